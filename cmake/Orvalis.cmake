@@ -1,0 +1,76 @@
+# Shared build helpers.
+find_package(Threads REQUIRED)
+find_package(Protobuf REQUIRED)
+find_package(gRPC CONFIG REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+# msgpack-cxx is header-only; used without its Boost parts.
+add_library(orvalis_msgpack INTERFACE)
+target_compile_definitions(orvalis_msgpack INTERFACE MSGPACK_NO_BOOST MSGPACK_DEFAULT_API_VERSION=3)
+if(ORVALIS_TESTS OR ORVALIS_BENCH)
+  find_package(GTest REQUIRED)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+find_program(GRPC_CPP_PLUGIN grpc_cpp_plugin REQUIRED)
+
+set(ORVALIS_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
+
+function(orvalis_warnings target)
+  target_compile_options(${target} PRIVATE ${ORVALIS_WARNING_FLAGS})
+endfunction()
+
+# orvalis_library(name SOURCES ... DEPS ...)
+function(orvalis_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  orvalis_warnings(${name})
+endfunction()
+
+# orvalis_test(name SOURCES ... DEPS ...): one GoogleTest binary, one CTest entry.
+function(orvalis_test name)
+  if(NOT ORVALIS_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  orvalis_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+    ENVIRONMENT "ORVALIS_PROVIDER_BINARY=$<TARGET_FILE:terraform-provider-orvalis>")
+endfunction()
+
+# orvalis_protos(target PROTOS a.proto b.proto ...): protobuf + gRPC C++ into a static library.
+# Generated files land under the build tree at the same relative path as the .proto.
+function(orvalis_protos target)
+  cmake_parse_arguments(A "" "" "PROTOS" ${ARGN})
+  set(srcs)
+  foreach(proto ${A_PROTOS})
+    get_filename_component(abs ${proto} ABSOLUTE)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    get_filename_component(dir ${rel} DIRECTORY)
+    get_filename_component(base ${rel} NAME_WE)
+    set(out ${CMAKE_BINARY_DIR}/${dir})
+    set(gen ${out}/${base}.pb.cc ${out}/${base}.pb.h ${out}/${base}.grpc.pb.cc ${out}/${base}.grpc.pb.h)
+    add_custom_command(
+      OUTPUT ${gen}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+      COMMAND protobuf::protoc --proto_path=${CMAKE_SOURCE_DIR} --cpp_out=${CMAKE_BINARY_DIR}
+              --grpc_out=${CMAKE_BINARY_DIR} --plugin=protoc-gen-grpc=${GRPC_CPP_PLUGIN} ${rel}
+      DEPENDS ${abs}
+      COMMENT "protoc ${rel}")
+    list(APPEND srcs ${out}/${base}.pb.cc ${out}/${base}.grpc.pb.cc)
+  endforeach()
+  add_library(${target} STATIC ${srcs})
+  target_link_libraries(${target} PUBLIC protobuf::libprotobuf gRPC::grpc++)
+endfunction()
+
+# Static link of everything but glibc, so the installed binary needs no extra shared libraries.
+function(orvalis_static_link target)
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  set_target_properties(${target} PROPERTIES LINK_SEARCH_START_STATIC ON LINK_SEARCH_END_STATIC ON)
+endfunction()
