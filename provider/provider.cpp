@@ -1,1 +1,24 @@
-namespace provider {}
+#include "provider/provider.h"
+
+#include "libs/tfplugin/mux/mux.h"
+#include "libs/tfplugin/tf5to6/tf5to6.h"
+#include "provider/placeholder.h"
+
+namespace provider {
+
+common::Result<tfplugin::tfprotov6::ProviderServerFactory> ProtoV6ProviderServerFactory(const common::Context& ctx,
+                                                                                        const std::string& version) {
+  // Newer-style implementation: a fresh server around the one provider each time it is asked for.
+  tfplugin::tfprotov6::ProviderServerFactory newer = [version] { return placeholder::NewV6Server(version); };
+  // Older-style implementation: its protocol-5 server, made once and adapted to protocol 6.
+  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> adapted =
+      tfplugin::tf5to6::UpgradeServer(placeholder::NewV5Server(version));
+  tfplugin::tfprotov6::ProviderServerFactory older = [adapted] { return adapted; };
+
+  auto mux = tfplugin::mux::NewMuxServer(ctx, {newer, older});
+  if (!mux) return common::Wrap("initialize mux server", mux.error());
+  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server = *mux;
+  return tfplugin::tfprotov6::ProviderServerFactory([server] { return server; });
+}
+
+}  // namespace provider

@@ -1,0 +1,120 @@
+// Start-up and schema figures of the provider binary, measured as Terraform drives it:
+// exec to handshake line, GetProviderSchema latency, peak RSS after serving the schema, and the
+// stripped binary size.
+//
+//   handshake_bench [runs] [binary]     (binary defaults to $ORVALIS_PROVIDER_BINARY)
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "libs/tfplugin/testclient/testclient.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using tfplugin::testclient::ProviderProcess;
+using tfplugin::testclient::StartOptions;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+long StatusKb(pid_t pid, const char* key) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+  }
+  return -1;
+}
+
+long StrippedSize(const std::string& binary) {
+  std::string tmp = "/tmp/orvalis-bench-strip-" + std::to_string(getpid());
+  std::string cmd = "strip -o '" + tmp + "' '" + binary + "' 2>/dev/null";
+  if (std::system(cmd.c_str()) != 0) return -1;
+  struct stat st;
+  long size = ::stat(tmp.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+  ::unlink(tmp.c_str());
+  return size;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = argc > 1 ? std::atoi(argv[1]) : 20;
+  StartOptions base;
+  if (argc > 2) base.binary = argv[2];
+  if (base.binary.empty() && std::getenv("ORVALIS_PROVIDER_BINARY")) base.binary = std::getenv("ORVALIS_PROVIDER_BINARY");
+  if (base.binary.empty()) {
+    std::fprintf(stderr, "usage: %s [runs] [binary]  (or set ORVALIS_PROVIDER_BINARY)\n", argv[0]);
+    return 2;
+  }
+
+  // Terraform makes its certificate before it starts the plugin; so does this measurement.
+  base.client_certificate = tfplugin::testclient::NewClientCertificate();
+  std::vector<double> handshake, connect, schema, shutdown;
+  long hwm = 0, rss = 0, threads = 0;
+  for (int i = 0; i < runs; ++i) {
+    StartOptions o = base;
+    if (std::getenv("BENCH_NO_STREAMS")) o.open_streams = false;
+    auto t0 = Clock::now();
+    auto p = ProviderProcess::Spawn(o);
+    if (!p) {
+      std::fprintf(stderr, "spawn: %s\n", p.error().message().c_str());
+      return 1;
+    }
+    auto& proc = *p;
+    auto h = proc->ReadHandshake(std::chrono::seconds(10));
+    auto t1 = Clock::now();
+    if (!h) {
+      std::fprintf(stderr, "handshake: %s\n", h.error().message().c_str());
+      return 1;
+    }
+    if (auto st = proc->Connect(std::chrono::seconds(10)); !st) {
+      std::fprintf(stderr, "connect: %s\n", st.error().message().c_str());
+      return 1;
+    }
+    auto t2 = Clock::now();
+    auto s = proc->GetProviderSchema();
+    auto t3 = Clock::now();
+    if (!s) {
+      std::fprintf(stderr, "schema: %s\n", s.error().message().c_str());
+      return 1;
+    }
+    hwm = std::max(hwm, StatusKb(proc->pid(), "VmHWM:"));
+    rss = std::max(rss, StatusKb(proc->pid(), "VmRSS:"));
+    threads = std::max(threads, StatusKb(proc->pid(), "Threads:"));
+    auto t4 = Clock::now();
+    if (auto st = proc->Shutdown(); !st) {
+      std::fprintf(stderr, "shutdown: %s\n", st.error().message().c_str());
+      return 1;
+    }
+    auto t5 = Clock::now();
+    handshake.push_back(Ms(t1 - t0));
+    connect.push_back(Ms(t2 - t1));
+    schema.push_back(Ms(t3 - t2));
+    shutdown.push_back(Ms(t5 - t4));
+  }
+  std::printf("runs                          %d\n", runs);
+  std::printf("exec to handshake line  (ms)  median %.2f  min %.2f  max %.2f\n", Median(handshake),
+              *std::min_element(handshake.begin(), handshake.end()), *std::max_element(handshake.begin(), handshake.end()));
+  std::printf("TLS connect + health    (ms)  median %.2f\n", Median(connect));
+  std::printf("GetProviderSchema       (ms)  median %.2f\n", Median(schema));
+  std::printf("Shutdown to exit        (ms)  median %.2f\n", Median(shutdown));
+  std::printf("peak RSS VmHWM          (KiB) %ld  (VmRSS %ld, threads %ld)\n", hwm, rss, threads);
+  std::printf("stripped binary size    (B)   %ld\n", StrippedSize(base.binary));
+  return 0;
+}

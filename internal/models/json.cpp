@@ -1,0 +1,100 @@
+#include "internal/models/json.h"
+
+#include <cmath>
+
+namespace models {
+namespace {
+
+using nlohmann::json;
+
+void ToFree(const json& in, json& out, bool require_object, const std::string& where) {
+  switch (in.type()) {
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned:
+      if (require_object) ThrowWrongKind(in, where, "object");
+      out = in.get<double>();
+      return;
+    case json::value_t::array: {
+      if (require_object) ThrowWrongKind(in, where, "object");
+      out = json::array();
+      for (const auto& e : in) {
+        json item;
+        ToFree(e, item, false, where);
+        out.push_back(std::move(item));
+      }
+      return;
+    }
+    case json::value_t::object: {
+      out = json::object();
+      for (auto it = in.begin(); it != in.end(); ++it) ToFree(it.value(), out[it.key()], false, where);
+      return;
+    }
+    default:
+      if (require_object && !in.is_null()) ThrowWrongKind(in, where, "object");
+      out = in;
+  }
+}
+
+bool AllFinite(const json& v) {
+  if (v.is_number_float()) return std::isfinite(v.get<double>());
+  if (v.is_structured()) {
+    for (const auto& e : v) {
+      if (!AllFinite(e)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string JsonKindName(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::boolean: return "bool";
+    case json::value_t::string: return "string";
+    case json::value_t::array: return "array";
+    case json::value_t::object: return "object";
+    case json::value_t::number_float:
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "number " + v.dump();
+    default: return "value";
+  }
+}
+
+void ThrowWrongKind(const json& v, const std::string& where, std::string_view type) {
+  throw JsonError("json: cannot unmarshal " + JsonKindName(v) + " into field " + where + " of type " +
+                  std::string(type));
+}
+
+void Codec<json>::Write(const json& v, std::string& out, unsigned) {
+  if (auto st = utils::AppendFreeValue(out, v); !st) throw JsonError(st.error().message());
+}
+
+void Codec<json>::Read(const json& j, json& v, const std::string& where, unsigned flags) {
+  json out;
+  ToFree(j, out, (flags & kObject) != 0, where);
+  v = std::move(out);
+}
+
+common::Result<json> ParseJson(std::string_view text) {
+  if (!utils::WithinJsonDepth(text)) return common::Error("json: exceeded max depth");
+  std::string repaired;
+  if (!utils::IsValidUtf8(text)) {
+    repaired = utils::ReplaceInvalidUtf8(text);
+    text = repaired;
+  }
+  json v;
+  try {
+    v = json::parse(text.begin(), text.end(), nullptr, true, false);
+  } catch (const json::exception& e) {
+    std::string msg = e.what();
+    if (auto close = msg.find("] "); !msg.empty() && msg[0] == '[' && close != std::string::npos) {
+      msg = msg.substr(close + 2);
+    }
+    return common::Error("json: " + msg);
+  }
+  if (!AllFinite(v)) return common::Error("json: number out of range");
+  return v;
+}
+
+}  // namespace models

@@ -1,0 +1,81 @@
+#pragma once
+// In-memory Pravine records, converted field by field to and from the generated clients' types.
+// They have no JSON form of their own.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace models {
+
+struct AlertingRuleSchedule {
+  std::string Interval;  // time units
+};
+
+struct AlertsFilterTimeframe {
+  std::vector<int32_t> Days;  // 1 is Monday; empty means every day
+  std::string Timezone;
+  std::string HoursStart;  // HH:mm
+  std::string HoursEnd;    // HH:mm
+};
+
+struct ActionAlertsFilter {
+  std::optional<std::string> Pql;
+  std::optional<AlertsFilterTimeframe> Timeframe;
+};
+
+struct ActionFrequency {
+  bool Summary = false;
+  std::string NotifyWhen;
+  std::optional<std::string> Throttle;
+};
+
+struct AlertingRuleAction {
+  std::string Group;
+  std::string ID;         // connector identifier
+  nlohmann::json Params;  // free object
+  std::optional<ActionFrequency> Frequency;
+  std::optional<ActionAlertsFilter> AlertsFilter;
+};
+
+struct AlertingRuleExecutionStatus {
+  std::optional<std::chrono::system_clock::time_point> LastExecutionDate;
+  std::optional<std::string> Status;
+};
+
+struct AlertingRule {
+  std::string RuleID;
+  std::string SpaceID;
+  std::string Name;
+  std::string Consumer;
+  std::optional<std::string> NotifyWhen;
+  nlohmann::json Params;  // free object
+  std::string RuleTypeID;
+  AlertingRuleSchedule Schedule;
+  std::vector<AlertingRuleAction> Actions;
+  std::optional<bool> Enabled;
+  std::vector<std::string> Tags;
+  std::optional<std::string> Throttle;
+  std::optional<std::string> ScheduledTaskID;
+  AlertingRuleExecutionStatus ExecutionStatus;
+  std::optional<float> AlertDelay;
+};
+
+struct PravineActionConnector {
+  std::string ConnectorID;
+  std::string SpaceID;
+  std::string Name;
+  std::string ConnectorTypeID;
+  std::string ConfigJSON;
+  std::string SecretsJSON;
+  bool IsDeprecated = false;
+  bool IsMissingSecrets = false;
+  bool IsPreconfigured = false;
+};
+
+// The SLO record joins these once the generated SLO client's types exist.
+
+}  // namespace models

@@ -1,0 +1,536 @@
+#include "internal/utils/jsontext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace utils {
+namespace {
+
+using nlohmann::json;
+
+struct DecodeFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// nlohmann prefixes its messages with "[json.exception.parse_error.101] "; callers get the rest.
+std::string CleanParseMessage(const char* what) {
+  std::string s(what);
+  if (!s.empty() && s[0] == '[') {
+    auto close = s.find("] ");
+    if (close != std::string::npos) s = s.substr(close + 2);
+  }
+  return s;
+}
+
+// Shortest decimal digits of a finite positive double: value = 0.<digits> * 10^dp.
+struct Decimal {
+  std::string digits;
+  int dp = 0;
+};
+
+Decimal Shortest(double abs_value) {
+  Decimal d;
+  if (abs_value == 0) {
+    d.digits = "0";
+    d.dp = 1;
+    return d;
+  }
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, abs_value, std::chars_format::scientific);
+  std::string_view s(buf, static_cast<size_t>(res.ptr - buf));
+  auto e = s.find('e');
+  for (char c : s.substr(0, e)) {
+    if (c != '.') d.digits.push_back(c);
+  }
+  int exp = 0;
+  std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exp);
+  d.dp = exp + 1;
+  return d;
+}
+
+void AppendExp(std::string& out, const Decimal& d, bool clean_negative) {
+  out.push_back(d.digits[0]);
+  if (d.digits.size() > 1) {
+    out.push_back('.');
+    out.append(d.digits, 1, std::string::npos);
+  }
+  int exp = d.digits == "0" ? 0 : d.dp - 1;
+  out.push_back('e');
+  out.push_back(exp < 0 ? '-' : '+');
+  int a = exp < 0 ? -exp : exp;
+  std::string digits = std::to_string(a);
+  if (digits.size() < 2 && !(clean_negative && exp < 0)) digits.insert(0, "0");
+  out += digits;
+}
+
+void AppendFixed(std::string& out, const Decimal& d) {
+  int nd = static_cast<int>(d.digits.size());
+  if (d.dp > 0) {
+    for (int i = 0; i < d.dp; i++) out.push_back(i < nd ? d.digits[i] : '0');
+  } else {
+    out.push_back('0');
+  }
+  int prec = nd - d.dp;
+  if (prec > 0) {
+    out.push_back('.');
+    for (int i = 0; i < prec; i++) {
+      int idx = d.dp + i;
+      out.push_back(idx >= 0 && idx < nd ? d.digits[idx] : '0');
+    }
+  }
+}
+
+// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when the byte there starts no
+// valid sequence (overlong forms, surrogates and values above U+10FFFF are invalid).
+size_t Utf8Len(std::string_view s, size_t i, uint32_t* cp) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+  size_t n = s.size() - i;
+  unsigned char c = b(0);
+  if (c < 0x80) {
+    *cp = c;
+    return 1;
+  }
+  auto cont = [&](size_t k) { return k < n && (b(k) & 0xC0) == 0x80; };
+  if (c >= 0xC2 && c <= 0xDF) {
+    if (!cont(1)) return 0;
+    *cp = ((c & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+    return 2;
+  }
+  if (c >= 0xE0 && c <= 0xEF) {
+    if (n < 2) return 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c == 0xE0) lo = 0xA0;
+    if (c == 0xED) hi = 0x9F;
+    if (b(1) < lo || b(1) > hi || !cont(2)) return 0;
+    *cp = ((c & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+    return 3;
+  }
+  if (c >= 0xF0 && c <= 0xF4) {
+    if (n < 2) return 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c == 0xF0) lo = 0x90;
+    if (c == 0xF4) hi = 0x8F;
+    if (b(1) < lo || b(1) > hi || !cont(2) || !cont(3)) return 0;
+    *cp = ((c & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) | (b(3) & 0x3Fu);
+    return 4;
+  }
+  return 0;
+}
+
+void ToDoubles(json& v) {
+  if (v.is_number_integer()) {
+    v = v.get<double>();
+  } else if (v.is_structured()) {
+    for (auto& e : v) ToDoubles(e);
+  }
+}
+
+const char kHex[] = "0123456789abcdef";
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      i++;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+bool WithinJsonDepth(std::string_view text) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return false;
+    } else if (c == ']' || c == '}') {
+      depth--;
+    }
+  }
+  return true;
+}
+
+common::Result<json> DecodeFreeValue(std::string_view text) {
+  if (!WithinJsonDepth(text)) return common::Error("exceeded max depth");
+  std::string repaired;
+  if (!IsValidUtf8(text)) {
+    repaired = ReplaceInvalidUtf8(text);
+    text = repaired;
+  }
+  try {
+    json v = json::parse(text.begin(), text.end(), nullptr, true, false);
+    // Integers beyond 2^53 become their nearest double, as every reader of decoded JSON sees them.
+    ToDoubles(v);
+    auto check = [](const json& x, auto& self) -> void {
+      if (x.is_number_float() && !std::isfinite(x.get<double>())) throw DecodeFailure("number out of range");
+      if (x.is_structured()) {
+        for (const auto& e : x) self(e, self);
+      }
+    };
+    check(v, check);
+    return v;
+  } catch (const json::exception& e) {
+    return common::Error(CleanParseMessage(e.what()));
+  } catch (const DecodeFailure& e) {
+    return common::Error(e.what());
+  }
+}
+
+bool DeepEqual(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case json::value_t::null:
+      return true;
+    case json::value_t::boolean:
+      return a.get<bool>() == b.get<bool>();
+    case json::value_t::string:
+      return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
+    case json::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (size_t i = 0; i < a.size(); i++) {
+        if (!DeepEqual(a[i], b[i])) return false;
+      }
+      return true;
+    }
+    case json::value_t::object: {
+      if (a.size() != b.size()) return false;
+      for (auto it = a.begin(); it != a.end(); ++it) {
+        auto other = b.find(it.key());
+        if (other == b.end() || !DeepEqual(it.value(), *other)) return false;
+      }
+      return true;
+    }
+    default:
+      return a == b;
+  }
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (c < 0x20 || c == '<' || c == '>' || c == '&') {
+            out += "\\u00";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xF]);
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+      i++;
+      continue;
+    }
+    uint32_t cp = 0;
+    size_t n = Utf8Len(s, i, &cp);
+    if (n == 0) {
+      out += "\\ufffd";
+      i++;
+      continue;
+    }
+    if (cp == 0x2028 || cp == 0x2029) {
+      out += cp == 0x2028 ? "\\u2028" : "\\u2029";
+    } else {
+      out.append(s.substr(i, n));
+    }
+    i += n;
+  }
+  out.push_back('"');
+}
+
+void AppendJsonInt(std::string& out, int64_t v) { out += std::to_string(v); }
+void AppendJsonUint(std::string& out, uint64_t v) { out += std::to_string(v); }
+
+bool AppendJsonDouble(std::string& out, double v) {
+  if (!std::isfinite(v)) return false;
+  if (std::signbit(v)) out.push_back('-');
+  double a = std::fabs(v);
+  Decimal d = Shortest(a);
+  if (a != 0 && (a < 1e-6 || a >= 1e21)) {
+    AppendExp(out, d, /*clean_negative=*/true);
+  } else {
+    AppendFixed(out, d);
+  }
+  return true;
+}
+
+std::string FormatFloatShortest(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "+Inf" : "-Inf";
+  std::string out;
+  if (std::signbit(v)) out.push_back('-');
+  double a = std::fabs(v);
+  Decimal d = Shortest(a);
+  int exp = a == 0 ? 0 : d.dp - 1;
+  if (exp < -4 || exp >= 6) {
+    AppendExp(out, d, /*clean_negative=*/false);
+  } else {
+    AppendFixed(out, d);
+  }
+  return out;
+}
+
+common::Status AppendFreeValue(std::string& out, const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+    case json::value_t::discarded:
+      out += "null";
+      return {};
+    case json::value_t::boolean:
+      out += v.get<bool>() ? "true" : "false";
+      return {};
+    case json::value_t::number_integer:
+      AppendJsonInt(out, v.get<int64_t>());
+      return {};
+    case json::value_t::number_unsigned:
+      AppendJsonUint(out, v.get<uint64_t>());
+      return {};
+    case json::value_t::number_float: {
+      double d = v.get<double>();
+      if (!AppendJsonDouble(out, d)) return common::Error("json: unsupported value: " + FormatFloatShortest(d));
+      return {};
+    }
+    case json::value_t::string:
+      AppendJsonString(out, v.get_ref<const std::string&>());
+      return {};
+    case json::value_t::array: {
+      out.push_back('[');
+      bool first = true;
+      for (const auto& e : v) {
+        if (!first) out.push_back(',');
+        first = false;
+        if (auto st = AppendFreeValue(out, e); !st) return st;
+      }
+      out.push_back(']');
+      return {};
+    }
+    case json::value_t::object: {
+      // nlohmann::json keeps object members in a std::map, which orders keys bytewise.
+      out.push_back('{');
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, it.key());
+        out.push_back(':');
+        if (auto st = AppendFreeValue(out, it.value()); !st) return st;
+      }
+      out.push_back('}');
+      return {};
+    }
+    case json::value_t::binary:
+      return common::Error("json: unsupported value: binary");
+  }
+  return {};
+}
+
+common::Result<std::string> EncodeFreeValue(const json& v) {
+  std::string out;
+  if (auto st = AppendFreeValue(out, v); !st) return st.error();
+  return out;
+}
+
+std::string IndentJson(std::string_view src, std::string_view prefix, std::string_view indent) {
+  std::string out;
+  out.reserve(src.size() * 2);
+  int depth = 0;
+  bool need_indent = false;
+  bool in_string = false;
+  bool escaped = false;
+  auto newline = [&] {
+    out.push_back('\n');
+    out += prefix;
+    for (int i = 0; i < depth; i++) out += indent;
+  };
+  for (char c : src) {
+    if (in_string) {
+      out.push_back(c);
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
+    if (need_indent && c != '}' && c != ']') {
+      need_indent = false;
+      depth++;
+      newline();
+    }
+    switch (c) {
+      case '"':
+        in_string = true;
+        out.push_back(c);
+        break;
+      case '{':
+      case '[':
+        need_indent = true;  // delayed so that empty objects and arrays stay {} and []
+        out.push_back(c);
+        break;
+      case ',':
+        out.push_back(c);
+        newline();
+        break;
+      case ':':
+        out += ": ";
+        break;
+      case '}':
+      case ']':
+        if (need_indent) {
+          need_indent = false;
+        } else {
+          depth--;
+          newline();
+        }
+        out.push_back(c);
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::string RenderValue(const json& v) {
+  switch (v.type()) {
+    case json::value_t::null:
+    case json::value_t::discarded:
+      return "<nil>";
+    case json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
+    case json::value_t::number_integer:
+      return std::to_string(v.get<int64_t>());
+    case json::value_t::number_unsigned:
+      return std::to_string(v.get<uint64_t>());
+    case json::value_t::number_float:
+      return FormatFloatShortest(v.get<double>());
+    case json::value_t::string:
+      return v.get<std::string>();
+    case json::value_t::array: {
+      std::string out = "[";
+      bool first = true;
+      for (const auto& e : v) {
+        if (!first) out.push_back(' ');
+        first = false;
+        out += RenderValue(e);
+      }
+      return out + "]";
+    }
+    case json::value_t::object: {
+      std::string out = "map[";
+      bool first = true;
+      for (auto it = v.begin(); it != v.end(); ++it) {
+        if (!first) out.push_back(' ');
+        first = false;
+        out += it.key();
+        out.push_back(':');
+        out += RenderValue(it.value());
+      }
+      return out + "]";
+    }
+    case json::value_t::binary:
+      return "[]";
+  }
+  return "";
+}
+
+std::string Quote(std::string_view s) {
+  std::string out = "\"";
+  size_t i = 0;
+  auto hex_byte = [&](unsigned char c) {
+    out += "\\x";
+    out.push_back(kHex[c >> 4]);
+    out.push_back(kHex[c & 0xF]);
+  };
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\a': out += "\\a"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\v': out += "\\v"; break;
+        default:
+          if (c < 0x20 || c == 0x7F) {
+            hex_byte(c);
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
+      }
+      i++;
+      continue;
+    }
+    uint32_t cp = 0;
+    size_t n = Utf8Len(s, i, &cp);
+    if (n == 0) {
+      hex_byte(c);
+      i++;
+      continue;
+    }
+    // C1 controls, the soft hyphen, line/paragraph separators and the byte-order mark are unprintable.
+    bool unprintable = (cp >= 0x80 && cp < 0xA0) || cp == 0xAD || cp == 0x2028 || cp == 0x2029 || cp == 0xFEFF;
+    if (unprintable) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(cp));
+      out += buf;
+    } else {
+      out.append(s.substr(i, n));
+    }
+    i += n;
+  }
+  out.push_back('"');
+  return out;
+}
+
+}  // namespace utils

@@ -1,0 +1,61 @@
+#pragma once
+// JSON text and value rendering that matches what the search engine's other clients and
+// Terraform state already hold byte for byte: key order, escapes and number forms are fixed.
+//
+// Free values (decoded JSON of unknown shape) are nlohmann::json values. Numbers decoded into
+// a free value are doubles; integers a caller puts in are written as integers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/common/result.h"
+
+namespace utils {
+
+// Each byte of `text` that is not part of valid UTF-8 replaced by U+FFFD, as readers of JSON
+// text do inside strings (outside strings such bytes stay syntax errors).
+std::string ReplaceInvalidUtf8(std::string_view text);
+bool IsValidUtf8(std::string_view text);
+
+// Readers refuse JSON nested deeper than this, so that hostile input cannot exhaust the stack.
+inline constexpr int kMaxJsonDepth = 10000;
+// False when `text` opens more than kMaxJsonDepth arrays or objects at once.
+bool WithinJsonDepth(std::string_view text);
+
+// Decodes exactly one JSON value (white space around it allowed) into a free value:
+// objects become maps (a repeated key keeps its last value), numbers become doubles.
+common::Result<nlohmann::json> DecodeFreeValue(std::string_view text);
+
+// Deep equality of free values: numbers compare by their double value, map key order plays no
+// part, values of different kinds are never equal.
+bool DeepEqual(const nlohmann::json& a, const nlohmann::json& b);
+
+// Appends `s` as a JSON string: quote and backslash escaped, \b \f \n \r \t, other control
+// characters as \u00xx, <, > and & as \u003c, \u003e, \u0026, U+2028/U+2029 escaped, and each
+// byte that is not part of valid UTF-8 as \ufffd.
+void AppendJsonString(std::string& out, std::string_view s);
+void AppendJsonInt(std::string& out, int64_t v);
+void AppendJsonUint(std::string& out, uint64_t v);
+// Shortest round-trip form; exponent form below 1e-6 and from 1e21. False for NaN and infinities.
+bool AppendJsonDouble(std::string& out, double v);
+
+// Appends a free value in compact form, object keys in ascending byte order.
+common::Status AppendFreeValue(std::string& out, const nlohmann::json& v);
+common::Result<std::string> EncodeFreeValue(const nlohmann::json& v);
+
+// Re-lays out compact JSON text: one member or element per line, `prefix` after every line
+// break, `indent` once per nesting level, a blank after each colon; {} and [] stay as they are.
+std::string IndentJson(std::string_view compact, std::string_view prefix, std::string_view indent);
+
+// The default text form of a value: texts as they are, booleans, "<nil>" for null, numbers in
+// the shortest form (exponent form below 1e-4 and from 1e6, e.g. 1e+06), lists as [a b], maps
+// as map[k:v k2:v2] in key order.
+std::string RenderValue(const nlohmann::json& v);
+std::string FormatFloatShortest(double v);  // the number rule of RenderValue
+
+// A text in double quotes with quotes, backslashes and unprintable characters escaped.
+std::string Quote(std::string_view s);
+
+}  // namespace utils

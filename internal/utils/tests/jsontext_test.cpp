@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "internal/utils/jsontext.h"
+
+namespace utils {
+namespace {
+
+using nlohmann::json;
+
+TEST(JsonText, StringEscapes) {
+  struct Case {
+    std::string in, want;
+  } cases[] = {
+      {"plain", R"("plain")"},
+      {"a\"b\\c", R"("a\"b\\c")"},
+      {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+      {std::string("\0", 1), R"("\u0000")"},
+      {"<a>&&", R"("\u003ca\u003e\u0026\u0026")"},
+      {"\x7f", "\"\x7f\""},
+      {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
+      {"h\xC3\xA9 \xF0\x9F\x98\x80", "\"h\xC3\xA9 \xF0\x9F\x98\x80\""},
+      {"a\xFF" "b", R"("a\ufffdb")"},
+      {"\xC3", R"("\ufffd")"},                  // truncated sequence
+      {"\xC0\xAF", R"("\ufffd\ufffd")"},        // overlong form, each byte replaced
+      {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // surrogate
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    AppendJsonString(out, c.in);
+    EXPECT_EQ(out, c.want) << c.in;
+  }
+}
+
+TEST(JsonText, NumberForms) {
+  struct Case {
+    double in;
+    const char* json;  // JSON writer
+    const char* text;  // default text form
+  } cases[] = {
+      {0, "0", "0"},
+      {-0.0, "-0", "-0"},
+      {1, "1", "1"},
+      {2.5, "2.5", "2.5"},
+      {0.1, "0.1", "0.1"},
+      {123456, "123456", "123456"},
+      {1e6, "1000000", "1e+06"},
+      {1234567, "1234567", "1.234567e+06"},
+      {0.0001, "0.0001", "0.0001"},
+      {0.000015, "0.000015", "1.5e-05"},
+      {1e-6, "0.000001", "1e-06"},
+      {1e-7, "1e-7", "1e-07"},
+      {1.5e-7, "1.5e-7", "1.5e-07"},
+      {1e20, "100000000000000000000", "1e+20"},
+      {1e21, "1e+21", "1e+21"},
+      {1.5e21, "1.5e+21", "1.5e+21"},
+      {1e-100, "1e-100", "1e-100"},
+      {-123.456, "-123.456", "-123.456"},
+      {9007199254740993.0, "9007199254740992", "9.007199254740992e+15"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    ASSERT_TRUE(AppendJsonDouble(out, c.in));
+    EXPECT_EQ(out, c.json) << c.in;
+    EXPECT_EQ(FormatFloatShortest(c.in), c.text) << c.in;
+  }
+  std::string out;
+  EXPECT_FALSE(AppendJsonDouble(out, std::nan("")));
+  auto enc = EncodeFreeValue(json(std::numeric_limits<double>::infinity()));
+  ASSERT_FALSE(enc.ok());
+  EXPECT_EQ(enc.error().message(), "json: unsupported value: +Inf");
+}
+
+TEST(JsonText, FreeValuesSortKeysAndDecodeNumbersAsDoubles) {
+  auto v = DecodeFreeValue(R"( {"b":1,"a":[true,null,"x<"],"B":{"z":1.0,"y":12345678901234567890}} )");
+  ASSERT_TRUE(v.ok()) << v.error().message();
+  EXPECT_TRUE((*v)["b"].is_number_float());
+  auto enc = EncodeFreeValue(*v);
+  ASSERT_TRUE(enc.ok());
+  EXPECT_EQ(*enc, R"({"B":{"y":12345678901234567000,"z":1},"a":[true,null,"x\u003c"],"b":1})");
+  // Integers a caller puts in stay integers.
+  EXPECT_EQ(*EncodeFreeValue(json{{"n", int64_t{-3}}, {"u", uint64_t{18446744073709551615u}}}),
+            R"({"n":-3,"u":18446744073709551615})");
+
+  for (const char* bad : {"", "   ", "{", "[1,]", "1 2", "nul", "{\"a\":1}x", "1e400"}) {
+    EXPECT_FALSE(DecodeFreeValue(bad).ok()) << bad;
+  }
+  // Keys sort bytewise; invalid UTF-8 inside strings reads as U+FFFD.
+  auto utf = DecodeFreeValue("{\"\xC3\xA9\":1,\"z\":\"a\xFF\"}");
+  ASSERT_TRUE(utf.ok()) << utf.error().message();
+  EXPECT_EQ(*EncodeFreeValue(*utf), "{\"z\":\"a\xEF\xBF\xBD\",\"\xC3\xA9\":1}");
+  EXPECT_FALSE(DecodeFreeValue("\xFF").ok());
+
+  // Hostile nesting is refused before anything walks it.
+  std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  EXPECT_FALSE(DecodeFreeValue(deep).ok());
+  std::string ok_depth = std::string(100, '[') + "\"[[[\"" + std::string(100, ']');
+  EXPECT_TRUE(DecodeFreeValue(ok_depth).ok());
+
+  auto dup = DecodeFreeValue(R"({"a":1,"a":2})");
+  ASSERT_TRUE(dup.ok());
+  EXPECT_EQ((*dup)["a"], 2.0);
+}
+
+TEST(JsonText, Indent) {
+  EXPECT_EQ(IndentJson(R"({"a":{},"b":[],"c":[1,{"d":"x,:{"}]})", "", " "),
+            "{\n \"a\": {},\n \"b\": [],\n \"c\": [\n  1,\n  {\n   \"d\": \"x,:{\"\n  }\n ]\n}");
+  EXPECT_EQ(IndentJson(R"({"q":"a\"}"})", ">", "\t"), "{\n>\t\"q\": \"a\\\"}\"\n>}");
+  EXPECT_EQ(IndentJson("{}", "", "  "), "{}");
+}
+
+TEST(JsonText, RenderValue) {
+  struct Case {
+    json in;
+    const char* want;
+  } cases[] = {
+      {json("text"), "text"},
+      {json(true), "true"},
+      {json(nullptr), "<nil>"},
+      {json(1e6), "1e+06"},
+      {json(int64_t{1000000}), "1000000"},
+      {json::array({1.0, 2.0}), "[1 2]"},
+      {json::array({"a", json::array({"b"})}), "[a [b]]"},
+      {json{{"b", 1.5}, {"a", json::object()}}, "map[a:map[] b:1.5]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RenderValue(c.in), c.want) << c.in.dump();
+}
+
+TEST(JsonText, Quote) {
+  EXPECT_EQ(Quote("name"), "\"name\"");
+  EXPECT_EQ(Quote("a\"b\\c\n\x01\x7f"), "\"a\\\"b\\\\c\\n\\x01\\x7f\"");
+  EXPECT_EQ(Quote("h\xC3\xA9\xFF"), "\"h\xC3\xA9\\xff\"");
+}
+
+TEST(JsonText, DeepEqual) {
+  auto eq = [](const char* a, const char* b) { return DeepEqual(*DecodeFreeValue(a), *DecodeFreeValue(b)); };
+  EXPECT_TRUE(eq(R"({"a":1,"b":[1,2]})", R"({"b":[1.0,2e0],"a":1})"));
+  EXPECT_TRUE(eq("9007199254740993", "9007199254740992"));
+  EXPECT_FALSE(eq("[1,2]", "[2,1]"));
+  EXPECT_FALSE(eq("1", "\"1\""));
+  EXPECT_FALSE(eq(R"({"a":null})", "{}"));
+  EXPECT_TRUE(DeepEqual(json(int64_t{1}), json(1.0)));
+}
+
+}  // namespace
+}  // namespace utils

@@ -1,0 +1,344 @@
+#include "libs/ferrisk-client/baseclient.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <regex>
+#include <thread>
+
+namespace ferriskclient {
+namespace {
+
+// The runtime the client runs on: the compiler that built it.
+std::string RuntimeName() {
+#if defined(__clang__)
+  return "clang";
+#else
+  return "gcc";
+#endif
+}
+
+std::string RuntimeVersionText() {
+#if defined(__clang__)
+  return RuntimeName() + std::to_string(__clang_major__) + "." + std::to_string(__clang_minor__) + "." +
+         std::to_string(__clang_patchlevel__);
+#else
+  return RuntimeName() + std::to_string(__GNUC__) + "." + std::to_string(__GNUC_MINOR__) + "." +
+         std::to_string(__GNUC_PATCHLEVEL__);
+#endif
+}
+
+const std::regex& RuntimeVersionPattern() {
+  static const std::regex* re = new std::regex(RuntimeName() + "(\\d+\\.\\d+\\..+)");
+  return *re;
+}
+const std::regex& VersionStripPattern() {
+  static const std::regex* re = new std::regex("([0-9.]+)(.*)");
+  return *re;
+}
+
+std::string RuntimeVersion() {
+  std::string text = RuntimeVersionText();
+  std::smatch m;
+  if (std::regex_search(text, m, RuntimeVersionPattern())) return m[1].str();
+  return text;
+}
+
+const char* Arch() {
+#if defined(__aarch64__)
+  return "arm64";
+#elif defined(__x86_64__)
+  return "amd64";
+#else
+  return "unknown";
+#endif
+}
+
+std::string Trim(std::string s) {
+  const char* ws = " \t\r\n\v\f";
+  size_t b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(ws);
+  return s.substr(b, e - b + 1);
+}
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    size_t pos = s.find(sep, start);
+    if (pos == std::string::npos) {
+      out.push_back(s.substr(start));
+      return out;
+    }
+    out.push_back(s.substr(start, pos - start));
+    start = pos + 1;
+  }
+}
+
+std::string Quote(const std::string& s) {
+  std::string out = "\"";
+  static const char* hex = "0123456789abcdef";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (c < 0x20 || c == 0x7f) {
+          out += "\\x";
+          out.push_back(hex[c >> 4]);
+          out.push_back(hex[c & 15]);
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// Standard Base64 with padding; errors name the first offending byte.
+common::Result<std::string> DecodeBase64(const std::string& in) {
+  auto val = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  auto illegal = [](size_t at) { return common::Error("illegal base64 data at input byte " + std::to_string(at)); };
+  std::string out;
+  size_t i = 0;
+  while (i < in.size()) {
+    int q[4];
+    size_t n = 0;
+    size_t group_start = i;
+    for (; n < 4; ++n) {
+      if (i + n >= in.size()) {
+        if (n == 0) break;
+        return illegal(in.size());
+      }
+      char c = in[i + n];
+      if (c == '=') break;
+      int v = val(c);
+      if (v < 0) return illegal(i + n);
+      q[n] = v;
+    }
+    if (n < 4) {
+      // Padding: "xx==" or "xxx=" and nothing after.
+      if (n < 2) return illegal(group_start + n);
+      size_t pads = 4 - n;
+      for (size_t k = 0; k < pads; ++k) {
+        if (i + n + k >= in.size() || in[i + n + k] != '=') return illegal(i + n + k);
+      }
+      if (i + 4 != in.size()) return illegal(i + 4);
+      out.push_back(static_cast<char>((q[0] << 2) | (q[1] >> 4)));
+      if (n == 3) out.push_back(static_cast<char>(((q[1] & 15) << 4) | (q[2] >> 2)));
+      return out;
+    }
+    out.push_back(static_cast<char>((q[0] << 2) | (q[1] >> 4)));
+    out.push_back(static_cast<char>(((q[1] & 15) << 4) | (q[2] >> 2)));
+    out.push_back(static_cast<char>(((q[2] & 3) << 6) | q[3]));
+    i += 4;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<bool> ParseBool(const std::string& t) {
+  if (t == "1" || t == "t" || t == "T" || t == "TRUE" || t == "true" || t == "True") return true;
+  if (t == "0" || t == "f" || t == "F" || t == "FALSE" || t == "false" || t == "False") return false;
+  return std::nullopt;
+}
+
+std::string buildStrippedVersion(const std::string& version) {
+  std::smatch m;
+  if (version.find("devel") != std::string::npos || !std::regex_search(version, m, VersionStripPattern())) {
+    return "0.0p";
+  }
+  if (!m[2].str().empty()) return m[1].str() + "p";
+  return m[1].str();
+}
+
+const std::string& DefaultUserAgent() {
+  static const std::string* ua = new std::string("cpp-ferrisk/" + std::string(kVersion) + " (linux " + Arch() +
+                                                 "; " + RuntimeName() + " " + RuntimeVersion() + ")");
+  return *ua;
+}
+
+std::string initMetaHeader(const qt::Interface&) {
+  std::string rt = buildStrippedVersion(RuntimeVersion());
+  return "fk=" + buildStrippedVersion(kVersion) + ",cpp=" + rt + ",t=" + buildStrippedVersion(qt::kVersion) +
+         ",hc=" + rt;
+}
+
+std::vector<std::string> addrsFromEnvironment() {
+  std::vector<std::string> out;
+  const char* env = std::getenv("FERRISK_URL");
+  if (!env || !*env) return out;
+  for (auto& piece : Split(env, ',')) out.push_back(Trim(piece));
+  return out;
+}
+
+common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>& addrs) {
+  std::vector<qt::URL> out;
+  for (std::string a : addrs) {
+    while (!a.empty() && a.back() == '/') a.pop_back();
+    auto u = qt::URL::Parse(a);
+    if (!u.ok()) return common::Error("cannot parse url: " + u.error().message(), u.error());
+    out.push_back(u.value());
+  }
+  return out;
+}
+
+common::Result<std::string> addrFromCloudID(const std::string& input) {
+  auto parts = Split(input, ':');
+  if (parts.size() != 2) return common::Error("unexpected format: " + Quote(input));
+  auto data = DecodeBase64(parts[1]);
+  if (!data.ok()) return data.error();
+  auto pieces = Split(data.value(), '$');
+  if (pieces.size() < 2) {
+    std::string list = "[";
+    for (size_t i = 0; i < pieces.size(); ++i) list += (i ? " " : "") + pieces[i];
+    return common::Error("invalid encoded value: " + list + "]");
+  }
+  return "https://" + pieces[1] + "." + pieces[0];
+}
+
+common::Result<std::shared_ptr<qt::Client>> newTransport(const Config& cfg) {
+  std::vector<std::string> addrs;
+  if (cfg.Addresses.empty() && cfg.CloudID.empty()) {
+    addrs = addrsFromEnvironment();
+  } else if (!cfg.Addresses.empty() && !cfg.CloudID.empty()) {
+    return common::Error("cannot create client: both Addresses and CloudID are set");
+  } else if (!cfg.CloudID.empty()) {
+    auto a = addrFromCloudID(cfg.CloudID);
+    if (!a.ok()) return common::Error("cannot create client: cannot parse CloudID: " + a.error().message(), a.error());
+    addrs.push_back(a.value());
+  } else {
+    addrs = cfg.Addresses;
+  }
+  auto urls = addrsToURLs(addrs);
+  if (!urls.ok()) return common::Error("cannot create client: " + urls.error().message(), urls.error());
+  if (urls->empty()) {
+    qt::URL local;
+    local.scheme = "http";
+    local.host = "localhost:9200";
+    urls->push_back(local);
+  }
+  std::string username = cfg.Username, password = cfg.Password;
+  if (urls->front().has_user) {
+    username = urls->front().username;
+    password = urls->front().password;
+  }
+  qt::Config tc;
+  tc.UserAgent = DefaultUserAgent();
+  tc.URLs = urls.value();
+  tc.Username = username;
+  tc.Password = password;
+  tc.APIKey = cfg.APIKey;
+  tc.ServiceToken = cfg.ServiceToken;
+  tc.CertificateFingerprint = cfg.CertificateFingerprint;
+  tc.Header = cfg.Header;
+  tc.CACert = cfg.CACert;
+  tc.RetryOnStatus = cfg.RetryOnStatus;
+  tc.DisableRetry = cfg.DisableRetry;
+  tc.MaxRetries = cfg.MaxRetries;
+  tc.RetryOnError = cfg.RetryOnError;
+  tc.CompressRequestBody = cfg.CompressRequestBody;
+  tc.CompressRequestBodyLevel = cfg.CompressRequestBodyLevel;
+  tc.PoolCompressor = cfg.PoolCompressor;
+  tc.DiscoverNodesInterval = cfg.DiscoverNodesInterval;
+  tc.EnableMetrics = cfg.EnableMetrics;
+  tc.EnableDebugLogger = cfg.EnableDebugLogger;
+  tc.RetryBackoff = cfg.RetryBackoff;
+  tc.Transport = cfg.Transport;
+  tc.Logger = cfg.Logger;
+  tc.Selector = cfg.Selector;
+  tc.ConnectionPoolFunc = cfg.ConnectionPoolFunc;
+  tc.Instrumentation = cfg.Instrumentation;
+  tc.Timers = cfg.Timers;
+  auto client = qt::New(std::move(tc));
+  if (!client.ok()) return common::Error("error creating transport: " + client.error().message(), client.error());
+  return client.value();
+}
+
+common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg) {
+  auto tp = newTransport(cfg);
+  if (!tp.ok()) return tp.error();
+  bool compat = false;
+  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = ParseBool(env).value_or(false);
+  auto base = std::make_shared<BaseClient>(tp.value(), initMetaHeader(*tp.value()),
+                                           cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
+  if (cfg.DiscoverNodesOnStart) {
+    std::thread([base] { (void)base->DiscoverNodes(); }).detach();
+  }
+  return base;
+}
+
+BaseClient::BaseClient(std::shared_ptr<qt::Interface> transport, std::string meta_header, bool compatibility_header,
+                       bool disable_meta_header)
+    : Transport(std::move(transport)),
+      metaHeader_(std::move(meta_header)),
+      compatibilityHeader_(compatibility_header),
+      disableMetaHeader_(disable_meta_header) {}
+
+common::Result<qt::Response> BaseClient::Perform(qt::Request& req) {
+  if (compatibilityHeader_) {
+    if (req.body) req.header.Set("Content-Type", kCompatibilityMediaType);
+    req.header.Set("Accept", kCompatibilityMediaType);
+  }
+  if (disableMetaHeader_) {
+    req.header.Del(kMetaHeaderName);
+  } else if (std::string existing = req.header.Get(kMetaHeaderName); !existing.empty()) {
+    req.header.Set(kMetaHeaderName, metaHeader_ + "," + existing);
+  } else {
+    req.header.Add(kMetaHeaderName, metaHeader_);
+  }
+  auto res = Transport->Perform(req);
+  if (!res.ok()) return res.error();
+  if (res->status_code >= 200 && res->status_code <= 299) {
+    const qt::Header& h = res->header;
+    auto st = doProductCheck([&h] { return genuineCheckHeader(h); });
+    if (!st.ok()) return st.error();
+  }
+  return res;
+}
+
+std::shared_ptr<qt::Instrumentation> BaseClient::InstrumentationEnabled() const {
+  if (auto* i = dynamic_cast<qt::Instrumented*>(Transport.get())) return i->InstrumentationEnabled();
+  return nullptr;
+}
+
+common::Result<qt::Metrics> BaseClient::Metrics() {
+  if (auto* m = dynamic_cast<qt::Measurable*>(Transport.get())) return m->Metrics();
+  return common::Error("transport is missing method Metrics()");
+}
+
+common::Status BaseClient::DiscoverNodes() {
+  if (auto* d = dynamic_cast<qt::Discoverable*>(Transport.get())) return d->DiscoverNodes();
+  return common::Error("transport is missing method DiscoverNodes()");
+}
+
+common::Status BaseClient::doProductCheck(const std::function<common::Status()>& check) {
+  {
+    std::shared_lock<std::shared_mutex> lock(productCheckMu_);
+    if (productCheckSuccess_) return common::Status::Ok();
+  }
+  std::unique_lock<std::shared_mutex> lock(productCheckMu_);
+  if (productCheckSuccess_) return common::Status::Ok();
+  auto st = check();
+  if (!st.ok()) return st;
+  productCheckSuccess_ = true;
+  return common::Status::Ok();
+}
+
+common::Status genuineCheckHeader(const qt::Header& header) {
+  if (header.Get(kProductHeaderName) != kProductName) return common::Error(kProductCheckError);
+  return common::Status::Ok();
+}
+
+}  // namespace ferriskclient

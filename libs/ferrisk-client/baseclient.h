@@ -1,0 +1,103 @@
+#pragma once
+// The root of the search-engine client: resolves node addresses, builds the transport, adds the
+// client headers and checks that the server is the expected product.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "libs/common/result.h"
+#include "libs/quenmar-transport/transport.h"
+
+namespace ferriskclient {
+
+namespace qt = quenmartransport;
+
+inline constexpr const char* kVersion = "8.17.1";
+inline constexpr const char* kCompatibilityMediaType = "application/vnd.ferrisk+json;compatible-with=8";
+inline constexpr const char* kMetaHeaderName = "x-quenmar-client-meta";
+inline constexpr const char* kProductHeaderName = "X-Quenmar-Product";
+inline constexpr const char* kProductName = "Ferrisk";
+inline constexpr const char* kProductCheckError =
+    "the client noticed that the server is not Ferrisk and we do not support this unknown product";
+
+struct Config {
+  std::vector<std::string> Addresses;
+  std::string Username;
+  std::string Password;
+  std::string CloudID;
+  std::string APIKey;
+  std::string ServiceToken;
+  std::string CertificateFingerprint;
+  qt::Header Header;
+  std::optional<std::string> CACert;
+  std::vector<int> RetryOnStatus;
+  bool DisableRetry = false;
+  int MaxRetries = 0;
+  qt::RetryOnErrorFunc RetryOnError;
+  bool CompressRequestBody = false;
+  int CompressRequestBodyLevel = 0;
+  bool PoolCompressor = false;
+  bool DiscoverNodesOnStart = false;
+  std::chrono::nanoseconds DiscoverNodesInterval{0};
+  bool EnableMetrics = false;
+  bool EnableDebugLogger = false;
+  bool EnableCompatibilityMode = false;
+  bool DisableMetaHeader = false;
+  qt::RetryBackoffFunc RetryBackoff;
+  std::shared_ptr<qt::RoundTripper> Transport;
+  std::shared_ptr<qt::Logger> Logger;
+  std::shared_ptr<qt::Selector> Selector;
+  qt::ConnectionPoolFunc ConnectionPoolFunc;
+  std::shared_ptr<qt::Instrumentation> Instrumentation;
+  // Timers of the transport (resurrection, discovery); absent means the default ones.
+  std::shared_ptr<qt::Timers> Timers;
+};
+
+class BaseClient : public qt::Interface, public qt::Instrumented {
+ public:
+  BaseClient(std::shared_ptr<qt::Interface> transport, std::string meta_header, bool compatibility_header,
+             bool disable_meta_header);
+
+  // Adds the compatibility and client-meta headers, performs, and checks the product on 2xx answers.
+  common::Result<qt::Response> Perform(qt::Request& req) override;
+  std::shared_ptr<qt::Instrumentation> InstrumentationEnabled() const override;
+  common::Result<qt::Metrics> Metrics();
+  common::Status DiscoverNodes();
+
+  common::Status doProductCheck(const std::function<common::Status()>& check);
+
+  std::shared_ptr<qt::Interface> Transport;
+  const std::string& metaHeader() const { return metaHeader_; }
+  bool compatibilityHeader() const { return compatibilityHeader_; }
+
+ private:
+  std::string metaHeader_;
+  bool compatibilityHeader_;
+  bool disableMetaHeader_;
+  std::shared_mutex productCheckMu_;
+  bool productCheckSuccess_ = false;
+};
+
+// The product check of one answer's headers.
+common::Status genuineCheckHeader(const qt::Header& header);
+
+// Builds the transport (addresses, credentials, user agent) from the configuration.
+common::Result<std::shared_ptr<qt::Client>> newTransport(const Config& cfg);
+// A BaseClient over a new transport (NewClient adds the endpoint table on top).
+common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg);
+
+// Pieces of construction, exposed for their own tests.
+std::vector<std::string> addrsFromEnvironment();
+common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>& addrs);
+common::Result<std::string> addrFromCloudID(const std::string& input);
+std::string buildStrippedVersion(const std::string& version);
+// Parses a boolean as the standard library of the original platform does; nullopt when it is none.
+std::optional<bool> ParseBool(const std::string& text);
+const std::string& DefaultUserAgent();
+std::string initMetaHeader(const qt::Interface& transport);
+
+}  // namespace ferriskclient

@@ -1,0 +1,22 @@
+#include "libs/ferrisk-client/client.h"
+
+#include <cstdlib>
+#include <thread>
+
+namespace ferriskclient {
+
+common::Result<std::shared_ptr<Client>> NewClient(Config cfg) {
+  auto tp = newTransport(cfg);
+  if (!tp.ok()) return tp.error();
+  bool compat = false;
+  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = ParseBool(env).value_or(false);
+  auto client = std::make_shared<Client>(tp.value(), initMetaHeader(*tp.value()),
+                                         cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
+  client->API = fkapi::New(*client);
+  if (cfg.DiscoverNodesOnStart) {
+    std::thread([client] { (void)client->DiscoverNodes(); }).detach();
+  }
+  return client;
+}
+
+}  // namespace ferriskclient

@@ -1,0 +1,189 @@
+// The generated table against the published layout of the endpoint table: for every row present, its
+// table field, endpoint type and positional arguments (field and kind, in call order).
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "libs/ferrisk-client/fkapi/api._.h"
+
+namespace {
+
+struct Row {
+  std::string type;
+  std::vector<std::pair<std::string, std::string>> args;
+};
+
+const std::string S = "string", L = "string list", B = "body stream", I = "optional integer";
+
+const std::map<std::string, Row>& Layout() {
+  static const std::map<std::string, Row> rows = {
+      // Cluster
+      {"Cluster.DeleteComponentTemplate", {"ClusterDeleteComponentTemplate", {{"Name", S}}}},
+      {"Cluster.ExistsComponentTemplate", {"ClusterExistsComponentTemplate", {{"Name", S}}}},
+      {"Cluster.GetComponentTemplate", {"ClusterGetComponentTemplate", {}}},
+      {"Cluster.GetSettings", {"ClusterGetSettings", {}}},
+      {"Cluster.PutComponentTemplate", {"ClusterPutComponentTemplate", {{"Name", S}, {"Body", B}}}},
+      {"Cluster.PutSettings", {"ClusterPutSettings", {{"Body", B}}}},
+      // Indices
+      {"Indices.CreateDataStream", {"IndicesCreateDataStream", {{"Name", S}}}},
+      {"Indices.Create", {"IndicesCreate", {{"Index", S}}}},
+      {"Indices.DeleteAlias", {"IndicesDeleteAlias", {{"Index", L}, {"Name", L}}}},
+      {"Indices.DeleteDataLifecycle", {"IndicesDeleteDataLifecycle", {{"Name", L}}}},
+      {"Indices.DeleteDataStream", {"IndicesDeleteDataStream", {{"Name", L}}}},
+      {"Indices.DeleteIndexTemplate", {"IndicesDeleteIndexTemplate", {{"Name", S}}}},
+      {"Indices.Delete", {"IndicesDelete", {{"Index", L}}}},
+      {"Indices.GetDataLifecycle", {"IndicesGetDataLifecycle", {{"Name", L}}}},
+      {"Indices.GetDataStream", {"IndicesGetDataStream", {}}},
+      {"Indices.GetIndexTemplate", {"IndicesGetIndexTemplate", {}}},
+      {"Indices.Get", {"IndicesGet", {{"Index", L}}}},
+      {"Indices.PutAlias", {"IndicesPutAlias", {{"Index", L}, {"Name", S}}}},
+      {"Indices.PutDataLifecycle", {"IndicesPutDataLifecycle", {{"Name", L}}}},
+      {"Indices.PutIndexTemplate", {"IndicesPutIndexTemplate", {{"Name", S}, {"Body", B}}}},
+      {"Indices.PutMapping", {"IndicesPutMapping", {{"Index", L}, {"Body", B}}}},
+      {"Indices.PutSettings", {"IndicesPutSettings", {{"Body", B}}}},
+      // Ingest
+      {"Ingest.DeletePipeline", {"IngestDeletePipeline", {{"PipelineID", S}}}},
+      {"Ingest.GetPipeline", {"IngestGetPipeline", {}}},
+      {"Ingest.PutPipeline", {"IngestPutPipeline", {{"PipelineID", S}, {"Body", B}}}},
+      // Snapshot
+      {"Snapshot.CreateRepository", {"SnapshotCreateRepository", {{"Repository", S}, {"Body", B}}}},
+      {"Snapshot.DeleteRepository", {"SnapshotDeleteRepository", {{"Repository", L}}}},
+      {"Snapshot.GetRepository", {"SnapshotGetRepository", {}}},
+      // ILM
+      {"ILM.DeleteLifecycle", {"ILMDeleteLifecycle", {{"Policy", S}}}},
+      {"ILM.GetLifecycle", {"ILMGetLifecycle", {}}},
+      {"ILM.PutLifecycle", {"ILMPutLifecycle", {{"Policy", S}}}},
+      // Security
+      {"Security.ChangePassword", {"SecurityChangePassword", {{"Body", B}}}},
+      {"Security.CreateAPIKey", {"SecurityCreateAPIKey", {{"Body", B}}}},
+      {"Security.DeleteRoleMapping", {"SecurityDeleteRoleMapping", {{"Name", S}}}},
+      {"Security.DeleteRole", {"SecurityDeleteRole", {{"Name", S}}}},
+      {"Security.DeleteUser", {"SecurityDeleteUser", {{"Username", S}}}},
+      {"Security.DisableUser", {"SecurityDisableUser", {{"Username", S}}}},
+      {"Security.EnableUser", {"SecurityEnableUser", {{"Username", S}}}},
+      {"Security.GetAPIKey", {"SecurityGetAPIKey", {}}},
+      {"Security.GetRoleMapping", {"SecurityGetRoleMapping", {}}},
+      {"Security.GetRole", {"SecurityGetRole", {}}},
+      {"Security.GetUser", {"SecurityGetUser", {}}},
+      {"Security.InvalidateAPIKey", {"SecurityInvalidateAPIKey", {{"Body", B}}}},
+      {"Security.PutRoleMapping", {"SecurityPutRoleMapping", {{"Name", S}, {"Body", B}}}},
+      {"Security.PutRole", {"SecurityPutRole", {{"Name", S}, {"Body", B}}}},
+      {"Security.PutUser", {"SecurityPutUser", {{"Username", S}, {"Body", B}}}},
+      {"Security.UpdateAPIKey", {"SecurityUpdateAPIKey", {{"DocumentID", S}}}},
+      // Watcher
+      {"Watcher.DeleteWatch", {"WatcherDeleteWatch", {{"WatchID", S}}}},
+      {"Watcher.GetWatch", {"WatcherGetWatch", {{"WatchID", S}}}},
+      {"Watcher.PutWatch", {"WatcherPutWatch", {{"WatchID", S}}}},
+      // Top level
+      {"DeleteByQuery", {"DeleteByQuery", {{"Index", L}, {"Body", B}}}},
+      {"DeleteByQueryRethrottle", {"DeleteByQueryRethrottle", {{"TaskID", S}, {"RequestsPerSecond", I}}}},
+      {"DeleteScript", {"DeleteScript", {{"ScriptID", S}}}},
+      {"EnrichDeletePolicy", {"EnrichDeletePolicy", {{"Name", S}}}},
+      {"EnrichExecutePolicy", {"EnrichExecutePolicy", {{"Name", S}}}},
+      {"EnrichGetPolicy", {"EnrichGetPolicy", {}}},
+      {"EnrichPutPolicy", {"EnrichPutPolicy", {{"Name", S}, {"Body", B}}}},
+      {"GetScript", {"GetScript", {{"ScriptID", S}}}},
+      {"Index", {"Index", {{"Index", S}, {"Body", B}}}},
+      {"Info", {"Info", {}}},
+      {"PipewickDeletePipeline", {"PipewickDeletePipeline", {{"DocumentID", S}}}},
+      {"PipewickGetPipeline", {"PipewickGetPipeline", {}}},
+      {"PipewickPutPipeline", {"PipewickPutPipeline", {{"DocumentID", S}, {"Body", B}}}},
+      {"PutScript", {"PutScript", {{"ScriptID", S}, {"Body", B}}}},
+      {"SearchMvt", {"SearchMvt", {{"Index", L}, {"Field", S}, {"X", I}, {"Y", I}, {"Zoom", I}}}},
+      {"SlmDeleteLifecycle", {"SlmDeleteLifecycle", {{"PolicyID", S}}}},
+      {"SlmGetLifecycle", {"SlmGetLifecycle", {}}},
+      {"SlmPutLifecycle", {"SlmPutLifecycle", {{"PolicyID", S}}}},
+      {"TransformDeleteTransform", {"TransformDeleteTransform", {{"TransformID", S}}}},
+      {"TransformGetTransform", {"TransformGetTransform", {}}},
+      {"TransformGetTransformStats", {"TransformGetTransformStats", {{"TransformID", S}}}},
+      {"TransformPutTransform", {"TransformPutTransform", {{"Body", B}, {"TransformID", S}}}},
+      {"TransformStartTransform", {"TransformStartTransform", {{"TransformID", S}}}},
+      {"TransformStopTransform", {"TransformStopTransform", {{"TransformID", S}}}},
+      {"TransformUpdateTransform", {"TransformUpdateTransform", {{"Body", B}, {"TransformID", S}}}},
+  };
+  return rows;
+}
+
+TEST(Table, RowsMatchTheLayout) {
+  std::set<std::string> seen;
+  for (const auto& e : fkapi::Endpoints()) {
+    std::string field(e.table_field);
+    auto it = Layout().find(field);
+    ASSERT_NE(it, Layout().end()) << field << " has a row but is not expected";
+    EXPECT_EQ(e.type, it->second.type) << field;
+    std::vector<std::pair<std::string, std::string>> args;
+    for (const auto& a : e.args) args.emplace_back(a.field, a.kind);
+    EXPECT_EQ(args, it->second.args) << field;
+    seen.insert(field);
+  }
+  // Every endpoint expected here has a row.
+  for (const auto& [field, row] : Layout()) EXPECT_TRUE(seen.count(field)) << field << " has no row";
+}
+
+TEST(Table, NamesAndFiles) {
+  std::map<std::string, std::pair<std::string, std::string>> want = {
+      {"Info", {"info", "api.info"}},
+      {"Indices.PutMapping", {"indices.put_mapping", "api.indices.put_mapping"}},
+      {"Security.GetUser", {"security.get_user", "api.norrin.security.get_user"}},
+      {"ILM.PutLifecycle", {"ilm.put_lifecycle", "api.norrin.ilm.put_lifecycle"}},
+      {"PipewickPutPipeline", {"pipewick.put_pipeline", "api.norrin.pipewick.put_pipeline"}},
+      {"DeleteScript", {"delete_script", "api.delete_script"}},
+      {"Snapshot.CreateRepository", {"snapshot.create_repository", "api.snapshot.create_repository"}},
+  };
+  for (const auto& e : fkapi::Endpoints()) {
+    auto it = want.find(std::string(e.table_field));
+    if (it == want.end()) continue;
+    EXPECT_EQ(e.name, it->second.first);
+    EXPECT_EQ(e.file, it->second.second);
+  }
+}
+
+// Positional arguments are taken in the order of the table, not of the path.
+static_assert(std::is_invocable_v<fkapi::TransformPutTransform, fkapi::Bytes, std::string>);
+static_assert(std::is_invocable_v<fkapi::IndicesDeleteAlias, std::vector<std::string>, std::vector<std::string>>);
+static_assert(std::is_invocable_v<fkapi::IndicesPutAlias, std::vector<std::string>, std::string>);
+static_assert(std::is_invocable_v<fkapi::Info>);
+
+}  // namespace
+
+namespace {
+
+// The request records keep their fields in the documented order; designated initializers only
+// compile in declaration order.
+TEST(Records, OwnFieldsInOrderThenTheCommonTail) {
+  using namespace std::chrono_literals;
+  fkapi::ClusterPutComponentTemplateRequest a{.Body = "{}", .Name = "t", .Create = true, .MasterTimeout = 1s,
+                                              .Timeout = 1s, .Pretty = true, .Human = true, .ErrorTrace = true,
+                                              .FilterPath = {"x"}};
+  fkapi::IndicesPutIndexTemplateRequest b{.Body = "{}", .Name = "t", .Cause = "c", .Create = false,
+                                          .MasterTimeout = 1s};
+  fkapi::IndicesPutAliasRequest c{.Index = {"i"}, .Body = "{}", .Name = "a", .MasterTimeout = 1s, .Timeout = 1s};
+  fkapi::SecurityPutUserRequest d{.Body = "{}", .Username = "u", .Refresh = "true"};
+  fkapi::SecurityUpdateAPIKeyRequest e{.DocumentID = "k", .Body = "{}"};
+  fkapi::TransformPutTransformRequest f{.Body = "{}", .TransformID = "t", .DeferValidation = true, .Timeout = 1s};
+  fkapi::IngestPutPipelineRequest g{.PipelineID = "p", .Body = "{}", .IfVersion = 1, .MasterTimeout = 1s,
+                                    .Timeout = 1s};
+  fkapi::PutScriptRequest h{.ScriptID = "s", .Body = "{}", .ScriptContext = "c", .MasterTimeout = 1s,
+                            .Timeout = 1s};
+  fkapi::SnapshotCreateRepositoryRequest i{.Body = "{}", .Repository = "r", .MasterTimeout = 1s, .Timeout = 1s,
+                                           .Verify = true};
+  fkapi::WatcherPutWatchRequest j{.WatchID = "w", .Body = "{}", .Active = true, .IfPrimaryTerm = 1, .IfSeqNo = 2,
+                                  .Version = 3};
+  fkapi::SearchMvtRequest k{.Index = {"i"}, .Body = "{}", .Field = "f", .X = 1, .Y = 2, .Zoom = 3};
+  fkapi::IndexRequest l{.Index = "i", .DocumentID = "1", .Body = "{}", .IfPrimaryTerm = 1};
+  EXPECT_EQ(a.Name, "t");
+  EXPECT_EQ(b.Cause, "c");
+  EXPECT_EQ(c.Name, "a");
+  EXPECT_EQ(d.Username, "u");
+  EXPECT_EQ(e.DocumentID, "k");
+  EXPECT_EQ(f.TransformID, "t");
+  EXPECT_EQ(g.IfVersion, 1);
+  EXPECT_EQ(h.ScriptContext, "c");
+  EXPECT_EQ(i.Verify, true);
+  EXPECT_EQ(j.Version, 3);
+  EXPECT_EQ(k.Zoom, 3);
+  EXPECT_EQ(l.DocumentID, "1");
+}
+
+}  // namespace

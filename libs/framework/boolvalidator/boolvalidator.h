@@ -1,0 +1,14 @@
+#pragma once
+// Stock validators for bool attributes.
+#include "libs/framework/validator/validator.h"
+
+namespace framework::boolvalidator {
+
+inline std::shared_ptr<const validator::Bool> ConflictsWith(path::Expressions exprs) {
+  return std::make_shared<validator::ConflictsWithImpl<validator::Bool>>(std::move(exprs));
+}
+inline std::shared_ptr<const validator::Bool> AlsoRequires(path::Expressions exprs) {
+  return std::make_shared<validator::AlsoRequiresImpl<validator::Bool>>(std::move(exprs));
+}
+
+}  // namespace framework::boolvalidator

@@ -1,0 +1,18 @@
+#pragma once
+// Stock validators for int64 attributes. Null and unknown values pass.
+#include <vector>
+
+#include "libs/framework/validator/validator.h"
+
+namespace framework::int64validator {
+
+using Ptr = std::shared_ptr<const validator::Int64>;
+
+Ptr OneOf(std::vector<int64_t> values);
+Ptr Between(int64_t min, int64_t max);
+Ptr AtLeast(int64_t min);
+Ptr AtMost(int64_t max);
+Ptr ConflictsWith(path::Expressions exprs);
+Ptr AlsoRequires(path::Expressions exprs);
+
+}  // namespace framework::int64validator

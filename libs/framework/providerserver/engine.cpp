@@ -1,0 +1,366 @@
+#include "libs/framework/providerserver/engine.h"
+
+#include <unordered_map>
+
+namespace framework::providerserver {
+
+namespace {
+
+using schema::AttributeDef;
+using schema::BlockDef;
+using schema::Nesting;
+
+tftypes::Value Attr(const tftypes::Value& obj, const std::string& name, const tftypes::Type& t) {
+  if (obj.IsNull() || obj.IsUnknown() || !obj.Type().IsObject()) {
+    return obj.IsUnknown() ? tftypes::Value::Unknown(t) : tftypes::Value::Null(t);
+  }
+  auto v = obj.GetAttr(name);
+  return v ? *v : tftypes::Value::Null(t);
+}
+
+bool Usable(const tftypes::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+// The element value with every computed attribute nulled: what identifies a set element across
+// configuration, plan and state.
+tftypes::Value Project(const ObjectDef& def, const tftypes::Value& obj);
+
+tftypes::Value ProjectNested(const ObjectDef& def, Nesting n, const tftypes::Value& v) {
+  if (!Usable(v)) return v;
+  if (n == Nesting::Single) return Project(def, v);
+  if (n == Nesting::Map) {
+    std::map<std::string, tftypes::Value> m;
+    for (const auto& [k, e] : v.MapElements()) m.emplace(k, Project(def, e));
+    return tftypes::Value::Map(v.Type().ElementType(), std::move(m));
+  }
+  std::vector<tftypes::Value> elems;
+  elems.reserve(v.Elements().size());
+  for (const auto& e : v.Elements()) elems.push_back(Project(def, e));
+  return n == Nesting::List ? tftypes::Value::List(v.Type().ElementType(), std::move(elems))
+                            : tftypes::Value::Set(v.Type().ElementType(), std::move(elems));
+}
+
+tftypes::Value Project(const ObjectDef& def, const tftypes::Value& obj) {
+  if (!Usable(obj)) return obj;
+  std::map<std::string, tftypes::Value> attrs = obj.Attributes();
+  for (const auto& [name, a] : def.Attributes) {
+    auto& v = attrs[name];
+    if (a->Computed) v = tftypes::Value::Null(v.Type());
+    else if (a->Nested) v = ProjectNested(*a->Nested, a->NestingMode, v);
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    v = ProjectNested(*b->Nested, b->NestingMode, v);
+  }
+  return tftypes::Value::Object(obj.Type(), std::move(attrs));
+}
+
+// For each element of `plan` (a set of objects), the element of `other` it corresponds to, or null.
+std::vector<tftypes::Value> MatchSet(const ObjectDef& def, const tftypes::Value& plan, const tftypes::Value& other) {
+  const auto& pe = plan.Elements();
+  std::vector<tftypes::Value> out(pe.size(), tftypes::Value::Null(plan.Type().ElementType()));
+  if (!Usable(other)) return out;
+  std::unordered_map<tftypes::Value, std::vector<size_t>, tftypes::ValueHash> index;
+  const auto& oe = other.Elements();
+  index.reserve(oe.size());
+  for (size_t i = 0; i < oe.size(); ++i) index[Project(def, oe[i])].push_back(i);
+  std::vector<bool> used(oe.size(), false);
+  for (size_t i = 0; i < pe.size(); ++i) {
+    // An exact match first, then one that differs only in computed attributes.
+    if (tftypes::SetContains(other, pe[i])) {
+      out[i] = pe[i];
+      continue;
+    }
+    auto it = index.find(Project(def, pe[i]));
+    if (it == index.end()) continue;
+    for (size_t j : it->second) {
+      if (!used[j]) {
+        used[j] = true;
+        out[i] = oe[j];
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+// Applies `fn(elementDef, cfgElem, planElem, otherElem, path)` to every element of a nested value.
+using ElemFn = std::function<tftypes::Value(const tftypes::Value& cfg, const tftypes::Value& plan,
+                                            const tftypes::Value& other, const path::Path& p)>;
+
+tftypes::Value EachElement(const ObjectDef& def, Nesting n, const tftypes::Value& cfg, const tftypes::Value& plan,
+                           const tftypes::Value& other, const path::Path& p, const ElemFn& fn) {
+  if (!Usable(plan)) return plan;
+  const tftypes::Type& et = plan.Type().IsObject() ? plan.Type() : plan.Type().ElementType();
+  auto nullElem = tftypes::Value::Null(et);
+  switch (n) {
+    case Nesting::None:
+      return plan;
+    case Nesting::Single:
+      return fn(cfg, plan, other, p);
+    case Nesting::List: {
+      std::vector<tftypes::Value> out;
+      const auto& pe = plan.Elements();
+      out.reserve(pe.size());
+      for (size_t i = 0; i < pe.size(); ++i) {
+        auto at = [&](const tftypes::Value& v) {
+          return Usable(v) && i < v.Elements().size() ? v.Elements()[i] : nullElem;
+        };
+        out.push_back(fn(at(cfg), pe[i], at(other), p.AtListIndex(static_cast<int64_t>(i))));
+      }
+      return tftypes::Value::List(plan.Type().ElementType(), std::move(out));
+    }
+    case Nesting::Map: {
+      std::map<std::string, tftypes::Value> out;
+      for (const auto& [k, e] : plan.MapElements()) {
+        auto at = [&, key = k](const tftypes::Value& v) {
+          if (!Usable(v)) return nullElem;
+          auto it = v.MapElements().find(key);
+          return it == v.MapElements().end() ? nullElem : it->second;
+        };
+        out.emplace(k, fn(at(cfg), e, at(other), p.AtMapKey(k)));
+      }
+      return tftypes::Value::Map(plan.Type().ElementType(), std::move(out));
+    }
+    case Nesting::Set: {
+      const auto& pe = plan.Elements();
+      auto cfgs = MatchSet(def, plan, cfg);
+      auto others = MatchSet(def, plan, other);
+      std::vector<tftypes::Value> out;
+      out.reserve(pe.size());
+      for (size_t i = 0; i < pe.size(); ++i) out.push_back(fn(cfgs[i], pe[i], others[i], p.AtSetValue(pe[i])));
+      return tftypes::Value::Set(plan.Type().ElementType(), std::move(out));
+    }
+  }
+  return plan;
+}
+
+// ------------------------------------------------------------------------------------ validation
+
+void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& obj, const path::Path& p,
+                    const tfsdk::Config& config, diag::Diagnostics* d);
+
+void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tftypes::Value& v,
+                      const path::Path& p, const tfsdk::Config& config, diag::Diagnostics* d) {
+  if (!Usable(v)) return;
+  auto one = [&](const tftypes::Value& e, const path::Path& ep) {
+    for (const auto& val : def.Validators) val(ctx, ep, e, config, d);
+    ValidateObject(ctx, def, e, ep, config, d);
+  };
+  switch (n) {
+    case Nesting::None:
+      return;
+    case Nesting::Single:
+      return one(v, p);
+    case Nesting::List:
+      for (size_t i = 0; i < v.Elements().size(); ++i) one(v.Elements()[i], p.AtListIndex(static_cast<int64_t>(i)));
+      return;
+    case Nesting::Set:
+      for (const auto& e : v.Elements()) one(e, p.AtSetValue(e));
+      return;
+    case Nesting::Map:
+      for (const auto& [k, e] : v.MapElements()) one(e, p.AtMapKey(k));
+      return;
+  }
+}
+
+void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& obj, const path::Path& p,
+                    const tfsdk::Config& config, diag::Diagnostics* d) {
+  if (!Usable(obj)) return;
+  for (const auto& [name, a] : def.Attributes) {
+    auto v = Attr(obj, name, a->Type.TerraformType());
+    auto ap = p.AtName(name);
+    if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap, "Attribute Deprecated", a->DeprecationMessage);
+    a->Type.Impl().ValidateValue(ctx, v, ap, d);
+    for (const auto& val : a->Validators) val(ctx, ap, v, config, d);
+    if (a->Nested) ValidateElements(ctx, *a->Nested, a->NestingMode, v, ap, config, d);
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto v = Attr(obj, name, b->Type.TerraformType());
+    auto bp = p.AtName(name);
+    bool present = b->NestingMode == Nesting::Single ? !v.IsNull() : (v.IsUnknown() || (!v.IsNull() && v.Length() > 0));
+    if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp, "Block Deprecated", b->DeprecationMessage);
+    for (const auto& val : b->Validators) val(ctx, bp, v, config, d);
+    ValidateElements(ctx, *b->Nested, b->NestingMode, v, bp, config, d);
+  }
+}
+
+// ------------------------------------------------------------------------------------ defaults
+
+tftypes::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
+                              const tftypes::Value& plan, const path::Path& p, diag::Diagnostics* d) {
+  if (!Usable(plan)) return plan;
+  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& c, const tftypes::Value& v,
+                     const path::Path& ap) {
+    return EachElement(nested, n, c, v, tftypes::Value(), ap,
+                       [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value&, const path::Path& ep) {
+                         return DefaultsObject(ctx, nested, ce, pe, ep, d);
+                       });
+  };
+  for (const auto& [name, a] : def.Attributes) {
+    auto& v = attrs[name];
+    auto c = Attr(cfg, name, v.Type());
+    auto ap = p.AtName(name);
+    if (c.IsNull() && a->Default) {
+      v = a->Default(ctx, ap, d);
+    } else if (a->Nested && Usable(c)) {
+      v = recurse(*a->Nested, a->NestingMode, c, v, ap);
+    }
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v, p.AtName(name));
+  }
+  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+}
+
+// --------------------------------------------------------------------------- semantic equality
+
+tftypes::Value SemanticValue(const common::Context& ctx, const attr::Type& t, const tftypes::Value& prior,
+                             const tftypes::Value& next, diag::Diagnostics* d) {
+  if (!Usable(prior) || !Usable(next) || prior == next) return next;
+  if (t.Impl().HasSemanticEquals()) return t.Impl().SemanticEquals(ctx, prior, next, d) ? prior : next;
+  attr::Type et = t.ElementType();
+  if (!et.Impl().HasSemanticEquals()) return next;
+  if (t.Kind() == attr::TypeKind::List && prior.Elements().size() == next.Elements().size()) {
+    std::vector<tftypes::Value> out;
+    for (size_t i = 0; i < next.Elements().size(); ++i) out.push_back(SemanticValue(ctx, et, prior.Elements()[i], next.Elements()[i], d));
+    return tftypes::Value::List(next.Type().ElementType(), std::move(out));
+  }
+  if (t.Kind() == attr::TypeKind::Map) {
+    std::map<std::string, tftypes::Value> out;
+    for (const auto& [k, e] : next.MapElements()) {
+      auto it = prior.MapElements().find(k);
+      out.emplace(k, it == prior.MapElements().end() ? e : SemanticValue(ctx, et, it->second, e, d));
+    }
+    return tftypes::Value::Map(next.Type().ElementType(), std::move(out));
+  }
+  return next;
+}
+
+tftypes::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
+                              const tftypes::Value& next, diag::Diagnostics* d) {
+  if (!Usable(prior) || !Usable(next)) return next;
+  std::map<std::string, tftypes::Value> attrs = next.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& pv, const tftypes::Value& nv) {
+    if (n == Nesting::Set) return nv;  // elements have no stable identity to compare by
+    return EachElement(nested, n, tftypes::Value(), nv, pv, path::Path(),
+                       [&](const tftypes::Value&, const tftypes::Value& ne, const tftypes::Value& pe, const path::Path&) {
+                         return SemanticObject(ctx, nested, pe, ne, d);
+                       });
+  };
+  for (const auto& [name, a] : def.Attributes) {
+    auto& v = attrs[name];
+    auto pv = Attr(prior, name, v.Type());
+    if (a->Nested) v = recurse(*a->Nested, a->NestingMode, pv, v);
+    else v = SemanticValue(ctx, a->Type, pv, v, d);
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    v = recurse(*b->Nested, b->NestingMode, Attr(prior, name, v.Type()), v);
+  }
+  return tftypes::Value::Object(next.Type(), std::move(attrs));
+}
+
+// ------------------------------------------------------------------------------- unknown marking
+
+tftypes::Value MarkObject(const ObjectDef& def, const tftypes::Value& cfg, const tftypes::Value& plan) {
+  if (!Usable(plan)) return plan;
+  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& c, const tftypes::Value& v) {
+    return EachElement(nested, n, c, v, tftypes::Value(), path::Path(),
+                       [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value&, const path::Path&) {
+                         return MarkObject(nested, ce, pe);
+                       });
+  };
+  for (const auto& [name, a] : def.Attributes) {
+    auto& v = attrs[name];
+    auto c = Attr(cfg, name, v.Type());
+    if (c.IsNull()) {
+      if (a->Computed && !a->Default && !v.IsUnknown()) v = tftypes::Value::Unknown(v.Type());
+    } else if (a->Nested && Usable(c)) {
+      v = recurse(*a->Nested, a->NestingMode, c, v);
+    }
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v);
+  }
+  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+}
+
+// ------------------------------------------------------------------------------ plan modifiers
+
+tftypes::Value RunModifiers(const common::Context& ctx, const std::vector<schema::ErasedModifier>& mods,
+                            const tftypes::Value& cfg, tftypes::Value plan, const tftypes::Value& state,
+                            const path::Path& p, PlanPass* pass) {
+  for (const auto& m : mods) {
+    schema::ModifyIn in{p, cfg, plan, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
+    schema::ModifyOut out{plan, false, &pass->Private, pass->Diagnostics};
+    m(ctx, in, &out);
+    plan = out.Plan;
+    if (out.RequiresReplace) pass->RequiresReplace.push_back(p);
+  }
+  return plan;
+}
+
+tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
+                            const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass);
+
+tftypes::Value ModifyElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tftypes::Value& cfg,
+                              const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass) {
+  return EachElement(def, n, cfg, plan, state, p,
+                     [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value& se, const path::Path& ep) {
+                       auto v = RunModifiers(ctx, def.Modifiers, ce, pe, se, ep, pass);
+                       return ModifyObject(ctx, def, ce, v, se, ep, pass);
+                     });
+}
+
+tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
+                            const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass) {
+  if (!Usable(plan)) return plan;
+  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
+  for (const auto& [name, a] : def.Attributes) {
+    auto& v = attrs[name];
+    auto ap = p.AtName(name);
+    auto c = Attr(cfg, name, v.Type());
+    auto s = Attr(state, name, v.Type());
+    v = RunModifiers(ctx, a->Modifiers, c, v, s, ap, pass);
+    if (a->Nested) v = ModifyElements(ctx, *a->Nested, a->NestingMode, c, v, s, ap, pass);
+  }
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    auto bp = p.AtName(name);
+    auto c = Attr(cfg, name, v.Type());
+    auto s = Attr(state, name, v.Type());
+    v = RunModifiers(ctx, b->Modifiers, c, v, s, bp, pass);
+    v = ModifyElements(ctx, *b->Nested, b->NestingMode, c, v, s, bp, pass);
+  }
+  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+}
+
+}  // namespace
+
+void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d) {
+  ValidateObject(ctx, def, config.Raw, path::Path(), config, d);
+}
+
+tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
+                             const tftypes::Value& plan, diag::Diagnostics* d) {
+  return DefaultsObject(ctx, def, config, plan, path::Path(), d);
+}
+
+tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
+                                     const tftypes::Value& next, diag::Diagnostics* d) {
+  return SemanticObject(ctx, def, prior, next, d);
+}
+
+tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan) {
+  return MarkObject(def, config, plan);
+}
+
+tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass) {
+  return ModifyObject(ctx, def, pass->Config->Raw, pass->Plan->Raw, pass->State->Raw, path::Path(), pass);
+}
+
+}  // namespace framework::providerserver

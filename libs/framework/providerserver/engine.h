@@ -1,0 +1,40 @@
+#pragma once
+// The schema-driven passes over Terraform values: validation, defaults, semantic equality, unknown
+// marking of computed attributes and attribute plan modification.
+#include <vector>
+
+#include "libs/framework/privatestate/privatestate.h"
+#include "libs/framework/schema/schema.h"
+
+namespace framework::providerserver {
+
+namespace tftypes = tfplugin::tftypes;
+using schema::ObjectDef;
+
+// Validators, custom-type validation and deprecation warnings of every configured attribute and block.
+void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d);
+
+// Defaults for attributes that the configuration leaves null.
+tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
+                             const tftypes::Value& plan, diag::Diagnostics* d);
+
+// Where `next` holds a value semantically equal to `prior`'s, `prior`'s is kept.
+tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
+                                     const tftypes::Value& next, diag::Diagnostics* d);
+
+// Computed attributes that the configuration leaves null (and that have no default) become unknown.
+tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan);
+
+struct PlanPass {
+  const tfsdk::Config* Config;
+  const tfsdk::Plan* Plan;
+  const tfsdk::State* State;
+  const privatestate::ProviderData* PriorPrivate;
+  privatestate::ProviderData Private;
+  path::Paths RequiresReplace;
+  diag::Diagnostics* Diagnostics;
+};
+// Attribute, block and nested-object plan modifiers, in declared order, walking the whole schema.
+tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass);
+
+}  // namespace framework::providerserver

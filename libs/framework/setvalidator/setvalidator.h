@@ -1,0 +1,15 @@
+#pragma once
+// Stock validators for set attributes and blocks. Null and unknown values pass.
+#include "libs/framework/validator/validator.h"
+
+namespace framework::setvalidator {
+
+using Ptr = std::shared_ptr<const validator::Set>;
+
+Ptr SizeBetween(int64_t min, int64_t max);
+Ptr SizeAtLeast(int64_t min);
+Ptr SizeAtMost(int64_t max);
+Ptr ConflictsWith(path::Expressions exprs);
+Ptr AlsoRequires(path::Expressions exprs);
+
+}  // namespace framework::setvalidator

@@ -1,0 +1,688 @@
+// The framework driven through its protocol-6 server, with values built and read with tftypes.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "libs/framework/tests/testprovider.h"
+#include "libs/tfplugin/tfprotov6/convert.h"
+
+namespace {
+
+using namespace framework;  // NOLINT
+namespace tf = tfplugin::tftypes;
+namespace pb = ::tfplugin6;
+using V = tf::Value;
+
+// ------------------------------------------------------------------------------------- helpers
+
+tf::Type BlockType(const pb::Schema::Block& b);
+
+tf::Type AttrType(const pb::Schema::Attribute& a) {
+  if (!a.has_nested_type()) return *tf::Type::FromJSON(a.type());
+  std::map<std::string, tf::Type> m;
+  for (const auto& na : a.nested_type().attributes()) m.emplace(na.name(), AttrType(na));
+  auto obj = tf::Type::Object(m);
+  switch (a.nested_type().nesting()) {
+    case pb::Schema::Object::LIST:
+      return tf::Type::List(obj);
+    case pb::Schema::Object::SET:
+      return tf::Type::Set(obj);
+    case pb::Schema::Object::MAP:
+      return tf::Type::Map(obj);
+    default:
+      return obj;
+  }
+}
+
+tf::Type BlockType(const pb::Schema::Block& b) {
+  std::map<std::string, tf::Type> m;
+  for (const auto& a : b.attributes()) m.emplace(a.name(), AttrType(a));
+  for (const auto& nb : b.block_types()) {
+    auto t = BlockType(nb.block());
+    m.emplace(nb.type_name(), nb.nesting() == pb::Schema::NestedBlock::LIST ? tf::Type::List(t)
+                              : nb.nesting() == pb::Schema::NestedBlock::SET ? tf::Type::Set(t)
+                                                                             : t);
+  }
+  return tf::Type::Object(m);
+}
+
+pb::DynamicValue DV(const V& v) {
+  pb::DynamicValue d;
+  d.set_msgpack(tf::EncodeMsgpack(v));
+  return d;
+}
+
+struct Diag {
+  int severity;
+  std::string summary, detail, path;
+};
+template <class R>
+std::vector<Diag> Diags(const R& resp) {
+  std::vector<Diag> out;
+  for (const auto& d : resp.diagnostics()) {
+    auto p = tfplugin::tfprotov6::FromProto(d.attribute());
+    out.push_back({d.severity(), d.summary(), d.detail(), p.ok() ? p->String() : "?"});
+  }
+  return out;
+}
+template <class R>
+std::string DiagText(const R& resp) {
+  std::string s;
+  for (const auto& d : Diags(resp)) s += std::to_string(d.severity) + " " + d.summary + ": " + d.detail + " @" + d.path + "\n";
+  return s;
+}
+
+// What Terraform proposes: the configuration, with computed attributes it leaves null taken from the prior state.
+V Proposed(const pb::Schema::Block& b, const V& prior, const V& config);
+
+V ProposedAttr(const pb::Schema::Attribute& a, const V& prior, const V& config) {
+  if (a.computed() && config.IsNull()) return prior.IsNull() ? V::Null(config.Type()) : prior;
+  return config;
+}
+
+V Proposed(const pb::Schema::Block& b, const V& prior, const V& config) {
+  if (config.IsNull() || !config.IsKnown()) return config;
+  auto attrs = config.Attributes();
+  for (const auto& a : b.attributes()) {
+    auto pv = prior.IsNull() ? V::Null(attrs[a.name()].Type()) : *prior.GetAttr(a.name());
+    attrs[a.name()] = ProposedAttr(a, pv, attrs[a.name()]);
+    if (a.has_nested_type() && a.nested_type().nesting() == pb::Schema::Object::SET && !attrs[a.name()].IsNull() &&
+        !pv.IsNull()) {
+      // Take computed members from the prior element with the same non-computed members.
+      std::vector<V> elems;
+      for (const auto& ce : attrs[a.name()].Elements()) {
+        V merged = ce;
+        for (const auto& pe : pv.Elements()) {
+          bool same = true;
+          for (const auto& na : a.nested_type().attributes())
+            if (!na.computed() && *pe.GetAttr(na.name()) != *ce.GetAttr(na.name())) same = false;
+          if (!same) continue;
+          auto m = ce.Attributes();
+          for (const auto& na : a.nested_type().attributes())
+            if (na.computed() && ce.GetAttr(na.name())->IsNull()) m[na.name()] = *pe.GetAttr(na.name());
+          merged = V::Object(ce.Type(), m);
+        }
+        elems.push_back(merged);
+      }
+      attrs[a.name()] = V::Set(attrs[a.name()].Type().ElementType(), elems);
+    }
+  }
+  for (const auto& nb : b.block_types()) {
+    auto& cv = attrs[nb.type_name()];
+    auto pv = prior.IsNull() ? V::Null(cv.Type()) : *prior.GetAttr(nb.type_name());
+    if (nb.nesting() == pb::Schema::NestedBlock::LIST && !cv.IsNull()) {
+      std::vector<V> elems;
+      for (size_t i = 0; i < cv.Elements().size(); ++i) {
+        V pe = !pv.IsNull() && i < pv.Elements().size() ? pv.Elements()[i] : V::Null(cv.Type().ElementType());
+        elems.push_back(Proposed(nb.block(), pe, cv.Elements()[i]));
+      }
+      cv = V::List(cv.Type().ElementType(), elems);
+    }
+  }
+  return V::Object(config.Type(), attrs);
+}
+
+// Terraform's checks of a planned value against configuration and prior state.
+void CheckPlan(const pb::Schema::Block& b, const V& prior, const V& config, const V& planned, const std::string& at,
+               std::vector<std::string>* errs) {
+  if (planned.IsNull() || !planned.IsKnown() || config.IsNull()) return;
+  for (const auto& a : b.attributes()) {
+    V c = *config.GetAttr(a.name()), p = *planned.GetAttr(a.name());
+    V pr = prior.IsNull() ? V::Null(p.Type()) : *prior.GetAttr(a.name());
+    std::string where = at + a.name();
+    if (!a.computed()) {
+      if (p != c) errs->push_back(where + ": planned " + p.DebugString() + " for a non-computed attribute, config " + c.DebugString());
+    } else if (!c.IsNull() && c.IsKnown() && p != c && !(p == pr && !pr.IsNull())) {
+      if (!a.has_nested_type()) errs->push_back(where + ": planned " + p.DebugString() + " does not match config " + c.DebugString());
+    }
+  }
+  for (const auto& nb : b.block_types()) {
+    V c = *config.GetAttr(nb.type_name()), p = *planned.GetAttr(nb.type_name());
+    std::string where = at + nb.type_name();
+    if (p.IsNull()) errs->push_back(where + ": block planned null");
+    if (p.IsUnknown()) errs->push_back(where + ": block planned unknown");
+    if (p.IsNull() || p.IsUnknown() || c.IsNull()) continue;
+    if (p.Length() != c.Length()) errs->push_back(where + ": block count differs from config");
+    if (nb.nesting() != pb::Schema::NestedBlock::LIST) continue;
+    V pr = prior.IsNull() ? V::Null(p.Type()) : *prior.GetAttr(nb.type_name());
+    for (size_t i = 0; i < p.Elements().size() && i < c.Elements().size(); ++i) {
+      if (!p.Elements()[i].IsKnown()) errs->push_back(where + ": element unknown");
+      V pe = !pr.IsNull() && i < pr.Elements().size() ? pr.Elements()[i] : V::Null(p.Type().ElementType());
+      CheckPlan(nb.block(), pe, c.Elements()[i], p.Elements()[i], where + "[" + std::to_string(i) + "].", errs);
+    }
+  }
+}
+
+// Terraform's checks of an applied value against the plan.
+void CheckApply(const V& planned, const V& applied, std::vector<std::string>* errs) {
+  if (!applied.IsWhollyKnown()) errs->push_back("applied value has unknowns");
+  tf::Walk(planned, [&](const tf::AttributePath& p, const V& v) {
+    auto a = tf::ApplyPath(applied, p);
+    if (!a.ok()) {
+      errs->push_back(p.String() + ": missing after apply");
+      return false;
+    }
+    if (v.IsNull() && !a->IsNull()) errs->push_back(p.String() + ": null became " + a->DebugString());
+    if (v.Type().IsSet()) {
+      if (a->Length() > v.Length()) errs->push_back(p.String() + ": set grew");
+      return false;
+    }
+    if (v.IsWhollyKnown() && !v.Type().IsObject() && !v.Type().IsList() && !v.Type().IsMap() && v != *a) {
+      errs->push_back(p.String() + ": planned " + v.DebugString() + " became " + a->DebugString());
+    }
+    return true;
+  });
+}
+
+class FrameworkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testprovider::TheWorld().gone = false;
+    testprovider::TheWorld().createLeavesNull = false;
+    server = providerserver::NewProtocol6(testprovider::New())();
+    pb::GetProviderSchema::Response s;
+    ASSERT_TRUE(server->GetProviderSchema(ctx, {}, &s).ok());
+    schemas = s;
+    thing = BlockType(s.resource_schemas().at("tst_thing").block());
+  }
+  const pb::Schema::Block& ThingBlock() const { return schemas.resource_schemas().at("tst_thing").block(); }
+
+  V Config(std::map<std::string, V> attrs) {
+    if (!attrs.count("conn")) attrs["conn"] = V::List(thing.AttributeType("conn")->ElementType(), {});
+    return V::Object(thing, attrs);
+  }
+  V Conn(std::map<std::string, V> attrs) { return V::Object(thing.AttributeType("conn")->ElementType(), attrs); }
+
+  struct Planned {
+    V state;
+    std::string priv;
+    std::vector<std::string> replace;
+    pb::PlanResourceChange::Response resp;
+  };
+  Planned Plan(const std::string& type, const V& prior, const V& config, const std::string& priv = "",
+               bool check = true) {
+    pb::PlanResourceChange::Request req;
+    req.set_type_name(type);
+    *req.mutable_prior_state() = DV(prior);
+    *req.mutable_config() = DV(config);
+    *req.mutable_proposed_new_state() = DV(config.IsNull() ? config : Proposed(ThingBlockFor(type), prior, config));
+    req.set_prior_private(priv);
+    Planned out;
+    EXPECT_TRUE(server->PlanResourceChange(ctx, req, &out.resp).ok());
+    tf::Type t = TypeFor(type);
+    out.state = *tf::DecodeMsgpack(out.resp.planned_state().msgpack(), t);
+    out.priv = out.resp.planned_private();
+    for (const auto& p : out.resp.requires_replace()) out.replace.push_back(tfplugin::tfprotov6::FromProto(p)->String());
+    if (check) {
+      std::vector<std::string> errs;
+      CheckPlan(ThingBlockFor(type), prior, config, out.state, "", &errs);
+      EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
+      // Planning again from the same inputs gives the same answer.
+      pb::PlanResourceChange::Response again;
+      EXPECT_TRUE(server->PlanResourceChange(ctx, req, &again).ok());
+      EXPECT_EQ(again.planned_state().msgpack(), out.resp.planned_state().msgpack());
+    }
+    return out;
+  }
+  const pb::Schema::Block& ThingBlockFor(const std::string& type) const {
+    return schemas.resource_schemas().at(type).block();
+  }
+  tf::Type TypeFor(const std::string& type) const { return BlockType(ThingBlockFor(type)); }
+
+  struct Applied {
+    V state;
+    std::string priv;
+    pb::ApplyResourceChange::Response resp;
+  };
+  Applied Apply(const V& prior, const Planned& plan, const V& config) {
+    pb::ApplyResourceChange::Request req;
+    req.set_type_name("tst_thing");
+    *req.mutable_prior_state() = DV(prior);
+    *req.mutable_planned_state() = DV(plan.state);
+    *req.mutable_config() = DV(config);
+    req.set_planned_private(plan.priv);
+    Applied out;
+    EXPECT_TRUE(server->ApplyResourceChange(ctx, req, &out.resp).ok());
+    out.state = *tf::DecodeMsgpack(out.resp.new_state().msgpack(), thing);
+    out.priv = out.resp.private_();
+    if (!out.state.IsNull()) {
+      std::vector<std::string> errs;
+      CheckApply(plan.state, out.state, &errs);
+      EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
+    }
+    return out;
+  }
+  std::pair<V, pb::ReadResource::Response> Read(const V& state, const std::string& priv) {
+    pb::ReadResource::Request req;
+    req.set_type_name("tst_thing");
+    *req.mutable_current_state() = DV(state);
+    req.set_private_(priv);
+    pb::ReadResource::Response resp;
+    EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
+    return {*tf::DecodeMsgpack(resp.new_state().msgpack(), thing), resp};
+  }
+  pb::ValidateResourceConfig::Response Validate(const std::string& type, const V& config) {
+    pb::ValidateResourceConfig::Request req;
+    req.set_type_name(type);
+    *req.mutable_config() = DV(config);
+    pb::ValidateResourceConfig::Response resp;
+    EXPECT_TRUE(server->ValidateResourceConfig(ctx, req, &resp).ok());
+    return resp;
+  }
+  V Attr(const V& obj, const std::string& name) { return *obj.GetAttr(name); }
+
+  common::Context ctx = common::Context::Background();
+  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server;
+  pb::GetProviderSchema::Response schemas;
+  tf::Type thing;
+};
+
+V S(const std::string& s) { return V::String(s); }
+V N(int64_t n) { return V::Number(tf::Number(n)); }
+
+// ---------------------------------------------------------------------------------------- tests
+
+TEST_F(FrameworkTest, SchemaAndMetadata) {
+  EXPECT_TRUE(schemas.server_capabilities().plan_destroy());
+  EXPECT_TRUE(schemas.server_capabilities().get_provider_schema_optional());
+  EXPECT_EQ(schemas.provider().block().block_types(0).type_name(), "endpoint");
+  const auto& s = schemas.resource_schemas().at("tst_thing");
+  EXPECT_EQ(s.version(), 1);
+  EXPECT_EQ(s.block().description(), "A thing.");
+  EXPECT_EQ(s.block().description_kind(), pb::MARKDOWN);
+  std::map<std::string, const pb::Schema::Attribute*> attrs;
+  for (const auto& a : s.block().attributes()) attrs[a.name()] = &a;
+  EXPECT_TRUE(attrs["id"]->computed() && !attrs["id"]->optional());
+  EXPECT_TRUE(attrs["name"]->required());
+  EXPECT_EQ(attrs["name"]->description(), "Name of the thing.");
+  EXPECT_EQ(attrs["name"]->description_kind(), pb::PLAIN);
+  EXPECT_TRUE(attrs["password"]->sensitive());
+  EXPECT_EQ(attrs["tags"]->type(), "[\"list\",\"string\"]");
+  EXPECT_EQ(attrs["doc"]->type(), "\"string\"");
+  EXPECT_EQ(attrs["rules"]->nested_type().nesting(), pb::Schema::Object::SET);
+  ASSERT_EQ(s.block().block_types_size(), 1);
+  EXPECT_EQ(s.block().block_types(0).nesting(), pb::Schema::NestedBlock::LIST);
+  EXPECT_TRUE(s.block().block_types(0).block().deprecated());
+
+  pb::GetMetadata::Response m;
+  ASSERT_TRUE(server->GetMetadata(ctx, {}, &m).ok());
+  std::vector<std::string> names;
+  for (const auto& r : m.resources()) names.push_back(r.type_name());
+  EXPECT_EQ(names, (std::vector<std::string>{"tst_order", "tst_pair", "tst_thing"}));
+  EXPECT_EQ(m.data_sources(0).type_name(), "tst_echo");
+}
+
+TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
+  struct Case {
+    std::map<std::string, V> attrs;
+    std::vector<std::string> want;  // "summary|detail|path"
+  };
+  const std::vector<Case> cases = {
+      {{{"name", S("ok")}}, {}},
+      {{{"name", S("")}},
+       {"Invalid Attribute Value Length|Attribute name string length must be between 1 and 10, got: 0|name",
+        "Invalid Attribute Value Match|Attribute name must be lower case letters, got: \"\"|name"}},
+      {{{"name", S("Abc")}}, {"Invalid Attribute Value Match|Attribute name must be lower case letters, got: \"Abc\"|name"}},
+      {{{"name", S("a")}, {"size", N(12)}}, {"Invalid Attribute Value|Attribute size value must be between 1 and 9, got: 12|size"}},
+      {{{"name", S("a")}, {"mode", S("warp")}},
+       {"Invalid Attribute Value Match|Attribute mode value must be one of: [\"fast\" \"slow\"], got: \"warp\"|mode"}},
+      {{{"name", S("a")}, {"tags", V::List(tf::Type::String(), {S("x"), S("y"), S("z")})}},
+       {"Invalid Attribute Value|Attribute tags list must contain at most 2 elements, got: 3|tags"}},
+      {{{"name", S("a")}, {"username", S("u")}},
+       {"Invalid Attribute Combination|Attribute \"password\" must be specified when \"username\" is specified|username"}},
+      {{{"name", S("a")}, {"api_key", S("k")}, {"password", S("p")}},
+       {"Invalid Attribute Combination|Attribute \"password\" cannot be specified when \"api_key\" is specified|api_key"}},
+      {{{"name", S("a")}, {"doc", S("{nope")}},
+       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
+        "Value: {nope\n|doc"}},
+      {{{"name", V::Unknown(tf::Type::String())}, {"size", V::Unknown(tf::Type::Number())}}, {}},
+  };
+  for (const auto& c : cases) {
+    auto resp = Validate("tst_thing", Config(c.attrs));
+    std::vector<std::string> got;
+    for (const auto& d : Diags(resp)) got.push_back(d.summary + "|" + d.detail + "|" + d.path);
+    EXPECT_EQ(got, c.want) << DiagText(resp);
+  }
+
+  // Blocks: the size validator and the deprecation warning (once per block).
+  auto two = Config({{"name", S("a")},
+                     {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({}), Conn({{"endpoint", S("e")}})})}});
+  auto diags = Diags(Validate("tst_thing", two));
+  ASSERT_EQ(diags.size(), 2u);
+  EXPECT_EQ(diags[0].severity, 2);
+  EXPECT_EQ(diags[0].summary, "Block Deprecated");
+  EXPECT_EQ(diags[0].detail, "Use the provider block.");
+  EXPECT_EQ(diags[1].detail, "Attribute conn list must contain at most 1 elements, got: 2");
+
+  // Config validators.
+  tf::Type pair = TypeFor("tst_pair");
+  auto none = Diags(Validate("tst_pair", V::Object(pair, {})));
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].summary, "Missing Attribute Configuration");
+  EXPECT_EQ(none[0].detail, "Exactly one of these attributes must be configured: [a,b]");
+  auto both = Diags(Validate("tst_pair", V::Object(pair, {{"a", S("1")}, {"b", S("2")}})));
+  ASSERT_EQ(both.size(), 1u);
+  EXPECT_EQ(both[0].summary, "Invalid Attribute Combination");
+  EXPECT_TRUE(Diags(Validate("tst_pair", V::Object(pair, {{"a", S("1")}}))).empty());
+}
+
+TEST_F(FrameworkTest, CreatePlansDefaultsAndUnknownsThenApplies) {
+  pb::ConfigureProvider::Request creq;
+  tf::Type pt = BlockType(schemas.provider().block());
+  *creq.mutable_config() =
+      DV(V::Object(pt, {{"endpoint", V::List(pt.AttributeType("endpoint")->ElementType(),
+                                             {V::Object(pt.AttributeType("endpoint")->ElementType(), {{"url", S("u1")}})})}}));
+  pb::ConfigureProvider::Response cresp;
+  ASSERT_TRUE(server->ConfigureProvider(ctx, creq, &cresp).ok());
+  ASSERT_EQ(cresp.diagnostics_size(), 0) << DiagText(cresp);
+
+  V config = Config({{"name", S("abc")}, {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
+  V null = V::Null(thing);
+  auto plan = Plan("tst_thing", null, config);
+  ASSERT_EQ(plan.resp.diagnostics_size(), 0) << DiagText(plan.resp);
+  EXPECT_TRUE(Attr(plan.state, "id").IsUnknown());
+  EXPECT_TRUE(Attr(plan.state, "revision").IsUnknown());
+  EXPECT_TRUE(Attr(plan.state, "note").IsUnknown());
+  EXPECT_EQ(Attr(plan.state, "size"), N(3));       // default, not unknown
+  EXPECT_EQ(Attr(plan.state, "mode"), S("fast"));  // default
+  EXPECT_TRUE(Attr(plan.state, "tags").IsNull());  // optional only: stays null
+  EXPECT_TRUE(Attr(Attr(plan.state, "conn").Elements()[0], "kind").IsUnknown());
+  EXPECT_TRUE(plan.replace.empty());  // nothing to replace on create
+
+  auto applied = Apply(null, plan, config);
+  ASSERT_EQ(applied.resp.diagnostics_size(), 0) << DiagText(applied.resp);
+  EXPECT_EQ(Attr(applied.state, "id"), S("id-abc"));
+  EXPECT_EQ(Attr(Attr(applied.state, "conn").Elements()[0], "kind"), S("plain"));
+  EXPECT_EQ(testprovider::TheWorld().lastClient, "u1");  // provider data reached the resource
+  auto [priv, pd] = privatestate::Data::FromBytes(applied.priv);
+  EXPECT_FALSE(pd.HasError());
+  EXPECT_EQ(priv.Provider.GetKey(ctx, "created").first, "true");
+
+  // A plan without changes keeps everything as it is (no unknowns): plan == prior.
+  auto again = Plan("tst_thing", applied.state, config, applied.priv);
+  EXPECT_EQ(again.state, applied.state);
+  EXPECT_TRUE(again.replace.empty());
+
+  // A change: computed values without use-state-for-unknown become unknown, the others keep state.
+  V changed = Config({{"name", S("abc")}, {"size", N(5)}, {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
+  auto upd = Plan("tst_thing", applied.state, changed, applied.priv);
+  EXPECT_EQ(Attr(upd.state, "id"), S("id-abc"));
+  EXPECT_TRUE(Attr(upd.state, "revision").IsUnknown());
+  EXPECT_TRUE(Attr(upd.state, "note").IsUnknown());
+  EXPECT_EQ(Attr(Attr(upd.state, "conn").Elements()[0], "kind"), S("plain"));
+  auto updated = Apply(applied.state, upd, changed);
+  EXPECT_EQ(Attr(updated.state, "size"), N(5));
+  // Private state passes through the update untouched.
+  EXPECT_EQ(privatestate::Data::FromBytes(updated.priv).first.Provider.GetKey(ctx, "created").first, "true");
+}
+
+TEST_F(FrameworkTest, RequiresReplaceAndModifierOrder) {
+  V null = V::Null(thing);
+  V config = Config({{"name", S("abc")}, {"gen", S("g1")}});
+  auto created = Apply(null, Plan("tst_thing", null, config), config);
+
+  V renamed = Config({{"name", S("xyz")}, {"gen", S("g1")}});
+  auto plan = Plan("tst_thing", created.state, renamed, created.priv);
+  EXPECT_EQ(plan.replace, (std::vector<std::string>{"name"}));
+
+  // The conditional replacement reads private state: only after a read recorded an old version.
+  V regen = Config({{"name", S("abc")}, {"gen", S("g2")}});
+  EXPECT_TRUE(Plan("tst_thing", created.state, regen, created.priv).replace.empty());
+  auto [read, rresp] = Read(created.state, created.priv);
+  auto afterRead = Plan("tst_thing", read, regen, rresp.private_());
+  EXPECT_EQ(afterRead.replace, (std::vector<std::string>{"gen"}));
+  EXPECT_EQ(afterRead.priv, rresp.private_());  // prior private becomes planned private
+
+  // Order: use-state-for-unknown then requires-replace keeps the state and replaces nothing; the
+  // reverse sees the unknown first and replaces.
+  tf::Type ot = TypeFor("tst_order");
+  V prior = V::Object(ot, {{"trigger", S("1")}, {"keep_then_replace", S("x")}, {"replace_then_keep", S("y")}});
+  V cfg = V::Object(ot, {{"trigger", S("2")}});
+  auto order = Plan("tst_order", prior, cfg);
+  EXPECT_EQ(Attr(order.state, "keep_then_replace"), S("x"));
+  EXPECT_EQ(Attr(order.state, "replace_then_keep"), S("y"));
+  EXPECT_EQ(order.replace, (std::vector<std::string>{"replace_then_keep"}));
+
+  // Replacement's second plan (null prior) is a valid create plan; destroy plans null.
+  auto createPlan = Plan("tst_thing", null, renamed);
+  EXPECT_TRUE(Attr(createPlan.state, "id").IsUnknown());
+  auto destroy = Plan("tst_thing", created.state, V::Null(thing), created.priv);
+  EXPECT_TRUE(destroy.state.IsNull());
+  auto deleted = Apply(created.state, destroy, V::Null(thing));
+  EXPECT_TRUE(deleted.state.IsNull());
+  EXPECT_TRUE(deleted.priv.empty());
+}
+
+TEST_F(FrameworkTest, SetElementsKeepTheirComputedValues) {
+  tf::Type rule = thing.AttributeType("rules")->ElementType();
+  auto rules = [&](std::vector<std::string> names) {
+    std::vector<V> e;
+    for (const auto& n : names) e.push_back(V::Object(rule, {{"name", S(n)}}));
+    return V::Set(rule, e);
+  };
+  V null = V::Null(thing);
+  V config = Config({{"name", S("abc")}, {"rules", rules({"a", "b"})}});
+  auto created = Apply(null, Plan("tst_thing", null, config), config);
+  ASSERT_EQ(Attr(created.state, "rules").Length(), 2u);
+
+  V more = Config({{"name", S("abc")}, {"rules", rules({"a", "b", "c"})}});
+  auto plan = Plan("tst_thing", created.state, more, created.priv);
+  int unknown = 0;
+  for (const auto& e : Attr(plan.state, "rules").Elements()) {
+    if (Attr(e, "uid").IsUnknown()) {
+      ++unknown;
+      EXPECT_EQ(Attr(e, "name"), S("c"));
+    } else {
+      EXPECT_EQ(Attr(e, "uid"), S("u-" + Attr(e, "name").AsString()));
+    }
+  }
+  EXPECT_EQ(unknown, 1);
+  auto applied = Apply(created.state, plan, more);
+  EXPECT_EQ(Attr(applied.state, "rules").Length(), 3u);
+}
+
+TEST_F(FrameworkTest, ReadKeepsSemanticallyEqualTextAndRemovesGoneObjects) {
+  V null = V::Null(thing);
+  V config = Config({{"name", S("abc")}, {"doc", S("{ \"b\": 1,  \"a\": [1, 2] }")}});
+  auto created = Apply(null, Plan("tst_thing", null, config), config);
+  auto [read, resp] = Read(created.state, created.priv);
+  EXPECT_EQ(resp.diagnostics_size(), 0) << DiagText(resp);
+  EXPECT_EQ(Attr(read, "doc"), S("{ \"b\": 1,  \"a\": [1, 2] }"));  // the resource answered {"a":[1,2],"b":1}
+
+  // A configuration that differs only in spelling plans no change.
+  V respelled = Config({{"name", S("abc")}, {"doc", S("{\"a\":[1,2],\"b\":1}")}});
+  auto plan = Plan("tst_thing", read, respelled, resp.private_(), false);
+  EXPECT_EQ(plan.state, read);
+
+  testprovider::TheWorld().gone = true;
+  auto [gone, gresp] = Read(created.state, created.priv);
+  EXPECT_TRUE(gone.IsNull());
+  EXPECT_EQ(gresp.diagnostics_size(), 0);
+}
+
+TEST_F(FrameworkTest, CreateWithoutStateIsAnError) {
+  testprovider::TheWorld().createLeavesNull = true;
+  V config = Config({{"name", S("abc")}});
+  auto applied = Apply(V::Null(thing), Plan("tst_thing", V::Null(thing), config), config);
+  auto d = Diags(applied.resp);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].summary, "Missing Resource State After Create");
+}
+
+TEST_F(FrameworkTest, UpgradeFromVersionZeroWithPriorSchema) {
+  pb::UpgradeResourceState::Request req;
+  req.set_type_name("tst_thing");
+  req.set_version(0);
+  req.mutable_raw_state()->set_json(R"({"id":"id-a","name":"a","doc":"","size":4,"conn":[]})");
+  pb::UpgradeResourceState::Response resp;
+  ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &resp).ok());
+  ASSERT_EQ(resp.diagnostics_size(), 0) << DiagText(resp);
+  V v = *tf::DecodeMsgpack(resp.upgraded_state().msgpack(), thing);
+  EXPECT_TRUE(Attr(v, "doc").IsNull());
+  EXPECT_EQ(Attr(v, "size"), N(4));
+  EXPECT_EQ(Attr(v, "id"), S("id-a"));
+
+  // The current version: attributes no longer in the schema are dropped.
+  req.set_version(1);
+  req.mutable_raw_state()->set_json(R"({"id":"id-a","name":"a","removed":true,"conn":[]})");
+  pb::UpgradeResourceState::Response same;
+  ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &same).ok());
+  EXPECT_EQ(same.diagnostics_size(), 0) << DiagText(same);
+  EXPECT_EQ(Attr(*tf::DecodeMsgpack(same.upgraded_state().msgpack(), thing), "name"), S("a"));
+
+  req.set_version(7);
+  pb::UpgradeResourceState::Response missing;
+  ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &missing).ok());
+  ASSERT_EQ(missing.diagnostics_size(), 1);
+  EXPECT_EQ(missing.diagnostics(0).summary(), "Unable to Upgrade Resource State");
+}
+
+TEST_F(FrameworkTest, ImportPassesTheIdentifierThrough) {
+  pb::ImportResourceState::Request req;
+  req.set_type_name("tst_thing");
+  req.set_id("cluster/idx");
+  pb::ImportResourceState::Response resp;
+  ASSERT_TRUE(server->ImportResourceState(ctx, req, &resp).ok());
+  ASSERT_EQ(resp.imported_resources_size(), 1) << DiagText(resp);
+  V v = *tf::DecodeMsgpack(resp.imported_resources(0).state().msgpack(), thing);
+  EXPECT_EQ(Attr(v, "id"), S("cluster/idx"));
+  EXPECT_TRUE(Attr(v, "name").IsNull());
+  auto [read, rresp] = Read(v, resp.imported_resources(0).private_());
+  EXPECT_EQ(Attr(read, "name"), S("imported"));
+
+  req.set_type_name("tst_order");
+  pb::ImportResourceState::Response none;
+  ASSERT_TRUE(server->ImportResourceState(ctx, req, &none).ok());
+  EXPECT_EQ(none.diagnostics(0).summary(), "Resource Import Not Implemented");
+}
+
+TEST_F(FrameworkTest, DataSourceReadsConfigIntoState) {
+  pb::ReadDataSource::Request req;
+  req.set_type_name("tst_echo");
+  tf::Type t = BlockType(schemas.data_source_schemas().at("tst_echo").block());
+  *req.mutable_config() = DV(V::Object(t, {{"input", S("hi")}}));
+  pb::ReadDataSource::Response resp;
+  ASSERT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
+  EXPECT_EQ(Attr(*tf::DecodeMsgpack(resp.state().msgpack(), t), "output"), S("hi!"));
+}
+
+TEST_F(FrameworkTest, GarbageGivesDiagnostics) {
+  pb::PlanResourceChange::Request req;
+  req.set_type_name("tst_thing");
+  req.mutable_config()->set_msgpack("\xc1\xff garbage");
+  pb::PlanResourceChange::Response resp;
+  ASSERT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
+  ASSERT_GE(resp.diagnostics_size(), 1);
+  EXPECT_EQ(resp.diagnostics(0).summary(), "Unable to Convert Prior State");
+
+  pb::ReadResource::Request rreq;
+  rreq.set_type_name("tst_thing");
+  *rreq.mutable_current_state() = DV(Config({{"name", S("a")}}));
+  rreq.set_private_("{not json");
+  pb::ReadResource::Response rresp;
+  ASSERT_TRUE(server->ReadResource(ctx, rreq, &rresp).ok());
+  EXPECT_EQ(rresp.diagnostics(0).summary(), "Error Decoding Private State");
+
+  rreq.set_type_name("tst_nope");
+  pb::ReadResource::Response nresp;
+  ASSERT_TRUE(server->ReadResource(ctx, rreq, &nresp).ok());
+  EXPECT_EQ(nresp.diagnostics(0).summary(), "Resource Type Not Found");
+
+  pb::UpgradeResourceState::Request ureq;
+  ureq.set_type_name("tst_thing");
+  ureq.set_version(1);
+  ureq.mutable_raw_state()->set_json("[1,");
+  pb::UpgradeResourceState::Response uresp;
+  ASSERT_TRUE(server->UpgradeResourceState(ctx, ureq, &uresp).ok());
+  EXPECT_EQ(uresp.diagnostics(0).summary(), "Unable to Read Previously Saved State for UpgradeResourceState");
+}
+
+// ------------------------------------------------------------------- conversions and private state
+
+struct innerModel {
+  types::String Name;
+  std::optional<int64_t> Count;
+  TFSDK_MODEL(innerModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Count, "count"));
+};
+
+TEST(Conversions, RecordsAndValuesByAttributeName) {
+  auto ctx = common::Context::Background();
+  types::AttrTypes at = {{"name", types::StringType}, {"count", types::Int64Type}};
+  std::vector<innerModel> in = {{types::StringValue("a"), 1}, {types::StringNull(), std::nullopt}};
+  auto [list, d] = types::ListValueFrom(ctx, types::ObjectType{at}, in);
+  ASSERT_FALSE(d.HasError());
+  EXPECT_EQ(list.Elements().size(), 2u);
+  std::vector<innerModel> back;
+  ASSERT_FALSE(list.ElementsAs(ctx, &back, false).HasError());
+  EXPECT_EQ(back[0].Name.ValueString(), "a");
+  EXPECT_EQ(back[0].Count, 1);
+  EXPECT_TRUE(back[1].Name.IsNull());
+  EXPECT_FALSE(back[1].Count.has_value());
+
+  // A null element cannot go into a plain string: the error names the element.
+  auto strs = types::ListValueMust(types::StringType, {types::StringValue("x").ToAttrValue(), types::StringNull().ToAttrValue()});
+  std::vector<std::string> plain;
+  auto nd = strs.ElementsAs(ctx, &plain, false);
+  ASSERT_EQ(nd.size(), 1u);
+  EXPECT_EQ(nd[0].Summary, "Value Conversion Error");
+  EXPECT_EQ(nd[0].Path->String(), "[1]");
+  EXPECT_NE(nd[0].Detail.find("Received null value"), std::string::npos);
+  EXPECT_FALSE(strs.ElementsAs(ctx, &plain, true).HasError());  // unhandled nulls allowed
+
+  // Fields and attributes must match.
+  auto [obj, od] = types::ObjectValue({{"name", types::StringType}}, {{"name", types::StringValue("n").ToAttrValue()}});
+  ASSERT_FALSE(od.HasError());
+  innerModel m;
+  auto md = obj.As(ctx, &m, {});
+  ASSERT_EQ(md.size(), 1u);
+  EXPECT_NE(md[0].Detail.find("Struct defines fields not found in object: count."), std::string::npos);
+
+  // A whole state: diagnostics carry the attribute path.
+  tfsdk::State st(attr::ObjectOf({{"inner", attr::ListOf(types::ObjectType{at})}}),
+                  tf::Value::Null(tf::Type::Object({{"inner", tf::Type::List(tf::Type::Object({{"name", tf::Type::String()}, {"count", tf::Type::Number()}}))}})));
+  struct outer {
+    std::vector<innerModel> Inner;
+    TFSDK_MODEL(outer, TFSDK_FIELD(Inner, "inner"));
+  };
+  ASSERT_FALSE(st.Set(ctx, outer{{{types::StringValue("z"), 2}}}).HasError());
+  auto st2 = st;
+  ASSERT_FALSE(st2.SetAttribute(ctx, path::Root("inner").AtListIndex(0).AtName("count"), types::Int64Unknown()).HasError());
+  outer o;
+  auto gd = st2.Get(ctx, &o);
+  ASSERT_EQ(gd.size(), 1u);
+  EXPECT_EQ(gd[0].Path->String(), "inner[0].count");
+  types::Int64 count;
+  ASSERT_FALSE(st.GetAttribute(ctx, path::Root("inner").AtListIndex(0).AtName("count"), &count).HasError());
+  EXPECT_EQ(count.ValueInt64(), 2);
+}
+
+TEST(PrivateState, KeysAndEncoding) {
+  auto ctx = common::Context::Background();
+  privatestate::Data data;
+  EXPECT_TRUE(data.Bytes().empty());
+  EXPECT_FALSE(data.Provider.SetKey(ctx, "k", "{\"v\":1}").HasError());
+  EXPECT_EQ(data.Provider.SetKey(ctx, ".k", "1")[0].Summary, "Restricted Resource Private State Key");
+  EXPECT_EQ(data.Provider.SetKey(ctx, "k2", "not json")[0].Summary, "Invalid Private State Value");
+  data.Framework[".fw"] = "true";
+  auto [back, d] = privatestate::Data::FromBytes(data.Bytes());
+  ASSERT_FALSE(d.HasError());
+  EXPECT_EQ(back.Provider.GetKey(ctx, "k").first, "{\"v\":1}");
+  EXPECT_EQ(back.Framework.at(".fw"), "true");
+  EXPECT_TRUE(back.Provider.GetKey(ctx, "missing").first.empty());
+  EXPECT_FALSE(back.Provider.SetKey(ctx, "k", "").HasError());
+  EXPECT_TRUE(back.Provider.Empty());
+}
+
+TEST(Diagnostics, EqualOnesAppearOnce) {
+  diag::Diagnostics d;
+  d.AddError("s", "d");
+  d.AddError("s", "d");
+  d.AddAttributeError(path::Root("a"), "s", "d");
+  d.AddAttributeError(path::Root("b"), "s", "d");
+  d.AddWarning("s", "d");
+  EXPECT_EQ(d.size(), 4u);
+  EXPECT_EQ(d.ErrorsCount(), 3u);
+  EXPECT_EQ(static_cast<int>(d[3].Severity), 2);
+}
+
+}  // namespace

@@ -1,0 +1,548 @@
+#include "libs/quenmar-transport/roundtrip.h"
+
+#include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+namespace quenmartransport {
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string ToPEM(X509* cert) {
+  BIO* bio = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(bio, cert);
+  char* data = nullptr;
+  long len = BIO_get_mem_data(bio, &data);
+  std::string out(data, static_cast<size_t>(len));
+  BIO_free(bio);
+  return out;
+}
+
+std::array<unsigned char, 32> CertDigest(X509* cert) {
+  std::array<unsigned char, 32> out{};
+  unsigned char* der = nullptr;
+  int len = i2d_X509(cert, &der);
+  if (len > 0) {
+    unsigned int n = 0;
+    EVP_Digest(der, static_cast<size_t>(len), out.data(), &n, EVP_sha256(), nullptr);
+    OPENSSL_free(der);
+  }
+  return out;
+}
+
+// Per-exchange state of the fingerprint check.
+struct PinState {
+  std::string pin;  // decoded bytes
+  bool mismatch = false;
+};
+
+bool Matches(X509* cert, const std::string& pin) {
+  if (pin.size() != 32) return false;
+  auto d = CertDigest(cert);
+  return std::memcmp(d.data(), pin.data(), 32) == 0;
+}
+
+// Accepts the presented chain when its leaf is the pinned certificate, or when the chain verifies up to a
+// presented certificate that is the pinned one, with that certificate as the only trust anchor. A chain
+// that merely contains the pinned certificate beside an unrelated leaf is refused.
+int VerifyPinned(X509_STORE_CTX* sctx, void* arg) {
+  auto* st = static_cast<PinState*>(arg);
+  X509* leaf = X509_STORE_CTX_get0_cert(sctx);
+  STACK_OF(X509)* chain = X509_STORE_CTX_get0_untrusted(sctx);
+  if (leaf && Matches(leaf, st->pin)) return 1;
+  for (int i = 0; chain && i < sk_X509_num(chain); ++i) {
+    X509* c = sk_X509_value(chain, i);
+    if (!Matches(c, st->pin)) continue;
+    X509_STORE* store = X509_STORE_new();
+    X509_STORE_add_cert(store, c);
+    X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN);
+    X509_STORE_CTX* v = X509_STORE_CTX_new();
+    bool ok = X509_STORE_CTX_init(v, store, leaf, chain) == 1 && X509_verify_cert(v) == 1;
+    X509_STORE_CTX_free(v);
+    X509_STORE_free(store);
+    if (ok) return 1;
+  }
+  st->mismatch = true;
+  X509_STORE_CTX_set_error(sctx, X509_V_ERR_CERT_UNTRUSTED);
+  return 0;
+}
+
+CURLcode SslCtxPinned(CURL*, void* sslctx, void* userptr) {
+  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+  SSL_CTX_set_verify(ctx, SSL_VERIFY_PEER, nullptr);
+  SSL_CTX_set_cert_verify_callback(ctx, VerifyPinned, userptr);
+  return CURLE_OK;
+}
+
+std::string ReasonPhrase(int code) {
+  switch (code) {
+    case 100: return "Continue";
+    case 200: return "OK";
+    case 201: return "Created";
+    case 202: return "Accepted";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 413: return "Request Entity Too Large";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return "";
+  }
+}
+
+// Go-style operation name of a request error: "Get", "Post", ...
+std::string OpName(const std::string& method) {
+  if (method.empty()) return "Get";
+  std::string out = method;
+  for (size_t i = 1; i < out.size(); ++i) out[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[i])));
+  return out;
+}
+
+struct Exchange {
+  Response resp;
+  bool saw_status = false;
+  bool asked_gzip = false;
+};
+
+size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
+  auto* ex = static_cast<Exchange*>(userp);
+  size_t len = size * n;
+  std::string_view line(data, len);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.substr(0, 5) == "HTTP/") {
+    // A new status line (after 1xx answers) starts a new header block.
+    ex->resp = Response{};
+    ex->saw_status = true;
+    size_t sp = line.find(' ');
+    if (sp != std::string_view::npos) {
+      std::string_view rest = line.substr(sp + 1);
+      size_t sp2 = rest.find(' ');
+      std::string code(rest.substr(0, sp2));
+      ex->resp.status_code = std::atoi(code.c_str());
+      std::string reason = sp2 == std::string_view::npos ? "" : std::string(rest.substr(sp2 + 1));
+      if (reason.empty()) reason = ReasonPhrase(ex->resp.status_code);
+      ex->resp.status = code + (reason.empty() ? "" : " " + reason);
+    }
+    return len;
+  }
+  size_t colon = line.find(':');
+  if (colon != std::string_view::npos && colon > 0) {
+    std::string_view key = line.substr(0, colon);
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    ex->resp.header.Add(key, std::string(value));
+  }
+  return len;
+}
+
+size_t OnBody(char* data, size_t size, size_t n, void* userp) {
+  auto* ex = static_cast<Exchange*>(userp);
+  ex->resp.body.append(data, size * n);
+  return size * n;
+}
+
+// Wakes a transfer's poll loop from a cancellation callback; detached from the multi handle once the
+// transfer is over, so a late callback touches nothing.
+struct Waker {
+  std::mutex mu;
+  CURLM* multi = nullptr;
+  std::atomic<bool> cancelled{false};
+  void Wake() {
+    cancelled.store(true);
+    std::lock_guard<std::mutex> lock(mu);
+    if (multi) curl_multi_wakeup(multi);
+  }
+  void Detach() {
+    std::lock_guard<std::mutex> lock(mu);
+    multi = nullptr;
+  }
+};
+
+}  // namespace
+
+// ---- certificates ----
+
+common::Result<std::string> ParseCertificatesPEM(std::string_view pem, int* count) {
+  BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+  std::string out;
+  int n = 0;
+  for (;;) {
+    X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+    if (!cert) {
+      // Skips over blocks that are not certificates; stops at the end of the text.
+      unsigned long e = ERR_peek_last_error();
+      if (ERR_GET_REASON(e) == PEM_R_NO_START_LINE || BIO_eof(bio)) break;
+      ERR_clear_error();
+      continue;
+    }
+    out += ToPEM(cert);
+    X509_free(cert);
+    ++n;
+  }
+  ERR_clear_error();
+  BIO_free(bio);
+  if (count) *count = n;
+  if (n == 0) return common::Error("no certificate found");
+  return out;
+}
+
+common::Result<Certificate> X509KeyPair(std::string_view cert_pem, std::string_view key_pem) {
+  BIO* cb = BIO_new_mem_buf(cert_pem.data(), static_cast<int>(cert_pem.size()));
+  X509* cert = PEM_read_bio_X509(cb, nullptr, nullptr, nullptr);
+  BIO_free(cb);
+  if (!cert) {
+    ERR_clear_error();
+    return common::Error("tls: failed to find any PEM data in certificate input");
+  }
+  BIO* kb = BIO_new_mem_buf(key_pem.data(), static_cast<int>(key_pem.size()));
+  EVP_PKEY* key = PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr);
+  BIO_free(kb);
+  if (!key) {
+    X509_free(cert);
+    ERR_clear_error();
+    return common::Error("tls: failed to find any PEM data in key input");
+  }
+  bool match = X509_check_private_key(cert, key) == 1;
+  X509_free(cert);
+  EVP_PKEY_free(key);
+  ERR_clear_error();
+  if (!match) return common::Error("tls: private key does not match public key");
+  return Certificate{std::string(cert_pem), std::string(key_pem)};
+}
+
+common::Result<Certificate> LoadX509KeyPair(const std::string& cert_file, const std::string& key_file) {
+  auto read = [](const std::string& path) -> common::Result<std::string> {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return common::Error("open " + path + ": " + std::strerror(errno));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return common::Error("read " + path + ": " + std::strerror(errno));
+    return ss.str();
+  };
+  auto cert = read(cert_file);
+  if (!cert.ok()) return cert.error();
+  auto key = read(key_file);
+  if (!key.ok()) return key.error();
+  return X509KeyPair(cert.value(), key.value());
+}
+
+std::string DecodeFingerprint(std::string_view hex) {
+  auto val = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    int hi = val(hex[i]), lo = val(hex[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    out.push_back(static_cast<char>(hi * 16 + lo));
+  }
+  return out;
+}
+
+// ---- transport ----
+
+struct HTTPTransport::Impl {
+  struct Slot {
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+    char errbuf[CURL_ERROR_SIZE];
+  };
+
+  Impl() {
+    GlobalInit();
+    share = curl_share_init();
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Impl::LockShare);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Impl::UnlockShare);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  ~Impl() {
+    for (Slot* s : idle) Destroy(s);
+    curl_share_cleanup(share);
+  }
+
+  static void LockShare(CURL*, curl_lock_data data, curl_lock_access, void* userp) {
+    static_cast<Impl*>(userp)->locks[static_cast<size_t>(data) % kLocks].lock();
+  }
+  static void UnlockShare(CURL*, curl_lock_data data, void* userp) {
+    static_cast<Impl*>(userp)->locks[static_cast<size_t>(data) % kLocks].unlock();
+  }
+
+  Slot* Take() {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      if (!idle.empty()) {
+        Slot* s = idle.back();
+        idle.pop_back();
+        return s;
+      }
+      ++created;
+    }
+    auto* s = new Slot;
+    s->easy = curl_easy_init();
+    s->multi = curl_multi_init();
+    return s;
+  }
+  void Give(Slot* s, size_t max_idle) {
+    {
+      std::lock_guard<std::mutex> lock(mu);
+      if (idle.size() < max_idle) {
+        idle.push_back(s);
+        return;
+      }
+    }
+    Destroy(s);
+  }
+  static void Destroy(Slot* s) {
+    curl_easy_cleanup(s->easy);
+    curl_multi_cleanup(s->multi);
+    delete s;
+  }
+
+  static constexpr size_t kLocks = 8;
+  CURLSH* share = nullptr;
+  std::array<std::mutex, kLocks> locks;
+  std::mutex mu;
+  std::vector<Slot*> idle;
+  size_t created = 0;
+  // Certificate authorities normalised once.
+  std::once_flag ca_once;
+  std::string ca_pem;
+};
+
+HTTPTransport::HTTPTransport() : impl_(std::make_shared<Impl>()) {}
+HTTPTransport::~HTTPTransport() = default;
+
+std::shared_ptr<HTTPTransport> HTTPTransport::Clone() const {
+  auto t = std::make_shared<HTTPTransport>();
+  t->TLS = TLS;
+  t->CertificateFingerprint = CertificateFingerprint;
+  t->ConnectTimeout = ConnectTimeout;
+  t->IdleConnTimeout = IdleConnTimeout;
+  t->MaxIdleHandles = MaxIdleHandles;
+  return t;
+}
+
+size_t HTTPTransport::HandlesCreated() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->created;
+}
+
+std::shared_ptr<HTTPTransport> DefaultTransport() { return std::make_shared<HTTPTransport>(); }
+
+common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
+  const std::string url_text = req.url.Redacted();
+  const std::string op = OpName(req.method);
+  auto fail = [&](const std::string& why) { return common::Error(op + " \"" + url_text + "\": " + why); };
+
+  if (req.url.scheme != "http" && req.url.scheme != "https") {
+    return fail("unsupported protocol scheme \"" + req.url.scheme + "\"");
+  }
+  if (req.url.host.empty()) return fail("no Host in request URL");
+  if (req.ctx.Done()) return fail(req.ctx.Err()).WithKind("context");
+
+  Impl::Slot* slot = impl_->Take();
+  CURL* h = slot->easy;
+  curl_easy_reset(h);
+  slot->errbuf[0] = 0;
+
+  Exchange ex;
+  PinState pin;
+  curl_slist* headers = nullptr;
+
+  const std::string full_url = req.url.scheme + "://" + req.url.host + req.url.RequestURI();
+  curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
+  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+  curl_easy_setopt(h, CURLOPT_SHARE, impl_->share);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, slot->errbuf);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, static_cast<long>(IdleConnTimeout.count()));
+  curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
+
+  const std::string method = req.method.empty() ? "GET" : req.method;
+  if (method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+  } else {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+  const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
+  if (req.body || wants_length) {
+    static const char kEmpty[] = "";
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, req.body ? req.body->data() : kEmpty);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(req.body ? req.body->size() : 0));
+  }
+
+  // Headers as given; curl's own defaults that the request did not ask for are removed.
+  for (const auto& [key, values] : req.header.Entries()) {
+    if (key == "Host") continue;
+    for (const auto& v : values) {
+      if (v.empty()) {
+        if (key == "User-Agent") continue;
+        headers = curl_slist_append(headers, (key + ";").c_str());
+      } else {
+        headers = curl_slist_append(headers, (key + ": " + v).c_str());
+      }
+    }
+  }
+  if (!req.header.Has("Accept")) headers = curl_slist_append(headers, "Accept:");
+  if (!req.header.Has("Expect")) headers = curl_slist_append(headers, "Expect:");
+  if ((req.body || wants_length) && !req.header.Has("Content-Type")) {
+    headers = curl_slist_append(headers, "Content-Type:");
+  }
+  if (!req.header.Has("Accept-Encoding") && method != "HEAD") {
+    // Like a standard client: ask for gzip and hand back the decoded body.
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
+    ex.asked_gzip = true;
+  }
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+
+  // TLS.
+  if (!CertificateFingerprint.empty()) {
+    pin.pin = DecodeFingerprint(CertificateFingerprint);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &SslCtxPinned);
+    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &pin);
+  } else if (TLS) {
+    if (TLS->InsecureSkipVerify) {
+      curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    if (TLS->RootCAs) {
+      std::call_once(impl_->ca_once, [&] {
+        auto parsed = ParseCertificatesPEM(*TLS->RootCAs);
+        if (parsed.ok()) impl_->ca_pem = parsed.value();
+      });
+      curl_blob blob{};
+      blob.data = impl_->ca_pem.data();
+      blob.len = impl_->ca_pem.size();
+      blob.flags = CURL_BLOB_COPY;
+      // Only these authorities: the built-in bundle and directory are switched off.
+      curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
+      curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+      curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
+    }
+  }
+  if (TLS && TLS->ClientCertificate) {
+    curl_blob cert{};
+    cert.data = const_cast<char*>(TLS->ClientCertificate->CertificatePEM.data());
+    cert.len = TLS->ClientCertificate->CertificatePEM.size();
+    cert.flags = CURL_BLOB_COPY;
+    curl_blob key{};
+    key.data = const_cast<char*>(TLS->ClientCertificate->PrivateKeyPEM.data());
+    key.len = TLS->ClientCertificate->PrivateKeyPEM.size();
+    key.flags = CURL_BLOB_COPY;
+    curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
+    curl_easy_setopt(h, CURLOPT_SSLCERT_BLOB, &cert);
+    curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
+    curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &key);
+  }
+
+  // The transfer runs in this thread; a cancellation of the request's context wakes the poll at once.
+  auto waker = std::make_shared<Waker>();
+  waker->multi = slot->multi;
+  uint64_t cb = req.ctx.OnCancel([waker] { waker->Wake(); });
+
+  // Cancellation is seen through the callback's flag and the deadline, without taking the context's lock.
+  const auto deadline = req.ctx.Deadline();
+  auto ctx_done = [&] { return waker->cancelled.load() || (deadline && common::Context::Clock::now() >= *deadline); };
+  CURLcode rc = CURLE_OK;
+  bool done = false;
+  bool cancelled = false;
+  curl_multi_add_handle(slot->multi, h);
+  for (;;) {
+    int running = 0;
+    CURLMcode mc = curl_multi_perform(slot->multi, &running);
+    if (mc != CURLM_OK) {
+      rc = CURLE_FAILED_INIT;
+      break;
+    }
+    int msgs = 0;
+    while (CURLMsg* m = curl_multi_info_read(slot->multi, &msgs)) {
+      if (m->msg == CURLMSG_DONE && m->easy_handle == h) {
+        rc = m->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    if (ctx_done()) {
+      cancelled = true;
+      break;
+    }
+    int timeout_ms = 1000;
+    if (deadline) {
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - common::Context::Clock::now()).count();
+      timeout_ms = static_cast<int>(std::clamp<long long>(left + 1, 0, 1000));
+    }
+    curl_multi_poll(slot->multi, nullptr, 0, timeout_ms, nullptr);
+  }
+  req.ctx.RemoveCallback(cb);
+  waker->Detach();
+  curl_multi_remove_handle(slot->multi, h);
+  curl_slist_free_all(headers);
+
+  std::string detail = slot->errbuf;
+  impl_->Give(slot, MaxIdleHandles);
+
+  if (cancelled) {
+    return fail(req.ctx.Err().empty() ? "context canceled" : req.ctx.Err()).WithKind("context");
+  }
+  if (pin.mismatch) {
+    return fail("fingerprint mismatch, provided: " + CertificateFingerprint).WithKind("fingerprint");
+  }
+  if (rc != CURLE_OK) {
+    std::string why = curl_easy_strerror(rc);
+    if (!detail.empty() && detail != why) why += " (" + detail + ")";
+    return fail(why).WithKind("transport");
+  }
+  if (!ex.saw_status) return fail("malformed HTTP response").WithKind("transport");
+  if (ex.asked_gzip) {
+    auto enc = ex.resp.header.Get("Content-Encoding");
+    if (enc == "gzip") {
+      ex.resp.header.Del("Content-Encoding");
+      ex.resp.header.Del("Content-Length");
+    }
+  }
+  return std::move(ex.resp);
+}
+
+}  // namespace quenmartransport

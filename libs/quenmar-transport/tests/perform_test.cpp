@@ -1,0 +1,568 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+
+#include "libs/quenmar-transport/gzip.h"
+#include "libs/quenmar-transport/tests/testsupport.h"
+#include "libs/quenmar-transport/transport.h"
+
+namespace qt = quenmartransport;
+using testsupport::LocalServer;
+
+namespace {
+
+qt::URL U(const std::string& s) { return qt::URL::Parse(s).value(); }
+
+std::shared_ptr<qt::Client> MakeClient(qt::Config cfg) {
+  if (!cfg.Timers) cfg.Timers = std::make_shared<testsupport::FakeTimers>();
+  auto c = qt::New(std::move(cfg));
+  EXPECT_TRUE(c.ok()) << c.error().message();
+  return c.value();
+}
+
+qt::Request Req(const std::string& method, const std::string& path, std::optional<std::string> body = {}) {
+  qt::Request r;
+  r.method = method;
+  r.url.path = path;
+  r.body = std::move(body);
+  return r;
+}
+
+// Counts round trips as the transport reports them to its logger.
+class CountingLogger : public qt::Logger {
+ public:
+  common::Status LogRoundTrip(const qt::Request& req, const qt::Response& resp, const common::Error* err,
+                              std::chrono::system_clock::time_point, std::chrono::nanoseconds) override {
+    std::lock_guard<std::mutex> lock(mu);
+    statuses.push_back(err ? -1 : resp.status_code);
+    paths.push_back(req.url.EscapedPath());
+    return common::Status::Ok();
+  }
+  bool RequestBodyEnabled() const override { return false; }
+  bool ResponseBodyEnabled() const override { return false; }
+  std::mutex mu;
+  std::vector<int> statuses;
+  std::vector<std::string> paths;
+};
+
+TEST(Perform, RetriesOnConfiguredStatusesUpToTheLimit) {
+  LocalServer<> srv;
+  std::atomic<int> hits{0};
+  std::vector<std::string> bodies;
+  std::mutex mu;
+  srv.server.Post("/503", [&](const httplib::Request& req, httplib::Response& res) {
+    ++hits;
+    std::lock_guard<std::mutex> lock(mu);
+    bodies.push_back(req.body);
+    res.status = 503;
+    res.set_content("busy", "text/plain");
+  });
+  srv.server.Get("/flaky", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = hits++ == 0 ? 502 : 200;
+    res.set_content("ok", "text/plain");
+  });
+  srv.server.Get("/404", [&](const httplib::Request&, httplib::Response& res) {
+    ++hits;
+    res.status = 404;
+  });
+  srv.Start();
+  auto logger = std::make_shared<CountingLogger>();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.Logger = logger;
+  auto client = MakeClient(cfg);
+
+  // Every attempt answers 503: four attempts, each with the whole body; the last answer is returned.
+  auto r = Req("POST", "/503", std::string(100000, 'x') + "end");
+  auto res = client->Perform(r);
+  ASSERT_TRUE(res.ok()) << res.error().message();
+  EXPECT_EQ(res->status_code, 503);
+  EXPECT_EQ(res->body, "busy");
+  EXPECT_EQ(hits.load(), 4);
+  ASSERT_EQ(bodies.size(), 4u);
+  for (const auto& b : bodies) EXPECT_EQ(b, std::string(100000, 'x') + "end");
+
+  // 502 then 200.
+  hits = 0;
+  auto r2 = Req("GET", "/flaky");
+  res = client->Perform(r2);
+  ASSERT_TRUE(res.ok());
+  EXPECT_EQ(res->status_code, 200);
+  EXPECT_EQ(hits.load(), 2);
+
+  // Other statuses are not retried.
+  hits = 0;
+  auto r3 = Req("GET", "/404");
+  res = client->Perform(r3);
+  ASSERT_TRUE(res.ok());
+  EXPECT_EQ(res->status_code, 404);
+  EXPECT_EQ(hits.load(), 1);
+
+  // Retries off: one attempt.
+  hits = 0;
+  cfg.DisableRetry = true;
+  auto once = MakeClient(cfg);
+  auto r4 = Req("POST", "/503", "b");
+  res = once->Perform(r4);
+  ASSERT_TRUE(res.ok());
+  EXPECT_EQ(hits.load(), 1);
+
+  // Custom statuses and retry count.
+  hits = 0;
+  cfg.DisableRetry = false;
+  cfg.RetryOnStatus = {404};
+  cfg.MaxRetries = 1;
+  auto custom = MakeClient(cfg);
+  auto r5 = Req("GET", "/404");
+  res = custom->Perform(r5);
+  EXPECT_EQ(hits.load(), 2);
+}
+
+TEST(Perform, TransportErrorsRetryAcrossNodesAndMarkThemDead) {
+  LocalServer<> srv;
+  srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
+  srv.Start();
+  int closed = testsupport::ClosedPort();
+  auto logger = std::make_shared<CountingLogger>();
+  qt::Config cfg;
+  cfg.URLs = {U("http://127.0.0.1:" + std::to_string(closed)), U(srv.Base())};
+  cfg.Logger = logger;
+  auto timers = std::make_shared<testsupport::FakeTimers>();
+  cfg.Timers = timers;
+  auto client = MakeClient(cfg);
+  auto r = Req("GET", "/");
+  auto res = client->Perform(r);
+  ASSERT_TRUE(res.ok()) << res.error().message();
+  EXPECT_EQ(res->body, "up");
+  EXPECT_EQ(logger->statuses, (std::vector<int>{-1, 200}));
+  EXPECT_EQ(client->URLs().size(), 1u) << "the refused node is set aside";
+  EXPECT_EQ(timers->Count(), 1u);
+
+  // A refused single node: every attempt fails, the last error comes back.
+  qt::Config one;
+  one.URLs = {U("http://127.0.0.1:" + std::to_string(closed))};
+  auto l2 = std::make_shared<CountingLogger>();
+  one.Logger = l2;
+  auto c2 = MakeClient(one);
+  auto r2 = Req("GET", "/");
+  res = c2->Perform(r2);
+  ASSERT_FALSE(res.ok());
+  EXPECT_NE(res.error().message().find("Get \"http://127.0.0.1:" + std::to_string(closed) + "/\": "),
+            std::string::npos)
+      << res.error().message();
+  EXPECT_EQ(l2->statuses.size(), 4u);
+
+  // RetryOnError answering no: one attempt.
+  one.RetryOnError = [](const qt::Request&, const common::Error&) { return false; };
+  auto l3 = std::make_shared<CountingLogger>();
+  one.Logger = l3;
+  auto c3 = MakeClient(one);
+  auto r3 = Req("GET", "/");
+  EXPECT_FALSE(c3->Perform(r3).ok());
+  EXPECT_EQ(l3->statuses.size(), 1u);
+
+  // No nodes at all.
+  auto none = MakeClient(qt::Config{});
+  auto r4 = Req("GET", "/");
+  EXPECT_EQ(none->Perform(r4).error().message(), "cannot get connection: no connection available");
+}
+
+TEST(Perform, DecoratesUrlAuthUserAgentAndGlobalHeaders) {
+  LocalServer<> srv;
+  std::mutex mu;
+  std::vector<httplib::Request> seen;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    seen.push_back(req);
+    res.status = seen.size() == 1 ? 503 : 200;
+  };
+  srv.server.Get(".*", record);
+  srv.Start();
+
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base() + "/prefix")};
+  cfg.UserAgent = "default-agent";
+  cfg.APIKey = "k1";
+  cfg.Username = "u";
+  cfg.Password = "p";
+  cfg.Header.Add("X-Global", "g1");
+  cfg.Header.Add("X-Global", "g2");
+  cfg.Header.Add("X-Mine", "global");
+  auto client = MakeClient(cfg);
+  auto r = Req("GET", "/_cat/indices");
+  r.url.raw_query = "v=true";
+  r.header.Set("X-Mine", "own");
+  auto res = client->Perform(r);
+  ASSERT_TRUE(res.ok()) << res.error().message();
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& s : seen) {
+    EXPECT_EQ(s.path, "/prefix/_cat/indices") << "the prefix does not pile up over attempts";
+    EXPECT_EQ(s.get_param_value("v"), "true");
+    EXPECT_EQ(s.get_header_value("Authorization"), "APIKey k1");
+    EXPECT_EQ(s.get_header_value("User-Agent"), "default-agent");
+    EXPECT_EQ(s.get_header_value_count("X-Global"), 2u);
+    EXPECT_EQ(s.get_header_value_count("X-Mine"), 1u);
+    EXPECT_EQ(s.get_header_value("X-Mine"), "own");
+  }
+
+  struct AuthCase {
+    std::string node;
+    std::string apikey, token, user, pass, preset;
+    std::string want;
+  };
+  const AuthCase cases[] = {
+      {"http://nu:np@", "k", "t", "u", "p", "", "Basic bnU6bnA="},
+      {"http://", "k", "t", "u", "p", "", "APIKey k"},
+      {"http://", "", "t", "u", "p", "", "Bearer t"},
+      {"http://", "", "", "u", "p", "", "Basic dTpw"},
+      {"http://", "", "", "u", "", "", ""},
+      {"http://nu:np@", "k", "", "", "", "Custom x", "Custom x"},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    qt::Config ac;
+    ac.URLs = {U(c.node + "127.0.0.1:" + std::to_string(srv.port))};
+    ac.APIKey = c.apikey;
+    ac.ServiceToken = c.token;
+    ac.Username = c.user;
+    ac.Password = c.pass;
+    ac.Header.Set("User-Agent", "global-agent");
+    ac.UserAgent = "ignored";
+    auto cl = MakeClient(ac);
+    auto rq = Req("GET", "/");
+    if (!c.preset.empty()) rq.header.Set("Authorization", c.preset);
+    seen.push_back({});  // the next answer is 200
+    ASSERT_TRUE(cl->Perform(rq).ok());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].get_header_value("Authorization"), c.want) << c.node << c.apikey << c.token << c.user;
+    EXPECT_EQ(seen[1].get_header_value_count("User-Agent"), 1u);
+    EXPECT_EQ(seen[1].get_header_value("User-Agent"), "global-agent");
+  }
+}
+
+TEST(Perform, GzipBodiesDecodeOnTheServer) {
+  LocalServer<> srv;
+  std::mutex mu;
+  std::vector<std::pair<std::string, std::string>> got;  // (encoding, body as received)
+  srv.server.Post("/", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    got.emplace_back(req.get_header_value("Content-Encoding"), req.body);
+    res.status = got.size() == 1 ? 502 : 200;
+  });
+  srv.Start();
+  for (bool pooled : {false, true}) {
+    got.clear();
+    qt::Config cfg;
+    cfg.URLs = {U(srv.Base())};
+    cfg.CompressRequestBody = true;
+    cfg.CompressRequestBodyLevel = 9;
+    cfg.PoolCompressor = pooled;
+    auto client = MakeClient(cfg);
+    std::string body;
+    for (int i = 0; i < 5000; ++i) body += "{\"field\":" + std::to_string(i) + "}\n";
+    auto r = Req("POST", "/", body);
+    auto res = client->Perform(r);
+    ASSERT_TRUE(res.ok()) << res.error().message();
+    ASSERT_EQ(got.size(), 2u);
+    for (const auto& [enc, raw] : got) {
+      // httplib inflates gzip bodies itself when built with zlib; accept either form.
+      if (raw == body) continue;
+      EXPECT_EQ(enc, "gzip");
+      EXPECT_EQ(qt::GunzipForTest(raw).value(), body);
+    }
+    EXPECT_EQ(*r.body, body) << "the caller keeps its own bytes";
+  }
+  // An invalid level fails every compression before anything is sent.
+  qt::Config bad;
+  bad.URLs = {U(srv.Base())};
+  bad.CompressRequestBody = true;
+  bad.CompressRequestBodyLevel = 12;
+  bad.PoolCompressor = true;
+  auto client = MakeClient(bad);
+  for (int i = 0; i < 2; ++i) {
+    auto r = Req("POST", "/", "x");
+    auto res = client->Perform(r);
+    ASSERT_FALSE(res.ok());
+    EXPECT_EQ(res.error().message(),
+              "failed setting up up compress request body (level 12): gzip: invalid compression level: 12");
+  }
+}
+
+TEST(Gzip, EmptyBodyIsAValidStream) {
+  for (auto comp : {qt::newSimpleGzipCompressor(-1), qt::newPooledGzipCompressor(1)}) {
+    auto buf = comp->compress("").value();
+    EXPECT_GE(buf->size(), 18u);
+    EXPECT_EQ(qt::GunzipForTest(*buf).value(), "");
+    comp->collectBuffer(buf);
+  }
+}
+
+TEST(Perform, CancellationEndsInFlightRequestAndBackoff) {
+  LocalServer<> srv;
+  std::mutex mu;
+  std::condition_variable cv;
+  bool release = false;
+  srv.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+    std::unique_lock<std::mutex> lock(mu);
+    cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
+    res.set_content("late", "text/plain");
+  });
+  srv.server.Get("/busy", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+  srv.Start();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.RetryBackoff = [](int) { return std::chrono::seconds(30); };
+  auto client = MakeClient(cfg);
+
+  {
+    auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
+    auto r = Req("GET", "/slow");
+    r.ctx = ctx;
+    std::thread canceller([cancel = cancel] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      cancel();
+    });
+    auto start = std::chrono::steady_clock::now();
+    auto res = client->Perform(r);
+    auto took = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    ASSERT_FALSE(res.ok());
+    EXPECT_NE(res.error().message().find("context canceled"), std::string::npos) << res.error().message();
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ(client->URLs().size(), 1u);
+  }
+  {
+    auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
+    auto r = Req("GET", "/busy");
+    r.ctx = ctx;
+    std::thread canceller([cancel = cancel] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      cancel();
+    });
+    auto start = std::chrono::steady_clock::now();
+    auto res = client->Perform(r);
+    canceller.join();
+    ASSERT_FALSE(res.ok());
+    EXPECT_EQ(res.error().message(), "context canceled");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  {
+    // A deadline ends a transfer too.
+    auto [ctx, cancel] = common::Context::WithTimeout(common::Context::Background(), std::chrono::milliseconds(150));
+    auto r = Req("GET", "/slow");
+    r.ctx = ctx;
+    auto res = client->Perform(r);
+    ASSERT_FALSE(res.ok());
+    EXPECT_NE(res.error().message().find("context deadline exceeded"), std::string::npos) << res.error().message();
+    cancel();
+  }
+  {
+    std::lock_guard<std::mutex> lock(mu);
+    release = true;
+  }
+  cv.notify_all();
+}
+
+TEST(Perform, KeepAliveReusesConnectionsUnderConcurrency) {
+  LocalServer<> srv;
+  srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+  srv.Start();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  auto client = MakeClient(cfg);
+  for (int i = 0; i < 20; ++i) {
+    auto r = Req("GET", "/");
+    ASSERT_TRUE(client->Perform(r).ok());
+  }
+  EXPECT_EQ(srv.Connections(), 1u);
+
+  constexpr int kThreads = 8;
+  std::vector<std::thread> threads;
+  std::atomic<int> ok{0};
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 25; ++i) {
+        auto r = Req("GET", "/");
+        auto res = client->Perform(r);
+        if (res.ok() && res->body == "ok") ++ok;
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ok.load(), kThreads * 25);
+  EXPECT_LE(srv.Connections(), static_cast<size_t>(kThreads) + 1);
+}
+
+TEST(Perform, BrokenServersGiveClearErrors) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nabc", "Transferred a partial file"},
+      {"garbage\r\n\r\n", "Get \""},
+      {"", "Server returned nothing"},
+  };
+  for (const auto& [answer, want] : cases) {
+    testsupport::RawServer raw(answer);
+    qt::Config cfg;
+    cfg.URLs = {U(raw.Base())};
+    cfg.DisableRetry = true;
+    auto client = MakeClient(cfg);
+    auto r = Req("GET", "/");
+    auto res = client->Perform(r);
+    ASSERT_FALSE(res.ok()) << answer;
+    EXPECT_NE(res.error().message().find(want), std::string::npos) << res.error().message();
+  }
+  // An unusable node URL.
+  qt::Config cfg;
+  cfg.URLs = {U("ftp://127.0.0.1:1")};
+  cfg.DisableRetry = true;
+  auto client = MakeClient(cfg);
+  auto r = Req("GET", "/");
+  EXPECT_EQ(client->Perform(r).error().message(), "Get \"ftp://127.0.0.1:1/\": unsupported protocol scheme \"ftp\"");
+}
+
+TEST(Metrics, CountsRequestsFailuresAndResponses) {
+  LocalServer<> srv;
+  srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+  srv.Start();
+  qt::Config cfg;
+  EXPECT_EQ(MakeClient(cfg)->Metrics().error().message(), "transport metrics not enabled");
+  cfg.EnableMetrics = true;
+  cfg.URLs = {U("http://u:secret@127.0.0.1:" + std::to_string(testsupport::ClosedPort())), U(srv.Base())};
+  auto client = MakeClient(cfg);
+  auto fresh = client->Metrics().value();
+  EXPECT_EQ(fresh.String().find(" Responses: "), std::string::npos);
+  for (int i = 0; i < 2; ++i) {
+    auto r = Req("GET", "/");
+    ASSERT_TRUE(client->Perform(r).ok());
+  }
+  auto m = client->Metrics().value();
+  EXPECT_EQ(m.Requests, 2);
+  EXPECT_EQ(m.Failures, 1);
+  EXPECT_EQ(m.Responses.at(200), 2);
+  ASSERT_EQ(m.Connections.size(), 2u);
+  std::string text = m.String();
+  EXPECT_EQ(text.rfind("{Requests:2 Failures:1 Responses: [200:2] Connections: [{" + srv.Base() + "}, {http://127.0.0.1:", 0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" dead=true failures=1 dead_since="), std::string::npos) << text;
+  EXPECT_EQ(text.find("secret"), std::string::npos) << text;
+  EXPECT_EQ(m.ToJSON()["connections"][1]["dead"], true);
+}
+
+TEST(Discovery, MergesNodesAndSkipsMasterOnly) {
+  LocalServer<> srv;
+  std::string answer;
+  int status = 200;
+  srv.server.Get("/_nodes/http", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_content(answer, "application/json");
+  });
+  srv.Start();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base()), U("http://127.0.0.1:1")};
+  auto client = MakeClient(cfg);
+  answer = R"({"nodes":{
+    "n1":{"name":"one","roles":["master","data"],"http":{"publish_address":"127.0.0.1:)" + std::to_string(srv.port) +
+           R"("}},
+    "n2":{"name":"two","roles":["master"],"http":{"publish_address":"node-2/10.0.0.5:9200"}},
+    "n3":{"name":"three","roles":["data"],"attributes":{"zone":"a"},"http":{"publish_address":"localhost/127.0.0.1:)" +
+           std::to_string(srv.port) + R"("}}}})";
+  ASSERT_TRUE(client->DiscoverNodes().ok());
+  auto urls = client->URLs();
+  ASSERT_EQ(urls.size(), 2u);
+  EXPECT_EQ(urls[0].String(), srv.Base());
+  EXPECT_EQ(urls[1].String(), "http://localhost:" + std::to_string(srv.port));
+
+  status = 201;
+  auto st = client->DiscoverNodes();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message().rfind("discovery: get nodes: server error: 201 Created: {", 0), 0u)
+      << st.error().message();
+  status = 200;
+  answer = "not json";
+  EXPECT_FALSE(client->DiscoverNodes().ok());
+  answer = R"({"nodes":{}})";
+  EXPECT_TRUE(client->DiscoverNodes().ok());
+  EXPECT_EQ(client->URLs().size(), 2u) << "an empty node list leaves the pool untouched";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugLogger, SwitchedOnProcessWideAndNeverShowsUserInfo) {
+  qt::SetDebugLogger(nullptr);
+  int closed = testsupport::ClosedPort();
+  LocalServer<> srv;
+  srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+  srv.Start();
+  qt::Config on;
+  on.EnableDebugLogger = true;
+  on.URLs = {U("http://elastic:hunter2@127.0.0.1:" + std::to_string(closed)), U(srv.Base())};
+  ::testing::internal::CaptureStdout();
+  auto client = MakeClient(on);
+  auto other = MakeClient(qt::Config{});
+  EXPECT_NE(qt::GetDebugLogger(), nullptr) << "on for every client once one asked";
+  auto r = Req("GET", "/");
+  ASSERT_TRUE(client->Perform(r).ok());
+  std::string out = ::testing::internal::GetCapturedStdout();
+  qt::SetDebugLogger(nullptr);
+  EXPECT_NE(out.find("Removing http://127.0.0.1:" + std::to_string(closed) + "...\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("Resurrect http://127.0.0.1:"), std::string::npos) << out;
+  EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
+  EXPECT_EQ(out.find("elastic"), std::string::npos) << out;
+}
+
+class CountingHooks : public qt::Instrumentation {
+ public:
+  void AfterRequest(const qt::Request&, std::string_view, std::string_view) override {}
+  void AfterResponse(const common::Context&, const qt::Response& resp) override { statuses.push_back(resp.status_code); }
+  void BeforeRequest(const qt::Request&, std::string_view) override {}
+  void Close(const common::Context&) override {}
+  void RecordError(const common::Context&, const common::Error&) override {}
+  void RecordPathPart(const common::Context&, std::string_view, std::string_view) override {}
+  std::optional<std::string> RecordRequestBody(const common::Context&, std::string_view,
+                                               const std::optional<std::string>&) override {
+    return std::nullopt;
+  }
+  common::Context Start(const common::Context& ctx, std::string_view) override { return ctx; }
+  std::vector<int> statuses;
+};
+
+TEST(Perform, AfterResponseHookSeesEveryAnswerAndBackoffCountsAttempts) {
+  LocalServer<> srv;
+  std::atomic<int> n{0};
+  srv.server.Get("/", [&](const httplib::Request&, httplib::Response& res) { res.status = n++ < 2 ? 504 : 200; });
+  srv.Start();
+  auto hooks = std::make_shared<CountingHooks>();
+  std::vector<int> waits;
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.Instrumentation = hooks;
+  cfg.RetryBackoff = [&](int attempt) {
+    waits.push_back(attempt);
+    return std::chrono::milliseconds(1);
+  };
+  auto client = MakeClient(cfg);
+  EXPECT_EQ(client->InstrumentationEnabled(), hooks);
+  auto r = Req("GET", "/");
+  ASSERT_TRUE(client->Perform(r).ok());
+  EXPECT_EQ(hooks->statuses, (std::vector<int>{504, 504, 200}));
+  EXPECT_EQ(waits, (std::vector<int>{1, 2}));
+}
+
+TEST(Discovery, NodeAddresses) {
+  auto client = MakeClient(qt::Config{});
+  const std::pair<const char*, const char*> cases[] = {
+      {"node-1/10.0.0.5:9200", "https://node-1:9200"},
+      {"10.0.0.5:9200", "https://10.0.0.5:9200"},
+      {"[::1]:9200", "https://[::1]:9200"},
+  };
+  for (auto [addr, want] : cases) {
+    qt::nodeInfo n;
+    n.HTTP.PublishAddress = addr;
+    EXPECT_EQ(client->getNodeURL(n, "https").String(), want) << addr;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#pragma once
+// The search-engine HTTP transport: node selection, request decoration, retries, compression,
+// metrics and node discovery over a RoundTripper.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include "libs/common/result.h"
+#include "libs/quenmar-transport/connection.h"
+#include "libs/quenmar-transport/gzip.h"
+#include "libs/quenmar-transport/http.h"
+#include "libs/quenmar-transport/logger.h"
+#include "libs/quenmar-transport/roundtrip.h"
+
+namespace quenmartransport {
+
+inline constexpr const char* kVersion = "8.6.1";
+
+using RetryOnErrorFunc = std::function<bool(const Request&, const common::Error&)>;
+using RetryBackoffFunc = std::function<std::chrono::nanoseconds(int attempt)>;
+using ConnectionPoolFunc =
+    std::function<std::shared_ptr<ConnectionPool>(std::vector<ConnectionPtr>, std::shared_ptr<Selector>)>;
+
+struct Config {
+  std::string UserAgent;
+  std::vector<URL> URLs;
+  std::string Username;
+  std::string Password;
+  std::string APIKey;
+  std::string ServiceToken;
+  ::quenmartransport::Header Header;
+  // Present (even empty) means these authorities replace the trusted ones.
+  std::optional<std::string> CACert;
+  bool DisableRetry = false;
+  std::vector<int> RetryOnStatus;
+  RetryOnErrorFunc RetryOnError;
+  int MaxRetries = 0;
+  RetryBackoffFunc RetryBackoff;
+  bool CompressRequestBody = false;
+  int CompressRequestBodyLevel = 0;
+  bool PoolCompressor = false;
+  bool EnableMetrics = false;
+  bool EnableDebugLogger = false;
+  std::shared_ptr<::quenmartransport::Instrumentation> Instrumentation;
+  std::chrono::nanoseconds DiscoverNodesInterval{0};
+  std::shared_ptr<RoundTripper> Transport;
+  std::shared_ptr<::quenmartransport::Logger> Logger;
+  std::shared_ptr<::quenmartransport::Selector> Selector;
+  ::quenmartransport::ConnectionPoolFunc ConnectionPoolFunc;
+  std::string CertificateFingerprint;
+  // Timers for resurrection and discovery; absent means DefaultTimers(). Tests inject their own.
+  std::shared_ptr<::quenmartransport::Timers> Timers;
+};
+
+struct ConnectionMetric {
+  std::string URL;
+  int64_t Failures = 0;
+  bool IsDead = false;
+  std::optional<std::chrono::system_clock::time_point> DeadSince;
+  struct {
+    std::string ID;
+    std::string Name;
+    std::optional<std::vector<std::string>> Roles;
+  } Meta;
+  std::string String() const;
+  nlohmann::json ToJSON() const;
+};
+
+struct Metrics {
+  int64_t Requests = 0;
+  int64_t Failures = 0;
+  std::map<int, int64_t> Responses;
+  std::vector<ConnectionMetric> Connections;
+  std::string String() const;
+  nlohmann::json ToJSON() const;
+};
+
+class Measurable {
+ public:
+  virtual ~Measurable() = default;
+  virtual common::Result<::quenmartransport::Metrics> Metrics() = 0;
+};
+
+class Discoverable {
+ public:
+  virtual ~Discoverable() = default;
+  virtual common::Status DiscoverNodes() = 0;
+};
+
+struct nodeInfo {
+  std::string ID;
+  std::string Name;
+  struct URL URL;
+  std::vector<std::string> Roles;
+  std::map<std::string, nlohmann::json> Attributes;
+  struct {
+    std::string PublishAddress;
+  } HTTP;
+};
+
+class Client : public Interface,
+               public Instrumented,
+               public Measurable,
+               public Discoverable,
+               public std::enable_shared_from_this<Client> {
+ public:
+  // Use New.
+  explicit Client(const Config& cfg);
+
+  common::Result<Response> Perform(Request& req) override;
+  std::shared_ptr<Instrumentation> InstrumentationEnabled() const override { return instrumentation_; }
+  // The addresses of the live nodes.
+  std::vector<URL> URLs();
+  common::Result<::quenmartransport::Metrics> Metrics() override;
+  common::Status DiscoverNodes() override;
+
+  // Request decoration (also used by discovery).
+  Request& setReqURL(const URL& u, Request& req) const;
+  Request& setReqAuth(const URL& u, Request& req) const;
+  Request& setReqUserAgent(Request& req) const;
+  Request& setReqGlobalHeader(Request& req) const;
+
+  common::Result<std::vector<nodeInfo>> getNodesInfo();
+  URL getNodeURL(const nodeInfo& node, const std::string& scheme) const;
+
+  // Accessors for inspection.
+  std::shared_ptr<ConnectionPool> pool();
+  std::shared_ptr<RoundTripper> transport() const { return transport_; }
+  int maxRetries() const { return maxRetries_; }
+  int compressRequestBodyLevel() const { return compressRequestBodyLevel_; }
+  const std::vector<int>& retryOnStatus() const { return retryOnStatus_; }
+
+ private:
+  friend common::Result<std::shared_ptr<Client>> New(Config cfg);
+  void scheduleDiscoverNodes(std::chrono::nanoseconds interval);
+  void logRoundTrip(const Request& req, const Response* resp, const common::Error* err,
+                    std::chrono::system_clock::time_point start, std::chrono::nanoseconds dur) const;
+
+  struct MetricsState {
+    std::shared_mutex mu;
+    int64_t requests = 0;
+    int64_t failures = 0;
+    std::map<int, int64_t> responses;
+  };
+
+  std::mutex mu_;  // guards pool_ and every call into it
+  std::string userAgent_;
+  std::vector<URL> urls_;
+  std::string username_, password_, apikey_, servicetoken_;
+  Header header_;
+  std::vector<int> retryOnStatus_;
+  bool disableRetry_ = false;
+  int maxRetries_ = 0;
+  RetryOnErrorFunc retryOnError_;
+  RetryBackoffFunc retryBackoff_;
+  std::chrono::nanoseconds discoverNodesInterval_{0};
+  bool compressRequestBody_ = false;
+  int compressRequestBodyLevel_ = 0;
+  std::shared_ptr<gzipCompressor> gzipCompressor_;
+  std::shared_ptr<Instrumentation> instrumentation_;
+  std::unique_ptr<MetricsState> metrics_;
+  std::shared_ptr<RoundTripper> transport_;
+  std::shared_ptr<Logger> logger_;
+  std::shared_ptr<Selector> selector_;
+  std::shared_ptr<ConnectionPool> pool_;
+  ConnectionPoolFunc poolFunc_;
+  std::shared_ptr<Timers> timers_;
+};
+
+common::Result<std::shared_ptr<Client>> New(Config cfg);
+
+}  // namespace quenmartransport

@@ -1,0 +1,276 @@
+#include "libs/sdk/schema/core.h"
+
+namespace sdk::schema {
+
+namespace {
+
+tft::Value Attr(const tft::Value& obj, const std::string& name) {
+  if (obj.IsNull() || obj.IsUnknown()) return tft::Value();
+  auto a = obj.GetAttr(name);
+  return a ? *a : tft::Value();
+}
+
+bool IsPrimitive(const Schema& s) {
+  return s.Type == TypeString || s.Type == TypeInt || s.Type == TypeFloat || s.Type == TypeBool;
+}
+
+struct Planner {
+  const ResourceData& d;
+  diag::Diagnostics& diags;
+
+  tft::Value Object(const SchemaMap& m, const tft::Value& c, const tft::Value& p, bool pexists,
+                    const std::string& prefix, const tft::AttributePath& path) {
+    std::map<std::string, tft::Value> out;
+    for (const auto& [k, s] : m) {
+      tft::Value cv = Attr(c, k);
+      tft::Value pv = pexists ? Attr(p, k) : tft::Value();
+      std::string key = prefix.empty() ? k : prefix + "." + k;
+      auto kpath = path.WithAttributeName(k);
+      out[k] = IsBlock(s) ? Block(s, cv, pv, pexists, key, kpath) : Attribute(s, cv, pv, pexists, key, kpath);
+    }
+    return tft::Value::Object(CoreObjectType(m), std::move(out));
+  }
+
+  bool Suppress(const Schema& s, const std::string& key, const tft::Value& pv, const tft::Value& v) {
+    if (!s.DiffSuppressFunc || pv.IsNull() || pv.IsUnknown() || v.IsUnknown()) return false;
+    return s.DiffSuppressFunc(key, FlatString(pv), FlatString(v), d);
+  }
+
+  tft::Value Attribute(const Schema& s, const tft::Value& cv, const tft::Value& pv, bool pexists,
+                       const std::string& key, const tft::AttributePath& path) {
+    tft::Type type = CoreType(s);
+    if (cv.IsUnknown()) return tft::Value::Unknown(type);
+    if (!cv.IsNull()) {
+      if (IsPrimitive(s)) {
+        if (!(pv == cv) && Suppress(s, key, pv, cv)) return pv;
+        return cv;
+      }
+      const Schema* elem = s.Elem.schema();
+      if (s.Type == TypeList && elem && elem->DiffSuppressFunc && pexists && !pv.IsNull() && !pv.IsUnknown() &&
+          pv.Elements().size() == cv.Elements().size() && !(pv == cv)) {
+        // Per element: the prior list stays when every differing element is suppressed.
+        bool all = true;
+        for (size_t i = 0; i < cv.Elements().size() && all; ++i) {
+          const auto& pe = pv.Elements()[i];
+          const auto& ce = cv.Elements()[i];
+          if (pe == ce) continue;
+          all = ce.IsKnown() && elem->DiffSuppressFunc(key + "." + std::to_string(i), FlatString(pe), FlatString(ce), d);
+        }
+        if (all) return pv;
+      }
+      return cv;
+    }
+    if (s.HasDefault()) {
+      auto dv = s.DefaultValue();
+      if (!dv.ok()) {
+        diags.push_back(diag::Error("Failed to determine default value", dv.error().message(), path));
+        return tft::Value::Null(type);
+      }
+      if (!dv->IsNil()) {
+        auto wv = WeakConvert(dv.value(), s, key);
+        auto v = wv.ok() ? DynToValue(wv.value(), s, key) : common::Result<tft::Value>(wv.error());
+        if (!v.ok()) {
+          diags.push_back(diag::Error("Invalid default value", v.error().message(), path));
+          return tft::Value::Null(type);
+        }
+        if (pexists && !(pv == v.value()) && Suppress(s, key, pv, v.value())) return pv;
+        return v.value();
+      }
+    }
+    if (s.Computed) return pexists ? pv : tft::Value::Unknown(type);
+    return tft::Value::Null(type);
+  }
+
+  tft::Value Block(const Schema& s, const tft::Value& cv, const tft::Value& pv, bool pexists, const std::string& key,
+                   const tft::AttributePath& path) {
+    const SchemaMap& inner = s.Elem.resource()->Schema;
+    tft::Type type = CoreType(s);
+    if (cv.IsUnknown()) return cv;
+    bool have_prior = pexists && !pv.IsNull() && !pv.IsUnknown();
+    if ((cv.IsNull() || cv.Elements().empty()) && s.Optional && s.Computed && have_prior) return pv;
+    std::vector<tft::Value> out;
+    if (cv.IsNull()) return s.Type == TypeList ? tft::Value::List(type.ElementType(), {}) : tft::Value::Set(type.ElementType(), {});
+    const auto& celems = cv.Elements();
+    out.reserve(celems.size());
+    if (s.Type == TypeList) {
+      for (size_t i = 0; i < celems.size(); ++i) {
+        bool pe = have_prior && i < pv.Elements().size();
+        tft::Value pelem = pe ? pv.Elements()[i] : tft::Value();
+        out.push_back(ElementOf(inner, celems[i], pelem, pe, key + "." + std::to_string(i),
+                                path.WithElementKeyInt(static_cast<int64_t>(i))));
+      }
+      return tft::Value::List(type.ElementType(), std::move(out));
+    }
+    // Sets: a configured element takes the computed values of the prior element with its hash.
+    SchemaSetFunc hash = s.SetHash();
+    std::map<std::string, tft::Value> prior_by_code;
+    if (have_prior) {
+      for (const auto& e : pv.Elements()) prior_by_code.emplace(std::to_string(hash(ObjectToDyn(e, inner))), e);
+    }
+    for (const auto& ce : celems) {
+      std::string code = std::to_string(hash(ObjectToDyn(ce, inner)));
+      auto it = prior_by_code.find(code);
+      bool pe = it != prior_by_code.end();
+      out.push_back(ElementOf(inner, ce, pe ? it->second : tft::Value(), pe, key + "." + code, path));
+    }
+    return tft::Value::Set(type.ElementType(), std::move(out));
+  }
+
+  tft::Value ElementOf(const SchemaMap& inner, const tft::Value& ce, const tft::Value& pe, bool pexists,
+                       const std::string& key, const tft::AttributePath& path) {
+    if (ce.IsNull() || ce.IsUnknown()) return EmptyObject(inner);
+    return Object(inner, ce, pe, pexists && !pe.IsNull() && !pe.IsUnknown(), key, path);
+  }
+};
+
+bool HasForceNew(const SchemaMap& m) {
+  for (const auto& [k, s] : m) {
+    if (s.ForceNew) return true;
+    if (const Resource* r = s.Elem.resource(); r && HasForceNew(r->Schema)) return true;
+  }
+  return false;
+}
+
+bool AttrChanged(const Schema& s, const tft::Value& pv, const tft::Value& nv) {
+  if (!nv.IsWhollyKnown()) return true;
+  // Null and the zero value are one value in the classic state model.
+  return ValueToDyn(pv, s) != ValueToDyn(nv, s);
+}
+
+void RequiresReplace(const SchemaMap& m, const tft::Value& p, const tft::Value& n, const tft::AttributePath& path,
+                     std::vector<tft::AttributePath>& out) {
+  for (const auto& [k, s] : m) {
+    tft::Value pv = Attr(p, k);
+    tft::Value nv = Attr(n, k);
+    auto kpath = path.WithAttributeName(k);
+    const Resource* r = s.Elem.resource();
+    if (r && (s.Type == TypeList || s.Type == TypeSet)) {
+      if (s.ForceNew) {
+        if (!(pv == nv) && AttrChanged(s, pv, nv)) out.push_back(kpath);
+        continue;
+      }
+      if (!HasForceNew(r->Schema) || pv == nv) continue;
+      if (s.Type == TypeSet || pv.IsNull() || nv.IsNull() || pv.IsUnknown() || nv.IsUnknown()) {
+        if (AttrChanged(s, pv, nv)) out.push_back(kpath);
+        continue;
+      }
+      size_t np = pv.Elements().size(), nn = nv.Elements().size();
+      for (size_t i = 0; i < std::max(np, nn); ++i) {
+        auto ipath = kpath.WithElementKeyInt(static_cast<int64_t>(i));
+        if (i < np && i < nn) {
+          RequiresReplace(r->Schema, pv.Elements()[i], nv.Elements()[i], ipath, out);
+        } else {
+          out.push_back(ipath);
+        }
+      }
+      continue;
+    }
+    if (s.ForceNew && AttrChanged(s, pv, nv)) out.push_back(kpath);
+  }
+}
+
+bool IsZeroOrNull(const tft::Value& v) {
+  if (v.IsNull()) return true;
+  if (v.IsUnknown()) return false;
+  const tft::Type& t = v.Type();
+  switch (t.kind()) {
+    case tft::Type::Kind::String: return v.AsString().empty();
+    case tft::Type::Kind::Number: return v.AsNumber().IsZero();
+    case tft::Type::Kind::Bool: return !v.AsBool();
+    case tft::Type::Kind::List:
+    case tft::Type::Kind::Set:
+    case tft::Type::Kind::Map: return v.Length() == 0;
+    default: return false;
+  }
+}
+
+// Equal in the classic state model, where null and the zero value of a type are one value.
+bool SDKEquivalent(const tft::Value& a, const tft::Value& b) {
+  if (a.IsUnknown() || b.IsUnknown()) return a.IsUnknown() && b.IsUnknown();
+  if (a.IsNull() || b.IsNull()) {
+    if (a.Type().IsObject()) return a.IsNull() && b.IsNull();
+    return IsZeroOrNull(a) && IsZeroOrNull(b);
+  }
+  const tft::Type& t = a.Type();
+  switch (t.kind()) {
+    case tft::Type::Kind::Object: {
+      for (const auto& [k, av] : a.Attributes()) {
+        auto bv = b.GetAttr(k);
+        if (!bv || !SDKEquivalent(av, *bv)) return false;
+      }
+      return true;
+    }
+    case tft::Type::Kind::List: {
+      if (a.Length() != b.Length()) return false;
+      for (size_t i = 0; i < a.Elements().size(); ++i) {
+        if (!SDKEquivalent(a.Elements()[i], b.Elements()[i])) return false;
+      }
+      return true;
+    }
+    case tft::Type::Kind::Map: {
+      if (a.Length() != b.Length()) return false;
+      for (const auto& [k, av] : a.MapElements()) {
+        auto it = b.MapElements().find(k);
+        if (it == b.MapElements().end() || !SDKEquivalent(av, it->second)) return false;
+      }
+      return true;
+    }
+    default: return a == b;
+  }
+}
+
+}  // namespace
+
+tft::Value PlanFromConfig(const std::shared_ptr<const SchemaMap>& m, const tft::Value& config, diag::Diagnostics& diags) {
+  ResourceData d(m, tft::Value::Null(CoreObjectType(*m)), config, tft::Value::Null(CoreObjectType(*m)));
+  Planner planner{d, diags};
+  if (config.IsNull() || config.IsUnknown()) return EmptyObject(*m);
+  return NormalizeBlocks(planner.Object(*m, config, tft::Value(), false, "", {}), *m);
+}
+
+PlanResult PlanResource(const common::Context& ctx, const Resource& res, const std::shared_ptr<const SchemaMap>& m,
+                        const tft::Value& prior, const tft::Value& config, const Meta& meta) {
+  PlanResult result;
+  bool create = prior.IsNull();
+  ResourceData d(m, prior, config, tft::Value::Null(CoreObjectType(*m)));
+  Planner planner{d, result.diags};
+
+  auto plan_once = [&](const tft::Value& p, bool pexists, std::vector<std::string>* forced) -> tft::Value {
+    tft::Value planned = NormalizeBlocks(planner.Object(*m, config, p, pexists, "", {}), *m);
+    if (res.CustomizeDiff) {
+      ResourceDiff rd(m, pexists ? p : tft::Value::Null(CoreObjectType(*m)), config, planned);
+      auto st = res.CustomizeDiff(ctx, rd, meta);
+      if (!st.ok()) {
+        result.diags.push_back(diag::Error(st.error().message()));
+        return planned;
+      }
+      planned = rd.GetRawPlan();
+      if (forced) *forced = rd.ForcedNew();
+    }
+    return planned;
+  };
+
+  std::vector<std::string> forced;
+  result.planned = plan_once(prior, !create, &forced);
+  if (result.diags.HasError() || create) return result;
+
+  RequiresReplace(*m, prior, result.planned, {}, result.requires_replace);
+  for (const auto& key : forced) {
+    auto parts = SplitKey(key);
+    const Schema* s = SchemaAt(*m, parts);
+    tft::Value pv = ValueAt(prior, *m, parts), nv = ValueAt(result.planned, *m, parts);
+    if (s && AttrChanged(*s, pv, nv)) result.requires_replace.push_back(KeyToPath(key));
+  }
+  if (result.requires_replace.empty() && SDKEquivalent(prior, result.planned)) {
+    // Differences only between null and zero values are no change: plan the prior state itself.
+    result.planned = prior;
+    return result;
+  }
+  if (!result.requires_replace.empty()) {
+    // A replacement is a new object: plan it as a create, keeping the paths that force it.
+    result.planned = plan_once(tft::Value::Null(CoreObjectType(*m)), false, nullptr);
+  }
+  return result;
+}
+
+}  // namespace sdk::schema

@@ -1,0 +1,760 @@
+// The classic-style framework driven through its protocol-5 server with msgpack values, as
+// Terraform drives it: schema, validation, plans, applies, reads, imports and state upgrades.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "libs/sdk/schema/core.h"
+#include "libs/sdk/schema/grpc_provider.h"
+#include "libs/sdk/validation/validation.h"
+#include "libs/tfplugin/tfprotov5/convert.h"
+
+namespace sdk::schema {
+namespace {
+
+namespace pb = ::tfplugin5;
+using tft::Value;
+
+Value S(const std::string& s) { return Value::String(s); }
+Value N(int64_t n) { return Value::Number(tft::Number(n)); }
+Value StrList(const std::vector<std::string>& v) {
+  std::vector<Value> e;
+  for (const auto& s : v) e.push_back(S(s));
+  return Value::List(tft::Type::String(), e);
+}
+Value StrSet(const std::vector<std::string>& v) {
+  std::vector<Value> e;
+  for (const auto& s : v) e.push_back(S(s));
+  return Value::Set(tft::Type::String(), e);
+}
+
+bool JsonEqual(const std::string& a, const std::string& b) {
+  auto ja = nlohmann::json::parse(a, nullptr, false), jb = nlohmann::json::parse(b, nullptr, false);
+  return !ja.is_discarded() && !jb.is_discarded() && ja == jb;
+}
+
+// The remote objects the test resource manages.
+struct Backend {
+  std::map<std::string, std::string> objects;  // id -> name
+};
+
+// Stores the computed parts of the nested blocks after create and update.
+diag::Diagnostics FillComputed(ResourceData& d) {
+  List settings;
+  for (const auto& e : d.Get("settings").AsList()) {
+    Map m = e.AsMap();
+    m["note"] = "n";
+    settings.push_back(m);
+  }
+  List rules;
+  for (const auto& e : d.Get("rule").AsList()) {
+    Map m = e.AsMap();
+    m["rid"] = "r-" + m["key"].AsString();
+    rules.push_back(m);
+  }
+  if (auto st = d.Set("settings", settings); !st.ok()) return diag::FromErr(st.error());
+  if (auto st = d.Set("rule", rules); !st.ok()) return diag::FromErr(st.error());
+  return {};
+}
+
+std::shared_ptr<Resource> ThingResource(Backend* backend) {
+  auto r = std::make_shared<Resource>();
+  r->Description = "A *test* thing.";
+  r->SchemaVersion = 1;
+  r->Schema = {
+      {"name", Schema{.Type = TypeString, .Required = true, .ForceNew = true, .Description = "The name."}},
+      {"description", Schema{.Type = TypeString, .Optional = true}},
+      {"metadata", Schema{.Type = TypeString,
+                          .Optional = true,
+                          .DiffSuppressFunc = [](const std::string&, const std::string& o, const std::string& n,
+                                                 const ResourceData&) { return JsonEqual(o, n); },
+                          .ValidateFunc = validation::StringIsJSON}},
+      {"size", Schema{.Type = TypeInt, .Optional = true, .Default = 3}},
+      {"offset", Schema{.Type = TypeInt, .Optional = true, .Default = -1}},
+      {"settings_json", Schema{.Type = TypeString, .Optional = true, .Default = "{}"}},
+      {"env_value",
+       Schema{.Type = TypeString, .Optional = true, .DefaultFunc = EnvDefaultFunc("SDK_TEST_ENV_VALUE", "fallback")}},
+      {"flag", Schema{.Type = TypeBool, .Optional = true, .DefaultFunc = EnvDefaultFunc("SDK_TEST_FLAG", false)}},
+      {"opt_comp", Schema{.Type = TypeString, .Optional = true, .Computed = true}},
+      {"computed_attr", Schema{.Type = TypeString, .Computed = true}},
+      {"tags", Schema{.Type = TypeSet, .Optional = true, .Elem = Schema{.Type = TypeString}}},
+      {"items", Schema{.Type = TypeList,
+                       .Optional = true,
+                       .Elem = Schema{.Type = TypeString,
+                                      .DiffSuppressFunc = [](const std::string&, const std::string& o,
+                                                             const std::string& n, const ResourceData&) {
+                                        std::string lo = o, ln = n;
+                                        for (auto& c : lo) c = static_cast<char>(std::tolower(c));
+                                        for (auto& c : ln) c = static_cast<char>(std::tolower(c));
+                                        return lo == ln;
+                                      }}}},
+      {"settings", Schema{.Type = TypeList,
+                          .Optional = true,
+                          .Elem = Resource{.Schema = {{"mode", Schema{.Type = TypeString, .Optional = true, .ForceNew = true}},
+                                                      {"level", Schema{.Type = TypeInt, .Optional = true, .Default = 1}},
+                                                      {"note", Schema{.Type = TypeString, .Computed = true}}}},
+                          .MaxItems = 1}},
+      {"rule", Schema{.Type = TypeSet,
+                      .Optional = true,
+                      .Elem = Resource{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
+                                                  {"value", Schema{.Type = TypeString, .Optional = true}},
+                                                  {"rid", Schema{.Type = TypeString, .Computed = true}}}}}},
+      {"labels", Schema{.Type = TypeMap, .Optional = true, .Elem = Schema{.Type = TypeString}}},
+  };
+  r->ReadContext = [backend](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    if (!backend->objects.count(d.Id())) {
+      d.SetId("");
+      return {};
+    }
+    // Like many APIs, a refresh reports absent texts as empty ones.
+    if (!d.IsNewResource() && !d.GetOk("description").second) (void)d.Set("description", "");
+    return {};
+  };
+  r->CreateContext = [backend, r](const common::Context& ctx, ResourceData& d, const Meta& meta) {
+    std::string name = d.Get("name").AsString();
+    d.SetId("id-" + name);
+    backend->objects[d.Id()] = name;
+    if (auto st = d.Set("computed_attr", "c-" + name); !st.ok()) return diag::FromErr(st.error());
+    if (!d.GetOk("opt_comp").second) {
+      const auto* endpoint = std::any_cast<std::string>(&meta);
+      (void)d.Set("opt_comp", "oc@" + (endpoint ? *endpoint : std::string("none")));
+    }
+    auto diags = FillComputed(d);
+    if (diags.HasError()) return diags;
+    return r->ReadContext(ctx, d, meta);
+  };
+  r->UpdateContext = [backend](const common::Context&, ResourceData& d, const Meta&) {
+    if (d.HasChange("description")) (void)d.Set("computed_attr", "c2-" + d.Get("name").AsString());
+    backend->objects[d.Id()] = d.Get("name").AsString();
+    return FillComputed(d);
+  };
+  r->DeleteContext = [backend](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    backend->objects.erase(d.Id());
+    return {};
+  };
+  r->CustomizeDiff = [](const common::Context&, ResourceDiff& d, const Meta&) -> common::Status {
+    if (!d.Id().empty() && d.HasChange("description")) return d.SetNewComputed("computed_attr");
+    return common::Status::Ok();
+  };
+  r->Importer = ImportStatePassthroughContext();
+  r->StateUpgraders = {{.Version = 0,
+                        .Upgrade = [](const common::Context&, nlohmann::json raw,
+                                      const Meta&) -> common::Result<nlohmann::json> {
+                          if (raw.contains("old_name")) {
+                            raw["name"] = raw["old_name"];
+                            raw.erase("old_name");
+                          }
+                          return raw;
+                        }}};
+  return r;
+}
+
+std::shared_ptr<Resource> ComboResource() {
+  auto r = std::make_shared<Resource>();
+  r->Schema = {
+      {"a", Schema{.Type = TypeString, .Optional = true, .ConflictsWith = {"b"}, .ExactlyOneOf = {"a", "b"}}},
+      {"b", Schema{.Type = TypeString, .Optional = true, .ConflictsWith = {"a"}, .ExactlyOneOf = {"a", "b"}}},
+      {"c", Schema{.Type = TypeString, .Optional = true, .AtLeastOneOf = {"c", "d"}}},
+      {"d", Schema{.Type = TypeString, .Optional = true, .RequiredWith = {"e"}}},
+      {"e", Schema{.Type = TypeString, .Optional = true}},
+      {"req", Schema{.Type = TypeString, .Required = true}},
+      {"comp", Schema{.Type = TypeString, .Computed = true}},
+      {"old", Schema{.Type = TypeString, .Optional = true, .Deprecated = "use new"}},
+      {"strs", Schema{.Type = TypeList, .Optional = true, .Elem = Schema{.Type = TypeString, .ValidateFunc = validation::StringIsJSON}}},
+      {"block", Schema{.Type = TypeList,
+                       .Optional = true,
+                       .Elem = Resource{.Schema = {{"x", Schema{.Type = TypeString, .Optional = true, .RequiredWith = {"block.0.y"}}},
+                                                   {"y", Schema{.Type = TypeString, .Optional = true}},
+                                                   {"n", Schema{.Type = TypeInt, .Optional = true, .ValidateFunc = validation::IntAtLeast(1)}}}},
+                       .MaxItems = 1}},
+  };
+  return r;
+}
+
+std::shared_ptr<Resource> InfoDataSource() {
+  auto r = std::make_shared<Resource>();
+  r->Schema = {
+      {"name", Schema{.Type = TypeString, .Required = true}},
+      {"result", Schema{.Type = TypeString, .Computed = true}},
+      {"entries", Schema{.Type = TypeList,
+                         .Computed = true,
+                         .Elem = Resource{.Schema = {{"a", Schema{.Type = TypeString, .Computed = true}},
+                                                     {"n", Schema{.Type = TypeInt, .Computed = true}}}}}},
+  };
+  r->ReadContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    std::string name = d.Get("name").AsString();
+    if (name == "gone") return {};
+    d.SetId(name);
+    if (name == "bad") {
+      auto st = d.Set("result", 5);
+      return st.ok() ? diag::Diagnostics{} : diag::FromErr(st.error());
+    }
+    (void)d.Set("result", "r-" + name);
+    auto entries = Dyn::FromJSON(nlohmann::json::parse(R"([{"a":"x","n":2.0,"extra":true},{"a":"y","n":3}])"));
+    if (auto st = d.Set("entries", entries); !st.ok()) return diag::FromErr(st.error());
+    return {};
+  };
+  return r;
+}
+
+// ------------------------------------------------------------------------------ consistency checks
+
+tft::Value AttrOf(const Value& obj, const std::string& k) {
+  if (obj.IsNull() || obj.IsUnknown()) return Value();
+  return *obj.GetAttr(k);
+}
+
+// Terraform's plan rules, strictly (attributes with defaults are the legacy exception).
+void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, const Value& planned,
+               const std::string& where, std::vector<std::string>& errs) {
+  for (const auto& [k, s] : m) {
+    Value c = AttrOf(config, k), p = AttrOf(prior, k), n = AttrOf(planned, k);
+    std::string at = where + k;
+    if (IsBlock(s)) {
+      if (n.IsNull() || n.IsUnknown()) {
+        errs.push_back(at + ": block planned null or unknown");
+        continue;
+      }
+      if (n.Length() != c.Length()) errs.push_back(at + ": block count differs from config");
+      for (size_t i = 0; i < n.Elements().size(); ++i) {
+        if (n.Elements()[i].IsUnknown()) errs.push_back(at + ": unknown block element");
+        if (s.Type != TypeList || i >= c.Elements().size()) continue;
+        Value pe = (!p.IsNull() && i < p.Elements().size()) ? p.Elements()[i] : Value();
+        CheckPlan(s.Elem.resource()->Schema, pe, c.Elements()[i], n.Elements()[i], at + "." + std::to_string(i) + ".",
+                  errs);
+      }
+      continue;
+    }
+    if (c.IsNull() && (s.Computed || s.HasDefault())) continue;
+    if (n == c) continue;
+    if (!p.IsNull() && !c.IsNull() && n == p) continue;
+    errs.push_back(at + ": planned " + n.DebugString() + " for config " + c.DebugString());
+  }
+}
+
+// Terraform's apply rules: known planned values come back unchanged, nothing stays unknown.
+void CheckApply(const Value& planned, const Value& applied, std::vector<std::string>& errs) {
+  if (!applied.IsWhollyKnown()) errs.push_back("applied state has unknown values");
+  tft::Walk(planned, [&](const tft::AttributePath& path, const Value& v) {
+    if (v.IsUnknown()) return false;
+    bool leaf = v.IsNull() || v.Type().IsPrimitive() || v.Type().IsSet();
+    if (!leaf) return true;
+    if (v.Type().IsSet() && !v.IsWhollyKnown()) {
+      auto got = tft::ApplyPath(applied, path);
+      if (!got.ok() || got->Length() > v.Length()) errs.push_back(path.String() + ": set grew");
+      return false;
+    }
+    auto got = tft::ApplyPath(applied, path);
+    if (!got.ok() || !(got.value() == v)) errs.push_back(path.String() + ": planned " + v.DebugString() + " applied " +
+                                                          (got.ok() ? got->DebugString() : got.error().message()));
+    return false;
+  });
+}
+
+// ------------------------------------------------------------------------------------- fixture
+
+struct PlanOut {
+  Value planned;
+  std::vector<tft::AttributePath> replace;
+  std::vector<std::string> diags;
+  bool legacy = false;
+};
+
+std::vector<std::string> DiagStrings(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& diags) {
+  std::vector<std::string> out;
+  for (const auto& d : diags) {
+    std::string path;
+    if (d.has_attribute()) {
+      auto p = tfplugin::tfprotov5::FromProto(d.attribute());
+      if (p.ok()) path = " @" + p->String();
+    }
+    out.push_back(std::string(d.severity() == pb::Diagnostic::ERROR ? "E|" : "W|") + d.summary() + "|" + d.detail() + path);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+pb::DynamicValue Dv(const Value& v) {
+  pb::DynamicValue d;
+  d.set_msgpack(tft::EncodeMsgpack(v));
+  return d;
+}
+
+class ProviderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDescriptionKind(StringKind::StringMarkdown);
+    provider = std::make_shared<Provider>();
+    provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
+    provider->ResourcesMap = {{"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}};
+    provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
+    provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
+      return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
+    };
+    server = NewGRPCProviderServer(provider);
+  }
+
+  SchemaMap SchemaOf(const std::string& type) {
+    auto it = provider->ResourcesMap.find(type);
+    if (it != provider->ResourcesMap.end()) return it->second->SchemaWithId();
+    return provider->DataSourcesMap.at(type)->SchemaWithId();
+  }
+  tft::Type TypeOf(const std::string& type) { return CoreObjectType(SchemaOf(type)); }
+  Value Config(const std::string& type, std::map<std::string, Value> attrs) {
+    return NormalizeBlocks(Value::Object(TypeOf(type), std::move(attrs)), SchemaOf(type));
+  }
+  Value Null(const std::string& type) { return Value::Null(TypeOf(type)); }
+  Value Decode(const std::string& type, const pb::DynamicValue& dv) {
+    auto v = tft::DecodeDynamicValue(dv.msgpack(), dv.json(), TypeOf(type));
+    EXPECT_TRUE(v.ok()) << (v.ok() ? "" : v.error().message());
+    return v.ok() ? v.value() : Value();
+  }
+
+  std::vector<std::string> Validate(const std::string& type, const Value& config) {
+    pb::ValidateResourceTypeConfig::Request req;
+    pb::ValidateResourceTypeConfig::Response resp;
+    req.set_type_name(type);
+    *req.mutable_config() = Dv(config);
+    EXPECT_TRUE(server->ValidateResourceTypeConfig(ctx, req, &resp).ok());
+    return DiagStrings(resp.diagnostics());
+  }
+
+  PlanOut Plan(const Value& prior, const Value& config, const std::string& type = "test_thing") {
+    pb::PlanResourceChange::Request req;
+    pb::PlanResourceChange::Response resp;
+    req.set_type_name(type);
+    *req.mutable_prior_state() = Dv(prior);
+    *req.mutable_proposed_new_state() = Dv(config);
+    *req.mutable_config() = Dv(config);
+    EXPECT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
+    PlanOut out;
+    out.diags = DiagStrings(resp.diagnostics());
+    out.legacy = resp.legacy_type_system();
+    if (resp.has_planned_state()) out.planned = Decode(type, resp.planned_state());
+    for (const auto& p : resp.requires_replace()) out.replace.push_back(tfplugin::tfprotov5::FromProto(p).value());
+    std::vector<std::string> errs;
+    if (out.diags.empty() && !out.planned.IsNull()) CheckPlan(SchemaOf(type), prior, config, out.planned, "", errs);
+    EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
+    return out;
+  }
+
+  Value Apply(const Value& prior, const Value& planned, const Value& config, std::vector<std::string>* diags = nullptr) {
+    pb::ApplyResourceChange::Request req;
+    pb::ApplyResourceChange::Response resp;
+    req.set_type_name("test_thing");
+    *req.mutable_prior_state() = Dv(prior);
+    *req.mutable_planned_state() = Dv(planned);
+    *req.mutable_config() = Dv(config);
+    EXPECT_TRUE(server->ApplyResourceChange(ctx, req, &resp).ok());
+    EXPECT_TRUE(resp.legacy_type_system());
+    if (diags) *diags = DiagStrings(resp.diagnostics());
+    else EXPECT_EQ(resp.diagnostics_size(), 0) << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
+    Value state = Decode("test_thing", resp.new_state());
+    std::vector<std::string> errs;
+    if (!planned.IsNull()) CheckApply(planned, state, errs);
+    EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
+    return state;
+  }
+
+  Value Read(const Value& state) {
+    pb::ReadResource::Request req;
+    pb::ReadResource::Response resp;
+    req.set_type_name("test_thing");
+    *req.mutable_current_state() = Dv(state);
+    EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
+    EXPECT_EQ(resp.diagnostics_size(), 0);
+    return Decode("test_thing", resp.new_state());
+  }
+
+  // Creates a thing from config and returns its state.
+  Value Create(const Value& config) {
+    auto plan = Plan(Null("test_thing"), config);
+    EXPECT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
+    return Apply(Null("test_thing"), plan.planned, config);
+  }
+
+  Value Rule(const std::string& key, const std::string& value) {
+    auto t = TypeOf("test_thing").AttributeType("rule")->ElementType();
+    return Value::Object(t, {{"key", S(key)}, {"value", S(value)}});
+  }
+  Value Rules(std::vector<Value> rules) {
+    return Value::Set(TypeOf("test_thing").AttributeType("rule")->ElementType(), std::move(rules));
+  }
+  Value Settings(std::optional<std::string> mode) {
+    auto t = TypeOf("test_thing").AttributeType("settings")->ElementType();
+    std::map<std::string, Value> attrs;
+    if (mode) attrs["mode"] = S(*mode);
+    return Value::List(t, {Value::Object(t, attrs)});
+  }
+
+  common::Context ctx = common::Context::Background();
+  Backend backend;
+  std::shared_ptr<Provider> provider;
+  std::shared_ptr<tfplugin::tfprotov5::ProviderServer> server;
+};
+
+// ----------------------------------------------------------------------------------------- tests
+
+TEST_F(ProviderTest, SchemaShape) {
+  pb::GetProviderSchema::Request req;
+  pb::GetProviderSchema::Response resp;
+  ASSERT_TRUE(server->GetSchema(ctx, req, &resp).ok());
+  EXPECT_TRUE(resp.server_capabilities().get_provider_schema_optional());
+  EXPECT_EQ(resp.provider().block().attributes(0).description_kind(), pb::MARKDOWN);
+
+  const auto& thing = resp.resource_schemas().at("test_thing");
+  EXPECT_EQ(thing.version(), 1);
+  EXPECT_EQ(thing.block().description(), "A *test* thing.");
+  EXPECT_EQ(thing.block().description_kind(), pb::MARKDOWN);
+  std::map<std::string, pb::Schema::Attribute> attrs;
+  for (const auto& a : thing.block().attributes()) attrs[a.name()] = a;
+  std::map<std::string, pb::Schema::NestedBlock> blocks;
+  for (const auto& b : thing.block().block_types()) blocks[b.type_name()] = b;
+
+  EXPECT_TRUE(attrs.at("name").required());
+  EXPECT_EQ(attrs.at("name").type(), "\"string\"");
+  EXPECT_EQ(attrs.at("name").description_kind(), pb::MARKDOWN);
+  EXPECT_EQ(attrs.at("description").description_kind(), pb::PLAIN);  // no text, no kind
+  EXPECT_TRUE(attrs.at("id").optional() && attrs.at("id").computed());
+  EXPECT_TRUE(attrs.at("opt_comp").optional() && attrs.at("opt_comp").computed());
+  EXPECT_TRUE(attrs.at("computed_attr").computed() && !attrs.at("computed_attr").optional());
+  EXPECT_EQ(attrs.at("size").type(), "\"number\"");
+  EXPECT_EQ(attrs.at("tags").type(), "[\"set\",\"string\"]");
+  EXPECT_EQ(attrs.at("labels").type(), "[\"map\",\"string\"]");
+  EXPECT_EQ(attrs.count("settings"), 0u);
+  EXPECT_EQ(blocks.at("settings").nesting(), pb::Schema::NestedBlock::LIST);
+  EXPECT_EQ(blocks.at("settings").max_items(), 1);
+  EXPECT_EQ(blocks.at("rule").nesting(), pb::Schema::NestedBlock::SET);
+  EXPECT_EQ(blocks.at("rule").block().attributes_size(), 3);
+
+  // A computed-only nested list is an attribute of list-of-object type.
+  const auto& info = resp.data_source_schemas().at("test_info");
+  bool found = false;
+  for (const auto& a : info.block().attributes()) {
+    if (a.name() != "entries") continue;
+    found = true;
+    EXPECT_EQ(a.type(), R"(["list",["object",{"a":"string","n":"number"}]])");
+    EXPECT_TRUE(a.computed());
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(info.block().block_types_size(), 0);
+}
+
+TEST_F(ProviderTest, ValidationMessages) {
+  auto base = [&](std::map<std::string, Value> extra, std::vector<std::string> drop = {}) {
+    std::map<std::string, Value> attrs{{"req", S("r")}, {"a", S("x")}, {"c", S("y")}};
+    for (auto& [k, v] : extra) attrs[k] = v;
+    for (const auto& k : drop) attrs.erase(k);
+    return Config("test_combo", attrs);
+  };
+  auto block_t = TypeOf("test_combo").AttributeType("block")->ElementType();
+  auto block = [&](std::map<std::string, Value> a) { return Value::Object(block_t, a); };
+  struct Case {
+    const char* name;
+    Value config;
+    std::vector<std::string> want;
+  };
+  const std::string combo = "Invalid combination of arguments";
+  std::vector<Case> cases = {
+      {"valid", base({}), {}},
+      {"neither of exactly one",
+       base({}, {"a"}),
+       {"E|" + combo + "|\"a\": one of `a,b` must be specified @a", "E|" + combo + "|\"b\": one of `a,b` must be specified @b"}},
+      {"both of exactly one, no conflict diagnostics",
+       base({{"b", S("")}}),
+       {"E|" + combo + "|\"a\": only one of `a,b` can be specified, but `a,b` were specified. @a",
+        "E|" + combo + "|\"b\": only one of `a,b` can be specified, but `a,b` were specified. @b"}},
+      {"unknown does not count", base({{"a", Value::Unknown(tft::Type::String())}}), {}},
+      {"at least one", base({}, {"c"}), {"E|" + combo + "|\"c\": one of `c,d` must be specified @c"}},
+      {"required with", base({{"d", S("v")}}), {"E|Missing required argument|\"d\": all of `d,e` must be specified @d"}},
+      {"required", base({}, {"req"}),
+       {"E|Missing required argument|The argument \"req\" is required, but no definition was found. @req"}},
+      {"computed only", base({{"comp", S("v")}}),
+       {"E|Value for unconfigurable attribute|Can't configure a value for \"comp\": its value will be decided "
+        "automatically based on the result of applying this configuration. @comp"}},
+      {"deprecated", base({{"old", S("v")}}), {"W|Argument is deprecated|use new @old"}},
+      {"nested required with",
+       base({{"block", Value::List(block_t, {block({{"x", S("1")}})})}}),
+       {"E|Missing required argument|\"block.0.x\": all of `block.0.x,block.0.y` must be specified @block[0].x"}},
+      {"max items", base({{"block", Value::List(block_t, {block({}), block({})})}}),
+       {"E|Too many list items|Attribute supports 1 item maximum, but config has 2 declared. @block"}},
+      {"nested validator", base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
+       {"E|expected block.0.n to be at least (1), got 0| @block[0].n"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Validate("test_combo", c.config), c.want) << c.name;
+
+  // Element validators name the element.
+  auto d = Validate("test_combo", base({{"strs", StrList({"{}", "not json"})}}));
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].rfind("E|\"strs.1\" contains an invalid JSON: ", 0), 0u) << d[0];
+}
+
+TEST_F(ProviderTest, CreatePlanAppliesDefaultsAndMarksComputedUnknown) {
+  setenv("SDK_TEST_ENV_VALUE", "from-env", 1);
+  setenv("SDK_TEST_FLAG", "true", 1);
+  auto config = Config("test_thing", {{"name", S("a")}, {"settings", Settings(std::nullopt)}});
+  auto plan = Plan(Null("test_thing"), config);
+  unsetenv("SDK_TEST_ENV_VALUE");
+  unsetenv("SDK_TEST_FLAG");
+  ASSERT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
+  EXPECT_TRUE(plan.legacy);
+  const Value& p = plan.planned;
+  EXPECT_EQ(AttrOf(p, "size"), N(3));
+  EXPECT_EQ(AttrOf(p, "offset"), N(-1));
+  EXPECT_EQ(AttrOf(p, "settings_json"), S("{}"));
+  EXPECT_EQ(AttrOf(p, "env_value"), S("from-env"));
+  EXPECT_EQ(AttrOf(p, "flag"), Value::Bool(true));  // environment text into a bool
+  EXPECT_TRUE(AttrOf(p, "id").IsUnknown());
+  EXPECT_TRUE(AttrOf(p, "opt_comp").IsUnknown());
+  EXPECT_TRUE(AttrOf(p, "computed_attr").IsUnknown());
+  EXPECT_TRUE(AttrOf(p, "description").IsNull());
+  EXPECT_EQ(AttrOf(p, "rule").Length(), 0u);
+  // An empty block is one element with its defaults.
+  Value settings = AttrOf(p, "settings");
+  ASSERT_EQ(settings.Length(), 1u);
+  EXPECT_EQ(AttrOf(settings.Elements()[0], "level"), N(1));
+  EXPECT_TRUE(AttrOf(settings.Elements()[0], "mode").IsNull());
+  EXPECT_TRUE(AttrOf(settings.Elements()[0], "note").IsUnknown());
+
+  // Without the variables the fallbacks apply.
+  auto fallback = Plan(Null("test_thing"), config).planned;
+  EXPECT_EQ(AttrOf(fallback, "env_value"), S("fallback"));
+  EXPECT_EQ(AttrOf(fallback, "flag"), Value::Bool(false));
+}
+
+TEST_F(ProviderTest, ApplyReadAndNoOpPlanRoundTrip) {
+  pb::Configure::Request creq;
+  pb::Configure::Response cresp;
+  *creq.mutable_config() = Dv(Value::Object(CoreObjectType(provider->Schema), {{"endpoint", S("http://x")}}));
+  ASSERT_TRUE(server->Configure(ctx, creq, &cresp).ok());
+  ASSERT_EQ(cresp.diagnostics_size(), 0);
+
+  auto config = Config("test_thing", {{"name", S("a")},
+                                      {"tags", StrSet({"z", "x"})},
+                                      {"settings", Settings("fast")},
+                                      {"rule", Rules({Rule("k1", "v1"), Rule("k2", "v2")})},
+                                      {"labels", Value::Map(tft::Type::String(), {{"l", S("1")}})}});
+  Value state = Create(config);
+  EXPECT_EQ(AttrOf(state, "id"), S("id-a"));
+  EXPECT_EQ(AttrOf(state, "computed_attr"), S("c-a"));
+  EXPECT_EQ(AttrOf(state, "opt_comp"), S("oc@http://x"));
+  EXPECT_EQ(AttrOf(AttrOf(state, "settings").Elements()[0], "note"), S("n"));
+  for (const auto& r : AttrOf(state, "rule").Elements()) EXPECT_EQ(AttrOf(r, "rid"), S("r-" + AttrOf(r, "key").AsString()));
+  EXPECT_EQ(backend.objects.at("id-a"), "a");
+
+  Value read = Read(state);
+  EXPECT_EQ(AttrOf(read, "description"), S(""));
+  EXPECT_EQ(AttrOf(read, "computed_attr"), AttrOf(state, "computed_attr"));
+  state = read;
+
+  // Same configuration (set elements in another order, description still unset while the state
+  // holds ""): no change at all.
+  auto same = Config("test_thing", {{"name", S("a")},
+                                    {"tags", StrSet({"x", "z"})},
+                                    {"settings", Settings("fast")},
+                                    {"rule", Rules({Rule("k2", "v2"), Rule("k1", "v1")})},
+                                    {"labels", Value::Map(tft::Type::String(), {{"l", S("1")}})}});
+  auto plan = Plan(state, same);
+  EXPECT_TRUE(plan.diags.empty());
+  EXPECT_TRUE(plan.replace.empty());
+  EXPECT_EQ(plan.planned, state) << plan.planned.DebugString() << "\n" << state.DebugString();
+
+  // A removed remote object leaves the state.
+  backend.objects.clear();
+  EXPECT_TRUE(Read(state).IsNull());
+}
+
+TEST_F(ProviderTest, UpdatePlansSuppressionsAndNewComputed) {
+  auto attrs = std::map<std::string, Value>{{"name", S("a")},
+                                            {"metadata", S(R"({"a": 1, "b": [1, 2]})")},
+                                            {"items", StrList({"One", "two"})},
+                                            {"rule", Rules({Rule("k1", "v1")})}};
+  Value state = Create(Config("test_thing", attrs));
+
+  // JSON-equal metadata and case-only list changes keep the prior values: nothing changes.
+  auto same = attrs;
+  same["metadata"] = S(R"({"b":[1,2],"a":1})");
+  same["items"] = StrList({"ONE", "Two"});
+  auto plan = Plan(state, Config("test_thing", same));
+  EXPECT_EQ(plan.planned, state);
+
+  // A real change of one element plans the configured list.
+  same["items"] = StrList({"ONE", "three"});
+  EXPECT_EQ(AttrOf(Plan(state, Config("test_thing", same)).planned, "items"), StrList({"ONE", "three"}));
+
+  // A description change: in place, the computed attribute becomes unknown, the rest stays.
+  auto changed = attrs;
+  changed["description"] = S("new");
+  plan = Plan(state, Config("test_thing", changed));
+  EXPECT_TRUE(plan.replace.empty());
+  EXPECT_TRUE(AttrOf(plan.planned, "computed_attr").IsUnknown());
+  EXPECT_EQ(AttrOf(plan.planned, "id"), S("id-a"));
+  EXPECT_EQ(AttrOf(plan.planned, "opt_comp"), AttrOf(state, "opt_comp"));
+  EXPECT_EQ(AttrOf(plan.planned, "rule"), AttrOf(state, "rule"));  // computed rid kept by hash
+  Value updated = Apply(state, plan.planned, Config("test_thing", changed));
+  EXPECT_EQ(AttrOf(updated, "computed_attr"), S("c2-a"));
+  EXPECT_EQ(AttrOf(updated, "description"), S("new"));
+
+  // Unknown configuration values are planned unknown.
+  changed["description"] = Value::Unknown(tft::Type::String());
+  EXPECT_TRUE(AttrOf(Plan(updated, Config("test_thing", changed)).planned, "description").IsUnknown());
+
+  // Destroy.
+  auto destroy = Plan(updated, Null("test_thing"));
+  EXPECT_TRUE(destroy.planned.IsNull());
+  EXPECT_TRUE(Apply(updated, Null("test_thing"), Null("test_thing")).IsNull());
+  EXPECT_TRUE(backend.objects.empty());
+}
+
+TEST_F(ProviderTest, ForceNewRequiresReplace) {
+  auto attrs = std::map<std::string, Value>{{"name", S("a")}, {"settings", Settings("fast")}};
+  Value state = Create(Config("test_thing", attrs));
+
+  struct Case {
+    const char* name;
+    std::string attr;
+    Value value;
+    tft::AttributePath want;
+  };
+  std::vector<Case> cases = {
+      {"top level", "name", S("b"), tft::AttributePath().WithAttributeName("name")},
+      {"nested", "settings", Settings("slow"),
+       tft::AttributePath().WithAttributeName("settings").WithElementKeyInt(0).WithAttributeName("mode")},
+  };
+  for (const auto& c : cases) {
+    auto changed = attrs;
+    changed[c.attr] = c.value;
+    auto config = Config("test_thing", changed);
+    auto plan = Plan(state, config);
+    ASSERT_EQ(plan.replace.size(), 1u) << c.name;
+    EXPECT_EQ(plan.replace[0], c.want) << c.name;
+    EXPECT_TRUE(AttrOf(plan.planned, "id").IsUnknown()) << c.name;
+    EXPECT_TRUE(AttrOf(plan.planned, "computed_attr").IsUnknown()) << c.name;
+    // Terraform then plans the replacement as a create.
+    auto create = Plan(Null("test_thing"), config);
+    EXPECT_TRUE(create.diags.empty() && create.replace.empty()) << c.name;
+    EXPECT_EQ(create.planned, plan.planned) << c.name;
+  }
+
+  // Changing a level (not forcing) is in place.
+  auto changed = attrs;
+  auto t = TypeOf("test_thing").AttributeType("settings")->ElementType();
+  changed["settings"] = Value::List(t, {Value::Object(t, {{"mode", S("fast")}, {"level", N(5)}})});
+  EXPECT_TRUE(Plan(state, Config("test_thing", changed)).replace.empty());
+}
+
+TEST_F(ProviderTest, ImportAndUpgrade) {
+  pb::ImportResourceState::Request ireq;
+  pb::ImportResourceState::Response iresp;
+  ireq.set_type_name("test_thing");
+  ireq.set_id("cluster/abc");
+  ASSERT_TRUE(server->ImportResourceState(ctx, ireq, &iresp).ok());
+  ASSERT_EQ(iresp.imported_resources_size(), 1);
+  Value imported = Decode("test_thing", iresp.imported_resources(0).state());
+  EXPECT_EQ(AttrOf(imported, "id"), S("cluster/abc"));
+  EXPECT_TRUE(AttrOf(imported, "name").IsNull());
+  EXPECT_EQ(AttrOf(imported, "rule").Length(), 0u);
+
+  struct Case {
+    const char* name;
+    int version;
+    std::string json;
+    std::map<std::string, Value> want;
+  };
+  std::vector<Case> cases = {
+      {"from version 0", 0, R"({"id":"i","old_name":"n","size":"5","gone":1,"settings":null})",
+       {{"id", S("i")}, {"name", S("n")}, {"size", N(5)}}},
+      {"current version drops unknown attributes", 1, R"({"id":"i","name":"n","removed":{"x":1},"tags":["b","a"]})",
+       {{"id", S("i")}, {"name", S("n")}, {"tags", StrSet({"a", "b"})}}},
+  };
+  for (const auto& c : cases) {
+    pb::UpgradeResourceState::Request req;
+    pb::UpgradeResourceState::Response resp;
+    req.set_type_name("test_thing");
+    req.set_version(c.version);
+    req.mutable_raw_state()->set_json(c.json);
+    ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &resp).ok());
+    EXPECT_EQ(resp.diagnostics_size(), 0) << c.name << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
+    EXPECT_EQ(Decode("test_thing", resp.upgraded_state()), Config("test_thing", c.want)) << c.name;
+  }
+}
+
+TEST_F(ProviderTest, DataSourceReadAndFailedSet) {
+  auto read = [&](const std::string& name, std::vector<std::string>* diags) {
+    pb::ReadDataSource::Request req;
+    pb::ReadDataSource::Response resp;
+    req.set_type_name("test_info");
+    *req.mutable_config() = Dv(Config("test_info", {{"name", S(name)}}));
+    EXPECT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
+    *diags = DiagStrings(resp.diagnostics());
+    return resp.has_state() ? Decode("test_info", resp.state()) : Value();
+  };
+  std::vector<std::string> diags;
+  Value v = read("x", &diags);
+  EXPECT_TRUE(diags.empty()) << ::testing::PrintToString(diags);
+  EXPECT_TRUE(v.IsWhollyKnown());
+  EXPECT_EQ(AttrOf(v, "id"), S("x"));
+  EXPECT_EQ(AttrOf(v, "result"), S("r-x"));
+  auto entries = AttrOf(v, "entries");
+  ASSERT_EQ(entries.Length(), 2u);
+  EXPECT_EQ(AttrOf(entries.Elements()[0], "n"), N(2));  // 2.0 from JSON, an int attribute
+  EXPECT_EQ(AttrOf(entries.Elements()[1], "a"), S("y"));
+
+  v = read("gone", &diags);
+  EXPECT_TRUE(diags.empty());
+  EXPECT_TRUE(AttrOf(v, "id").IsNull());
+
+  read("bad", &diags);
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_EQ(diags[0], "E|result: '' expected type 'string', got unconvertible type 'int', value: '5'|");
+}
+
+TEST_F(ProviderTest, GarbageGivesDiagnostics) {
+  pb::DynamicValue garbage;
+  garbage.set_msgpack(std::string("\xc1\xff\x00garbage", 10));
+  {
+    pb::PlanResourceChange::Request req;
+    pb::PlanResourceChange::Response resp;
+    req.set_type_name("test_thing");
+    *req.mutable_prior_state() = garbage;
+    *req.mutable_proposed_new_state() = garbage;
+    *req.mutable_config() = garbage;
+    ASSERT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
+  }
+  {
+    pb::ApplyResourceChange::Request req;
+    pb::ApplyResourceChange::Response resp;
+    req.set_type_name("test_thing");
+    *req.mutable_planned_state() = garbage;
+    ASSERT_TRUE(server->ApplyResourceChange(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
+  }
+  {
+    pb::ValidateResourceTypeConfig::Request req;
+    pb::ValidateResourceTypeConfig::Response resp;
+    req.set_type_name("no_such_type");
+    ASSERT_TRUE(server->ValidateResourceTypeConfig(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
+  }
+  for (std::string json : {"{not json", "[1,2]", R"({"size":{"nested":true}})"}) {
+    pb::UpgradeResourceState::Request req;
+    pb::UpgradeResourceState::Response resp;
+    req.set_type_name("test_thing");
+    req.set_version(1);
+    req.mutable_raw_state()->set_json(json);
+    ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics())) << json;
+  }
+  {
+    pb::ReadResource::Request req;
+    pb::ReadResource::Response resp;
+    req.set_type_name("test_thing");
+    *req.mutable_current_state() = garbage;
+    ASSERT_TRUE(server->ReadResource(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
+  }
+}
+
+}  // namespace
+}  // namespace sdk::schema

@@ -1,0 +1,631 @@
+#include "libs/tfplugin/server/serve.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <grpcpp/grpcpp.h>
+#include <grpcpp/security/server_credentials.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/tfplugin/proto/grpc_broker.grpc.pb.h"
+#include "libs/tfplugin/proto/grpc_controller.grpc.pb.h"
+#include "libs/tfplugin/proto/grpc_stdio.grpc.pb.h"
+#include "libs/tfplugin/proto/health.grpc.pb.h"
+#include "libs/tfplugin/proto/tfplugin6.grpc.pb.h"
+#include "libs/tfplugin/server/certs.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace tfplugin::server {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const tflog::Logger& Log() {
+  static const tflog::Logger* l = new tflog::Logger(tflog::Logger().Named("server"));
+  return *l;
+}
+
+void WriteAll(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t w = ::write(fd, s.data(), s.size());
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s.remove_prefix(static_cast<size_t>(w));
+  }
+}
+
+[[noreturn]] void Exit(int status) {
+  std::fflush(nullptr);
+  _exit(status);
+}
+
+// ---- signals: the handler only writes to a pipe; a thread turns that into a stop request.
+int g_signal_pipe[2] = {-1, -1};
+void OnSignal(int sig) {
+  unsigned char b = static_cast<unsigned char>(sig);
+  int saved = errno;
+  (void)!::write(g_signal_pipe[1], &b, 1);
+  errno = saved;
+}
+
+// ---- the shared state of one running server.
+class Runtime {
+ public:
+  Runtime() {
+    auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
+    root_ = ctx;
+    cancel_root_ = cancel;
+  }
+
+  const common::Context& root() const { return root_; }
+  void CancelRoot() { cancel_root_(); }
+
+  void RequestStop(std::string reason) {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      if (stop_requested_) return;
+      stop_requested_ = true;
+      stop_reason_ = std::move(reason);
+    }
+    cv_.notify_all();
+  }
+  std::string WaitForStopRequest() {
+    std::unique_lock<std::mutex> l(mu_);
+    cv_.wait(l, [&] { return stop_requested_; });
+    return stop_reason_;
+  }
+
+  // Ends the long-lived streams and the provider's in-flight work.
+  void BeginStop() {
+    std::vector<grpc::ServerContext*> streams;
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      stopping_ = true;
+      streams.assign(streams_.begin(), streams_.end());
+      for (auto* s : streams) s->TryCancel();
+    }
+    cv_.notify_all();
+    cancel_root_();
+  }
+  bool stopping() {
+    std::lock_guard<std::mutex> l(mu_);
+    return stopping_;
+  }
+
+  // A stream that stays open until the server stops or the client goes away.
+  class StreamGuard {
+   public:
+    StreamGuard(Runtime* rt, grpc::ServerContext* sc) : rt_(rt), sc_(sc) {
+      std::lock_guard<std::mutex> l(rt_->mu_);
+      rt_->streams_.insert(sc_);
+      if (rt_->stopping_) sc_->TryCancel();
+    }
+    ~StreamGuard() {
+      std::lock_guard<std::mutex> l(rt_->mu_);
+      rt_->streams_.erase(sc_);
+    }
+    StreamGuard(const StreamGuard&) = delete;
+    StreamGuard& operator=(const StreamGuard&) = delete;
+
+   private:
+    Runtime* rt_;
+    grpc::ServerContext* sc_;
+  };
+
+  void WaitWhileOpen(grpc::ServerContext* sc) {
+    std::unique_lock<std::mutex> l(mu_);
+    while (!stopping_ && !sc->IsCancelled()) cv_.wait_for(l, std::chrono::milliseconds(200));
+  }
+
+  // A unary call whose ctx is cancelled when the gRPC call is.
+  uint64_t WatchCall(grpc::ServerContext* sc, std::function<void()> cancel) {
+    uint64_t id;
+    {
+      std::lock_guard<std::mutex> l(watch_mu_);
+      ++active_;
+      id = next_call_++;
+      calls_.emplace(id, Watched{sc, std::move(cancel)});
+      if (!watcher_.joinable()) watcher_ = std::thread([this] { WatchLoop(); });
+    }
+    watch_cv_.notify_all();
+    return id;
+  }
+  void UnwatchCall(uint64_t id) {
+    {
+      std::lock_guard<std::mutex> l(watch_mu_);
+      calls_.erase(id);
+      --active_;
+    }
+    watch_cv_.notify_all();
+  }
+  // Waits until no provider call runs any more, at most `max`.
+  bool WaitIdle(std::chrono::milliseconds max) {
+    std::unique_lock<std::mutex> l(watch_mu_);
+    return watch_cv_.wait_for(l, max, [&] { return active_ == 0; });
+  }
+  void StopWatcher() {
+    {
+      std::lock_guard<std::mutex> l(watch_mu_);
+      watch_stop_ = true;
+    }
+    watch_cv_.notify_all();
+    if (watcher_.joinable()) watcher_.join();
+  }
+
+ private:
+  struct Watched {
+    grpc::ServerContext* sc;
+    std::function<void()> cancel;
+  };
+
+  // Synchronous handlers learn of a cancelled call only by asking; one thread asks for all.
+  void WatchLoop() {
+    std::unique_lock<std::mutex> l(watch_mu_);
+    while (!watch_stop_) {
+      if (calls_.empty()) {
+        watch_cv_.wait(l, [&] { return watch_stop_ || !calls_.empty(); });
+        continue;
+      }
+      std::vector<std::function<void()>> fire;
+      for (auto it = calls_.begin(); it != calls_.end();) {
+        if (it->second.sc->IsCancelled()) {
+          fire.push_back(std::move(it->second.cancel));
+          it = calls_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      l.unlock();
+      for (auto& f : fire) f();
+      l.lock();
+      watch_cv_.wait_for(l, std::chrono::milliseconds(50));
+    }
+  }
+
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool stop_requested_ = false;
+  std::string stop_reason_;
+  bool stopping_ = false;
+  std::set<grpc::ServerContext*> streams_;
+
+  std::mutex watch_mu_;
+  std::condition_variable watch_cv_;
+  std::map<uint64_t, Watched> calls_;
+  uint64_t next_call_ = 1;
+  int active_ = 0;
+  bool watch_stop_ = false;
+  std::thread watcher_;
+
+  common::Context root_ = common::Context::Background();
+  std::function<void()> cancel_root_;
+};
+
+// ---- tfplugin6.Provider: every RPC goes to the provider server with a ctx derived from the root.
+class ProviderService final : public ::tfplugin6::Provider::Service {
+ public:
+  ProviderService(Runtime* rt, std::shared_ptr<tfprotov6::ProviderServer> p) : rt_(rt), p_(std::move(p)) {}
+
+  template <class Req, class Resp>
+  grpc::Status Run(grpc::ServerContext* sc, const char* rpc, const Req* req, Resp* resp,
+                   grpc::Status (tfprotov6::ProviderServer::*method)(const common::Context&, const Req&, Resp*),
+                   const common::Context& parent) {
+    auto start = Clock::now();
+    std::pair<common::Context, std::function<void()>> made = common::Context::WithCancel(parent);
+    auto deadline = sc->deadline();
+    if (deadline != std::chrono::system_clock::time_point::max()) {
+      auto left = deadline - std::chrono::system_clock::now();
+      made = common::Context::WithTimeout(parent, std::chrono::duration_cast<Clock::duration>(left));
+    }
+    auto& [ctx, cancel] = made;
+    uint64_t watch = rt_->WatchCall(sc, cancel);
+    if (tflog::Enabled(tflog::Level::Trace)) Log().Trace("Received request", {{"tf_rpc", rpc}});
+    grpc::Status status;
+    try {
+      status = (p_.get()->*method)(ctx, *req, resp);
+    } catch (const std::exception& e) {
+      Log().Error("provider call failed", {{"tf_rpc", rpc}, {"error", e.what()}});
+      status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed: " + e.what());
+    } catch (...) {
+      Log().Error("provider call failed", {{"tf_rpc", rpc}});
+      status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed");
+    }
+    rt_->UnwatchCall(watch);
+    cancel();
+    if (tflog::Enabled(tflog::Level::Trace)) {
+      auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+      Log().Trace("Served request", {{"tf_rpc", rpc}, {"tf_req_duration_ms", us / 1000.0},
+                                     {"grpc_status", static_cast<int>(status.error_code())}});
+    }
+    return status;
+  }
+
+#define ORVALIS_RPC(Name, Msg)                                                                             \
+  grpc::Status Name(grpc::ServerContext* sc, const ::tfplugin6::Msg::Request* req,                       \
+                    ::tfplugin6::Msg::Response* resp) override {                                          \
+    return Run(sc, #Name, req, resp, &tfprotov6::ProviderServer::Name, rt_->root());                     \
+  }
+  ORVALIS_RPC(GetMetadata, GetMetadata_)
+  ORVALIS_RPC(GetProviderSchema, GetProviderSchema)
+  ORVALIS_RPC(ValidateProviderConfig, ValidateProviderConfig)
+  ORVALIS_RPC(ValidateResourceConfig, ValidateResourceConfig)
+  ORVALIS_RPC(ValidateDataResourceConfig, ValidateDataResourceConfig)
+  ORVALIS_RPC(UpgradeResourceState, UpgradeResourceState)
+  ORVALIS_RPC(GetResourceIdentitySchemas, GetResourceIdentitySchemas)
+  ORVALIS_RPC(UpgradeResourceIdentity, UpgradeResourceIdentity)
+  ORVALIS_RPC(ConfigureProvider, ConfigureProvider)
+  ORVALIS_RPC(ReadResource, ReadResource)
+  ORVALIS_RPC(PlanResourceChange, PlanResourceChange)
+  ORVALIS_RPC(ApplyResourceChange, ApplyResourceChange)
+  ORVALIS_RPC(ImportResourceState, ImportResourceState)
+  ORVALIS_RPC(MoveResourceState, MoveResourceState)
+  ORVALIS_RPC(ReadDataSource, ReadDataSource)
+  ORVALIS_RPC(ValidateEphemeralResourceConfig, ValidateEphemeralResourceConfig)
+  ORVALIS_RPC(OpenEphemeralResource, OpenEphemeralResource)
+  ORVALIS_RPC(RenewEphemeralResource, RenewEphemeralResource)
+  ORVALIS_RPC(CloseEphemeralResource, CloseEphemeralResource)
+  ORVALIS_RPC(GetFunctions, GetFunctions)
+  ORVALIS_RPC(CallFunction, CallFunction)
+#undef ORVALIS_RPC
+
+  // Cancels every call's ctx (now and later) before the provider hears of it.
+  grpc::Status StopProvider(grpc::ServerContext* sc, const ::tfplugin6::StopProvider::Request* req,
+                            ::tfplugin6::StopProvider::Response* resp) override {
+    Log().Debug("stop requested: cancelling in-flight provider calls");
+    rt_->CancelRoot();
+    return Run(sc, "StopProvider", req, resp, &tfprotov6::ProviderServer::StopProvider,
+               common::Context::Background());
+  }
+
+ private:
+  Runtime* rt_;
+  std::shared_ptr<tfprotov6::ProviderServer> p_;
+};
+
+class HealthService final : public ::grpc::health::v1::Health::Service {
+ public:
+  explicit HealthService(Runtime* rt) : rt_(rt) {}
+  static bool Known(const std::string& s) { return s.empty() || s == "plugin"; }
+
+  grpc::Status Check(grpc::ServerContext*, const ::grpc::health::v1::HealthCheckRequest* req,
+                     ::grpc::health::v1::HealthCheckResponse* resp) override {
+    if (!Known(req->service())) return grpc::Status(grpc::StatusCode::NOT_FOUND, "unknown service");
+    resp->set_status(rt_->stopping() ? ::grpc::health::v1::HealthCheckResponse::NOT_SERVING
+                                     : ::grpc::health::v1::HealthCheckResponse::SERVING);
+    return grpc::Status::OK;
+  }
+  grpc::Status Watch(grpc::ServerContext* sc, const ::grpc::health::v1::HealthCheckRequest* req,
+                     grpc::ServerWriter<::grpc::health::v1::HealthCheckResponse>* writer) override {
+    Runtime::StreamGuard guard(rt_, sc);
+    ::grpc::health::v1::HealthCheckResponse resp;
+    resp.set_status(Known(req->service()) ? ::grpc::health::v1::HealthCheckResponse::SERVING
+                                          : ::grpc::health::v1::HealthCheckResponse::SERVICE_UNKNOWN);
+    if (!writer->Write(resp)) return grpc::Status::OK;
+    rt_->WaitWhileOpen(sc);
+    return grpc::Status::OK;
+  }
+
+ private:
+  Runtime* rt_;
+};
+
+class ControllerService final : public ::plugin::GRPCController::Service {
+ public:
+  explicit ControllerService(Runtime* rt) : rt_(rt) {}
+  // Only signals the main thread: stopping the server from inside a handler would wait on itself.
+  grpc::Status Shutdown(grpc::ServerContext*, const ::plugin::Empty*, ::plugin::Empty*) override {
+    rt_->RequestStop("shutdown requested by the client");
+    return grpc::Status::OK;
+  }
+
+ private:
+  Runtime* rt_;
+};
+
+// The provider writes nothing to stdout or stderr that Terraform must relay, so the stream
+// carries no data; it stays open so that the client sees a healthy service.
+class StdioService final : public ::plugin::GRPCStdio::Service {
+ public:
+  explicit StdioService(Runtime* rt) : rt_(rt) {}
+  grpc::Status StreamStdio(grpc::ServerContext* sc, const ::google::protobuf::Empty*,
+                           grpc::ServerWriter<::plugin::StdioData>*) override {
+    Runtime::StreamGuard guard(rt_, sc);
+    rt_->WaitWhileOpen(sc);
+    return grpc::Status::OK;
+  }
+
+ private:
+  Runtime* rt_;
+};
+
+// The provider never offers or dials brokered connections; the stream is read until it ends.
+class BrokerService final : public ::plugin::GRPCBroker::Service {
+ public:
+  explicit BrokerService(Runtime* rt) : rt_(rt) {}
+  grpc::Status StartStream(grpc::ServerContext* sc,
+                           grpc::ServerReaderWriter<::plugin::ConnInfo, ::plugin::ConnInfo>* stream) override {
+    Runtime::StreamGuard guard(rt_, sc);
+    ::plugin::ConnInfo info;
+    while (stream->Read(&info)) {
+      Log().Debug("ignoring broker message", {{"service_id", info.service_id()}});
+    }
+    return grpc::Status::OK;
+  }
+
+ private:
+  Runtime* rt_;
+};
+
+struct Services {
+  Services(Runtime* rt, std::shared_ptr<tfprotov6::ProviderServer> p)
+      : provider(rt, std::move(p)), health(rt), controller(rt), stdio(rt), broker(rt) {}
+  ProviderService provider;
+  HealthService health;
+  ControllerService controller;
+  StdioService stdio;
+  BrokerService broker;
+};
+
+struct Built {
+  std::unique_ptr<Services> services;
+  std::unique_ptr<grpc::Server> server;
+};
+
+Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCredentials>& creds, Runtime* rt,
+            const std::shared_ptr<tfprotov6::ProviderServer>& provider, int* selected_port) {
+  Built b;
+  b.services = std::make_unique<Services>(rt, provider);
+  grpc::ServerBuilder builder;
+  builder.AddListeningPort(address, creds, selected_port);
+  builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
+  builder.SetMaxSendMessageSize(kMaxMessageBytes);
+  builder.RegisterService(&b.services->provider);
+  builder.RegisterService(&b.services->health);
+  builder.RegisterService(&b.services->controller);
+  builder.RegisterService(&b.services->stdio);
+  builder.RegisterService(&b.services->broker);
+  b.server = builder.BuildAndStart();
+  return b;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "";
+}
+
+// A fresh directory for the socket, so that nothing else can sit at its path.
+struct SocketDir {
+  std::string dir;
+  std::string path;
+  ~SocketDir() { Remove(); }
+  void Remove() {
+    if (!path.empty()) ::unlink(path.c_str());
+    if (!dir.empty()) ::rmdir(dir.c_str());
+    path.clear();
+    dir.clear();
+  }
+};
+
+common::Status MakeSocketDir(SocketDir* out) {
+  std::string base = Env("PLUGIN_UNIX_SOCKET_DIR");
+  if (base.empty()) base = Env("TMPDIR");
+  if (base.empty()) base = "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string tmpl = base + "/plugin-XXXXXX";
+  // sun_path holds 108 bytes including the terminating NUL.
+  if (tmpl.size() + std::strlen("/plugin.sock") > 107) {
+    return common::Error("socket directory " + base + " is too long for a unix socket path");
+  }
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) == nullptr) {
+    return common::Error("create socket directory in " + base + ": " + std::strerror(errno));
+  }
+  out->dir = buf.data();
+  out->path = out->dir + "/plugin.sock";
+  return common::Status::Ok();
+}
+
+bool PortFree(int port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void InstallSignals(bool debug) {
+  if (::pipe2(g_signal_pipe, O_CLOEXEC) != 0) return;
+  struct sigaction sa {};
+  sa.sa_handler = OnSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  if (debug) sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace
+
+int ChooseProtocolVersion(const char* offered) {
+  if (offered == nullptr) return kProtocolVersion;
+  std::string_view s(offered);
+  while (!s.empty()) {
+    size_t comma = s.find(',');
+    std::string_view part = s.substr(0, comma);
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (part == "6") return kProtocolVersion;
+    if (comma == std::string_view::npos) break;
+    s.remove_prefix(comma + 1);
+  }
+  return 0;
+}
+
+std::string HandshakeLine(std::string_view network, std::string_view address, std::string_view cert_der) {
+  std::string line = std::to_string(kCoreProtocolVersion) + "|" + std::to_string(kProtocolVersion) + "|";
+  line += network;
+  line += '|';
+  line += address;
+  line += "|grpc|";
+  if (!cert_der.empty()) line += Base64NoPad(cert_der);
+  return line;
+}
+
+std::string ReattachConfig(std::string_view registry_address, long pid, std::string_view network,
+                           std::string_view address) {
+  nlohmann::ordered_json provider;
+  provider["Protocol"] = "grpc";
+  provider["ProtocolVersion"] = kProtocolVersion;
+  provider["Pid"] = pid;
+  provider["Test"] = true;
+  provider["Addr"] = {{"Network", std::string(network)}, {"String", std::string(address)}};
+  nlohmann::ordered_json all;
+  all[std::string(registry_address)] = provider;
+  return all.dump();
+}
+
+common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
+                     ServeOptions opts) {
+  tflog::RouteGrpcLogs();
+  if (!opts.debug) {
+    // Terraform stops work with StopProvider when the user presses Ctrl-C.
+    ::signal(SIGINT, SIG_IGN);
+    if (Env(kMagicCookieKey) != kMagicCookieValue) {
+      WriteAll(2,
+               "This binary is a plugin. These are not meant to be executed directly.\n"
+               "Please execute the program that consumes these plugins, which will\n"
+               "load any plugins automatically\n");
+      Exit(1);
+    }
+    const char* offered = std::getenv("PLUGIN_PROTOCOL_VERSIONS");
+    if (ChooseProtocolVersion(offered) != kProtocolVersion) {
+      std::string msg = "This provider speaks plugin protocol version 6, which the client does not offer "
+                        "(PLUGIN_PROTOCOL_VERSIONS=" + std::string(offered ? offered : "") +
+                        "). Use a Terraform version that supports protocol 6.\n";
+      WriteAll(2, msg);
+      Exit(1);
+    }
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  InstallSignals(opts.debug);
+
+  if (!factory) return common::Error("no provider server factory");
+  std::shared_ptr<tfprotov6::ProviderServer> provider = factory();
+  if (!provider) return common::Error("the provider server factory returned no server");
+
+  std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
+  std::string cert_der;
+  std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
+  if (!client_cert.empty()) {
+    if (auto st = CheckPemCertificates(client_cert); !st) {
+      return common::Wrap("PLUGIN_CLIENT_CERT", st.error());
+    }
+    auto cert = GenerateCertificate();
+    if (!cert) return common::Wrap("generate the server certificate", cert.error());
+    grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
+    ssl.pem_root_certs = client_cert;
+    ssl.pem_key_cert_pairs.push_back({cert->key_pem, cert->cert_pem});
+    creds = grpc::SslServerCredentials(ssl);
+    cert_der = cert->cert_der;
+  }
+
+  Runtime rt;
+  Built built;
+  SocketDir sock;
+  std::string network, address;
+  if (auto st = MakeSocketDir(&sock); st) {
+    int port = 0;
+    built = Build("unix:" + sock.path, creds, &rt, provider, &port);
+    if (built.server) {
+      network = "unix";
+      address = sock.path;
+    } else {
+      sock.Remove();
+      Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"path", sock.path}});
+    }
+  } else {
+    Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"error", st.error().message()}});
+  }
+  if (!built.server) {
+    if (opts.debug) return common::Error("cannot listen on a unix socket for managed-debug mode");
+    int min_port = std::atoi(Env("PLUGIN_MIN_PORT").c_str());
+    int max_port = std::atoi(Env("PLUGIN_MAX_PORT").c_str());
+    if (min_port <= 0 || max_port <= 0) {
+      int port = 0;
+      built = Build("127.0.0.1:0", creds, &rt, provider, &port);
+      if (built.server) address = "127.0.0.1:" + std::to_string(port);
+    } else {
+      if (min_port > max_port) return common::Error("PLUGIN_MIN_PORT is above PLUGIN_MAX_PORT");
+      for (int p = min_port; p <= max_port && !built.server; ++p) {
+        if (!PortFree(p)) continue;
+        int port = 0;
+        built = Build("127.0.0.1:" + std::to_string(p), creds, &rt, provider, &port);
+        if (built.server) address = "127.0.0.1:" + std::to_string(port);
+      }
+    }
+    if (!built.server) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
+    network = "tcp";
+  }
+
+  std::thread signals([&rt] {
+    unsigned char b = 0;
+    for (;;) {
+      ssize_t n = ::read(g_signal_pipe[0], &b, 1);
+      if (n == 1) {
+        rt.RequestStop(std::string("signal ") + std::to_string(b));
+        return;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+  });
+  signals.detach();
+
+  if (opts.debug) {
+    std::string reattach = ReattachConfig(registry_address, static_cast<long>(::getpid()), network, address);
+    WriteAll(1, "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
+                "with the following:\n\n\tTF_REATTACH_PROVIDERS='" + reattach + "'\n\n"
+                "Stop the provider with Ctrl-C or SIGTERM.\n");
+  } else {
+    WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
+  }
+  Log().Debug("plugin server started", {{"network", network}, {"address", address},
+                                        {"tls", !cert_der.empty()}, {"protocol_version", kProtocolVersion}});
+
+  std::string reason = rt.WaitForStopRequest();
+  Log().Debug("plugin server stopping", {{"reason", reason}});
+  rt.BeginStop();
+  // Calls in flight have seen their ctx cancelled; give them a moment to answer. Then stop hard:
+  // a graceful gRPC shutdown also waits for every client to hang up, which clients need not do.
+  if (!rt.WaitIdle(std::chrono::milliseconds(1200))) Log().Warn("provider calls still running at shutdown");
+  built.server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
+  rt.StopWatcher();
+  sock.Remove();
+  Exit(0);
+}
+
+}  // namespace tfplugin::server

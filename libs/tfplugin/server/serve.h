@@ -1,0 +1,44 @@
+#pragma once
+// The plugin side of Terraform's plugin handshake and the gRPC server around one protocol-6
+// provider server.
+#include <string>
+#include <string_view>
+
+#include "libs/common/result.h"
+#include "libs/tfplugin/tfprotov6/server.h"
+
+namespace tfplugin::server {
+
+inline constexpr const char* kMagicCookieKey = "TF_PLUGIN_MAGIC_COOKIE";
+inline constexpr const char* kMagicCookieValue = "d602bf8f470bc67ca7faa0386276bbdd4330efaf76d1a219cb4d6991ca9872b2";
+inline constexpr int kProtocolVersion = 6;
+inline constexpr int kCoreProtocolVersion = 1;
+// Terraform's own limit for messages in either direction.
+inline constexpr int kMaxMessageBytes = 256 << 20;
+
+struct ServeOptions {
+  // Managed-debug mode: no cookie check, no handshake line; plaintext on a unix socket; prints the
+  // TF_REATTACH_PROVIDERS value and serves until SIGINT or SIGTERM.
+  bool debug = false;
+};
+
+// Performs the handshake and serves `factory()`'s server until Terraform shuts the plugin down
+// (GRPCController.Shutdown) or SIGTERM arrives. On a normal stop it ends the process itself with
+// status 0 (gRPC's global teardown can take seconds after large responses), so it returns only
+// with an error. A missing or wrong magic cookie, and a client that does not offer protocol 6,
+// end the process with status 1 after a message on stderr.
+common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
+                     ServeOptions opts = {});
+
+// The protocol version to speak given PLUGIN_PROTOCOL_VERSIONS ("5,6" in any order): 6 when
+// offered or when the variable is unset (a client that does not negotiate), else 0.
+int ChooseProtocolVersion(const char* offered);
+
+// "1|6|<network>|<address>|grpc|<cert>".
+std::string HandshakeLine(std::string_view network, std::string_view address, std::string_view cert_der);
+
+// The TF_REATTACH_PROVIDERS value for one provider on a unix socket.
+std::string ReattachConfig(std::string_view registry_address, long pid, std::string_view network,
+                           std::string_view address);
+
+}  // namespace tfplugin::server

@@ -1,0 +1,168 @@
+// The server against a test plugin whose provider blocks until its ctx ends.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+
+#include "libs/tfplugin/testclient/testclient.h"
+
+namespace tfplugin::server {
+namespace {
+
+using namespace std::chrono_literals;
+using testclient::ProviderProcess;
+using testclient::StartOptions;
+
+StartOptions TestPlugin() {
+  StartOptions o;
+  o.binary = ORVALIS_TEST_PLUGIN;
+  o.env.push_back({"TF_LOG", "WARN"});
+  return o;
+}
+
+std::unique_ptr<ProviderProcess> StartTestPlugin(StartOptions o = TestPlugin()) {
+  auto p = ProviderProcess::Start(std::move(o));
+  EXPECT_TRUE(p.ok()) << p.error().message();
+  return p.ok() ? std::move(*p) : nullptr;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  tfplugin6::ReadResource::Request req;
+  req.set_type_name("slow");
+  auto read = std::async(std::launch::async, [&] {
+    return p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 15s);
+  });
+  ASSERT_TRUE(p->WaitForStderr("read started", 10s)) << p->Stderr();
+
+  auto start = std::chrono::steady_clock::now();
+  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
+  ASSERT_TRUE(stop.ok()) << stop.error().message();
+  auto got = read.get();
+  ASSERT_TRUE(got.ok()) << got.error().message();
+  ASSERT_EQ(got->diagnostics_size(), 1);
+  EXPECT_EQ(got->diagnostics(0).summary(), "context canceled");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(p->WaitForStderr("provider stop forwarded", 5s)) << p->Stderr();
+
+  // Work started after the stop is cancelled from the outset.
+  auto later = p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 5s);
+  ASSERT_TRUE(later.ok()) << later.error().message();
+  EXPECT_EQ(later->diagnostics(0).summary(), "context canceled");
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, ClientDeadlineEndsTheCallsContext) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  tfplugin6::ReadResource::Request req;
+  req.set_type_name("deadline");
+  tfplugin6::ReadResource::Response resp;
+  grpc::Status st = p->Call(&tfplugin6::Provider::Stub::ReadResource, req, &resp, 300ms);
+  EXPECT_EQ(st.error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+  ASSERT_TRUE(p->WaitForStderr("read finished", 5s)) << p->Stderr();
+  EXPECT_NE(p->Stderr().find("\"ctx_err\":\"context"), std::string::npos) << p->Stderr();
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, ShutdownDuringABlockedCallExitsInTime) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  tfplugin6::ReadResource::Request req;
+  auto read = std::async(std::launch::async, [&] {
+    tfplugin6::ReadResource::Response resp;
+    return p->Call(&tfplugin6::Provider::Stub::ReadResource, req, &resp, 15s);
+  });
+  ASSERT_TRUE(p->WaitForStderr("read started", 10s));
+  std::string socket = p->handshake().address;
+  auto st = p->Shutdown(2s);
+  EXPECT_TRUE(st.ok()) << st.error().message();
+  read.wait();
+  EXPECT_FALSE(Exists(socket));
+  EXPECT_FALSE(Exists(socket.substr(0, socket.rfind('/')))) << "socket directory removed";
+}
+
+TEST(Serve, ProviderExceptionBecomesAnErrorStatus) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  auto plan = p->Invoke(&tfplugin6::Provider::Stub::PlanResourceChange, tfplugin6::PlanResourceChange::Request());
+  ASSERT_FALSE(plan.ok());
+  EXPECT_NE(plan.error().message().find("INTERNAL: PlanResourceChange failed: planner exploded"), std::string::npos)
+      << plan.error().message();
+  EXPECT_TRUE(p->CheckHealth().ok());
+  // RPCs the provider does not implement answer UNIMPLEMENTED.
+  auto fns = p->Invoke(&tfplugin6::Provider::Stub::GetFunctions, tfplugin6::GetFunctions::Request());
+  ASSERT_FALSE(fns.ok());
+  EXPECT_EQ(fns.error().message().rfind("UNIMPLEMENTED", 0), 0u) << fns.error().message();
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, AcceptsMessagesBeyondGrpcsDefaultLimit) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  tfplugin6::ValidateResourceConfig::Request req;
+  req.mutable_config()->set_msgpack(std::string(8 << 20, 'x'));
+  auto got = p->Invoke(&tfplugin6::Provider::Stub::ValidateResourceConfig, req);
+  ASSERT_TRUE(got.ok()) << got.error().message();
+  EXPECT_EQ(got->diagnostics(0).summary(), std::to_string(8 << 20));
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, SocketPlacement) {
+  char tmpl[] = "/tmp/orvalis-sock-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  std::string base = tmpl;
+  std::string too_long = base + "/" + std::string(100, 'd');
+  ASSERT_EQ(::mkdir(too_long.c_str(), 0700), 0);
+  struct Case {
+    std::string dir;
+    std::string network;
+    std::string prefix;
+  } cases[] = {
+      {base, "unix", base + "/plugin-"},
+      // A socket path beyond the 107-byte limit falls back to a port in the range.
+      {too_long, "tcp", "127.0.0.1:"},
+  };
+  for (const auto& c : cases) {
+    auto o = TestPlugin();
+    o.env.push_back({"PLUGIN_UNIX_SOCKET_DIR", c.dir});
+    o.env.push_back({"PLUGIN_MIN_PORT", "20000"});
+    o.env.push_back({"PLUGIN_MAX_PORT", "20100"});
+    auto p = StartTestPlugin(o);
+    ASSERT_TRUE(p) << c.dir;
+    EXPECT_EQ(p->handshake().network, c.network);
+    EXPECT_EQ(p->handshake().address.rfind(c.prefix, 0), 0u) << p->handshake().address;
+    if (c.network == "tcp") {
+      int port = std::stoi(p->handshake().address.substr(10));
+      EXPECT_GE(port, 20000);
+      EXPECT_LE(port, 20100);
+    }
+    EXPECT_TRUE(p->GetProviderSchema().ok());
+    EXPECT_TRUE(p->Shutdown().ok());
+  }
+  EXPECT_EQ(::rmdir(too_long.c_str()), 0);
+  EXPECT_EQ(::rmdir(base.c_str()), 0) << "nothing left behind";
+}
+
+TEST(Serve, UnusableClientCertificateIsRefusedAtStart) {
+  auto o = TestPlugin();
+  o.env.push_back({"PLUGIN_CLIENT_CERT", "-----BEGIN CERTIFICATE-----\nnot base64\n-----END CERTIFICATE-----\n"});
+  auto p = ProviderProcess::Spawn(o);
+  ASSERT_TRUE(p.ok());
+  auto code = (*p)->WaitExit(10s);
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 1);
+  EXPECT_EQ((*p)->Stdout(), "");
+  EXPECT_NE((*p)->Stderr().find("PLUGIN_CLIENT_CERT"), std::string::npos) << (*p)->Stderr();
+}
+
+}  // namespace
+}  // namespace tfplugin::server

@@ -1,0 +1,107 @@
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/obj_mac.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/tfplugin/server/certs.h"
+#include "libs/tfplugin/server/serve.h"
+#include "libs/tfplugin/testclient/testclient.h"
+
+namespace tfplugin::server {
+namespace {
+
+TEST(Base64NoPad, RoundTripsEveryRemainderWithoutPadding) {
+  const std::string data = std::string("\x00\xff\x10 certificate\x80", 17);
+  for (size_t n = 0; n <= data.size(); ++n) {
+    std::string in = data.substr(0, n);
+    std::string enc = Base64NoPad(in);
+    EXPECT_EQ(enc.find('='), std::string::npos);
+    EXPECT_EQ(enc.size(), (n * 4 + 2) / 3) << n;
+    auto dec = Base64Decode(enc);
+    ASSERT_TRUE(dec.ok()) << n;
+    EXPECT_EQ(*dec, in);
+  }
+  EXPECT_EQ(Base64NoPad("ab"), "YWI");
+  EXPECT_EQ(*Base64Decode("YWI="), "ab");
+  EXPECT_FALSE(Base64Decode("YW*").ok());
+  EXPECT_FALSE(Base64Decode("Y").ok());
+}
+
+TEST(ChooseProtocolVersion, NeedsSixWhenTheClientNegotiates) {
+  struct Case {
+    const char* offered;
+    int want;
+  } cases[] = {{"5,6", 6}, {"6,5", 6}, {"6", 6}, {" 5, 6 ", 6}, {nullptr, 6},
+               {"5", 0},   {"4,5", 0}, {"", 0},  {"66", 0},     {"x,7", 0}};
+  for (const auto& c : cases) EXPECT_EQ(ChooseProtocolVersion(c.offered), c.want) << (c.offered ? c.offered : "(unset)");
+}
+
+TEST(HandshakeLine, FormatAndParse) {
+  EXPECT_EQ(HandshakeLine("unix", "/tmp/p/plugin.sock", ""), "1|6|unix|/tmp/p/plugin.sock|grpc|");
+  std::string der("\x30\x82\x01", 3);
+  std::string line = HandshakeLine("tcp", "127.0.0.1:10001", der);
+  EXPECT_EQ(line, "1|6|tcp|127.0.0.1:10001|grpc|MIIB");
+  auto h = testclient::ParseHandshake(line + "\n");
+  ASSERT_TRUE(h.ok()) << h.error().message();
+  EXPECT_EQ(h->core_version, 1);
+  EXPECT_EQ(h->protocol_version, 6);
+  EXPECT_EQ(h->network, "tcp");
+  EXPECT_EQ(h->address, "127.0.0.1:10001");
+  EXPECT_EQ(h->protocol, "grpc");
+  EXPECT_EQ(h->cert_der, der);
+  EXPECT_FALSE(testclient::ParseHandshake("Provider started").ok());
+  EXPECT_FALSE(testclient::ParseHandshake("x|6|unix|/p|grpc|").ok());
+}
+
+TEST(ReattachConfig, TerraformShape) {
+  auto j = nlohmann::json::parse(ReattachConfig("registry.terraform.io/quenmar/orvalis", 42, "unix", "/tmp/a/plugin.sock"));
+  auto want = nlohmann::json::parse(R"({"registry.terraform.io/quenmar/orvalis":{"Protocol":"grpc",
+      "ProtocolVersion":6,"Pid":42,"Test":true,"Addr":{"Network":"unix","String":"/tmp/a/plugin.sock"}}})");
+  EXPECT_EQ(j, want);
+}
+
+TEST(GenerateCertificate, SelfSignedLocalhostP521ForBothEnds) {
+  auto c = GenerateCertificate();
+  ASSERT_TRUE(c.ok()) << c.error().message();
+  ASSERT_TRUE(CheckPemCertificates(c->cert_pem).ok());
+  EXPECT_NE(c->key_pem.find("PRIVATE KEY"), std::string::npos);
+  auto pem = DerToPem(c->cert_der);
+  ASSERT_TRUE(pem.ok());
+  EXPECT_EQ(*pem, c->cert_pem);
+
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(c->cert_der.data());
+  X509* x = d2i_X509(nullptr, &p, static_cast<long>(c->cert_der.size()));
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(X509_check_host(x, "localhost", 0, 0, nullptr), 1) << "DNS SAN localhost";
+  EXPECT_EQ(X509_check_ca(x), 1);
+  EXPECT_EQ(X509_check_purpose(x, X509_PURPOSE_SSL_SERVER, 0), 1);
+  EXPECT_EQ(X509_check_purpose(x, X509_PURPOSE_SSL_CLIENT, 0), 1);
+  EVP_PKEY* key = X509_get0_pubkey(x);
+  char group[64] = {0};
+  size_t len = 0;
+  ASSERT_EQ(EVP_PKEY_get_group_name(key, group, sizeof group, &len), 1);
+  EXPECT_STREQ(group, "secp521r1");
+  EXPECT_EQ(X509_verify(x, key), 1) << "self-signed";
+  time_t now = time(nullptr);
+  time_t before = now - 25, after = now - 35;
+  EXPECT_LT(X509_cmp_time(X509_get0_notBefore(x), &before), 0) << "valid from about 30 s ago";
+  EXPECT_GT(X509_cmp_time(X509_get0_notBefore(x), &after), 0);
+  time_t next_month = now + 30L * 24 * 3600;
+  EXPECT_GT(X509_cmp_time(X509_get0_notAfter(x), &next_month), 0);
+  X509_free(x);
+
+  auto other = GenerateCertificate();
+  ASSERT_TRUE(other.ok());
+  EXPECT_NE(other->cert_der, c->cert_der) << "fresh per call";
+  EXPECT_FALSE(CheckPemCertificates("not a certificate").ok());
+}
+
+}  // namespace
+}  // namespace tfplugin::server

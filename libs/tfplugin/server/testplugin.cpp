@@ -1,0 +1,53 @@
+// A plugin for the server's own tests: its provider blocks, throws and measures on request.
+#include <cstdio>
+#include <stdexcept>
+
+#include "libs/tfplugin/server/serve.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace {
+
+using namespace tfplugin;
+
+class TestProvider final : public tfprotov6::ProviderServer {
+ public:
+  grpc::Status GetProviderSchema(const common::Context&, const ::tfplugin6::GetProviderSchema::Request&,
+                                 ::tfplugin6::GetProviderSchema::Response* resp) override {
+    resp->mutable_provider()->mutable_block();
+    return grpc::Status::OK;
+  }
+  // Waits for its ctx to end and says how it ended.
+  grpc::Status ReadResource(const common::Context& ctx, const ::tfplugin6::ReadResource::Request& req,
+                            ::tfplugin6::ReadResource::Response* resp) override {
+    tflog::Warn(ctx, "read started", {{"type", req.type_name()}});
+    ctx.WaitFor(std::chrono::seconds(20));
+    tflog::Warn(ctx, "read finished", {{"type", req.type_name()}, {"ctx_err", ctx.Err()}});
+    resp->add_diagnostics()->set_summary(ctx.Err().empty() ? "not cancelled" : ctx.Err());
+    return grpc::Status::OK;
+  }
+  grpc::Status PlanResourceChange(const common::Context&, const ::tfplugin6::PlanResourceChange::Request&,
+                                  ::tfplugin6::PlanResourceChange::Response*) override {
+    throw std::runtime_error("planner exploded");
+  }
+  grpc::Status ValidateResourceConfig(const common::Context&, const ::tfplugin6::ValidateResourceConfig::Request& req,
+                                      ::tfplugin6::ValidateResourceConfig::Response* resp) override {
+    resp->add_diagnostics()->set_summary(std::to_string(req.config().msgpack().size()));
+    return grpc::Status::OK;
+  }
+  grpc::Status StopProvider(const common::Context& ctx, const ::tfplugin6::StopProvider::Request&,
+                            ::tfplugin6::StopProvider::Response*) override {
+    tflog::Warn(ctx, "provider stop forwarded");
+    return grpc::Status::OK;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  server::ServeOptions opts;
+  opts.debug = argc > 1 && std::string(argv[1]) == "-debug";
+  auto st = server::Serve("registry.terraform.io/quenmar/orvalis",
+                          [] { return std::make_shared<TestProvider>(); }, opts);
+  std::fprintf(stderr, "serve: %s\n", st.ok() ? "returned" : st.error().message().c_str());
+  return 1;
+}

@@ -1,0 +1,242 @@
+// The built provider binary, started and driven exactly as Terraform does it.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/tfplugin/testclient/testclient.h"
+
+namespace tfplugin::testclient {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kPluginMessage = "This binary is a plugin. These are not meant to be executed directly.";
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Runs the binary to its end; returns the exit status (or -1 on timeout).
+int RunToExit(StartOptions o, std::unique_ptr<ProviderProcess>* out) {
+  auto p = ProviderProcess::Spawn(std::move(o));
+  EXPECT_TRUE(p.ok()) << p.error().message();
+  if (!p.ok()) return -1;
+  auto code = (*p)->WaitExit(10s);
+  *out = std::move(*p);
+  return code.value_or(-1);
+}
+
+TEST(ProviderBinary, HandshakeSchemaMetadataAndShutdown) {
+  auto started = ProviderProcess::Start();
+  ASSERT_TRUE(started.ok()) << started.error().message();
+  auto& p = *started;
+
+  const Handshake& h = p->handshake();
+  EXPECT_EQ(h.core_version, 1);
+  EXPECT_EQ(h.protocol_version, 6);
+  EXPECT_EQ(h.network, "unix");
+  EXPECT_EQ(h.protocol, "grpc");
+  EXPECT_FALSE(h.cert_der.empty());
+  EXPECT_EQ(h.line.find('='), std::string::npos) << "certificate without base64 padding";
+  EXPECT_EQ(p->Stdout(), h.line + "\n") << "the handshake line is the only output on stdout";
+
+  EXPECT_TRUE(p->CheckHealth("plugin").ok());
+  EXPECT_TRUE(p->CheckHealth("").ok());
+  EXPECT_FALSE(p->CheckHealth("no-such-service").ok());
+
+  auto meta = p->GetMetadata();
+  ASSERT_TRUE(meta.ok()) << meta.error().message();
+  for (const auto& d : meta->diagnostics()) ADD_FAILURE() << "metadata diagnostic: " << d.summary();
+
+  auto schema = p->GetProviderSchema();
+  ASSERT_TRUE(schema.ok()) << schema.error().message();
+  for (const auto& d : schema->diagnostics()) ADD_FAILURE() << "schema diagnostic: " << d.summary();
+  EXPECT_TRUE(schema->has_provider());
+  EXPECT_TRUE(schema->server_capabilities().get_provider_schema_optional());
+
+  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request());
+  ASSERT_TRUE(stop.ok()) << stop.error().message();
+  EXPECT_EQ(stop->error(), "");
+
+  auto st = p->Shutdown(2s);
+  EXPECT_TRUE(st.ok()) << st.error().message() << "\nstderr: " << p->Stderr();
+  EXPECT_FALSE(Exists(h.address)) << "socket removed";
+  EXPECT_FALSE(Exists(h.address.substr(0, h.address.rfind('/')))) << "socket directory removed";
+}
+
+TEST(ProviderBinary, RefusesToStartWithoutTerraform) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> cookie;
+    std::string versions;
+    std::string message;
+  } cases[] = {
+      {"no cookie", std::nullopt, "5,6", kPluginMessage},
+      {"wrong cookie", "0123", "5,6", kPluginMessage},
+      {"only protocol 5", {}, "5", "plugin protocol version 6"},
+      {"older protocols", {}, "3,4,5", "plugin protocol version 6"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartOptions o;
+    o.protocol_versions = c.versions;
+    if (std::string(c.name).find("cookie") != std::string::npos) {
+      if (c.cookie) {
+        o.magic_cookie = *c.cookie;
+      } else {
+        o.env.push_back({"TF_PLUGIN_MAGIC_COOKIE", std::nullopt});
+      }
+    }
+    std::unique_ptr<ProviderProcess> p;
+    EXPECT_EQ(RunToExit(o, &p), 1);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Stdout(), "");
+    EXPECT_NE(p->Stderr().find(c.message), std::string::npos) << p->Stderr();
+  }
+}
+
+TEST(ProviderBinary, RefusesClientsWithoutTheTrustedCertificate) {
+  auto started = ProviderProcess::Start();
+  ASSERT_TRUE(started.ok()) << started.error().message();
+  auto& p = *started;
+
+  auto health_over = [&](std::shared_ptr<grpc::Channel> ch) {
+    auto stub = grpc::health::v1::Health::NewStub(ch);
+    grpc::ClientContext ctx;
+    ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+    grpc::health::v1::HealthCheckRequest req;
+    req.set_service("plugin");
+    grpc::health::v1::HealthCheckResponse resp;
+    return stub->Check(&ctx, req, &resp);
+  };
+  ClientCertificate other = NewClientCertificate();
+  EXPECT_EQ(health_over(p->Dial(nullptr)).error_code(), grpc::StatusCode::UNAVAILABLE) << "no client certificate";
+  EXPECT_EQ(health_over(p->Dial(&other)).error_code(), grpc::StatusCode::UNAVAILABLE) << "untrusted certificate";
+  auto plain = grpc::CreateChannel("unix:" + p->handshake().address, grpc::InsecureChannelCredentials());
+  EXPECT_EQ(health_over(plain).error_code(), grpc::StatusCode::UNAVAILABLE) << "plaintext";
+
+  // The refusals leave the plugin serving its real client.
+  EXPECT_TRUE(p->CheckHealth().ok());
+  EXPECT_TRUE(p->GetProviderSchema().ok());
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(ProviderBinary, ManagedDebugModePrintsReattachConfig) {
+  for (const char* flag : {"-debug", "--debug=true"}) {
+    SCOPED_TRACE(flag);
+    StartOptions o;
+    o.args = {flag};
+    o.auto_mtls = false;
+    o.env.push_back({"TF_PLUGIN_MAGIC_COOKIE", std::nullopt});  // not needed in debug mode
+    auto spawned = ProviderProcess::Spawn(o);
+    ASSERT_TRUE(spawned.ok());
+    auto& p = *spawned;
+    ASSERT_TRUE(p->WaitForStdout("'\n", 10s)) << p->Stdout() << p->Stderr();
+    std::string out = p->Stdout();
+    const std::string key = "TF_REATTACH_PROVIDERS='";
+    size_t at = out.find(key);
+    ASSERT_NE(at, std::string::npos) << out;
+    std::string value = out.substr(at + key.size(), out.find('\'', at + key.size()) - at - key.size());
+    auto j = nlohmann::json::parse(value);
+    ASSERT_EQ(j.size(), 1u);
+    const auto& cfg = j["registry.terraform.io/quenmar/orvalis"];
+    EXPECT_EQ(cfg["Protocol"], "grpc");
+    EXPECT_EQ(cfg["ProtocolVersion"], 6);
+    EXPECT_EQ(cfg["Pid"], p->pid());
+    EXPECT_EQ(cfg["Test"], true);
+    EXPECT_EQ(cfg["Addr"]["Network"], "unix");
+    std::string path = cfg["Addr"]["String"];
+
+    // Plaintext on the socket, as Terraform reattaches.
+    auto stub = tfplugin6::Provider::NewStub(grpc::CreateChannel("unix:" + path, grpc::InsecureChannelCredentials()));
+    grpc::ClientContext ctx;
+    ctx.set_deadline(std::chrono::system_clock::now() + 5s);
+    tfplugin6::GetProviderSchema::Response schema;
+    EXPECT_TRUE(stub->GetProviderSchema(&ctx, tfplugin6::GetProviderSchema::Request(), &schema).ok());
+
+    p->Signal(SIGINT);  // in debug mode Ctrl-C ends the provider
+    auto code = p->WaitExit(5s);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+    EXPECT_FALSE(Exists(path));
+  }
+}
+
+TEST(ProviderBinary, CommandLineFlags) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string stderr_has;
+  } cases[] = {
+      {{"-h"}, 0, "  -debug\n    \tset to true to run the provider with support for debuggers\n"},
+      {{"-help"}, 0, "Usage of "},
+      {{"--help"}, 0, "Usage of "},
+      {{"-nope"}, 2, "flag provided but not defined: -nope\nUsage of "},
+      {{"-debug=maybe"}, 2, "invalid boolean value \"maybe\" for -debug: parse error\nUsage of "},
+      {{"---debug"}, 2, "bad flag syntax: ---debug"},
+      // A false flag serves normally: the cookie check refuses a start without Terraform.
+      {{"-debug=false"}, 1, kPluginMessage},
+      {{"--debug=0"}, 1, kPluginMessage},
+      {{}, 1, kPluginMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "(no flags)" : c.args[0]);
+    StartOptions o;
+    o.args = c.args;
+    o.auto_mtls = false;
+    o.env.push_back({"TF_PLUGIN_MAGIC_COOKIE", std::nullopt});
+    std::unique_ptr<ProviderProcess> p;
+    EXPECT_EQ(RunToExit(o, &p), c.status);
+    ASSERT_TRUE(p);
+    EXPECT_NE(p->Stderr().find(c.stderr_has), std::string::npos) << p->Stderr();
+    EXPECT_EQ(p->Stdout(), "");
+  }
+}
+
+TEST(ProviderBinary, StructuredLogLevels) {
+  struct Case {
+    std::vector<std::pair<std::string, std::optional<std::string>>> env;
+    bool want_debug;
+  } cases[] = {
+      {{}, false},
+      {{{"TF_LOG", "debug"}}, true},
+      {{{"TF_LOG", "JSON"}}, true},
+      {{{"TF_LOG", "TRACE"}, {"TF_LOG_PROVIDER", "ERROR"}}, false},
+      {{{"TF_LOG", "ERROR"}, {"TF_LOG_PROVIDER", "DEBUG"}}, true},
+  };
+  for (const auto& c : cases) {
+    StartOptions o;
+    o.env = c.env;
+    auto started = ProviderProcess::Start(o);
+    ASSERT_TRUE(started.ok()) << started.error().message();
+    auto& p = *started;
+    ASSERT_TRUE(p->GetProviderSchema().ok());
+    ASSERT_TRUE(p->Shutdown().ok());
+    std::string err = p->Stderr();
+    bool saw_start = false;
+    size_t pos = 0;
+    while (pos < err.size()) {
+      size_t nl = err.find('\n', pos);
+      std::string line = err.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+      pos = nl == std::string::npos ? err.size() : nl + 1;
+      if (line.empty()) continue;
+      ASSERT_TRUE(nlohmann::json::accept(line)) << "not a JSON log line: " << line;
+      auto j = nlohmann::json::parse(line);
+      for (const char* k : {"@level", "@message", "@module", "@timestamp"}) EXPECT_TRUE(j.contains(k)) << line;
+      if (j["@message"] == "plugin server started") {
+        saw_start = true;
+        EXPECT_EQ(j["@level"], "debug");
+        EXPECT_EQ(j["@module"], "provider.server");
+        EXPECT_EQ(j["network"], "unix");
+      }
+    }
+    EXPECT_EQ(saw_start, c.want_debug) << err;
+  }
+}
+
+}  // namespace
+}  // namespace tfplugin::testclient

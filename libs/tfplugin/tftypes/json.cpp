@@ -1,0 +1,545 @@
+
+#include "libs/tfplugin/tftypes/internal.h"
+#include "libs/tfplugin/tftypes/tftypes.h"
+
+namespace tfplugin::tftypes {
+
+namespace internal {
+
+namespace {
+
+// A strict JSON parser (RFC 8259) that keeps number literals as text: general-purpose parsers turn
+// numbers into doubles and refuse or round those beyond double range.
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : s_(text) {}
+
+  common::Result<JNode> ParseDocument() {
+    JNode root;
+    SkipSpace();
+    if (auto st = ParseValue(root, 0); !st.ok()) return st.error();
+    SkipSpace();
+    if (i_ != s_.size()) return Error("unexpected data after the JSON value");
+    return root;
+  }
+
+ private:
+  common::Error Error(const std::string& msg) const {
+    return common::Error(msg + " at offset " + std::to_string(i_));
+  }
+  void SkipSpace() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
+  }
+  bool Literal(std::string_view word) {
+    if (s_.substr(i_, word.size()) != word) return false;
+    i_ += word.size();
+    return true;
+  }
+
+  common::Status ParseValue(JNode& out, int depth) {
+    if (i_ >= s_.size()) return Error("unexpected end of JSON");
+    const char c = s_[i_];
+    switch (c) {
+      case '{':
+      case '[': {
+        if (depth >= kMaxDepth) return Error("JSON nesting exceeds " + std::to_string(kMaxDepth) + " levels");
+        const bool obj = c == '{';
+        out.kind = obj ? JNode::Kind::Object : JNode::Kind::Array;
+        ++i_;
+        SkipSpace();
+        if (i_ < s_.size() && s_[i_] == (obj ? '}' : ']')) {
+          ++i_;
+          return common::Status::Ok();
+        }
+        while (true) {
+          SkipSpace();
+          if (obj) {
+            if (i_ >= s_.size() || s_[i_] != '"') return Error("expected an object key");
+            std::string key;
+            if (auto st = ParseString(key); !st.ok()) return st;
+            SkipSpace();
+            if (i_ >= s_.size() || s_[i_] != ':') return Error("expected ':'");
+            ++i_;
+            SkipSpace();
+            out.keys.push_back(std::move(key));
+          }
+          out.items.emplace_back();
+          if (auto st = ParseValue(out.items.back(), depth + 1); !st.ok()) return st;
+          SkipSpace();
+          if (i_ >= s_.size()) return Error("unexpected end of JSON");
+          if (s_[i_] == ',') {
+            ++i_;
+            continue;
+          }
+          if (s_[i_] == (obj ? '}' : ']')) {
+            ++i_;
+            return common::Status::Ok();
+          }
+          return Error(obj ? "expected ',' or '}'" : "expected ',' or ']'");
+        }
+      }
+      case '"':
+        out.kind = JNode::Kind::String;
+        return ParseString(out.text);
+      case 't':
+      case 'f':
+        if (Literal("true") || Literal("false")) {
+          out.kind = JNode::Kind::Bool;
+          out.boolean = c == 't';
+          return common::Status::Ok();
+        }
+        return Error("invalid literal");
+      case 'n':
+        if (Literal("null")) return common::Status::Ok();
+        return Error("invalid literal");
+      default:
+        if (c == '-' || (c >= '0' && c <= '9')) return ParseNumber(out);
+        return Error("unexpected character");
+    }
+  }
+
+  common::Status ParseNumber(JNode& out) {
+    const std::size_t start = i_;
+    auto digits = [&]() {
+      std::size_t n = 0;
+      while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') ++i_, ++n;
+      return n;
+    };
+    if (s_[i_] == '-') ++i_;
+    if (i_ < s_.size() && s_[i_] == '0') {
+      ++i_;
+    } else if (digits() == 0) {
+      return Error("invalid number");
+    }
+    if (i_ < s_.size() && s_[i_] == '.') {
+      ++i_;
+      if (digits() == 0) return Error("invalid number");
+    }
+    if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
+      ++i_;
+      if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
+      if (digits() == 0) return Error("invalid number");
+    }
+    out.kind = JNode::Kind::Number;
+    out.text.assign(s_.substr(start, i_ - start));
+    return common::Status::Ok();
+  }
+
+  static void AppendUTF8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool Hex4(uint32_t* out) {
+    if (s_.size() - i_ < 4) return false;
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const char h = s_[i_ + k];
+      v <<= 4;
+      if (h >= '0' && h <= '9') v |= static_cast<uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f') v |= static_cast<uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F') v |= static_cast<uint32_t>(h - 'A' + 10);
+      else return false;
+    }
+    i_ += 4;
+    *out = v;
+    return true;
+  }
+
+  // Length of the well-formed UTF-8 sequence at i_, 0 when malformed.
+  std::size_t UTF8Length() const {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s_[i_ + k]); };
+    const unsigned char c = b(0);
+    const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    if (len == 0 || c > 0xF4 || s_.size() - i_ < len) return 0;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((b(k) & 0xC0) != 0x80) return 0;
+    }
+    if (len == 3 && ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0))) return 0;
+    if (len == 4 && ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) >= 0x90))) return 0;
+    return len;
+  }
+
+  common::Status ParseString(std::string& out) {
+    ++i_;  // opening quote
+    while (true) {
+      if (i_ >= s_.size()) return Error("unterminated string");
+      const unsigned char c = static_cast<unsigned char>(s_[i_]);
+      if (c == '"') {
+        ++i_;
+        return common::Status::Ok();
+      }
+      if (c < 0x20) return Error("control character in string");
+      if (c == '\\') {
+        if (++i_ >= s_.size()) return Error("unterminated string");
+        const char e = s_[i_++];
+        switch (e) {
+          case '"': out += '"'; break;
+          case '\\': out += '\\'; break;
+          case '/': out += '/'; break;
+          case 'b': out += '\b'; break;
+          case 'f': out += '\f'; break;
+          case 'n': out += '\n'; break;
+          case 'r': out += '\r'; break;
+          case 't': out += '\t'; break;
+          case 'u': {
+            uint32_t cp;
+            if (!Hex4(&cp)) return Error("invalid \\u escape");
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+              uint32_t lo;
+              if (s_.substr(i_, 2) == "\\u") {
+                i_ += 2;
+                if (!Hex4(&lo)) return Error("invalid \\u escape");
+                if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                  cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                  AppendUTF8(out, cp);
+                } else {
+                  AppendUTF8(out, 0xFFFD);
+                  AppendUTF8(out, lo >= 0xD800 && lo <= 0xDFFF ? 0xFFFD : lo);
+                }
+              } else {
+                AppendUTF8(out, 0xFFFD);
+              }
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+              AppendUTF8(out, 0xFFFD);
+            } else {
+              AppendUTF8(out, cp);
+            }
+            break;
+          }
+          default:
+            return Error("invalid escape in string");
+        }
+        continue;
+      }
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+        ++i_;
+        continue;
+      }
+      const std::size_t len = UTF8Length();
+      if (len == 0) return Error("invalid UTF-8 in string");
+      out.append(s_.substr(i_, len));
+      i_ += len;
+    }
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+}  // namespace
+
+common::Result<JNode> ParseJSON(std::string_view text) { return Parser(text).ParseDocument(); }
+
+const char* JSONKindName(JNode::Kind k) {
+  switch (k) {
+    case JNode::Kind::Null: return "null";
+    case JNode::Kind::Bool: return "a bool";
+    case JNode::Kind::Number: return "a number";
+    case JNode::Kind::String: return "a string";
+    case JNode::Kind::Array: return "an array";
+    case JNode::Kind::Object: return "an object";
+  }
+  return "?";
+}
+
+void AppendJSONString(std::string& out, std::string_view s) {
+  static const char* hex = "0123456789abcdef";
+  out += '"';
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          if (c < 0x20) {
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+      ++i;
+      continue;
+    }
+    // Copy a well-formed UTF-8 sequence; replace anything else with U+FFFD.
+    std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+    bool ok = len > 0 && c <= 0xF4 && i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
+    }
+    if (ok && len == 3) {
+      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 >= 0xA0);  // overlong, surrogates
+    }
+    if (ok && len == 4) {
+      unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
+      ok = !(c == 0xF0 && c1 < 0x90) && !(c == 0xF4 && c1 >= 0x90);
+    }
+    if (ok) {
+      out.append(s.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace internal
+
+// ------------------------------------------------------------------------------------------- Decode
+
+namespace {
+
+using internal::JNode;
+using K = Type::Kind;
+
+struct JSONDecoder {
+  const JSONDecodeOptions& opts;
+
+  std::vector<PathStep> path_;  // where the decoder is, for error messages
+
+  common::Error Fail(const std::string& msg) {
+    if (path_.empty()) return common::Error(msg);
+    return common::Error(AttributePath(path_).String() + ": " + msg);
+  }
+  common::Result<Value> DecodeAt(PathStep step, const JNode& n, const Type& type, int depth) {
+    path_.push_back(std::move(step));
+    auto v = Decode(n, type, depth);
+    if (v.ok()) path_.pop_back();
+    return v;
+  }
+  common::Error Want(const char* what, const JNode& n) {
+    return Fail(std::string(what) + " is required, got " + internal::JSONKindName(n.kind));
+  }
+
+  common::Result<Value> Decode(const JNode& n, const Type& t, int depth) {
+    if (depth > internal::kMaxDepth) return Fail("value nesting too deep");
+    if (n.kind == JNode::Kind::Null) return Value::Null(t);
+    switch (t.kind()) {
+      case K::Dynamic: {
+        if (n.kind != JNode::Kind::Object) return Want("an object with \"value\" and \"type\"", n);
+        const JNode* value = nullptr;
+        const JNode* type = nullptr;
+        for (std::size_t i = 0; i < n.keys.size(); ++i) {
+          if (n.keys[i] == "value" && !value) {
+            value = &n.items[i];
+          } else if (n.keys[i] == "type" && !type) {
+            type = &n.items[i];
+          } else {
+            return Fail("invalid key \"" + n.keys[i] + "\" in dynamically-typed value");
+          }
+        }
+        if (!value || !type) return Fail("a dynamically-typed value needs both \"value\" and \"type\"");
+        auto ty = internal::TypeFromJNode(*type, depth);
+        if (!ty.ok()) return Fail("invalid type: " + ty.error().message());
+        if (ty->IsDynamic()) {
+          if (value->kind != JNode::Kind::Null) return Fail("a value of type dynamic must be null");
+          return Value();
+        }
+        return Decode(*value, *ty, depth + 1);
+      }
+      case K::String:
+        if (n.kind == JNode::Kind::String || n.kind == JNode::Kind::Number) return Value::String(n.text);
+        if (n.kind == JNode::Kind::Bool) return Value::String(n.boolean ? "true" : "false");
+        return Want("a string", n);
+      case K::Number: {
+        if (n.kind != JNode::Kind::Number && n.kind != JNode::Kind::String) return Want("a number", n);
+        auto num = Number::Parse(n.text);
+        if (!num.ok()) return Fail(num.error().message());
+        return Value::Number(std::move(*num));
+      }
+      case K::Bool:
+        if (n.kind == JNode::Kind::Bool) return Value::Bool(n.boolean);
+        if (n.kind == JNode::Kind::String && (n.text == "true" || n.text == "false")) return Value::Bool(n.text == "true");
+        return Want("a bool", n);
+      case K::List:
+      case K::Set: {
+        if (n.kind != JNode::Kind::Array) return Want("an array", n);
+        std::vector<Value> elems;
+        elems.reserve(n.items.size());
+        for (std::size_t i = 0; i < n.items.size(); ++i) {
+          auto e = DecodeAt(PathStep::ElementKeyInt(static_cast<int64_t>(i)), n.items[i], t.ElementType(), depth + 1);
+          if (!e.ok()) return e;
+          elems.push_back(std::move(*e));
+        }
+        auto r = t.IsList() ? ValueBuilder::List(t, std::move(elems))
+                            : ValueBuilder::Set(t, std::move(elems));
+        if (!r.ok()) return Fail(r.error().message());
+        return r;
+      }
+      case K::Tuple: {
+        if (n.kind != JNode::Kind::Array) return Want("an array", n);
+        const auto& types = t.TupleElementTypes();
+        if (n.items.size() != types.size()) {
+          return Fail("a tuple of " + std::to_string(types.size()) + " elements is required, got " +
+                                std::to_string(n.items.size()));
+        }
+        std::vector<Value> elems;
+        for (std::size_t i = 0; i < n.items.size(); ++i) {
+          auto e = DecodeAt(PathStep::ElementKeyInt(static_cast<int64_t>(i)), n.items[i], types[i], depth + 1);
+          if (!e.ok()) return e;
+          elems.push_back(std::move(*e));
+        }
+        auto r = ValueBuilder::Tuple(t, std::move(elems));
+        if (!r.ok()) return Fail(r.error().message());
+        return r;
+      }
+      case K::Map: {
+        if (n.kind != JNode::Kind::Object) return Want("an object", n);
+        std::map<std::string, Value> elems;
+        for (std::size_t i = 0; i < n.keys.size(); ++i) {
+          auto e = DecodeAt(PathStep::ElementKeyString(n.keys[i]), n.items[i], t.ElementType(), depth + 1);
+          if (!e.ok()) return e;
+          if (!elems.emplace(n.keys[i], std::move(*e)).second) return Fail("duplicate key \"" + n.keys[i] + "\"");
+        }
+        auto r = ValueBuilder::Map(t, std::move(elems));
+        if (!r.ok()) return Fail(r.error().message());
+        return r;
+      }
+      case K::Object: {
+        if (n.kind != JNode::Kind::Object) return Want("an object", n);
+        std::map<std::string, Value> attrs;
+        for (std::size_t i = 0; i < n.keys.size(); ++i) {
+          const Type* at = t.AttributeType(n.keys[i]);
+          if (!at) {
+            if (opts.ignore_unknown_attributes) continue;
+            return Fail("unsupported attribute \"" + n.keys[i] + "\"");
+          }
+          auto e = DecodeAt(PathStep::AttributeName(n.keys[i]), n.items[i], *at, depth + 1);
+          if (!e.ok()) return e;
+          if (!attrs.emplace(n.keys[i], std::move(*e)).second) {
+            return Fail("duplicate attribute \"" + n.keys[i] + "\"");
+          }
+        }
+        auto r = ValueBuilder::Object(t, std::move(attrs));
+        if (!r.ok()) return Fail(r.error().message());
+        return r;
+      }
+    }
+    return Fail("unsupported type");
+  }
+};
+
+// ------------------------------------------------------------------------------------------- Encode
+
+common::Status EncodeJSONTo(std::string& out, const Value& v, const Type& place, const AttributePath& path) {
+  auto fail = [&](const std::string& msg) {
+    return common::Status(common::Error(path.Empty() ? msg : path.String() + ": " + msg));
+  };
+  if (place.IsDynamic() && !v.Type().IsDynamic()) {
+    out += "{\"value\":";
+    if (auto s = EncodeJSONTo(out, v, v.Type(), path); !s.ok()) return s;
+    out += ",\"type\":";
+    internal::AppendTypeJSON(out, v.Type());
+    out += '}';
+    return common::Status::Ok();
+  }
+  if (v.IsNull()) {
+    out += "null";
+    return common::Status::Ok();
+  }
+  if (v.IsUnknown()) return fail("value is not known");
+  const Type& t = v.Type();
+  switch (t.kind()) {
+    case K::Dynamic:
+      out += "null";
+      return common::Status::Ok();
+    case K::String:
+      internal::AppendJSONString(out, v.AsString());
+      return common::Status::Ok();
+    case K::Number:
+      if (v.AsNumber().IsInfinite()) return fail("cannot encode an infinite number in JSON");
+      out += v.AsNumber().ToString();
+      return common::Status::Ok();
+    case K::Bool:
+      out += v.AsBool() ? "true" : "false";
+      return common::Status::Ok();
+    case K::List:
+    case K::Set:
+    case K::Tuple: {
+      out += '[';
+      const auto& elems = v.Elements();
+      for (std::size_t i = 0; i < elems.size(); ++i) {
+        if (i) out += ',';
+        const Type& et = t.IsTuple() ? place.TupleElementTypes().size() == elems.size()
+                                           ? place.TupleElementTypes()[i]
+                                           : t.TupleElementTypes()[i]
+                                     : (place.IsCollection() ? place.ElementType() : t.ElementType());
+        auto s = EncodeJSONTo(out, elems[i], et,
+                              t.IsSet() ? path.WithElementKeyValue(elems[i])
+                                        : path.WithElementKeyInt(static_cast<int64_t>(i)));
+        if (!s.ok()) return s;
+      }
+      out += ']';
+      return common::Status::Ok();
+    }
+    case K::Map:
+    case K::Object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [k, e] : t.IsMap() ? v.MapElements() : v.Attributes()) {
+        if (!first) out += ',';
+        first = false;
+        internal::AppendJSONString(out, k);
+        out += ':';
+        const Type* et;
+        if (t.IsMap()) {
+          et = place.IsMap() ? &place.ElementType() : &t.ElementType();
+        } else {
+          et = place.AttributeType(k);
+          if (!et) et = t.AttributeType(k);
+        }
+        auto s = EncodeJSONTo(out, e, *et, t.IsMap() ? path.WithElementKeyString(k) : path.WithAttributeName(k));
+        if (!s.ok()) return s;
+      }
+      out += '}';
+      return common::Status::Ok();
+    }
+  }
+  return fail("unsupported type");
+}
+
+}  // namespace
+
+common::Result<Value> DecodeJSON(std::string_view data, const Type& type, const JSONDecodeOptions& opts) {
+  auto node = internal::ParseJSON(data);
+  if (!node.ok()) return common::Wrap("invalid JSON value", node.error());
+  JSONDecoder d{opts, {}};
+  return d.Decode(*node, type, 0);
+}
+
+common::Result<std::string> EncodeJSON(const Value& value) { return EncodeJSON(value, value.Type()); }
+
+common::Result<std::string> EncodeJSON(const Value& value, const Type& place) {
+  std::string out;
+  auto s = EncodeJSONTo(out, value, place, AttributePath());
+  if (!s.ok()) return s.error();
+  return out;
+}
+
+}  // namespace tfplugin::tftypes
