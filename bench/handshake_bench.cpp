@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
   // Terraform makes its certificate before it starts the plugin; so does this measurement.
   base.client_certificate = tfplugin::testclient::NewClientCertificate();
-  std::vector<double> handshake, connect, schema, shutdown;
+  std::vector<double> handshake, connect, schema, schema_again, shutdown;
   long hwm = 0, rss = 0, threads = 0;
   for (int i = 0; i < runs; ++i) {
     StartOptions o = base;
@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "schema: %s\n", s.error().message().c_str());
       return 1;
     }
+    auto t3b = Clock::now();
+    if (!proc->GetProviderSchema()) return 1;
+    schema_again.push_back(Ms(Clock::now() - t3b));
     hwm = std::max(hwm, StatusKb(proc->pid(), "VmHWM:"));
     rss = std::max(rss, StatusKb(proc->pid(), "VmRSS:"));
     threads = std::max(threads, StatusKb(proc->pid(), "Threads:"));
@@ -113,6 +116,7 @@ int main(int argc, char** argv) {
               *std::min_element(handshake.begin(), handshake.end()), *std::max_element(handshake.begin(), handshake.end()));
   std::printf("TLS connect + health    (ms)  median %.2f\n", Median(connect));
   std::printf("GetProviderSchema       (ms)  median %.2f\n", Median(schema));
+  std::printf("GetProviderSchema again (ms)  median %.2f\n", Median(schema_again));
   std::printf("Shutdown to exit        (ms)  median %.2f\n", Median(shutdown));
   std::printf("peak RSS VmHWM          (KiB) %ld  (VmRSS %ld, threads %ld)\n", hwm, rss, threads);
   std::printf("stripped binary size    (B)   %ld\n", StrippedSize(base.binary));

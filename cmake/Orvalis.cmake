@@ -133,5 +133,6 @@ function(orvalis_static_link target)
     message(STATUS "orvalis_static_link: linked shared: ${kept_shared}")
   endif()
   # glibc (libc, libm, libdl, librt, libpthread) stays shared: its static form breaks name lookup.
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  # Not position independent: saves the start-up relocation of the large gRPC and protobuf tables.
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
 endfunction()

@@ -65,7 +65,7 @@ struct URL {
   bool force_query = false;
   std::string fragment;    // decoded
 
-  // Parses as Go's url.Parse does; errors read `parse "<text>": <reason>`.
+  // Parses an absolute or relative URL (RFC 3986); errors read `parse "<text>": <reason>`.
   static common::Result<URL> Parse(std::string_view text);
 
   std::string Hostname() const;  // host without port and brackets
@@ -79,7 +79,7 @@ struct URL {
   bool operator==(const URL&) const = default;
 };
 
-// Escaping helpers with Go's rules.
+// Escaping helpers with the RFC 3986 character classes.
 std::string PathEscape(std::string_view s);   // one path segment
 std::string QueryEscape(std::string_view s);  // one query component ("+" for space)
 common::Result<std::string> PathUnescape(std::string_view s);

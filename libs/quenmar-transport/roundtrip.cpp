@@ -15,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace quenmartransport {
@@ -117,7 +118,7 @@ std::string ReasonPhrase(int code) {
   }
 }
 
-// Go-style operation name of a request error: "Get", "Post", ...
+// Operation name of a request error: "Get", "Post", ...
 std::string OpName(const std::string& method) {
   if (method.empty()) return "Get";
   std::string out = method;
@@ -277,6 +278,8 @@ struct HTTPTransport::Impl {
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     char errbuf[CURL_ERROR_SIZE];
+    PinState pin;
+    std::thread::id last_user;
   };
 
   Impl() {
@@ -285,7 +288,6 @@ struct HTTPTransport::Impl {
     curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Impl::LockShare);
     curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Impl::UnlockShare);
     curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
   ~Impl() {
@@ -300,12 +302,18 @@ struct HTTPTransport::Impl {
     static_cast<Impl*>(userp)->locks[static_cast<size_t>(data) % kLocks].unlock();
   }
 
-  Slot* Take() {
+  template <class Configure>
+  Slot* Take(Configure configure) {
     {
       std::lock_guard<std::mutex> lock(mu);
       if (!idle.empty()) {
-        Slot* s = idle.back();
-        idle.pop_back();
+        // Prefer the handle this thread used last: its memory is still warm in this core's caches.
+        const auto me = std::this_thread::get_id();
+        auto it = std::find_if(idle.rbegin(), idle.rend(), [&](Slot* s) { return s->last_user == me; });
+        auto pos = it == idle.rend() ? idle.end() - 1 : std::next(it).base();
+        Slot* s = *pos;
+        idle.erase(pos);
+        s->last_user = me;
         return s;
       }
       ++created;
@@ -313,6 +321,8 @@ struct HTTPTransport::Impl {
     auto* s = new Slot;
     s->easy = curl_easy_init();
     s->multi = curl_multi_init();
+    configure(s);
+    s->last_user = std::this_thread::get_id();
     return s;
   }
   void Give(Slot* s, size_t max_idle) {
@@ -373,46 +383,94 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   if (req.url.host.empty()) return fail("no Host in request URL");
   if (req.ctx.Done()) return fail(req.ctx.Err()).WithKind("context");
 
-  Impl::Slot* slot = impl_->Take();
+  // Settings that hold for every exchange of this transport are given to a handle once, when it is made.
+  Impl::Slot* slot = impl_->Take([this](Impl::Slot* sl) {
+    CURL* e = sl->easy;
+    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, sl->errbuf);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, static_cast<long>(IdleConnTimeout.count()));
+    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    if (!CertificateFingerprint.empty()) {
+      sl->pin.pin = DecodeFingerprint(CertificateFingerprint);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &SslCtxPinned);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &sl->pin);
+    } else if (TLS) {
+      if (TLS->InsecureSkipVerify) {
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+      }
+      if (TLS->RootCAs) {
+        std::call_once(impl_->ca_once, [&] {
+          auto parsed = ParseCertificatesPEM(*TLS->RootCAs);
+          if (parsed.ok()) impl_->ca_pem = parsed.value();
+        });
+        curl_blob blob{};
+        blob.data = impl_->ca_pem.data();
+        blob.len = impl_->ca_pem.size();
+        blob.flags = CURL_BLOB_COPY;
+        // Only these authorities: the built-in bundle and directory are switched off.
+        curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+      }
+    }
+    if (TLS && TLS->ClientCertificate) {
+      curl_blob cert{};
+      cert.data = const_cast<char*>(TLS->ClientCertificate->CertificatePEM.data());
+      cert.len = TLS->ClientCertificate->CertificatePEM.size();
+      cert.flags = CURL_BLOB_COPY;
+      curl_blob key{};
+      key.data = const_cast<char*>(TLS->ClientCertificate->PrivateKeyPEM.data());
+      key.len = TLS->ClientCertificate->PrivateKeyPEM.size();
+      key.flags = CURL_BLOB_COPY;
+      curl_easy_setopt(e, CURLOPT_SSLCERTTYPE, "PEM");
+      curl_easy_setopt(e, CURLOPT_SSLCERT_BLOB, &cert);
+      curl_easy_setopt(e, CURLOPT_SSLKEYTYPE, "PEM");
+      curl_easy_setopt(e, CURLOPT_SSLKEY_BLOB, &key);
+    }
+  });
   CURL* h = slot->easy;
-  curl_easy_reset(h);
   slot->errbuf[0] = 0;
+  slot->pin.mismatch = false;
 
   Exchange ex;
-  PinState pin;
   curl_slist* headers = nullptr;
 
   const std::string full_url = req.url.scheme + "://" + req.url.host + req.url.RequestURI();
   curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
-  curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(h, CURLOPT_SHARE, impl_->share);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, slot->errbuf);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_MAXAGE_CONN, static_cast<long>(IdleConnTimeout.count()));
-  curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
-  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
 
+  // The method and body of this exchange; each setting overrides what the previous exchange left.
   const std::string method = req.method.empty() ? "GET" : req.method;
+  const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
   if (method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    if (req.body || wants_length) {
+      static const char kEmpty[] = "";
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, req.body ? req.body->data() : kEmpty);
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
+                       static_cast<curl_off_t>(req.body ? req.body->size() : 0));
+    } else {
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
-  }
-  const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
-  if (req.body || wants_length) {
-    static const char kEmpty[] = "";
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, req.body ? req.body->data() : kEmpty);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(req.body ? req.body->size() : 0));
   }
 
   // Headers as given; curl's own defaults that the request did not ask for are removed.
   for (const auto& [key, values] : req.header.Entries()) {
-    if (key == "Host") continue;
+    // The framing comes from the body itself, never from the header map.
+    if (key == "Host" || key == "Content-Length" || key == "Transfer-Encoding" || key == "Trailer") continue;
     for (const auto& v : values) {
       if (v.empty()) {
         if (key == "User-Agent") continue;
@@ -431,50 +489,10 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     // Like a standard client: ask for gzip and hand back the decoded body.
     curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
     ex.asked_gzip = true;
+  } else {
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, nullptr);
   }
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-
-  // TLS.
-  if (!CertificateFingerprint.empty()) {
-    pin.pin = DecodeFingerprint(CertificateFingerprint);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &SslCtxPinned);
-    curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &pin);
-  } else if (TLS) {
-    if (TLS->InsecureSkipVerify) {
-      curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
-      curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
-    }
-    if (TLS->RootCAs) {
-      std::call_once(impl_->ca_once, [&] {
-        auto parsed = ParseCertificatesPEM(*TLS->RootCAs);
-        if (parsed.ok()) impl_->ca_pem = parsed.value();
-      });
-      curl_blob blob{};
-      blob.data = impl_->ca_pem.data();
-      blob.len = impl_->ca_pem.size();
-      blob.flags = CURL_BLOB_COPY;
-      // Only these authorities: the built-in bundle and directory are switched off.
-      curl_easy_setopt(h, CURLOPT_CAINFO, nullptr);
-      curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-      curl_easy_setopt(h, CURLOPT_CAINFO_BLOB, &blob);
-    }
-  }
-  if (TLS && TLS->ClientCertificate) {
-    curl_blob cert{};
-    cert.data = const_cast<char*>(TLS->ClientCertificate->CertificatePEM.data());
-    cert.len = TLS->ClientCertificate->CertificatePEM.size();
-    cert.flags = CURL_BLOB_COPY;
-    curl_blob key{};
-    key.data = const_cast<char*>(TLS->ClientCertificate->PrivateKeyPEM.data());
-    key.len = TLS->ClientCertificate->PrivateKeyPEM.size();
-    key.flags = CURL_BLOB_COPY;
-    curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
-    curl_easy_setopt(h, CURLOPT_SSLCERT_BLOB, &cert);
-    curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
-    curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &key);
-  }
 
   // The transfer runs in this thread; a cancellation of the request's context wakes the poll at once.
   auto waker = std::make_shared<Waker>();
@@ -518,15 +536,17 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   req.ctx.RemoveCallback(cb);
   waker->Detach();
   curl_multi_remove_handle(slot->multi, h);
+  // The handle keeps no pointer into this exchange once it is back in the pool.
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(headers);
-
+  const bool mismatch = slot->pin.mismatch;
   std::string detail = slot->errbuf;
   impl_->Give(slot, MaxIdleHandles);
 
   if (cancelled) {
     return fail(req.ctx.Err().empty() ? "context canceled" : req.ctx.Err()).WithKind("context");
   }
-  if (pin.mismatch) {
+  if (mismatch) {
     return fail("fingerprint mismatch, provided: " + CertificateFingerprint).WithKind("fingerprint");
   }
   if (rc != CURLE_OK) {

@@ -11,4 +11,13 @@ inline std::shared_ptr<const validator::Bool> AlsoRequires(path::Expressions exp
   return std::make_shared<validator::AlsoRequiresImpl<validator::Bool>>(std::move(exprs));
 }
 
+template <class... E>
+std::shared_ptr<const validator::Bool> ConflictsWith(const path::Expression& first, const E&... rest) {
+  return ConflictsWith(path::Expressions{first, rest...});
+}
+template <class... E>
+std::shared_ptr<const validator::Bool> AlsoRequires(const path::Expression& first, const E&... rest) {
+  return AlsoRequires(path::Expressions{first, rest...});
+}
+
 }  // namespace framework::boolvalidator

@@ -14,5 +14,13 @@ Ptr AtLeast(int64_t min);
 Ptr AtMost(int64_t max);
 Ptr ConflictsWith(path::Expressions exprs);
 Ptr AlsoRequires(path::Expressions exprs);
+template <class... E>
+Ptr ConflictsWith(const path::Expression& first, const E&... rest) {
+  return ConflictsWith(path::Expressions{first, rest...});
+}
+template <class... E>
+Ptr AlsoRequires(const path::Expression& first, const E&... rest) {
+  return AlsoRequires(path::Expressions{first, rest...});
+}
 
 }  // namespace framework::int64validator

@@ -11,5 +11,13 @@ Ptr SizeAtLeast(int64_t min);
 Ptr SizeAtMost(int64_t max);
 Ptr ConflictsWith(path::Expressions exprs);
 Ptr AlsoRequires(path::Expressions exprs);
+template <class... E>
+Ptr ConflictsWith(const path::Expression& first, const E&... rest) {
+  return ConflictsWith(path::Expressions{first, rest...});
+}
+template <class... E>
+Ptr AlsoRequires(const path::Expression& first, const E&... rest) {
+  return AlsoRequires(path::Expressions{first, rest...});
+}
 
 }  // namespace framework::mapvalidator

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "libs/framework/providerserver/engine.h"
+#include "libs/tfplugin/tflog/tflog.h"
 #include "libs/tfplugin/tfprotov6/convert.h"
 
 namespace framework::providerserver {
@@ -129,17 +130,53 @@ void SetCapabilities(pb::ServerCapabilities* c) {
   c->set_move_resource_state(false);
 }
 
+// Defaults only make sense on computed attributes: Terraform refuses a planned value for a
+// non-computed attribute that the configuration leaves null.
+void CheckDefaults(const schema::ObjectDef& o, const path::Path& p, diag::Diagnostics* d) {
+  for (const auto& [name, a] : o.Attributes) {
+    if (a->Default && !a->Computed) {
+      d->AddAttributeError(p.AtName(name), "Schema Using Attribute Default For Non-Computed Attribute",
+                           "Attribute \"" + p.AtName(name).String() +
+                               "\" must be computed when using default. This is an issue with the provider and should "
+                               "be reported to the provider developers.");
+    }
+    if (a->Nested) CheckDefaults(*a->Nested, p.AtName(name), d);
+  }
+  for (const auto& [name, b] : o.Blocks) CheckDefaults(*b->Nested, p.AtName(name), d);
+}
+
 template <class E>
 void Fill(E* e, schema::Schema s, diag::Diagnostics d) {
   e->Schema = std::make_shared<const schema::Schema>(std::move(s));
   e->Def = e->Schema->Def();
+  CheckDefaults(*e->Def, path::Path(), &d);
   e->Diagnostics = std::move(d);
+}
+
+void Log(const common::Context& ctx, const std::string& msg, const std::string& type) {
+  tfplugin::tflog::Debug(ctx, msg, {{"tf_resource_type", type}});
 }
 
 std::string TypeNameOf(const void* p, const std::type_info& t) { return p ? reflect::TypeName(t) : "<nil>"; }
 
 tfsdk::State NullState(const Server::Entry& e) {
   return tfsdk::State(e.Def->Type, tftypes::Value::Null(e.Def->Type.TerraformType()));
+}
+
+// A provider fault (an exception from resource code or a value factory) becomes an error
+// diagnostic instead of ending the process.
+template <class F>
+grpc::Status Guard(Diags* diags, F&& fn) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    diag::Diagnostics d;
+    d.AddError("Unexpected Provider Error",
+               std::string("The provider failed unexpectedly while handling the request. This is always an issue "
+                           "with the provider and should be reported to the provider developers.\n\nError: ") + e.what());
+    ToProto(d, diags);
+    return grpc::Status::OK;
+  }
 }
 
 }  // namespace
@@ -159,7 +196,7 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
     provider::SchemaResponse ps;
     provider_->Schema(ctx, {}, &ps);
     Fill(&providerEntry_, std::move(ps.Schema), ps.Diagnostics);
-    initDiags_.Append(ps.Diagnostics);
+    initDiags_.Append(providerEntry_.Diagnostics);
 
     for (const auto& f : provider_->Resources(ctx)) {
       auto r = f();
@@ -275,29 +312,33 @@ std::shared_ptr<datasource::DataSource> Server::NewDataSource(const common::Cont
 
 grpc::Status Server::GetMetadata(const common::Context& ctx, const pb::GetMetadata::Request&,
                                  pb::GetMetadata::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  SetCapabilities(resp->mutable_server_capabilities());
-  for (const auto& [name, _] : resources_) resp->add_resources()->set_type_name(name);
-  for (const auto& [name, _] : dataSources_) resp->add_data_sources()->set_type_name(name);
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    SetCapabilities(resp->mutable_server_capabilities());
+    for (const auto& [name, _] : resources_) resp->add_resources()->set_type_name(name);
+    for (const auto& [name, _] : dataSources_) resp->add_data_sources()->set_type_name(name);
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 grpc::Status Server::GetProviderSchema(const common::Context& ctx, const pb::GetProviderSchema::Request&,
                                        pb::GetProviderSchema::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  SetCapabilities(resp->mutable_server_capabilities());
-  SchemaToProto(providerEntry_, resp->mutable_provider());
-  for (const auto& [name, e] : resources_) {
-    d.Append(e.Diagnostics);
-    SchemaToProto(e, &(*resp->mutable_resource_schemas())[name]);
-  }
-  for (const auto& [name, e] : dataSources_) {
-    d.Append(e.Diagnostics);
-    SchemaToProto(e, &(*resp->mutable_data_source_schemas())[name]);
-  }
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    SetCapabilities(resp->mutable_server_capabilities());
+    SchemaToProto(providerEntry_, resp->mutable_provider());
+    for (const auto& [name, e] : resources_) {
+      d.Append(e.Diagnostics);
+      SchemaToProto(e, &(*resp->mutable_resource_schemas())[name]);
+    }
+    for (const auto& [name, e] : dataSources_) {
+      d.Append(e.Diagnostics);
+      SchemaToProto(e, &(*resp->mutable_data_source_schemas())[name]);
+    }
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 namespace {
@@ -325,379 +366,413 @@ void ValidateWith(const common::Context& ctx, T* target, const schema::ObjectDef
 
 grpc::Status Server::ValidateProviderConfig(const common::Context& ctx, const pb::ValidateProviderConfig::Request& req,
                                             pb::ValidateProviderConfig::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  tftypes::Value v;
-  if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
-    tfsdk::Config config(providerEntry_.Def->Type, v);
-    ValidateWith<provider::ProviderWithConfigValidators, provider::ProviderWithValidateConfig,
-                 provider::ValidateConfigRequest, provider::ValidateConfigResponse>(ctx, provider_.get(),
-                                                                                    *providerEntry_.Def, config, &d);
-  }
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    tftypes::Value v;
+    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
+      tfsdk::Config config(providerEntry_.Def->Type, v);
+      ValidateWith<provider::ProviderWithConfigValidators, provider::ProviderWithValidateConfig,
+                   provider::ValidateConfigRequest, provider::ValidateConfigResponse>(ctx, provider_.get(),
+                                                                                      *providerEntry_.Def, config, &d);
+    }
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 grpc::Status Server::ValidateResourceConfig(const common::Context& ctx, const pb::ValidateResourceConfig::Request& req,
                                             pb::ValidateResourceConfig::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  tftypes::Value v;
-  if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
-    auto r = NewResource(ctx, *e, &d);
-    if (!d.HasError()) {
-      tfsdk::Config config(e->Def->Type, v);
-      ValidateWith<resource::ResourceWithConfigValidators, resource::ResourceWithValidateConfig,
-                   resource::ValidateConfigRequest, resource::ValidateConfigResponse>(ctx, r.get(), *e->Def, config, &d);
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    tftypes::Value v;
+    if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
+      auto r = NewResource(ctx, *e, &d);
+      if (!d.HasError()) {
+        tfsdk::Config config(e->Def->Type, v);
+        ValidateWith<resource::ResourceWithConfigValidators, resource::ResourceWithValidateConfig,
+                     resource::ValidateConfigRequest, resource::ValidateConfigResponse>(ctx, r.get(), *e->Def, config, &d);
+      }
     }
-  }
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 grpc::Status Server::ValidateDataResourceConfig(const common::Context& ctx,
                                                 const pb::ValidateDataResourceConfig::Request& req,
                                                 pb::ValidateDataResourceConfig::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
-  tftypes::Value v;
-  if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
-    auto ds = NewDataSource(ctx, *e, &d);
-    if (!d.HasError()) {
-      tfsdk::Config config(e->Def->Type, v);
-      ValidateWith<datasource::DataSourceWithConfigValidators, datasource::DataSourceWithValidateConfig,
-                   datasource::ValidateConfigRequest, datasource::ValidateConfigResponse>(ctx, ds.get(), *e->Def,
-                                                                                          config, &d);
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
+    tftypes::Value v;
+    if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
+      auto ds = NewDataSource(ctx, *e, &d);
+      if (!d.HasError()) {
+        tfsdk::Config config(e->Def->Type, v);
+        ValidateWith<datasource::DataSourceWithConfigValidators, datasource::DataSourceWithValidateConfig,
+                     datasource::ValidateConfigRequest, datasource::ValidateConfigResponse>(ctx, ds.get(), *e->Def,
+                                                                                            config, &d);
+      }
     }
-  }
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::UpgradeResourceState::Request& req,
                                           pb::UpgradeResourceState::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  if (!e || !req.has_raw_state()) return done();
-  const std::string& raw = req.raw_state().json();
-  const tftypes::Type current = e->Def->Type.TerraformType();
-  const int64_t version = e->Schema->Version;
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    if (!e || !req.has_raw_state()) return done();
+    const std::string& raw = req.raw_state().json();
+    const tftypes::Type current = e->Def->Type.TerraformType();
+    const int64_t version = e->Schema->Version;
 
-  if (req.version() == version) {
-    tftypes::JSONDecodeOptions opts;
-    opts.ignore_unknown_attributes = true;
-    auto v = tftypes::DecodeJSON(raw, current, opts);
-    if (!v.ok()) {
-      d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
-                 "There was an error reading the saved resource state using the current resource schema.\n\nIf you "
-                 "manually modified the resource state, you will need to manually modify it to match the current "
-                 "resource schema. Otherwise, please report this to the provider developer:\n\n" + v.error().message());
+    if (req.version() == version) {
+      tftypes::JSONDecodeOptions opts;
+      opts.ignore_unknown_attributes = true;
+      auto v = tftypes::DecodeJSON(raw, current, opts);
+      if (!v.ok()) {
+        d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
+                   "There was an error reading the saved resource state using the current resource schema.\n\nIf you "
+                   "manually modified the resource state, you will need to manually modify it to match the current "
+                   "resource schema. Otherwise, please report this to the provider developer:\n\n" + v.error().message());
+        return done();
+      }
+      Encode(*v, resp->mutable_upgraded_state());
       return done();
     }
-    Encode(*v, resp->mutable_upgraded_state());
-    return done();
-  }
 
-  auto r = NewResource(ctx, *e, &d);
-  if (d.HasError()) return done();
-  auto* up = dynamic_cast<resource::ResourceWithUpgradeState*>(r.get());
-  std::string vs = std::to_string(req.version());
-  if (!up) {
-    d.AddError("Unable to Upgrade Resource State",
-               "This resource was implemented without an UpgradeState() method, however Terraform was expecting an "
-               "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
-               "and should be reported to the provider developer.");
-    return done();
-  }
-  auto upgraders = up->UpgradeState(ctx);
-  auto it = upgraders.find(req.version());
-  if (it == upgraders.end() || !it->second.StateUpgrader) {
-    d.AddError("Unable to Upgrade Resource State",
-               "This resource was implemented with an UpgradeState() method, however Terraform was expecting an "
-               "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
-               "and should be reported to the provider developer.");
-    return done();
-  }
-  resource::UpgradeStateRequest ureq;
-  ureq.RawStateJSON = raw;
-  std::optional<tfsdk::State> prior;
-  if (it->second.PriorSchema) {
-    auto def = it->second.PriorSchema->Def();
-    auto v = tftypes::DecodeJSON(raw, def->Type.TerraformType());
-    if (!v.ok()) {
-      d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
-                 "There was an error reading the saved resource state using the prior resource schema defined for "
-                 "version " + vs + " upgrade.\n\nPlease report this to the provider developer:\n\n" + v.error().message());
-      return done();
-    }
-    prior.emplace(def->Type, *v);
-    ureq.State = &*prior;
-  }
-  resource::UpgradeStateResponse uresp;
-  uresp.State = NullState(*e);
-  it->second.StateUpgrader(ctx, ureq, &uresp);
-  d.Append(uresp.Diagnostics);
-  if (d.HasError()) return done();
-  tftypes::Value out = uresp.State.Raw;
-  if (uresp.DynamicValue) {
-    auto conv = tftypes::Convert(*uresp.DynamicValue, current);
-    if (!conv.ok()) {
+    auto r = NewResource(ctx, *e, &d);
+    if (d.HasError()) return done();
+    auto* up = dynamic_cast<resource::ResourceWithUpgradeState*>(r.get());
+    std::string vs = std::to_string(req.version());
+    if (!up) {
       d.AddError("Unable to Upgrade Resource State",
-                 "The upgraded state does not match the current resource schema: " + conv.error().message() +
-                     "\n\nThis is always an issue with the Terraform Provider and should be reported to the provider "
+                 "This resource was implemented without an UpgradeState() method, however Terraform was expecting an "
+                 "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
+                 "and should be reported to the provider developer.");
+      return done();
+    }
+    auto upgraders = up->UpgradeState(ctx);
+    auto it = upgraders.find(req.version());
+    if (it == upgraders.end() || !it->second.StateUpgrader) {
+      d.AddError("Unable to Upgrade Resource State",
+                 "This resource was implemented with an UpgradeState() method, however Terraform was expecting an "
+                 "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
+                 "and should be reported to the provider developer.");
+      return done();
+    }
+    resource::UpgradeStateRequest ureq;
+    ureq.RawStateJSON = raw;
+    std::optional<tfsdk::State> prior;
+    if (it->second.PriorSchema) {
+      auto def = it->second.PriorSchema->Def();
+      auto v = tftypes::DecodeJSON(raw, def->Type.TerraformType());
+      if (!v.ok()) {
+        d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
+                   "There was an error reading the saved resource state using the prior resource schema defined for "
+                   "version " + vs + " upgrade.\n\nPlease report this to the provider developer:\n\n" + v.error().message());
+        return done();
+      }
+      prior.emplace(def->Type, *v);
+      ureq.State = &*prior;
+    }
+    resource::UpgradeStateResponse uresp;
+    uresp.State = NullState(*e);
+    it->second.StateUpgrader(ctx, ureq, &uresp);
+    d.Append(uresp.Diagnostics);
+    if (d.HasError()) return done();
+    tftypes::Value out = uresp.State.Raw;
+    if (uresp.DynamicValue) {
+      auto conv = tftypes::Convert(*uresp.DynamicValue, current);
+      if (!conv.ok()) {
+        d.AddError("Unable to Upgrade Resource State",
+                   "The upgraded state does not match the current resource schema: " + conv.error().message() +
+                       "\n\nThis is always an issue with the Terraform Provider and should be reported to the provider "
+                       "developer.");
+        return done();
+      }
+      out = *conv;
+    }
+    if (out.IsNull()) {
+      d.AddError("Missing Upgraded Resource State",
+                 "After attempting a resource state upgrade to version " + std::to_string(version) +
+                     ", the provider did not return any state data. Preventing the unexpected loss of resource state "
+                     "data. This is always an issue with the Terraform Provider and should be reported to the provider "
                      "developer.");
       return done();
     }
-    out = *conv;
-  }
-  if (out.IsNull()) {
-    d.AddError("Missing Upgraded Resource State",
-               "After attempting a resource state upgrade to version " + std::to_string(version) +
-                   ", the provider did not return any state data. Preventing the unexpected loss of resource state "
-                   "data. This is always an issue with the Terraform Provider and should be reported to the provider "
-                   "developer.");
+    Encode(out, resp->mutable_upgraded_state());
     return done();
-  }
-  Encode(out, resp->mutable_upgraded_state());
-  return done();
+  });
 }
 
 grpc::Status Server::ConfigureProvider(const common::Context& ctx, const pb::ConfigureProvider::Request& req,
                                        pb::ConfigureProvider::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  tftypes::Value v;
-  if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
-    provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(providerEntry_.Def->Type, v)};
-    provider::ConfigureResponse cresp;
-    provider_->Configure(ctx, creq, &cresp);
-    d.Append(cresp.Diagnostics);
-    std::lock_guard<std::mutex> lock(mu_);
-    resourceData_ = cresp.ResourceData;
-    dataSourceData_ = cresp.DataSourceData;
-  }
-  ToProto(d, resp->mutable_diagnostics());
-  return grpc::Status::OK;
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    tftypes::Value v;
+    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
+      provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(providerEntry_.Def->Type, v)};
+      provider::ConfigureResponse cresp;
+      provider_->Configure(ctx, creq, &cresp);
+      d.Append(cresp.Diagnostics);
+      std::lock_guard<std::mutex> lock(mu_);
+      resourceData_ = cresp.ResourceData;
+      dataSourceData_ = cresp.DataSourceData;
+    }
+    ToProto(d, resp->mutable_diagnostics());
+    return grpc::Status::OK;
+  });
 }
 
 grpc::Status Server::ReadResource(const common::Context& ctx, const pb::ReadResource::Request& req,
                                   pb::ReadResource::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  if (!e) return done();
-  tftypes::Value state;
-  if (!Decode(req.current_state(), e->Def->Type.TerraformType(), "Current State", &state, &d)) return done();
-  auto [priv, ok] = DecodePrivate(req.private_(), &d);
-  if (!ok) return done();
-  if (state.IsNull()) {  // nothing to refresh
-    Encode(state, resp->mutable_new_state());
-    resp->set_private_(req.private_());
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    if (!e) return done();
+    tftypes::Value state;
+    if (!Decode(req.current_state(), e->Def->Type.TerraformType(), "Current State", &state, &d)) return done();
+    auto [priv, ok] = DecodePrivate(req.private_(), &d);
+    if (!ok) return done();
+    if (state.IsNull()) {  // nothing to refresh
+      Encode(state, resp->mutable_new_state());
+      resp->set_private_(req.private_());
+      return done();
+    }
+    auto r = NewResource(ctx, *e, &d);
+    if (d.HasError()) return done();
+    resource::ReadRequest rreq{tfsdk::State(e->Def->Type, state), priv.Provider};
+    resource::ReadResponse rresp{tfsdk::State(e->Def->Type, state), priv.Provider, {}};
+    Log(ctx, "Calling provider defined Resource Read", req.type_name());
+    r->Read(ctx, rreq, &rresp);
+    d.Append(rresp.Diagnostics);
+    tftypes::Value out = KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d);
+    Encode(out, resp->mutable_new_state());
+    priv.Provider = rresp.Private;
+    resp->set_private_(priv.Bytes());
     return done();
-  }
-  auto r = NewResource(ctx, *e, &d);
-  if (d.HasError()) return done();
-  resource::ReadRequest rreq{tfsdk::State(e->Def->Type, state), priv.Provider};
-  resource::ReadResponse rresp{tfsdk::State(e->Def->Type, state), priv.Provider, {}};
-  r->Read(ctx, rreq, &rresp);
-  d.Append(rresp.Diagnostics);
-  tftypes::Value out = KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d);
-  Encode(out, resp->mutable_new_state());
-  priv.Provider = rresp.Private;
-  resp->set_private_(priv.Bytes());
-  return done();
+  });
 }
 
 grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::PlanResourceChange::Request& req,
                                         pb::PlanResourceChange::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  if (!e) return done();
-  const auto& def = *e->Def;
-  const tftypes::Type t = def.Type.TerraformType();
-  tftypes::Value prior, proposed, config;
-  if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
-      !Decode(req.proposed_new_state(), t, "Proposed New State", &proposed, &d) ||
-      !Decode(req.config(), t, "Configuration", &config, &d)) {
-    return done();
-  }
-  auto [priv, ok] = DecodePrivate(req.prior_private(), &d);
-  if (!ok) return done();
-  auto r = NewResource(ctx, *e, &d);
-  if (d.HasError()) return done();
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    if (!e) return done();
+    const auto& def = *e->Def;
+    const tftypes::Type t = def.Type.TerraformType();
+    tftypes::Value prior, proposed, config;
+    if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
+        !Decode(req.proposed_new_state(), t, "Proposed New State", &proposed, &d) ||
+        !Decode(req.config(), t, "Configuration", &config, &d)) {
+      return done();
+    }
+    auto [priv, ok] = DecodePrivate(req.prior_private(), &d);
+    if (!ok) return done();
+    auto r = NewResource(ctx, *e, &d);
+    if (d.HasError()) return done();
 
-  tftypes::Value plan = proposed;
-  path::Paths replace;
-  privatestate::ProviderData plannedPrivate = priv.Provider;
-  if (!plan.IsNull()) {
-    plan = ApplyDefaults(ctx, def, config, plan, &d);
-    plan = KeepSemanticallyEqual(ctx, def, prior, plan, &d);
-    if (plan != prior) plan = MarkComputedUnknown(def, config, plan);
-    if (d.HasError()) return done();
-    tfsdk::Config cfg(def.Type, config);
-    tfsdk::Plan pl(def.Type, plan);
-    tfsdk::State st(def.Type, prior);
-    PlanPass pass{&cfg, &pl, &st, &priv.Provider, priv.Provider, {}, &d};
-    plan = ModifyPlan(ctx, def, &pass);
-    plannedPrivate = pass.Private;
-    replace = std::move(pass.RequiresReplace);
-    if (d.HasError()) return done();
-  }
-  if (auto* mp = dynamic_cast<resource::ResourceWithModifyPlan*>(r.get())) {
-    resource::ModifyPlanRequest mreq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, plan),
-                                     tfsdk::State(def.Type, prior), priv.Provider};
-    resource::ModifyPlanResponse mresp{tfsdk::Plan(def.Type, plan), replace, plannedPrivate, {}};
-    mp->ModifyPlan(ctx, mreq, &mresp);
-    d.Append(mresp.Diagnostics);
-    if (d.HasError()) return done();
-    plan = mresp.Plan.Raw;
-    replace = mresp.RequiresReplace;
-    plannedPrivate = mresp.Private;
-  }
-  std::sort(replace.begin(), replace.end());
-  replace.erase(std::unique(replace.begin(), replace.end()), replace.end());
-  Encode(plan, resp->mutable_planned_state());
-  for (const auto& p : replace) *resp->add_requires_replace() = tfprotov6::ToProto(p.Raw());
-  priv.Provider = plannedPrivate;
-  resp->set_planned_private(priv.Bytes());
-  return done();
+    tftypes::Value plan = proposed;
+    path::Paths replace;
+    privatestate::ProviderData plannedPrivate = priv.Provider;
+    if (!plan.IsNull()) {
+      plan = ApplyDefaults(ctx, def, config, plan, &d);
+      plan = KeepSemanticallyEqual(ctx, def, prior, plan, &d);
+      if (plan != prior) plan = MarkComputedUnknown(def, config, plan);
+      if (d.HasError()) return done();
+      tfsdk::Config cfg(def.Type, config);
+      tfsdk::Plan pl(def.Type, plan);
+      tfsdk::State st(def.Type, prior);
+      PlanPass pass{&cfg, &pl, &st, &priv.Provider, priv.Provider, {}, &d};
+      plan = ModifyPlan(ctx, def, &pass);
+      plannedPrivate = pass.Private;
+      replace = std::move(pass.RequiresReplace);
+      if (d.HasError()) return done();
+    }
+    if (auto* mp = dynamic_cast<resource::ResourceWithModifyPlan*>(r.get())) {
+      resource::ModifyPlanRequest mreq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, plan),
+                                       tfsdk::State(def.Type, prior), priv.Provider};
+      resource::ModifyPlanResponse mresp{tfsdk::Plan(def.Type, plan), replace, plannedPrivate, {}};
+      mp->ModifyPlan(ctx, mreq, &mresp);
+      d.Append(mresp.Diagnostics);
+      if (d.HasError()) return done();
+      plan = mresp.Plan.Raw;
+      replace = mresp.RequiresReplace;
+      plannedPrivate = mresp.Private;
+    }
+    std::sort(replace.begin(), replace.end());
+    replace.erase(std::unique(replace.begin(), replace.end()), replace.end());
+    Encode(plan, resp->mutable_planned_state());
+    for (const auto& p : replace) *resp->add_requires_replace() = tfprotov6::ToProto(p.Raw());
+    priv.Provider = plannedPrivate;
+    resp->set_planned_private(priv.Bytes());
+    return done();
+  });
 }
 
 grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::ApplyResourceChange::Request& req,
                                          pb::ApplyResourceChange::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  if (!e) return done();
-  const auto& def = *e->Def;
-  const tftypes::Type t = def.Type.TerraformType();
-  tftypes::Value prior, planned, config;
-  if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
-      !Decode(req.planned_state(), t, "Planned State", &planned, &d) ||
-      !Decode(req.config(), t, "Configuration", &config, &d)) {
-    return done();
-  }
-  auto [priv, ok] = DecodePrivate(req.planned_private(), &d);
-  if (!ok) return done();
-  auto r = NewResource(ctx, *e, &d);
-  if (d.HasError()) return done();
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    if (!e) return done();
+    const auto& def = *e->Def;
+    const tftypes::Type t = def.Type.TerraformType();
+    tftypes::Value prior, planned, config;
+    if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
+        !Decode(req.planned_state(), t, "Planned State", &planned, &d) ||
+        !Decode(req.config(), t, "Configuration", &config, &d)) {
+      return done();
+    }
+    auto [priv, ok] = DecodePrivate(req.planned_private(), &d);
+    if (!ok) return done();
+    auto r = NewResource(ctx, *e, &d);
+    if (d.HasError()) return done();
 
-  tftypes::Value out;
-  privatestate::ProviderData outPrivate;
-  if (planned.IsNull()) {
-    resource::DeleteRequest dreq{tfsdk::State(def.Type, prior), priv.Provider};
-    resource::DeleteResponse dresp{tfsdk::State(def.Type, prior), priv.Provider, {}};
-    r->Delete(ctx, dreq, &dresp);
-    d.Append(dresp.Diagnostics);
-    out = d.HasError() ? dresp.State.Raw : tftypes::Value::Null(t);
-    outPrivate = d.HasError() ? dresp.Private : privatestate::ProviderData();
-  } else if (prior.IsNull()) {
-    resource::CreateRequest creq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned)};
-    resource::CreateResponse cresp{NullState(*e), priv.Provider, {}};
-    r->Create(ctx, creq, &cresp);
-    d.Append(cresp.Diagnostics);
-    if (!d.HasError() && cresp.State.Raw.IsNull()) {
-      d.AddError("Missing Resource State After Create",
-                 "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
-                 "resource creation. This is always an issue in the Terraform Provider and should be reported to the "
-                 "provider developers.\n\nThe resource may have been successfully created, but Terraform is not "
-                 "tracking it. Applying the configuration again with no other action may result in duplicate "
-                 "resource errors.");
+    tftypes::Value out;
+    privatestate::ProviderData outPrivate;
+    if (planned.IsNull()) {
+      resource::DeleteRequest dreq{tfsdk::State(def.Type, prior), priv.Provider};
+      resource::DeleteResponse dresp{tfsdk::State(def.Type, prior), priv.Provider, {}};
+      Log(ctx, "Calling provider defined Resource Delete", req.type_name());
+      r->Delete(ctx, dreq, &dresp);
+      d.Append(dresp.Diagnostics);
+      out = d.HasError() ? dresp.State.Raw : tftypes::Value::Null(t);
+      outPrivate = d.HasError() ? dresp.Private : privatestate::ProviderData();
+    } else if (prior.IsNull()) {
+      resource::CreateRequest creq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned)};
+      resource::CreateResponse cresp{NullState(*e), priv.Provider, {}};
+      Log(ctx, "Calling provider defined Resource Create", req.type_name());
+      r->Create(ctx, creq, &cresp);
+      d.Append(cresp.Diagnostics);
+      if (!d.HasError() && cresp.State.Raw.IsNull()) {
+        d.AddError("Missing Resource State After Create",
+                   "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
+                   "resource creation. This is always an issue in the Terraform Provider and should be reported to the "
+                   "provider developers.\n\nThe resource may have been successfully created, but Terraform is not "
+                   "tracking it. Applying the configuration again with no other action may result in duplicate "
+                   "resource errors.");
+      }
+      out = KeepSemanticallyEqual(ctx, def, planned, cresp.State.Raw, &d);
+      outPrivate = cresp.Private;
+    } else {
+      resource::UpdateRequest ureq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned),
+                                   tfsdk::State(def.Type, prior), priv.Provider};
+      resource::UpdateResponse uresp{tfsdk::State(def.Type, planned), priv.Provider, {}};
+      Log(ctx, "Calling provider defined Resource Update", req.type_name());
+      r->Update(ctx, ureq, &uresp);
+      d.Append(uresp.Diagnostics);
+      if (!d.HasError() && uresp.State.Raw.IsNull()) {
+        d.AddError("Missing Resource State After Update",
+                   "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
+                   "resource update. This is always an issue in the Terraform Provider and should be reported to the "
+                   "provider developers.");
+      }
+      out = KeepSemanticallyEqual(ctx, def, planned, uresp.State.Raw, &d);
+      outPrivate = uresp.Private;
     }
-    out = KeepSemanticallyEqual(ctx, def, planned, cresp.State.Raw, &d);
-    outPrivate = cresp.Private;
-  } else {
-    resource::UpdateRequest ureq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned),
-                                 tfsdk::State(def.Type, prior), priv.Provider};
-    resource::UpdateResponse uresp{tfsdk::State(def.Type, planned), priv.Provider, {}};
-    r->Update(ctx, ureq, &uresp);
-    d.Append(uresp.Diagnostics);
-    if (!d.HasError() && uresp.State.Raw.IsNull()) {
-      d.AddError("Missing Resource State After Update",
-                 "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
-                 "resource update. This is always an issue in the Terraform Provider and should be reported to the "
-                 "provider developers.");
-    }
-    out = KeepSemanticallyEqual(ctx, def, planned, uresp.State.Raw, &d);
-    outPrivate = uresp.Private;
-  }
-  Encode(out, resp->mutable_new_state());
-  priv.Provider = outPrivate;
-  if (out.IsNull()) priv = privatestate::Data();
-  resp->set_private_(priv.Bytes());
-  return done();
+    Encode(out, resp->mutable_new_state());
+    priv.Provider = outPrivate;
+    if (out.IsNull()) priv = privatestate::Data();
+    resp->set_private_(priv.Bytes());
+    return done();
+  });
 }
 
 grpc::Status Server::ImportResourceState(const common::Context& ctx, const pb::ImportResourceState::Request& req,
                                          pb::ImportResourceState::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-  if (!e) return done();
-  auto r = NewResource(ctx, *e, &d);
-  if (d.HasError()) return done();
-  auto* im = dynamic_cast<resource::ResourceWithImportState*>(r.get());
-  if (!im) {
-    d.AddError("Resource Import Not Implemented",
-               "This resource does not support import. Please contact the provider developer for additional "
-               "information.");
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    if (!e) return done();
+    auto r = NewResource(ctx, *e, &d);
+    if (d.HasError()) return done();
+    auto* im = dynamic_cast<resource::ResourceWithImportState*>(r.get());
+    if (!im) {
+      d.AddError("Resource Import Not Implemented",
+                 "This resource does not support import. Please contact the provider developer for additional "
+                 "information.");
+      return done();
+    }
+    resource::ImportStateResponse iresp{NullState(*e), {}, {}};
+    im->ImportState(ctx, {req.id()}, &iresp);
+    d.Append(iresp.Diagnostics);
+    if (d.HasError()) return done();
+    if (iresp.State.Raw.IsNull()) {
+      d.AddError("Missing Resource Import State",
+                 "An unexpected error was encountered when importing the resource. This is always a problem with the "
+                 "provider. Please give the following information to the provider developer:\n\nResource ImportState "
+                 "method returned no State in response. If import is intentionally not supported, remove the Resource "
+                 "type ImportState method or return an error.");
+      return done();
+    }
+    auto* out = resp->add_imported_resources();
+    out->set_type_name(req.type_name());
+    Encode(iresp.State.Raw, out->mutable_state());
+    privatestate::Data priv;
+    priv.Provider = iresp.Private;
+    out->set_private_(priv.Bytes());
     return done();
-  }
-  resource::ImportStateResponse iresp{NullState(*e), {}, {}};
-  im->ImportState(ctx, {req.id()}, &iresp);
-  d.Append(iresp.Diagnostics);
-  if (d.HasError()) return done();
-  if (iresp.State.Raw.IsNull()) {
-    d.AddError("Missing Resource Import State",
-               "An unexpected error was encountered when importing the resource. This is always a problem with the "
-               "provider. Please give the following information to the provider developer:\n\nResource ImportState "
-               "method returned no State in response. If import is intentionally not supported, remove the Resource "
-               "type ImportState method or return an error.");
-    return done();
-  }
-  auto* out = resp->add_imported_resources();
-  out->set_type_name(req.type_name());
-  Encode(iresp.State.Raw, out->mutable_state());
-  privatestate::Data priv;
-  priv.Provider = iresp.Private;
-  out->set_private_(priv.Bytes());
-  return done();
+  });
 }
 
 grpc::Status Server::ReadDataSource(const common::Context& ctx, const pb::ReadDataSource::Request& req,
                                     pb::ReadDataSource::Response* resp) {
-  diag::Diagnostics d = Init(ctx);
-  auto done = [&] {
-    ToProto(d, resp->mutable_diagnostics());
-    return grpc::Status::OK;
-  };
-  const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
-  if (!e) return done();
-  tftypes::Value config;
-  if (!Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &config, &d)) return done();
-  auto ds = NewDataSource(ctx, *e, &d);
-  if (d.HasError()) return done();
-  datasource::ReadResponse rresp{tfsdk::State(e->Def->Type, config), {}};
-  ds->Read(ctx, {tfsdk::Config(e->Def->Type, config)}, &rresp);
-  d.Append(rresp.Diagnostics);
-  if (d.HasError()) return done();
-  Encode(KeepSemanticallyEqual(ctx, *e->Def, config, rresp.State.Raw, &d), resp->mutable_state());
-  return done();
+  return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
+    diag::Diagnostics d = Init(ctx);
+    auto done = [&] {
+      ToProto(d, resp->mutable_diagnostics());
+      return grpc::Status::OK;
+    };
+    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
+    if (!e) return done();
+    tftypes::Value config;
+    if (!Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &config, &d)) return done();
+    auto ds = NewDataSource(ctx, *e, &d);
+    if (d.HasError()) return done();
+    datasource::ReadResponse rresp{tfsdk::State(e->Def->Type, config), {}};
+    Log(ctx, "Calling provider defined DataSource Read", req.type_name());
+    ds->Read(ctx, {tfsdk::Config(e->Def->Type, config)}, &rresp);
+    d.Append(rresp.Diagnostics);
+    if (d.HasError()) return done();
+    Encode(KeepSemanticallyEqual(ctx, *e->Def, config, rresp.State.Raw, &d), resp->mutable_state());
+    return done();
+  });
+}
+
+grpc::Status Server::GetResourceIdentitySchemas(const common::Context&, const pb::GetResourceIdentitySchemas::Request&,
+                                                pb::GetResourceIdentitySchemas::Response*) {
+  return grpc::Status::OK;  // no resource declares an identity
+}
+
+grpc::Status Server::GetFunctions(const common::Context&, const pb::GetFunctions::Request&, pb::GetFunctions::Response*) {
+  return grpc::Status::OK;  // no provider functions
 }
 
 grpc::Status Server::StopProvider(const common::Context&, const pb::StopProvider::Request&, pb::StopProvider::Response*) {

@@ -40,6 +40,11 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
                                    ::tfplugin6::ImportResourceState::Response* resp) override;
   grpc::Status ReadDataSource(const common::Context& ctx, const ::tfplugin6::ReadDataSource::Request& req,
                               ::tfplugin6::ReadDataSource::Response* resp) override;
+  grpc::Status GetResourceIdentitySchemas(const common::Context& ctx,
+                                          const ::tfplugin6::GetResourceIdentitySchemas::Request& req,
+                                          ::tfplugin6::GetResourceIdentitySchemas::Response* resp) override;
+  grpc::Status GetFunctions(const common::Context& ctx, const ::tfplugin6::GetFunctions::Request& req,
+                            ::tfplugin6::GetFunctions::Response* resp) override;
   grpc::Status StopProvider(const common::Context& ctx, const ::tfplugin6::StopProvider::Request& req,
                             ::tfplugin6::StopProvider::Response* resp) override;
 

@@ -64,6 +64,21 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
+// The Terraform kind a framework value class holds (Dynamic: any).
+template <class T>
+tftypes::Type::Kind ValueKind() {
+  using K = tftypes::Type::Kind;
+  if constexpr (std::is_base_of_v<types::String, T>) return K::String;
+  else if constexpr (std::is_base_of_v<types::Bool, T>) return K::Bool;
+  else if constexpr (std::is_base_of_v<types::Int64, T> || std::is_base_of_v<types::Float64, T> ||
+                     std::is_base_of_v<types::Number, T>) return K::Number;
+  else if constexpr (std::is_base_of_v<types::List, T>) return K::List;
+  else if constexpr (std::is_base_of_v<types::Set, T>) return K::Set;
+  else if constexpr (std::is_base_of_v<types::Map, T>) return K::Map;
+  else if constexpr (std::is_base_of_v<types::Object, T>) return K::Object;
+  else return K::Dynamic;
+}
+
 // Demangled C++ type name for messages.
 std::string TypeName(const std::type_info& t);
 template <class T>
@@ -93,6 +108,11 @@ void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Val
   if constexpr (std::is_same_v<T, attr::Value>) {
     *target = attr::Value{type, v};
   } else if constexpr (FrameworkValue<T>) {
+    auto want = ValueKind<T>();
+    if (want != tftypes::Type::Kind::Dynamic && v.Type().kind() != want) {
+      AddError(d, p, "can't convert " + v.Type().FriendlyName() + " into " + TypeNameOf<T>());
+      return;
+    }
     if (auto err = type.Impl().CheckValue(v)) {
       AddError(d, p, *err);
       return;
@@ -202,6 +222,8 @@ tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& 
       }
       if (auto err = type.Impl().CheckValue(av.Raw)) return fail(*err);
       return av.Raw;
+    } else if constexpr (std::is_array_v<T>) {
+      return From(ctx, std::string(src), type, p, d);  // string literals
     } else if constexpr (IsOptional<T>::value) {
       if (!src) return tftypes::Value::Null(tt);
       return From(ctx, *src, type, p, d);

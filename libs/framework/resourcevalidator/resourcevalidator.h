@@ -17,4 +17,13 @@ Ptr Conflicting(path::Expressions exprs);
 // All or none of the attributes must be configured.
 Ptr RequiredTogether(path::Expressions exprs);
 
+template <class... E>
+Ptr ExactlyOneOf(const path::Expression& first, const E&... rest) {
+  return ExactlyOneOf(path::Expressions{first, rest...});
+}
+template <class... E>
+Ptr AtLeastOneOf(const path::Expression& first, const E&... rest) {
+  return AtLeastOneOf(path::Expressions{first, rest...});
+}
+
 }  // namespace framework::resourcevalidator

@@ -20,5 +20,13 @@ Ptr NoneOf(std::vector<std::string> values);
 Ptr RegexMatches(const std::string& pattern, std::string message);
 Ptr ConflictsWith(path::Expressions exprs);
 Ptr AlsoRequires(path::Expressions exprs);
+template <class... E>
+Ptr ConflictsWith(const path::Expression& first, const E&... rest) {
+  return ConflictsWith(path::Expressions{first, rest...});
+}
+template <class... E>
+Ptr AlsoRequires(const path::Expression& first, const E&... rest) {
+  return AlsoRequires(path::Expressions{first, rest...});
+}
 
 }  // namespace framework::stringvalidator

@@ -130,11 +130,21 @@ void CheckPlan(const pb::Schema::Block& b, const V& prior, const V& config, cons
     V c = *config.GetAttr(a.name()), p = *planned.GetAttr(a.name());
     V pr = prior.IsNull() ? V::Null(p.Type()) : *prior.GetAttr(a.name());
     std::string where = at + a.name();
-    if (!a.computed()) {
-      if (p != c) errs->push_back(where + ": planned " + p.DebugString() + " for a non-computed attribute, config " + c.DebugString());
-    } else if (!c.IsNull() && c.IsKnown() && p != c && !(p == pr && !pr.IsNull())) {
-      if (!a.has_nested_type()) errs->push_back(where + ": planned " + p.DebugString() + " does not match config " + c.DebugString());
+    if (p == c) continue;
+    if (p == pr && !pr.IsNull() && !c.IsNull()) continue;
+    if (a.computed() && !a.optional()) continue;
+    if (c.IsNull() && a.computed()) continue;
+    if (c.IsNull() && !p.IsNull()) {
+      errs->push_back(where + ": planned value for a non-computed attribute");
+      continue;
     }
+    if (a.has_nested_type() && c.IsKnown()) {
+      // Nested attributes are checked member by member; here only their shape.
+      if (p.IsNull() || !p.IsKnown() || p.Length() != c.Length()) errs->push_back(where + ": nested count differs from config");
+      continue;
+    }
+    errs->push_back(where + ": planned " + p.DebugString() + " does not match config " + c.DebugString() + " nor prior " +
+                    pr.DebugString());
   }
   for (const auto& nb : b.block_types()) {
     V c = *config.GetAttr(nb.type_name()), p = *planned.GetAttr(nb.type_name());
@@ -216,6 +226,10 @@ class FrameworkTest : public ::testing::Test {
     if (check) {
       std::vector<std::string> errs;
       CheckPlan(ThingBlockFor(type), prior, config, out.state, "", &errs);
+      for (const auto& p : out.resp.requires_replace()) {
+        auto rp = tfplugin::tfprotov6::FromProto(p);
+        if (!tf::ApplyPath(prior, *rp).ok() && !tf::ApplyPath(out.state, *rp).ok()) errs.push_back("replace path missing");
+      }
       EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
       // Planning again from the same inputs gives the same answer.
       pb::PlanResourceChange::Response again;
@@ -491,7 +505,7 @@ TEST_F(FrameworkTest, ReadKeepsSemanticallyEqualTextAndRemovesGoneObjects) {
 
   // A configuration that differs only in spelling plans no change.
   V respelled = Config({{"name", S("abc")}, {"doc", S("{\"a\":[1,2],\"b\":1}")}});
-  auto plan = Plan("tst_thing", read, respelled, resp.private_(), false);
+  auto plan = Plan("tst_thing", read, respelled, resp.private_());
   EXPECT_EQ(plan.state, read);
 
   testprovider::TheWorld().gone = true;
@@ -564,6 +578,10 @@ TEST_F(FrameworkTest, DataSourceReadsConfigIntoState) {
   pb::ReadDataSource::Response resp;
   ASSERT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
   EXPECT_EQ(Attr(*tf::DecodeMsgpack(resp.state().msgpack(), t), "output"), S("hi!"));
+  *req.mutable_config() = DV(V::Object(t, {{"input", S("literal")}}));
+  pb::ReadDataSource::Response lit;
+  ASSERT_TRUE(server->ReadDataSource(ctx, req, &lit).ok());
+  EXPECT_EQ(Attr(*tf::DecodeMsgpack(lit.state().msgpack(), t), "output"), S("lit"));
 }
 
 TEST_F(FrameworkTest, GarbageGivesDiagnostics) {
@@ -573,7 +591,7 @@ TEST_F(FrameworkTest, GarbageGivesDiagnostics) {
   pb::PlanResourceChange::Response resp;
   ASSERT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
   ASSERT_GE(resp.diagnostics_size(), 1);
-  EXPECT_EQ(resp.diagnostics(0).summary(), "Unable to Convert Prior State");
+  EXPECT_EQ(resp.diagnostics(0).summary(), "Unable to Convert Configuration");
 
   pb::ReadResource::Request rreq;
   rreq.set_type_name("tst_thing");
@@ -636,6 +654,12 @@ TEST(Conversions, RecordsAndValuesByAttributeName) {
   auto md = obj.As(ctx, &m, {});
   ASSERT_EQ(md.size(), 1u);
   EXPECT_NE(md[0].Detail.find("Struct defines fields not found in object: count."), std::string::npos);
+
+  // A framework value of the wrong kind is refused, not read as empty.
+  types::String wrong;
+  auto wd = obj.As(ctx, &wrong, {});
+  ASSERT_EQ(wd.size(), 1u);
+  EXPECT_NE(wd[0].Detail.find("can't convert object into framework::types::String"), std::string::npos) << wd[0].Detail;
 
   // A whole state: diagnostics carry the attribute path.
   tfsdk::State st(attr::ObjectOf({{"inner", attr::ListOf(types::ObjectType{at})}}),

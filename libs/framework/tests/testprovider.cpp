@@ -75,7 +75,7 @@ schema::Schema ThingSchema(int64_t version) {
               {"username", schema::StringAttribute{
                                .Optional = true,
                                .Validators = {stringvalidator::AlsoRequires(
-                                   {path::MatchRelative().AtParent().AtName("password")})}}},
+                                   path::MatchRelative().AtParent().AtName("password"))}}},
               {"password", schema::StringAttribute{.Optional = true, .Sensitive = true}},
               {"api_key", schema::StringAttribute{
                               .Optional = true,
@@ -267,7 +267,7 @@ class Pair : public resource::Resource, public resource::ResourceWithConfigValid
                                   }};
   }
   std::vector<std::shared_ptr<const resource::ConfigValidator>> ConfigValidators(const common::Context&) override {
-    return {resourcevalidator::ExactlyOneOf({path::MatchRoot("a"), path::MatchRoot("b")})};
+    return {resourcevalidator::ExactlyOneOf(path::MatchRoot("a"), path::MatchRoot("b"))};
   }
   void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
   void Read(const common::Context&, const resource::ReadRequest&, resource::ReadResponse*) override {}
@@ -290,6 +290,7 @@ class Echo : public datasource::DataSource {
     types::String in;
     resp->Diagnostics.Append(req.Config.GetAttribute(ctx, path::Root("input"), &in));
     resp->Diagnostics.Append(resp->State.SetAttribute(ctx, path::Root("output"), in.ValueString() + "!"));
+    if (in.ValueString() == "literal") resp->Diagnostics.Append(resp->State.SetAttribute(ctx, path::Root("output"), "lit"));
   }
 };
 

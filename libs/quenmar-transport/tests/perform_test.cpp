@@ -498,7 +498,7 @@ TEST(DebugLogger, SwitchedOnProcessWideAndNeverShowsUserInfo) {
   srv.Start();
   qt::Config on;
   on.EnableDebugLogger = true;
-  on.URLs = {U("http://elastic:hunter2@127.0.0.1:" + std::to_string(closed)), U(srv.Base())};
+  on.URLs = {U("http://admin:hunter2@127.0.0.1:" + std::to_string(closed)), U(srv.Base())};
   ::testing::internal::CaptureStdout();
   auto client = MakeClient(on);
   auto other = MakeClient(qt::Config{});
@@ -510,7 +510,7 @@ TEST(DebugLogger, SwitchedOnProcessWideAndNeverShowsUserInfo) {
   EXPECT_NE(out.find("Removing http://127.0.0.1:" + std::to_string(closed) + "...\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Resurrect http://127.0.0.1:"), std::string::npos) << out;
   EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
-  EXPECT_EQ(out.find("elastic"), std::string::npos) << out;
+  EXPECT_EQ(out.find("admin"), std::string::npos) << out;
 }
 
 class CountingHooks : public qt::Instrumentation {
@@ -563,6 +563,96 @@ TEST(Discovery, NodeAddresses) {
     n.HTTP.PublishAddress = addr;
     EXPECT_EQ(client->getNodeURL(n, "https").String(), want) << addr;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Perform, MethodsAndBodiesOnAReusedHandle) {
+  LocalServer<> srv;
+  std::vector<std::string> seen;
+  std::mutex mu;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    seen.push_back(req.method + " " + req.body + " len=" + req.get_header_value("Content-Length") +
+                   " type=" + req.get_header_value("Content-Type"));
+    res.set_content("answer", "text/plain");
+  };
+  srv.server.Post("/", record);
+  srv.server.Get("/", record);
+  srv.server.Put("/", record);
+  srv.server.Delete("/", record);
+  srv.server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "HEAD") return httplib::Server::HandlerResponse::Unhandled;
+    std::lock_guard<std::mutex> lock(mu);
+    seen.push_back("HEAD");
+    res.set_header("X-Head", "1");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  srv.Start();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.DisableRetry = true;
+  auto client = MakeClient(cfg);
+  struct Case {
+    const char* method;
+    std::optional<std::string> body;
+    const char* content_type;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"POST", "{\"a\":1}", "application/json", "POST {\"a\":1} len=7 type=application/json"},
+      {"GET", std::nullopt, nullptr, "GET  len= type="},
+      {"HEAD", std::nullopt, nullptr, "HEAD"},
+      {"PUT", std::nullopt, nullptr, "PUT  len=0 type="},
+      {"DELETE", std::nullopt, nullptr, "DELETE  len= type="},
+      {"DELETE", std::string("q"), "application/json", "DELETE q len=1 type=application/json"},
+  };
+  for (const auto& c : cases) {
+    auto r = Req(c.method, "/", c.body);
+    if (c.content_type) r.header.Set("Content-Type", c.content_type);
+    r.header.Set("Content-Length", "999");  // ignored: the body gives the length
+    auto res = client->Perform(r);
+    ASSERT_TRUE(res.ok()) << c.method << ": " << res.error().message();
+    EXPECT_EQ(res->body, std::string(c.method) == "HEAD" ? "" : "answer");
+    std::lock_guard<std::mutex> lock(mu);
+    EXPECT_EQ(seen.back(), c.want);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Discovery, ScheduledRunsKeepReschedulingAndStopWithTheClient) {
+  LocalServer<> srv;
+  std::atomic<int> runs{0};
+  srv.server.Get("/_nodes/http", [&](const httplib::Request&, httplib::Response& res) {
+    ++runs;
+    res.set_content(R"({"nodes":{"a":{"name":"a","roles":["data"],"http":{"publish_address":"127.0.0.1:)" +
+                        std::to_string(srv.port) + R"("}}}})",
+                    "application/json");
+  });
+  srv.Start();
+  auto timers = std::make_shared<testsupport::FakeTimers>();
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.DiscoverNodesInterval = std::chrono::seconds(5);
+  cfg.Timers = timers;
+  auto client = MakeClient(cfg);
+  ASSERT_EQ(timers->Delays(), (std::vector<std::chrono::nanoseconds>{std::chrono::seconds(5)}));
+  timers->Fire(0);
+  EXPECT_EQ(timers->Count(), 2u) << "the next run is armed at once";
+  for (int i = 0; i < 200 && runs.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(runs.load(), 1);
+  std::weak_ptr<qt::Client> weak = client;
+  // Let the detached run finish before the client is dropped.
+  for (int i = 0; i < 200 && weak.use_count() > 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  client.reset();
+  EXPECT_TRUE(weak.expired()) << "armed timers do not keep the client alive";
+  timers->Fire(1);
+  EXPECT_EQ(timers->Count(), 2u);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(SinglePool, AlwaysHandsOutItsConnection) {
 }
 
 TEST(ConnectionText, MasksUserInfo) {
-  auto c = Conn("https://elastic:s3cret@node:9200/p");
+  auto c = Conn("https://admin:s3cret@node:9200/p");
   EXPECT_EQ(c->String(), "<https://node:9200/p> dead=false failures=0");
 }
 

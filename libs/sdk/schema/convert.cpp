@@ -56,7 +56,7 @@ common::Result<tft::Value> ObjectWithType(const Dyn& d, const SchemaMap& m, cons
     auto it = in.find(name);
     std::string sub = key.empty() ? name : key + "." + name;
     if (it == in.end() || it->second.IsNil()) {
-      attrs[name] = IsBlock(s) ? tft::Value::Null(CoreType(s)) : tft::Value::Null(CoreType(s));
+      attrs[name] = tft::Value::Null(CoreType(s));  // blocks become empty below
       continue;
     }
     auto v = DynToValue(it->second, s, sub);

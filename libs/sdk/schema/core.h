@@ -41,8 +41,7 @@ std::vector<std::string> SplitKey(const std::string& key);
 // Reads a flat key from the top-level dynamic value of `parts[0]`.
 Dyn Navigate(const Dyn& top, const Schema& s, const std::vector<std::string>& parts, bool* exists);
 const Schema* SchemaAt(const SchemaMap& m, const std::vector<std::string>& parts);
-// The Terraform value at a flat key of an object (null when absent); exists tells whether the
-// value is there at all.
+// The Terraform value at a flat key of an object (null when absent or out of range).
 tft::Value ValueAt(const tft::Value& obj, const SchemaMap& m, const std::vector<std::string>& parts);
 
 // The flat text of a primitive value, as diff suppression compares it.

@@ -45,19 +45,7 @@ struct Planner {
         if (!(pv == cv) && Suppress(s, key, pv, cv)) return pv;
         return cv;
       }
-      const Schema* elem = s.Elem.schema();
-      if (s.Type == TypeList && elem && elem->DiffSuppressFunc && pexists && !pv.IsNull() && !pv.IsUnknown() &&
-          pv.Elements().size() == cv.Elements().size() && !(pv == cv)) {
-        // Per element: the prior list stays when every differing element is suppressed.
-        bool all = true;
-        for (size_t i = 0; i < cv.Elements().size() && all; ++i) {
-          const auto& pe = pv.Elements()[i];
-          const auto& ce = cv.Elements()[i];
-          if (pe == ce) continue;
-          all = ce.IsKnown() && elem->DiffSuppressFunc(key + "." + std::to_string(i), FlatString(pe), FlatString(ce), d);
-        }
-        if (all) return pv;
-      }
+      if (pexists && !pv.IsNull() && !pv.IsUnknown() && !(pv == cv) && AllSuppressed(s, key, pv, cv)) return pv;
       return cv;
     }
     if (s.HasDefault()) {
@@ -79,6 +67,40 @@ struct Planner {
     }
     if (s.Computed) return pexists ? pv : tft::Value::Unknown(type);
     return tft::Value::Null(type);
+  }
+
+  // A list or map whose every differing element (and count) is suppressed keeps its prior value.
+  // The attribute's own function sees every sub-key; otherwise the element schema's function.
+  bool AllSuppressed(const Schema& s, const std::string& key, const tft::Value& pv, const tft::Value& cv) {
+    const Schema* elem = s.Elem.schema();
+    const SchemaDiffSuppressFunc* f = s.DiffSuppressFunc ? &s.DiffSuppressFunc
+                                      : (elem && elem->DiffSuppressFunc) ? &elem->DiffSuppressFunc
+                                                                         : nullptr;
+    if (!f || !cv.IsWhollyKnown()) return false;
+    if (s.Type == TypeList) {
+      size_t np = pv.Elements().size(), nc = cv.Elements().size();
+      if (np != nc && !(*f)(key + ".#", std::to_string(np), std::to_string(nc), d)) return false;
+      for (size_t i = 0; i < std::max(np, nc); ++i) {
+        std::string o = i < np ? FlatString(pv.Elements()[i]) : "";
+        std::string n = i < nc ? FlatString(cv.Elements()[i]) : "";
+        if (o != n && !(*f)(key + "." + std::to_string(i), o, n, d)) return false;
+      }
+      return true;
+    }
+    if (s.Type == TypeMap) {
+      std::map<std::string, std::pair<std::string, std::string>> all;
+      for (const auto& [k, v] : pv.MapElements()) all[k].first = FlatString(v);
+      for (const auto& [k, v] : cv.MapElements()) all[k].second = FlatString(v);
+      if (pv.Length() != cv.Length() &&
+          !(*f)(key + ".%", std::to_string(pv.Length()), std::to_string(cv.Length()), d)) {
+        return false;
+      }
+      for (const auto& [k, on] : all) {
+        if (on.first != on.second && !(*f)(key + "." + k, on.first, on.second, d)) return false;
+      }
+      return true;
+    }
+    return false;
   }
 
   tft::Value Block(const Schema& s, const tft::Value& cv, const tft::Value& pv, bool pexists, const std::string& key,

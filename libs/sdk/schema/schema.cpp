@@ -167,6 +167,47 @@ SchemaDefaultFunc MultiEnvDefaultFunc(std::vector<std::string> keys, Dyn dv) {
   };
 }
 
+common::Status InternalValidate(const SchemaMap& m, bool top_level) {
+  for (const auto& [k, s] : m) {
+    auto fail = [&](const std::string& why) { return common::Status(common::Error(k + ": " + why)); };
+    if (s.Type == ValueType::TypeInvalid) return fail("Type must be set");
+    if (!s.Required && !s.Optional && !s.Computed) return fail("One of optional, required, or computed must be set");
+    if (s.Required && (s.Optional || s.Computed)) return fail("Required cannot be combined with Optional or Computed");
+    if (!s.Default.IsNil() && (s.Required || s.Computed)) return fail("Default cannot be set with Required or Computed");
+    if (!s.Default.IsNil() && s.DefaultFunc) return fail("Default and DefaultFunc cannot both be set");
+    bool computed_only = s.Computed && !s.Optional;
+    if (computed_only && (s.ForceNew || s.ValidateFunc || s.ValidateDiagFunc || s.DiffSuppressFunc ||
+                          !s.ConflictsWith.empty() || !s.ExactlyOneOf.empty() || !s.AtLeastOneOf.empty() ||
+                          !s.RequiredWith.empty() || s.MaxItems || s.MinItems)) {
+      return fail("a computed-only attribute cannot have ForceNew, validation, diff suppression or item limits");
+    }
+    if (s.ValidateFunc && s.ValidateDiagFunc) return fail("ValidateFunc and ValidateDiagFunc cannot both be set");
+    if ((s.Type == TypeList || s.Type == TypeSet) && s.Elem.empty()) return fail("Elem must be set for lists and sets");
+    if ((s.Type == TypeList || s.Type == TypeSet) && (s.ValidateFunc || s.ValidateDiagFunc)) {
+      return fail("ValidateFunc and ValidateDiagFunc are not supported on lists or sets");
+    }
+    if (s.Type != TypeList && s.Type != TypeSet && (s.MaxItems || s.MinItems)) {
+      return fail("MaxItems and MinItems are only supported on lists or sets");
+    }
+    if (top_level && k == "id" && !s.Computed) return fail("id must be computed");
+    if (const Resource* r = s.Elem.resource()) {
+      if (auto st = InternalValidate(r->Schema, false); !st.ok()) return common::Error(k + "." + st.error().message());
+    }
+  }
+  return common::Status::Ok();
+}
+
+common::Status Provider::InternalValidate() const {
+  if (auto st = schema::InternalValidate(Schema); !st.ok()) return common::Error("provider: " + st.error().message());
+  for (const auto* m : {&ResourcesMap, &DataSourcesMap}) {
+    for (const auto& [name, r] : *m) {
+      if (!r) return common::Error(name + ": no resource");
+      if (auto st = schema::InternalValidate(r->Schema); !st.ok()) return common::Error(name + ": " + st.error().message());
+    }
+  }
+  return common::Status::Ok();
+}
+
 Meta Provider::GetMeta() const {
   std::lock_guard<std::mutex> lock(meta_store->mu);
   return meta_store->meta;

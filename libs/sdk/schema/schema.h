@@ -2,6 +2,20 @@
 // Schema maps and resources in the classic style: a resource is a map of attribute schemas plus
 // handlers; the framework plans, validates and applies them (see grpc_provider.h for the server).
 //
+// A resource reads like this:
+//
+//   auto r = std::make_shared<schema::Resource>();
+//   r->Schema = {
+//       {"name", schema::Schema{.Type = schema::TypeString, .Required = true, .ForceNew = true,
+//                               .ValidateFunc = validation::StringLenBetween(1, 255)}},
+//       {"phase", schema::Schema{.Type = schema::TypeList, .Optional = true,
+//                                .Elem = schema::Resource{.Schema = {...}}, .MaxItems = 1}},
+//   };
+//   r->CreateContext = [](const common::Context& ctx, schema::ResourceData& d, const schema::Meta& meta) {
+//     d.SetId(d.Get("name").AsString());
+//     return diag::Diagnostics{};
+//   };
+//
 // Schema fields are declared in this order, so designated initialisers must follow it:
 //   Type, Required, Optional, Computed, ForceNew, DiffSuppressFunc, Default, DefaultFunc,
 //   Description, Elem, MaxItems, MinItems, Set, ConflictsWith, ExactlyOneOf, AtLeastOneOf,
@@ -153,6 +167,11 @@ struct Resource {
   SchemaMap SchemaWithId() const;
 };
 
+// Checks a schema map for definitions the framework cannot serve (for tests of resource code):
+// no type, Required with Optional or Computed, a Default on a required or computed attribute,
+// ForceNew or validators on computed-only attributes, a block without element, and so on.
+common::Status InternalValidate(const SchemaMap& m, bool top_level = true);
+
 // Hash functions for sets.
 int64_t HashString(const Dyn& v);  // CRC-32 of the string itself
 SchemaSetFunc HashSchema(const Schema& s);
@@ -265,6 +284,9 @@ struct Provider {
   ConfigureFunc ConfigureContextFunc{};
   // Set by Configure (as Terraform's version string).
   std::string TerraformVersion{};
+
+  // InternalValidate of the provider schema and of every resource and data source.
+  common::Status InternalValidate() const;
 
   // The provider data from the last successful configure (empty before).
   Meta GetMeta() const;

@@ -197,6 +197,14 @@ struct Validator {
         RunValidators(key, s, v, path);
         return;
       }
+      case TypeInt:
+        if (!v.AsNumber().IsInt64()) {
+          diags.push_back(diag::Error("Attribute must be a whole number",
+                                      "Expected a whole number, got " + v.AsNumber().ToString(), path));
+          return;
+        }
+        RunValidators(key, s, v, path);
+        return;
       default: RunValidators(key, s, v, path);
     }
   }

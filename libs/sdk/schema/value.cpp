@@ -25,6 +25,20 @@ Dyn::Dyn(const std::vector<std::string>& strings) {
   v_ = std::make_shared<const List>(std::move(l));
 }
 
+Dyn::Dyn(const std::map<std::string, std::string>& strings) {
+  Map m;
+  for (const auto& [k, v] : strings) m.emplace(k, Dyn(v));
+  v_ = std::make_shared<const Map>(std::move(m));
+}
+
+std::map<std::string, std::string> Dyn::AsStringMap() const {
+  std::map<std::string, std::string> out;
+  for (const auto& [k, v] : AsMap()) {
+    if (v.kind() == Kind::String) out.emplace(k, v.AsString());
+  }
+  return out;
+}
+
 bool Dyn::IsZero() const {
   switch (kind()) {
     case Kind::Nil: return true;

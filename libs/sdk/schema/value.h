@@ -36,6 +36,7 @@ class Dyn {
   Dyn(Map m);                                 // NOLINT
   Dyn(Set s);                                 // NOLINT
   Dyn(const std::vector<std::string>& strings);  // NOLINT: a list of strings
+  Dyn(const std::map<std::string, std::string>& strings);  // NOLINT: a map of strings
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
   bool IsNil() const { return kind() == Kind::Nil; }
@@ -57,6 +58,8 @@ class Dyn {
   sdk::schema::Set AsSet() &&;
   // Strings of a list or set (non-strings skipped).
   std::vector<std::string> AsStrings() const;
+  // String values of a map (non-strings skipped).
+  std::map<std::string, std::string> AsStringMap() const;
 
   // Generic JSON: objects become maps, arrays lists, integers ints, other numbers floats.
   static Dyn FromJSON(const nlohmann::json& j);

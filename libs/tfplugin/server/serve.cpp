@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <grpc/grpc.h>
 #include <grpcpp/grpcpp.h>
 #include <grpcpp/security/server_credentials.h>
 
@@ -397,6 +398,8 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   b.services = std::make_unique<Services>(rt, provider);
   grpc::ServerBuilder builder;
   builder.AddListeningPort(address, creds, selected_port);
+  // gRPC listens with SO_REUSEPORT by default: two plugins on one port would share its connections.
+  builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
   builder.RegisterService(&b.services->provider);
@@ -470,6 +473,39 @@ void InstallSignals(bool debug) {
 
 }  // namespace
 
+namespace {
+// Start-up work done on another thread while the provider server is built.
+struct Prepared {
+  std::once_flag once;
+  std::thread worker;
+  common::Status client_cert_check;
+  std::string prepared_for;  // the PLUGIN_CLIENT_CERT the certificate was made for
+  common::Result<Certificate> cert = common::Error("not generated");
+};
+Prepared& Preparation() {
+  static Prepared* p = new Prepared();
+  return *p;
+}
+}  // namespace
+
+void PrepareStartup() {
+  tflog::RouteGrpcLogs();
+  Prepared& p = Preparation();
+  std::call_once(p.once, [&p] {
+    std::string client_cert = Env("PLUGIN_CLIENT_CERT");
+    if (client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
+      p.worker = std::thread([] { grpc_init(); });
+      return;
+    }
+    p.worker = std::thread([&p, client_cert] {
+      grpc_init();
+      p.client_cert_check = CheckPemCertificates(client_cert);
+      if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
+      p.prepared_for = client_cert;
+    });
+  });
+}
+
 int ChooseProtocolVersion(const char* offered) {
   if (offered == nullptr) return kProtocolVersion;
   std::string_view s(offered);
@@ -532,6 +568,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   }
   ::signal(SIGPIPE, SIG_IGN);
   InstallSignals(opts.debug);
+  PrepareStartup();  // a no-op when main started it already
 
   if (!factory) return common::Error("no provider server factory");
   std::shared_ptr<tfprotov6::ProviderServer> provider = factory();
@@ -540,11 +577,15 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
   std::string cert_der;
   std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
+  Prepared& prep = Preparation();
+  if (prep.worker.joinable()) prep.worker.join();
   if (!client_cert.empty()) {
-    if (auto st = CheckPemCertificates(client_cert); !st) {
-      return common::Wrap("PLUGIN_CLIENT_CERT", st.error());
+    if (prep.prepared_for != client_cert) {
+      prep.client_cert_check = CheckPemCertificates(client_cert);
+      if (prep.client_cert_check.ok()) prep.cert = GenerateCertificate();
     }
-    auto cert = GenerateCertificate();
+    if (!prep.client_cert_check.ok()) return common::Wrap("PLUGIN_CLIENT_CERT", prep.client_cert_check.error());
+    auto& cert = prep.cert;
     if (!cert) return common::Wrap("generate the server certificate", cert.error());
     grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
     ssl.pem_root_certs = client_cert;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "libs/tfplugin/testclient/testclient.h"
@@ -33,23 +35,39 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+size_t Count(const std::string& hay, const std::string& needle) {
+  size_t n = 0;
+  for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
 TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
   auto p = StartTestPlugin();
   ASSERT_TRUE(p);
   tfplugin6::ReadResource::Request req;
   req.set_type_name("slow");
-  auto read = std::async(std::launch::async, [&] {
-    return p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 15s);
-  });
-  ASSERT_TRUE(p->WaitForStderr("read started", 10s)) << p->Stderr();
+  // Terraform runs up to ten calls at once.
+  std::vector<std::future<common::Result<tfplugin6::ReadResource::Response>>> reads;
+  for (int i = 0; i < 10; ++i) {
+    reads.push_back(std::async(std::launch::async, [&] {
+      return p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 15s);
+    }));
+  }
+  auto until = std::chrono::steady_clock::now() + 10s;
+  while (Count(p->Stderr(), "read started") < 10 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(Count(p->Stderr(), "read started"), 10u) << p->Stderr();
 
   auto start = std::chrono::steady_clock::now();
   auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
   ASSERT_TRUE(stop.ok()) << stop.error().message();
-  auto got = read.get();
-  ASSERT_TRUE(got.ok()) << got.error().message();
-  ASSERT_EQ(got->diagnostics_size(), 1);
-  EXPECT_EQ(got->diagnostics(0).summary(), "context canceled");
+  for (auto& read : reads) {
+    auto got = read.get();
+    ASSERT_TRUE(got.ok()) << got.error().message();
+    ASSERT_EQ(got->diagnostics_size(), 1);
+    EXPECT_EQ(got->diagnostics(0).summary(), "context canceled");
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_TRUE(p->WaitForStderr("provider stop forwarded", 5s)) << p->Stderr();
 
@@ -60,16 +78,41 @@ TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
   EXPECT_TRUE(p->Shutdown().ok());
 }
 
-TEST(Serve, ClientDeadlineEndsTheCallsContext) {
+TEST(Serve, ClientDeadlineBecomesTheCallsDeadline) {
   auto p = StartTestPlugin();
   ASSERT_TRUE(p);
   tfplugin6::ReadResource::Request req;
   req.set_type_name("deadline");
   tfplugin6::ReadResource::Response resp;
   grpc::Status st = p->Call(&tfplugin6::Provider::Stub::ReadResource, req, &resp, 300ms);
-  EXPECT_EQ(st.error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+  // Either end may notice the deadline first.
+  if (st.ok()) {
+    ASSERT_EQ(resp.diagnostics_size(), 1);
+    EXPECT_EQ(resp.diagnostics(0).summary(), "context deadline exceeded");
+  } else {
+    EXPECT_EQ(st.error_code(), grpc::StatusCode::DEADLINE_EXCEEDED);
+  }
   ASSERT_TRUE(p->WaitForStderr("read finished", 5s)) << p->Stderr();
-  EXPECT_NE(p->Stderr().find("\"ctx_err\":\"context"), std::string::npos) << p->Stderr();
+  // Ended by its own deadline or by the watcher seeing the expired call, whichever came first.
+  EXPECT_NE(p->Stderr().find(R"("ctx_err":"context )"), std::string::npos) << p->Stderr();
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, ClientCancellationCancelsTheCallsContext) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  tfplugin6::ReadResource::Request req;
+  req.set_type_name("cancelled");
+  grpc::ClientContext ctx;  // no deadline
+  auto read = std::async(std::launch::async, [&] {
+    tfplugin6::ReadResource::Response resp;
+    return p->Provider()->ReadResource(&ctx, req, &resp);
+  });
+  ASSERT_TRUE(p->WaitForStderr("read started", 10s)) << p->Stderr();
+  ctx.TryCancel();
+  EXPECT_EQ(read.get().error_code(), grpc::StatusCode::CANCELLED);
+  ASSERT_TRUE(p->WaitForStderr("read finished", 5s)) << p->Stderr();
+  EXPECT_NE(p->Stderr().find(R"("ctx_err":"context canceled")"), std::string::npos) << p->Stderr();
   EXPECT_TRUE(p->Shutdown().ok());
 }
 

@@ -68,6 +68,58 @@ TEST(ProviderBinary, HandshakeSchemaMetadataAndShutdown) {
   EXPECT_FALSE(Exists(h.address.substr(0, h.address.rfind('/')))) << "socket directory removed";
 }
 
+// Terraform may call anything in any order; odd calls get an answer, never a crash or a hang.
+TEST(ProviderBinary, EveryRpcAnswersEmptyAndUnknownTypeRequests) {
+  auto started = ProviderProcess::Start();
+  ASSERT_TRUE(started.ok()) << started.error().message();
+  auto& p = *started;
+  std::vector<std::string> broken;
+  auto check = [&](const char* rpc, const grpc::Status& st) {
+    // A broken call is fine; a dead or stuck plugin is not.
+    if (st.error_code() == grpc::StatusCode::UNAVAILABLE || st.error_code() == grpc::StatusCode::DEADLINE_EXCEEDED) {
+      broken.push_back(std::string(rpc) + ": " + st.error_message());
+    }
+  };
+#define ORVALIS_CALL(Rpc, Msg, ...)                                                    \
+  {                                                                                   \
+    tfplugin6::Msg::Request req;                                                      \
+    __VA_ARGS__;                                                                      \
+    tfplugin6::Msg::Response resp;                                                    \
+    check(#Rpc, p->Call(&tfplugin6::Provider::Stub::Rpc, req, &resp, 10s));          \
+  }
+  for (const char* type : {"", "orvalis_no_such_type"}) {
+    ORVALIS_CALL(ReadResource, ReadResource, req.set_type_name(type));
+    ORVALIS_CALL(PlanResourceChange, PlanResourceChange, req.set_type_name(type));
+    ORVALIS_CALL(ApplyResourceChange, ApplyResourceChange, req.set_type_name(type));
+    ORVALIS_CALL(ImportResourceState, ImportResourceState, req.set_type_name(type); req.set_id("x"));
+    ORVALIS_CALL(UpgradeResourceState, UpgradeResourceState, req.set_type_name(type));
+    ORVALIS_CALL(ValidateResourceConfig, ValidateResourceConfig, req.set_type_name(type));
+    ORVALIS_CALL(ValidateDataResourceConfig, ValidateDataResourceConfig, req.set_type_name(type));
+    ORVALIS_CALL(ReadDataSource, ReadDataSource, req.set_type_name(type));
+    ORVALIS_CALL(MoveResourceState, MoveResourceState, req.set_target_type_name(type));
+    ORVALIS_CALL(UpgradeResourceIdentity, UpgradeResourceIdentity, req.set_type_name(type));
+    ORVALIS_CALL(ValidateEphemeralResourceConfig, ValidateEphemeralResourceConfig, req.set_type_name(type));
+    ORVALIS_CALL(OpenEphemeralResource, OpenEphemeralResource, req.set_type_name(type));
+    ORVALIS_CALL(RenewEphemeralResource, RenewEphemeralResource, req.set_type_name(type));
+    ORVALIS_CALL(CloseEphemeralResource, CloseEphemeralResource, req.set_type_name(type));
+    ORVALIS_CALL(CallFunction, CallFunction, req.set_name(type));
+  }
+  // Garbage where a DynamicValue belongs.
+  ORVALIS_CALL(ValidateProviderConfig, ValidateProviderConfig, req.mutable_config()->set_msgpack("\xc1\xff\x00"));
+  ORVALIS_CALL(ConfigureProvider, ConfigureProvider, req.mutable_config()->set_msgpack("\x92\x01"));
+  ORVALIS_CALL(ConfigureProvider, ConfigureProvider, req.mutable_config()->set_json("{not json"));
+  ORVALIS_CALL(GetResourceIdentitySchemas, GetResourceIdentitySchemas, );
+  ORVALIS_CALL(GetFunctions, GetFunctions, );
+  ORVALIS_CALL(GetMetadata, GetMetadata_, );
+  ORVALIS_CALL(GetProviderSchema, GetProviderSchema, );
+  ORVALIS_CALL(StopProvider, StopProvider, );
+#undef ORVALIS_CALL
+  EXPECT_TRUE(broken.empty()) << broken.front();
+  EXPECT_TRUE(p->CheckHealth().ok()) << p->Stderr();
+  auto st = p->Shutdown();
+  EXPECT_TRUE(st.ok()) << st.error().message() << "\nstderr: " << p->Stderr();
+}
+
 TEST(ProviderBinary, RefusesToStartWithoutTerraform) {
   struct Case {
     const char* name;
@@ -99,8 +151,24 @@ TEST(ProviderBinary, RefusesToStartWithoutTerraform) {
   }
 }
 
+// Every stderr line is a JSON log entry with the reserved keys.
+void ExpectOnlyJsonLogLines(const std::string& err) {
+  size_t pos = 0;
+  while (pos < err.size()) {
+    size_t nl = err.find('\n', pos);
+    std::string line = err.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+    pos = nl == std::string::npos ? err.size() : nl + 1;
+    if (line.empty()) continue;
+    ASSERT_TRUE(nlohmann::json::accept(line)) << "not a JSON log line: " << line;
+    auto j = nlohmann::json::parse(line);
+    for (const char* k : {"@level", "@message", "@module", "@timestamp"}) EXPECT_TRUE(j.contains(k)) << line;
+  }
+}
+
 TEST(ProviderBinary, RefusesClientsWithoutTheTrustedCertificate) {
-  auto started = ProviderProcess::Start();
+  StartOptions o;
+  o.env.push_back({"TF_LOG", "TRACE"});
+  auto started = ProviderProcess::Start(o);
   ASSERT_TRUE(started.ok()) << started.error().message();
   auto& p = *started;
 
@@ -123,6 +191,10 @@ TEST(ProviderBinary, RefusesClientsWithoutTheTrustedCertificate) {
   EXPECT_TRUE(p->CheckHealth().ok());
   EXPECT_TRUE(p->GetProviderSchema().ok());
   EXPECT_TRUE(p->Shutdown().ok());
+  // gRPC's own complaints about the refused handshakes come through the structured log too.
+  ExpectOnlyJsonLogLines(p->Stderr());
+  EXPECT_NE(p->Stderr().find(R"("@level":"error","@message":"Handshake failed)"), std::string::npos) << p->Stderr();
+  EXPECT_NE(p->Stderr().find(R"("@module":"provider.grpc")"), std::string::npos);
 }
 
 TEST(ProviderBinary, ManagedDebugModePrintsReattachConfig) {
@@ -217,16 +289,15 @@ TEST(ProviderBinary, StructuredLogLevels) {
     ASSERT_TRUE(p->GetProviderSchema().ok());
     ASSERT_TRUE(p->Shutdown().ok());
     std::string err = p->Stderr();
+    ExpectOnlyJsonLogLines(err);
     bool saw_start = false;
     size_t pos = 0;
     while (pos < err.size()) {
       size_t nl = err.find('\n', pos);
       std::string line = err.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
       pos = nl == std::string::npos ? err.size() : nl + 1;
-      if (line.empty()) continue;
-      ASSERT_TRUE(nlohmann::json::accept(line)) << "not a JSON log line: " << line;
+      if (line.empty() || !nlohmann::json::accept(line)) continue;
       auto j = nlohmann::json::parse(line);
-      for (const char* k : {"@level", "@message", "@module", "@timestamp"}) EXPECT_TRUE(j.contains(k)) << line;
       if (j["@message"] == "plugin server started") {
         saw_start = true;
         EXPECT_EQ(j["@level"], "debug");

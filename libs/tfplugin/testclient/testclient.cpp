@@ -206,6 +206,7 @@ void ProviderProcess::ReadOutput(int out_fd, int err_fd) {
   }
   std::lock_guard<std::mutex> l(mu_);
   stdout_closed_ = true;
+  output_done_ = true;
   cv_.notify_all();
 }
 
@@ -361,6 +362,9 @@ std::optional<int> ProviderProcess::WaitExit(std::chrono::milliseconds timeout) 
     pid_t r = ::waitpid(pid_, &status, WNOHANG);
     if (r == pid_) {
       exit_status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      // Let the reader drain what the process wrote just before it ended.
+      std::unique_lock<std::mutex> l(mu_);
+      cv_.wait_for(l, std::chrono::seconds(2), [&] { return output_done_; });
       return exit_status_;
     }
     if (r < 0 && errno != EINTR) return std::nullopt;

@@ -123,7 +123,8 @@ class ProviderProcess {
   // GRPCController.Shutdown, then waits up to `within` for a zero exit status. On failure the
   // process is killed and the error says why.
   common::Status Shutdown(std::chrono::milliseconds within = std::chrono::milliseconds(2000));
-  // The exit status (128 + signal number after a signal), or nullopt when still running after `timeout`.
+  // The exit status (128 + signal number after a signal), or nullopt when still running after
+  // `timeout`. Once it has a status, everything the process wrote is in Stdout()/Stderr().
   std::optional<int> WaitExit(std::chrono::milliseconds timeout);
   void Kill();
   void Signal(int sig);
@@ -156,6 +157,7 @@ class ProviderProcess {
   mutable std::condition_variable cv_;
   std::string stdout_, stderr_;
   bool stdout_closed_ = false;
+  bool output_done_ = false;  // both pipes at EOF
   std::thread reader_;
 
   std::shared_ptr<grpc::Channel> channel_;

@@ -51,14 +51,14 @@ struct Field {
   bool is_path = false;
 };
 
-struct Piece {
+struct Chunk {
   bool is_part = false;
   std::string text;  // literal text or the field name
 };
 
 struct Group {
   bool optional = false;
-  std::vector<Piece> pieces;
+  std::vector<Chunk> chunks;
 };
 
 struct Endpoint {
@@ -134,14 +134,14 @@ void ParsePath(Endpoint& e) {
   Group cur;
   std::string lit;
   auto flush_lit = [&](Group& g) {
-    if (!lit.empty()) g.pieces.push_back({false, lit});
+    if (!lit.empty()) g.chunks.push_back({false, lit});
     lit.clear();
   };
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
     if (c == '[') {
       flush_lit(cur);
-      if (!cur.pieces.empty()) e.groups.push_back(cur);
+      if (!cur.chunks.empty()) e.groups.push_back(cur);
       cur = Group{true, {}};
     } else if (c == ']') {
       flush_lit(cur);
@@ -154,7 +154,7 @@ void ParsePath(Endpoint& e) {
       flush_lit(cur);
       std::string name = t.substr(i + 1, end - i - 1);
       if (!e.Find(name)) Die(e.where, "path names unknown field " + name);
-      cur.pieces.push_back({true, name});
+      cur.chunks.push_back({true, name});
       i = end;
     } else {
       lit += c;
@@ -162,11 +162,11 @@ void ParsePath(Endpoint& e) {
   }
   flush_lit(cur);
   if (cur.optional) Die(e.where, "unclosed [ in path");
-  if (!cur.pieces.empty()) e.groups.push_back(cur);
+  if (!cur.chunks.empty()) e.groups.push_back(cur);
   for (const auto& g : e.groups) {
     if (!g.optional) continue;
     int parts = 0;
-    for (const auto& p : g.pieces) parts += p.is_part;
+    for (const auto& p : g.chunks) parts += p.is_part;
     if (parts != 1) Die(e.where, "an optional path group needs exactly one part");
   }
 }
@@ -375,11 +375,11 @@ void EmitEndpoint(const Endpoint& e, std::string& h, std::string& c) {
   H << "// " << e.op_name << ": " << (e.method_if_field.empty() ? e.method : e.method + "/" + e.method_else) << " "
     << e.path << "\nstruct " << R << " {\n";
   for (const auto& f : e.fields) {
-    H << "  " << CppType(f.kind) << " " << f.name << (f.kind == "duration" ? "{};\n" : ";\n");
+    H << "  " << CppType(f.kind) << " " << f.name << "{};\n";
   }
   H << "\n  bool Pretty = false;\n  bool Human = false;\n  bool ErrorTrace = false;\n"
-    << "  std::vector<std::string> FilterPath;\n  ::quenmartransport::Header Header;\n\n"
-    << "  std::optional<::common::Context> ctx;\n  std::shared_ptr<::fkapi::Instrumentation> instrument;\n\n"
+    << "  std::vector<std::string> FilterPath{};\n  ::quenmartransport::Header Header{};\n\n"
+    << "  std::optional<::common::Context> ctx{};\n  std::shared_ptr<::fkapi::Instrumentation> instrument{};\n\n"
     << "  ::common::Result<::fkapi::Response> Do(const std::optional<::common::Context>& context,\n"
     << "                                         ::fkapi::Transport& transport) const;\n};\n\n";
 
@@ -447,11 +447,11 @@ void EmitEndpoint(const Endpoint& e, std::string& h, std::string& c) {
   for (const auto& g : e.groups) {
     std::string indent = "  ";
     if (g.optional) {
-      for (const auto& p : g.pieces)
+      for (const auto& p : g.chunks)
         if (p.is_part) C << "  if (" << IsSetExpr(*e.Find(p.text)) << ") {\n";
       indent = "    ";
     }
-    for (const auto& p : g.pieces) {
+    for (const auto& p : g.chunks) {
       if (!p.is_part) {
         C << indent << "c.Literal(" << Quote(p.text) << ");\n";
       } else {

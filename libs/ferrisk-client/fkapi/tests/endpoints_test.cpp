@@ -573,6 +573,573 @@ std::vector<Case> Cases() {
        "version=-3",
        true, true},
 
+      // ---- More of Indices ----
+      {"Indices.Exists", [](API& a) { return a.Indices.Exists({"books"}); }, "HEAD", "/books", ""},
+      {"Indices.Exists all",
+       [](API& a) {
+         using E = fkapi::IndicesExists;
+         return a.Indices.Exists({"a", "b"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
+                                 E::WithFlatSettings(false), E::WithIgnoreUnavailable(true),
+                                 E::WithIncludeDefaults(true), E::WithLocal(false), COMMON(E));
+       },
+       "HEAD", "/a,b",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=false&"
+       "human=true&ignore_unavailable=true&include_defaults=true&local=false&pretty=true",
+       false, true},
+      {"Indices.Open", [](API& a) { return a.Indices.Open({"a", "b"}); }, "POST", "/a,b/_open", ""},
+      {"Indices.Open all",
+       [](API& a) {
+         using E = fkapi::IndicesOpen;
+         return a.Indices.Open({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("closed"),
+                               E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
+                               E::WithWaitForActiveShards("1"), COMMON(E));
+       },
+       "POST", "/i/_open",
+       "allow_no_indices=false&error_trace=true&expand_wildcards=closed&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=true&master_timeout=1000ms&pretty=true&timeout=2000ms&wait_for_active_shards=1",
+       false, true},
+      {"Indices.Close", [](API& a) { return a.Indices.Close({"i"}); }, "POST", "/i/_close", ""},
+      {"Indices.Close all",
+       [](API& a) {
+         using E = fkapi::IndicesClose;
+         return a.Indices.Close({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
+                                E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), E::WithTimeout(2s),
+                                E::WithWaitForActiveShards("all"), COMMON(E));
+       },
+       "POST", "/i/_close",
+       "allow_no_indices=false&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=false&master_timeout=1000ms&pretty=true&timeout=2000ms&wait_for_active_shards=all",
+       false, true},
+      {"Indices.GetMapping", [](API& a) { return a.Indices.GetMapping(); }, "GET", "/_mapping", ""},
+      {"Indices.GetMapping all",
+       [](API& a) {
+         using E = fkapi::IndicesGetMapping;
+         return a.Indices.GetMapping(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
+                                     E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(false),
+                                     E::WithLocal(true), E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "GET", "/a,b/_mapping",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=false&local=true&master_timeout=1000ms&pretty=true",
+       false, true},
+      {"Indices.GetFieldMapping", [](API& a) { return a.Indices.GetFieldMapping({"f1", "f2"}); }, "GET",
+       "/_mapping/field/f1,f2", ""},
+      {"Indices.GetFieldMapping one empty field", [](API& a) { return a.Indices.GetFieldMapping({""}); }, "GET",
+       "/_mapping/field/", ""},
+      {"Indices.GetFieldMapping all",
+       [](API& a) {
+         using E = fkapi::IndicesGetFieldMapping;
+         return a.Indices.GetFieldMapping({"f"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
+                                          E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(true),
+                                          E::WithIncludeDefaults(false), E::WithLocal(true), COMMON(E));
+       },
+       "GET", "/i/_mapping/field/f",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=true&include_defaults=false&local=true&pretty=true",
+       false, true},
+      {"Indices.GetSettings", [](API& a) { return a.Indices.GetSettings(); }, "GET", "/_settings", ""},
+      {"Indices.GetSettings name alone",
+       [](API& a) { return a.Indices.GetSettings(fkapi::IndicesGetSettings::WithName("index.*")); }, "GET",
+       "/_settings/index.%2A", ""},
+      {"Indices.GetSettings all",
+       [](API& a) {
+         using E = fkapi::IndicesGetSettings;
+         return a.Indices.GetSettings(E::WithIndex("i"), E::WithName("n"), E::WithAllowNoIndices(true),
+                                      E::WithExpandWildcards("open"), E::WithFlatSettings(true),
+                                      E::WithIgnoreUnavailable(false), E::WithIncludeDefaults(true),
+                                      E::WithLocal(false), E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "GET", "/i/_settings/n",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=true&"
+       "human=true&ignore_unavailable=false&include_defaults=true&local=false&master_timeout=1000ms&pretty=true",
+       false, true},
+      {"Indices.GetAlias", [](API& a) { return a.Indices.GetAlias(); }, "GET", "/_alias", ""},
+      {"Indices.GetAlias name alone", [](API& a) { return a.Indices.GetAlias(fkapi::IndicesGetAlias::WithName("x")); },
+       "GET", "/_alias/x", ""},
+      {"Indices.GetAlias all",
+       [](API& a) {
+         using E = fkapi::IndicesGetAlias;
+         return a.Indices.GetAlias(E::WithIndex("i"), E::WithName("x", "y"), E::WithAllowNoIndices(false),
+                                   E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(true), E::WithLocal(true),
+                                   COMMON(E));
+       },
+       "GET", "/i/_alias/x,y",
+       "allow_no_indices=false&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=true&local=true&pretty=true",
+       false, true},
+      {"Indices.ExistsAlias", [](API& a) { return a.Indices.ExistsAlias({"x"}); }, "HEAD", "/_alias/x", ""},
+      {"Indices.ExistsAlias all",
+       [](API& a) {
+         using E = fkapi::IndicesExistsAlias;
+         return a.Indices.ExistsAlias({"x"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
+                                      E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(false),
+                                      E::WithLocal(true), COMMON(E));
+       },
+       "HEAD", "/i/_alias/x",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=false&local=true&pretty=true",
+       false, true},
+      {"Indices.UpdateAliases", [](API& a) { return a.Indices.UpdateAliases(kBody); }, "POST", "/_aliases", "",
+       true},
+      {"Indices.UpdateAliases all",
+       [](API& a) {
+         using E = fkapi::IndicesUpdateAliases;
+         return a.Indices.UpdateAliases(kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+       },
+       "POST", "/_aliases",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", true, true},
+      {"Indices.ExistsIndexTemplate", [](API& a) { return a.Indices.ExistsIndexTemplate("t"); }, "HEAD",
+       "/_index_template/t", ""},
+      {"Indices.ExistsIndexTemplate all",
+       [](API& a) {
+         using E = fkapi::IndicesExistsIndexTemplate;
+         return a.Indices.ExistsIndexTemplate("t", E::WithFlatSettings(true), E::WithLocal(false),
+                                              E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "HEAD", "/_index_template/t",
+       "error_trace=true&filter_path=a%2Cb&flat_settings=true&human=true&local=false&master_timeout=1000ms&"
+       "pretty=true",
+       false, true},
+      {"Indices.SimulateIndexTemplate", [](API& a) { return a.Indices.SimulateIndexTemplate("idx"); }, "POST",
+       "/_index_template/_simulate_index/idx", ""},
+      {"Indices.SimulateIndexTemplate empty", [](API& a) { return a.Indices.SimulateIndexTemplate(""); }, "POST",
+       "/_index_template/_simulate_index/", ""},
+      {"Indices.SimulateIndexTemplate all",
+       [](API& a) {
+         using E = fkapi::IndicesSimulateIndexTemplate;
+         return a.Indices.SimulateIndexTemplate("idx", E::WithBody(kBody), E::WithCause("c"), E::WithCreate(true),
+                                                E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "POST", "/_index_template/_simulate_index/idx",
+       "cause=c&create=true&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&"
+       "master_timeout=1000ms&pretty=true",
+       true, true},
+      {"Indices.SimulateTemplate", [](API& a) { return a.Indices.SimulateTemplate(); }, "POST",
+       "/_index_template/_simulate", ""},
+      {"Indices.SimulateTemplate all",
+       [](API& a) {
+         using E = fkapi::IndicesSimulateTemplate;
+         return a.Indices.SimulateTemplate(E::WithBody(kBody), E::WithName("t"), E::WithCause("c"),
+                                           E::WithCreate(false), E::WithIncludeDefaults(true),
+                                           E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "POST", "/_index_template/_simulate/t",
+       "cause=c&create=false&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=true&"
+       "master_timeout=1000ms&pretty=true",
+       true, true},
+      {"Indices.ExplainDataLifecycle", [](API& a) { return a.Indices.ExplainDataLifecycle("i"); }, "GET",
+       "/i/_lifecycle/explain", ""},
+      {"Indices.ExplainDataLifecycle empty", [](API& a) { return a.Indices.ExplainDataLifecycle(""); }, "GET",
+       "//_lifecycle/explain", ""},
+      {"Indices.ExplainDataLifecycle all",
+       [](API& a) {
+         using E = fkapi::IndicesExplainDataLifecycle;
+         return a.Indices.ExplainDataLifecycle("i", E::WithIncludeDefaults(false), E::WithMasterTimeout(1s),
+                                               COMMON(E));
+       },
+       "GET", "/i/_lifecycle/explain",
+       "error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&master_timeout=1000ms&pretty=true",
+       false, true},
+      {"Indices.ModifyDataStream", [](API& a) { return a.Indices.ModifyDataStream(kBody); }, "POST",
+       "/_data_stream/_modify", "", true},
+      {"Indices.ModifyDataStream all",
+       [](API& a) {
+         using E = fkapi::IndicesModifyDataStream;
+         return a.Indices.ModifyDataStream(kBody, COMMON(E));
+       },
+       "POST", "/_data_stream/_modify", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Indices.DataStreamsStats", [](API& a) { return a.Indices.DataStreamsStats(); }, "GET",
+       "/_data_stream/_stats", ""},
+      {"Indices.DataStreamsStats all",
+       [](API& a) {
+         using E = fkapi::IndicesDataStreamsStats;
+         return a.Indices.DataStreamsStats(E::WithName("a"), COMMON(E));
+       },
+       "GET", "/_data_stream/a/_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Indices.MigrateToDataStream", [](API& a) { return a.Indices.MigrateToDataStream("al"); }, "POST",
+       "/_data_stream/_migrate/al", ""},
+      {"Indices.MigrateToDataStream all",
+       [](API& a) {
+         using E = fkapi::IndicesMigrateToDataStream;
+         return a.Indices.MigrateToDataStream("al", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+       },
+       "POST", "/_data_stream/_migrate/al",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
+      {"Indices.PromoteDataStream", [](API& a) { return a.Indices.PromoteDataStream("ds"); }, "POST",
+       "/_data_stream/_promote/ds", ""},
+      {"Indices.PromoteDataStream all",
+       [](API& a) {
+         using E = fkapi::IndicesPromoteDataStream;
+         return a.Indices.PromoteDataStream("ds", E::WithMasterTimeout(1s), COMMON(E));
+       },
+       "POST", "/_data_stream/_promote/ds",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
+      {"Indices.ReloadSearchAnalyzers", [](API& a) { return a.Indices.ReloadSearchAnalyzers({"a", "b"}); }, "POST",
+       "/a,b/_reload_search_analyzers", ""},
+      {"Indices.ReloadSearchAnalyzers all",
+       [](API& a) {
+         using E = fkapi::IndicesReloadSearchAnalyzers;
+         return a.Indices.ReloadSearchAnalyzers({"i"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
+                                                E::WithIgnoreUnavailable(false), E::WithResource("syn"), COMMON(E));
+       },
+       "POST", "/i/_reload_search_analyzers",
+       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=false&pretty=true&resource=syn",
+       false, true},
+      {"Indices.Unfreeze", [](API& a) { return a.Indices.Unfreeze("i"); }, "POST", "/i/_unfreeze", ""},
+      {"Indices.Unfreeze all",
+       [](API& a) {
+         using E = fkapi::IndicesUnfreeze;
+         return a.Indices.Unfreeze("i", E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
+                                   E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
+                                   E::WithWaitForActiveShards("1"), COMMON(E));
+       },
+       "POST", "/i/_unfreeze",
+       "allow_no_indices=false&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
+       "ignore_unavailable=true&master_timeout=1000ms&pretty=true&timeout=2000ms&wait_for_active_shards=1",
+       false, true},
+
+      // ---- More of ILM ----
+      {"ILM.ExplainLifecycle", [](API& a) { return a.ILM.ExplainLifecycle("i"); }, "GET", "/i/_ilm/explain", ""},
+      {"ILM.ExplainLifecycle empty", [](API& a) { return a.ILM.ExplainLifecycle(""); }, "GET", "//_ilm/explain",
+       ""},
+      {"ILM.ExplainLifecycle all",
+       [](API& a) {
+         using E = fkapi::ILMExplainLifecycle;
+         return a.ILM.ExplainLifecycle("i", E::WithOnlyErrors(true), E::WithOnlyManaged(false), COMMON(E));
+       },
+       "GET", "/i/_ilm/explain",
+       "error_trace=true&filter_path=a%2Cb&human=true&only_errors=true&only_managed=false&pretty=true", false, true},
+      {"ILM.GetStatus", [](API& a) { return a.ILM.GetStatus(); }, "GET", "/_ilm/status", ""},
+      {"ILM.GetStatus all", [](API& a) { using E = fkapi::ILMGetStatus; return a.ILM.GetStatus(COMMON(E)); }, "GET",
+       "/_ilm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.MigrateToDataTiers", [](API& a) { return a.ILM.MigrateToDataTiers(); }, "POST",
+       "/_ilm/migrate_to_data_tiers", ""},
+      {"ILM.MigrateToDataTiers all",
+       [](API& a) {
+         using E = fkapi::ILMMigrateToDataTiers;
+         return a.ILM.MigrateToDataTiers(E::WithBody(kBody), E::WithDryRun(false), COMMON(E));
+       },
+       "POST", "/_ilm/migrate_to_data_tiers", "dry_run=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
+       true, true},
+      {"ILM.MoveToStep", [](API& a) { return a.ILM.MoveToStep("i"); }, "POST", "/_ilm/move/i", ""},
+      {"ILM.MoveToStep empty", [](API& a) { return a.ILM.MoveToStep(""); }, "POST", "/_ilm/move/", ""},
+      {"ILM.MoveToStep all",
+       [](API& a) {
+         using E = fkapi::ILMMoveToStep;
+         return a.ILM.MoveToStep("i", E::WithBody(kBody), COMMON(E));
+       },
+       "POST", "/_ilm/move/i", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"ILM.RemovePolicy", [](API& a) { return a.ILM.RemovePolicy("i"); }, "POST", "/i/_ilm/remove", ""},
+      {"ILM.RemovePolicy all", [](API& a) { using E = fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", COMMON(E)); },
+       "POST", "/i/_ilm/remove", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Retry", [](API& a) { return a.ILM.Retry("i"); }, "POST", "/i/_ilm/retry", ""},
+      {"ILM.Retry all", [](API& a) { using E = fkapi::ILMRetry; return a.ILM.Retry("i", COMMON(E)); }, "POST",
+       "/i/_ilm/retry", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Start", [](API& a) { return a.ILM.Start(); }, "POST", "/_ilm/start", ""},
+      {"ILM.Start all", [](API& a) { using E = fkapi::ILMStart; return a.ILM.Start(COMMON(E)); }, "POST",
+       "/_ilm/start", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Stop", [](API& a) { return a.ILM.Stop(); }, "POST", "/_ilm/stop", ""},
+      {"ILM.Stop all", [](API& a) { using E = fkapi::ILMStop; return a.ILM.Stop(COMMON(E)); }, "POST", "/_ilm/stop",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+
+      // ---- More of Ingest and Snapshot ----
+      {"Ingest.ProcessorGrok", [](API& a) { return a.Ingest.ProcessorGrok(); }, "GET", "/_ingest/processor/grok", ""},
+      {"Ingest.ProcessorGrok all",
+       [](API& a) { using E = fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(COMMON(E)); }, "GET",
+       "/_ingest/processor/grok", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Ingest.Simulate", [](API& a) { return a.Ingest.Simulate(kBody); }, "POST", "/_ingest/pipeline/_simulate", "",
+       true},
+      {"Ingest.Simulate all",
+       [](API& a) {
+         using E = fkapi::IngestSimulate;
+         return a.Ingest.Simulate(kBody, E::WithPipelineID("p"), E::WithVerbose(false), COMMON(E));
+       },
+       "POST", "/_ingest/pipeline/p/_simulate",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&verbose=false", true, true},
+      {"Snapshot.CleanupRepository", [](API& a) { return a.Snapshot.CleanupRepository("r"); }, "POST",
+       "/_snapshot/r/_cleanup", ""},
+      {"Snapshot.CleanupRepository all",
+       [](API& a) {
+         using E = fkapi::SnapshotCleanupRepository;
+         return a.Snapshot.CleanupRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+       },
+       "POST", "/_snapshot/r/_cleanup",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
+      {"Snapshot.RepositoryAnalyze", [](API& a) { return a.Snapshot.RepositoryAnalyze("r"); }, "POST",
+       "/_snapshot/r/_analyze", ""},
+      {"Snapshot.RepositoryAnalyze all",
+       [](API& a) {
+         using E = fkapi::SnapshotRepositoryAnalyze;
+         return a.Snapshot.RepositoryAnalyze("r", E::WithBlobCount(10), E::WithConcurrency(2), E::WithDetailed(false),
+                                             E::WithEarlyReadNodeCount(1), E::WithMaxBlobSize("10mb"),
+                                             E::WithMaxTotalDataSize("1gb"), E::WithRareActionProbability(0),
+                                             E::WithRarelyAbortWrites(true), E::WithReadNodeCount(3), E::WithSeed(-4),
+                                             E::WithTimeout(30s), COMMON(E));
+       },
+       "POST", "/_snapshot/r/_analyze",
+       "blob_count=10&concurrency=2&detailed=false&early_read_node_count=1&error_trace=true&filter_path=a%2Cb&"
+       "human=true&max_blob_size=10mb&max_total_data_size=1gb&pretty=true&rare_action_probability=0&"
+       "rarely_abort_writes=true&read_node_count=3&seed=-4&timeout=30000ms",
+       false, true},
+      {"Snapshot.RepositoryVerifyIntegrity", [](API& a) { return a.Snapshot.RepositoryVerifyIntegrity("r"); },
+       "POST", "/_snapshot/r/_verify_integrity", ""},
+      {"Snapshot.RepositoryVerifyIntegrity all",
+       [](API& a) {
+         using E = fkapi::SnapshotRepositoryVerifyIntegrity;
+         return a.Snapshot.RepositoryVerifyIntegrity(
+             "r", E::WithBlobThreadPoolConcurrency(1), E::WithIndexSnapshotVerificationConcurrency(2),
+             E::WithIndexVerificationConcurrency(3), E::WithMaxBytesPerSec("40mb"), E::WithMaxFailedShardSnapshots(4),
+             E::WithMetaThreadPoolConcurrency(5), E::WithSnapshotVerificationConcurrency(6),
+             E::WithVerifyBlobContents(false), COMMON(E));
+       },
+       "POST", "/_snapshot/r/_verify_integrity",
+       "blob_thread_pool_concurrency=1&error_trace=true&filter_path=a%2Cb&human=true&"
+       "index_snapshot_verification_concurrency=2&index_verification_concurrency=3&max_bytes_per_sec=40mb&"
+       "max_failed_shard_snapshots=4&meta_thread_pool_concurrency=5&pretty=true&"
+       "snapshot_verification_concurrency=6&verify_blob_contents=false",
+       false, true},
+      {"Snapshot.VerifyRepository", [](API& a) { return a.Snapshot.VerifyRepository("r"); }, "POST",
+       "/_snapshot/r/_verify", ""},
+      {"Snapshot.VerifyRepository empty", [](API& a) { return a.Snapshot.VerifyRepository(""); }, "POST",
+       "/_snapshot//_verify", ""},
+      {"Snapshot.VerifyRepository all",
+       [](API& a) {
+         using E = fkapi::SnapshotVerifyRepository;
+         return a.Snapshot.VerifyRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+       },
+       "POST", "/_snapshot/r/_verify",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
+
+      // ---- More of Security ----
+      {"Security.QueryUser", [](API& a) { return a.Security.QueryUser(); }, "POST", "/_security/_query/user", ""},
+      {"Security.QueryUser all",
+       [](API& a) {
+         using E = fkapi::SecurityQueryUser;
+         return a.Security.QueryUser(E::WithBody(kBody), E::WithWithProfileUID(false), COMMON(E));
+       },
+       "POST", "/_security/_query/user", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=false",
+       true, true},
+      {"Security.BulkPutRole", [](API& a) { return a.Security.BulkPutRole(kBody); }, "POST", "/_security/role", "",
+       true},
+      {"Security.BulkPutRole all",
+       [](API& a) {
+         using E = fkapi::SecurityBulkPutRole;
+         return a.Security.BulkPutRole(kBody, E::WithRefresh("true"), COMMON(E));
+       },
+       "POST", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
+      {"Security.BulkDeleteRole", [](API& a) { return a.Security.BulkDeleteRole(kBody); }, "DELETE",
+       "/_security/role", "", true},
+      {"Security.BulkDeleteRole all",
+       [](API& a) {
+         using E = fkapi::SecurityBulkDeleteRole;
+         return a.Security.BulkDeleteRole(kBody, E::WithRefresh("wait_for"), COMMON(E));
+       },
+       "DELETE", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true, true},
+      {"Security.QueryRole", [](API& a) { return a.Security.QueryRole(); }, "POST", "/_security/_query/role", ""},
+      {"Security.QueryRole all",
+       [](API& a) {
+         using E = fkapi::SecurityQueryRole;
+         return a.Security.QueryRole(E::WithBody(kBody), COMMON(E));
+       },
+       "POST", "/_security/_query/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Security.ClearCachedRoles", [](API& a) { return a.Security.ClearCachedRoles({"alpha", "beta"}); }, "POST",
+       "/_security/role/alpha,beta/_clear_cache", ""},
+      {"Security.ClearCachedRoles one empty name", [](API& a) { return a.Security.ClearCachedRoles({""}); }, "POST",
+       "/_security/role//_clear_cache", ""},
+      {"Security.ClearCachedRoles all",
+       [](API& a) {
+         using E = fkapi::SecurityClearCachedRoles;
+         return a.Security.ClearCachedRoles({"r"}, COMMON(E));
+       },
+       "POST", "/_security/role/r/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Security.BulkUpdateAPIKeys", [](API& a) { return a.Security.BulkUpdateAPIKeys(kBody); }, "POST",
+       "/_security/api_key/_bulk_update", "", true},
+      {"Security.BulkUpdateAPIKeys all",
+       [](API& a) {
+         using E = fkapi::SecurityBulkUpdateAPIKeys;
+         return a.Security.BulkUpdateAPIKeys(kBody, COMMON(E));
+       },
+       "POST", "/_security/api_key/_bulk_update", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Security.QueryAPIKeys", [](API& a) { return a.Security.QueryAPIKeys(); }, "POST", "/_security/_query/api_key",
+       ""},
+      {"Security.QueryAPIKeys all",
+       [](API& a) {
+         using E = fkapi::SecurityQueryAPIKeys;
+         return a.Security.QueryAPIKeys(E::WithBody(kBody), E::WithTypedKeys(false), E::WithWithLimitedBy(true),
+                                        E::WithWithProfileUID(true), COMMON(E));
+       },
+       "POST", "/_security/_query/api_key",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&typed_keys=false&with_limited_by=true&"
+       "with_profile_uid=true",
+       true, true},
+      {"Security.GrantAPIKey", [](API& a) { return a.Security.GrantAPIKey(kBody); }, "POST",
+       "/_security/api_key/grant", "", true},
+      {"Security.GrantAPIKey all",
+       [](API& a) {
+         using E = fkapi::SecurityGrantAPIKey;
+         return a.Security.GrantAPIKey(kBody, E::WithRefresh("true"), COMMON(E));
+       },
+       "POST", "/_security/api_key/grant", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
+      {"Security.CreateCrossClusterAPIKey", [](API& a) { return a.Security.CreateCrossClusterAPIKey(kBody); },
+       "POST", "/_security/cross_cluster/api_key", "", true},
+      {"Security.CreateCrossClusterAPIKey all",
+       [](API& a) {
+         using E = fkapi::SecurityCreateCrossClusterAPIKey;
+         return a.Security.CreateCrossClusterAPIKey(kBody, COMMON(E));
+       },
+       "POST", "/_security/cross_cluster/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Security.UpdateCrossClusterAPIKey", [](API& a) { return a.Security.UpdateCrossClusterAPIKey("k", kBody); },
+       "PUT", "/_security/cross_cluster/api_key/k", "", true},
+      {"Security.UpdateCrossClusterAPIKey empty", [](API& a) { return a.Security.UpdateCrossClusterAPIKey("", kBody); },
+       "PUT", "/_security/cross_cluster/api_key/", "", true},
+      {"Security.UpdateCrossClusterAPIKey all",
+       [](API& a) {
+         using E = fkapi::SecurityUpdateCrossClusterAPIKey;
+         return a.Security.UpdateCrossClusterAPIKey("k", kBody, COMMON(E));
+       },
+       "PUT", "/_security/cross_cluster/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Security.ClearAPIKeyCache", [](API& a) { return a.Security.ClearAPIKeyCache({"a", "b"}); }, "POST",
+       "/_security/api_key/a,b/_clear_cache", ""},
+      {"Security.ClearAPIKeyCache all",
+       [](API& a) {
+         using E = fkapi::SecurityClearAPIKeyCache;
+         return a.Security.ClearAPIKeyCache({"a"}, COMMON(E));
+       },
+       "POST", "/_security/api_key/a/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+
+      // ---- More of Watcher ----
+      {"Watcher.AckWatch", [](API& a) { return a.Watcher.AckWatch("w1"); }, "PUT", "/_watcher/watch/w1/_ack", ""},
+      {"Watcher.AckWatch all",
+       [](API& a) {
+         using E = fkapi::WatcherAckWatch;
+         return a.Watcher.AckWatch("w1", E::WithActionID("a1", "a2"), COMMON(E));
+       },
+       "PUT", "/_watcher/watch/w1/_ack/a1,a2", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Watcher.ActivateWatch", [](API& a) { return a.Watcher.ActivateWatch("w1"); }, "PUT",
+       "/_watcher/watch/w1/_activate", ""},
+      {"Watcher.ActivateWatch all",
+       [](API& a) { using E = fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", COMMON(E)); }, "PUT",
+       "/_watcher/watch/w1/_activate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Watcher.DeactivateWatch", [](API& a) { return a.Watcher.DeactivateWatch("w1"); }, "PUT",
+       "/_watcher/watch/w1/_deactivate", ""},
+      {"Watcher.DeactivateWatch all",
+       [](API& a) { using E = fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", COMMON(E)); },
+       "PUT", "/_watcher/watch/w1/_deactivate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Watcher.ExecuteWatch", [](API& a) { return a.Watcher.ExecuteWatch(); }, "PUT", "/_watcher/watch/_execute",
+       ""},
+      {"Watcher.ExecuteWatch all",
+       [](API& a) {
+         using E = fkapi::WatcherExecuteWatch;
+         return a.Watcher.ExecuteWatch(E::WithWatchID("w1"), E::WithBody(kBody), E::WithDebug(false), COMMON(E));
+       },
+       "PUT", "/_watcher/watch/w1/_execute", "debug=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
+       true, true},
+      {"Watcher.QueryWatches", [](API& a) { return a.Watcher.QueryWatches(); }, "POST", "/_watcher/_query/watches",
+       ""},
+      {"Watcher.QueryWatches all",
+       [](API& a) {
+         using E = fkapi::WatcherQueryWatches;
+         return a.Watcher.QueryWatches(E::WithBody(kBody), COMMON(E));
+       },
+       "POST", "/_watcher/_query/watches", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+
+      // ---- More of the top level ----
+      {"Ping", [](API& a) { return a.Ping(); }, "HEAD", "/", ""},
+      {"Ping all", [](API& a) { using E = fkapi::Ping; return a.Ping(COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"GetScriptContext", [](API& a) { return a.GetScriptContext(); }, "GET", "/_script_context", ""},
+      {"GetScriptContext all",
+       [](API& a) { using E = fkapi::GetScriptContext; return a.GetScriptContext(COMMON(E)); }, "GET",
+       "/_script_context", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"GetScriptLanguages", [](API& a) { return a.GetScriptLanguages(); }, "GET", "/_script_language", ""},
+      {"GetScriptLanguages all",
+       [](API& a) { using E = fkapi::GetScriptLanguages; return a.GetScriptLanguages(COMMON(E)); }, "GET",
+       "/_script_language", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"EnrichStats", [](API& a) { return a.EnrichStats(); }, "GET", "/_enrich/_stats", ""},
+      {"EnrichStats all",
+       [](API& a) {
+         using E = fkapi::EnrichStats;
+         return a.EnrichStats(E::WithMasterTimeout(30s), COMMON(E));
+       },
+       "GET", "/_enrich/_stats", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true",
+       false, true},
+      {"SlmExecuteLifecycle", [](API& a) { return a.SlmExecuteLifecycle("nightly"); }, "PUT",
+       "/_slm/policy/nightly/_execute", ""},
+      {"SlmExecuteLifecycle all",
+       [](API& a) { using E = fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", COMMON(E)); }, "PUT",
+       "/_slm/policy/p/_execute", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmExecuteRetention", [](API& a) { return a.SlmExecuteRetention(); }, "POST", "/_slm/_execute_retention", ""},
+      {"SlmExecuteRetention all",
+       [](API& a) { using E = fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(COMMON(E)); }, "POST",
+       "/_slm/_execute_retention", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmGetStats", [](API& a) { return a.SlmGetStats(); }, "GET", "/_slm/stats", ""},
+      {"SlmGetStats all", [](API& a) { using E = fkapi::SlmGetStats; return a.SlmGetStats(COMMON(E)); }, "GET",
+       "/_slm/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmGetStatus", [](API& a) { return a.SlmGetStatus(); }, "GET", "/_slm/status", ""},
+      {"SlmGetStatus all", [](API& a) { using E = fkapi::SlmGetStatus; return a.SlmGetStatus(COMMON(E)); }, "GET",
+       "/_slm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmStart", [](API& a) { return a.SlmStart(); }, "POST", "/_slm/start", ""},
+      {"SlmStart all",
+       [](API& a) {
+         using E = fkapi::SlmStart;
+         return a.SlmStart(E::WithMasterTimeout(30s), E::WithTimeout(500us), COMMON(E));
+       },
+       "POST", "/_slm/start",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true&timeout=500000nanos", false,
+       true},
+      {"SlmStop", [](API& a) { return a.SlmStop(); }, "POST", "/_slm/stop", ""},
+      {"SlmStop all",
+       [](API& a) {
+         using E = fkapi::SlmStop;
+         return a.SlmStop(E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+       },
+       "POST", "/_slm/stop",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
+      {"TransformGetNodeStats", [](API& a) { return a.TransformGetNodeStats(); }, "GET", "/_transform/_node_stats",
+       ""},
+      {"TransformGetNodeStats all",
+       [](API& a) { using E = fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(COMMON(E)); }, "GET",
+       "/_transform/_node_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"TransformPreviewTransform", [](API& a) { return a.TransformPreviewTransform(); }, "POST",
+       "/_transform/_preview", ""},
+      {"TransformPreviewTransform all",
+       [](API& a) {
+         using E = fkapi::TransformPreviewTransform;
+         return a.TransformPreviewTransform(E::WithBody(kBody), E::WithTransformID("t1"), E::WithTimeout(1s),
+                                            COMMON(E));
+       },
+       "POST", "/_transform/t1/_preview", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true, true},
+      {"TransformUpgradeTransforms", [](API& a) { return a.TransformUpgradeTransforms(); }, "POST",
+       "/_transform/_upgrade", ""},
+      {"TransformUpgradeTransforms all",
+       [](API& a) {
+         using E = fkapi::TransformUpgradeTransforms;
+         return a.TransformUpgradeTransforms(E::WithDryRun(true), E::WithTimeout(1s), COMMON(E));
+       },
+       "POST", "/_transform/_upgrade",
+       "dry_run=true&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
+      {"TransformResetTransform", [](API& a) { return a.TransformResetTransform("t1"); }, "POST",
+       "/_transform/t1/_reset", ""},
+      {"TransformResetTransform all",
+       [](API& a) {
+         using E = fkapi::TransformResetTransform;
+         return a.TransformResetTransform("t1", E::WithForce(false), E::WithTimeout(1s), COMMON(E));
+       },
+       "POST", "/_transform/t1/_reset", "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms",
+       false, true},
+      {"TransformScheduleNowTransform", [](API& a) { return a.TransformScheduleNowTransform("t1"); }, "POST",
+       "/_transform/t1/_schedule_now", ""},
+      {"TransformScheduleNowTransform all",
+       [](API& a) {
+         using E = fkapi::TransformScheduleNowTransform;
+         return a.TransformScheduleNowTransform("t1", E::WithTimeout(1s), COMMON(E));
+       },
+       "POST", "/_transform/t1/_schedule_now", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
+
       // ---- Top level: documents, delete by query, vector tiles ----
       {"Index", [](API& a) { return a.Index("books", kBody); }, "POST", "/books/_doc", "", true},
       {"Index all",
@@ -911,6 +1478,14 @@ TEST(RequiredParts, EmptyListsFailBeforeAnythingIsSent) {
       {[](API& a) { return a.Indices.DeleteDataStream({}); }, name},
       {[](API& a) { return a.Snapshot.DeleteRepository({}); }, "repository is required and cannot be nil or empty"},
       {[](API& a) { return a.DeleteByQuery({}, kBody); }, index},
+      {[](API& a) { return a.Indices.Exists({}); }, index},
+      {[](API& a) { return a.Indices.Open({}); }, index},
+      {[](API& a) { return a.Indices.Close({}); }, index},
+      {[](API& a) { return a.Indices.ReloadSearchAnalyzers({}); }, index},
+      {[](API& a) { return a.Indices.ExistsAlias({}); }, name},
+      {[](API& a) { return a.Indices.GetFieldMapping({}); }, "fields is required and cannot be nil or empty"},
+      {[](API& a) { return a.Security.ClearCachedRoles({}); }, name},
+      {[](API& a) { return a.Security.ClearAPIKeyCache({}); }, "ids is required and cannot be nil or empty"},
       {[](API& a) { return a.SearchMvt({}, "f", std::nullopt, std::nullopt, std::nullopt); }, index},
       {[](API& a) { return a.SearchMvt({"i"}, "f", std::nullopt, std::nullopt, std::nullopt); },
        "zoom is required and cannot be nil"},

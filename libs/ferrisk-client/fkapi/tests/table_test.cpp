@@ -1,5 +1,6 @@
 // The generated table against the published layout of the endpoint table: for every row present, its
 // table field, endpoint type and positional arguments (field and kind, in call order).
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -42,18 +43,51 @@ const std::map<std::string, Row>& Layout() {
       {"Indices.PutIndexTemplate", {"IndicesPutIndexTemplate", {{"Name", S}, {"Body", B}}}},
       {"Indices.PutMapping", {"IndicesPutMapping", {{"Index", L}, {"Body", B}}}},
       {"Indices.PutSettings", {"IndicesPutSettings", {{"Body", B}}}},
+      {"Indices.Close", {"IndicesClose", {{"Index", L}}}},
+      {"Indices.DataStreamsStats", {"IndicesDataStreamsStats", {}}},
+      {"Indices.Exists", {"IndicesExists", {{"Index", L}}}},
+      {"Indices.ExistsAlias", {"IndicesExistsAlias", {{"Name", L}}}},
+      {"Indices.ExistsIndexTemplate", {"IndicesExistsIndexTemplate", {{"Name", S}}}},
+      {"Indices.ExplainDataLifecycle", {"IndicesExplainDataLifecycle", {{"Index", S}}}},
+      {"Indices.GetAlias", {"IndicesGetAlias", {}}},
+      {"Indices.GetFieldMapping", {"IndicesGetFieldMapping", {{"Fields", L}}}},
+      {"Indices.GetMapping", {"IndicesGetMapping", {}}},
+      {"Indices.GetSettings", {"IndicesGetSettings", {}}},
+      {"Indices.MigrateToDataStream", {"IndicesMigrateToDataStream", {{"Name", S}}}},
+      {"Indices.ModifyDataStream", {"IndicesModifyDataStream", {{"Body", B}}}},
+      {"Indices.Open", {"IndicesOpen", {{"Index", L}}}},
+      {"Indices.PromoteDataStream", {"IndicesPromoteDataStream", {{"Name", S}}}},
+      {"Indices.ReloadSearchAnalyzers", {"IndicesReloadSearchAnalyzers", {{"Index", L}}}},
+      {"Indices.SimulateIndexTemplate", {"IndicesSimulateIndexTemplate", {{"Name", S}}}},
+      {"Indices.SimulateTemplate", {"IndicesSimulateTemplate", {}}},
+      {"Indices.Unfreeze", {"IndicesUnfreeze", {{"Index", S}}}},
+      {"Indices.UpdateAliases", {"IndicesUpdateAliases", {{"Body", B}}}},
       // Ingest
       {"Ingest.DeletePipeline", {"IngestDeletePipeline", {{"PipelineID", S}}}},
       {"Ingest.GetPipeline", {"IngestGetPipeline", {}}},
       {"Ingest.PutPipeline", {"IngestPutPipeline", {{"PipelineID", S}, {"Body", B}}}},
+      {"Ingest.ProcessorGrok", {"IngestProcessorGrok", {}}},
+      {"Ingest.Simulate", {"IngestSimulate", {{"Body", B}}}},
       // Snapshot
       {"Snapshot.CreateRepository", {"SnapshotCreateRepository", {{"Repository", S}, {"Body", B}}}},
       {"Snapshot.DeleteRepository", {"SnapshotDeleteRepository", {{"Repository", L}}}},
       {"Snapshot.GetRepository", {"SnapshotGetRepository", {}}},
+      {"Snapshot.CleanupRepository", {"SnapshotCleanupRepository", {{"Repository", S}}}},
+      {"Snapshot.RepositoryAnalyze", {"SnapshotRepositoryAnalyze", {{"Repository", S}}}},
+      {"Snapshot.RepositoryVerifyIntegrity", {"SnapshotRepositoryVerifyIntegrity", {{"Repository", S}}}},
+      {"Snapshot.VerifyRepository", {"SnapshotVerifyRepository", {{"Repository", S}}}},
       // ILM
       {"ILM.DeleteLifecycle", {"ILMDeleteLifecycle", {{"Policy", S}}}},
       {"ILM.GetLifecycle", {"ILMGetLifecycle", {}}},
       {"ILM.PutLifecycle", {"ILMPutLifecycle", {{"Policy", S}}}},
+      {"ILM.ExplainLifecycle", {"ILMExplainLifecycle", {{"Index", S}}}},
+      {"ILM.GetStatus", {"ILMGetStatus", {}}},
+      {"ILM.MigrateToDataTiers", {"ILMMigrateToDataTiers", {}}},
+      {"ILM.MoveToStep", {"ILMMoveToStep", {{"Index", S}}}},
+      {"ILM.RemovePolicy", {"ILMRemovePolicy", {{"Index", S}}}},
+      {"ILM.Retry", {"ILMRetry", {{"Index", S}}}},
+      {"ILM.Start", {"ILMStart", {}}},
+      {"ILM.Stop", {"ILMStop", {}}},
       // Security
       {"Security.ChangePassword", {"SecurityChangePassword", {{"Body", B}}}},
       {"Security.CreateAPIKey", {"SecurityCreateAPIKey", {{"Body", B}}}},
@@ -71,10 +105,26 @@ const std::map<std::string, Row>& Layout() {
       {"Security.PutRole", {"SecurityPutRole", {{"Name", S}, {"Body", B}}}},
       {"Security.PutUser", {"SecurityPutUser", {{"Username", S}, {"Body", B}}}},
       {"Security.UpdateAPIKey", {"SecurityUpdateAPIKey", {{"DocumentID", S}}}},
+      {"Security.BulkDeleteRole", {"SecurityBulkDeleteRole", {{"Body", B}}}},
+      {"Security.BulkPutRole", {"SecurityBulkPutRole", {{"Body", B}}}},
+      {"Security.BulkUpdateAPIKeys", {"SecurityBulkUpdateAPIKeys", {{"Body", B}}}},
+      {"Security.ClearAPIKeyCache", {"SecurityClearAPIKeyCache", {{"Ids", L}}}},
+      {"Security.ClearCachedRoles", {"SecurityClearCachedRoles", {{"Name", L}}}},
+      {"Security.CreateCrossClusterAPIKey", {"SecurityCreateCrossClusterAPIKey", {{"Body", B}}}},
+      {"Security.GrantAPIKey", {"SecurityGrantAPIKey", {{"Body", B}}}},
+      {"Security.QueryAPIKeys", {"SecurityQueryAPIKeys", {}}},
+      {"Security.QueryRole", {"SecurityQueryRole", {}}},
+      {"Security.QueryUser", {"SecurityQueryUser", {}}},
+      {"Security.UpdateCrossClusterAPIKey", {"SecurityUpdateCrossClusterAPIKey", {{"DocumentID", S}, {"Body", B}}}},
       // Watcher
       {"Watcher.DeleteWatch", {"WatcherDeleteWatch", {{"WatchID", S}}}},
       {"Watcher.GetWatch", {"WatcherGetWatch", {{"WatchID", S}}}},
       {"Watcher.PutWatch", {"WatcherPutWatch", {{"WatchID", S}}}},
+      {"Watcher.AckWatch", {"WatcherAckWatch", {{"WatchID", S}}}},
+      {"Watcher.ActivateWatch", {"WatcherActivateWatch", {{"WatchID", S}}}},
+      {"Watcher.DeactivateWatch", {"WatcherDeactivateWatch", {{"WatchID", S}}}},
+      {"Watcher.ExecuteWatch", {"WatcherExecuteWatch", {}}},
+      {"Watcher.QueryWatches", {"WatcherQueryWatches", {}}},
       // Top level
       {"DeleteByQuery", {"DeleteByQuery", {{"Index", L}, {"Body", B}}}},
       {"DeleteByQueryRethrottle", {"DeleteByQueryRethrottle", {{"TaskID", S}, {"RequestsPerSecond", I}}}},
@@ -83,9 +133,13 @@ const std::map<std::string, Row>& Layout() {
       {"EnrichExecutePolicy", {"EnrichExecutePolicy", {{"Name", S}}}},
       {"EnrichGetPolicy", {"EnrichGetPolicy", {}}},
       {"EnrichPutPolicy", {"EnrichPutPolicy", {{"Name", S}, {"Body", B}}}},
+      {"EnrichStats", {"EnrichStats", {}}},
       {"GetScript", {"GetScript", {{"ScriptID", S}}}},
+      {"GetScriptContext", {"GetScriptContext", {}}},
+      {"GetScriptLanguages", {"GetScriptLanguages", {}}},
       {"Index", {"Index", {{"Index", S}, {"Body", B}}}},
       {"Info", {"Info", {}}},
+      {"Ping", {"Ping", {}}},
       {"PipewickDeletePipeline", {"PipewickDeletePipeline", {{"DocumentID", S}}}},
       {"PipewickGetPipeline", {"PipewickGetPipeline", {}}},
       {"PipewickPutPipeline", {"PipewickPutPipeline", {{"DocumentID", S}, {"Body", B}}}},
@@ -94,6 +148,12 @@ const std::map<std::string, Row>& Layout() {
       {"SlmDeleteLifecycle", {"SlmDeleteLifecycle", {{"PolicyID", S}}}},
       {"SlmGetLifecycle", {"SlmGetLifecycle", {}}},
       {"SlmPutLifecycle", {"SlmPutLifecycle", {{"PolicyID", S}}}},
+      {"SlmExecuteLifecycle", {"SlmExecuteLifecycle", {{"PolicyID", S}}}},
+      {"SlmExecuteRetention", {"SlmExecuteRetention", {}}},
+      {"SlmGetStats", {"SlmGetStats", {}}},
+      {"SlmGetStatus", {"SlmGetStatus", {}}},
+      {"SlmStart", {"SlmStart", {}}},
+      {"SlmStop", {"SlmStop", {}}},
       {"TransformDeleteTransform", {"TransformDeleteTransform", {{"TransformID", S}}}},
       {"TransformGetTransform", {"TransformGetTransform", {}}},
       {"TransformGetTransformStats", {"TransformGetTransformStats", {{"TransformID", S}}}},
@@ -101,6 +161,11 @@ const std::map<std::string, Row>& Layout() {
       {"TransformStartTransform", {"TransformStartTransform", {{"TransformID", S}}}},
       {"TransformStopTransform", {"TransformStopTransform", {{"TransformID", S}}}},
       {"TransformUpdateTransform", {"TransformUpdateTransform", {{"Body", B}, {"TransformID", S}}}},
+      {"TransformGetNodeStats", {"TransformGetNodeStats", {}}},
+      {"TransformPreviewTransform", {"TransformPreviewTransform", {}}},
+      {"TransformResetTransform", {"TransformResetTransform", {{"TransformID", S}}}},
+      {"TransformScheduleNowTransform", {"TransformScheduleNowTransform", {{"TransformID", S}}}},
+      {"TransformUpgradeTransforms", {"TransformUpgradeTransforms", {}}},
   };
   return rows;
 }
@@ -137,6 +202,19 @@ TEST(Table, NamesAndFiles) {
     EXPECT_EQ(e.name, it->second.first);
     EXPECT_EQ(e.file, it->second.second);
   }
+}
+
+// The table's order: top-level endpoints first (as New fills them), each group in field order.
+TEST(Table, Order) {
+  std::vector<std::string> got;
+  for (const auto& e : fkapi::Endpoints()) got.emplace_back(e.table_field);
+  auto pos = [&](const std::string& f) { return std::find(got.begin(), got.end(), f) - got.begin(); };
+  EXPECT_LT(pos("EnrichStats"), pos("Info"));
+  EXPECT_LT(pos("TransformUpdateTransform"), pos("Cluster.GetSettings"));
+  EXPECT_LT(pos("Indices.CreateDataStream"), pos("Indices.Create"));  // not alphabetical
+  EXPECT_LT(pos("Indices.Create"), pos("Ingest.DeletePipeline"));
+  EXPECT_LT(pos("ILM.Stop"), pos("Security.ChangePassword"));
+  EXPECT_LT(pos("Security.UpdateCrossClusterAPIKey"), pos("Watcher.AckWatch"));
 }
 
 // Positional arguments are taken in the order of the table, not of the path.

@@ -110,7 +110,8 @@ std::shared_ptr<Resource> ThingResource(Backend* backend) {
     if (!d.IsNewResource() && !d.GetOk("description").second) (void)d.Set("description", "");
     return {};
   };
-  r->CreateContext = [backend, r](const common::Context& ctx, ResourceData& d, const Meta& meta) {
+  Resource* self = r.get();  // not the shared pointer: the resource would own itself
+  r->CreateContext = [backend, self](const common::Context& ctx, ResourceData& d, const Meta& meta) {
     std::string name = d.Get("name").AsString();
     d.SetId("id-" + name);
     backend->objects[d.Id()] = name;
@@ -121,7 +122,7 @@ std::shared_ptr<Resource> ThingResource(Backend* backend) {
     }
     auto diags = FillComputed(d);
     if (diags.HasError()) return diags;
-    return r->ReadContext(ctx, d, meta);
+    return self->ReadContext(ctx, d, meta);
   };
   r->UpdateContext = [backend](const common::Context&, ResourceData& d, const Meta&) {
     if (d.HasChange("description")) (void)d.Set("computed_attr", "c2-" + d.Get("name").AsString());
@@ -168,6 +169,49 @@ std::shared_ptr<Resource> ComboResource() {
                                                    {"n", Schema{.Type = TypeInt, .Optional = true, .ValidateFunc = validation::IntAtLeast(1)}}}},
                        .MaxItems = 1}},
   };
+  return r;
+}
+
+// Four levels of blocks: list, list, set, list.
+std::shared_ptr<Resource> DeepResource() {
+  auto r = std::make_shared<Resource>();
+  Resource l4{.Schema = {{"leaf", Schema{.Type = TypeString, .Optional = true}},
+                         {"forced", Schema{.Type = TypeString, .Optional = true, .ForceNew = true}},
+                         {"comp", Schema{.Type = TypeString, .Computed = true}}}};
+  Resource l3{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
+                         {"l4", Schema{.Type = TypeList, .Optional = true, .Elem = l4}}}};
+  Resource l2{.Schema = {{"l3", Schema{.Type = TypeSet, .Optional = true, .Elem = l3}}}};
+  Resource l1{.Schema = {{"l2", Schema{.Type = TypeList, .Optional = true, .Elem = l2}}}};
+  r->Schema = {{"l1", Schema{.Type = TypeList, .Optional = true, .Elem = l1}}};
+  r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    d.SetId("deep");
+    // Rebuild the whole tree, filling the computed leaf at the fourth level.
+    List l1;
+    for (const auto& e1 : d.Get("l1").AsList()) {
+      List l2;
+      for (const auto& e2 : e1.AsMap().at("l2").AsList()) {
+        List l3;
+        for (const auto& e3 : e2.AsMap().at("l3").AsList()) {
+          List l4;
+          for (const auto& e4 : e3.AsMap().at("l4").AsList()) {
+            Map m = e4.AsMap();
+            m["comp"] = "c-" + m["leaf"].AsString();
+            l4.push_back(m);
+          }
+          Map m3 = e3.AsMap();
+          m3["l4"] = l4;
+          l3.push_back(m3);
+        }
+        l2.push_back(Map{{"l3", l3}});
+      }
+      l1.push_back(Map{{"l2", l2}});
+    }
+    if (auto st = d.Set("l1", l1); !st.ok()) return diag::FromErr(st.error());
+    return {};
+  };
+  r->ReadContext = [](const common::Context&, ResourceData&, const Meta&) { return diag::Diagnostics{}; };
+  r->UpdateContext = r->ReadContext;
+  r->DeleteContext = r->ReadContext;
   return r;
 }
 
@@ -226,6 +270,12 @@ void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, cons
       continue;
     }
     if (c.IsNull() && (s.Computed || s.HasDefault())) continue;
+    // The other legacy exception: a prior zero value kept for a null config value (no change in
+    // the classic state model, where "" and null are one value).
+    if (c.IsNull() && n == p && (p.IsNull() || FlatString(p).empty() || p.Length() == 0 || p == N(0) ||
+                                 p == Value::Bool(false))) {
+      continue;
+    }
     if (n == c) continue;
     if (!p.IsNull() && !c.IsNull() && n == p) continue;
     errs.push_back(at + ": planned " + n.DebugString() + " for config " + c.DebugString());
@@ -286,7 +336,8 @@ class ProviderTest : public ::testing::Test {
     SetDescriptionKind(StringKind::StringMarkdown);
     provider = std::make_shared<Provider>();
     provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
-    provider->ResourcesMap = {{"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}};
+    provider->ResourcesMap = {
+        {"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}, {"test_deep", DeepResource()}};
     provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
     provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
       return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
@@ -338,10 +389,11 @@ class ProviderTest : public ::testing::Test {
     return out;
   }
 
-  Value Apply(const Value& prior, const Value& planned, const Value& config, std::vector<std::string>* diags = nullptr) {
+  Value Apply(const Value& prior, const Value& planned, const Value& config, std::vector<std::string>* diags = nullptr,
+              const std::string& type = "test_thing") {
     pb::ApplyResourceChange::Request req;
     pb::ApplyResourceChange::Response resp;
-    req.set_type_name("test_thing");
+    req.set_type_name(type);
     *req.mutable_prior_state() = Dv(prior);
     *req.mutable_planned_state() = Dv(planned);
     *req.mutable_config() = Dv(config);
@@ -349,7 +401,7 @@ class ProviderTest : public ::testing::Test {
     EXPECT_TRUE(resp.legacy_type_system());
     if (diags) *diags = DiagStrings(resp.diagnostics());
     else EXPECT_EQ(resp.diagnostics_size(), 0) << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
-    Value state = Decode("test_thing", resp.new_state());
+    Value state = Decode(type, resp.new_state());
     std::vector<std::string> errs;
     if (!planned.IsNull()) CheckApply(planned, state, errs);
     EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
@@ -394,6 +446,19 @@ class ProviderTest : public ::testing::Test {
 };
 
 // ----------------------------------------------------------------------------------------- tests
+
+TEST_F(ProviderTest, InternalValidate) {
+  EXPECT_TRUE(provider->InternalValidate().ok());
+  auto bad = std::make_shared<Resource>();
+  bad->Schema = {{"block", Schema{.Type = TypeList,
+                                  .Optional = true,
+                                  .Elem = Resource{.Schema = {{"x", Schema{.Type = TypeString, .Required = true,
+                                                                          .Optional = true}}}}}}};
+  provider->ResourcesMap["test_bad"] = bad;
+  auto st = provider->InternalValidate();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), "test_bad: block.x: Required cannot be combined with Optional or Computed");
+}
 
 TEST_F(ProviderTest, SchemaShape) {
   pb::GetProviderSchema::Request req;
@@ -480,6 +545,8 @@ TEST_F(ProviderTest, ValidationMessages) {
        {"E|Too many list items|Attribute supports 1 item maximum, but config has 2 declared. @block"}},
       {"nested validator", base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
        {"E|expected block.0.n to be at least (1), got 0| @block[0].n"}},
+      {"whole numbers", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
+       {"E|Attribute must be a whole number|Expected a whole number, got 1.5 @block[0].n"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Validate("test_combo", c.config), c.want) << c.name;
 
@@ -643,6 +710,42 @@ TEST_F(ProviderTest, ForceNewRequiresReplace) {
   EXPECT_TRUE(Plan(state, Config("test_thing", changed)).replace.empty());
 }
 
+TEST_F(ProviderTest, FourLevelsOfBlocks) {
+  tft::Type t1 = TypeOf("test_deep").AttributeType("l1")->ElementType();
+  tft::Type t2 = t1.AttributeType("l2")->ElementType();
+  tft::Type t3 = t2.AttributeType("l3")->ElementType();
+  tft::Type t4 = t3.AttributeType("l4")->ElementType();
+  auto config_with = [&](const std::string& forced) {
+    auto l4 = Value::List(t4, {Value::Object(t4, {{"leaf", S("x")}, {"forced", S(forced)}})});
+    auto l3 = Value::Set(t3, {Value::Object(t3, {{"key", S("k")}, {"l4", l4}})});
+    auto l2 = Value::List(t2, {Value::Object(t2, {{"l3", l3}})});
+    return Config("test_deep", {{"l1", Value::List(t1, {Value::Object(t1, {{"l2", l2}})})}});
+  };
+  auto leaf = [](const Value& v) {
+    auto e1 = AttrOf(v, "l1").Elements()[0];
+    auto e2 = AttrOf(e1, "l2").Elements()[0];
+    auto e3 = AttrOf(e2, "l3").Elements()[0];
+    return AttrOf(e3, "l4").Elements()[0];
+  };
+  auto config = config_with("f1");
+  auto plan = Plan(Null("test_deep"), config, "test_deep");
+  ASSERT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
+  EXPECT_TRUE(AttrOf(leaf(plan.planned), "comp").IsUnknown());
+  Value state = Apply(Null("test_deep"), plan.planned, config, nullptr, "test_deep");
+  EXPECT_EQ(AttrOf(leaf(state), "comp"), S("c-x"));
+
+  EXPECT_EQ(Plan(state, config, "test_deep").planned, state);  // no change, computed leaf kept
+  auto replace = Plan(state, config_with("f2"), "test_deep");
+  ASSERT_EQ(replace.replace.size(), 1u);
+  // Inside a set the path stops at the set.
+  EXPECT_EQ(replace.replace[0], tft::AttributePath()
+                                    .WithAttributeName("l1")
+                                    .WithElementKeyInt(0)
+                                    .WithAttributeName("l2")
+                                    .WithElementKeyInt(0)
+                                    .WithAttributeName("l3"));
+}
+
 TEST_F(ProviderTest, ImportAndUpgrade) {
   pb::ImportResourceState::Request ireq;
   pb::ImportResourceState::Response iresp;
@@ -745,6 +848,35 @@ TEST_F(ProviderTest, GarbageGivesDiagnostics) {
     req.mutable_raw_state()->set_json(json);
     ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &resp).ok());
     EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics())) << json;
+  }
+  {
+    pb::ReadDataSource::Request req;
+    pb::ReadDataSource::Response resp;
+    req.set_type_name("test_info");
+    req.mutable_config()->set_json("{\"name\": [1]}");
+    ASSERT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
+    EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
+  }
+  // Random bytes, deterministic: never a crash, never a non-OK status.
+  uint32_t seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes;
+    for (int j = 0; j < 1 + i % 40; ++j) {
+      seed = seed * 1103515245 + 12345;
+      bytes.push_back(static_cast<char>(seed >> 16));
+    }
+    pb::PlanResourceChange::Request req;
+    pb::PlanResourceChange::Response resp;
+    req.set_type_name("test_thing");
+    req.mutable_prior_state()->set_msgpack(bytes);
+    req.mutable_proposed_new_state()->set_msgpack(bytes);
+    req.mutable_config()->set_msgpack(bytes);
+    ASSERT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
+    pb::ValidateResourceTypeConfig::Request vreq;
+    pb::ValidateResourceTypeConfig::Response vresp;
+    vreq.set_type_name("test_combo");
+    vreq.mutable_config()->set_msgpack(bytes);
+    ASSERT_TRUE(server->ValidateResourceTypeConfig(ctx, vreq, &vresp).ok());
   }
   {
     pb::ReadResource::Request req;

@@ -153,3 +153,45 @@ TEST(ResourceDataTest, GetSetAndEmptyBlocks) {
 
 }  // namespace
 }  // namespace sdk::schema
+
+namespace sdk::schema {
+namespace {
+
+TEST(ResourceDiffTest, SetNewAndSetNewComputed) {
+  namespace tft = tfplugin::tftypes;
+  auto m = std::make_shared<SchemaMap>(SchemaMap{
+      {"config", Schema{.Type = TypeString, .Optional = true, .Computed = true}},
+      {"name", Schema{.Type = TypeString, .Required = true}},
+      {"status", Schema{.Type = TypeString, .Computed = true}},
+      {"id", Schema{.Type = TypeString, .Optional = true, .Computed = true}},
+  });
+  tft::Type t = tft::Type::Object(
+      {{"config", tft::Type::String()}, {"name", tft::Type::String()}, {"status", tft::Type::String()}, {"id", tft::Type::String()}});
+  auto prior = tft::Value::Object(t, {{"config", tft::Value::String("{\"a\":1,\"b\":2}")},
+                                      {"name", tft::Value::String("n")},
+                                      {"status", tft::Value::String("ok")},
+                                      {"id", tft::Value::String("i")}});
+  auto planned = tft::Value::Object(t, {{"config", tft::Value::String("{\"a\":1}")},
+                                        {"name", tft::Value::String("n")},
+                                        {"status", tft::Value::String("ok")},
+                                        {"id", tft::Value::String("i")}});
+  ResourceDiff d(m, prior, planned, planned);
+  EXPECT_EQ(d.Id(), "i");
+  EXPECT_TRUE(d.HasChange("config"));
+  EXPECT_FALSE(d.HasChange("name"));
+  auto [o, n] = d.GetChange("config");
+  EXPECT_EQ(o.AsString(), "{\"a\":1,\"b\":2}");
+  EXPECT_EQ(n.AsString(), "{\"a\":1}");
+  EXPECT_EQ(d.GetRawState(), prior);
+
+  EXPECT_TRUE(d.SetNew("config", "{\"a\":1,\"b\":2}").ok());
+  EXPECT_FALSE(d.HasChange("config"));
+  EXPECT_FALSE(d.SetNew("name", "x").ok());  // not computed
+  EXPECT_TRUE(d.SetNewComputed("status").ok());
+  EXPECT_FALSE(d.NewValueKnown("status"));
+  EXPECT_TRUE(d.GetRawPlan().GetAttr("status")->IsUnknown());
+  EXPECT_EQ(d.Get("status").AsString(), "");  // unknown reads as the zero value
+}
+
+}  // namespace
+}  // namespace sdk::schema

@@ -1,0 +1,249 @@
+#include "internal/clients/api_client.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "internal/models/json.h"
+#include "internal/utils/diags.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace clients {
+namespace {
+
+namespace fwdiag = framework::diag;
+
+sdk::diag::Diagnostics SdkError(std::string summary, std::string detail = {}) {
+  sdk::diag::Diagnostics d;
+  d.AddError(std::move(summary), std::move(detail));
+  return d;
+}
+
+template <class T>
+common::Result<std::shared_ptr<T>> Present(const std::shared_ptr<T>& p, const char* missing) {
+  if (!p) return common::Error(missing);
+  return p;
+}
+
+// The C++ name of the type an `any` holds, for the provider-data message.
+std::string TypeName(const std::any& a) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(a.type().name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && demangled ? demangled : a.type().name();
+  std::free(demangled);
+  return out;
+}
+
+common::Result<std::shared_ptr<ferriskclient::Client>> buildFkClient(const config::Client& cfg) {
+  if (!cfg.Ferrisk) return std::shared_ptr<ferriskclient::Client>();
+  auto client = ferriskclient::NewClient(*cfg.Ferrisk);
+  if (!client.ok()) return common::Wrap("Unable to create Ferrisk client", client.error());
+  return *client;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------- getters
+
+common::Result<std::shared_ptr<ferriskclient::Client>> ApiClient::GetFKClient() const {
+  return Present(ferrisk_, "ferrisk client not found");
+}
+common::Result<std::shared_ptr<PravineRestClient>> ApiClient::GetPravineClient() const {
+  return Present(pravine_, "pravine client not found");
+}
+common::Result<std::shared_ptr<PravineOapiClient>> ApiClient::GetPravineOapiClient() const {
+  return Present(pravineOapi_, "pravine_oapi client not found");
+}
+common::Result<std::shared_ptr<AlertingAPI>> ApiClient::GetAlertingClient() const {
+  return Present(alerting_, "alerting client not found");
+}
+common::Result<std::shared_ptr<ConnectorsClient>> ApiClient::GetPravineConnectorsClient(const common::Context&) const {
+  return Present(connectors_, "pravine action connector client not found");
+}
+common::Result<std::shared_ptr<SloAPI>> ApiClient::GetSloClient() const { return Present(slo_, "slo client not found"); }
+common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const {
+  return Present(tavrin_, "tavrin client not found");
+}
+
+std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return ferriskClusterInfo_;
+}
+
+// ------------------------------------------------------------------------------- cluster identity
+
+std::pair<std::optional<models::ClusterInfo>, sdk::diag::Diagnostics> ApiClient::serverInfo(
+    const common::Context& ctx) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (ferriskClusterInfo_) return {ferriskClusterInfo_, {}};
+  if (!ferrisk_) return {std::nullopt, SdkError("ferrisk client not found")};
+  auto res = ferrisk_->API.Info(fkapi::Info::WithContext(ctx));
+  if (!res.ok()) return {std::nullopt, SdkError(res.error().message())};
+  auto diags = utils::CheckError(*res, "Unable to connect to the Ferrisk cluster");
+  if (diags.HasError()) return {std::nullopt, diags};
+  models::ClusterInfo info;
+  if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, SdkError(st.error().message())};
+  ferriskClusterInfo_ = info;
+  return {std::move(info), {}};
+}
+
+std::pair<std::optional<std::string>, sdk::diag::Diagnostics> ApiClient::ClusterID(const common::Context& ctx) {
+  auto [info, diags] = serverInfo(ctx);
+  if (diags.HasError()) return {std::nullopt, diags};
+  const std::string& uuid = info->ClusterUUID;
+  if (uuid.empty() || uuid == "_na_") {
+    return {std::nullopt,
+            SdkError("Unable to get cluster UUID",
+                     "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
+                     "starting up and UUID has not been populated yet.")};
+  }
+  tfplugin::tflog::Trace(ctx, "cluster UUID: " + uuid);
+  return {uuid, {}};
+}
+
+std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> ApiClient::ID(const common::Context& ctx,
+                                                                            const std::string& resource_id) {
+  auto [uuid, diags] = ClusterID(ctx);
+  if (diags.HasError()) return {std::nullopt, diags};
+  return {CompositeId{*uuid, resource_id}, diags};
+}
+
+std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::ServerVersion(const common::Context& ctx) {
+  if (ferrisk_) return versionFromFerrisk(ctx);
+  return versionFromPravine();
+}
+
+std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::versionFromFerrisk(const common::Context& ctx) {
+  auto [info, diags] = serverInfo(ctx);
+  if (diags.HasError()) return {std::nullopt, diags};
+  auto v = Version::Parse(info->Version.Number);
+  if (!v.ok()) return {std::nullopt, SdkError(v.error().message())};
+  return {*v, {}};
+}
+
+std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::versionFromPravine() {
+  // The status call joins with the Pravine REST client.
+  return {std::nullopt, SdkError("pravine client not found")};
+}
+
+std::pair<std::string, sdk::diag::Diagnostics> ApiClient::ServerFlavor(const common::Context& ctx) {
+  auto [info, diags] = serverInfo(ctx);
+  if (diags.HasError()) return {std::string(), diags};
+  return {info->Version.BuildFlavor, {}};
+}
+
+// ------------------------------------------------------------------------------- construction
+
+common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, const std::string& version) {
+  auto holder = std::make_shared<ApiClient>();
+  holder->pravineConfig_ = cfg.Pravine;
+  holder->version_ = version;
+  auto fk = buildFkClient(cfg);
+  if (!fk.ok()) return fk.error();
+  holder->ferrisk_ = *fk;
+  // The Pravine REST, generated Pravine and Tavrin clients are built here once their libraries exist.
+  return holder;
+}
+
+std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromFramework(
+    const common::Context& ctx, const std::vector<config::FerriskConnection>& ferrisk,
+    const std::vector<config::PravineConnection>& pravine, const std::vector<config::TavrinConnection>& tavrin,
+    const std::string& version) {
+  auto [cfg, diags] = config::NewFromFramework(ctx, ferrisk, pravine, tavrin, version);
+  if (diags.HasError()) return {nullptr, diags};
+  auto holder = newApiClientFromConfig(cfg, version);
+  if (!holder.ok()) {
+    fwdiag::Diagnostics d;
+    d.AddError("Failed to create API client", holder.error().message());
+    return {nullptr, d};
+  }
+  return {*holder, {}};
+}
+
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::schema::ResourceData& d,
+                                                                    const std::string& version) {
+  auto [cfg, diags] = config::newFromSDK(d, version, "ferrisk");
+  if (diags.HasError()) return {nullptr, diags};
+  auto holder = newApiClientFromConfig(cfg, version);
+  if (!holder.ok()) return {nullptr, SdkError(holder.error().message())};
+  return {*holder, {}};
+}
+
+sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version) {
+  return [version](const common::Context&, sdk::schema::ResourceData& d) -> std::pair<sdk::schema::Meta, sdk::diag::Diagnostics> {
+    auto [holder, diags] = newApiClientFromSDK(d, version);
+    if (!holder) return {sdk::schema::Meta(), diags};
+    return {sdk::schema::Meta(holder), diags};
+  };
+}
+
+// A holder for one resource's own connection: its own search-engine client, the provider holder's
+// cached identity at this moment, and the provider holder's Pravine REST and Tavrin clients.
+std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk, const ApiClient& provider) {
+  auto holder = std::make_shared<ApiClient>();
+  holder->ferrisk_ = std::move(fk);
+  holder->ferriskClusterInfo_ = provider.CachedClusterInfo();
+  holder->pravine_ = provider.pravine_;
+  holder->tavrin_ = provider.tavrin_;
+  holder->version_ = provider.version_;
+  return holder;
+}
+
+std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResource(
+    const common::Context& ctx, const framework::types::List& connection, const ApiClientPtr& provider) {
+  std::vector<config::FerriskConnection> conns;
+  if (!connection.IsNull() && !connection.IsUnknown()) {
+    auto d = connection.ElementsAs(ctx, &conns, false);
+    if (d.HasError()) return {nullptr, d};
+  }
+  if (conns.empty()) return {provider, {}};
+  if (!provider) {
+    fwdiag::Diagnostics d;
+    d.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
+    return {nullptr, d};
+  }
+  auto [cfg, diags] = config::NewFromFramework(ctx, conns, {}, {}, provider->version());
+  if (diags.HasError()) return {nullptr, diags};
+  auto fk = buildFkClient(cfg);
+  if (!fk.ok()) {
+    fwdiag::Diagnostics d;
+    d.AddError(fk.error().message(), fk.error().message());
+    return {nullptr, d};
+  }
+  return {PerResourceHolder(*fk, *provider), diags};
+}
+
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
+                                                                            const sdk::schema::Meta& meta) {
+  const ApiClientPtr* provider = std::any_cast<ApiClientPtr>(&meta);
+  if (provider == nullptr || !*provider) {
+    // The framework hands every resource what the configure function returned; anything else is
+    // a call before configuration.
+    return {nullptr, SdkError("Unconfigured Client",
+                              "Expected configured client. Please report this issue to the provider developers.")};
+  }
+  auto [cfg, diags] = config::NewFromSDKResource(d, (*provider)->version());
+  if (diags.HasError()) return {nullptr, diags};
+  if (!cfg) return {*provider, {}};
+  auto fk = buildFkClient(*cfg);
+  if (!fk.ok()) return {nullptr, SdkError(fk.error().message())};
+  return {PerResourceHolder(*fk, **provider), diags};
+}
+
+std::pair<ApiClientPtr, fwdiag::Diagnostics> ConvertProviderData(const std::any& data) {
+  if (!data.has_value()) return {nullptr, {}};
+  const ApiClientPtr* holder = std::any_cast<ApiClientPtr>(&data);
+  fwdiag::Diagnostics d;
+  if (holder == nullptr) {
+    d.AddError("Unexpected Provider Data", "Expected *ApiClient, got: " + TypeName(data) +
+                                               ". Please report this issue to the provider developers.");
+    return {nullptr, d};
+  }
+  if (!*holder) {
+    d.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
+    return {nullptr, d};
+  }
+  return {*holder, {}};
+}
+
+}  // namespace clients

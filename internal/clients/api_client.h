@@ -1,0 +1,111 @@
+#pragma once
+// The API client holder: everything a resource or data source needs to talk to the products, and
+// the search-engine cluster's identity, fetched once and cached.
+//
+// Each provider implementation builds one holder when it is configured and hands it to all its
+// resources and data sources; a search-engine resource with its own `ferrisk_connection` block gets
+// a per-resource holder for its calls.
+#include <any>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "internal/clients/composite_id.h"
+#include "internal/clients/config/config.h"
+#include "internal/clients/version.h"
+#include "internal/models/index.h"
+#include "libs/common/context.h"
+#include "libs/ferrisk-client/client.h"
+#include "libs/framework/diag/diag.h"
+#include "libs/framework/types/types.h"
+#include "libs/sdk/diag/diag.h"
+#include "libs/sdk/schema/schema.h"
+
+namespace clients {
+
+// The clients that join the holder with their own libraries (the Pravine REST client, the holder of
+// the generated Pravine client, the generated alerting, connectors and SLO clients, the Tavrin
+// client). Until then their fields stay empty and their getters report "not found".
+class PravineRestClient;
+class PravineOapiClient;
+class AlertingAPI;
+class ConnectorsClient;
+class SloAPI;
+class TavrinClient;
+
+class ApiClient {
+ public:
+  common::Result<std::shared_ptr<ferriskclient::Client>> GetFKClient() const;
+  common::Result<std::shared_ptr<PravineRestClient>> GetPravineClient() const;
+  common::Result<std::shared_ptr<PravineOapiClient>> GetPravineOapiClient() const;
+  common::Result<std::shared_ptr<AlertingAPI>> GetAlertingClient() const;
+  common::Result<std::shared_ptr<ConnectorsClient>> GetPravineConnectorsClient(const common::Context& ctx) const;
+  common::Result<std::shared_ptr<SloAPI>> GetSloClient() const;
+  common::Result<std::shared_ptr<TavrinClient>> GetTavrinClient() const;
+
+  // "<cluster_uuid>/<id>".
+  std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> ID(const common::Context& ctx,
+                                                                   const std::string& resource_id);
+  // The cluster UUID; "" and "_na_" are refused.
+  std::pair<std::optional<std::string>, sdk::diag::Diagnostics> ClusterID(const common::Context& ctx);
+  // From the search engine when there is a search-engine client, else from Pravine's status.
+  std::pair<std::optional<Version>, sdk::diag::Diagnostics> ServerVersion(const common::Context& ctx);
+  // The build flavor ("" when the cluster reports none).
+  std::pair<std::string, sdk::diag::Diagnostics> ServerFlavor(const common::Context& ctx);
+
+  const std::string& version() const { return version_; }
+  const config::PravineRestConfig& pravineConfig() const { return pravineConfig_; }
+
+  // The cached cluster identity (none before the first successful fetch).
+  std::optional<models::ClusterInfo> CachedClusterInfo() const;
+
+ private:
+  friend common::Result<std::shared_ptr<ApiClient>> newApiClientFromConfig(const config::Client& cfg,
+                                                                           const std::string& version);
+  friend std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk,
+                                                      const ApiClient& provider);
+
+  // Fetched under the lock, held across the request: concurrent callers wait and find the value.
+  // A failure stores nothing.
+  std::pair<std::optional<models::ClusterInfo>, sdk::diag::Diagnostics> serverInfo(const common::Context& ctx);
+  std::pair<std::optional<Version>, sdk::diag::Diagnostics> versionFromFerrisk(const common::Context& ctx);
+  std::pair<std::optional<Version>, sdk::diag::Diagnostics> versionFromPravine();
+
+  std::shared_ptr<ferriskclient::Client> ferrisk_;
+  std::optional<models::ClusterInfo> ferriskClusterInfo_;  // guarded by mu_
+  std::shared_ptr<PravineRestClient> pravine_;
+  std::shared_ptr<PravineOapiClient> pravineOapi_;
+  std::shared_ptr<AlertingAPI> alerting_;
+  std::shared_ptr<ConnectorsClient> connectors_;
+  std::shared_ptr<SloAPI> slo_;
+  config::PravineRestConfig pravineConfig_;
+  std::shared_ptr<TavrinClient> tavrin_;
+  std::string version_;
+  mutable std::mutex mu_;
+};
+
+using ApiClientPtr = std::shared_ptr<ApiClient>;
+
+// Provider-level holders.
+std::pair<ApiClientPtr, framework::diag::Diagnostics> NewApiClientFromFramework(
+    const common::Context& ctx, const std::vector<config::FerriskConnection>& ferrisk,
+    const std::vector<config::PravineConnection>& pravine, const std::vector<config::TavrinConnection>& tavrin,
+    const std::string& version);
+// The older-style provider's configure function; its provider data is an ApiClientPtr.
+sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version);
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::schema::ResourceData& d,
+                                                                    const std::string& version);
+common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, const std::string& version);
+
+// Per-resource holders: the provider holder itself when the resource has no (non-empty) block.
+std::pair<ApiClientPtr, framework::diag::Diagnostics> MaybeNewApiClientFromFrameworkResource(
+    const common::Context& ctx, const framework::types::List& connection, const ApiClientPtr& provider);
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
+                                                                            const sdk::schema::Meta& meta);
+
+// The provider data a newer-style resource or data source receives; none before configuration.
+std::pair<ApiClientPtr, framework::diag::Diagnostics> ConvertProviderData(const std::any& data);
+
+}  // namespace clients

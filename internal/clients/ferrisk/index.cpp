@@ -1,0 +1,113 @@
+// Index operations: create, read and delete indices; change an index's aliases, settings and mappings.
+#include <sstream>
+
+#include "internal/clients/ferrisk/call.h"
+
+namespace ferrisk {
+
+namespace {
+
+// A write whose status check is converted; the pattern's own errors carry their text twice.
+template <class F>
+FwDiags FwWrite(clients::ApiClient& api, const std::string& summary, F&& call) {
+  detail::Answer a = detail::Send(api, std::forward<F>(call));
+  if (!a.resp) return detail::FwFromSteps(a.diags);
+  return utils::FrameworkDiagsFromSDK(utils::CheckError(*a.resp, summary));
+}
+
+// "[a b]", a list as a value is printed in messages.
+std::string ListText(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += " ";
+    out += items[i];
+  }
+  return out + "]";
+}
+
+}  // namespace
+
+FwDiags PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
+                 const PutIndexParams& params) {
+  auto body = models::Marshal(index);
+  if (!body.ok()) return detail::FwError(body.error().message());
+  return FwWrite(api, "Unable to create index: " + index.Name, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesCreate;
+    return c.API.Indices.Create(index.Name, E::WithBody(*body), E::WithContext(ctx),
+                                E::WithWaitForActiveShards(params.WaitForActiveShards),
+                                E::WithMasterTimeout(params.MasterTimeout), E::WithTimeout(params.Timeout));
+  });
+}
+
+FwDiags DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return FwWrite(api, "Unable to delete the index: " + name, [&](ferriskclient::Client& c) {
+    return c.API.Indices.Delete({name}, fkapi::IndicesDelete::WithContext(ctx));
+  });
+}
+
+FwRead<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
+                                                        const std::string& target) {
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
+    return c.API.Indices.Get({target}, fkapi::IndicesGet::WithFlatSettings(true), fkapi::IndicesGet::WithContext(ctx));
+  });
+  if (!a.resp) return {std::nullopt, detail::FwFromSteps(a.diags)};
+  if (a.resp->StatusCode == 404) return {std::nullopt, {}};
+  SdkDiags d = utils::CheckError(*a.resp, "Unable to get requested index: " + target);
+  if (d.HasError()) return {std::nullopt, utils::FrameworkDiagsFromSDK(d)};
+  std::map<std::string, models::Index> indices;
+  if (auto st = models::Unmarshal(a.resp->Body, indices); !st.ok()) {
+    return {std::nullopt, detail::FwError(st.error().message())};
+  }
+  return {std::move(indices), {}};
+}
+
+FwRead<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  auto [indices, d] = GetIndices(ctx, api, name);
+  if (d.HasError()) return {std::nullopt, d};
+  if (!indices) return {std::nullopt, {}};
+  auto it = indices->find(name);
+  if (it == indices->end()) return {std::nullopt, {}};
+  models::Index out;
+  out.Aliases = std::move(it->second.Aliases);
+  out.Mappings = std::move(it->second.Mappings);
+  out.Settings = std::move(it->second.Settings);
+  return {std::move(out), {}};
+}
+
+FwDiags DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                         const std::vector<std::string>& aliases) {
+  return FwWrite(api, "Unable to delete aliases '" + ListText(aliases) + "' for index '" + index + "'",
+                 [&](ferriskclient::Client& c) {
+                   return c.API.Indices.DeleteAlias({index}, aliases, fkapi::IndicesDeleteAlias::WithContext(ctx));
+                 });
+}
+
+FwDiags UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                         const models::IndexAlias& alias) {
+  auto body = models::Marshal(alias);
+  if (!body.ok()) return detail::FwError(body.error().message());
+  return FwWrite(api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'",
+                 [&](ferriskclient::Client& c) {
+                   return c.API.Indices.PutAlias({index}, alias.Name, fkapi::IndicesPutAlias::WithBody(*body),
+                                                 fkapi::IndicesPutAlias::WithContext(ctx));
+                 });
+}
+
+FwDiags UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                            const nlohmann::json& settings) {
+  auto body = models::Marshal(settings);
+  if (!body.ok()) return detail::FwError(body.error().message());
+  return FwWrite(api, "Unable to update index settings", [&](ferriskclient::Client& c) {
+    return c.API.Indices.PutSettings(*body, fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
+                                     fkapi::IndicesPutSettings::WithContext(ctx));
+  });
+}
+
+FwDiags UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                            const std::string& mappings) {
+  return FwWrite(api, "Unable to update index mappings", [&](ferriskclient::Client& c) {
+    return c.API.Indices.PutMapping({index}, mappings, fkapi::IndicesPutMapping::WithContext(ctx));
+  });
+}
+
+}  // namespace ferrisk

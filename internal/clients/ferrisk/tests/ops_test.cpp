@@ -1,0 +1,247 @@
+// The operations against the fake search engine: the bodies and paths they send, absence on 404,
+// error statuses as diagnostics, lookups in keyed answers, and the body-before-client rule.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace {
+
+using fakeferrisk::Json;
+
+class Ops : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::Client cfg;
+    ferriskclient::Config fk;
+    fk.Addresses = {fake.Url()};
+    fk.DisableRetry = true;
+    cfg.Ferrisk = fk;
+    auto h = clients::newApiClientFromConfig(cfg, "test");
+    ASSERT_TRUE(h.ok()) << h.error().message();
+    api = *h;
+    auto none = clients::newApiClientFromConfig(config::Client{}, "test");
+    ASSERT_TRUE(none.ok()) << none.error().message();
+    no_client = *none;
+  }
+
+  fakeferrisk::Server fake;
+  clients::ApiClientPtr api;
+  clients::ApiClientPtr no_client;
+  common::Context ctx = common::Context::Background();
+};
+
+void ExpectOneError(const sdk::diag::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].severity, sdk::diag::Severity::Error);
+  EXPECT_EQ(d[0].summary, summary);
+  EXPECT_EQ(d[0].detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].detail;
+}
+
+TEST_F(Ops, ClusterInfoIsDecodedAndErrorStatusesAreReported) {
+  fake.SetClusterUuid("uuid-1");
+  auto [info, d] = ferrisk::GetClusterInfo(ctx, *api);
+  ASSERT_TRUE(d.empty()) << d[0].summary;
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->ClusterUUID, "uuid-1");
+
+  // A 404 of the root endpoint is an error, not absence.
+  fake.FailNext("GET", "/", 404, R"({"oops":1})");
+  auto [none, d404] = ferrisk::GetClusterInfo(ctx, *api);
+  EXPECT_FALSE(none);
+  ExpectOneError(d404, "Unable to connect to the Ferrisk cluster", R"(Failed with: {"oops":1})");
+
+  auto [_, dnc] = ferrisk::GetClusterInfo(ctx, *no_client);
+  ExpectOneError(dnc, "ferrisk client not found", "");
+}
+
+TEST_F(Ops, UserRoundTripAbsenceAndErrors) {
+  models::User u;
+  u.Username = "alice";
+  u.FullName = "Alice";
+  u.Roles = std::vector<std::string>{"admin"};
+  u.Password = std::string("secret123");
+  u.Enabled = true;
+  ASSERT_TRUE(ferrisk::PutUser(ctx, *api, u).empty());
+  auto put = fake.Last("PUT", "/_security/user/alice");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody(), Json::parse(R"({"full_name":"Alice","roles":["admin"],"password":"secret123","enabled":true})"));
+
+  auto [got, d] = ferrisk::GetUser(ctx, *api, "alice");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Username, "");  // the caller knows the name
+  EXPECT_EQ(got->FullName, "Alice");
+  EXPECT_FALSE(got->Password);  // never read back
+
+  auto [gone, dg] = ferrisk::GetUser(ctx, *api, "bob");
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(dg.empty());
+
+  ASSERT_TRUE(ferrisk::DeleteUser(ctx, *api, "alice").empty());
+  auto dd = ferrisk::DeleteUser(ctx, *api, "alice");  // no absence rule for deletes
+  ExpectOneError(dd, "Unable to delete a user", "Failed with: ");
+
+  fake.FailNext("PUT", "/_security/user/*", 503, "busy");
+  ExpectOneError(ferrisk::PutUser(ctx, *api, u), "Unable to create or update a user", "Failed with: busy");
+  fake.FailNext("PUT", "/_security/user/*/_enable", 400, "no");
+  ExpectOneError(ferrisk::EnableUser(ctx, *api, "x"), "Unable to enable system user", "Failed with: no");
+}
+
+TEST_F(Ops, KeyedReadsReportMissingEntries) {
+  // An answer that lists other objects than the one asked for.
+  fake.AddRoute({"GET", "/_security/user/{name}", {}, [](fakeferrisk::Call&) {
+                   return fakeferrisk::Reply::Of(200, Json::parse(R"({"bob":{"roles":[]}})"));
+                 }});
+  fake.AddRoute({"GET", "/_security/role_mapping/{name}", {}, [](fakeferrisk::Call&) {
+                   return fakeferrisk::Reply::Of(200, Json::parse(R"({"other":{"enabled":true}})"));
+                 }});
+  auto [u, du] = ferrisk::GetUser(ctx, *api, "alice");
+  EXPECT_FALSE(u);
+  ExpectOneError(du, "Unable to find a user in the cluster", "Unable to find \"alice\" user in the cluster");
+  auto [m, dm] = ferrisk::GetRoleMapping(ctx, *api, "ops");
+  EXPECT_FALSE(m);
+  ExpectOneError(dm, "unable to find role mapping 'ops' in the cluster", "");
+  EXPECT_EQ(dm[0].detail, "");
+}
+
+TEST_F(Ops, PasswordChangeSendsOnlyWhatIsSet) {
+  models::User u;
+  u.Username = "kim";
+  u.Roles = std::vector<std::string>{"r"};
+  u.Password = std::string("first-pass");
+  ASSERT_TRUE(ferrisk::PutUser(ctx, *api, u).empty());
+  models::UserPassword p;
+  p.PasswordHash = std::string("$2a$10$abcdefghijklmnopqrstuv");
+  ASSERT_TRUE(ferrisk::ChangeUserPassword(ctx, *api, "kim", p).empty());
+  auto req = fake.Last("PUT", "/_security/user/kim/_password");
+  ASSERT_TRUE(req);
+  EXPECT_EQ(req->JsonBody(), Json({{"password_hash", "$2a$10$abcdefghijklmnopqrstuv"}}));
+}
+
+TEST_F(Ops, IndexLifecycle) {
+  models::Index idx;
+  idx.Name = "logs";
+  idx.Settings = Json{{"number_of_shards", 1}};
+  idx.Mappings = Json::parse(R"({"properties":{"a":{"type":"keyword"}}})");
+  ASSERT_TRUE(ferrisk::PutIndex(ctx, *api, idx, {}).empty());
+  auto put = fake.Last("PUT", "/logs");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->query, "");  // empty and zero parameters are not sent
+
+  ferrisk::PutIndexParams params{"1", std::chrono::seconds(60), std::chrono::milliseconds(1)};
+  idx.Name = "logs2";
+  ASSERT_TRUE(ferrisk::PutIndex(ctx, *api, idx, params).empty());
+  auto put2 = fake.Last("PUT", "/logs2");
+  ASSERT_TRUE(put2);
+  EXPECT_EQ(put2->Param("wait_for_active_shards"), "1");
+  EXPECT_EQ(put2->Param("master_timeout"), "60000ms");
+  EXPECT_EQ(put2->Param("timeout"), "1ms");
+
+  auto [got, d] = ferrisk::GetIndex(ctx, *api, "logs");
+  ASSERT_FALSE(d.HasError());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(fake.Last("GET", "/logs")->Param("flat_settings"), "true");
+  EXPECT_TRUE(got->Settings.contains("index.number_of_shards")) << got->Settings.dump();
+
+  auto [none, dn] = ferrisk::GetIndex(ctx, *api, "nope");
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(dn.empty());
+  auto [empty, de] = ferrisk::GetIndices(ctx, *api, "zzz*");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+
+  models::IndexAlias a;
+  a.Name = "current";
+  a.IsWriteIndex = true;
+  ASSERT_TRUE(ferrisk::UpdateIndexAlias(ctx, *api, "logs", a).empty());
+  EXPECT_EQ(fake.Last("PUT", "/logs/_aliases/current")->body, R"({"is_write_index":true})");
+  models::IndexAlias b;
+  b.Name = "b";
+  ASSERT_TRUE(ferrisk::UpdateIndexAlias(ctx, *api, "logs", b).empty());
+  EXPECT_EQ(fake.Last("PUT", "/logs/_aliases/b")->body, "{}");
+  ASSERT_TRUE(ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"current", "b"}).empty());
+  EXPECT_EQ(fake.Count("DELETE", "/logs/_aliases/current,b"), 1u);
+
+  fake.FailNext("DELETE", "/logs/_aliases/*", 404, "nf");
+  auto da = ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"a", "b"});
+  ASSERT_EQ(da.size(), 1u);
+  EXPECT_EQ(da[0].Summary, "Unable to delete aliases '[a b]' for index 'logs'");
+  EXPECT_EQ(da[0].Detail, "Failed with: nf");
+
+  ASSERT_TRUE(ferrisk::UpdateIndexSettings(ctx, *api, "logs", Json{{"refresh_interval", nullptr}, {"number_of_replicas", 2}})
+                  .empty());
+  EXPECT_EQ(fake.Last("PUT", "/logs/_settings")->body, R"({"number_of_replicas":2,"refresh_interval":null})");
+
+  const std::string mappings = "{ \"properties\" : {\"b\": {\"type\": \"long\"}} }";
+  ASSERT_TRUE(ferrisk::UpdateIndexMappings(ctx, *api, "logs", mappings).empty());
+  EXPECT_EQ(fake.Last("PUT", "/logs/_mapping")->body, mappings);
+
+  ASSERT_TRUE(ferrisk::DeleteIndex(ctx, *api, "logs").empty());
+  auto dd = ferrisk::DeleteIndex(ctx, *api, "logs");
+  ASSERT_EQ(dd.size(), 1u);
+  EXPECT_EQ(dd[0].Summary, "Unable to delete the index: logs");
+  EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
+}
+
+TEST_F(Ops, NewerStyleErrorsCarryTheirTextTwice) {
+  auto d = ferrisk::DeleteIndex(ctx, *no_client, "x");
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].Summary, "ferrisk client not found");
+  EXPECT_EQ(d[0].Detail, "ferrisk client not found");
+
+  fake.DropNext("GET", "/x");
+  auto [none, dt] = ferrisk::GetIndex(ctx, *api, "x");
+  EXPECT_FALSE(none);
+  ASSERT_EQ(dt.size(), 1u);
+  EXPECT_EQ(dt[0].Summary, dt[0].Detail);
+  EXPECT_FALSE(dt[0].Summary.empty());
+
+  fake.AddRoute({"GET", "/{index}", {"flat_settings"}, [](fakeferrisk::Call&) {
+                   fakeferrisk::Reply r;
+                   r.body = "{broken";
+                   return r;
+                 }});
+  auto [bad, db] = ferrisk::GetIndex(ctx, *api, "y");
+  EXPECT_FALSE(bad);
+  ASSERT_EQ(db.size(), 1u);
+  EXPECT_EQ(db[0].Summary, db[0].Detail);
+}
+
+TEST_F(Ops, BodyComesBeforeTheClient) {
+  // A number JSON cannot carry.
+  models::User u;
+  u.Username = "x";
+  u.Metadata = Json{{"n", std::nan("")}};
+  auto d = ferrisk::PutUser(ctx, *no_client, u);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_NE(d[0].summary, "ferrisk client not found");
+  models::Index idx;
+  idx.Name = "i";
+  idx.Settings = Json{{"n", std::nan("")}};
+  auto di = ferrisk::PutIndex(ctx, *no_client, idx, {});
+  ASSERT_EQ(di.size(), 1u);
+  EXPECT_NE(di[0].Summary, "ferrisk client not found");
+  EXPECT_EQ(di[0].Summary, di[0].Detail);
+}
+
+TEST_F(Ops, ScriptsAndRepositories) {
+  models::Script s;
+  s.ID = "s1";
+  s.Language = "painless";
+  s.Source = "1";
+  ASSERT_TRUE(ferrisk::PutScript(ctx, *api, s).empty());
+  auto p = fake.Last("PUT", "/_scripts/s1");
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->Param("context"));
+  EXPECT_EQ(ferrisk::GetScript(ctx, *api, "missing").second.size(), 0u);
+
+  auto [repo, dr] = ferrisk::GetSnapshotRepository(ctx, *api, "r");
+  EXPECT_FALSE(repo);
+  EXPECT_TRUE(dr.empty()) << (dr.empty() ? "" : dr[0].summary);
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The API client holder against a local search-engine stand-in: the cluster identity is fetched
+// once, failures are not cached, per-resource holders take over the cached identity.
+#include "internal/clients/api_client.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "internal/schema/connection.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace tft = tfplugin::tftypes;
+namespace types = framework::types;
+
+class FakeCluster {
+ public:
+  explicit FakeCluster(std::string uuid) : uuid_(std::move(uuid)) {
+    srv_.Get("/", [this](const httplib::Request&, httplib::Response& res) {
+      int n = ++hits;
+      std::this_thread::sleep_for(delay);
+      res.set_header("X-Quenmar-Product", "Ferrisk");
+      if (n <= failures) {
+        res.status = 401;
+        res.set_content(R"({"error":"no"})", "application/json");
+        return;
+      }
+      res.set_content(R"({"name":"n1","cluster_name":"c","cluster_uuid":")" + uuid_ +
+                          R"(","version":{"number":"8.17.1","build_flavor":"default"},"tagline":"t"})",
+                      "application/json");
+    });
+    port_ = srv_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { srv_.listen_after_bind(); });
+    while (!srv_.is_running()) std::this_thread::sleep_for(1ms);
+  }
+  ~FakeCluster() {
+    srv_.stop();
+    thread_.join();
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  std::atomic<int> hits{0};
+  int failures = 0;  // the first answers are 401
+  std::chrono::milliseconds delay{0};
+
+ private:
+  std::string uuid_;
+  httplib::Server srv_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+config::FerriskConnection Connection(const std::string& url) {
+  config::FerriskConnection c;
+  c.Endpoints = types::ListValueMust(types::StringType, {types::StringValue(url).ToAttrValue()});
+  return c;
+}
+
+clients::ApiClientPtr ProviderHolder(const std::string& url) {
+  auto [holder, diags] =
+      clients::NewApiClientFromFramework(common::Context::Background(), {Connection(url)}, {}, {}, "0.11.14");
+  EXPECT_FALSE(diags.HasError());
+  return holder;
+}
+
+// A resource's `ferrisk_connection` list value with one element pointing at `url`.
+types::List ResourceConnection(const std::string& url) {
+  framework::schema::Block block = schema::GetFkFWConnectionBlock("ferrisk_connection", false);
+  tft::Type list = block.Type().TerraformType();
+  const tft::Type& elem = list.ElementType();
+  std::map<std::string, tft::Value> attrs;
+  for (const auto& [name, t] : elem.AttributeTypes()) attrs.emplace(name, tft::Value::Null(t));
+  attrs["endpoints"] = tft::Value::List(tft::Type::String(), {tft::Value::String(url)});
+  return types::List(framework::attr::Value{block.Type(), tft::Value::List(elem, {tft::Value::Object(elem, attrs)})});
+}
+
+class HolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* v : {"FERRISK_ENDPOINTS", "FERRISK_USERNAME", "FERRISK_PASSWORD", "FERRISK_API_KEY", "TF_LOG"}) {
+      unsetenv(v);
+    }
+  }
+};
+
+TEST_F(HolderTest, ConcurrentCallersShareOneFetch) {
+  FakeCluster cluster("uuid-1");
+  cluster.delay = 100ms;
+  auto holder = ProviderHolder(cluster.Base());
+  ASSERT_TRUE(holder);
+  std::vector<std::thread> threads;
+  std::vector<std::string> got(10);
+  for (int i = 0; i < 10; ++i) {
+    threads.emplace_back([&, i] {
+      auto [id, diags] = holder->ID(common::Context::Background(), "idx-" + std::to_string(i));
+      if (id) got[i] = id->String();
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(cluster.hits.load(), 1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(got[i], "uuid-1/idx-" + std::to_string(i));
+
+  auto [version, vdiags] = holder->ServerVersion(common::Context::Background());
+  ASSERT_TRUE(version.has_value());
+  EXPECT_EQ(version->String(), "8.17.1");
+  EXPECT_EQ(holder->ServerFlavor(common::Context::Background()).first, "default");
+  EXPECT_EQ(cluster.hits.load(), 1);
+}
+
+TEST_F(HolderTest, FailuresAreNotCached) {
+  FakeCluster cluster("uuid-2");
+  cluster.failures = 1;
+  auto holder = ProviderHolder(cluster.Base());
+  auto [first, d1] = holder->ClusterID(common::Context::Background());
+  EXPECT_FALSE(first.has_value());
+  ASSERT_EQ(d1.size(), 1u);
+  EXPECT_EQ(d1[0].summary, "Unable to connect to the Ferrisk cluster");
+  EXPECT_EQ(d1[0].detail, R"(Failed with: {"error":"no"})");
+  auto [second, d2] = holder->ClusterID(common::Context::Background());
+  EXPECT_EQ(second, std::optional<std::string>("uuid-2"));
+  EXPECT_TRUE(d2.empty());
+  EXPECT_EQ(cluster.hits.load(), 2);
+}
+
+TEST_F(HolderTest, PlaceholderUuidsAreRefusedEveryTime) {
+  for (const char* uuid : {"_na_", ""}) {
+    SCOPED_TRACE(uuid);
+    FakeCluster cluster(uuid);
+    auto holder = ProviderHolder(cluster.Base());
+    for (int i = 0; i < 2; ++i) {
+      auto [id, diags] = holder->ClusterID(common::Context::Background());
+      EXPECT_FALSE(id.has_value());
+      ASSERT_EQ(diags.size(), 1u);
+      EXPECT_EQ(diags[0].summary, "Unable to get cluster UUID");
+      EXPECT_EQ(diags[0].detail,
+                "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
+                "starting up and UUID has not been populated yet.");
+    }
+    EXPECT_EQ(cluster.hits.load(), 1);  // the information itself is cached
+  }
+}
+
+TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
+  FakeCluster provider_cluster("provider-uuid");
+  FakeCluster resource_cluster("resource-uuid");
+  auto provider = ProviderHolder(provider_cluster.Base());
+  auto ctx = common::Context::Background();
+
+  // Made before the provider holder has fetched: its own cluster, fetched on first use.
+  auto [early, d0] = clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
+  ASSERT_TRUE(early && !d0.HasError());
+  EXPECT_NE(early, provider);
+  EXPECT_EQ(early->ClusterID(ctx).first, std::optional<std::string>("resource-uuid"));
+
+  ASSERT_EQ(provider->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
+  auto [late, d1] = clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
+  ASSERT_TRUE(late && !d1.HasError());
+  EXPECT_EQ(late->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
+  EXPECT_EQ(late->version(), "0.11.14");
+  EXPECT_EQ(resource_cluster.hits.load(), 1);
+  // Its own client still goes to its own cluster; the generated Pravine clients are not shared.
+  EXPECT_TRUE(late->GetFKClient().ok());
+  EXPECT_EQ(late->GetSloClient().error().message(), "slo client not found");
+
+  // Null, unknown and empty lists mean the provider holder itself.
+  framework::schema::Block block = schema::GetFkFWConnectionBlock("ferrisk_connection", false);
+  tft::Type list = block.Type().TerraformType();
+  for (const auto& raw : {tft::Value::Null(list), tft::Value::Unknown(list), tft::Value::List(list.ElementType(), {})}) {
+    auto [same, d] = clients::MaybeNewApiClientFromFrameworkResource(ctx, types::List(framework::attr::Value{block.Type(), raw}), provider);
+    EXPECT_EQ(same, provider);
+    EXPECT_TRUE(d.empty());
+  }
+}
+
+TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
+  setenv("FERRISK_ENDPOINTS", "http://127.0.0.1:1", 1);  // variables never make a client by themselves
+  auto [holder, diags] = clients::NewApiClientFromFramework(common::Context::Background(), {}, {}, {}, "0.11.14");
+  unsetenv("FERRISK_ENDPOINTS");
+  ASSERT_TRUE(holder);
+  EXPECT_TRUE(diags.empty());
+  auto ctx = common::Context::Background();
+  EXPECT_EQ(holder->GetFKClient().error().message(), "ferrisk client not found");
+  EXPECT_EQ(holder->ClusterID(ctx).second.at(0).summary, "ferrisk client not found");
+  EXPECT_EQ(holder->ID(ctx, "x").second.at(0).summary, "ferrisk client not found");
+  auto [flavor, fd] = holder->ServerFlavor(ctx);
+  EXPECT_EQ(flavor, "");
+  EXPECT_EQ(fd.at(0).summary, "ferrisk client not found");
+  // The version then comes from Pravine, whose client is not part of this holder yet.
+  EXPECT_EQ(holder->ServerVersion(ctx).second.at(0).summary, "pravine client not found");
+  EXPECT_EQ(holder->GetTavrinClient().error().message(), "tavrin client not found");
+  EXPECT_EQ(holder->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
+}
+
+TEST_F(HolderTest, ClientConstructionErrorsBecomeDiagnostics) {
+  // A CA file that holds no certificate is accepted by the builder and refused by the client.
+  std::string ca = ::testing::TempDir() + "coreconfig_not_a_cert.pem";
+  FILE* f = std::fopen(ca.c_str(), "w");
+  std::fputs("not a certificate\n", f);
+  std::fclose(f);
+  config::FerriskConnection conn = Connection("http://127.0.0.1:1");
+  conn.CAFile = types::StringValue(ca);
+  auto [holder, diags] = clients::NewApiClientFromFramework(common::Context::Background(), {conn}, {}, {}, "0.11.14");
+  EXPECT_FALSE(holder);
+  ASSERT_EQ(diags.size(), 1u);
+  EXPECT_EQ(diags[0].Summary, "Failed to create API client");
+  EXPECT_EQ(diags[0].Detail.rfind("Unable to create Ferrisk client: ", 0), 0u) << diags[0].Detail;
+
+  // An unreadable CA file stops the builder before any client is made.
+  conn.CAFile = types::StringValue(ca + ".missing");
+  auto [none, d2] = clients::NewApiClientFromFramework(common::Context::Background(), {conn}, {}, {}, "0.11.14");
+  EXPECT_FALSE(none);
+  ASSERT_EQ(d2.size(), 1u);
+  EXPECT_EQ(d2[0].Summary, "Unable to read CA file");
+}
+
+TEST_F(HolderTest, ConvertProviderData) {
+  auto [none, d0] = clients::ConvertProviderData(std::any());
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(d0.empty());
+  auto [wrong, d1] = clients::ConvertProviderData(std::any(42));
+  EXPECT_FALSE(wrong);
+  ASSERT_EQ(d1.size(), 1u);
+  EXPECT_EQ(d1[0].Summary, "Unexpected Provider Data");
+  EXPECT_EQ(d1[0].Detail, "Expected *ApiClient, got: int. Please report this issue to the provider developers.");
+  auto [empty, d2] = clients::ConvertProviderData(std::any(clients::ApiClientPtr()));
+  EXPECT_FALSE(empty);
+  EXPECT_EQ(d2[0].Summary, "Unconfigured Client");
+  auto holder = std::make_shared<clients::ApiClient>();
+  auto [ok, d3] = clients::ConvertProviderData(std::any(holder));
+  EXPECT_EQ(ok, holder);
+  EXPECT_TRUE(d3.empty());
+}
+
+TEST(VersionTest, LenientGrammarAndOrder) {
+  struct Case {
+    const char* text;
+    const char* canonical;  // nullptr: malformed
+  };
+  for (const Case& c : std::vector<Case>{{"8.17.1", "8.17.1"},
+                                         {"v7.10", "7.10.0"},
+                                         {"8", "8.0.0"},
+                                         {"8.0.0-SNAPSHOT", "8.0.0-SNAPSHOT"},
+                                         {"9.0.0-beta1+build.5", "9.0.0-beta1+build.5"},
+                                         {"", nullptr},
+                                         {"8.x", nullptr},
+                                         {"eight", nullptr}}) {
+    SCOPED_TRACE(c.text);
+    auto v = clients::Version::Parse(c.text);
+    if (c.canonical == nullptr) {
+      ASSERT_FALSE(v.ok());
+      EXPECT_EQ(v.error().message(), std::string("Malformed version: ") + c.text);
+    } else {
+      ASSERT_TRUE(v.ok()) << v.error().message();
+      EXPECT_EQ(v->String(), c.canonical);
+    }
+  }
+  auto V = [](const char* s) { return *clients::Version::Parse(s); };
+  EXPECT_LT(V("8.0.0-beta1"), V("8.0.0"));
+  EXPECT_LT(V("8.0.0-alpha"), V("8.0.0-beta"));
+  EXPECT_LT(V("8.0.0-beta.2"), V("8.0.0-beta.10"));
+  EXPECT_LT(V("7.17.9"), V("7.17.10"));
+  EXPECT_EQ(V("8.1"), V("8.1.0+meta"));
+  EXPECT_GE(V("8.10.0"), V("8.9.99"));
+}
+
+}  // namespace

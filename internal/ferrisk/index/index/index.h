@@ -1,0 +1,136 @@
+#pragma once
+// `orvalis_ferrisk_index`: one search-engine index with its settings (one attribute per setting),
+// analysis components, aliases and field mappings.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/customtypes/duration.h"
+#include "libs/framework/jsontypes/jsontypes.h"
+#include "libs/framework/resource/resource.h"
+
+namespace index_::index {
+
+namespace fw = framework;
+namespace types = framework::types;
+
+// Setting keys without the "index." prefix; the attribute of a key replaces every "." by "_".
+const std::vector<std::string>& staticSettingsKeys();
+const std::vector<std::string>& dynamicSettingsKeys();
+const std::vector<std::string>& allSettingsKeys();  // static first
+std::string AttributeName(const std::string& key);
+
+fw::schema::Schema getSchema();
+// The element type of the `alias` set.
+fw::attr::Type aliasElementType();
+
+struct aliasTfModel {
+  types::String Name;
+  fw::jsontypes::Normalized Filter;
+  types::String IndexRouting;
+  types::Bool IsHidden;
+  types::Bool IsWriteIndex;
+  types::String Routing;
+  types::String SearchRouting;
+  TFSDK_MODEL(aliasTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Filter, "filter"),
+              TFSDK_FIELD(IndexRouting, "index_routing"), TFSDK_FIELD(IsHidden, "is_hidden"),
+              TFSDK_FIELD(IsWriteIndex, "is_write_index"), TFSDK_FIELD(Routing, "routing"),
+              TFSDK_FIELD(SearchRouting, "search_routing"));
+
+  std::pair<models::IndexAlias, fw::diag::Diagnostics> toAPIModel() const;
+};
+
+struct settingTfModel {
+  types::String Name;
+  types::String Value;
+  TFSDK_MODEL(settingTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Value, "value"));
+};
+
+struct settingsTfSet {
+  types::Set Setting;
+  TFSDK_MODEL(settingsTfSet, TFSDK_FIELD(Setting, "setting"));
+};
+
+// The model of one index. The 52 setting attributes are held by attribute name.
+struct tfModel {
+  types::String ID;
+  types::List FerriskConnection;
+  types::String Name;
+  std::map<std::string, fw::attr::Value> SettingAttributes;
+  fw::jsontypes::Normalized AnalysisAnalyzer, AnalysisTokenizer, AnalysisCharFilter, AnalysisFilter, AnalysisNormalizer;
+  types::Set Alias;
+  fw::jsontypes::Normalized Mappings;
+  fw::jsontypes::Normalized SettingsRaw;
+  types::Bool DeletionProtection;
+  types::String WaitForActiveShards;
+  customtypes::Duration MasterTimeout;
+  customtypes::Duration Timeout;
+  types::List Settings;
+
+  // The whole object of a plan, state or configuration.
+  static std::pair<tfModel, fw::diag::Diagnostics> FromObject(const common::Context& ctx, const fw::attr::Type& type,
+                                                             const tfplugin::tftypes::Value& raw);
+  tfplugin::tftypes::Value ToObject(const common::Context& ctx, const fw::attr::Type& type, fw::diag::Diagnostics* d) const;
+
+  std::pair<models::Index, fw::diag::Diagnostics> toAPIModel(const common::Context& ctx) const;
+  std::pair<nlohmann::json, fw::diag::Diagnostics> toIndexSettings(const common::Context& ctx) const;
+  std::pair<fw::attr::Value, bool> getFieldValueByTagValue(const std::string& attribute) const;
+  ferrisk::PutIndexParams toPutIndexParams(const std::string& flavor) const;
+  std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
+  fw::diag::Diagnostics populateFromAPI(const common::Context& ctx, const std::string& indexName,
+                                        const models::Index& apiModel);
+};
+
+std::pair<types::Set, fw::diag::Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel);
+std::pair<aliasTfModel, fw::diag::Diagnostics> newAliasModelFromAPI(const std::string& name,
+                                                                    const models::IndexAlias& alias);
+fw::diag::Diagnostics setSettingsFromAPI(const common::Context& ctx, tfModel* model, const models::Index& apiModel);
+
+// Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
+// replacement when a field's type changes.
+class mappingsPlanModifier : public fw::planmodifier::String {
+ public:
+  std::string Description(const common::Context& ctx) const override;
+  std::string MarkdownDescription(const common::Context& ctx) const override { return Description(ctx); }
+  void PlanModifyString(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
+                        fw::planmodifier::StringResponse* resp) const override;
+  // Merges the state's properties into the configuration's; true when a replacement is needed.
+  std::pair<bool, nlohmann::json> modifyMappings(const common::Context& ctx, const fw::path::Path& path,
+                                                 const nlohmann::json& state, nlohmann::json config,
+                                                 fw::diag::Diagnostics* diags) const;
+};
+
+class Resource : public fw::resource::Resource,
+                 public fw::resource::ResourceWithConfigure,
+                 public fw::resource::ResourceWithImportState {
+ public:
+  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
+                fw::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
+              fw::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
+                 fw::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+              fw::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+              fw::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+              fw::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                   fw::resource::ImportStateResponse* resp) override;
+
+ private:
+  clients::ApiClientPtr client_;
+};
+
+std::shared_ptr<fw::resource::Resource> NewResource();
+
+}  // namespace index_::index

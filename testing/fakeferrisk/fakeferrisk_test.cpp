@@ -1,0 +1,404 @@
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace fakeferrisk {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Answer {
+  int status = 0;
+  Json body;
+  std::string product;
+  bool ok = false;  // an HTTP answer arrived at all
+};
+
+class FakeTest : public ::testing::Test {
+ protected:
+  Answer Do(const std::string& method, const std::string& path, const std::string& body = "") {
+    httplib::Client cli(fake.Url());
+    cli.set_read_timeout(5, 0);
+    httplib::Result res = method == "GET"      ? cli.Get(path)
+                          : method == "DELETE" ? cli.Delete(path)
+                          : method == "POST"   ? cli.Post(path, body, "application/json")
+                                               : cli.Put(path, body, "application/json");
+    Answer a;
+    if (!res) return a;
+    a.ok = true;
+    a.status = res->status;
+    a.body = Json::parse(res->body, nullptr, false);
+    a.product = res->get_header_value("X-Quenmar-Product");
+    return a;
+  }
+  Server fake;
+};
+
+TEST_F(FakeTest, IndexCreateReadDeleteAsARealServer) {
+  Json create = {
+      {"settings", {{"number_of_shards", 2}, {"index", {{"refresh_interval", "5s"}}}, {"sort.field", {"a", "b"}}}},
+      {"mappings",
+       {{"dynamic", false},
+        {"properties",
+         {{"title", {{"type", "text"}}}, {"o", {{"type", "object"}, {"properties", {{"a", {{"type", "keyword"}}}}}}}}}}},
+      {"aliases", {{"current", {{"routing", "1"}}}}}};
+  Answer a = Do("PUT", "/logs?wait_for_active_shards=1&master_timeout=30000ms", create.dump());
+  ASSERT_EQ(a.status, 200) << a.body.dump();
+  EXPECT_EQ(a.product, "Ferrisk");
+  EXPECT_EQ(a.body, Json({{"acknowledged", true}, {"shards_acknowledged", true}, {"index", "logs"}}));
+
+  a = Do("GET", "/logs?flat_settings=true");
+  ASSERT_EQ(a.status, 200);
+  const Json& idx = a.body["logs"];
+  // Stored as strings under "index." keys, with the server's own defaults beside them.
+  EXPECT_EQ(idx["settings"]["index.number_of_shards"], "2");
+  EXPECT_EQ(idx["settings"]["index.refresh_interval"], "5s");
+  EXPECT_EQ(idx["settings"]["index.sort.field"], Json({"a", "b"}));
+  EXPECT_EQ(idx["settings"]["index.number_of_replicas"], "1");
+  EXPECT_TRUE(idx["settings"]["index.uuid"].is_string());
+  // Object fields with sub-fields lose "type": "object"; "dynamic" comes back as text.
+  EXPECT_EQ(idx["mappings"],
+            Json::parse(R"({"dynamic":"false","properties":{"title":{"type":"text"},"o":{"properties":{"a":{"type":"keyword"}}}}})"));
+  EXPECT_EQ(idx["aliases"], Json::parse(R"({"current":{"index_routing":"1","search_routing":"1"}})"));
+
+  a = Do("GET", "/logs");
+  EXPECT_EQ(a.body["logs"]["settings"]["index"]["number_of_shards"], "2");
+  // An alias or a pattern finds the index under its own name only.
+  EXPECT_TRUE(Do("GET", "/current").body.contains("logs"));
+  EXPECT_EQ(Do("GET", "/nomatch-*").body, Json::object());
+
+  a = Do("PUT", "/logs", "{}");
+  EXPECT_EQ(a.status, 400);
+  EXPECT_EQ(a.body["error"]["type"], "resource_already_exists_exception");
+
+  EXPECT_EQ(Do("DELETE", "/logs").status, 200);
+  a = Do("GET", "/logs");
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.product, "Ferrisk");
+  EXPECT_EQ(a.body["status"], 404);
+  EXPECT_EQ(a.body["error"]["root_cause"][0]["type"], "index_not_found_exception");
+  EXPECT_EQ(a.body["error"]["reason"], "no such index [logs]");
+  EXPECT_EQ(Do("DELETE", "/logs").status, 404);
+  // An encoded "/" stays inside its path segment.
+  EXPECT_EQ(Do("GET", "/a%2F_doc").body["error"]["index"], "a/_doc");
+}
+
+TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
+  ASSERT_EQ(Do("PUT", "/books", R"({"mappings":{"properties":{"a":{"type":"keyword"}}},"settings":{"refresh_interval":"1s"}})").status, 200);
+
+  // A put mapping adds fields and keeps the ones it does not name.
+  ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"properties":{"b":{"type":"long"}}})").status, 200);
+  EXPECT_EQ(Do("GET", "/books/_mapping").body["books"]["mappings"]["properties"],
+            Json::parse(R"({"a":{"type":"keyword"},"b":{"type":"long"}})"));
+  Answer a = Do("PUT", "/books/_mapping", R"({"properties":{"a":{"type":"text"}}})");
+  EXPECT_EQ(a.status, 400);
+  EXPECT_EQ(a.body["error"]["reason"], "mapper [a] cannot be changed from type [keyword] to [text]");
+
+  // null resets a setting; static settings are refused on an open index.
+  ASSERT_EQ(Do("PUT", "/books/_settings", R"({"refresh_interval":null,"number_of_replicas":2})").status, 200);
+  Json s = Do("GET", "/books/_settings?flat_settings=true").body["books"]["settings"];
+  EXPECT_FALSE(s.contains("index.refresh_interval"));
+  EXPECT_EQ(s["index.number_of_replicas"], "2");
+  a = Do("PUT", "/books/_settings", R"({"index.number_of_shards":3})");
+  EXPECT_EQ(a.status, 400);
+  EXPECT_EQ(a.body["error"]["type"], "illegal_argument_exception");
+
+  ASSERT_EQ(Do("PUT", "/books/_aliases/x", R"({"is_write_index":true})").status, 200);
+  ASSERT_EQ(Do("PUT", "/books/_aliases/y", "{}").status, 200);
+  EXPECT_EQ(Do("GET", "/books").body["books"]["aliases"], Json::parse(R"({"x":{"is_write_index":true},"y":{}})"));
+  EXPECT_EQ(Do("DELETE", "/books/_aliases/x,y").status, 200);
+  EXPECT_EQ(Do("GET", "/books").body["books"]["aliases"], Json::object());
+  a = Do("DELETE", "/books/_aliases/x");
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.body["error"]["type"], "aliases_not_found_exception");
+}
+
+TEST_F(FakeTest, BadInputGetsTheServersErrors) {
+  ASSERT_EQ(Do("PUT", "/exists", "").status, 200);
+  struct Case {
+    std::string method, path, body;
+    int status;
+    std::string type;  // error.type
+  } cases[] = {
+      {"PUT", "/Upper", "", 400, "invalid_index_name_exception"},
+      {"PUT", "/a?bogus=1", "", 400, "illegal_argument_exception"},
+      {"PUT", "/a?master_timeout=30", "", 400, "parse_exception"},
+      {"PUT", "/a", "{broken", 400, "parse_exception"},
+      {"PUT", "/a", R"({"mappings":{"properties":{"f":{"type":"nope"}}}})", 400, "mapper_parsing_exception"},
+      {"PUT", "/a", R"({"settings":{"number_of_shards":0}})", 400, "illegal_argument_exception"},
+      {"GET", "/exists?flat_settings=yes", "", 400, "illegal_argument_exception"},
+      {"PUT", "/exists/_aliases/exists", "", 400, "invalid_alias_name_exception"},
+      {"PUT", "/_security/user/u", R"({"password":"secret1"})", 400, "action_request_validation_exception"},
+      {"PUT", "/_security/user/u", R"({"roles":["r"]})", 400, "action_request_validation_exception"},
+      {"PUT", "/_security/user/u", R"({"roles":["r"],"password":"short"})", 400, "action_request_validation_exception"},
+      {"PUT", "/_security/user/u", R"({"roles":["r"],"password_hash":"plain-text"})", 400, "illegal_argument_exception"},
+  };
+  for (const auto& c : cases) {
+    Answer a = Do(c.method, c.path, c.body);
+    EXPECT_EQ(a.status, c.status) << c.method << " " << c.path << " " << c.body;
+    EXPECT_EQ(a.body["error"]["type"], c.type) << c.method << " " << c.path << " " << a.body.dump();
+    EXPECT_EQ(a.body["error"]["root_cause"][0]["type"], c.type) << c.path;
+    EXPECT_EQ(a.body["status"], c.status) << c.path;
+  }
+  // Unknown endpoints and wrong methods, as the server's router answers them.
+  EXPECT_EQ(Do("GET", "/_nothing/here").status, 400);
+  EXPECT_EQ(Do("POST", "/_security/user/u/x").status, 400);
+  EXPECT_EQ(Do("POST", "/exists").status, 405);
+
+  // A serverless server refuses the shard-wait parameter.
+  fake.SetBuildFlavor("serverless");
+  EXPECT_EQ(Do("PUT", "/b?wait_for_active_shards=1", "").status, 400);
+  EXPECT_EQ(Do("PUT", "/b", "").status, 200);
+}
+
+TEST_F(FakeTest, UsersNeverShowTheirPassword) {
+  Answer a = Do("PUT", "/_security/user/alice", R"({"roles":["viewer"],"password":"s3cret-pw","full_name":"Alice"})");
+  ASSERT_EQ(a.status, 200) << a.body.dump();
+  EXPECT_EQ(a.body, Json({{"created", true}}));
+
+  a = Do("GET", "/_security/user/alice");
+  ASSERT_EQ(a.status, 200);
+  EXPECT_EQ(a.body, Json::parse(R"({"alice":{"username":"alice","roles":["viewer"],"full_name":"Alice","email":null,
+                                          "metadata":{},"enabled":true}})"));
+
+  // An update without a password keeps the stored one.
+  a = Do("PUT", "/_security/user/alice", R"({"roles":["admin"],"enabled":false})");
+  EXPECT_EQ(a.body, Json({{"created", false}}));
+  auto stored = fake.Object(kUser, "alice");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["password"], "s3cret-pw");
+  EXPECT_EQ(Do("GET", "/_security/user").body["alice"]["roles"], Json({"admin"}));
+  ASSERT_EQ(Do("PUT", "/_security/user/alice/_password", R"({"password_hash":"$2a$10$abcdefghijklmnopqrstuv"})").status, 200);
+  ASSERT_EQ(Do("PUT", "/_security/user/alice/_enable").status, 200);
+  a = Do("GET", "/_security/user/alice,bob");
+  EXPECT_FALSE(a.body.dump().find("$2a$") != std::string::npos);
+  EXPECT_FALSE(a.body["alice"].contains("password"));
+  EXPECT_FALSE(a.body.contains("bob"));
+  EXPECT_EQ(a.body["alice"]["enabled"], true);
+
+  EXPECT_EQ(Do("DELETE", "/_security/user/alice").body, Json({{"found", true}}));
+  a = Do("GET", "/_security/user/alice");
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.body, Json::object());
+  a = Do("DELETE", "/_security/user/alice");
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.body, Json({{"found", false}}));
+  EXPECT_EQ(Do("PUT", "/_security/user/alice/_disable").status, 404);
+}
+
+TEST_F(FakeTest, FaultsApplyToTheirRequestsOnly) {
+  fake.FailNext("GET", "/", 503, R"({"error":"busy"})");
+  Answer a = Do("GET", "/");
+  EXPECT_EQ(a.status, 503);
+  EXPECT_EQ(a.body, Json({{"error", "busy"}}));
+  EXPECT_EQ(a.product, "Ferrisk");
+  a = Do("GET", "/");
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.body["cluster_uuid"], fake.ClusterInfo()["cluster_uuid"]);
+  EXPECT_EQ(a.body["version"]["number"], "8.17.1");
+
+  // Dropped: the client gets no answer at all, and the next request is served again.
+  fake.DropNext("", "/_security/user/*");
+  EXPECT_FALSE(Do("GET", "/_security/user/bob").ok);
+  EXPECT_EQ(Do("GET", "/_security/user/bob").status, 404);
+
+  // Slow: a client that gives up early sees a timeout; the state is untouched by the wait.
+  fake.DelayNext("PUT", "/{index}", 1500ms);
+  {
+    httplib::Client cli(fake.Url());
+    cli.set_read_timeout(0, 200000);
+    auto t0 = std::chrono::steady_clock::now();
+    auto res = cli.Put("/slow", "", "application/json");
+    EXPECT_FALSE(res);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1400ms);
+  }
+
+  // Without the product header, on every answer or on one.
+  fake.SetProductHeader(std::nullopt);
+  EXPECT_EQ(Do("GET", "/").product, "");
+  fake.SetProductHeader("ferrisk");
+  EXPECT_EQ(Do("GET", "/").product, "ferrisk");
+  fake.SetProductHeader("Ferrisk");
+  Fault f;
+  f.path = "/";
+  f.product_header = false;
+  fake.AddFault(f);
+  a = Do("GET", "/");
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.product, "");
+
+  // A standing fault until cleared.
+  fake.FailNext("", "*", 500, "", 0);
+  EXPECT_EQ(Do("GET", "/").body["error"]["type"], "fault_injected_exception");
+  EXPECT_EQ(Do("GET", "/x").status, 500);
+  fake.ClearFaults();
+  EXPECT_EQ(Do("GET", "/").status, 200);
+}
+
+TEST_F(FakeTest, RecordsEveryRequest) {
+  httplib::Client cli(fake.Url());
+  httplib::Headers h = {{"Authorization", "Basic dTpw"}, {"X-Opaque-Id", "t1"}};
+  ASSERT_TRUE(cli.Put("/r1?timeout=1s", h, R"({"settings":{}})", "application/json"));
+  auto got = cli.Get("/r1?flat_settings=true", h);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->get_header_value("X-Opaque-Id"), "t1");
+  ASSERT_TRUE(cli.Get("/r2", h));
+  fake.DropNext("DELETE", "/r1");
+  EXPECT_FALSE(cli.Delete("/r1", h));
+
+  EXPECT_EQ(fake.Requests().size(), 4u);
+  EXPECT_EQ(fake.Count("GET", "*"), 2u);
+  EXPECT_EQ(fake.Count("", "/r1"), 3u);
+  auto put = fake.Last("PUT", "/{index}");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->query, "timeout=1s");
+  EXPECT_EQ(put->Param("timeout"), "1s");
+  EXPECT_EQ(put->Header("authorization"), "Basic dTpw");
+  EXPECT_EQ(put->Header("content-type"), "application/json");
+  EXPECT_EQ(put->JsonBody(), Json::parse(R"({"settings":{}})"));
+  EXPECT_EQ(put->status, 200);
+  EXPECT_EQ(fake.Last("GET", "/r2")->status, 404);
+  auto del = fake.Last("DELETE", "*");
+  EXPECT_EQ(del->status, 0);
+  EXPECT_TRUE(del->faulted);
+  // The drop left the index alone.
+  EXPECT_TRUE(fake.Object(kIndex, "r1"));
+  fake.ClearRequests();
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST_F(FakeTest, ClusterLevelObjects) {
+  Answer a = Do("PUT", "/_cluster/settings", R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})");
+  ASSERT_EQ(a.status, 200) << a.body.dump();
+  EXPECT_EQ(Do("GET", "/_cluster/settings?flat_settings=true").body,
+            Json::parse(R"({"persistent":{"indices.recovery.max_bytes_per_sec":"50mb"},"transient":{}})"));
+
+  // A lifecycle policy needs its repository; repository settings come back as strings.
+  std::string policy = R"({"schedule":"0 30 1 * * ?","name":"<snap-{now/d}>","repository":"backups","config":{}})";
+  EXPECT_EQ(Do("PUT", "/_slm/policy/nightly", policy).status, 400);
+  ASSERT_EQ(Do("PUT", "/_snapshot/backups", R"({"type":"fs","settings":{"location":"/tmp/b","compress":true}})").status, 200);
+  EXPECT_EQ(Do("GET", "/_snapshot/backups").body,
+            Json::parse(R"({"backups":{"type":"fs","settings":{"location":"/tmp/b","compress":"true"}}})"));
+  EXPECT_EQ(Do("GET", "/_snapshot/other").body["error"]["type"], "repository_missing_exception");
+  ASSERT_EQ(Do("PUT", "/_slm/policy/nightly", policy).status, 200);
+  EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
+
+  ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"painless","source":"1"}})").status, 200);
+  EXPECT_EQ(Do("GET", "/_scripts/s1").body, Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"painless","source":"1"}})"));
+  EXPECT_EQ(Do("GET", "/_scripts/s2").body, Json::parse(R"({"_id":"s2","found":false})"));
+  EXPECT_EQ(Do("DELETE", "/_scripts/s2").status, 404);
+}
+
+TEST_F(FakeTest, NewKindsAndRoutesAreRowsOfTheTable) {
+  fake.AddNamedObjectRoutes("/_fake/widget", "widget", {{"acknowledged", true}, {"created", nullptr}});
+  fake.AddRoute({"GET", "/_cluster/health", {"wait_for_status"}, [](Call& c) { return Reply::Of(200, {{"status", "green"}}); }});
+  EXPECT_EQ(Do("PUT", "/_fake/widget/w1", R"({"size":3})").body, Json({{"acknowledged", true}, {"created", true}}));
+  EXPECT_EQ(Do("PUT", "/_fake/widget/w1", R"({"size":4})").body["created"], false);
+  EXPECT_EQ(Do("GET", "/_fake/widget/w1").body, Json::parse(R"({"w1":{"size":4}})"));
+  EXPECT_EQ(fake.Object("widget", "w1"), Json::parse(R"({"size":4})"));
+  EXPECT_EQ(Do("DELETE", "/_fake/widget/w1").status, 200);
+  EXPECT_EQ(Do("GET", "/_fake/widget/w1").status, 404);
+  EXPECT_EQ(Do("GET", "/_cluster/health?wait_for_status=green").body["status"], "green");
+
+  // State seeded by hand, with members left out, serves as if created through the API.
+  fake.PutObject(kIndex, "seeded", {{"mappings", {{"properties", {{"f", {{"type", "long"}}}}}}}});
+  EXPECT_EQ(Do("GET", "/seeded").body["seeded"]["aliases"], Json::object());
+  EXPECT_EQ(Do("PUT", "/seeded/_aliases/s1", "").status, 200);
+
+  // Credentials, once required, are checked on every request.
+  fake.RequireBasicAuth("u", "p");
+  EXPECT_EQ(Do("GET", "/").status, 401);
+  httplib::Client cli(fake.Url());
+  cli.set_basic_auth("u", "p");
+  auto res = cli.Get("/");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+}
+
+// A self-signed certificate for 127.0.0.1 with its key, as PEM files in a temporary directory.
+struct TlsFiles {
+  TlsFiles() {
+    char tmpl[] = "/tmp/fakeferrisk-XXXXXX";
+    dir = mkdtemp(tmpl);
+    cert = dir + "/cert.pem";
+    key = dir + "/key.pem";
+    EVP_PKEY* k = EVP_EC_gen("P-256");
+    X509* x = X509_new();
+    X509_set_version(x, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
+    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
+    X509_set_pubkey(x, k);
+    X509_NAME* n = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(x, n);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
+    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
+    X509_add_ext(x, e, -1);
+    X509_EXTENSION_free(e);
+    X509_sign(x, k, EVP_sha256());
+    FILE* f = std::fopen(cert.c_str(), "w");
+    PEM_write_X509(f, x);
+    std::fclose(f);
+    f = std::fopen(key.c_str(), "w");
+    PEM_write_PrivateKey(f, k, nullptr, nullptr, 0, nullptr, nullptr);
+    std::fclose(f);
+    X509_free(x);
+    EVP_PKEY_free(k);
+  }
+  ~TlsFiles() { std::filesystem::remove_all(dir); }
+  std::string dir, cert, key;
+};
+
+TEST(FakeServerTls, ServesHttpsWithTheGivenCertificate) {
+  TlsFiles tls;
+  Options o;
+  o.cert_file = tls.cert;
+  o.key_file = tls.key;
+  Server fake(o);
+  ASSERT_EQ(fake.Url(), "https://127.0.0.1:" + std::to_string(fake.Port()));
+  httplib::SSLClient cli("127.0.0.1", fake.Port());
+  cli.set_ca_cert_path(tls.cert.c_str());
+  cli.enable_server_certificate_verification(true);
+  auto res = cli.Get("/");
+  ASSERT_TRUE(res) << httplib::to_string(res.error());
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->get_header_value("X-Quenmar-Product"), "Ferrisk");
+  fake.DropNext("GET", "/");
+  EXPECT_FALSE(cli.Get("/"));
+}
+
+TEST(FakeServerStop, StopsPromptlyWithIdleAndPendingClients) {
+  auto fake = std::make_unique<Server>();
+  std::string url = fake->Url();
+  httplib::Client idle(url);
+  idle.set_keep_alive(true);
+  ASSERT_TRUE(idle.Get("/"));
+  fake->DelayNext("GET", "/slow", 20s);
+  std::thread pending([url] {
+    httplib::Client c(url);
+    c.set_read_timeout(30, 0);
+    EXPECT_FALSE(c.Get("/slow"));
+  });
+  while (fake->Count("GET", "/slow") == 0) std::this_thread::sleep_for(1ms);
+  auto t0 = std::chrono::steady_clock::now();
+  fake.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
+  pending.join();
+}
+
+}  // namespace
+}  // namespace fakeferrisk

@@ -1,0 +1,127 @@
+#include "testing/fakeferrisk/internal.h"
+
+#include <cctype>
+
+namespace fakeferrisk::internal {
+
+Json SettingString(const Json& v) {
+  if (v.is_null()) return nullptr;
+  if (v.is_string()) return v;
+  if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  if (v.is_number_unsigned()) return std::to_string(v.get<unsigned long long>());
+  if (v.is_number_float()) return v.dump();
+  if (v.is_array()) {
+    Json out = Json::array();
+    for (const auto& e : v) out.push_back(e.is_string() ? e : (e.is_primitive() ? SettingString(e) : Json(e.dump())));
+    return out;
+  }
+  return v.dump();
+}
+
+void FlattenInto(const Json& in, const std::string& prefix, Json& out) {
+  for (const auto& [k, v] : in.items()) {
+    std::string key = prefix.empty() ? k : prefix + "." + k;
+    if (v.is_object()) {
+      FlattenInto(v, key, out);
+    } else {
+      out[key] = SettingString(v);
+    }
+  }
+}
+
+Json Unflatten(const Json& flat) {
+  Json out = Json::object();
+  for (const auto& [k, v] : flat.items()) {
+    Json* at = &out;
+    size_t start = 0;
+    for (;;) {
+      size_t dot = k.find('.', start);
+      std::string part = k.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+      if (dot == std::string::npos) {
+        (*at)[part] = v;
+        break;
+      }
+      if (!(*at)[part].is_object()) (*at)[part] = Json::object();
+      at = &(*at)[part];
+      start = dot + 1;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> SplitComma(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i <= s.size()) {
+    size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    if (j > i) out.push_back(s.substr(i, j - i));
+    i = j + 1;
+  }
+  return out;
+}
+
+bool Glob(const std::string& p, const std::string& s) {
+  size_t pi = 0, si = 0, star = std::string::npos, mark = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = si;
+    } else if (pi < p.size() && p[pi] == s[si]) {
+      ++pi;
+      ++si;
+    } else if (star != std::string::npos) {
+      pi = star + 1;
+      si = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+bool IsTimeValue(const std::string& v) {
+  if (v == "-1" || v == "0") return true;
+  size_t i = 0;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  if (i == 0) return false;
+  if (i < v.size() && v[i] == '.') {
+    size_t j = ++i;
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+    if (i == j) return false;
+  }
+  std::string unit = v.substr(i);
+  for (const char* u : {"nanos", "micros", "ms", "s", "m", "h", "d"}) {
+    if (unit == u) return true;
+  }
+  return false;
+}
+
+void CheckTimeParams(const Call& call, const std::vector<std::string>& names, std::optional<Reply>& error) {
+  for (const auto& n : names) {
+    auto v = call.Param(n);
+    if (v && !IsTimeValue(*v)) {
+      error = ErrorReply(400, "parse_exception",
+                         "failed to parse setting [" + n + "] with value [" + *v +
+                             "] as a time value: unit is missing or unrecognized");
+      return;
+    }
+  }
+}
+
+Reply Validation(const std::string& problem) {
+  return ErrorReply(400, "action_request_validation_exception", "Validation Failed: 1: " + problem + ";");
+}
+
+Route Row(std::string method, std::string pattern, std::vector<std::string> params, Handler handler) {
+  Route r;
+  r.method = std::move(method);
+  r.pattern = std::move(pattern);
+  r.params = std::move(params);
+  r.handler = std::move(handler);
+  return r;
+}
+
+}  // namespace fakeferrisk::internal

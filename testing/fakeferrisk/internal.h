@@ -1,0 +1,32 @@
+#pragma once
+// Helpers shared by the route groups of the fake.
+#include <string>
+#include <vector>
+
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace fakeferrisk::internal {
+
+// A setting value in the stored form of a real server: scalars become strings (null stays null, to
+// mean "reset"), arrays become arrays of strings.
+Json SettingString(const Json& v);
+// Flattens nested setting objects into dotted keys, every value in stored form.
+void FlattenInto(const Json& in, const std::string& prefix, Json& out);
+// Nested form of a flat settings object ({"a.b": 1} -> {"a": {"b": 1}}).
+Json Unflatten(const Json& flat);
+// Splits "a,b" into its non-empty parts.
+std::vector<std::string> SplitComma(const std::string& s);
+// Glob with "*" only, as index and alias expressions use it.
+bool Glob(const std::string& pattern, const std::string& name);
+// "1m", "30000ms", "-1": the time values of the real server's query parameters.
+bool IsTimeValue(const std::string& v);
+// Checks the query parameters given as time values; sets `error` on a bad one.
+void CheckTimeParams(const Call& call, const std::vector<std::string>& names, std::optional<Reply>& error);
+
+// The server's request validation error: "Validation Failed: 1: <problem>;".
+Reply Validation(const std::string& problem);
+
+// Shorthands for rows of the route table.
+Route Row(std::string method, std::string pattern, std::vector<std::string> params, Handler handler);
+
+}  // namespace fakeferrisk::internal

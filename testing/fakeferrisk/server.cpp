@@ -1,0 +1,728 @@
+// HTTP plumbing of the fake: listening, dispatch through the route table, faults, recording.
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace fakeferrisk {
+
+namespace {
+
+bool IEquals(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::vector<std::string> Segments(const std::string& path) {
+  std::vector<std::string> out;
+  if (path.empty() || path == "/") return out;
+  size_t i = path[0] == '/' ? 1 : 0;
+  for (;;) {
+    size_t j = path.find('/', i);
+    out.push_back(path.substr(i, j == std::string::npos ? std::string::npos : j - i));
+    if (j == std::string::npos) break;
+    i = j + 1;
+  }
+  return out;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string PercentDecode(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(s[i]);
+    }
+  }
+  return out;
+}
+
+// Segments of the raw path, each decoded after the split, so that an encoded "/" stays inside its
+// segment as a real server reads it.
+std::vector<std::string> RawSegments(const std::string& raw_path) {
+  std::vector<std::string> out = Segments(raw_path);
+  for (auto& s : out) s = PercentDecode(s);
+  return out;
+}
+
+struct CompiledRoute {
+  Route route;
+  std::vector<std::pair<bool, std::string>> segments;  // (is variable, literal text or variable name)
+  int literals = 0;
+};
+
+bool MatchRoute(const CompiledRoute& r, const std::vector<std::string>& segs, std::map<std::string, std::string>* vars) {
+  if (r.segments.size() != segs.size()) return false;
+  std::map<std::string, std::string> out;
+  for (size_t i = 0; i < segs.size(); ++i) {
+    const auto& [is_var, text] = r.segments[i];
+    if (is_var) {
+      if (segs[i].empty() || (segs[i][0] == '_' && segs[i] != "_all")) return false;
+      out[text] = segs[i];
+    } else if (segs[i] != text) {
+      return false;
+    }
+  }
+  if (vars) *vars = std::move(out);
+  return true;
+}
+
+std::string Base64(const std::string& in) {
+  std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(in.data()),
+                          static_cast<int>(in.size()));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+// The accepted socket of a connection, found by its two ports (the fake and its clients share the
+// process, so the pair identifies the server's side).
+int FindConnectionFd(int local_port, int remote_port) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return -1;
+  int found = -1;
+  while (dirent* e = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0') continue;
+    struct stat st {};
+    if (fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t ll = sizeof(local), pl = sizeof(peer);
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET) continue;
+    if (ntohs(local.sin_port) != local_port) continue;
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+    if (remote_port >= 0 && ntohs(peer.sin_port) != remote_port) continue;
+    found = static_cast<int>(fd);
+    if (remote_port >= 0) break;
+    shutdown(found, SHUT_RDWR);  // remote_port < 0: every connection of the port
+  }
+  closedir(dir);
+  return found;
+}
+
+Json DefaultClusterInfo() {
+  return {
+      {"name", "fake-node-0"},
+      {"cluster_name", "fake-cluster"},
+      {"cluster_uuid", "Fq3mDkZ8TqWc9b1n2v4FzA"},
+      {"version",
+       {{"number", "8.17.1"},
+        {"build_flavor", "default"},
+        {"build_type", "docker"},
+        {"build_hash", "d4b391d925c31d262eb767b8b2db8f398103f909"},
+        {"build_date", "2025-01-10T10:08:26.972230187Z"},
+        {"build_snapshot", false},
+        {"lucene_version", "9.12.0"},
+        {"minimum_wire_compatibility_version", "7.17.0"},
+        {"minimum_index_compatibility_version", "7.0.0"}}},
+      {"tagline", "Found, in a moment"},
+  };
+}
+
+const char* kCompatType = "application/vnd.ferrisk+json";
+
+}  // namespace
+
+// ---- small public helpers ----
+
+Reply Reply::Of(int status, const Json& body) {
+  Reply r;
+  r.status = status;
+  r.body = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return r;
+}
+
+Reply ErrorReply(int status, const std::string& type, const std::string& reason, const Json& extra) {
+  Json cause = {{"type", type}, {"reason", reason}};
+  for (auto& [k, v] : extra.items()) cause[k] = v;
+  Json err = cause;
+  err["root_cause"] = Json::array({cause});
+  return Reply::Of(status, {{"error", err}, {"status", status}});
+}
+
+Reply PlainErrorReply(int status, const std::string& message) {
+  return Reply::Of(status, {{"error", message}, {"status", status}});
+}
+
+std::string Request::Header(std::string_view name) const {
+  for (const auto& [k, v] : headers) {
+    if (IEquals(k, name)) return v;
+  }
+  return "";
+}
+
+bool Request::HasHeader(std::string_view name) const {
+  for (const auto& [k, v] : headers) {
+    if (IEquals(k, name)) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> Request::Param(std::string_view name) const {
+  for (const auto& [k, v] : params) {
+    if (k == name) return v;
+  }
+  return std::nullopt;
+}
+
+Json Request::JsonBody() const {
+  if (body.empty()) return nullptr;
+  Json j = Json::parse(body, nullptr, false);
+  return j.is_discarded() ? Json(nullptr) : j;
+}
+
+Json* Store::Find(const std::string& kind, const std::string& name) {
+  auto k = kinds_.find(kind);
+  if (k == kinds_.end()) return nullptr;
+  auto it = k->second.find(name);
+  return it == k->second.end() ? nullptr : &it->second;
+}
+
+const Json* Store::Find(const std::string& kind, const std::string& name) const {
+  return const_cast<Store*>(this)->Find(kind, name);
+}
+
+void Store::Put(const std::string& kind, const std::string& name, Json doc) { kinds_[kind][name] = std::move(doc); }
+
+bool Store::Erase(const std::string& kind, const std::string& name) {
+  auto k = kinds_.find(kind);
+  return k != kinds_.end() && k->second.erase(name) > 0;
+}
+
+std::vector<std::string> Store::Names(const std::string& kind) const {
+  std::vector<std::string> out;
+  auto k = kinds_.find(kind);
+  if (k == kinds_.end()) return out;
+  for (const auto& [n, d] : k->second) out.push_back(n);
+  return out;
+}
+
+const std::string& Call::Var(const std::string& name) const {
+  static const std::string empty;
+  auto it = vars.find(name);
+  return it == vars.end() ? empty : it->second;
+}
+
+bool Call::Flag(std::string_view name, bool def, std::optional<Reply>& error) const {
+  auto v = req.Param(name);
+  if (!v) return def;
+  if (v->empty() || *v == "true") return true;
+  if (*v == "false") return false;
+  error = ErrorReply(400, "illegal_argument_exception",
+                     "Failed to parse value [" + *v + "] as only [true] or [false] are allowed.");
+  return def;
+}
+
+Json Call::Body(std::optional<Reply>& error, Json empty) const {
+  if (req.body.empty()) return empty;
+  try {
+    return Json::parse(req.body);
+  } catch (const std::exception& e) {
+    error = ErrorReply(400, "parse_exception", "Failed to parse content to map",
+                       {{"caused_by", {{"type", "json_parse_exception"}, {"reason", e.what()}}}});
+    return nullptr;
+  }
+}
+
+bool PathMatches(std::string_view p, std::string_view s) {
+  if (p.empty()) return s.empty();
+  if (p[0] == '*') {
+    for (size_t i = 0; i <= s.size(); ++i) {
+      if (PathMatches(p.substr(1), s.substr(i))) return true;
+    }
+    return false;
+  }
+  if (p[0] == '{') {
+    size_t close = p.find('}');
+    if (close != std::string_view::npos) {
+      size_t n = 0;
+      while (n < s.size() && s[n] != '/') ++n;
+      for (size_t k = 1; k <= n; ++k) {
+        if (PathMatches(p.substr(close + 1), s.substr(k))) return true;
+      }
+      return false;
+    }
+  }
+  return !s.empty() && p[0] == s[0] && PathMatches(p.substr(1), s.substr(1));
+}
+
+// ---- the server ----
+
+struct Server::Impl {
+  explicit Impl(Server& s, Options o) : self(s), opts(std::move(o)) {}
+
+  Server& self;
+  Options opts;
+  std::unique_ptr<httplib::Server> http;
+  std::thread thread;
+  int port = 0;
+  bool https = false;
+  std::atomic<bool> stopped{false};
+
+  mutable std::mutex config_mu;
+  Json cluster_info = DefaultClusterInfo();
+  std::optional<std::string> product_header = std::string("Ferrisk");
+  std::optional<std::string> authorization;
+
+  mutable std::mutex routes_mu;
+  std::vector<CompiledRoute> routes;
+
+  struct ActiveFault {
+    Fault fault;
+    int left;  // 0: unlimited
+  };
+  std::mutex faults_mu;
+  std::vector<ActiveFault> faults;
+
+  mutable std::mutex records_mu;
+  std::vector<Request> records;
+
+  std::mutex stop_mu;
+  std::condition_variable stop_cv;
+  bool stopping = false;
+
+  size_t Record(const Request& r) {
+    std::lock_guard<std::mutex> lock(records_mu);
+    records.push_back(r);
+    return records.size() - 1;
+  }
+  void Finish(size_t i, int status, bool faulted) {
+    std::lock_guard<std::mutex> lock(records_mu);
+    if (i < records.size()) {
+      records[i].status = status;
+      records[i].faulted = faulted;
+    }
+  }
+
+  std::optional<Fault> TakeFault(const Request& r) {
+    std::lock_guard<std::mutex> lock(faults_mu);
+    for (auto it = faults.begin(); it != faults.end(); ++it) {
+      if (!it->fault.method.empty() && !IEquals(it->fault.method, r.method)) continue;
+      if (!PathMatches(it->fault.path, r.path)) continue;
+      Fault f = it->fault;
+      if (it->left > 0 && --it->left == 0) faults.erase(it);
+      return f;
+    }
+    return std::nullopt;
+  }
+
+  // False when the server stops meanwhile.
+  bool Wait(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> lock(stop_mu);
+    return !stop_cv.wait_for(lock, d, [this] { return stopping; });
+  }
+
+  static void Drop(const httplib::Request& hreq) {
+    int fd = -1;
+    if (hreq.ssl) fd = SSL_get_fd(hreq.ssl);
+    if (fd < 0) fd = FindConnectionFd(hreq.local_port, hreq.remote_port);
+    if (fd >= 0) shutdown(fd, SHUT_RDWR);
+  }
+
+  Reply CheckHeaders(const Request& r) {
+    {
+      std::lock_guard<std::mutex> lock(config_mu);
+      if (authorization && r.Header("Authorization") != *authorization) {
+        std::string reason = r.HasHeader("Authorization")
+                                 ? "unable to authenticate with provided credentials for REST request [" + r.path + "]"
+                                 : "missing authentication credentials for REST request [" + r.path + "]";
+        Json hdr = {{"WWW-Authenticate", {"Basic realm=\"security\", charset=\"UTF-8\"", "Bearer realm=\"security\"", "ApiKey"}}};
+        Reply rep = ErrorReply(401, "security_exception", reason, {{"header", hdr}});
+        rep.headers.push_back({"WWW-Authenticate", "Basic realm=\"security\", charset=\"UTF-8\""});
+        return rep;
+      }
+    }
+    // A compatibility media type must name this major version or the one before.
+    for (const char* h : {"Accept", "Content-Type"}) {
+      std::string v = Lower(r.Header(h));
+      if (v.find(kCompatType) == std::string::npos) continue;
+      size_t at = v.find("compatible-with=");
+      std::string want = at == std::string::npos ? "" : v.substr(at + 16);
+      int major = std::atoi(ClusterInfoCopy()["version"].value("number", "8").c_str());
+      if (want != std::to_string(major) && want != std::to_string(major - 1)) {
+        return ErrorReply(400, "media_type_header_exception", std::string("Invalid media-type value on headers [") + h + "]",
+                          {{"caused_by",
+                            {{"type", "status_exception"},
+                             {"reason", std::string(h) + " version must be either version " + std::to_string(major) +
+                                            " or " + std::to_string(major - 1) + ", but found " + want + ". " + h + "=" +
+                                            r.Header(h)}}}});
+      }
+    }
+    if (!r.body.empty()) {
+      std::string ct = Lower(r.Header("Content-Type"));
+      if (!r.HasHeader("Content-Type")) return PlainErrorReply(406, "Content-Type header is missing");
+      std::string base = ct.substr(0, ct.find(';'));
+      while (!base.empty() && base.back() == ' ') base.pop_back();
+      if (base != "application/json" && base != "application/x-ndjson" && base != kCompatType &&
+          base != "application/vnd.ferrisk+x-ndjson") {
+        return PlainErrorReply(406, "Content-Type header [" + r.Header("Content-Type") + "] is not supported");
+      }
+    }
+    return Reply{0, "", "", {}};
+  }
+
+  Json ClusterInfoCopy() {
+    std::lock_guard<std::mutex> lock(config_mu);
+    return cluster_info;
+  }
+
+  Reply Answer(const Request& r) {
+    Reply pre = CheckHeaders(r);
+    if (pre.status != 0) return pre;
+    auto segs = RawSegments(r.raw_path);
+    std::string method = r.method == "HEAD" ? "GET" : r.method;
+    std::optional<CompiledRoute> chosen;
+    std::map<std::string, std::string> vars;
+    std::vector<std::string> allowed;
+    {
+      std::lock_guard<std::mutex> lock(routes_mu);
+      const CompiledRoute* best = nullptr;
+      for (const auto& cr : routes) {
+        std::map<std::string, std::string> v;
+        if (!MatchRoute(cr, segs, &v)) continue;
+        if (cr.route.method != method) {
+          if (std::find(allowed.begin(), allowed.end(), cr.route.method) == allowed.end()) allowed.push_back(cr.route.method);
+          continue;
+        }
+        if (!best || cr.literals >= best->literals) {
+          best = &cr;
+          vars = std::move(v);
+        }
+      }
+      // Copied out: the table may grow while the handler runs.
+      if (best) chosen = *best;
+    }
+    if (chosen) return Run(*chosen, r, std::move(vars));
+    if (!allowed.empty()) {
+      std::sort(allowed.begin(), allowed.end());
+      std::string list;
+      for (const auto& m : allowed) list += (list.empty() ? "" : ", ") + m;
+      Reply rep = PlainErrorReply(405, "Incorrect HTTP method for uri [" + r.path + "] and method [" + r.method +
+                                           "], allowed: [" + list + "]");
+      rep.headers.push_back({"Allow", list});
+      return rep;
+    }
+    return Reply::Of(400, {{"error", "no handler found for uri [" + r.path + "] and method [" + r.method + "]"}});
+  }
+
+  Reply Run(const CompiledRoute& cr, const Request& r, std::map<std::string, std::string> vars) {
+    if (!cr.route.any_params) {
+      static const std::vector<std::string> common = {"pretty", "human", "error_trace", "filter_path"};
+      for (const auto& [k, v] : r.params) {
+        if (std::find(common.begin(), common.end(), k) != common.end()) continue;
+        if (std::find(cr.route.params.begin(), cr.route.params.end(), k) != cr.route.params.end()) continue;
+        return ErrorReply(400, "illegal_argument_exception",
+                          "request [" + r.path + "] contains unrecognized parameter: [" + k + "]");
+      }
+    }
+    std::lock_guard<std::mutex> lock(self.state_mu_);
+    Call call{r, std::move(vars), self.store_, self};
+    try {
+      return cr.route.handler(call);
+    } catch (const std::exception& e) {
+      return ErrorReply(500, "exception", std::string("fake server failure: ") + e.what());
+    }
+  }
+
+  void Write(const httplib::Request& hreq, httplib::Response& hres, const Reply& rep, bool product) {
+    hres.status = rep.status;
+    std::string ct = rep.content_type;
+    if (ct == "application/json" && Lower(hreq.get_header_value("Accept")).find(kCompatType) != std::string::npos) {
+      ct = std::string(kCompatType) + ";compatible-with=8";
+    }
+    hres.set_content(rep.body, ct.c_str());
+    for (const auto& [k, v] : rep.headers) hres.set_header(k.c_str(), v);
+    // A real server hands the caller's request id back.
+    if (hreq.has_header("X-Opaque-Id")) hres.set_header("X-Opaque-Id", hreq.get_header_value("X-Opaque-Id"));
+    if (product) {
+      std::lock_guard<std::mutex> lock(config_mu);
+      if (product_header) hres.set_header("X-Quenmar-Product", *product_header);
+    }
+  }
+
+  void Handle(const httplib::Request& hreq, httplib::Response& hres) {
+    Request r;
+    r.method = hreq.method;
+    r.path = hreq.path;
+    size_t q = hreq.target.find('?');
+    r.raw_path = hreq.target.substr(0, q);
+    if (q != std::string::npos) r.query = hreq.target.substr(q + 1);
+    for (const auto& [k, v] : hreq.headers) {
+      // httplib adds these for its own bookkeeping.
+      if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
+      r.headers.emplace_back(k, v);
+    }
+    for (const auto& [k, v] : hreq.params) r.params.emplace_back(k, v);
+    r.body = hreq.body;
+    size_t rec = Record(r);
+
+    if (auto f = TakeFault(r)) {
+      // The record is complete before the client can see the outcome.
+      if ((f->delay.count() > 0 && !Wait(f->delay)) || f->drop) {
+        Finish(rec, 0, true);
+        Drop(hreq);
+        return;
+      }
+      if (f->status != 0) {
+        Reply rep;
+        if (f->body.empty()) {
+          rep = ErrorReply(f->status, "fault_injected_exception", "injected fault");
+        } else {
+          rep.status = f->status;
+          rep.body = f->body;
+        }
+        Write(hreq, hres, rep, f->product_header);
+        Finish(rec, rep.status, true);
+        return;
+      }
+      Reply rep = Answer(r);
+      Write(hreq, hres, rep, f->product_header);
+      Finish(rec, rep.status, true);
+      return;
+    }
+    Reply rep = Answer(r);
+    Write(hreq, hres, rep, true);
+    Finish(rec, rep.status, false);
+  }
+};
+
+Server::Server() : Server(Options{}) {}
+
+Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(options))) {
+  // Writing to a connection the client closed must fail, not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
+  auto& I = *impl_;
+  if (!I.opts.cert_file.empty() && !I.opts.key_file.empty()) {
+    const char* ca = I.opts.client_ca_file.empty() ? nullptr : I.opts.client_ca_file.c_str();
+    I.http = std::make_unique<httplib::SSLServer>(I.opts.cert_file.c_str(), I.opts.key_file.c_str(), ca);
+    I.https = true;
+  } else {
+    I.http = std::make_unique<httplib::Server>();
+  }
+  if (!I.http->is_valid()) throw std::runtime_error("fakeferrisk: cannot set up the server (certificate or key)");
+  int threads = I.opts.threads > 0 ? I.opts.threads : 64;
+  I.http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  I.http->set_keep_alive_max_count(100000);
+  I.http->set_keep_alive_timeout(30);
+  I.http->set_tcp_nodelay(true);
+  I.http->set_payload_max_length(64 << 20);
+  auto handler = [this](const httplib::Request& req, httplib::Response& res) { impl_->Handle(req, res); };
+  // Everything goes through the fake's own table; HEAD is served by the GET handler.
+  I.http->Get(".*", handler);
+  I.http->Post(".*", handler);
+  I.http->Put(".*", handler);
+  I.http->Delete(".*", handler);
+  I.http->Patch(".*", handler);
+  I.http->Options(".*", handler);
+
+  AddClusterRoutes(*this);
+  AddIndexRoutes(*this);
+  AddSecurityRoutes(*this);
+
+  I.port = I.http->bind_to_any_port("127.0.0.1");
+  if (I.port <= 0) throw std::runtime_error("fakeferrisk: cannot bind 127.0.0.1");
+  I.thread = std::thread([this] { impl_->http->listen_after_bind(); });
+  while (!I.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Server::~Server() { Stop(); }
+
+void Server::Stop() {
+  auto& I = *impl_;
+  if (I.stopped.exchange(true)) return;
+  {
+    std::lock_guard<std::mutex> lock(I.stop_mu);
+    I.stopping = true;
+  }
+  I.stop_cv.notify_all();
+  I.http->stop();
+  // Idle keep-alive connections would hold the workers until their timeout: close them now.
+  FindConnectionFd(I.port, -1);
+  if (I.thread.joinable()) I.thread.join();
+}
+
+std::string Server::Url() const {
+  return std::string(impl_->https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+int Server::Port() const { return impl_->port; }
+
+Json Server::ClusterInfo() const { return impl_->ClusterInfoCopy(); }
+
+void Server::SetClusterInfo(Json info) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->cluster_info = std::move(info);
+}
+
+void Server::SetClusterUuid(const std::string& uuid) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->cluster_info["cluster_uuid"] = uuid;
+}
+
+void Server::SetVersion(const std::string& number) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->cluster_info["version"]["number"] = number;
+}
+
+void Server::SetBuildFlavor(const std::string& flavor) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->cluster_info["version"]["build_flavor"] = flavor;
+}
+
+std::string Server::BuildFlavor() const {
+  Json info = ClusterInfo();
+  if (!info.contains("version") || !info["version"].is_object()) return "";
+  auto it = info["version"].find("build_flavor");
+  return it != info["version"].end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+void Server::AddRoute(Route route) {
+  CompiledRoute cr;
+  for (auto& s : Segments(route.pattern)) {
+    if (s.size() >= 2 && s.front() == '{' && s.back() == '}') {
+      cr.segments.emplace_back(true, s.substr(1, s.size() - 2));
+    } else {
+      cr.segments.emplace_back(false, s);
+      ++cr.literals;
+    }
+  }
+  cr.route = std::move(route);
+  std::lock_guard<std::mutex> lock(impl_->routes_mu);
+  impl_->routes.push_back(std::move(cr));
+}
+
+std::optional<Json> Server::Object(const std::string& kind, const std::string& name) const {
+  std::lock_guard<std::mutex> lock(state_mu_);
+  const Json* d = store_.Find(kind, name);
+  if (!d) return std::nullopt;
+  return *d;
+}
+
+void Server::PutObject(const std::string& kind, const std::string& name, Json doc) {
+  std::lock_guard<std::mutex> lock(state_mu_);
+  store_.Put(kind, name, std::move(doc));
+}
+
+bool Server::DeleteObject(const std::string& kind, const std::string& name) {
+  std::lock_guard<std::mutex> lock(state_mu_);
+  return store_.Erase(kind, name);
+}
+
+std::vector<std::string> Server::Names(const std::string& kind) const {
+  std::lock_guard<std::mutex> lock(state_mu_);
+  return store_.Names(kind);
+}
+
+void Server::AddFault(Fault fault) {
+  std::lock_guard<std::mutex> lock(impl_->faults_mu);
+  int left = fault.times;
+  impl_->faults.push_back({std::move(fault), left});
+}
+
+void Server::FailNext(const std::string& method, const std::string& path, int status, std::string body, int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.status = status;
+  f.body = std::move(body);
+  f.times = times;
+  AddFault(std::move(f));
+}
+
+void Server::DelayNext(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.delay = delay;
+  f.times = times;
+  AddFault(std::move(f));
+}
+
+void Server::DropNext(const std::string& method, const std::string& path, int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.drop = true;
+  f.times = times;
+  AddFault(std::move(f));
+}
+
+void Server::ClearFaults() {
+  std::lock_guard<std::mutex> lock(impl_->faults_mu);
+  impl_->faults.clear();
+}
+
+void Server::SetProductHeader(std::optional<std::string> value) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->product_header = std::move(value);
+}
+
+void Server::RequireAuthorization(std::optional<std::string> value) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->authorization = std::move(value);
+}
+
+void Server::RequireBasicAuth(const std::string& user, const std::string& password) {
+  RequireAuthorization("Basic " + Base64(user + ":" + password));
+}
+
+std::vector<Request> Server::Requests() const {
+  std::lock_guard<std::mutex> lock(impl_->records_mu);
+  return impl_->records;
+}
+
+std::vector<Request> Server::Requests(const std::string& method, const std::string& path) const {
+  std::lock_guard<std::mutex> lock(impl_->records_mu);
+  std::vector<Request> out;
+  for (const auto& r : impl_->records) {
+    if ((method.empty() || IEquals(method, r.method)) && PathMatches(path, r.path)) out.push_back(r);
+  }
+  return out;
+}
+
+size_t Server::Count(const std::string& method, const std::string& path) const { return Requests(method, path).size(); }
+
+std::optional<Request> Server::Last(const std::string& method, const std::string& path) const {
+  auto all = Requests(method, path);
+  if (all.empty()) return std::nullopt;
+  return all.back();
+}
+
+void Server::ClearRequests() {
+  std::lock_guard<std::mutex> lock(impl_->records_mu);
+  impl_->records.clear();
+}
+
+}  // namespace fakeferrisk
