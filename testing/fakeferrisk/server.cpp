@@ -2,15 +2,22 @@
 #include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cerrno>
+#include <cstring>
+#include <set>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -106,12 +113,11 @@ std::string Base64(const std::string& in) {
   return out;
 }
 
-// The accepted socket of a connection, found by its two ports (the fake and its clients share the
-// process, so the pair identifies the server's side).
-int FindConnectionFd(int local_port, int remote_port) {
+// With TLS the connection loop is httplib's own: at stop, its accepted sockets are found by their
+// local port (the fake and its clients share the process, so the peer must be connected too).
+void ShutdownPortConnections(int local_port) {
   DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return -1;
-  int found = -1;
+  if (!dir) return;
   while (dirent* e = readdir(dir)) {
     char* end = nullptr;
     long fd = std::strtol(e->d_name, &end, 10);
@@ -123,14 +129,142 @@ int FindConnectionFd(int local_port, int remote_port) {
     if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET) continue;
     if (ntohs(local.sin_port) != local_port) continue;
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-    if (remote_port >= 0 && ntohs(peer.sin_port) != remote_port) continue;
-    found = static_cast<int>(fd);
-    if (remote_port >= 0) break;
-    shutdown(found, SHUT_RDWR);  // remote_port < 0: every connection of the port
+    shutdown(static_cast<int>(fd), SHUT_RDWR);
   }
   closedir(dir);
-  return found;
 }
+
+// The connection the current worker thread serves (plain HTTP), so that a handler can drop it.
+thread_local int tl_connection_fd = -1;
+
+// A buffered stream over one accepted socket, with httplib's timeouts.
+class FdStream : public httplib::Stream {
+ public:
+  explicit FdStream(int fd) : fd_(fd) {}
+
+  bool is_readable() const override { return Wait(POLLIN, 5000); }
+  bool is_writable() const override { return Wait(POLLOUT, 5000); }
+  ssize_t read(char* ptr, size_t size) override {
+    if (off_ < len_) return Take(ptr, size);
+    if (!is_readable()) return -1;
+    ssize_t n;
+    do {
+      n = ::recv(fd_, buf_, sizeof(buf_), 0);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return n;
+    off_ = 0;
+    len_ = static_cast<size_t>(n);
+    return Take(ptr, size);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (!is_writable()) return -1;
+    ssize_t n;
+    do {
+      n = ::send(fd_, ptr, size, MSG_NOSIGNAL);
+    } while (n < 0 && errno == EINTR);
+    return n;
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { Address(false, ip, port); }
+  int socket() const override { return fd_; }
+  bool Buffered() const { return off_ < len_; }
+
+ private:
+  bool Wait(short events, int ms) const {
+    pollfd p{fd_, events, 0};
+    int r;
+    do {
+      r = ::poll(&p, 1, ms);
+    } while (r < 0 && errno == EINTR);
+    return r > 0;
+  }
+  ssize_t Take(char* ptr, size_t size) {
+    size_t n = std::min(size, len_ - off_);
+    std::memcpy(ptr, buf_ + off_, n);
+    off_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  void Address(bool peer, std::string& ip, int& port) const {
+    sockaddr_in a{};
+    socklen_t l = sizeof(a);
+    int r = peer ? getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &l) : getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
+    if (r != 0) return;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &a.sin_addr, text, sizeof(text));
+    ip = text;
+    port = ntohs(a.sin_port);
+  }
+
+  int fd_;
+  char buf_[4096];
+  size_t off_ = 0, len_ = 0;
+};
+
+// Plain HTTP with the fake's own connection loop: it knows each connection's socket (for drops) and
+// ends idle keep-alive connections as soon as the fake stops.
+class PlainServer : public httplib::Server {
+ public:
+  struct Connections {
+    std::mutex mu;
+    std::set<int> open;
+    std::atomic<bool> stopping{false};
+  };
+  explicit PlainServer(std::shared_ptr<Connections> conns) : conns_(std::move(conns)) {}
+  int ListenFd() const { return svr_sock_; }
+
+  // Shuts every open connection down; their workers then close them.
+  void ShutdownConnections() {
+    std::lock_guard<std::mutex> lock(conns_->mu);
+    for (int fd : conns_->open) shutdown(fd, SHUT_RDWR);
+  }
+
+ private:
+  bool process_and_close_socket(int sock) override {
+    {
+      std::lock_guard<std::mutex> lock(conns_->mu);
+      conns_->open.insert(sock);
+    }
+    tl_connection_fd = sock;
+    // Headers and body go out in separate writes: without this, each answer waits for a delayed ACK.
+    int one = 1;
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+    {
+      FdStream strm(sock);
+      for (size_t left = 100000; left > 0 && NextRequest(strm, sock); --left) {
+        bool closed = false;
+        bool last = left == 1 || conns_->stopping;
+        if (!process_request(strm, last, closed, nullptr) || closed) break;
+      }
+    }
+    tl_connection_fd = -1;
+    std::lock_guard<std::mutex> lock(conns_->mu);
+    conns_->open.erase(sock);
+    shutdown(sock, SHUT_RDWR);
+    close(sock);
+    return true;
+  }
+
+  // Waits up to the keep-alive time for the next request (or the client's close).
+  bool NextRequest(const FdStream& strm, int sock) {
+    if (strm.Buffered()) return true;
+    for (int waited = 0; waited < 30000; waited += 20) {
+      if (conns_->stopping) return false;
+      pollfd p{sock, POLLIN, 0};
+      int r = ::poll(&p, 1, 20);
+      if (r > 0) return true;
+      if (r < 0 && errno != EINTR) return false;
+    }
+    return false;
+  }
+
+  std::shared_ptr<Connections> conns_;
+};
+
+class TlsServer : public httplib::SSLServer {
+ public:
+  using httplib::SSLServer::SSLServer;
+  int ListenFd() const { return svr_sock_; }
+};
 
 Json DefaultClusterInfo() {
   return {
@@ -286,6 +420,7 @@ struct Server::Impl {
   Server& self;
   Options opts;
   std::unique_ptr<httplib::Server> http;
+  std::shared_ptr<PlainServer::Connections> conns;  // plain HTTP only
   std::thread thread;
   int port = 0;
   bool https = false;
@@ -345,9 +480,7 @@ struct Server::Impl {
   }
 
   static void Drop(const httplib::Request& hreq) {
-    int fd = -1;
-    if (hreq.ssl) fd = SSL_get_fd(hreq.ssl);
-    if (fd < 0) fd = FindConnectionFd(hreq.local_port, hreq.remote_port);
+    int fd = hreq.ssl ? SSL_get_fd(hreq.ssl) : tl_connection_fd;
     if (fd >= 0) shutdown(fd, SHUT_RDWR);
   }
 
@@ -526,10 +659,11 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
   auto& I = *impl_;
   if (!I.opts.cert_file.empty() && !I.opts.key_file.empty()) {
     const char* ca = I.opts.client_ca_file.empty() ? nullptr : I.opts.client_ca_file.c_str();
-    I.http = std::make_unique<httplib::SSLServer>(I.opts.cert_file.c_str(), I.opts.key_file.c_str(), ca);
+    I.http = std::make_unique<TlsServer>(I.opts.cert_file.c_str(), I.opts.key_file.c_str(), ca);
     I.https = true;
   } else {
-    I.http = std::make_unique<httplib::Server>();
+    I.conns = std::make_shared<PlainServer::Connections>();
+    I.http = std::make_unique<PlainServer>(I.conns);
   }
   if (!I.http->is_valid()) throw std::runtime_error("fakeferrisk: cannot set up the server (certificate or key)");
   int threads = I.opts.threads > 0 ? I.opts.threads : 64;
@@ -553,6 +687,10 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
 
   I.port = I.http->bind_to_any_port("127.0.0.1");
   if (I.port <= 0) throw std::runtime_error("fakeferrisk: cannot bind 127.0.0.1");
+  // httplib listens with a backlog of 5: clients connecting together would see dropped SYNs and a
+  // second's retransmission. Linux lets a listening socket raise its backlog.
+  int lfd = I.conns ? static_cast<PlainServer*>(I.http.get())->ListenFd() : static_cast<TlsServer*>(I.http.get())->ListenFd();
+  ::listen(lfd, 1024);
   I.thread = std::thread([this] { impl_->http->listen_after_bind(); });
   while (!I.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -567,9 +705,14 @@ void Server::Stop() {
     I.stopping = true;
   }
   I.stop_cv.notify_all();
+  if (I.conns) I.conns->stopping = true;
   I.http->stop();
-  // Idle keep-alive connections would hold the workers until their timeout: close them now.
-  FindConnectionFd(I.port, -1);
+  // Idle keep-alive connections would hold the workers until their timeout: end them now.
+  if (I.conns) {
+    static_cast<PlainServer*>(I.http.get())->ShutdownConnections();
+  } else {
+    ShutdownPortConnections(I.port);
+  }
   if (I.thread.joinable()) I.thread.join();
 }
 

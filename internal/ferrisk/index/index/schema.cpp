@@ -175,6 +175,21 @@ sch::Attribute JsonObjectAttribute(std::string desc) {
                               .Validators = {std::make_shared<index_::StringIsJSONObject>()}};
 }
 
+// An absent block arrives as an empty list; only configured blocks are held to the size rule.
+class ConfiguredListSize : public framework::validator::List {
+ public:
+  explicit ConfiguredListSize(framework::listvalidator::Ptr inner) : inner_(std::move(inner)) {}
+  std::string Description(const common::Context& ctx) const override { return inner_->Description(ctx); }
+  void ValidateList(const common::Context& ctx, const framework::validator::ListRequest& req,
+                    framework::validator::ListResponse* resp) const override {
+    if (req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown() || req.ConfigValue.Elements().empty()) return;
+    inner_->Validate(ctx, req, resp);
+  }
+
+ private:
+  framework::listvalidator::Ptr inner_;
+};
+
 }  // namespace
 
 sch::Schema getSchema() {
@@ -284,7 +299,7 @@ sch::Schema getSchema() {
                                          {"value", sch::StringAttribute{.Description = "The value of the setting to set and track.", .Required = true}},
                                      }},
                                      .Validators = {framework::setvalidator::SizeAtLeast(1)}}}}},
-      .Validators = {framework::listvalidator::SizeBetween(1, 1)}};
+      .Validators = {std::make_shared<ConfiguredListSize>(framework::listvalidator::SizeBetween(1, 1))}};
 
   return sch::Schema{
       .Description = "Creates Ferrisk indices. See https://docs.ferrisk.dev/api/indices-create-index",

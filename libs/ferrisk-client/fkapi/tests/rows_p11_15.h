@@ -1,8 +1,9 @@
 #pragma once
 // Shared shape of the row tests for the snapshot, search-variant, shutdown, synonym, task, update,
-// async-search, autoscaling, cat-extension, replication, security, watch-service, SQL, certificate,
-// text-structure and feature-information endpoints: each file lists its calls with the request
-// they must produce, and its table rows; rows_p11_15_test.cpp runs them.
+// async-search, autoscaling, cat-extension, replication, query, graph, migration, machine-learning,
+// security, watch-service, SQL, certificate, text-structure and feature-information endpoints: each
+// file lists its calls with the request they must produce, and its table rows; rows_p11_15_test.cpp
+// runs them.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -61,9 +62,6 @@ std::vector<Row> P11Rows();
 std::vector<Case> P12Cases();
 std::vector<Refusal> P12Refusals();
 std::vector<Row> P12Rows();
-std::vector<Case> P13Cases();
-std::vector<Refusal> P13Refusals();
-std::vector<Row> P13Rows();
 std::vector<Case> P14Cases();
 std::vector<Refusal> P14Refusals();
 std::vector<Row> P14Rows();

@@ -134,6 +134,8 @@ std::vector<Case> P11Cases() {
        },
        "POST", "/a,b/_terms_enum", Q, true, true},
       {"Termvectors", [](API& a) { return a.Termvectors("i"); }, "POST", "/i/_termvectors", ""},
+      // The index part is written even when empty.
+      {"Termvectors empty index", [](API& a) { return a.Termvectors(""); }, "POST", "//_termvectors", ""},
       {"Termvectors zero version",
        [](API& a) { return a.Termvectors("i", fkapi::Termvectors::WithVersion(0)); }, "POST", "/i/_termvectors",
        "version=0"},

@@ -1,0 +1,376 @@
+// Conversions between the index model and the API model, and the mappings plan modifier.
+#include "internal/ferrisk/index/index/index.h"
+#include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
+
+namespace index_::index {
+
+namespace tft = tfplugin::tftypes;
+using fw::diag::Diagnostics;
+
+namespace {
+
+// The model's fields other than the settings attributes, by attribute name.
+template <class M, class F>
+void EachField(M& m, F&& f) {
+  f("id", m.ID);
+  f("ferrisk_connection", m.FerriskConnection);
+  f("name", m.Name);
+  f("analysis_analyzer", m.AnalysisAnalyzer);
+  f("analysis_tokenizer", m.AnalysisTokenizer);
+  f("analysis_char_filter", m.AnalysisCharFilter);
+  f("analysis_filter", m.AnalysisFilter);
+  f("analysis_normalizer", m.AnalysisNormalizer);
+  f("alias", m.Alias);
+  f("mappings", m.Mappings);
+  f("settings_raw", m.SettingsRaw);
+  f("deletion_protection", m.DeletionProtection);
+  f("wait_for_active_shards", m.WaitForActiveShards);
+  f("master_timeout", m.MasterTimeout);
+  f("timeout", m.Timeout);
+  f("settings", m.Settings);
+}
+
+std::string TypeNameOf(const tft::Type& t) { return t.FriendlyName(); }
+
+}  // namespace
+
+std::pair<tfModel, Diagnostics> tfModel::FromObject(const common::Context& ctx, const fw::attr::Type& type,
+                                                    const tft::Value& raw) {
+  tfModel m;
+  Diagnostics d;
+  const auto& attrs = raw.Attributes();
+  const auto& types_ = type.AttributeTypes();
+  EachField(m, [&](const char* name, auto& field) {
+    fw::reflect::Into(ctx, types_.at(name), attrs.at(name), &field, fw::path::Root(name), {}, &d);
+  });
+  for (const auto& key : allSettingsKeys()) {
+    std::string a = AttributeName(key);
+    m.SettingAttributes[a] = fw::attr::Value{types_.at(a), attrs.at(a)};
+  }
+  return {std::move(m), d};
+}
+
+tft::Value tfModel::ToObject(const common::Context& ctx, const fw::attr::Type& type, Diagnostics* d) const {
+  std::map<std::string, tft::Value> out;
+  const auto& types_ = type.AttributeTypes();
+  EachField(*this, [&](const char* name, const auto& field) {
+    out[name] = fw::reflect::From(ctx, field, types_.at(name), fw::path::Root(name), d);
+  });
+  for (const auto& [name, v] : SettingAttributes) out[name] = v.Raw;
+  return tft::Value::Object(type.TerraformType(), std::move(out));
+}
+
+std::pair<fw::attr::Value, bool> tfModel::getFieldValueByTagValue(const std::string& attribute) const {
+  auto it = SettingAttributes.find(attribute);
+  if (it != SettingAttributes.end()) return {it->second, true};
+  std::optional<fw::attr::Value> found;
+  EachField(*this, [&](const char* name, const auto& field) {
+    if (attribute == name) found = field.ToAttrValue();
+  });
+  if (found) return {*found, true};
+  return {fw::attr::Value{}, false};
+}
+
+std::pair<nlohmann::json, Diagnostics> tfModel::toIndexSettings(const common::Context& ctx) const {
+  nlohmann::json settings = nlohmann::json::object();
+  Diagnostics d;
+  auto fail = [&](const std::string& summary, const std::string& detail) {
+    d.AddError(summary, detail);
+    return std::pair<nlohmann::json, Diagnostics>{nlohmann::json::object(), d};
+  };
+  for (const auto& key : allSettingsKeys()) {
+    std::string name = AttributeName(key);
+    auto [v, ok] = getFieldValueByTagValue(name);
+    if (!ok) return fail("failed to find setting value", "expected setting with key " + name);
+    if (v.IsNull() || v.IsUnknown()) continue;
+    const tft::Type& t = v.Raw.Type();
+    if (t.kind() == tft::Type::Kind::Number) {
+      settings[key] = v.Raw.AsNumber().ToInt64();
+    } else if (t.kind() == tft::Type::Kind::Bool) {
+      settings[key] = v.Raw.AsBool();
+    } else if (t.kind() == tft::Type::Kind::String) {
+      settings[key] = v.Raw.AsString();
+    } else if (t.IsList() || t.IsSet()) {
+      if (t.ElementType().kind() != tft::Type::Kind::String) {
+        return t.IsList() ? fail("expected list of string",
+                                 "expected list element type to be string but got " + TypeNameOf(t.ElementType()))
+                          : fail("expected set of string",
+                                 "expected set element type to be string but got " + TypeNameOf(t.ElementType()));
+      }
+      nlohmann::json list = nlohmann::json::array();
+      for (const auto& e : v.Raw.Elements()) list.push_back(e.IsNull() || e.IsUnknown() ? std::string() : e.AsString());
+      settings[key] = std::move(list);
+    } else {
+      return fail("unknown value type", "unknown index setting value type " + TypeNameOf(t));
+    }
+  }
+
+  nlohmann::json analysis = nlohmann::json::object();
+  const std::pair<const char*, const fw::jsontypes::Normalized*> parts[] = {
+      {"analyzer", &AnalysisAnalyzer}, {"tokenizer", &AnalysisTokenizer}, {"char_filter", &AnalysisCharFilter},
+      {"filter", &AnalysisFilter},     {"normalizer", &AnalysisNormalizer}};
+  for (const auto& [member, value] : parts) {
+    if (value->IsNull() || value->IsUnknown()) continue;
+    nlohmann::json j;
+    Diagnostics ud = value->Unmarshal(&j);
+    if (ud.HasError()) {
+      d.Append(ud);
+      return {nlohmann::json::object(), d};
+    }
+    analysis[member] = std::move(j);
+  }
+  if (!analysis.empty()) settings["analysis"] = std::move(analysis);
+
+  if (!Settings.IsNull() && !Settings.IsUnknown()) {
+    std::vector<settingsTfSet> blocks;
+    d.Append(Settings.ElementsAs(ctx, &blocks, false));
+    if (d.HasError()) return {nlohmann::json::object(), d};
+    if (blocks.size() == 1) {
+      std::vector<settingTfModel> entries;
+      d.Append(blocks[0].Setting.ElementsAs(ctx, &entries, false));
+      if (d.HasError()) return {nlohmann::json::object(), d};
+      for (const auto& e : entries) {
+        std::string name = e.Name.ValueString();
+        if (settings.contains(name)) {
+          return fail("duplicate setting definition",
+                      "setting [" + name +
+                          "] is both explicitly defined and included in the deprecated raw settings blocks. Please "
+                          "remove it from `settings` to avoid unexpected settings");
+        }
+        settings[name] = e.Value.ValueString();
+      }
+    }
+  }
+  return {std::move(settings), d};
+}
+
+std::pair<models::IndexAlias, Diagnostics> aliasTfModel::toAPIModel() const {
+  models::IndexAlias a;
+  a.Name = Name.ValueString();
+  a.IndexRouting = IndexRouting.ValueString();
+  a.IsHidden = IsHidden.ValueBool();
+  a.IsWriteIndex = IsWriteIndex.ValueBool();
+  a.Routing = Routing.ValueString();
+  a.SearchRouting = SearchRouting.ValueString();
+  if (!Filter.IsNull() && !Filter.IsUnknown()) {
+    Diagnostics d = Filter.Unmarshal(&a.Filter);
+    if (d.HasError()) return {models::IndexAlias{}, d};
+  }
+  return {std::move(a), {}};
+}
+
+std::pair<models::Index, Diagnostics> tfModel::toAPIModel(const common::Context& ctx) const {
+  models::Index index;
+  index.Name = Name.ValueString();
+  index.Settings = nlohmann::json::object();
+  Diagnostics d;
+  if (!Alias.IsNull() && !Alias.IsUnknown()) {
+    std::vector<aliasTfModel> aliases;
+    d.Append(Alias.ElementsAs(ctx, &aliases, false));
+    if (d.HasError()) return {models::Index{}, d};
+    std::map<std::string, models::IndexAlias> out;
+    for (const auto& a : aliases) {
+      auto [api, ad] = a.toAPIModel();
+      d.Append(ad);
+      if (d.HasError()) return {models::Index{}, d};
+      out[api.Name] = std::move(api);
+    }
+    index.Aliases = std::move(out);
+  }
+  auto [settings, sd] = toIndexSettings(ctx);
+  d.Append(sd);
+  if (d.HasError()) return {models::Index{}, d};
+  index.Settings = std::move(settings);
+  if (!Mappings.IsNull() && !Mappings.IsUnknown()) {
+    Diagnostics md = Mappings.Unmarshal(&index.Mappings);
+    d.Append(md);
+    if (d.HasError()) return {models::Index{}, d};
+  }
+  return {std::move(index), d};
+}
+
+ferrisk::PutIndexParams tfModel::toPutIndexParams(const std::string& flavor) const {
+  ferrisk::PutIndexParams p;
+  p.WaitForActiveShards = flavor == "serverless" ? std::string() : WaitForActiveShards.ValueString();
+  p.MasterTimeout = std::chrono::nanoseconds(MasterTimeout.Parse().first);
+  p.Timeout = std::chrono::nanoseconds(Timeout.Parse().first);
+  return p;
+}
+
+std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
+  auto [id, diags] = clients::CompositeIdFromStrFw(ID.ValueString());
+  if (clients::HasError(diags)) {
+    Diagnostics d;
+    for (const auto& e : diags) {
+      if (e.severity == clients::IdDiagnostic::Severity::kError) d.AddError(e.summary, e.detail);
+      else d.AddWarning(e.summary, e.detail);
+    }
+    return {std::nullopt, d};
+  }
+  return {id, {}};
+}
+
+std::pair<aliasTfModel, Diagnostics> newAliasModelFromAPI(const std::string& name, const models::IndexAlias& alias) {
+  aliasTfModel m;
+  m.Name = types::StringValue(name);
+  m.IndexRouting = types::StringValue(alias.IndexRouting);
+  m.IsHidden = types::BoolValue(alias.IsHidden);
+  m.IsWriteIndex = types::BoolValue(alias.IsWriteIndex);
+  m.Routing = types::StringValue(alias.Routing);
+  m.SearchRouting = types::StringValue(alias.SearchRouting);
+  if (alias.Filter.is_null()) {
+    m.Filter = fw::jsontypes::NewNormalizedNull();
+  } else {
+    auto text = utils::EncodeFreeValue(alias.Filter);
+    if (!text.ok()) {
+      Diagnostics d;
+      d.AddError("failed to marshal alias filter", text.error().message());
+      return {aliasTfModel{}, d};
+    }
+    m.Filter = fw::jsontypes::NewNormalizedValue(*text);
+  }
+  return {std::move(m), {}};
+}
+
+std::pair<types::Set, Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel) {
+  std::vector<aliasTfModel> aliases;
+  Diagnostics d;
+  if (apiModel.Aliases) {
+    for (const auto& [name, alias] : *apiModel.Aliases) {
+      auto [m, md] = newAliasModelFromAPI(name, alias);
+      d.Append(md);
+      if (d.HasError()) return {types::Set(), d};
+      aliases.push_back(std::move(m));
+    }
+  }
+  auto [set, sd] = types::SetValueFrom(ctx, aliasElementType(), aliases);
+  d.Append(sd);
+  return {set, d};
+}
+
+Diagnostics setSettingsFromAPI(const common::Context&, tfModel* model, const models::Index& apiModel) {
+  auto text = utils::EncodeFreeValue(apiModel.Settings);
+  Diagnostics d;
+  if (!text.ok()) {
+    d.AddError("failed to marshal raw settings", text.error().message());
+    return d;
+  }
+  model->SettingsRaw = fw::jsontypes::NewNormalizedValue(*text);
+  return d;
+}
+
+Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::string& indexName,
+                                     const models::Index& apiModel) {
+  Diagnostics d;
+  Name = types::StringValue(indexName);
+  auto [aliases, ad] = aliasesFromAPI(ctx, apiModel);
+  d.Append(ad);
+  if (d.HasError()) return d;
+  Alias = aliases;
+  if (!apiModel.Mappings.is_null()) {
+    auto text = utils::EncodeFreeValue(apiModel.Mappings);
+    if (!text.ok()) {
+      d.AddError("failed to marshal index mappings", text.error().message());
+      return d;
+    }
+    Mappings = fw::jsontypes::NewNormalizedValue(*text);
+  } else if (Mappings.IsUnknown()) {
+    // An answer without mappings leaves nothing to know.
+    Mappings = fw::jsontypes::NewNormalizedNull();
+  }
+  d.Append(setSettingsFromAPI(ctx, this, apiModel));
+  return d;
+}
+
+// ------------------------------------------------------------------------------ mappings modifier
+
+std::string mappingsPlanModifier::Description(const common::Context&) const {
+  return "Preserves existing mappings which don't exist in config";
+}
+
+namespace {
+
+nlohmann::json ObjectOrEmpty(const std::string& text) {
+  auto parsed = utils::DecodeFreeValue(text);
+  if (!parsed.ok() || !parsed->is_object()) return nlohmann::json::object();
+  return *parsed;
+}
+
+}  // namespace
+
+std::pair<bool, nlohmann::json> mappingsPlanModifier::modifyMappings(const common::Context& ctx,
+                                                                     const fw::path::Path& path,
+                                                                     const nlohmann::json& state,
+                                                                     nlohmann::json config,
+                                                                     Diagnostics* diags) const {
+  if (!state.is_object() || !config.is_object()) return {false, std::move(config)};
+  for (const auto& [field, stateDef] : state.items()) {
+    fw::path::Path fieldPath = path.AtMapKey(field);
+    auto cfgIt = config.find(field);
+    if (cfgIt == config.end()) {
+      diags->AddAttributeWarning(fw::path::Root("mappings"),
+                                 "removing field [" + fieldPath.String() + "] in mappings is ignored.",
+                                 "Ferrisk will maintain the current field in it's mapping. Re-index to remove the "
+                                 "field completely");
+      config[field] = stateDef;
+      continue;
+    }
+    nlohmann::json& cfgDef = *cfgIt;
+    if (!stateDef.is_object() || !cfgDef.is_object()) continue;  // not a field definition: left alone
+    if (stateDef.contains("type")) {
+      if (!cfgDef.contains("type") || cfgDef["type"] != stateDef["type"]) return {true, std::move(config)};
+      continue;
+    }
+    if (stateDef.contains("properties")) {
+      fw::path::Path nested = fieldPath.AtMapKey("properties");
+      if (cfgDef.contains("properties")) {
+        auto [replace, merged] = modifyMappings(ctx, nested, stateDef["properties"], cfgDef["properties"], diags);
+        cfgDef["properties"] = std::move(merged);
+        if (replace) return {true, std::move(config)};
+      } else {
+        diags->AddAttributeWarning(fw::path::Root("mappings"),
+                                   "removing field [" + nested.String() + "] in mappings is ignored.",
+                                   "Ferrisk will maintain the current field in it's mapping. Re-index to remove the "
+                                   "field completely");
+        cfgDef["properties"] = stateDef["properties"];
+      }
+    }
+  }
+  return {false, std::move(config)};
+}
+
+void mappingsPlanModifier::PlanModifyString(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
+                                            fw::planmodifier::StringResponse* resp) const {
+  if (req.StateValue.IsNull() || req.StateValue.IsUnknown() || req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) {
+    return;
+  }
+  nlohmann::json state = ObjectOrEmpty(req.StateValue.ValueString());
+  nlohmann::json config = ObjectOrEmpty(req.ConfigValue.ValueString());
+  if (!state.contains("properties")) return;
+  if (!config.contains("properties")) {
+    resp->RequiresReplace = true;
+    return;
+  }
+  if (!state["properties"].is_object() || !config["properties"].is_object()) return;
+  auto [replace, merged] = modifyMappings(ctx, fw::path::Root("mappings").AtMapKey("properties"), state["properties"],
+                                          config["properties"], &resp->Diagnostics);
+  resp->RequiresReplace = replace;
+  const nlohmann::json configured = config;
+  config["properties"] = std::move(merged);
+  // Terraform accepts only the configured or the prior text for a configured attribute: keep
+  // whichever of them already means the merged mappings.
+  if (config == configured) return;
+  if (config == state) {
+    resp->PlanValue = req.StateValue;
+    return;
+  }
+  auto text = utils::EncodeFreeValue(config);
+  if (!text.ok()) {
+    resp->Diagnostics.AddAttributeError(req.Path, "Failed to marshal final mappings", text.error().message());
+    return;
+  }
+  resp->PlanValue = types::StringValue(*text);
+}
+
+}  // namespace index_::index

@@ -1,0 +1,242 @@
+// The index resource's operations.
+#include "internal/ferrisk/index/index/index.h"
+#include "internal/utils/diags.h"
+
+namespace index_::index {
+
+namespace tft = tfplugin::tftypes;
+using fw::diag::Diagnostics;
+
+namespace {
+
+// Older-style diagnostics of the holder: all of them when one is an error, else none.
+bool TakeSdk(const sdk::diag::Diagnostics& in, Diagnostics* out) {
+  if (!in.HasError()) return false;
+  out->Append(utils::FrameworkDiagsFromSDK(in));
+  return true;
+}
+
+std::pair<std::optional<tfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
+                                                         const tfModel& model) {
+  tfModel copy = model;
+  auto [id, d] = copy.GetID();
+  if (d.HasError()) return {std::nullopt, d};
+  auto [index, gd] = ferrisk::GetIndex(ctx, api, id->ResourceId);
+  if (gd.HasError()) return {std::nullopt, gd};
+  if (!index) return {std::nullopt, {}};
+  Diagnostics pd = copy.populateFromAPI(ctx, id->ResourceId, *index);
+  if (pd.HasError()) return {std::nullopt, pd};
+  return {std::move(copy), {}};
+}
+
+// The dynamic settings of a settings document.
+nlohmann::json DynamicOnly(const nlohmann::json& doc) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& key : dynamicSettingsKeys()) {
+    auto it = doc.find(key);
+    if (it != doc.end()) out[key] = *it;
+  }
+  return out;
+}
+
+Diagnostics updateAliases(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                          const std::map<std::string, models::IndexAlias>& planned,
+                          const std::map<std::string, models::IndexAlias>& prior) {
+  std::vector<std::string> removed;
+  for (const auto& [name, _] : prior) {
+    if (!planned.count(name)) removed.push_back(name);
+  }
+  if (!removed.empty()) {
+    Diagnostics d = ferrisk::DeleteIndexAlias(ctx, api, index, removed);
+    if (d.HasError()) return d;
+  }
+  for (const auto& [_, alias] : planned) {
+    Diagnostics d = ferrisk::UpdateIndexAlias(ctx, api, index, alias);
+    if (d.HasError()) return d;
+  }
+  return {};
+}
+
+Diagnostics updateSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                           const nlohmann::json& plannedDoc, const nlohmann::json& priorDoc) {
+  nlohmann::json planned = DynamicOnly(plannedDoc);
+  const nlohmann::json prior = DynamicOnly(priorDoc);
+  if (planned == prior) return {};
+  for (const auto& [key, _] : prior.items()) {
+    if (!planned.contains(key)) planned[key] = nullptr;
+  }
+  return ferrisk::UpdateIndexSettings(ctx, api, index, planned);
+}
+
+Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+                           const fw::jsontypes::Normalized& planned, const fw::jsontypes::Normalized& prior) {
+  if (planned.IsNull() || planned.IsUnknown()) return {};
+  if (!prior.IsNull() && !prior.IsUnknown()) {
+    auto [equal, d] = planned.StringSemanticEquals(ctx, prior);
+    if (d.HasError()) {
+      Diagnostics out;
+      out.AddError("Semantic Equality Check Error",
+                   "An unexpected error occurred while performing semantic equality checks. Please report this issue "
+                   "to the provider developers.");
+      return out;
+    }
+    if (equal) return {};
+  }
+  return ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
+}
+
+}  // namespace
+
+void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                        fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_ferrisk_index";
+}
+
+void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                         fw::resource::ConfigureResponse* resp) {
+  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client_ = client;
+}
+
+void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                      fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  auto [plan, d] = tfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
+  diags.Append(d);
+  if (diags.HasError()) return;
+  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, plan.FerriskConnection, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  if (!api) {
+    diags.AddError("ferrisk client not found", "ferrisk client not found");
+    return;
+  }
+  auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
+  if (TakeSdk(idd, &diags)) return;
+  plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
+
+  auto [index, ad] = plan.toAPIModel(ctx);
+  diags.Append(ad);
+  if (diags.HasError()) return;
+  auto [flavor, fd] = api->ServerFlavor(ctx);
+  if (TakeSdk(fd, &diags)) return;
+  diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.toPutIndexParams(flavor)));
+  if (diags.HasError()) return;
+
+  auto [read, rd] = readIndex(ctx, *api, plan);
+  diags.Append(rd);
+  if (diags.HasError()) return;
+  if (!read) {
+    diags.AddError("Index not found after creation",
+                   "The index \"" + plan.Name.ValueString() + "\" was created but could not be read back.");
+    return;
+  }
+  resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
+}
+
+void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  auto [state, d] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  diags.Append(d);
+  if (diags.HasError()) return;
+  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  if (!api) {
+    diags.AddError("ferrisk client not found", "ferrisk client not found");
+    return;
+  }
+  auto [read, rd] = readIndex(ctx, *api, state);
+  diags.Append(rd);
+  if (diags.HasError()) return;
+  if (!read) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
+}
+
+void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                      fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  auto [plan, d1] = tfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
+  auto [prior, d2] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  diags.Append(d1);
+  diags.Append(d2);
+  if (diags.HasError()) return;
+  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, plan.FerriskConnection, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  if (!api) {
+    diags.AddError("ferrisk client not found", "ferrisk client not found");
+    return;
+  }
+  auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
+  if (TakeSdk(idd, &diags)) return;
+  plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
+
+  auto [plannedIndex, pd] = plan.toAPIModel(ctx);
+  diags.Append(pd);
+  if (diags.HasError()) return;
+  auto [priorIndex, sd] = prior.toAPIModel(ctx);
+  diags.Append(sd);
+  if (diags.HasError()) return;
+  const std::string name = plan.Name.ValueString();
+
+  if (!plan.Alias.Equal(prior.Alias)) {
+    diags.Append(updateAliases(ctx, *api, name, plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
+                               priorIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{})));
+    if (diags.HasError()) return;
+  }
+  diags.Append(updateSettings(ctx, *api, name, plannedIndex.Settings, priorIndex.Settings));
+  if (diags.HasError()) return;
+  // A failed mappings change still lets the state be refreshed from the server.
+  diags.Append(updateMappings(ctx, *api, name, plan.Mappings, prior.Mappings));
+
+  auto [read, rd] = readIndex(ctx, *api, plan);
+  diags.Append(rd);
+  if (rd.HasError()) return;
+  if (!read) {
+    diags.AddError("Index not found after update", "The index \"" + name + "\" could not be read back.");
+    return;
+  }
+  resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
+}
+
+void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                      fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  auto [state, d] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  diags.Append(d);
+  if (diags.HasError()) return;
+  if (state.DeletionProtection.ValueBool()) {
+    const char* msg = "cannot destroy index without setting deletion_protection=false and running `terraform apply`";
+    diags.AddAttributeError(fw::path::Root("deletion_protection"), msg, msg);
+    return;
+  }
+  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  if (!api) {
+    diags.AddError("ferrisk client not found", "ferrisk client not found");
+    return;
+  }
+  auto [id, idd] = state.GetID();
+  diags.Append(idd);
+  if (diags.HasError()) return;
+  diags.Append(ferrisk::DeleteIndex(ctx, *api, id->ResourceId));
+}
+
+void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                           fw::resource::ImportStateResponse* resp) {
+  fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+
+}  // namespace index_::index

@@ -1,0 +1,89 @@
+#pragma once
+// A small Terraform for tests: drives a protocol-6 provider server as Terraform core does (proposed
+// new state, plan, replacement, apply, refresh, import) and checks every answer against the rules
+// Terraform enforces, reporting violations as test failures.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "libs/tfplugin/proto/tfplugin6.pb.h"
+#include "libs/tfplugin/tfprotov6/server.h"
+#include "libs/tfplugin/tftypes/tftypes.h"
+
+namespace tfharness {
+
+namespace tft = tfplugin::tftypes;
+namespace pb = ::tfplugin6;
+
+struct Diag {
+  bool error = true;
+  std::string summary, detail;
+  std::string path;
+};
+using Diags = std::vector<Diag>;
+bool HasError(const Diags& d);
+std::string Text(const Diags& d);
+
+struct PlanResult {
+  tft::Value planned;
+  std::vector<std::string> requires_replace;  // paths as text
+  Diags diags;
+  bool changed = false;
+  bool legacy = false;                 // the legacy type system flag: Terraform only warns
+  std::vector<std::string> tolerated;  // plan-check findings Terraform would only warn about
+};
+
+// A resource instance as Terraform keeps it.
+struct Instance {
+  std::string type;
+  tft::Value state;  // null: none
+  std::string priv;
+};
+
+class Terraform {
+ public:
+  explicit Terraform(std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server);
+
+  // GetProviderSchema; ConfigureProvider with the provider block given as JSON (blocks as arrays).
+  Diags Configure(const nlohmann::json& provider_config);
+
+  // The configuration object of a resource or data source type from JSON: absent attributes are
+  // null, absent blocks empty.
+  tft::Value ResourceConfig(const std::string& type, const nlohmann::json& config) const;
+  tft::Value DataConfig(const std::string& type, const nlohmann::json& config) const;
+
+  PlanResult Plan(const Instance& inst, const nlohmann::json* config);
+  // Plan and apply, replacing (destroy, then create) when the plan asks for it. `config` null
+  // destroys. Returns the diagnostics of every step.
+  Diags Apply(Instance& inst, const nlohmann::json* config, PlanResult* plan_out = nullptr);
+  Diags Refresh(Instance& inst);
+  Diags Import(const std::string& type, const std::string& id, Instance* out);
+  std::pair<tft::Value, Diags> ReadData(const std::string& type, const nlohmann::json& config);
+
+  // Attribute of a state object as JSON (strings, numbers, bools; null; lists and sets as arrays).
+  static nlohmann::json Attr(const tft::Value& obj, const std::string& name);
+
+  tfplugin::tfprotov6::ProviderServer& server() { return *server_; }
+
+ private:
+  const pb::Schema::Block& ResourceBlock(const std::string& type) const;
+
+  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server_;
+  pb::GetProviderSchema::Response schema_;
+  common::Context ctx_ = common::Context::Background();
+};
+
+// The Terraform object type of a schema block.
+tft::Type BlockType(const pb::Schema::Block& block);
+// A configuration object from JSON: absent attributes null, absent blocks empty.
+tft::Value ConfigFromJson(const pb::Schema::Block& block, const nlohmann::json& j);
+// Terraform's proposed new state: the configuration, with computed attributes it leaves null taken
+// from the prior state.
+tft::Value ProposedNew(const pb::Schema::Block& block, const tft::Value& prior, const tft::Value& config);
+
+}  // namespace tfharness

@@ -1,0 +1,180 @@
+// The index resource end to end.
+#include "internal/ferrisk/tests/fixture.h"
+
+namespace ferrisk_e2e {
+namespace {
+
+constexpr const char* kType = "orvalis_ferrisk_index";
+
+bool HasWarning(const tfharness::Diags& d, const std::string& summary) {
+  for (const auto& x : d) {
+    if (!x.error && x.summary == summary) return true;
+  }
+  return false;
+}
+
+json BaseConfig() {
+  return {{"name", "logs"},
+          {"number_of_shards", 1},
+          {"number_of_replicas", 1},
+          {"refresh_interval", "1s"},
+          {"query_default_field", {"a", "b"}},
+          {"mappings", R"({"properties": {"a": {"type": "keyword"}}})"},
+          {"alias", json::array({json{{"name", "cur"}}, json{{"name", "old"}, {"is_hidden", true}}})},
+          {"deletion_protection", false}};
+}
+
+TEST_F(Cluster, IndexLifecycle) {
+  Instance idx{kType, {}, ""};
+  json cfg = BaseConfig();
+  auto d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(idx.state, "id"), "cluster-1/logs");
+  auto put = fake.Last("PUT", "/logs");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->Param("wait_for_active_shards"), "1");
+  EXPECT_EQ(put->Param("master_timeout"), "30000ms");
+  EXPECT_EQ(put->JsonBody()["settings"]["number_of_shards"], 1);
+  EXPECT_EQ(put->JsonBody()["settings"]["query.default_field"], json({"a", "b"}));
+  EXPECT_EQ(put->JsonBody()["aliases"]["old"], json({{"is_hidden", true}}));
+  json raw = json::parse(Terraform::Attr(idx.state, "settings_raw").get<std::string>());
+  EXPECT_TRUE(raw.contains("index.number_of_replicas")) << raw.dump();
+
+  // No drift.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  // Mappings differing only in spacing and order plan nothing either.
+  json spaced = cfg;
+  spaced["mappings"] = R"({ "properties" : { "a" : { "type" : "keyword" } } })";
+  EXPECT_FALSE(tf->Plan(idx, &spaced).changed);
+
+  // One dynamic setting changed, another removed: one settings request with every planned dynamic
+  // setting and a null for the removed one; nothing for aliases or mappings.
+  fake.ClearRequests();
+  cfg["number_of_replicas"] = 2;
+  cfg.erase("refresh_interval");
+  d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  ASSERT_EQ(fake.Count("PUT", "/logs/_settings"), 1u);
+  EXPECT_EQ(fake.Last("PUT", "/logs/_settings")->JsonBody(),
+            json::parse(R"({"number_of_replicas":2,"query.default_field":["a","b"],"refresh_interval":null})"));
+  EXPECT_EQ(fake.Count("PUT", "/logs/_mapping"), 0u);
+  EXPECT_EQ(fake.Count("PUT", "/logs/_aliases/{x}"), 0u);
+
+  // Dropping an alias deletes it and rewrites the kept one.
+  fake.ClearRequests();
+  cfg["alias"] = json::array({json{{"name", "cur"}}});
+  d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Count("DELETE", "/logs/_aliases/old"), 1u);
+  EXPECT_EQ(fake.Count("PUT", "/logs/_aliases/cur"), 1u);
+  EXPECT_EQ(fake.Count("PUT", "/logs/_settings"), 0u);
+
+  // A static setting forces replacement.
+  fake.ClearRequests();
+  cfg["number_of_shards"] = 2;
+  tfharness::PlanResult plan;
+  d = tf->Apply(idx, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(plan.requires_replace, std::vector<std::string>{"number_of_shards"});
+  EXPECT_EQ(fake.Count("DELETE", "/logs"), 1u);
+  EXPECT_EQ(fake.Count("PUT", "/logs"), 1u);
+
+  // Import fills what a read fills.
+  Instance imported;
+  d = tf->Import(kType, "cluster-1/logs", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "name"), "logs");
+  EXPECT_EQ(Terraform::Attr(imported.state, "alias").size(), 1u);
+  EXPECT_TRUE(Terraform::Attr(imported.state, "number_of_shards").is_null());
+  Instance missing;
+  d = tf->Import(kType, "cluster-1/nope", &missing);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(missing.state.IsNull());
+
+  // Protected indices are not destroyed.
+  cfg["deletion_protection"] = true;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  d = tf->Apply(idx, nullptr);
+  auto e = FirstError(d);
+  EXPECT_EQ(e.summary, "cannot destroy index without setting deletion_protection=false and running `terraform apply`");
+  EXPECT_EQ(e.path, "deletion_protection");
+  EXPECT_TRUE(fake.Object(fakeferrisk::kIndex, "logs"));
+  cfg["deletion_protection"] = false;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+
+  // Gone on the server: the next refresh removes it.
+  fake.DeleteObject(fakeferrisk::kIndex, "logs");
+  d = tf->Refresh(idx);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(idx.state.IsNull());
+}
+
+TEST_F(Cluster, IndexMappingsModifier) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "docs"},
+              {"deletion_protection", false},
+              {"mappings", R"({"properties":{"a":{"type":"keyword"},"o":{"properties":{"x":{"type":"long"}}}}})"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+
+  // The server gains a field the configuration does not list.
+  auto doc = fake.Object(fakeferrisk::kIndex, "docs");
+  ASSERT_TRUE(doc);
+  (*doc)["mappings"]["properties"]["b"] = {{"type", "text"}};
+  (*doc)["mappings"]["properties"]["o"]["properties"]["y"] = {{"type", "long"}};
+  fake.PutObject(fakeferrisk::kIndex, "docs", *doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+
+  // Kept, with a warning per field, and no replacement.
+  auto plan = tf->Plan(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_EQ(Terraform::Attr(plan.planned, "mappings"), Terraform::Attr(idx.state, "mappings"));
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["b"]] in mappings is ignored.)"))
+      << tfharness::Text(plan.diags);
+
+  // An object field whose configuration lacks its properties keeps the state's.
+  json no_props = cfg;
+  no_props["mappings"] = R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},"o":{}}})";
+  plan = tf->Plan(idx, &no_props);
+  EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["o"]["properties"]] in mappings is ignored.)"))
+      << tfharness::Text(plan.diags);
+
+  // A type change, a dropped type and mappings without properties all replace.
+  for (const char* m : {R"({"properties":{"a":{"type":"text"}}})", R"({"properties":{"a":{}}})", R"({"dynamic":false})"}) {
+    json changed = cfg;
+    changed["mappings"] = m;
+    auto p = tf->Plan(idx, &changed);
+    ASSERT_FALSE(tfharness::HasError(p.diags)) << tfharness::Text(p.diags);
+    EXPECT_EQ(p.requires_replace, std::vector<std::string>{"mappings"}) << m;
+  }
+}
+
+TEST_F(Cluster, IndexErrorsAndServerless) {
+  fake.SetBuildFlavor("serverless");
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "svl"}, {"deletion_protection", false}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  auto put = fake.Last("PUT", "/svl");
+  ASSERT_TRUE(put);
+  EXPECT_FALSE(put->Param("wait_for_active_shards"));
+  EXPECT_TRUE(put->Param("master_timeout"));
+
+  fake.FailNext("PUT", "/bad", 400, R"({"error":"no"})");
+  Instance bad{kType, {}, ""};
+  json bcfg = {{"name", "bad"}};
+  auto e = FirstError(tf->Apply(bad, &bcfg));
+  EXPECT_EQ(e.summary, "Unable to create index: bad");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"no"})");
+  EXPECT_TRUE(bad.state.IsNull());
+
+  // Names the server would refuse are refused at validation.
+  for (const char* name : {"Upper", "_x", "..", "a b"}) {
+    Instance v{kType, {}, ""};
+    json c = {{"name", name}};
+    EXPECT_TRUE(tfharness::HasError(tf->Plan(v, &c).diags)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace ferrisk_e2e

@@ -1,0 +1,54 @@
+// The cluster information data source.
+#include "internal/ferrisk/cluster/cluster.h"
+#include "internal/ferrisk/tests/fixture.h"
+
+namespace ferrisk_e2e {
+namespace {
+
+TEST_F(Cluster, InfoReadsTheRootDocument) {
+  json info = fake.ClusterInfo();
+  info["name"] = "node-1";
+  info["version"]["number"] = "8.15.0";
+  info["version"]["build_date"] = "2024-08-05";
+  fake.SetClusterInfo(info);
+
+  auto [state, d] = tf->ReadData("orvalis_ferrisk_info", json::object());
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1");
+  EXPECT_EQ(Terraform::Attr(state, "cluster_uuid"), "cluster-1");
+  EXPECT_EQ(Terraform::Attr(state, "name"), "node-1");
+  json version = Terraform::Attr(state, "version");
+  ASSERT_EQ(version.size(), 1u);
+  EXPECT_EQ(version[0]["number"], "8.15.0");
+  EXPECT_EQ(version[0]["build_date"], "2024-08-05 00:00:00 +0000 UTC");
+}
+
+TEST_F(Cluster, InfoReportsErrorStatusesWithTheBody) {
+  fake.FailNext("GET", "/", 401, R"({"error":"nope"})");
+  auto [state, d] = tf->ReadData("orvalis_ferrisk_info", json::object());
+  auto e = FirstError(d);
+  EXPECT_EQ(e.summary, "Unable to connect to the Ferrisk cluster");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"nope"})");
+}
+
+TEST(ClusterInfoTime, StandardTextForm) {
+  struct Case {
+    models::BuildDate t;
+    std::string want;
+  };
+  models::BuildDate zero;
+  models::BuildDate frac;
+  frac.unix_seconds = 1700000000;
+  frac.nanos = 120000000;
+  models::BuildDate offset;
+  offset.unix_seconds = 1700000000;
+  offset.offset_seconds = -(5 * 3600 + 30 * 60);
+  for (const auto& c : std::vector<Case>{{zero, "0001-01-01 00:00:00 +0000 UTC"},
+                                         {frac, "2023-11-14 22:13:20.12 +0000 UTC"},
+                                         {offset, "2023-11-14 16:43:20 -0530 -0530"}}) {
+    EXPECT_EQ(cluster::TimeText(c.t), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace ferrisk_e2e

@@ -1,0 +1,113 @@
+// The security user resource and data source end to end.
+#include "internal/ferrisk/tests/fixture.h"
+
+namespace ferrisk_e2e {
+namespace {
+
+using fakeferrisk::Json;
+
+constexpr const char* kType = "orvalis_ferrisk_security_user";
+
+TEST_F(Cluster, UserLifecycle) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "alice"}, {"password", "first-secret"}, {"roles", {"viewer"}},
+              {"metadata", R"({"team": "a", "level": 1})"}};
+
+  // Create: the password goes out once.
+  auto d = tf->Apply(user, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(user.state, "id"), "cluster-1/alice");
+  auto put = fake.Last("PUT", "/_security/user/alice");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody()["password"], "first-secret");
+  EXPECT_EQ(put->JsonBody()["enabled"], true);
+  EXPECT_EQ(Terraform::Attr(user.state, "password"), "first-secret");  // kept as configured
+
+  // No drift: refresh, then an empty plan (metadata compared by meaning).
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(user)));
+  EXPECT_FALSE(tf->Plan(user, &cfg).changed);
+
+  // Update in place without touching the password: none is sent.
+  fake.ClearRequests();
+  cfg["full_name"] = "Alice A";
+  d = tf->Apply(user, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  put = fake.Last("PUT", "/_security/user/alice");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody()["full_name"], "Alice A");
+  EXPECT_FALSE(put->JsonBody().contains("password"));
+  EXPECT_FALSE(put->JsonBody().contains("password_hash"));
+
+  // A new password is sent; the server never returns one.
+  cfg["password"] = "second-secret";
+  d = tf->Apply(user, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Last("PUT", "/_security/user/alice")->JsonBody()["password"], "second-secret");
+
+  // A new name replaces the user.
+  fake.ClearRequests();
+  cfg["username"] = "alice2";
+  tfharness::PlanResult plan;
+  d = tf->Apply(user, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/_security/user/alice"), 1u);
+  EXPECT_TRUE(fake.Object(fakeferrisk::kUser, "alice2"));
+  EXPECT_EQ(Terraform::Attr(user.state, "id"), "cluster-1/alice2");
+
+  // Import reads everything but the password.
+  Instance imported;
+  d = tf->Import(kType, "cluster-1/alice2", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "username"), "alice2");
+  EXPECT_EQ(Terraform::Attr(imported.state, "full_name"), "Alice A");
+  EXPECT_TRUE(Terraform::Attr(imported.state, "password").is_null());
+
+  // Gone on the server: the next refresh drops it without an error.
+  fake.DeleteObject(fakeferrisk::kUser, "alice2");
+  d = tf->Refresh(user);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(user.state.IsNull());
+}
+
+TEST_F(Cluster, UserErrorsAndValidation) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "bob"}, {"password", "abcdef1"}, {"roles", {"r"}}};
+  fake.FailNext("PUT", "/_security/user/bob", 500, R"({"error":"boom"})");
+  auto d = tf->Apply(user, &cfg);
+  auto e = FirstError(d);
+  EXPECT_EQ(e.summary, "Unable to create or update a user");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
+
+  // Both password forms, a name with a space, and metadata that is no object are refused.
+  for (const json& bad : {json{{"username", "bob"}, {"password", "abcdef1"}, {"password_hash", "abcdef1"}, {"roles", {"r"}}},
+                          json{{"username", "has space"}, {"password", "abcdef1"}, {"roles", {"r"}}}}) {
+    Instance fresh{kType, {}, ""};
+    EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &bad).diags)) << bad.dump();
+  }
+  fake.ClearRequests();
+  Instance arr{kType, {}, ""};
+  json meta = {{"username", "carl"}, {"password", "abcdef1"}, {"roles", {"r"}}, {"metadata", "[1]"}};
+  d = tf->Apply(arr, &meta);
+  EXPECT_TRUE(tfharness::HasError(d));
+  EXPECT_EQ(fake.Count("PUT", "/_security/user/carl"), 0u);
+}
+
+TEST_F(Cluster, UserDataSource) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "dana"}, {"password", "abcdef1"}, {"roles", {"r1", "r2"}}, {"email", "d@x.io"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(user, &cfg)));
+  auto [state, d] = tf->ReadData(kType, json{{"username", "dana"}});
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1/dana");
+  EXPECT_EQ(Terraform::Attr(state, "email"), "d@x.io");
+  EXPECT_EQ(Terraform::Attr(state, "roles"), json({"r1", "r2"}));
+
+  auto [none, d2] = tf->ReadData(kType, json{{"username", "nobody"}});
+  EXPECT_FALSE(tfharness::HasError(d2)) << tfharness::Text(d2);
+  json id = Terraform::Attr(none, "id");
+  EXPECT_TRUE(id.is_null() || id == "") << id.dump();
+}
+
+}  // namespace
+}  // namespace ferrisk_e2e
