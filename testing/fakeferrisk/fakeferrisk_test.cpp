@@ -3,15 +3,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509v3.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <thread>
+
+#include "libs/common/testsupport/certs.h"
 
 namespace fakeferrisk {
 namespace {
@@ -329,38 +324,14 @@ TEST_F(FakeTest, NewKindsAndRoutesAreRowsOfTheTable) {
 // A self-signed certificate for 127.0.0.1 with its key, as PEM files in a temporary directory.
 struct TlsFiles {
   TlsFiles() {
-    char tmpl[] = "/tmp/fakeferrisk-XXXXXX";
-    dir = mkdtemp(tmpl);
-    cert = dir + "/cert.pem";
-    key = dir + "/key.pem";
-    EVP_PKEY* k = EVP_EC_gen("P-256");
-    X509* x = X509_new();
-    X509_set_version(x, 2);
-    ASN1_INTEGER_set(X509_get_serialNumber(x), 1);
-    X509_gmtime_adj(X509_getm_notBefore(x), -3600);
-    X509_gmtime_adj(X509_getm_notAfter(x), 86400);
-    X509_set_pubkey(x, k);
-    X509_NAME* n = X509_get_subject_name(x);
-    X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-    X509_set_issuer_name(x, n);
-    X509V3_CTX ctx;
-    X509V3_set_ctx_nodb(&ctx);
-    X509V3_set_ctx(&ctx, x, x, nullptr, nullptr, 0);
-    X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1");
-    X509_add_ext(x, e, -1);
-    X509_EXTENSION_free(e);
-    X509_sign(x, k, EVP_sha256());
-    FILE* f = std::fopen(cert.c_str(), "w");
-    PEM_write_X509(f, x);
-    std::fclose(f);
-    f = std::fopen(key.c_str(), "w");
-    PEM_write_PrivateKey(f, k, nullptr, nullptr, 0, nullptr, nullptr);
-    std::fclose(f);
-    X509_free(x);
-    EVP_PKEY_free(k);
+    auto kc = common::testsupport::MakeCert("127.0.0.1", nullptr, /*is_ca=*/false, 1);
+    cert = dir.Write("cert.pem", kc.cert_pem);
+    key = dir.Write("key.pem", kc.key_pem);
+    X509_free(kc.cert);
+    EVP_PKEY_free(kc.key);
   }
-  ~TlsFiles() { std::filesystem::remove_all(dir); }
-  std::string dir, cert, key;
+  common::testsupport::TempDir dir;
+  std::string cert, key;
 };
 
 TEST(FakeServerTls, ServesHttpsWithTheGivenCertificate) {

@@ -9,7 +9,7 @@ std::string JSONObjectProblem(const std::string& text) {
   if (!parsed.ok()) return parsed.error().message();
   if (parsed->is_object() || parsed->is_null()) return "";
   std::string kind = parsed->is_array() ? "array" : parsed->is_string() ? "string" : parsed->is_boolean() ? "bool" : "number";
-  return "json: cannot unmarshal " + kind + " into Go value of type map[string]interface {}";
+  return "cannot decode a JSON " + kind + " into an object";
 }
 
 std::pair<sdk::schema::Warnings, sdk::schema::Errors> stringIsJSONObject(const sdk::schema::Dyn& value,

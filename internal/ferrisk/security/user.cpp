@@ -88,8 +88,7 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
     auto parsed = utils::DecodeFreeValue(m.AsString());
     if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
-      return sdk::diag::Errorf("json: cannot unmarshal " + std::string(parsed->is_array() ? "array" : parsed->type_name()) +
-                               " into Go value of type map[string]interface {}");
+      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
     }
     user.Metadata = *parsed;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/ferrisk/tests/harness.h"
+#include "internal/ferrisk/tests/remote.h"
 #include "internal/ferrisk/tests/testprovider.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 
@@ -12,11 +13,26 @@ using nlohmann::json;
 using tfharness::Instance;
 using tfharness::Terraform;
 
-class Cluster : public ::testing::Test {
+// Runs each test twice: against the provider's servers in this process, and against the provider
+// binary over gRPC as Terraform starts it (skipped while the binary does not serve these types).
+class Cluster : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
-    tf = std::make_unique<Terraform>(NewServer());
+    if (GetParam()) {
+      auto p = tfplugin::testclient::ProviderProcess::Start();
+      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      process = std::move(*p);
+      auto schema = process->GetProviderSchema();
+      if (!schema.ok() || !schema->resource_schemas().count("orvalis_ferrisk_index") ||
+          !schema->resource_schemas().count("orvalis_ferrisk_security_user") ||
+          !schema->data_source_schemas().count("orvalis_ferrisk_info")) {
+        GTEST_SKIP() << "the provider binary does not serve the search-engine types yet";
+      }
+      tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
+    } else {
+      tf = std::make_unique<Terraform>(NewServer());
+    }
     auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
@@ -29,7 +45,14 @@ class Cluster : public ::testing::Test {
     return {};
   }
 
+  void TearDown() override {
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+    }
+  }
+
   fakeferrisk::Server fake;
+  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
   std::unique_ptr<Terraform> tf;
 };
 

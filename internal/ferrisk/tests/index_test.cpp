@@ -24,7 +24,7 @@ json BaseConfig() {
           {"deletion_protection", false}};
 }
 
-TEST_F(Cluster, IndexLifecycle) {
+TEST_P(Cluster, IndexLifecycle) {
   Instance idx{kType, {}, ""};
   json cfg = BaseConfig();
   auto d = tf->Apply(idx, &cfg);
@@ -110,7 +110,7 @@ TEST_F(Cluster, IndexLifecycle) {
   EXPECT_TRUE(idx.state.IsNull());
 }
 
-TEST_F(Cluster, IndexMappingsModifier) {
+TEST_P(Cluster, IndexMappingsModifier) {
   Instance idx{kType, {}, ""};
   json cfg = {{"name", "docs"},
               {"deletion_protection", false},
@@ -150,7 +150,7 @@ TEST_F(Cluster, IndexMappingsModifier) {
   }
 }
 
-TEST_F(Cluster, IndexErrorsAndServerless) {
+TEST_P(Cluster, IndexErrorsAndServerless) {
   fake.SetBuildFlavor("serverless");
   Instance idx{kType, {}, ""};
   json cfg = {{"name", "svl"}, {"deletion_protection", false}};
@@ -159,6 +159,10 @@ TEST_F(Cluster, IndexErrorsAndServerless) {
   ASSERT_TRUE(put);
   EXPECT_FALSE(put->Param("wait_for_active_shards"));
   EXPECT_TRUE(put->Param("master_timeout"));
+  auto d = tf->Apply(idx, nullptr);  // destroy
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Count("DELETE", "/svl"), 1u);
+  EXPECT_FALSE(fake.Object(fakeferrisk::kIndex, "svl"));
 
   fake.FailNext("PUT", "/bad", 400, R"({"error":"no"})");
   Instance bad{kType, {}, ""};
@@ -175,6 +179,27 @@ TEST_F(Cluster, IndexErrorsAndServerless) {
     EXPECT_TRUE(tfharness::HasError(tf->Plan(v, &c).diags)) << name;
   }
 }
+
+TEST_P(Cluster, IndexOwnConnectionGoesToItsCluster) {
+  fakeferrisk::Server other;
+  other.SetClusterUuid("cluster-2");
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "elsewhere"},
+              {"deletion_protection", false},
+              {"ferrisk_connection", json::array({json{{"endpoints", json::array({other.Url()})}}})}};
+  auto d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(other.Object(fakeferrisk::kIndex, "elsewhere"));
+  EXPECT_FALSE(fake.Object(fakeferrisk::kIndex, "elsewhere"));
+  EXPECT_EQ(Terraform::Attr(idx.state, "id"), "cluster-2/elsewhere");
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_FALSE(idx.state.IsNull());
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, nullptr)));
+  EXPECT_FALSE(other.Object(fakeferrisk::kIndex, "elsewhere"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Provider, Cluster, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; });
 
 }  // namespace
 }  // namespace ferrisk_e2e

@@ -5,7 +5,7 @@
 namespace ferrisk_e2e {
 namespace {
 
-TEST_F(Cluster, InfoReadsTheRootDocument) {
+TEST_P(Cluster, InfoReadsTheRootDocument) {
   json info = fake.ClusterInfo();
   info["name"] = "node-1";
   info["version"]["number"] = "8.15.0";
@@ -23,12 +23,21 @@ TEST_F(Cluster, InfoReadsTheRootDocument) {
   EXPECT_EQ(version[0]["build_date"], "2024-08-05 00:00:00 +0000 UTC");
 }
 
-TEST_F(Cluster, InfoReportsErrorStatusesWithTheBody) {
+TEST_P(Cluster, InfoReportsErrorStatusesWithTheBody) {
   fake.FailNext("GET", "/", 401, R"({"error":"nope"})");
   auto [state, d] = tf->ReadData("orvalis_ferrisk_info", json::object());
   auto e = FirstError(d);
   EXPECT_EQ(e.summary, "Unable to connect to the Ferrisk cluster");
   EXPECT_EQ(e.detail, R"(Failed with: {"error":"nope"})");
+}
+
+TEST(ClusterInfoWithoutEngine, NeedsTheFerriskBlock) {
+  Terraform tf(NewServer());
+  auto d = tf.Configure(json::object());
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto [state, rd] = tf.ReadData("orvalis_ferrisk_info", json::object());
+  ASSERT_TRUE(tfharness::HasError(rd));
+  EXPECT_EQ(rd[0].summary, "ferrisk client not found");
 }
 
 TEST(ClusterInfoTime, StandardTextForm) {

@@ -8,7 +8,7 @@ using fakeferrisk::Json;
 
 constexpr const char* kType = "orvalis_ferrisk_security_user";
 
-TEST_F(Cluster, UserLifecycle) {
+TEST_P(Cluster, UserLifecycle) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "alice"}, {"password", "first-secret"}, {"roles", {"viewer"}},
               {"metadata", R"({"team": "a", "level": 1})"}};
@@ -70,7 +70,7 @@ TEST_F(Cluster, UserLifecycle) {
   EXPECT_TRUE(user.state.IsNull());
 }
 
-TEST_F(Cluster, UserErrorsAndValidation) {
+TEST_P(Cluster, UserErrorsAndValidation) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "bob"}, {"password", "abcdef1"}, {"roles", {"r"}}};
   fake.FailNext("PUT", "/_security/user/bob", 500, R"({"error":"boom"})");
@@ -93,7 +93,7 @@ TEST_F(Cluster, UserErrorsAndValidation) {
   EXPECT_EQ(fake.Count("PUT", "/_security/user/carl"), 0u);
 }
 
-TEST_F(Cluster, UserDataSource) {
+TEST_P(Cluster, UserDataSource) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "dana"}, {"password", "abcdef1"}, {"roles", {"r1", "r2"}}, {"email", "d@x.io"}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(user, &cfg)));
@@ -102,6 +102,10 @@ TEST_F(Cluster, UserDataSource) {
   EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1/dana");
   EXPECT_EQ(Terraform::Attr(state, "email"), "d@x.io");
   EXPECT_EQ(Terraform::Attr(state, "roles"), json({"r1", "r2"}));
+
+  auto dd = tf->Apply(user, nullptr);  // destroy
+  ASSERT_FALSE(tfharness::HasError(dd)) << tfharness::Text(dd);
+  EXPECT_FALSE(fake.Object(fakeferrisk::kUser, "dana"));
 
   auto [none, d2] = tf->ReadData(kType, json{{"username", "nobody"}});
   EXPECT_FALSE(tfharness::HasError(d2)) << tfharness::Text(d2);

@@ -2,37 +2,9 @@
 
 namespace framework::listvalidator {
 
-namespace {
-
-class Size : public validator::List {
- public:
-  Size(std::string d, int64_t min, int64_t max) : d_(std::move(d)), min_(min), max_(max) {}
-  std::string Description(const common::Context&) const override { return d_; }
-  void ValidateList(const common::Context&, const validator::ListRequest& req, validator::Response* resp) const override {
-    const auto& raw = req.ConfigValue.ToTerraformValue();
-    if (raw.IsNull() || raw.IsUnknown()) return;
-    auto n = static_cast<int64_t>(raw.Length());
-    if (n < min_ || n > max_) resp->Diagnostics.Append(validator::InvalidValue(req.Path, d_, std::to_string(n)));
-  }
-
- private:
-  std::string d_;
-  int64_t min_, max_;
-};
-
-}  // namespace
-
-Ptr SizeBetween(int64_t min, int64_t max) {
-  return std::make_shared<Size>("list must contain at least " + std::to_string(min) + " elements and at most " +
-                                    std::to_string(max) + " elements",
-                                min, max);
-}
-Ptr SizeAtLeast(int64_t min) {
-  return std::make_shared<Size>("list must contain at least " + std::to_string(min) + " elements", min, INT64_MAX);
-}
-Ptr SizeAtMost(int64_t max) {
-  return std::make_shared<Size>("list must contain at most " + std::to_string(max) + " elements", 0, max);
-}
+Ptr SizeBetween(int64_t min, int64_t max) { return validator::SizeBetween<validator::List>("list", min, max); }
+Ptr SizeAtLeast(int64_t min) { return validator::SizeAtLeast<validator::List>("list", min); }
+Ptr SizeAtMost(int64_t max) { return validator::SizeAtMost<validator::List>("list", max); }
 Ptr ConflictsWith(path::Expressions exprs) {
   return std::make_shared<validator::ConflictsWithImpl<validator::List>>(std::move(exprs));
 }

@@ -41,6 +41,13 @@ void CheckAlsoRequires(const path::Path& self, const tftypes::Value& value, cons
   }
 }
 
+void CheckSize(const path::Path& p, const tftypes::Value& value, int64_t min, int64_t max,
+               const std::string& description, diag::Diagnostics* d) {
+  if (value.IsNull() || value.IsUnknown()) return;
+  auto n = static_cast<int64_t>(value.Length());
+  if (n < min || n > max) d->Append(InvalidValue(p, description, std::to_string(n)));
+}
+
 diag::Diagnostic InvalidValueMatch(const path::Path& p, const std::string& description, const std::string& value) {
   return diag::NewAttributeErrorDiagnostic(p, "Invalid Attribute Value Match",
                                            "Attribute " + p.String() + " " + description + ", got: " + value);

@@ -2,6 +2,7 @@
 // Validators: attribute validators per kind (String with ValidateString, ...) and validators of a
 // whole configuration (ConfigValidator). Stock ones live in the <kind>validator namespaces and in
 // resourcevalidator.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -118,6 +119,42 @@ class AlsoRequiresImpl : public I {
  private:
   path::Expressions exprs_;
 };
+
+// Element count of a list, set or map within [min, max]; null and unknown values pass.
+void CheckSize(const path::Path& p, const tftypes::Value& value, int64_t min, int64_t max,
+               const std::string& description, diag::Diagnostics* d);
+
+template <class I>
+class SizeImpl : public I {
+ public:
+  SizeImpl(std::string description, int64_t min, int64_t max)
+      : description_(std::move(description)), min_(min), max_(max) {}
+  std::string Description(const common::Context&) const override { return description_; }
+  void Validate(const common::Context&, const typename I::RequestT& req, Response* resp) const override {
+    CheckSize(req.Path, req.ConfigValue.ToTerraformValue(), min_, max_, description_, &resp->Diagnostics);
+  }
+
+ private:
+  std::string description_;
+  int64_t min_, max_;
+};
+
+// The stock size validators of a collection kind; `noun` is "list", "set" or "map".
+template <class I>
+std::shared_ptr<const I> SizeBetween(const std::string& noun, int64_t min, int64_t max) {
+  return std::make_shared<SizeImpl<I>>(noun + " must contain at least " + std::to_string(min) +
+                                           " elements and at most " + std::to_string(max) + " elements",
+                                       min, max);
+}
+template <class I>
+std::shared_ptr<const I> SizeAtLeast(const std::string& noun, int64_t min) {
+  return std::make_shared<SizeImpl<I>>(noun + " must contain at least " + std::to_string(min) + " elements", min,
+                                       INT64_MAX);
+}
+template <class I>
+std::shared_ptr<const I> SizeAtMost(const std::string& noun, int64_t max) {
+  return std::make_shared<SizeImpl<I>>(noun + " must contain at most " + std::to_string(max) + " elements", 0, max);
+}
 
 // "Invalid Attribute Value Match" / "Invalid Attribute Value Length" / "Invalid Attribute Value"
 diag::Diagnostic InvalidValueMatch(const path::Path& p, const std::string& description, const std::string& value);

@@ -11,6 +11,13 @@ namespace sdk::schema {
 
 namespace tft = tfplugin::tftypes;
 
+// An attribute of an object; a null or unknown object, or a missing attribute, gives the null value.
+inline tft::Value Attr(const tft::Value& obj, const std::string& name) {
+  if (obj.IsNull() || obj.IsUnknown()) return tft::Value();
+  auto a = obj.GetAttr(name);
+  return a ? *a : tft::Value();
+}
+
 // A list or set of a nested resource that appears in configuration (computed-only ones are
 // attributes).
 bool IsBlock(const Schema& s);

@@ -4,12 +4,6 @@ namespace sdk::schema {
 
 namespace {
 
-tft::Value Attr(const tft::Value& obj, const std::string& name) {
-  if (obj.IsNull() || obj.IsUnknown()) return tft::Value();
-  auto a = obj.GetAttr(name);
-  return a ? *a : tft::Value();
-}
-
 bool IsPrimitive(const Schema& s) {
   return s.Type == TypeString || s.Type == TypeInt || s.Type == TypeFloat || s.Type == TypeBool;
 }

@@ -5,12 +5,6 @@ namespace sdk::schema {
 
 namespace {
 
-tft::Value Attr(const tft::Value& obj, const std::string& name) {
-  if (obj.IsNull() || obj.IsUnknown()) return tft::Value();
-  auto a = obj.GetAttr(name);
-  return a ? *a : tft::Value();
-}
-
 std::string IdOf(const tft::Value& obj) {
   tft::Value v = Attr(obj, "id");
   if (v.IsNull() || v.IsUnknown() || v.Type().kind() != tft::Type::Kind::String) return "";

@@ -244,4 +244,25 @@ TEST_F(Ops, ScriptsAndRepositories) {
   EXPECT_TRUE(dr.empty()) << (dr.empty() ? "" : dr[0].summary);
 }
 
+TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
+  ASSERT_TRUE(ferrisk::PutSettings(ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
+                  .empty());
+  auto [settings, d] = ferrisk::GetSettings(ctx, *api);
+  ASSERT_TRUE(d.empty()) << d[0].summary;
+  EXPECT_EQ(fake.Last("GET", "/_cluster/settings")->Param("flat_settings"), "true");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ((*settings)["persistent"]["indices.recovery.max_bytes_per_sec"], "50mb") << settings->dump();
+
+  fake.FailNext("GET", "/_cluster/settings", 404, "gone");
+  ExpectOneError(ferrisk::GetSettings(ctx, *api).second, "Unable to read cluster settings.", "Failed with: gone");
+
+  fake.AddRoute({"GET", "/_slm/policy/{policy_id}", {}, [](fakeferrisk::Call&) {
+                   return fakeferrisk::Reply::Of(200, Json::parse(R"({"other":{"policy":{"name":"x"}}})"));
+                 }});
+  auto [slm, ds] = ferrisk::GetSlm(ctx, *api, "daily");
+  EXPECT_FALSE(slm);
+  ExpectOneError(ds, "Unable to find the SLM policy in the response",
+                 "Unable to find \"daily\" policy in the FK API response.");
+}
+
 }  // namespace

@@ -312,7 +312,9 @@ sch::Schema getSchema() {
 }
 
 fw::attr::Type aliasElementType() {
-  return getSchema().Blocks.at("alias").Type().ElementType();
+  // The schema is the same on every call; its alias element type is taken once.
+  static const fw::attr::Type t = getSchema().Blocks.at("alias").Type().ElementType();
+  return t;
 }
 
 }  // namespace index_::index

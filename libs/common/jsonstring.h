@@ -1,0 +1,27 @@
+#pragma once
+// UTF-8 decoding and JSON string writing shared by the encoders that must agree byte for byte.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when the byte there starts no
+// valid sequence (overlong forms, surrogates and values above U+10FFFF are invalid).
+std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp);
+
+struct JsonStringStyle {
+  bool escape_html = false;             // <, > and & as \u003c, \u003e, \u0026
+  bool escape_line_separators = false;  // U+2028 and U+2029 as \u2028, \u2029
+  bool escape_invalid = false;          // a byte outside valid UTF-8 as \ufffd, else as U+FFFD itself
+};
+
+// The form Go's JSON encoder writes.
+inline constexpr JsonStringStyle kGoJsonStyle{true, true, true};
+
+// Appends `s` as a quoted JSON string: quote and backslash escaped, \b \f \n \r \t, other control
+// characters as \u00xx, each byte that is not part of valid UTF-8 replaced; `style` adds the rest.
+void AppendJsonString(std::string& out, std::string_view s, const JsonStringStyle& style = {});
+
+}  // namespace common

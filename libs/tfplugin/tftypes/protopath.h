@@ -1,0 +1,81 @@
+#pragma once
+// Conversions shared by both protocol versions: their AttributePath and Diagnostic messages have
+// the same shape, so one template serves tfplugin5 and tfplugin6 alike.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "libs/common/result.h"
+#include "libs/tfplugin/tftypes/tftypes.h"
+
+namespace tfplugin::tftypes {
+
+// Cuts the path before its first set-element step, which the protocol cannot address.
+template <class ProtoPath>
+ProtoPath PathToProto(const AttributePath& path) {
+  ProtoPath out;
+  for (const auto& step : path.Steps()) {
+    switch (step.kind()) {
+      case PathStep::Kind::AttributeName:
+        out.add_steps()->set_attribute_name(step.Name());
+        break;
+      case PathStep::Kind::ElementKeyString:
+        out.add_steps()->set_element_key_string(step.Name());
+        break;
+      case PathStep::Kind::ElementKeyInt:
+        out.add_steps()->set_element_key_int(step.Index());
+        break;
+      case PathStep::Kind::ElementKeyValue:
+        return out;
+    }
+  }
+  return out;
+}
+
+template <class ProtoPath>
+common::Result<AttributePath> PathFromProto(const ProtoPath& path) {
+  using Step = typename std::decay_t<decltype(path.steps(0))>;
+  std::vector<PathStep> steps;
+  steps.reserve(path.steps_size());
+  for (int i = 0; i < path.steps_size(); ++i) {
+    const auto& step = path.steps(i);
+    switch (step.selector_case()) {
+      case Step::kAttributeName:
+        steps.push_back(PathStep::AttributeName(step.attribute_name()));
+        break;
+      case Step::kElementKeyString:
+        steps.push_back(PathStep::ElementKeyString(step.element_key_string()));
+        break;
+      case Step::kElementKeyInt:
+        steps.push_back(PathStep::ElementKeyInt(step.element_key_int()));
+        break;
+      default:
+        return common::Error("attribute path step " + std::to_string(i) + " has no selector");
+    }
+  }
+  return AttributePath(std::move(steps));
+}
+
+template <class ProtoDiagnostic>
+ProtoDiagnostic MakeProtoDiagnostic(typename ProtoDiagnostic::Severity severity, std::string summary,
+                                    std::string detail, const std::optional<AttributePath>& path) {
+  ProtoDiagnostic d;
+  d.set_severity(severity);
+  d.set_summary(std::move(summary));
+  d.set_detail(std::move(detail));
+  if (path && !path->Empty()) {
+    *d.mutable_attribute() = PathToProto<std::decay_t<decltype(d.attribute())>>(*path);
+  }
+  return d;
+}
+
+template <class ProtoDiagnostics>
+bool HasProtoError(const ProtoDiagnostics& diags) {
+  for (const auto& d : diags) {
+    if (d.severity() == std::decay_t<decltype(d)>::ERROR) return true;
+  }
+  return false;
+}
+
+}  // namespace tfplugin::tftypes

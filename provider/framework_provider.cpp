@@ -1,0 +1,49 @@
+// The newer-style provider.
+#include "internal/clients/api_client.h"
+#include "internal/clients/config/config.h"
+#include "internal/ferrisk/index/index/index.h"
+#include "internal/schema/connection.h"
+#include "provider/provider.h"
+
+namespace provider {
+
+void Provider::Metadata(const common::Context&, const framework::provider::MetadataRequest&,
+                        framework::provider::MetadataResponse* resp) {
+  resp->TypeName = kTypeName;
+  resp->Version = version_;
+}
+
+void Provider::Schema(const common::Context&, const framework::provider::SchemaRequest&,
+                      framework::provider::SchemaResponse* resp) {
+  resp->Schema = framework::schema::Schema{.Blocks = {
+                                               {"ferrisk", schema::GetFkFWConnectionBlock("ferrisk", true)},
+                                               {"pravine", schema::GetPvFWConnectionBlock()},
+                                               {"tavrin", schema::GetTavrinFWConnectionBlock()},
+                                           }};
+}
+
+void Provider::Configure(const common::Context& ctx, const framework::provider::ConfigureRequest& req,
+                         framework::provider::ConfigureResponse* resp) {
+  config::ProviderConfiguration cfg;
+  resp->Diagnostics.Append(req.Config.Get(ctx, &cfg));
+  if (resp->Diagnostics.HasError()) return;
+  auto [holder, diags] = clients::NewApiClientFromFramework(ctx, cfg.Ferrisk, cfg.Pravine, cfg.Tavrin, version_);
+  resp->Diagnostics.Append(diags);
+  if (resp->Diagnostics.HasError()) return;
+  resp->DataSourceData = holder;
+  resp->ResourceData = holder;
+}
+
+std::vector<framework::datasource::Factory> Provider::DataSources(const common::Context&) {
+  // Entries join with the data sources that implement them.
+  return {};
+}
+
+std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
+  // Entries join with the resources that implement them.
+  return {
+      [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+  };
+}
+
+}  // namespace provider

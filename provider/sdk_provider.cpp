@@ -1,0 +1,39 @@
+// The older-style provider.
+#include "internal/clients/api_client.h"
+#include "internal/ferrisk/cluster/cluster.h"
+#include "internal/ferrisk/security/security.h"
+#include "internal/schema/connection.h"
+#include "provider/provider.h"
+
+namespace provider {
+namespace {
+
+// Every non-empty description of the older-style schemas (the provider's and those of its
+// resources and data sources) is declared as Markdown; set at start-up, before any schema is served.
+const bool kMarkdownDescriptions = [] {
+  sdk::schema::SetDescriptionKind(sdk::schema::StringKind::StringMarkdown);
+  return true;
+}();
+
+}  // namespace
+
+std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
+  auto p = std::make_shared<sdk::schema::Provider>();
+  p->Schema = {
+      {"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
+      {"pravine", schema::GetPravineConnectionSchema()},
+      {"tavrin", schema::GetTavrinConnectionSchema()},
+  };
+  // Data sources and resources enter these maps with the types that implement them.
+  p->DataSourcesMap = {
+      {"orvalis_ferrisk_security_user", security::DataSourceUser()},
+      {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()},
+  };
+  p->ResourcesMap = {
+      {"orvalis_ferrisk_security_user", security::ResourceUser()},
+  };
+  p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
+  return p;
+}
+
+}  // namespace provider
