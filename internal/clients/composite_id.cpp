@@ -1,33 +1,36 @@
 #include "internal/clients/composite_id.h"
 
-#include <algorithm>
-
 namespace clients {
 
-bool HasError(const IdDiagnostics& diags) {
-  return std::any_of(diags.begin(), diags.end(),
-                     [](const IdDiagnostic& d) { return d.severity == IdDiagnostic::Severity::kError; });
-}
+namespace {
+constexpr const char* kWrongId = "Wrong resource ID.";
+constexpr const char* kWrongIdDetail = "Resource ID must have following format: <cluster_uuid>/<resource identifier>";
 
-std::pair<std::optional<CompositeId>, IdDiagnostics> CompositeIdFromStr(std::string_view id) {
+std::optional<CompositeId> Parse(std::string_view id) {
   auto slash = id.find('/');
-  if (slash == std::string_view::npos || id.find('/', slash + 1) != std::string_view::npos) {
-    return {std::nullopt,
-            {IdDiagnostic{IdDiagnostic::Severity::kError, "Wrong resource ID.",
-                          "Resource ID must have following format: <cluster_uuid>/<resource identifier>"}}};
-  }
-  return {CompositeId{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))}, {}};
+  if (slash == std::string_view::npos || id.find('/', slash + 1) != std::string_view::npos) return std::nullopt;
+  return CompositeId{std::string(id.substr(0, slash)), std::string(id.substr(slash + 1))};
+}
+}  // namespace
+
+std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> CompositeIdFromStr(std::string_view id) {
+  auto parsed = Parse(id);
+  sdk::diag::Diagnostics diags;
+  if (!parsed) diags.AddError(kWrongId, kWrongIdDetail);
+  return {std::move(parsed), std::move(diags)};
 }
 
-std::pair<std::optional<CompositeId>, IdDiagnostics> CompositeIdFromStrFw(std::string_view id) {
-  // Newer-style lists hold each equal diagnostic once and drop paths; a single
-  // path-less diagnostic passes through unchanged.
-  return CompositeIdFromStr(id);
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStrFw(std::string_view id) {
+  // The older-style error converted: same severity, summary and detail, no path.
+  auto parsed = Parse(id);
+  framework::diag::Diagnostics diags;
+  if (!parsed) diags.AddError(kWrongId, kWrongIdDetail);
+  return {std::move(parsed), std::move(diags)};
 }
 
-std::pair<std::string, IdDiagnostics> ResourceIDFromStr(std::string_view id) {
+std::pair<std::string, sdk::diag::Diagnostics> ResourceIDFromStr(std::string_view id) {
   auto [parsed, diags] = CompositeIdFromStr(id);
-  if (HasError(diags) || !parsed) return {std::string(), std::move(diags)};
+  if (!parsed) return {std::string(), std::move(diags)};
   return {parsed->ResourceId, {}};
 }
 

@@ -5,22 +5,11 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
+
+#include "libs/framework/diag/diag.h"
+#include "libs/sdk/diag/diag.h"
 
 namespace clients {
-
-// A plain diagnostic until the frameworks' diagnostic lists exist; the older-style list takes
-// these one for one, the newer-style list gets the same severity, summary and detail.
-struct IdDiagnostic {
-  enum class Severity { kError, kWarning };
-  Severity severity = Severity::kError;
-  std::string summary;
-  std::string detail;
-  bool operator==(const IdDiagnostic&) const = default;
-};
-using IdDiagnostics = std::vector<IdDiagnostic>;
-
-bool HasError(const IdDiagnostics& diags);
 
 struct CompositeId {
   std::string ClusterId;
@@ -32,10 +21,10 @@ struct CompositeId {
 };
 
 // Exactly one "/" is required; empty parts are accepted.
-std::pair<std::optional<CompositeId>, IdDiagnostics> CompositeIdFromStr(std::string_view id);
+std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> CompositeIdFromStr(std::string_view id);
 // The same for newer-style callers.
-std::pair<std::optional<CompositeId>, IdDiagnostics> CompositeIdFromStrFw(std::string_view id);
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStrFw(std::string_view id);
 // The ResourceId part alone; "" with the diagnostics when the text does not parse.
-std::pair<std::string, IdDiagnostics> ResourceIDFromStr(std::string_view id);
+std::pair<std::string, sdk::diag::Diagnostics> ResourceIDFromStr(std::string_view id);
 
 }  // namespace clients

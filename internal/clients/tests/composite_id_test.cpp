@@ -24,15 +24,18 @@ TEST(CompositeId, ParsesExactlyOneSlash) {
     EXPECT_EQ(id->String(), c.in);
   }
 
-  const IdDiagnostic want{IdDiagnostic::Severity::kError, "Wrong resource ID.",
-                          "Resource ID must have following format: <cluster_uuid>/<resource identifier>"};
+  const char* summary = "Wrong resource ID.";
+  const char* detail = "Resource ID must have following format: <cluster_uuid>/<resource identifier>";
   for (const char* bad : {"no-slash", "a/b/c", "//", "", "a//"}) {
-    for (auto parse : {CompositeIdFromStr, CompositeIdFromStrFw}) {
-      auto [id, diags] = parse(bad);
-      EXPECT_FALSE(id.has_value()) << bad;
-      ASSERT_EQ(diags.size(), 1u) << bad;
-      EXPECT_EQ(diags[0], want);
-    }
+    auto [id, diags] = CompositeIdFromStr(bad);
+    EXPECT_FALSE(id.has_value()) << bad;
+    ASSERT_EQ(diags.size(), 1u) << bad;
+    EXPECT_EQ(diags[0], sdk::diag::Error(summary, detail));
+
+    auto [fid, fdiags] = CompositeIdFromStrFw(bad);
+    EXPECT_FALSE(fid.has_value()) << bad;
+    ASSERT_EQ(fdiags.size(), 1u) << bad;
+    EXPECT_EQ(fdiags[0], framework::diag::NewErrorDiagnostic(summary, detail));
   }
 }
 
@@ -43,7 +46,7 @@ TEST(CompositeId, ResourceIdFromStr) {
 
   auto [bad, bad_diags] = ResourceIDFromStr("resource");
   EXPECT_EQ(bad, "");
-  EXPECT_TRUE(HasError(bad_diags));
+  EXPECT_TRUE(bad_diags.HasError());
 
   // A part holding "/" gives a text that does not parse back.
   CompositeId id{"c", "a/b"};

@@ -17,15 +17,6 @@ using sdk::diag::Diagnostics;
 
 namespace {
 
-Diagnostics FromIdDiags(const clients::IdDiagnostics& in) {
-  Diagnostics out;
-  for (const auto& d : in) {
-    if (d.severity == clients::IdDiagnostic::Severity::kError) out.AddError(d.summary, d.detail);
-    else out.AddWarning(d.summary, d.detail);
-  }
-  return out;
-}
-
 bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
   return utils::DiffJsonSuppress(key, o, n);
 }
@@ -34,7 +25,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (clients::HasError(id_diags)) return FromIdDiags(id_diags);
+  if (id_diags.HasError()) return id_diags;
   const std::string& name = id->ResourceId;
 
   auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
@@ -101,7 +92,7 @@ Diagnostics resourceSecurityUserDelete(const common::Context& ctx, sch::Resource
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (clients::HasError(id_diags)) return FromIdDiags(id_diags);
+  if (id_diags.HasError()) return id_diags;
   return ferrisk::DeleteUser(ctx, *api, id->ResourceId);
 }
 

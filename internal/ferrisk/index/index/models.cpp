@@ -200,14 +200,7 @@ ferrisk::PutIndexParams tfModel::toPutIndexParams(const std::string& flavor) con
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
   auto [id, diags] = clients::CompositeIdFromStrFw(ID.ValueString());
-  if (clients::HasError(diags)) {
-    Diagnostics d;
-    for (const auto& e : diags) {
-      if (e.severity == clients::IdDiagnostic::Severity::kError) d.AddError(e.summary, e.detail);
-      else d.AddWarning(e.summary, e.detail);
-    }
-    return {std::nullopt, d};
-  }
+  if (diags.HasError()) return {std::nullopt, diags};
   return {id, {}};
 }
 
