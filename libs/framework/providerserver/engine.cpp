@@ -345,6 +345,27 @@ void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsd
   ValidateObject(ctx, def, config.Raw, path::Path(), config, d);
 }
 
+tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj) {
+  if (!Usable(obj)) return obj;
+  std::map<std::string, tftypes::Value> attrs = obj.Attributes();
+  for (const auto& [name, b] : def.Blocks) {
+    auto& v = attrs[name];
+    if (v.IsUnknown()) continue;
+    if (b->NestingMode == Nesting::Single) {
+      v = EmptyNullBlocks(*b->Nested, v);
+      continue;
+    }
+    const tftypes::Type et = v.Type().ElementType();
+    std::vector<tftypes::Value> elems;
+    if (!v.IsNull()) {
+      for (const auto& e : v.Elements()) elems.push_back(EmptyNullBlocks(*b->Nested, e));
+    }
+    v = b->NestingMode == Nesting::Set ? tftypes::Value::Set(et, std::move(elems))
+                                       : tftypes::Value::List(et, std::move(elems));
+  }
+  return tftypes::Value::Object(obj.Type(), std::move(attrs));
+}
+
 tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
                              const tftypes::Value& plan, diag::Diagnostics* d) {
   return DefaultsObject(ctx, def, config, plan, path::Path(), d);

@@ -22,6 +22,9 @@ tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, c
 tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
                                      const tftypes::Value& next, diag::Diagnostics* d);
 
+// Nested list and set blocks are never null on the wire: null ones become empty, at every depth.
+tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj);
+
 // Computed attributes that the configuration leaves null (and that have no default) become unknown.
 tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan);
 

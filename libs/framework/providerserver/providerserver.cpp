@@ -559,7 +559,7 @@ grpc::Status Server::ReadResource(const common::Context& ctx, const pb::ReadReso
     Log(ctx, "Calling provider defined Resource Read", req.type_name());
     r->Read(ctx, rreq, &rresp);
     d.Append(rresp.Diagnostics);
-    tftypes::Value out = KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d);
+    tftypes::Value out = EmptyNullBlocks(*e->Def, KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d));
     Encode(out, resp->mutable_new_state());
     priv.Provider = rresp.Private;
     resp->set_private_(priv.Bytes());
@@ -734,7 +734,7 @@ grpc::Status Server::ImportResourceState(const common::Context& ctx, const pb::I
     }
     auto* out = resp->add_imported_resources();
     out->set_type_name(req.type_name());
-    Encode(iresp.State.Raw, out->mutable_state());
+    Encode(EmptyNullBlocks(*e->Def, iresp.State.Raw), out->mutable_state());
     privatestate::Data priv;
     priv.Provider = iresp.Private;
     out->set_private_(priv.Bytes());

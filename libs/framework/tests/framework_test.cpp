@@ -561,8 +561,12 @@ TEST_F(FrameworkTest, ImportPassesTheIdentifierThrough) {
   V v = *tf::DecodeMsgpack(resp.imported_resources(0).state().msgpack(), thing);
   EXPECT_EQ(Attr(v, "id"), S("cluster/idx"));
   EXPECT_TRUE(Attr(v, "name").IsNull());
+  // Blocks are never null on the wire, also when import starts from nothing.
+  EXPECT_FALSE(Attr(v, "conn").IsNull());
+  EXPECT_TRUE(Attr(v, "conn").Elements().empty());
   auto [read, rresp] = Read(v, resp.imported_resources(0).private_());
   EXPECT_EQ(Attr(read, "name"), S("imported"));
+  EXPECT_FALSE(Attr(read, "conn").IsNull());
 
   req.set_type_name("tst_order");
   pb::ImportResourceState::Response none;
