@@ -80,8 +80,9 @@ function(orvalis_static_link target)
     list(APPEND props IMPORTED_LOCATION_${cfg})
   endforeach()
   # Debian's libcurl.a needs archives Debian does not ship (nghttp2, ssh2, psl, rtmp, gssapi, ldap,
-  # zstd, ...): libcurl stays shared until a curl built with fewer features is at hand.
-  set(shared_only curl)
+  # zstd, ...): libcurl stays shared until a curl built with fewer features is at hand. OpenSSL and
+  # zlib stay shared with it, so the process holds one copy of each rather than a static and a shared one.
+  set(shared_only curl ssl crypto z)
   set(glibc c m dl rt pthread util resolv anl nsl crypt)
   set(libdirs ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
   set(kept_shared)
