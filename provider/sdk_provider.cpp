@@ -1,7 +1,11 @@
 // The older-style provider.
 #include "internal/clients/api_client.h"
 #include "internal/ferrisk/cluster/cluster.h"
+#include "internal/ferrisk/cluster/script.h"
+#include "internal/ferrisk/cluster/settings.h"
+#include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
+#include "internal/ferrisk/security/system_user.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -28,9 +32,16 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
   p->DataSourcesMap = {
       {"orvalis_ferrisk_security_user", security::DataSourceUser()},
       {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()},
+      {"orvalis_ferrisk_security_role", security::DataSourceRole()},
+      {"orvalis_ferrisk_security_role_mapping", security::DataSourceRoleMapping()},
   };
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
+      {"orvalis_ferrisk_security_role", security::ResourceRole()},
+      {"orvalis_ferrisk_security_role_mapping", security::ResourceRoleMapping()},
+      {"orvalis_ferrisk_script", cluster::ResourceScript()},
+      {"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
+      {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

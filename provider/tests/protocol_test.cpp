@@ -117,7 +117,7 @@ TEST(ProtocolTest, ConfigureDiagnostics) {
        "Unable to create Ferrisk client: "},
       {"credentials and endpoints configure both implementations",
        {{"ferrisk",
-         {{"username", tft::Value::String("elastic")},
+         {{"username", tft::Value::String("admin")},
           {"password", tft::Value::String(kSecret)},
           {"endpoints", tft::Value::List(tft::Type::String(), {tft::Value::String("http://127.0.0.1:1")})}}},
         {"pravine", {{"api_key", tft::Value::String(kSecret)}}}},

@@ -78,7 +78,7 @@ Reply PutScript(Call& c) {
   }
   if (!sc.contains("lang") || !sc["lang"].is_string()) return ErrorReply(400, "illegal_argument_exception", "must specify lang for stored script");
   std::string lang = sc["lang"];
-  if (lang != "painless" && lang != "mustache" && lang != "expression")
+  if (lang != "lullscript" && lang != "mustache" && lang != "expression")
     return ErrorReply(400, "illegal_argument_exception", "script_lang not supported [" + lang + "]");
   if (!sc.contains("source") || (sc["source"].is_string() && sc["source"].get<std::string>().empty()))
     return ErrorReply(400, "illegal_argument_exception", "must specify source for stored script");

@@ -289,8 +289,8 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   ASSERT_EQ(Do("PUT", "/_slm/policy/nightly", policy).status, 200);
   EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
 
-  ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"painless","source":"1"}})").status, 200);
-  EXPECT_EQ(Do("GET", "/_scripts/s1").body, Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"painless","source":"1"}})"));
+  ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"lullscript","source":"1"}})").status, 200);
+  EXPECT_EQ(Do("GET", "/_scripts/s1").body, Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"lullscript","source":"1"}})"));
   EXPECT_EQ(Do("GET", "/_scripts/s2").body, Json::parse(R"({"_id":"s2","found":false})"));
   EXPECT_EQ(Do("DELETE", "/_scripts/s2").status, 404);
 }

@@ -74,7 +74,7 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
   Role role;
   role.Name = "r";
   Script script;
-  script.Language = "painless";
+  script.Language = "lullscript";
   script.Source = "x";
 
   struct Case {
@@ -121,7 +121,7 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
        R"({"status":{"state":{"active":false}},"watch":{"trigger":null,"input":null,"condition":null,"actions":null,)"
        R"("metadata":null}})"},
       {"snapshot policy", Json(slm), R"({"name":"n","repository":"r","schedule":"s"})"},
-      {"script", Json(script), R"({"lang":"painless","source":"x","params":null})"},
+      {"script", Json(script), R"({"lang":"lullscript","source":"x","params":null})"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
 }

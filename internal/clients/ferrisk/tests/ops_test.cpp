@@ -231,7 +231,7 @@ TEST_F(Ops, BodyComesBeforeTheClient) {
 TEST_F(Ops, ScriptsAndRepositories) {
   models::Script s;
   s.ID = "s1";
-  s.Language = "painless";
+  s.Language = "lullscript";
   s.Source = "1";
   ASSERT_TRUE(ferrisk::PutScript(ctx, *api, s).empty());
   auto p = fake.Last("PUT", "/_scripts/s1");

@@ -295,7 +295,7 @@ std::vector<Case> P11Cases() {
       {"Update all",
        [](API& a) {
          using E = fkapi::Update;
-         return a.Update("docs", "7", kBody, E::WithIfPrimaryTerm(1), E::WithIfSeqNo(0), E::WithLang("painless"),
+         return a.Update("docs", "7", kBody, E::WithIfPrimaryTerm(1), E::WithIfSeqNo(0), E::WithLang("lullscript"),
                          E::WithRefresh("wait_for"), E::WithRequireAlias(true), E::WithRetryOnConflict(3),
                          E::WithRouting("r"), E::WithSource("true"), E::WithSourceExcludes("x"),
                          E::WithSourceIncludes("y", "z"), E::WithTimeout(1s), E::WithWaitForActiveShards("all"),
@@ -303,7 +303,7 @@ std::vector<Case> P11Cases() {
        },
        "POST", "/docs/_update/7",
        "_source=true&_source_excludes=x&_source_includes=y%2Cz&error_trace=true&filter_path=a%2Cb&human=true&"
-       "if_primary_term=1&if_seq_no=0&lang=painless&pretty=true&refresh=wait_for&require_alias=true&"
+       "if_primary_term=1&if_seq_no=0&lang=lullscript&pretty=true&refresh=wait_for&require_alias=true&"
        "retry_on_conflict=3&routing=r&timeout=1000ms&wait_for_active_shards=all",
        true, true},
       {"UpdateByQuery", [](API& a) { return a.UpdateByQuery({"a", "b"}); }, "POST", "/a,b/_update_by_query", ""},

@@ -1,0 +1,114 @@
+// The stored script resource. Only the language and the source are read back: the server does not
+// return the context, and params keep their configured text so that their layout never drifts.
+#include "internal/ferrisk/cluster/script.h"
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/schema/connection.h"
+#include "internal/utils/jsontext.h"
+#include "internal/utils/utils.h"
+#include "libs/sdk/validation/validation.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace cluster {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+using sdk::diag::Diagnostics;
+
+namespace {
+
+Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  const std::string& script_id = id->ResourceId;
+
+  auto [script, gd] = ferrisk::GetScript(ctx, *api, script_id);
+  if (gd.HasError()) return gd;
+  if (!script) {
+    tfplugin::tflog::Warn(ctx, "Script \"" + script_id + "\" not found, removing from state");
+    d.SetId("");
+    return {};
+  }
+
+  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+      {"script_id", script_id},
+      {"lang", script->Language},
+      {"source", script->Source},
+  };
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string script_id = d.Get("script_id").AsString();
+  auto [id, id_diags] = api->ID(ctx, script_id);
+  if (id_diags.HasError()) return id_diags;
+
+  models::Script script;
+  script.ID = script_id;
+  script.Language = d.Get("lang").AsString();
+  script.Source = d.Get("source").AsString();
+  if (auto [p, ok] = d.GetOk("params"); ok) {
+    auto parsed = utils::DecodeFreeValue(p.AsString());
+    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed->is_object() && !parsed->is_null()) {
+      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+    }
+    script.Params = *parsed;
+  }
+  if (auto [c, ok] = d.GetOk("context"); ok) script.Context = c.AsString();
+
+  if (auto pd = ferrisk::PutScript(ctx, *api, script); pd.HasError()) return pd;
+  d.SetId(id->String());
+  return resourceScriptRead(ctx, d, meta);
+}
+
+Diagnostics resourceScriptDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  return ferrisk::DeleteScript(ctx, *api, id->ResourceId);
+}
+
+bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::DiffJsonSuppress(key, o, n);
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceScript() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Creates or updates a stored script or search template.";
+  r->Schema = {
+      {"script_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                                .Description = "Identifier for the stored script. Must be unique within the cluster."}},
+      {"lang", sch::Schema{.Type = sch::TypeString, .Required = true,
+                           .Description = "Script language. For search templates, use `mustache`.",
+                           .ValidateFunc = val::StringInSlice({"lullscript", "expression", "mustache", "java"}, false)}},
+      {"source", sch::Schema{.Type = sch::TypeString, .Required = true,
+                             .Description = "For scripts, a string containing the script. For search templates, an "
+                                            "object containing the search template."}},
+      {"params", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+                             .Description = "Parameters for the script or search template.",
+                             .ValidateFunc = val::StringIsJSON}},
+      {"context", sch::Schema{.Type = sch::TypeString, .Optional = true,
+                              .Description = "Context in which the script or search template should run."}},
+      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+  };
+  r->CreateContext = resourceScriptPut;
+  r->UpdateContext = resourceScriptPut;
+  r->ReadContext = resourceScriptRead;
+  r->DeleteContext = resourceScriptDelete;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+}  // namespace cluster

@@ -1,0 +1,179 @@
+// The role mapping resource and data source. The rule, templates and metadata are JSON texts; the
+// schema leaves them unchecked and the put refuses what it cannot decode.
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/security/roles.h"
+#include "internal/schema/connection.h"
+#include "internal/utils/jsontext.h"
+#include "internal/utils/utils.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace security {
+
+namespace sch = sdk::schema;
+using sdk::diag::Diagnostics;
+
+namespace {
+
+bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::DiffJsonSuppress(key, o, n);
+}
+
+Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+
+  auto [mapping, gd] = ferrisk::GetRoleMapping(ctx, *api, name);
+  if (!mapping && gd.empty()) {
+    tfplugin::tflog::Warn(ctx, "Role mapping \"" + name + "\" not found, removing from state");
+    d.SetId("");
+    return {};
+  }
+  if (gd.HasError()) return gd;
+
+  auto rules = utils::EncodeFreeValue(mapping->Rules);
+  if (!rules.ok()) return sdk::diag::FromErr(rules.error());
+  auto metadata = utils::EncodeFreeValue(mapping->Metadata);
+  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+
+  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", mapping->Name}};
+  if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
+  if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
+    auto templates = utils::EncodeFreeValue(nlohmann::json(*mapping->RoleTemplates));
+    if (!templates.ok()) return sdk::diag::FromErr(templates.error());
+    writes.emplace_back("role_templates", *templates);
+  }
+  writes.emplace_back("enabled", mapping->Enabled);
+  writes.emplace_back("rules", *rules);
+  writes.emplace_back("metadata", *metadata);
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string name = d.Get("name").AsString();
+  auto [id, id_diags] = api->ID(ctx, name);
+  if (id_diags.HasError()) return id_diags;
+
+  auto rules = utils::DecodeFreeValue(d.Get("rules").AsString());
+  if (!rules.ok()) return sdk::diag::FromErr(rules.error());
+  if (!rules->is_object() && !rules->is_null()) {
+    return sdk::diag::Errorf("cannot decode a JSON " + std::string(rules->type_name()) + " into an object");
+  }
+
+  std::vector<nlohmann::json> templates;
+  if (auto [v, ok] = d.GetOk("role_templates"); ok) {
+    auto parsed = utils::DecodeFreeValue(v.AsString());
+    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed->is_array() && !parsed->is_null()) {
+      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into a list of objects");
+    }
+    for (const auto& t : *parsed) {
+      if (!t.is_object() && !t.is_null()) {
+        return sdk::diag::Errorf("cannot decode a JSON " + std::string(t.type_name()) + " into an object");
+      }
+      templates.push_back(t);
+    }
+  }
+
+  models::RoleMapping mapping;
+  mapping.Name = name;
+  mapping.Enabled = d.Get("enabled").AsBool();
+  mapping.Roles = d.Get("roles").AsStrings();
+  mapping.RoleTemplates = std::move(templates);
+  mapping.Rules = *rules;
+  // The metadata goes out as the configured text without insignificant white space; a text that
+  // is not JSON (the empty one included) cannot be encoded and nothing is sent.
+  auto metadata = utils::DecodeFreeValue(d.Get("metadata").AsString());
+  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  mapping.Metadata = *metadata;
+
+  if (auto pd = ferrisk::PutRoleMapping(ctx, *api, mapping); pd.HasError()) return pd;
+  d.SetId(id->String());
+  return resourceSecurityRoleMappingRead(ctx, d, meta);
+}
+
+Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  return ferrisk::DeleteRoleMapping(ctx, *api, name);
+}
+
+Diagnostics dataSourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
+  if (id_diags.HasError()) return id_diags;
+  d.SetId(id->String());
+  return resourceSecurityRoleMappingRead(ctx, d, meta);
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceRoleMapping() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Manage role mappings.";
+  r->Schema = {
+      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                           .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
+      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
+                              .Description = "Mappings that have `enabled` set to `false` are ignored when role mapping is performed."}},
+      {"rules", sch::Schema{.Type = sch::TypeString, .Required = true, .DiffSuppressFunc = JsonSuppress,
+                            .Description = "The rules that determine which users should be matched by the mapping."}},
+      {"roles", sch::Schema{.Type = sch::TypeSet, .Optional = true,
+                            .Description = "A list of role names that are granted to the users that match the role mapping rules.",
+                            .Elem = sch::Schema{.Type = sch::TypeString}, .ConflictsWith = {"role_templates"},
+                            .ExactlyOneOf = {"roles", "role_templates"}}},
+      {"role_templates", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+                                     .Description = "A list of mustache templates that will be evaluated to determine the "
+                                                    "roles names that should granted to the users that match the role "
+                                                    "mapping rules.",
+                                     .ConflictsWith = {"roles"}, .ExactlyOneOf = {"roles", "role_templates"}}},
+      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+                               .Default = "{}", .Description = "Additional metadata that helps define which roles are "
+                                                               "assigned to each user."}},
+      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+  };
+  r->CreateContext = resourceSecurityRoleMappingPut;
+  r->UpdateContext = resourceSecurityRoleMappingPut;
+  r->ReadContext = resourceSecurityRoleMappingRead;
+  r->DeleteContext = resourceSecurityRoleMappingDelete;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+std::shared_ptr<sch::Resource> DataSourceRoleMapping() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Retrieves role mappings.";
+  auto computed = [](sch::ValueType t, std::string description) {
+    return sch::Schema{.Type = t, .Computed = true, .Description = std::move(description)};
+  };
+  r->Schema = {
+      {"id", computed(sch::TypeString, "Internal identifier of the resource.")},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true,
+                           .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
+      {"enabled", computed(sch::TypeBool, "Mappings that have `enabled` set to `false` are ignored when role mapping is performed.")},
+      {"rules", computed(sch::TypeString, "The rules that determine which users should be matched by the mapping.")},
+      {"roles", sch::Schema{.Type = sch::TypeSet, .Computed = true,
+                            .Description = "A list of role names that are granted to the users that match the role mapping rules.",
+                            .Elem = sch::Schema{.Type = sch::TypeString}}},
+      {"role_templates", computed(sch::TypeString, "A list of mustache templates that will be evaluated to determine the "
+                                                   "roles names that should granted to the users that match the role "
+                                                   "mapping rules.")},
+      {"metadata", computed(sch::TypeString, "Additional metadata that helps define which roles are assigned to each user.")},
+      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+  };
+  r->ReadContext = dataSourceSecurityRoleMappingRead;
+  return r;
+}
+
+}  // namespace security

@@ -1,0 +1,430 @@
+// The security role and role mapping resources and data sources end to end.
+#include <gtest/gtest.h>
+
+#include "internal/clients/api_client.h"
+#include "internal/ferrisk/security/roles.h"
+#include "internal/ferrisk/tests/harness.h"
+#include "internal/ferrisk/tests/remote.h"
+#include "internal/schema/connection.h"
+#include "libs/sdk/schema/grpc_provider.h"
+#include "libs/tfplugin/tf5to6/tf5to6.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace ferrisk_e2e {
+namespace {
+
+using fakeferrisk::Json;
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kRole = "orvalis_ferrisk_security_role";
+constexpr const char* kMapping = "orvalis_ferrisk_security_role_mapping";
+
+std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
+  auto p = std::make_shared<sdk::schema::Provider>();
+  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", schema::GetPravineConnectionSchema()},
+               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->DataSourcesMap = {{kRole, security::DataSourceRole()}, {kMapping, security::DataSourceRoleMapping()}};
+  p->ResourcesMap = {{kRole, security::ResourceRole()}, {kMapping, security::ResourceRoleMapping()}};
+  p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
+  return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
+}
+
+// Each test runs against these types in this process and in the provider binary (skipped while
+// the binary does not serve them).
+class Roles : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    fake.SetClusterUuid("cluster-1");
+    if (GetParam()) {
+      auto p = tfplugin::testclient::ProviderProcess::Start();
+      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      process = std::move(*p);
+      auto schema = process->GetProviderSchema();
+      if (!schema.ok() || !schema->resource_schemas().count(kRole) || !schema->resource_schemas().count(kMapping) ||
+          !schema->data_source_schemas().count(kRole) || !schema->data_source_schemas().count(kMapping)) {
+        GTEST_SKIP() << "the provider binary does not serve the role types yet";
+      }
+    }
+    Connect();
+  }
+
+  void TearDown() override {
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+    }
+  }
+
+  // A new provider configuration: its holder asks the server for its version again.
+  void Connect() {
+    tf = std::make_unique<Terraform>(process ? tfharness::RemoteServer(process) : RolesServer());
+    auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+
+  static tfharness::Diag FirstError(const tfharness::Diags& d) {
+    for (const auto& x : d) {
+      if (x.error) return x;
+    }
+    return {};
+  }
+
+  fakeferrisk::Server fake;
+  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
+  std::unique_ptr<Terraform> tf;
+};
+
+// ---- roles ----------------------------------------------------------------------------------
+
+TEST_P(Roles, RoleLifecycle) {
+  Instance role{kRole, {}, ""};
+  json cfg = {{"name", "reader"},
+              {"description", "reads logs"},
+              {"cluster", {"monitor"}},
+              {"indices", json::array({json{{"names", {"logs-*"}},
+                                            {"privileges", {"read"}},
+                                            {"query", R"({"match": {"team": "a"}})"},
+                                            {"field_security", json::array({json{{"grant", {"*"}}, {"except", {"secret"}}}})}},
+                                       json{{"names", {"audit"}}, {"privileges", {"read"}}, {"allow_restricted_indices", true}}})},
+              {"applications", json::array({json{{"application", "app"}, {"privileges", {"p"}}, {"resources", {"*"}}}})},
+              {"global", R"({"application": {"manage": {"applications": ["app"]}}})"},
+              {"metadata", R"({"version": 1,  "team": "a"})"},
+              {"run_as", {"other"}}};
+
+  auto d = tf->Apply(role, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(role.state, "id"), "cluster-1/reader");
+  auto put = fake.Last("PUT", "/_security/role/reader");
+  ASSERT_TRUE(put);
+  Json body = put->JsonBody();
+  EXPECT_EQ(body["description"], "reads logs");
+  EXPECT_EQ(body["cluster"], Json({"monitor"}));
+  EXPECT_EQ(body["global"]["application"]["manage"]["applications"], Json({"app"}));
+  EXPECT_EQ(body["metadata"], Json({{"team", "a"}, {"version", 1}}));
+  EXPECT_EQ(body["run_as"], Json({"other"}));
+  EXPECT_FALSE(body.contains("remote_indices"));
+  ASSERT_EQ(body["indices"].size(), 2u);
+  for (const auto& entry : body["indices"]) {
+    ASSERT_TRUE(entry.contains("allow_restricted_indices")) << entry.dump();
+    if (entry["names"] == Json({"logs-*"})) {
+      EXPECT_EQ(entry["allow_restricted_indices"], false);  // unset is sent as false
+      EXPECT_EQ(entry["query"], R"({"match": {"team": "a"}})");  // a string, not an object
+      EXPECT_EQ(entry["field_security"], Json({{"grant", {"*"}}, {"except", {"secret"}}}));
+    } else {
+      EXPECT_EQ(entry["allow_restricted_indices"], true);
+      EXPECT_FALSE(entry.contains("query"));
+      EXPECT_FALSE(entry.contains("field_security"));
+    }
+  }
+  EXPECT_EQ(Terraform::Attr(role.state, "metadata"), R"({"team":"a","version":1})");
+
+  // No drift: the server's JSON texts compare equal by meaning.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+  EXPECT_FALSE(tf->Plan(role, &cfg).changed);
+
+  // Update in place: a removed description is simply not sent.
+  fake.ClearRequests();
+  cfg.erase("description");
+  cfg["cluster"] = {"monitor", "manage"};
+  tfharness::PlanResult plan;
+  d = tf->Apply(role, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/_security/role/reader"), 0u);
+  body = fake.Last("PUT", "/_security/role/reader")->JsonBody();
+  EXPECT_FALSE(body.contains("description"));
+  EXPECT_EQ(body["cluster"].size(), 2u);
+
+  // A new name replaces the role.
+  fake.ClearRequests();
+  cfg["name"] = "reader2";
+  d = tf->Apply(role, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/_security/role/reader"), 1u);
+  EXPECT_TRUE(fake.Object(fakeferrisk::kRole, "reader2"));
+
+  // Import fills everything from the server.
+  Instance imported;
+  d = tf->Import(kRole, "cluster-1/reader2", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "name"), "reader2");
+  EXPECT_EQ(Terraform::Attr(imported.state, "run_as"), json({"other"}));
+  EXPECT_EQ(Terraform::Attr(imported.state, "indices").size(), 2u);
+  EXPECT_TRUE(Terraform::Attr(imported.state, "remote_indices").empty());
+
+  // Gone on the server: the next refresh drops it without an error.
+  fake.DeleteObject(fakeferrisk::kRole, "reader2");
+  d = tf->Refresh(role);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(role.state.IsNull());
+}
+
+TEST_P(Roles, RoleBodyDetails) {
+  Instance role{kRole, {}, ""};
+  json cfg = {{"name", "remote"},
+              {"indices", json::array({json{{"names", {"a"}}, {"privileges", {"read"}},
+                                            {"field_security", json::array({json::object()})}}})},
+              {"remote_indices", json::array({json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}},
+                                                   {"query", R"({"term":{"x":1}})"}}})}};
+  auto d = tf->Apply(role, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  Json body = fake.Last("PUT", "/_security/role/remote")->JsonBody();
+  const Json& idx = body["indices"][0];
+  EXPECT_FALSE(idx.contains("query")) << idx.dump();
+  EXPECT_EQ(idx["field_security"], Json::object());  // an empty block sends an empty object
+  const Json& rem = body["remote_indices"][0];
+  EXPECT_FALSE(rem.contains("allow_restricted_indices")) << rem.dump();
+  EXPECT_EQ(rem["query"], R"({"term":{"x":1}})");
+  EXPECT_EQ(rem["clusters"], Json({"east"}));
+  EXPECT_FALSE(body.contains("description"));
+  EXPECT_FALSE(body.contains("global"));
+  EXPECT_FALSE(body.contains("metadata"));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+  EXPECT_FALSE(tf->Plan(role, &cfg).changed);
+}
+
+// Attributes the server is too old for are refused before anything is sent.
+TEST_P(Roles, RoleVersionGates) {
+  const json remote = json::array(
+      {json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}}});
+  struct Case {
+    std::string version;
+    json extra;
+    std::string error;  // "" = succeeds
+  };
+  const std::vector<Case> cases = {
+      {"8.14.3", {{"description", "d"}}, "'description' is supported only for Ferrisk v8.15.0 and above"},
+      {"8.14.3", json::object(), ""},
+      {"8.15.0", {{"description", "d"}}, ""},
+      {"8.9.2", {{"remote_indices", json::array()}}, ""},
+      {"8.9.2", {{"remote_indices", remote}}, "'remote_indices' is supported only for Ferrisk v8.10.0 and above"},
+      {"8.9.2", {{"description", "d"}, {"remote_indices", remote}},
+       "'description' is supported only for Ferrisk v8.15.0 and above"},
+      {"8.10.0", {{"remote_indices", remote}}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version + " " + c.extra.dump());
+    fake.SetVersion(c.version);
+    Connect();
+    fake.ClearRequests();
+    json cfg = {{"name", "gated"}, {"cluster", {"monitor"}}};
+    cfg.update(c.extra);
+    Instance role{kRole, {}, ""};
+    auto d = tf->Apply(role, &cfg);
+    if (c.error.empty()) {
+      EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+      EXPECT_EQ(fake.Count("PUT", "/_security/role/gated"), 1u);
+      EXPECT_FALSE(tfharness::HasError(tf->Apply(role, nullptr)));
+    } else {
+      auto e = FirstError(d);
+      EXPECT_EQ(e.summary, c.error);
+      EXPECT_EQ(e.detail, "");
+      EXPECT_EQ(fake.Count("PUT", "/_security/role/gated"), 0u);
+    }
+  }
+}
+
+TEST_P(Roles, RoleErrors) {
+  Instance role{kRole, {}, ""};
+  json cfg = {{"name", "r"}, {"cluster", {"monitor"}}};
+
+  fake.FailNext("PUT", "/_security/role/r", 500, R"({"error":"boom"})");
+  auto e = FirstError(tf->Apply(role, &cfg));
+  EXPECT_EQ(e.summary, "Unable to create role");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
+
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(role, &cfg)));
+  fake.FailNext("GET", "/_security/role/r", 500, R"({"error":"busy"})");
+  e = FirstError(tf->Refresh(role));
+  EXPECT_EQ(e.summary, "Unable to get a role.");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"busy"})");
+
+  fake.FailNext("DELETE", "/_security/role/r", 500, R"({"error":"no"})");
+  e = FirstError(tf->Apply(role, nullptr));
+  EXPECT_EQ(e.summary, "Unable to delete role");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"no"})");
+
+  // A JSON array passes the schema's JSON check but is no object.
+  fake.ClearRequests();
+  Instance arr{kRole, {}, ""};
+  json bad = {{"name", "arr"}, {"global", "[1]"}};
+  EXPECT_TRUE(tfharness::HasError(tf->Apply(arr, &bad)));
+  EXPECT_EQ(fake.Count("PUT", "/_security/role/arr"), 0u);
+
+  // Text that is not JSON is refused by the schema.
+  Instance broken{kRole, {}, ""};
+  json nojson = {{"name", "nj"}, {"metadata", "{nope"}};
+  EXPECT_TRUE(tfharness::HasError(tf->Plan(broken, &nojson).diags));
+
+  Instance imported;
+  e = FirstError(tf->Import(kRole, "no-slash", &imported));
+  EXPECT_EQ(e.summary, "Wrong resource ID.");
+}
+
+TEST_P(Roles, RoleDataSource) {
+  Instance role{kRole, {}, ""};
+  json cfg = {{"name", "ds"}, {"cluster", {"monitor"}}, {"run_as", {"u1"}},
+              {"indices", json::array({json{{"names", {"i"}}, {"privileges", {"read"}},
+                                            {"field_security", json::array({json{{"grant", {"f"}}}})}}})}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(role, &cfg)));
+  auto [state, d] = tf->ReadData(kRole, json{{"name", "ds"}});
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1/ds");
+  EXPECT_EQ(Terraform::Attr(state, "cluster"), json({"monitor"}));
+  EXPECT_EQ(Terraform::Attr(state, "run_as"), json({"u1"}));
+  json indices = Terraform::Attr(state, "indices");
+  ASSERT_EQ(indices.size(), 1u);
+  EXPECT_EQ(indices[0]["field_security"][0]["grant"], json({"f"}));
+  EXPECT_EQ(indices[0]["allow_restricted_indices"], false);
+
+  auto [none, d2] = tf->ReadData(kRole, json{{"name", "nobody"}});
+  EXPECT_FALSE(tfharness::HasError(d2)) << tfharness::Text(d2);
+}
+
+// ---- role mappings --------------------------------------------------------------------------
+
+TEST_P(Roles, RoleMappingLifecycle) {
+  Instance m{kMapping, {}, ""};
+  json cfg = {{"name", "admins"}, {"roles", {"admin"}}, {"rules", R"({"field": {"groups": "admins"}})"}};
+
+  auto d = tf->Apply(m, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(m.state, "id"), "cluster-1/admins");
+  auto put = fake.Last("PUT", "/_security/role_mapping/admins");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->body, R"({"enabled":true,"roles":["admin"],"rules":{"field":{"groups":"admins"}},"metadata":{}})");
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
+  // Disabled, metadata laid out loosely: sent compact and false; no change after the read.
+  cfg["enabled"] = false;
+  cfg["metadata"] = "{\n  \"a\" : 1,\n  \"b\" : [ true ]\n}";
+  d = tf->Apply(m, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  put = fake.Last("PUT", "/_security/role_mapping/admins");
+  EXPECT_NE(put->body.find(R"("metadata":{"a":1,"b":[true]})"), std::string::npos) << put->body;
+  EXPECT_EQ(put->JsonBody()["enabled"], false);
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
+  // From roles to templates, in place.
+  cfg.erase("roles");
+  cfg["role_templates"] = R"([{"template": {"source": "{{#tojson}}groups{{/tojson}}"}, "format": "json"}])";
+  tfharness::PlanResult plan;
+  d = tf->Apply(m, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  Json body = fake.Last("PUT", "/_security/role_mapping/admins")->JsonBody();
+  EXPECT_FALSE(body.contains("roles"));
+  EXPECT_EQ(body["role_templates"][0]["format"], "json");
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
+  // A new name replaces the mapping.
+  fake.ClearRequests();
+  cfg["name"] = "admins2";
+  d = tf->Apply(m, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/_security/role_mapping/admins"), 1u);
+
+  Instance imported;
+  d = tf->Import(kMapping, "cluster-1/admins2", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "name"), "admins2");
+  EXPECT_EQ(Terraform::Attr(imported.state, "enabled"), false);
+  EXPECT_EQ(Terraform::Attr(imported.state, "metadata"), R"({"a":1,"b":[true]})");
+
+  fake.DeleteObject(fakeferrisk::kRoleMapping, "admins2");
+  d = tf->Refresh(m);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(m.state.IsNull());
+}
+
+TEST_P(Roles, RoleMappingRefusals) {
+  const std::string rules = R"({"field": {"username": "*"}})";
+  // Refused by the schema, at plan time.
+  struct PlanCase {
+    json cfg;
+    std::string detail_part;
+  };
+  for (const auto& c : std::vector<PlanCase>{
+           {{{"name", "x"}, {"rules", rules}, {"roles", {"r"}}, {"role_templates", "[]"}}, "only one of `role_templates,roles`"},
+           {{{"name", "x"}, {"rules", rules}}, "one of `role_templates,roles` must be specified"},
+       }) {
+    Instance fresh{kMapping, {}, ""};
+    auto e = FirstError(tf->Plan(fresh, &c.cfg).diags);
+    EXPECT_EQ(e.summary, "Invalid combination of arguments") << c.cfg.dump();
+    EXPECT_NE(e.detail.find(c.detail_part), std::string::npos) << e.detail;
+  }
+
+  // Refused by the put before anything is sent.
+  for (const json& bad : {json{{"name", "y"}, {"rules", "[1]"}, {"roles", {"r"}}},
+                          json{{"name", "y"}, {"rules", rules}, {"roles", {"r"}}, {"metadata", "{not json"}},
+                          json{{"name", "y"}, {"rules", rules}, {"roles", {"r"}}, {"metadata", ""}},
+                          json{{"name", "y"}, {"rules", rules}, {"role_templates", "{}"}}}) {
+    fake.ClearRequests();
+    Instance fresh{kMapping, {}, ""};
+    auto d = tf->Apply(fresh, &bad);
+    EXPECT_TRUE(tfharness::HasError(d)) << bad.dump();
+    EXPECT_EQ(fake.Count("PUT", "/_security/role_mapping/y"), 0u) << bad.dump();
+  }
+
+  // An empty template list satisfies the schema but sends neither roles nor templates.
+  fake.ClearRequests();
+  Instance empty{kMapping, {}, ""};
+  json cfg = {{"name", "z"}, {"rules", rules}, {"role_templates", "[]"}};
+  auto e = FirstError(tf->Apply(empty, &cfg));
+  auto put = fake.Last("PUT", "/_security/role_mapping/z");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->body, R"({"enabled":true,"rules":{"field":{"username":"*"}},"metadata":{}})");
+  EXPECT_EQ(e.summary, "Unable to put role mapping");  // the server wants one of them
+  EXPECT_EQ(e.detail.rfind("Failed with: ", 0), 0u) << e.detail;
+}
+
+TEST_P(Roles, RoleMappingErrorsAndDataSource) {
+  Instance m{kMapping, {}, ""};
+  json cfg = {{"name", "m"}, {"roles", {"r1", "r2"}}, {"rules", R"({"any": [{"field": {"username": "a"}}]})"},
+              {"metadata", R"({"k": "v"})"}};
+  fake.FailNext("PUT", "/_security/role_mapping/m", 500, R"({"error":"boom"})");
+  auto e = FirstError(tf->Apply(m, &cfg));
+  EXPECT_EQ(e.summary, "Unable to put role mapping");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
+
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(m, &cfg)));
+  auto [state, d] = tf->ReadData(kMapping, json{{"name", "m"}});
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1/m");
+  EXPECT_EQ(Terraform::Attr(state, "roles"), json({"r1", "r2"}));
+  EXPECT_EQ(Terraform::Attr(state, "rules"), R"({"any":[{"field":{"username":"a"}}]})");
+  EXPECT_EQ(Terraform::Attr(state, "metadata"), R"({"k":"v"})");
+  EXPECT_EQ(Terraform::Attr(state, "enabled"), true);
+
+  fake.FailNext("GET", "/_security/role_mapping/m", 500, R"({"error":"busy"})");
+  e = FirstError(tf->Refresh(m));
+  EXPECT_EQ(e.summary, "Unable to get a role mapping.");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"busy"})");
+
+  fake.FailNext("DELETE", "/_security/role_mapping/m", 500, R"({"error":"no"})");
+  e = FirstError(tf->Apply(m, nullptr));
+  EXPECT_EQ(e.summary, "Unable to delete role mapping");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"no"})");
+
+  // An answer that lacks the requested mapping.
+  fake.AddRoute({"GET", "/_security/role_mapping/{name}", {},
+                 [](fakeferrisk::Call&) { return fakeferrisk::Reply::Of(200, Json{{"other", Json::object()}}); }});
+  e = FirstError(tf->Refresh(m));
+  EXPECT_EQ(e.summary, "unable to find role mapping 'm' in the cluster");
+  EXPECT_EQ(e.detail, "");
+
+  Instance imported;
+  e = FirstError(tf->Import(kMapping, "a/b/c", &imported));
+  EXPECT_EQ(e.summary, "Wrong resource ID.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Provider, Roles, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; });
+
+}  // namespace
+}  // namespace ferrisk_e2e
