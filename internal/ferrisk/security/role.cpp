@@ -72,12 +72,9 @@ std::vector<std::string> Strings(const sch::Map& m, const char* key) {
   return it == m.end() ? std::vector<std::string>{} : it->second.AsStrings();
 }
 
-// Members the server leaves empty stay unset, as in a block that does not name them.
 sch::List FlattenFieldSecurity(const models::FieldSecurity& fs) {
-  sch::Map m;
-  if (fs.Grant && !fs.Grant->empty()) m["grant"] = *fs.Grant;
-  if (fs.Except && !fs.Except->empty()) m["except"] = *fs.Except;
-  return sch::List{m};
+  return sch::List{sch::Map{{"grant", fs.Grant.value_or(std::vector<std::string>{})},
+                            {"except", fs.Except.value_or(std::vector<std::string>{})}}};
 }
 
 }  // namespace
@@ -266,10 +263,8 @@ sch::Schema ComputedStringSet(std::string description) {
                      .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
-// The defaults of the optional members of index entries are the values the read writes when the
-// server gives none, so that an entry left as configured plans no change.
 sch::Schema QuerySchema() {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress, .Default = "",
+  return sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
                      .Description = "A search query that defines the documents the role grants access to.",
                      .ValidateFunc = val::StringIsJSON};
 }
@@ -315,7 +310,7 @@ std::shared_ptr<sch::Resource> ResourceRole() {
                                              {"privileges", StringSet(true, "Index privileges.")},
                                              {"query", QuerySchema()},
                                              {"allow_restricted_indices",
-                                              sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
+                                              sch::Schema{.Type = sch::TypeBool, .Optional = true,
                                                           .Description = "Whether the entry also covers restricted indices."}},
                                          }}}},
       {"remote_indices",

@@ -8,6 +8,21 @@ bool IsPrimitive(const Schema& s) {
   return s.Type == TypeString || s.Type == TypeInt || s.Type == TypeFloat || s.Type == TypeBool;
 }
 
+bool IsZeroOrNull(const tft::Value& v) {
+  if (v.IsNull()) return true;
+  if (v.IsUnknown()) return false;
+  const tft::Type& t = v.Type();
+  switch (t.kind()) {
+    case tft::Type::Kind::String: return v.AsString().empty();
+    case tft::Type::Kind::Number: return v.AsNumber().IsZero();
+    case tft::Type::Kind::Bool: return !v.AsBool();
+    case tft::Type::Kind::List:
+    case tft::Type::Kind::Set:
+    case tft::Type::Kind::Map: return v.Length() == 0;
+    default: return false;
+  }
+}
+
 struct Planner {
   const ResourceData& d;
   diag::Diagnostics& diags;
@@ -135,7 +150,21 @@ struct Planner {
   tft::Value ElementOf(const SchemaMap& inner, const tft::Value& ce, const tft::Value& pe, bool pexists,
                        const std::string& key, const tft::AttributePath& path) {
     if (ce.IsNull() || ce.IsUnknown()) return EmptyObject(inner);
-    return Object(inner, ce, pe, pexists && !pe.IsNull() && !pe.IsUnknown(), key, path);
+    bool have_prior = pexists && !pe.IsNull() && !pe.IsUnknown();
+    tft::Value planned = Object(inner, ce, pe, have_prior, key, path);
+    if (!have_prior) return planned;
+    // Inside an element, as for the whole resource, an unset member and its zero value are one
+    // value: a member the configuration leaves unset keeps the zero value the prior element holds.
+    std::map<std::string, tft::Value> attrs = planned.Attributes();
+    bool kept = false;
+    for (const auto& [k, s] : inner) {
+      if (IsBlock(s) || s.Computed || s.HasDefault()) continue;
+      tft::Value pv = Attr(pe, k);
+      if (!Attr(ce, k).IsNull() || !attrs[k].IsNull() || pv.IsNull() || !IsZeroOrNull(pv)) continue;
+      attrs[k] = pv;
+      kept = true;
+    }
+    return kept ? tft::Value::Object(planned.Type(), std::move(attrs)) : planned;
   }
 };
 
@@ -182,21 +211,6 @@ void RequiresReplace(const SchemaMap& m, const tft::Value& p, const tft::Value& 
       continue;
     }
     if (s.ForceNew && AttrChanged(s, pv, nv)) out.push_back(kpath);
-  }
-}
-
-bool IsZeroOrNull(const tft::Value& v) {
-  if (v.IsNull()) return true;
-  if (v.IsUnknown()) return false;
-  const tft::Type& t = v.Type();
-  switch (t.kind()) {
-    case tft::Type::Kind::String: return v.AsString().empty();
-    case tft::Type::Kind::Number: return v.AsNumber().IsZero();
-    case tft::Type::Kind::Bool: return !v.AsBool();
-    case tft::Type::Kind::List:
-    case tft::Type::Kind::Set:
-    case tft::Type::Kind::Map: return v.Length() == 0;
-    default: return false;
   }
 }
 

@@ -121,15 +121,17 @@ void SerializeValueForHash(std::string& buf, const Dyn& v, const Schema& s) {
 }
 
 void SerializeResourceForHash(std::string& buf, const Dyn& v, const Resource& r) {
-  if (v.IsNil()) return;
-  const Map& m = v.AsMap();
+  static const Map kEmpty;
+  // An element with nothing set (nil) hashes as one whose members all hold their zero values, and
+  // an unset member as its zero value: null and zero are one value in the classic state model.
+  const Map& m = v.IsNil() ? kEmpty : v.AsMap();
   for (const auto& [k, s] : r.Schema) {  // std::map: keys already sorted
     // Computed-only attributes are not known at plan time, so they do not take part.
     if (!(s.Required || s.Optional)) continue;
     buf += k;
     buf += ':';
     auto it = m.find(k);
-    SerializeValueForHash(buf, it == m.end() ? Dyn() : it->second, s);
+    SerializeValueForHash(buf, it == m.end() || it->second.IsNil() ? s.ZeroValue() : it->second, s);
   }
 }
 

@@ -215,6 +215,54 @@ std::shared_ptr<Resource> DeepResource() {
   return r;
 }
 
+// Nested blocks whose optional members a refresh reports as zero values when the configuration
+// leaves them unset, as many APIs do.
+std::shared_ptr<Resource> ZeroResource() {
+  auto r = std::make_shared<Resource>();
+  Resource sub{.Schema = {{"grant", Schema{.Type = TypeSet, .Optional = true, .Elem = Schema{.Type = TypeString}}},
+                          {"except", Schema{.Type = TypeSet, .Optional = true, .Elem = Schema{.Type = TypeString}}}}};
+  Resource entry{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
+                            {"query", Schema{.Type = TypeString, .Optional = true}},
+                            {"flag", Schema{.Type = TypeBool, .Optional = true}},
+                            {"n", Schema{.Type = TypeInt, .Optional = true}},
+                            {"fields", Schema{.Type = TypeSet, .Optional = true, .Elem = Schema{.Type = TypeString}}},
+                            {"sub", Schema{.Type = TypeList, .Optional = true, .Elem = sub, .MaxItems = 1}}}};
+  Resource item{.Schema = {{"v", Schema{.Type = TypeString, .Optional = true}},
+                           {"w", Schema{.Type = TypeInt, .Optional = true}}}};
+  r->Schema = {{"other", Schema{.Type = TypeString, .Optional = true}},
+               {"entry", Schema{.Type = TypeSet, .Optional = true, .Elem = entry}},
+               {"item", Schema{.Type = TypeList, .Optional = true, .Elem = item}}};
+  r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    d.SetId("zero");
+    return {};
+  };
+  r->ReadContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    if (d.IsNewResource()) return {};
+    List entries;
+    for (const auto& e : d.Get("entry").AsList()) {
+      Map m = e.AsMap();
+      List subs;
+      for (const auto& se : m["sub"].AsList()) {
+        Map sm = se.IsNil() ? Map{} : se.AsMap();
+        subs.push_back(Map{{"grant", sm.count("grant") ? sm["grant"] : Dyn(List{})},
+                           {"except", sm.count("except") ? sm["except"] : Dyn(List{})}});
+      }
+      m["sub"] = subs;
+      entries.push_back(m);
+    }
+    List items;
+    for (const auto& e : d.Get("item").AsList()) {
+      items.push_back(e.IsNil() ? Dyn(Map{{"v", ""}, {"w", 0}}) : e);
+    }
+    if (auto st = d.Set("entry", entries); !st.ok()) return diag::FromErr(st.error());
+    if (auto st = d.Set("item", items); !st.ok()) return diag::FromErr(st.error());
+    return {};
+  };
+  r->UpdateContext = [](const common::Context&, ResourceData&, const Meta&) { return diag::Diagnostics{}; };
+  r->DeleteContext = r->UpdateContext;
+  return r;
+}
+
 std::shared_ptr<Resource> InfoDataSource() {
   auto r = std::make_shared<Resource>();
   r->Schema = {
@@ -337,7 +385,7 @@ class ProviderTest : public ::testing::Test {
     provider = std::make_shared<Provider>();
     provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
     provider->ResourcesMap = {
-        {"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}, {"test_deep", DeepResource()}};
+        {"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}, {"test_deep", DeepResource()}, {"test_zero", ZeroResource()}};
     provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
     provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
       return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
@@ -408,14 +456,14 @@ class ProviderTest : public ::testing::Test {
     return state;
   }
 
-  Value Read(const Value& state) {
+  Value Read(const Value& state, const std::string& type = "test_thing") {
     pb::ReadResource::Request req;
     pb::ReadResource::Response resp;
-    req.set_type_name("test_thing");
+    req.set_type_name(type);
     *req.mutable_current_state() = Dv(state);
     EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
     EXPECT_EQ(resp.diagnostics_size(), 0);
-    return Decode("test_thing", resp.new_state());
+    return Decode(type, resp.new_state());
   }
 
   // Creates a thing from config and returns its state.
@@ -744,6 +792,60 @@ TEST_F(ProviderTest, FourLevelsOfBlocks) {
                                     .WithAttributeName("l2")
                                     .WithElementKeyInt(0)
                                     .WithAttributeName("l3"));
+}
+
+// A refresh that writes zero values for members the configuration leaves unset plans no change,
+// in set and list elements alike, also when something else in the resource changes.
+TEST_F(ProviderTest, UnsetMembersOfBlockElementsMatchZeroValuesInState) {
+  tft::Type te = TypeOf("test_zero").AttributeType("entry")->ElementType();
+  tft::Type ts = te.AttributeType("sub")->ElementType();
+  tft::Type ti = TypeOf("test_zero").AttributeType("item")->ElementType();
+  auto entry = [&](const std::string& key, std::optional<std::string> query, std::vector<Value> sub) {
+    std::map<std::string, Value> attrs{{"key", S(key)}, {"sub", Value::List(ts, std::move(sub))}};
+    if (query) attrs["query"] = S(*query);
+    return Value::Object(te, std::move(attrs));
+  };
+  auto config = [&](const std::string& other, std::optional<std::string> query_a) {
+    auto entries = Value::Set(te, {entry("a", query_a, {}),
+                                   entry("b", R"({"q":1})", {Value::Object(ts, {{"grant", StrSet({"f"})}})}),
+                                   entry("c", std::nullopt, {Value::Object(ts, {})})});
+    return Config("test_zero", {{"other", S(other)},
+                                {"entry", entries},
+                                {"item", Value::List(ti, {Value::Object(ti, {}), Value::Object(ti, {{"w", N(2)}})})}});
+  };
+  auto cfg = config("o1", std::nullopt);
+  auto create = Plan(Null("test_zero"), cfg, "test_zero");
+  ASSERT_TRUE(create.diags.empty()) << ::testing::PrintToString(create.diags);
+  Value state = Read(Apply(Null("test_zero"), create.planned, cfg, nullptr, "test_zero"), "test_zero");
+  ASSERT_EQ(AttrOf(state, "entry").Length(), 3u);
+  for (const auto& e : AttrOf(state, "entry").Elements()) {
+    if (AttrOf(e, "key") != S("a")) continue;
+    EXPECT_EQ(AttrOf(e, "query"), S(""));
+    EXPECT_EQ(AttrOf(e, "flag"), Value::Bool(false));
+    EXPECT_EQ(AttrOf(e, "n"), N(0));
+    EXPECT_EQ(AttrOf(e, "fields"), StrSet({}));
+  }
+
+  auto same = Plan(state, cfg, "test_zero");
+  EXPECT_TRUE(same.replace.empty());
+  EXPECT_EQ(same.planned, state) << same.planned.DebugString() << "\n" << state.DebugString();
+
+  // Another attribute changes: the elements still plan as they are in state.
+  auto other = Plan(state, config("o2", std::nullopt), "test_zero");
+  EXPECT_EQ(AttrOf(other.planned, "other"), S("o2"));
+  EXPECT_EQ(AttrOf(other.planned, "entry"), AttrOf(state, "entry"));
+  EXPECT_EQ(AttrOf(other.planned, "item"), AttrOf(state, "item"));
+
+  // A configured member still wins over the prior zero value.
+  auto changed = Plan(state, config("o1", "{}"), "test_zero");
+  int matched = 0;
+  for (const auto& e : AttrOf(changed.planned, "entry").Elements()) {
+    if (AttrOf(e, "key") != S("a")) continue;
+    ++matched;
+    EXPECT_EQ(AttrOf(e, "query"), S("{}"));
+  }
+  EXPECT_EQ(matched, 1);
+  EXPECT_NE(changed.planned, state);
 }
 
 TEST_F(ProviderTest, ImportAndUpgrade) {

@@ -54,6 +54,14 @@ TEST(SetTest, NestedResourcesHashOverUserFields) {
               {"s", Set(HashResource(r), List{Map{{"name", "foo"}, {"value", 1}}})}}),
       outer);
   EXPECT_EQ(buf, "b:1;l:(p;q;);m:[k1:v1;k2:v2;];s:{<name:foo;value:1;>;};");
+
+  // Unset members hash as their zero values, and an element with nothing in it as one of zeros.
+  auto h = HashResource(outer);
+  int64_t zeros = h(Dyn(Map{{"b", false}, {"l", List{}}, {"m", Map{}}, {"s", Set(HashResource(r))}}));
+  EXPECT_EQ(h(Dyn(Map{})), zeros);
+  EXPECT_EQ(h(Dyn()), zeros);
+  EXPECT_EQ(h(Dyn(Map{{"b", Dyn()}, {"l", Dyn()}})), zeros);
+  EXPECT_NE(h(Dyn(Map{{"b", true}})), zeros);
 }
 
 TEST(SetTest, SetOperationsUseHashCodes) {
