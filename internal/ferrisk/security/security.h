@@ -10,4 +10,7 @@ namespace security {
 std::shared_ptr<sdk::schema::Resource> ResourceUser();
 std::shared_ptr<sdk::schema::Resource> DataSourceUser();
 
+// The rule for user names, shared by the user and the system user.
+sdk::schema::SchemaValidateFunc UsernameValidator();
+
 }  // namespace security

@@ -4,6 +4,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/security/security.h"
 #include "internal/schema/connection.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -92,12 +93,7 @@ std::shared_ptr<sch::Resource> ResourceSystemUser() {
       {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
       {"username", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
                                .Description = "An identifier for the system user.",
-                               .ValidateFunc = val::All({val::StringLenBetween(1, 1024),
-                                                         val::StringMatch("^[[:graph:]]+$",
-                                                                          "must contain alphanumeric characters (a-z, "
-                                                                          "A-Z, 0-9), spaces, punctuation, and printable "
-                                                                          "symbols in the Basic Latin (ASCII) block. "
-                                                                          "Leading or trailing whitespace is not allowed")})}},
+                               .ValidateFunc = UsernameValidator()}},
       {"password", sch::Schema{.Type = sch::TypeString, .Optional = true,
                                .Description = "The user's password. Passwords must be at least 6 characters long.",
                                .ConflictsWith = {"password_hash"}, .ValidateFunc = val::StringLenBetween(6, 128),

@@ -105,6 +105,8 @@ Diagnostics dataSourceSecurityUserRead(const common::Context& ctx, sch::Resource
   return resourceSecurityUserRead(ctx, d, meta);
 }
 
+}  // namespace
+
 sch::SchemaValidateFunc UsernameValidator() {
   return val::All({val::StringLenBetween(1, 1024),
                    val::StringMatch("^[[:graph:]]+$",
@@ -113,7 +115,6 @@ sch::SchemaValidateFunc UsernameValidator() {
                                     "is not allowed")});
 }
 
-}  // namespace
 
 std::shared_ptr<sch::Resource> ResourceUser() {
   auto r = std::make_shared<sch::Resource>();
