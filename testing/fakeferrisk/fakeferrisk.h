@@ -223,5 +223,11 @@ bool PathMatches(std::string_view pattern, std::string_view path);
 void AddClusterRoutes(Server& server);
 void AddIndexRoutes(Server& server);
 void AddSecurityRoutes(Server& server);
+// Control endpoints under "/_fake/" (the standalone process adds them): GET/PUT/DELETE
+// /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
+// PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
+// clears the record.
+void AddControlRoutes(Server& server);
+bool IsControlPath(std::string_view path);
 
 }  // namespace fakeferrisk

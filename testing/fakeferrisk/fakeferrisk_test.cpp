@@ -373,3 +373,52 @@ TEST(FakeServerStop, StopsPromptlyWithIdleAndPendingClients) {
 
 }  // namespace
 }  // namespace fakeferrisk
+
+namespace fakeferrisk {
+namespace {
+
+// The control endpoints reach the state past the required credentials and leave no record.
+TEST(FakeControl, ChangesStateBehindTheClientsBack) {
+  Server fake;
+  AddControlRoutes(fake);
+  fake.RequireBasicAuth("acc-user", "pw");
+  httplib::Client cli(fake.Url());
+  auto put = cli.Put("/_fake/objects/index/behind", R"({"settings":{"index.number_of_shards":"3"}})", "application/json");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->status, 201);
+  ASSERT_TRUE(fake.Object(kIndex, "behind"));
+  EXPECT_EQ((*fake.Object(kIndex, "behind"))["settings"]["index.number_of_shards"], "3");
+
+  auto list = cli.Get("/_fake/objects/index");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(Json::parse(list->body), Json::array({"behind"}));
+
+  // The engine's own API still wants the credentials.
+  auto get = cli.Get("/behind");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 401);
+  auto open = cli.Put("/_fake/authorization", "{}", "application/json");
+  ASSERT_TRUE(open);
+  get = cli.Get("/behind");
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 200);
+
+  auto reqs = cli.Get("/_fake/requests?method=GET&path=/behind");
+  ASSERT_TRUE(reqs);
+  Json seen = Json::parse(reqs->body);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0]["status"], 401);
+  EXPECT_EQ(seen[1]["status"], 200);
+  EXPECT_EQ(fake.Count("", "/_fake/*"), 0u);
+
+  auto del = cli.Delete("/_fake/objects/index/behind");
+  ASSERT_TRUE(del);
+  EXPECT_EQ(del->status, 200);
+  EXPECT_FALSE(fake.Object(kIndex, "behind"));
+  del = cli.Delete("/_fake/objects/index/behind");
+  ASSERT_TRUE(del);
+  EXPECT_EQ(del->status, 404);
+}
+
+}  // namespace
+}  // namespace fakeferrisk

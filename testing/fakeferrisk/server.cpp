@@ -531,9 +531,11 @@ struct Server::Impl {
     return cluster_info;
   }
 
-  Reply Answer(const Request& r) {
-    Reply pre = CheckHeaders(r);
-    if (pre.status != 0) return pre;
+  Reply Answer(const Request& r, bool control = false) {
+    if (!control) {
+      Reply pre = CheckHeaders(r);
+      if (pre.status != 0) return pre;
+    }
     auto segs = RawSegments(r.raw_path);
     std::string method = r.method == "HEAD" ? "GET" : r.method;
     std::optional<CompiledRoute> chosen;
@@ -619,6 +621,10 @@ struct Server::Impl {
     }
     for (const auto& [k, v] : hreq.params) r.params.emplace_back(k, v);
     r.body = hreq.body;
+    if (IsControlPath(r.path)) {
+      Write(hreq, hres, Answer(r, true), true);
+      return;
+    }
     size_t rec = Record(r);
 
     if (auto f = TakeFault(r)) {

@@ -1,0 +1,529 @@
+// Runs one acceptance case: the real Terraform CLI against the provider from a filesystem mirror and
+// the fake search engine in a process of its own. The case file format is described in README.md.
+//
+// usage: acceptance_driver CASE_FILE
+// Environment (set by CMake): ACC_MIRROR (the filesystem mirror holding the built provider),
+// ACC_FAKE_SERVER (the fake's executable), ACC_WORK (where case directories go).
+// Exit status: 0 passed, 1 failed, 77 skipped (no terraform binary).
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+constexpr int kSkipped = 77;
+
+// Texts by which Terraform reports that a provider broke its rules; any of them fails the step.
+const std::vector<std::string> kForbidden = {
+    "Provider produced inconsistent final plan", "Provider produced inconsistent result after apply",
+    "Provider produced invalid plan", "Provider produced invalid object", "invalid new value"};
+// Terraform tolerates broken answers of older-style providers and only logs them: reported, not failed.
+const std::string kTolerated = "but we are tolerating it because it is using the legacy plugin SDK";
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw Failure{message}; }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+  if (!out) Fail("cannot write " + p.string());
+}
+
+std::string Trim(std::string s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+// "a b  c" -> {"a", "b  c"} for the first `n` words; the last part keeps its spaces.
+std::vector<std::string> Words(const std::string& line, size_t n) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (out.size() + 1 < n) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i >= line.size()) return out;
+    size_t j = line.find(' ', i);
+    if (j == std::string::npos) j = line.size();
+    out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  std::string rest = Trim(line.substr(std::min(i, line.size())));
+  if (!rest.empty()) out.push_back(rest);
+  return out;
+}
+
+std::optional<std::string> FindTerraform() {
+  if (const char* p = std::getenv("TF_ACC_TERRAFORM_PATH"); p && *p) {
+    if (access(p, X_OK) == 0) return std::string(p);
+    return std::nullopt;
+  }
+  const char* path = std::getenv("PATH");
+  std::stringstream ss(path ? path : "");
+  std::string dir;
+  while (std::getline(ss, dir, ':')) {
+    if (dir.empty()) continue;
+    fs::path cand = fs::path(dir) / "terraform";
+    if (access(cand.c_str(), X_OK) == 0) return cand.string();
+  }
+  return std::nullopt;
+}
+
+struct Exit {
+  int code = -1;
+  std::string output;
+};
+
+// Runs argv in `cwd` with `env`, stdout and stderr together into `out_file`.
+Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
+         const fs::path& out_file) {
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid;
+  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (rc != 0) Fail("cannot start " + argv[0] + ": " + std::strerror(rc));
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  Exit e;
+  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  e.output = ReadFile(out_file);
+  return e;
+}
+
+// The fake search engine in its own process.
+class FakeProcess {
+ public:
+  FakeProcess(const std::string& exe, const fs::path& dir) {
+    fs::path port_file = dir / "fake.port";
+    fs::path log = dir / "fake.log";
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    std::string pf = port_file.string();
+    std::vector<char*> args = {const_cast<char*>(exe.c_str()), const_cast<char*>("--port-file"), pf.data(), nullptr};
+    int rc = posix_spawn(&pid_, exe.c_str(), &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) Fail("cannot start the fake search engine " + exe + ": " + std::strerror(rc));
+    for (int i = 0; i < 1000 && !fs::exists(port_file); ++i) {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        Fail("the fake search engine ended at start: " + ReadFile(log));
+      }
+      usleep(10000);
+    }
+    port_ = std::atoi(ReadFile(port_file).c_str());
+    if (port_ <= 0) Fail("the fake search engine wrote no port: " + ReadFile(log));
+  }
+  ~FakeProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status;
+    waitpid(pid_, &status, 0);
+  }
+  int Port() const { return port_; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// One Terraform log entry per element: an entry starts with a timestamp line.
+std::vector<std::string> LogEntries(const std::string& log) {
+  std::vector<std::string> out;
+  std::stringstream ss(log);
+  std::string line;
+  while (std::getline(ss, line)) {
+    bool starts = line.size() > 20 && std::isdigit(static_cast<unsigned char>(line[0])) && line[4] == '-' && line[10] == 'T';
+    if (starts || out.empty()) {
+      out.push_back(line);
+    } else {
+      out.back() += "\n" + line;
+    }
+  }
+  return out;
+}
+
+class Case {
+ public:
+  Case(fs::path file, std::string terraform) : file_(std::move(file)), terraform_(std::move(terraform)) {}
+
+  int Run() {
+    const char* work = std::getenv("ACC_WORK");
+    const char* mirror = std::getenv("ACC_MIRROR");
+    const char* fake = std::getenv("ACC_FAKE_SERVER");
+    if (!work || !mirror || !fake) {
+      std::cerr << "ACC_WORK, ACC_MIRROR and ACC_FAKE_SERVER must be set (ctest sets them)\n";
+      return 1;
+    }
+    name_ = file_.parent_path().filename().string() + "." + file_.stem().string();
+    dir_ = fs::path(work) / name_;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "tf");
+    fs::create_directories(dir_ / "out");
+    mirror_ = mirror;
+    auto started = std::chrono::steady_clock::now();
+    try {
+      FakeProcess server(fake, dir_);
+      fake_ = &server;
+      vars_ = {{"@FAKE_URL@", server.Url()}, {"@CLUSTER_UUID@", kClusterUuid}};
+      Setup();
+      Execute();
+      fake_ = nullptr;
+    } catch (const Failure& f) {
+      fake_ = nullptr;
+      std::cerr << "FAILED " << name_ << " at step \"" << step_ << "\": " << f.message << "\n"
+                << "(case directory kept: " << dir_.string() << ")\n";
+      return 1;
+    }
+    for (const auto& w : tolerated_) std::cout << "TRACE warning: " << w << "\n";
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "PASSED " << name_ << " (" << commands_ << " terraform commands, " << secs << " s)\n";
+    fs::remove_all(dir_);
+    return 0;
+  }
+
+ private:
+  static constexpr const char* kClusterUuid = "Fq3mDkZ8TqWc9b1n2v4FzA";
+
+  void Setup() {
+    std::string arch_dir;
+    WriteFile(dir_ / "terraformrc",
+              "provider_installation {\n"
+              "  filesystem_mirror {\n"
+              "    path    = \"" + mirror_.string() + "\"\n"
+              "    include = [\"registry.terraform.io/quenmar/orvalis\"]\n"
+              "  }\n"
+              "  direct {\n"
+              "    exclude = [\"registry.terraform.io/quenmar/orvalis\"]\n"
+              "  }\n"
+              "}\n");
+    WriteFile(dir_ / "tf" / "versions.tf",
+              "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = \"0.11.14\" }\n"
+              "  }\n}\n");
+    WriteFile(dir_ / "tf" / "provider.tf", Expand("provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"@FAKE_URL@\"]\n  }\n}\n"));
+  }
+
+  std::string Expand(std::string s) const {
+    for (const auto& [k, v] : vars_) {
+      for (size_t at = s.find(k); at != std::string::npos; at = s.find(k, at + v.size())) s.replace(at, k.size(), v);
+    }
+    return s;
+  }
+
+  std::vector<std::string> Env() const {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      std::string v = *e;
+      // The user's Terraform settings and product settings must not reach the case.
+      if (v.rfind("TF_", 0) == 0 || v.rfind("FERRISK_", 0) == 0 || v.rfind("PRAVINE_", 0) == 0 ||
+          v.rfind("TAVRIN_", 0) == 0 || v.rfind("CHECKPOINT_", 0) == 0)
+        continue;
+      env.push_back(v);
+    }
+    env.push_back("TF_CLI_CONFIG_FILE=" + (dir_ / "terraformrc").string());
+    env.push_back("TF_IN_AUTOMATION=1");
+    env.push_back("TF_INPUT=0");
+    env.push_back("CHECKPOINT_DISABLE=1");
+    env.push_back("TF_LOG=TRACE");
+    for (const auto& [k, v] : case_env_) env.push_back(k + "=" + v);
+    return env;
+  }
+
+  // One terraform command; checks Terraform's output and TRACE log for broken provider answers.
+  Exit Terraform(const std::vector<std::string>& args) {
+    if (!initialized_) {
+      initialized_ = true;
+      Exit e = Terraform({"init", "-no-color"});
+      if (e.code != 0) Fail("terraform init failed:\n" + e.output);
+    }
+    ++commands_;
+    std::string tag = std::to_string(commands_) + "-" + args[0];
+    std::vector<std::string> argv = {terraform_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env = Env();
+    fs::path log = dir_ / "out" / (tag + ".log");
+    env.push_back("TF_LOG_PATH=" + log.string());
+    Exit e = ::Run(argv, dir_ / "tf", env, dir_ / "out" / (tag + ".out"));
+    std::string trace = ReadFile(log);
+    last_output_ = e.output;
+    std::string cmd;
+    for (const auto& a : args) cmd += " " + a;
+    for (const auto& f : kForbidden) {
+      if (e.output.find(f) != std::string::npos) Fail("terraform" + cmd + ": the output says \"" + f + "\":\n" + e.output);
+    }
+    for (const auto& entry : LogEntries(trace)) {
+      if (entry.find(kTolerated) != std::string::npos) {
+        size_t at = entry.find("] ");
+        tolerated_.insert(entry.substr(at == std::string::npos ? 0 : at + 2));
+        continue;
+      }
+      for (const auto& f : kForbidden) {
+        if (entry.find(f) != std::string::npos) Fail("terraform" + cmd + ": the TRACE log says:\n" + entry + "\n\noutput:\n" + e.output);
+      }
+    }
+    for (const auto& s : secrets_) {
+      if (trace.find(s) != std::string::npos || e.output.find(s) != std::string::npos)
+        Fail("terraform" + cmd + ": a secret text appears in its output or TRACE log (" + log.string() + ")");
+    }
+    logs_.push_back(log);
+    return e;
+  }
+
+  void Must(const std::vector<std::string>& args, int want) {
+    Exit e = Terraform(args);
+    if (e.code != want) {
+      std::string cmd;
+      for (const auto& a : args) cmd += " " + a;
+      Fail("terraform" + cmd + " exited " + std::to_string(e.code) + ", want " + std::to_string(want) + ":\n" + e.output);
+    }
+  }
+
+  void EmptyPlan() {
+    Exit e = Terraform({"plan", "-no-color", "-detailed-exitcode"});
+    if (e.code != 0) Fail("the plan after apply is not empty (exit " + std::to_string(e.code) + "):\n" + e.output);
+  }
+
+  Json ShowState() {
+    Exit e = Terraform({"show", "-json", "-no-color"});
+    if (e.code != 0) Fail("terraform show failed:\n" + e.output);
+    Json j = Json::parse(e.output, nullptr, false);
+    if (j.is_discarded()) Fail("terraform show -json printed no JSON:\n" + e.output);
+    return j;
+  }
+
+  static const Json* FindResource(const Json& module, const std::string& address) {
+    if (module.contains("resources")) {
+      for (const auto& r : module["resources"]) {
+        if (r.value("address", "") == address) return &r;
+      }
+    }
+    if (module.contains("child_modules")) {
+      for (const auto& m : module["child_modules"]) {
+        if (const Json* r = FindResource(m, address)) return r;
+      }
+    }
+    return nullptr;
+  }
+
+  // "a.b.0.c" inside a resource's values.
+  static const Json* At(const Json& values, const std::string& path) {
+    const Json* at = &values;
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '.')) {
+      if (at->is_object()) {
+        auto it = at->find(part);
+        if (it == at->end()) return nullptr;
+        at = &*it;
+      } else if (at->is_array() && !part.empty() && std::all_of(part.begin(), part.end(), ::isdigit)) {
+        size_t i = std::stoul(part);
+        if (i >= at->size()) return nullptr;
+        at = &(*at)[i];
+      } else {
+        return nullptr;
+      }
+    }
+    return at;
+  }
+
+  std::pair<int, std::string> Http(const std::string& method, const std::string& path, const std::string& body) {
+    httplib::Client cli("127.0.0.1", fake_->Port());
+    cli.set_read_timeout(30, 0);
+    httplib::Headers headers;
+    auto send = [&]() -> httplib::Result {
+      if (method == "GET") return cli.Get(path, headers);
+      if (method == "DELETE") return body.empty() ? cli.Delete(path, headers) : cli.Delete(path, headers, body, "application/json");
+      if (method == "PUT") return cli.Put(path, headers, body, "application/json");
+      if (method == "POST") return cli.Post(path, headers, body, "application/json");
+      Fail("unknown HTTP method " + method);
+    };
+    httplib::Result r = send();
+    if (!r) Fail(method + " " + path + ": no answer from the fake search engine");
+    return {r->status, r->body};
+  }
+
+  void Execute() {
+    std::ifstream in(file_);
+    if (!in) Fail("cannot read " + file_.string());
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = Trim(lines[i]);
+      if (line.empty() || line[0] == '#') continue;
+      auto w = Words(line, 2);
+      const std::string& op = w[0];
+      std::string arg = w.size() > 1 ? Expand(w[1]) : "";
+      if (op == "step") {
+        step_ = arg;
+        std::cout << "step: " << step_ << std::endl;
+      } else if (op == "file") {
+        std::string text;
+        for (++i; i < lines.size() && Trim(lines[i]) != "end"; ++i) text += lines[i] + "\n";
+        if (i >= lines.size()) Fail("file " + arg + " has no \"end\" line");
+        WriteFile(dir_ / "tf" / arg, Expand(text));
+      } else if (op == "remove") {
+        fs::remove(dir_ / "tf" / arg);
+      } else if (op == "apply") {
+        std::vector<std::string> args = {"apply", "-no-color", "-auto-approve"};
+        for (const auto& a : Words(arg, 100)) args.push_back(a);
+        Must(args, 0);
+        EmptyPlan();
+      } else if (op == "apply_fails") {
+        Exit e = Terraform({"apply", "-no-color", "-auto-approve"});
+        if (e.code == 0) Fail("apply succeeded, want a failure with \"" + arg + "\":\n" + e.output);
+        if (e.output.find(arg) == std::string::npos) Fail("apply failed without \"" + arg + "\":\n" + e.output);
+      } else if (op == "plan") {
+        // plan CODE: 0 no changes, 2 changes, 1 error.
+        Must({"plan", "-no-color", "-detailed-exitcode"}, std::atoi(arg.c_str()));
+      } else if (op == "refresh") {
+        Must({"apply", "-no-color", "-refresh-only", "-auto-approve"}, 0);
+      } else if (op == "expect" || op == "expect_not") {
+        bool has = last_output_.find(arg) != std::string::npos;
+        if (has != (op == "expect"))
+          Fail(std::string(has ? "unexpected" : "missing") + " text \"" + arg + "\" in:\n" + last_output_);
+      } else if (op == "import") {
+        auto a = Words(arg, 2);
+        if (a.size() != 2) Fail("import needs ADDRESS ID");
+        Must({"import", "-no-color", a[0], a[1]}, 0);
+      } else if (op == "destroy") {
+        Must({"destroy", "-no-color", "-auto-approve"}, 0);
+        Exit e = Terraform({"state", "list"});
+        if (!Trim(e.output).empty()) Fail("state after destroy is not empty:\n" + e.output);
+      } else if (op == "state" || op == "state_absent") {
+        // state ADDRESS PATH JSON | state_absent ADDRESS
+        auto a = Words(arg, 3);
+        Json show = ShowState();
+        const Json* res = show.contains("values") ? FindResource(show["values"]["root_module"], a[0]) : nullptr;
+        if (op == "state_absent") {
+          if (res) Fail(a[0] + " is still in state");
+          continue;
+        }
+        if (a.size() != 3) Fail("state needs ADDRESS PATH JSON");
+        if (!res) Fail(a[0] + " is not in state:\n" + show.dump(2));
+        const Json* v = At((*res)["values"], a[1]);
+        Json want = Json::parse(a[2], nullptr, false);
+        if (want.is_discarded()) Fail("state: not JSON: " + a[2]);
+        if (!v || *v != want)
+          Fail(a[0] + " " + a[1] + " is " + (v ? v->dump() : "absent") + ", want " + want.dump() + "\n" + (*res)["values"].dump(2));
+      } else if (op == "http" || op == "http_status") {
+        // http METHOD PATH [BODY] (a 2xx answer) | http_status CODE METHOD PATH [BODY]
+        std::string rest = arg;
+        int want = 0;
+        if (op == "http_status") {
+          auto a = Words(rest, 2);
+          want = std::atoi(a[0].c_str());
+          rest = a.size() > 1 ? a[1] : "";
+        }
+        auto a = Words(rest, 3);
+        if (a.size() < 2) Fail(op + " needs METHOD PATH");
+        auto [status, body] = Http(a[0], a[1], a.size() > 2 ? a[2] : "");
+        last_output_ = body;
+        bool ok = want ? status == want : status >= 200 && status < 300;
+        if (!ok) Fail(a[0] + " " + a[1] + " answered " + std::to_string(status) + ": " + body);
+      } else if (op == "requests") {
+        // requests METHOD PATH-PATTERN COUNT: how many such requests the fake received so far.
+        auto a = Words(arg, 3);
+        if (a.size() != 3) Fail("requests needs METHOD PATH COUNT");
+        auto [status, body] = Http("GET", "/_fake/requests?method=" + a[0] + "&path=" + httplib::detail::encode_query_param(a[1]), "");
+        Json list = Json::parse(body, nullptr, false);
+        if (status != 200 || !list.is_array()) Fail("cannot read the fake's requests: " + body);
+        if (list.size() != std::stoul(a[2]))
+          Fail(std::to_string(list.size()) + " requests " + a[0] + " " + a[1] + ", want " + a[2] + ": " + list.dump());
+      } else if (op == "env") {
+        size_t eq = arg.find('=');
+        if (eq == std::string::npos) Fail("env needs NAME=VALUE");
+        case_env_[arg.substr(0, eq)] = arg.substr(eq + 1);
+      } else if (op == "secret") {
+        // A text that must appear in no output or TRACE log from here on (and in none so far).
+        secrets_.push_back(arg);
+        for (const auto& l : logs_) {
+          if (ReadFile(l).find(arg) != std::string::npos) Fail("a secret text appears in " + l.string());
+        }
+      } else {
+        Fail("line " + std::to_string(i + 1) + ": unknown directive \"" + op + "\"");
+      }
+    }
+  }
+
+  fs::path file_;
+  std::string terraform_;
+  std::string name_;
+  fs::path dir_;
+  fs::path mirror_;
+  FakeProcess* fake_ = nullptr;
+  std::map<std::string, std::string> vars_;
+  std::map<std::string, std::string> case_env_;
+  std::vector<std::string> secrets_;
+  std::vector<fs::path> logs_;
+  std::set<std::string> tolerated_;
+  std::string step_ = "(start)";
+  std::string last_output_;
+  bool initialized_ = false;
+  int commands_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: acceptance_driver CASE_FILE\n";
+    return 2;
+  }
+  auto terraform = FindTerraform();
+  if (!terraform) {
+    std::cout << "terraform not found (PATH or TF_ACC_TERRAFORM_PATH): acceptance case skipped\n";
+    return kSkipped;
+  }
+  signal(SIGPIPE, SIG_IGN);
+  return Case(argv[1], *terraform).Run();
+}

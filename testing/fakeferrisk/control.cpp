@@ -1,0 +1,59 @@
+// Control endpoints under "/_fake/": a test changes or inspects the fake's state behind the client's
+// back. They skip authorization, faults and the request record, so they never disturb what a test checks.
+#include "testing/fakeferrisk/internal.h"
+
+namespace fakeferrisk {
+
+using namespace internal;
+
+bool IsControlPath(std::string_view path) { return path.rfind("/_fake/", 0) == 0 || path == "/_fake"; }
+
+void AddControlRoutes(Server& s) {
+  s.AddRoute(Row("GET", "/_fake/objects/{kind}", {}, [](Call& c) {
+    return Reply::Of(200, c.store.Names(c.Var("kind")));
+  }));
+  s.AddRoute(Row("GET", "/_fake/objects/{kind}/{name}", {}, [](Call& c) {
+    const Json* d = c.store.Find(c.Var("kind"), c.Var("name"));
+    return d ? Reply::Of(200, *d) : Reply::Of(404, {{"found", false}});
+  }));
+  s.AddRoute(Row("PUT", "/_fake/objects/{kind}/{name}", {}, [](Call& c) {
+    std::optional<Reply> err;
+    Json body = c.Body(err, Json::object());
+    if (err) return *err;
+    bool created = !c.store.Find(c.Var("kind"), c.Var("name"));
+    c.store.Put(c.Var("kind"), c.Var("name"), std::move(body));
+    return Reply::Of(created ? 201 : 200, {{"created", created}});
+  }));
+  s.AddRoute(Row("DELETE", "/_fake/objects/{kind}/{name}", {}, [](Call& c) {
+    bool found = c.store.Erase(c.Var("kind"), c.Var("name"));
+    return Reply::Of(found ? 200 : 404, {{"found", found}});
+  }));
+  // {"authorization": "<header value>"} or {"username": U, "password": P}; null or {} accepts everything.
+  s.AddRoute(Row("PUT", "/_fake/authorization", {}, [](Call& c) {
+    std::optional<Reply> err;
+    Json body = c.Body(err, Json::object());
+    if (err) return *err;
+    if (body.is_object() && body.contains("username")) {
+      c.server.RequireBasicAuth(body.value("username", ""), body.value("password", ""));
+    } else if (body.is_object() && body.contains("authorization") && body["authorization"].is_string()) {
+      c.server.RequireAuthorization(body["authorization"].get<std::string>());
+    } else {
+      c.server.RequireAuthorization(std::nullopt);
+    }
+    return Reply::Of(200, {{"acknowledged", true}});
+  }));
+  // The recorded requests, optionally only those of ?method= and ?path= (a PathMatches pattern).
+  s.AddRoute(Row("GET", "/_fake/requests", {"method", "path"}, [](Call& c) {
+    Json out = Json::array();
+    for (const auto& r : c.server.Requests(c.Param("method").value_or(""), c.Param("path").value_or("*"))) {
+      out.push_back({{"method", r.method}, {"path", r.path}, {"query", r.query}, {"status", r.status}});
+    }
+    return Reply::Of(200, out);
+  }));
+  s.AddRoute(Row("DELETE", "/_fake/requests", {}, [](Call& c) {
+    c.server.ClearRequests();
+    return Reply::Of(200, {{"acknowledged", true}});
+  }));
+}
+
+}  // namespace fakeferrisk
