@@ -32,21 +32,16 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }
 
-// Each test runs against these types in this process and in the provider binary (skipped while
-// the binary does not serve them).
+// Each test runs against these types in this process and in the provider binary (which must serve
+// them).
 class Roles : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
     if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      auto p = tfharness::StartServing({kRole, kMapping}, {kRole, kMapping});
+      ASSERT_TRUE(p.ok()) << p.error().message();
       process = std::move(*p);
-      auto schema = process->GetProviderSchema();
-      if (!schema.ok() || !schema->resource_schemas().count(kRole) || !schema->resource_schemas().count(kMapping) ||
-          !schema->data_source_schemas().count(kRole) || !schema->data_source_schemas().count(kMapping)) {
-        GTEST_SKIP() << "the provider binary does not serve the role types yet";
-      }
     }
     Connect();
   }
