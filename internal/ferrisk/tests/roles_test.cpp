@@ -337,6 +337,26 @@ TEST_P(Roles, RoleMappingLifecycle) {
   EXPECT_TRUE(m.state.IsNull());
 }
 
+TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
+  // The metadata text goes out compacted and otherwise unchanged: key order, large integers and
+  // number forms as written.
+  Instance m{kMapping, {}, ""};
+  json cfg = {{"name", "meta"}, {"roles", {"r"}}, {"rules", R"({"field": {"username": "*"}})"},
+              {"metadata", "{\n  \"z\": \"a b\",\n  \"id\": 9007199254740993,\n  \"f\": [1.50, 2e3]\n}"}};
+  auto d = tf->Apply(m, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto put = fake.Last("PUT", "/_security/role_mapping/meta");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->body,
+            R"({"enabled":true,"roles":["r"],"rules":{"field":{"username":"*"}},)"
+            R"("metadata":{"z":"a b","id":9007199254740993,"f":[1.50,2e3]}})");
+  auto stored = fake.Object(fakeferrisk::kRoleMapping, "meta");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["metadata"]["id"].get<uint64_t>(), 9007199254740993u);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+}
+
 TEST_P(Roles, RoleMappingRefusals) {
   const std::string rules = R"({"field": {"username": "*"}})";
   // Refused by the schema, at plan time.
