@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/models/json.h"
+#include "internal/models/types.h"
 
 namespace models {
 
@@ -82,7 +83,7 @@ struct RoleMapping {
   List<std::string> Roles;
   List<nlohmann::json> RoleTemplates;  // free objects
   nlohmann::json Rules;                // free object
-  nlohmann::json Metadata;             // free value
+  std::optional<RawJson> Metadata;     // the configured text, sent as written; absent: null
 };
 MODELS_RECORD(RoleMapping);
 

@@ -241,4 +241,14 @@ void Codec<JsonNumber>::Read(const json& j, JsonNumber& v, const std::string& wh
   ThrowWrongKind(j, where, "number");
 }
 
+void Codec<RawJson>::Write(const RawJson& v, std::string& out, unsigned) {
+  auto compact = utils::CompactJson(v.text);
+  if (!compact.ok()) throw JsonError(compact.error().message());
+  out += *compact;
+}
+
+void Codec<RawJson>::Read(const json& j, RawJson& v, const std::string&, unsigned) {
+  v.text = j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace models

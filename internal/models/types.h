@@ -46,6 +46,15 @@ struct JsonNumber {
 
 bool IsValidNumberLiteral(std::string_view s);
 
+// JSON text that travels as it was given, only compacted (utils::CompactJson): keys keep their
+// order and numbers their digits. Writing text that is not JSON (the empty text included) fails;
+// reading keeps the compact text of the value read. Optional members of this type write null
+// when absent.
+struct RawJson {
+  std::string text;
+  bool operator==(const RawJson&) const = default;
+};
+
 template <>
 struct Codec<BuildDate> {
   static void Write(const BuildDate& v, std::string& out, unsigned);
@@ -60,6 +69,13 @@ struct Codec<StringSliceOrCSV> {
   }
   static bool Empty(const StringSliceOrCSV& v, unsigned) { return v.empty(); }
   static void Read(const nlohmann::json& j, StringSliceOrCSV& v, const std::string& where, unsigned);
+};
+
+template <>
+struct Codec<RawJson> {
+  static void Write(const RawJson& v, std::string& out, unsigned);
+  static bool Empty(const RawJson& v, unsigned) { return v.text.empty(); }
+  static void Read(const nlohmann::json& j, RawJson& v, const std::string& where, unsigned);
 };
 
 template <>

@@ -299,6 +299,36 @@ common::Result<std::string> EncodeFreeValue(const json& v) {
   return out;
 }
 
+common::Result<std::string> CompactJson(std::string_view text) {
+  if (auto v = DecodeFreeValue(text); !v.ok()) return v.error();
+  // Invalid UTF-8 is read as U+FFFD by the decoder; send what it read so the body stays JSON.
+  std::string repaired;
+  if (!IsValidUtf8(text)) {
+    repaired = ReplaceInvalidUtf8(text);
+    text = repaired;
+  }
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false, escaped = false;
+  for (char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      continue;
+    } else if (c == '"') {
+      in_string = true;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
 std::string IndentJson(std::string_view src, std::string_view prefix, std::string_view indent) {
   std::string out;
   out.reserve(src.size() * 2);

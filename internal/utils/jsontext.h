@@ -45,6 +45,11 @@ bool AppendJsonDouble(std::string& out, double v);
 common::Status AppendFreeValue(std::string& out, const nlohmann::json& v);
 common::Result<std::string> EncodeFreeValue(const nlohmann::json& v);
 
+// The text itself with the white space between tokens removed and nothing else changed: key
+// order, repeated keys, escapes and number literals stay as written. Text that does not decode
+// as one JSON value (the empty text included) is an error with the decoder's message.
+common::Result<std::string> CompactJson(std::string_view text);
+
 // Re-lays out compact JSON text: one member or element per line, `prefix` after every line
 // break, `indent` once per nesting level, a blank after each colon; {} and [] stay as they are.
 std::string IndentJson(std::string_view compact, std::string_view prefix, std::string_view indent);

@@ -38,8 +38,15 @@ Reply PutClusterSettings(Call& c) {
   if (err) return *err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
-  if (!body.is_object() || (!body.contains("persistent") && !body.contains("transient")))
-    return Validation("no settings to update");
+  if (!body.is_object()) return Validation("no settings to update");
+  // The engine refuses an update that names no setting, empty scope objects included.
+  bool any = false;
+  for (const char* scope : {"persistent", "transient"}) {
+    if (!body.contains(scope)) continue;
+    if (!body[scope].is_object()) return ErrorReply(400, "illegal_argument_exception", std::string("[") + scope + "] must be an object");
+    any = any || !body[scope].empty();
+  }
+  if (!any) return Validation("no settings to update");
   Json& doc = ClusterSettingsDoc(c.store);
   Json ack = {{"acknowledged", true}, {"persistent", Json::object()}, {"transient", Json::object()}};
   for (const char* scope : {"persistent", "transient"}) {

@@ -278,6 +278,12 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   ASSERT_EQ(a.status, 200) << a.body.dump();
   EXPECT_EQ(Do("GET", "/_cluster/settings?flat_settings=true").body,
             Json::parse(R"({"persistent":{"indices.recovery.max_bytes_per_sec":"50mb"},"transient":{}})"));
+  // An update that names no setting is refused, whether its scopes are absent or empty.
+  for (const char* body : {"{}", R"({"persistent":{},"transient":{}})", R"({"transient":{}})"}) {
+    Answer none = Do("PUT", "/_cluster/settings", body);
+    EXPECT_EQ(none.status, 400) << body;
+    EXPECT_EQ(none.body["error"]["reason"], "Validation Failed: 1: no settings to update;") << body;
+  }
 
   // A lifecycle policy needs its repository; repository settings come back as strings.
   std::string policy = R"({"schedule":"0 30 1 * * ?","name":"<snap-{now/d}>","repository":"backups","config":{}})";

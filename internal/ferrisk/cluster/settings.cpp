@@ -19,6 +19,15 @@ namespace {
 
 constexpr const char* kBlocks[] = {"persistent", "transient"};
 
+// Whether a settings map names any setting. The engine refuses an update that names none ("no
+// settings to update"), so such an update is not sent: with nothing managed there is nothing to do.
+bool NamesAnySetting(const json& settings) {
+  for (const char* key : kBlocks) {
+    if (settings.contains(key) && settings[key].is_object() && !settings[key].empty()) return true;
+  }
+  return false;
+}
+
 // The `setting` elements of a block's list value (at most one block).
 sch::List SettingElements(const sch::Dyn& block) {
   const sch::List& blocks = block.AsList();
@@ -144,7 +153,9 @@ Diagnostics resourceClusterSettingsPut(const common::Context& ctx, sch::Resource
     auto [old_value, new_value] = d.GetChange(key);
     if (auto ud = updateRemovedSettings(key, old_value, new_value, settings); ud.HasError()) return ud;
   }
-  if (auto pd = ferrisk::PutSettings(ctx, *api, settings); pd.HasError()) return pd;
+  if (NamesAnySetting(settings)) {
+    if (auto pd = ferrisk::PutSettings(ctx, *api, settings); pd.HasError()) return pd;
+  }
   d.SetId(id->String());
   return resourceClusterSettingsRead(ctx, d, meta);
 }
@@ -161,6 +172,7 @@ Diagnostics resourceClusterSettingsDelete(const common::Context& ctx, sch::Resou
     }
     body[key] = std::move(nulls);
   }
+  if (!NamesAnySetting(body)) return {};
   auto pd = ferrisk::PutSettings(ctx, *api, body);
   if (pd.HasError()) return pd;
   return {};

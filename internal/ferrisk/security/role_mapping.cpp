@@ -35,8 +35,14 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
 
   auto rules = utils::EncodeFreeValue(mapping->Rules);
   if (!rules.ok()) return sdk::diag::FromErr(rules.error());
-  auto metadata = utils::EncodeFreeValue(mapping->Metadata);
-  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  // The state holds the server's metadata in the compact form with sorted keys, null when absent.
+  common::Result<std::string> metadata = std::string("null");
+  if (mapping->Metadata) {
+    auto decoded = utils::DecodeFreeValue(mapping->Metadata->text);
+    if (!decoded.ok()) return sdk::diag::FromErr(decoded.error());
+    metadata = utils::EncodeFreeValue(*decoded);
+    if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  }
 
   std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", mapping->Name}};
   if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
@@ -88,11 +94,10 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
   mapping.Roles = d.Get("roles").AsStrings();
   mapping.RoleTemplates = std::move(templates);
   mapping.Rules = *rules;
-  // The metadata goes out as the configured text without insignificant white space; a text that
-  // is not JSON (the empty one included) cannot be encoded and nothing is sent.
-  auto metadata = utils::DecodeFreeValue(d.Get("metadata").AsString());
-  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
-  mapping.Metadata = *metadata;
+  // The metadata goes out as the configured text without insignificant white space, so that key
+  // order and large integers reach the server unchanged; a text that is not JSON (the empty one
+  // included) fails the encoding of the body and nothing is sent.
+  mapping.Metadata = models::RawJson{d.Get("metadata").AsString()};
 
   if (auto pd = ferrisk::PutRoleMapping(ctx, *api, mapping); pd.HasError()) return pd;
   d.SetId(id->String());

@@ -66,8 +66,11 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
     if (auto pd = ferrisk::ChangeUserPassword(ctx, *api, username, change); pd.HasError()) return pd;
   }
 
+  // On creation the server's own state is the one to compare with: a new prior state has no
+  // value, and taking it as false would leave an enabled user enabled while reporting success.
   auto [old_enabled, new_enabled] = d.GetChange("enabled");
-  if (old_enabled.AsBool() != new_enabled.AsBool()) {
+  const bool current = d.IsNewResource() ? user->Enabled : old_enabled.AsBool();
+  if (current != new_enabled.AsBool()) {
     auto ed = new_enabled.AsBool() ? ferrisk::EnableUser(ctx, *api, username)
                                    : ferrisk::DisableUser(ctx, *api, username);
     if (ed.HasError()) return ed;

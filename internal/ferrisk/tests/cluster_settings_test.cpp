@@ -119,6 +119,31 @@ TEST_P(ClusterSettings, Lifecycle) {
   EXPECT_EQ(Stored()["persistent"], json::parse(R"({"search.default_search_timeout": "30s"})"));
 }
 
+TEST_P(ClusterSettings, NothingManagedSendsNothing) {
+  // The engine refuses an update naming no setting; with nothing managed, apply and destroy send
+  // no request and succeed: right after an import, and for a configuration without blocks.
+  Store("persistent", "search.default_search_timeout", "30s");
+  Instance imported;
+  auto d = tf->Import(kType, "cluster-1/cluster-settings", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  fake.ClearRequests();
+  d = tf->Apply(imported, nullptr);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(imported.state.IsNull());
+  EXPECT_EQ(fake.Count("PUT", "/_cluster/settings"), 0u);
+
+  Instance s{kType, {}, ""};
+  json cfg = json::object();
+  d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/cluster-settings");
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+  d = tf->Apply(s, nullptr);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Count("PUT", "/_cluster/settings"), 0u);
+  EXPECT_EQ(Stored()["persistent"], json::parse(R"({"search.default_search_timeout": "30s"})"));
+}
+
 TEST_P(ClusterSettings, ErrorsAndValidation) {
   struct Case {
     json cfg;

@@ -14,21 +14,16 @@ using tfharness::Instance;
 using tfharness::Terraform;
 
 // Runs each test twice: against the provider's servers in this process, and against the provider
-// binary over gRPC as Terraform starts it (skipped while the binary does not serve these types).
+// binary over gRPC as Terraform starts it (a failure when the binary does not serve these types).
 class Cluster : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
     if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      auto p = tfharness::StartServing({"orvalis_ferrisk_index", "orvalis_ferrisk_security_user"},
+                                       {"orvalis_ferrisk_info"});
+      ASSERT_TRUE(p.ok()) << p.error().message();
       process = std::move(*p);
-      auto schema = process->GetProviderSchema();
-      if (!schema.ok() || !schema->resource_schemas().count("orvalis_ferrisk_index") ||
-          !schema->resource_schemas().count("orvalis_ferrisk_security_user") ||
-          !schema->data_source_schemas().count("orvalis_ferrisk_info")) {
-        GTEST_SKIP() << "the provider binary does not serve the search-engine types yet";
-      }
       tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
     } else {
       tf = std::make_unique<Terraform>(NewServer());

@@ -1,7 +1,7 @@
 #pragma once
 // A fake search engine and a configured older-style provider serving the cluster settings, stored
-// script and system user resources: in this process, or as the provider binary once it serves the
-// type under test.
+// script and system user resources: in this process, or as the provider binary (which must serve
+// the type under test).
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -46,13 +46,9 @@ class OlderCluster : public ::testing::TestWithParam<bool> {
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
     if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      auto p = tfharness::StartServing({type_});
+      ASSERT_TRUE(p.ok()) << p.error().message();
       process = std::move(*p);
-      auto schema = process->GetProviderSchema();
-      if (!schema.ok() || !schema->resource_schemas().count(type_)) {
-        GTEST_SKIP() << "the provider binary does not serve " << type_ << " yet";
-      }
       tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
     } else {
       tf = std::make_unique<Terraform>(NewOlderServer());

@@ -38,4 +38,25 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RemoteServer(
   return std::make_shared<Remote>(std::move(process));
 }
 
+common::Result<std::shared_ptr<tfplugin::testclient::ProviderProcess>> StartServing(
+    const std::vector<std::string>& resources, const std::vector<std::string>& data_sources) {
+  auto started = tfplugin::testclient::ProviderProcess::Start();
+  if (!started.ok()) return common::Wrap("provider binary", started.error());
+  std::shared_ptr<tfplugin::testclient::ProviderProcess> process = std::move(*started);
+  auto schema = process->GetProviderSchema();
+  if (!schema.ok()) return common::Wrap("provider binary schema", schema.error());
+  std::string missing;
+  for (const auto& t : resources) {
+    if (!schema->resource_schemas().count(t)) missing += " resource " + t;
+  }
+  for (const auto& t : data_sources) {
+    if (!schema->data_source_schemas().count(t)) missing += " data source " + t;
+  }
+  if (!missing.empty()) {
+    (void)process->Shutdown();
+    return common::Error("the provider binary does not serve:" + missing);
+  }
+  return process;
+}
+
 }  // namespace tfharness

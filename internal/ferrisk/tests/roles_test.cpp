@@ -32,21 +32,16 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }
 
-// Each test runs against these types in this process and in the provider binary (skipped while
-// the binary does not serve them).
+// Each test runs against these types in this process and in the provider binary (which must serve
+// them).
 class Roles : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
     if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      auto p = tfharness::StartServing({kRole, kMapping}, {kRole, kMapping});
+      ASSERT_TRUE(p.ok()) << p.error().message();
       process = std::move(*p);
-      auto schema = process->GetProviderSchema();
-      if (!schema.ok() || !schema->resource_schemas().count(kRole) || !schema->resource_schemas().count(kMapping) ||
-          !schema->data_source_schemas().count(kRole) || !schema->data_source_schemas().count(kMapping)) {
-        GTEST_SKIP() << "the provider binary does not serve the role types yet";
-      }
     }
     Connect();
   }
@@ -340,6 +335,26 @@ TEST_P(Roles, RoleMappingLifecycle) {
   d = tf->Refresh(m);
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_TRUE(m.state.IsNull());
+}
+
+TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
+  // The metadata text goes out compacted and otherwise unchanged: key order, large integers and
+  // number forms as written.
+  Instance m{kMapping, {}, ""};
+  json cfg = {{"name", "meta"}, {"roles", {"r"}}, {"rules", R"({"field": {"username": "*"}})"},
+              {"metadata", "{\n  \"z\": \"a b\",\n  \"id\": 9007199254740993,\n  \"f\": [1.50, 2e3]\n}"}};
+  auto d = tf->Apply(m, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto put = fake.Last("PUT", "/_security/role_mapping/meta");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->body,
+            R"({"enabled":true,"roles":["r"],"rules":{"field":{"username":"*"}},)"
+            R"("metadata":{"z":"a b","id":9007199254740993,"f":[1.50,2e3]}})");
+  auto stored = fake.Object(fakeferrisk::kRoleMapping, "meta");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["metadata"]["id"].get<uint64_t>(), 9007199254740993u);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
 }
 
 TEST_P(Roles, RoleMappingRefusals) {

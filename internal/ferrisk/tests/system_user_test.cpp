@@ -80,23 +80,52 @@ TEST_P(SystemUser, Lifecycle) {
   }
 }
 
-TEST_P(SystemUser, EnabledFalseOnCreationAndLostMark) {
-  // Created disabled: no enablement call; the read keeps the server's value and the next plan
-  // corrects it with a disable.
-  fake.PutObject(fakeferrisk::kUser, "dash_system",
-                 {{"username", "dash_system"}, {"roles", {"r"}}, {"enabled", true}, {"metadata", {{"_reserved", true}}}});
+TEST_P(SystemUser, CreationMatchesTheServersEnablementThenLostMark) {
+  // Creation compares the configured value with the server's own: a call is made exactly when
+  // they differ, the state holds the configured value, and a second apply changes nothing.
+  struct Case {
+    bool server;
+    std::optional<bool> configured;  // unset: the default, true
+    size_t enables, disables;
+    bool stored;
+  };
+  const std::vector<Case> cases = {
+      {true, false, 0, 1, false},
+      {false, true, 1, 0, true},
+      {false, std::nullopt, 1, 0, true},
+      {true, true, 0, 0, true},
+      {true, std::nullopt, 0, 0, true},
+      {false, false, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("server ") + (c.server ? "enabled" : "disabled") + ", configured " +
+                 (c.configured ? (*c.configured ? "true" : "false") : "unset"));
+    fake.ClearRequests();
+    fake.PutObject(fakeferrisk::kUser, "dash_system",
+                   {{"username", "dash_system"}, {"roles", {"r"}}, {"enabled", c.server},
+                    {"metadata", {{"_reserved", true}}}});
+    Instance u{kType, {}, ""};
+    json cfg = {{"username", "dash_system"}};
+    if (c.configured) cfg["enabled"] = *c.configured;
+    auto d = tf->Apply(u, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_enable"), c.enables);
+    EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_disable"), c.disables);
+    EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_password"), 0u);
+    EXPECT_EQ(Terraform::Attr(u.state, "enabled"), c.stored);
+    EXPECT_EQ(fake.Object(fakeferrisk::kUser, "dash_system")->value("enabled", !c.stored), c.stored);
+
+    fake.ClearRequests();
+    EXPECT_FALSE(tf->Plan(u, &cfg).changed);
+    d = tf->Apply(u, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Writes(), 0u);
+  }
+
   Instance u{kType, {}, ""};
   json cfg = {{"username", "dash_system"}, {"enabled", false}};
   auto d = tf->Apply(u, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_enable"), 0u);
-  EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_disable"), 0u);
-  EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_password"), 0u);
-  EXPECT_EQ(Terraform::Attr(u.state, "enabled"), true);
-  d = tf->Apply(u, &cfg);
-  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_EQ(fake.Count("PUT", "/_security/user/dash_system/_disable"), 1u);
-  EXPECT_EQ(Terraform::Attr(u.state, "enabled"), false);
 
   // A user that lost its reserved mark leaves the state on the next read.
   fake.PutObject(fakeferrisk::kUser, "dash_system",

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "internal/models/security.h"
 #include "internal/models/types.h"
 
 namespace models {
@@ -75,6 +80,41 @@ TEST(StringSliceOrCSV, Reading) {
 TEST(JsonNumber, Literals) {
   for (const char* ok : {"0", "-1", "12", "1.5", "1e9", "-0.5E-3"}) EXPECT_TRUE(IsValidNumberLiteral(ok)) << ok;
   for (const char* bad : {"", "-", "01", "1.", ".5", "1e", "abc", "+1", " 1"}) EXPECT_FALSE(IsValidNumberLiteral(bad)) << bad;
+}
+
+TEST(RawJson, WrittenAsGivenWithoutWhiteSpace) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> written;  // nullopt: the write fails
+  };
+  const std::vector<Case> cases = {
+      {"{ \"b\" : 1,\n  \"a\" : [ 1 , 2 ] }", R"({"b":1,"a":[1,2]})"},
+      {R"({"n": 9007199254740993, "f": 1.50e+3, "z": -0})", R"({"n":9007199254740993,"f":1.50e+3,"z":-0})"},
+      {R"({"s": " a \"b\" \\ c ", "t": "\u00e9<"})", R"({"s":" a \"b\" \\ c ","t":"\u00e9<"})"},
+      {R"({"a": 1, "a": 2})", R"({"a":1,"a":2})"},
+      {"\r\n\t{ }\n", "{}"},
+      {"null", "null"},
+      {"", std::nullopt},
+      {"{not json", std::nullopt},
+      {"{} {}", std::nullopt},
+      {"[1,]", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto r = Marshal(RawJson{c.text});
+    ASSERT_EQ(r.ok(), c.written.has_value()) << c.text;
+    if (r.ok()) {
+      EXPECT_EQ(*r, *c.written) << c.text;
+    }
+  }
+
+  // Absent from a record: null; read back: the value's compact text.
+  RoleMapping m;
+  EXPECT_EQ(*Marshal(m), R"({"enabled":false,"rules":null,"metadata":null})");
+  ASSERT_TRUE(Unmarshal(R"({"metadata": {"b": 1, "a": 9007199254740993}})", m).ok());
+  ASSERT_TRUE(m.Metadata);
+  EXPECT_EQ(m.Metadata->text, R"({"a":9007199254740993,"b":1})");
+  ASSERT_TRUE(Unmarshal(R"({"metadata": null})", m).ok());
+  EXPECT_FALSE(m.Metadata);
 }
 
 }  // namespace
