@@ -13,8 +13,8 @@ namespace {
 
 namespace fwdiag = framework::diag;
 
-sdk::diag::Diagnostics SdkError(std::string summary, std::string detail = {}) {
-  sdk::diag::Diagnostics d;
+fwdiag::Diagnostics Error(std::string summary, std::string detail = {}) {
+  fwdiag::Diagnostics d;
   d.AddError(std::move(summary), std::move(detail));
   return d;
 }
@@ -72,28 +72,28 @@ std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
 
 // ------------------------------------------------------------------------------- cluster identity
 
-std::pair<std::optional<models::ClusterInfo>, sdk::diag::Diagnostics> ApiClient::serverInfo(
+std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::serverInfo(
     const common::Context& ctx) {
   std::lock_guard<std::mutex> lock(mu_);
   if (ferriskClusterInfo_) return {ferriskClusterInfo_, {}};
-  if (!ferrisk_) return {std::nullopt, SdkError("ferrisk client not found")};
+  if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
   auto res = ferrisk_->API.Info(fkapi::Info::WithContext(ctx));
-  if (!res.ok()) return {std::nullopt, SdkError(res.error().message())};
+  if (!res.ok()) return {std::nullopt, Error(res.error().message())};
   auto diags = utils::CheckError(*res, "Unable to connect to the Ferrisk cluster");
   if (diags.HasError()) return {std::nullopt, diags};
   models::ClusterInfo info;
-  if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, SdkError(st.error().message())};
+  if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
   ferriskClusterInfo_ = info;
   return {std::move(info), {}};
 }
 
-std::pair<std::optional<std::string>, sdk::diag::Diagnostics> ApiClient::ClusterID(const common::Context& ctx) {
+std::pair<std::optional<std::string>, fwdiag::Diagnostics> ApiClient::ClusterID(const common::Context& ctx) {
   auto [info, diags] = serverInfo(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   const std::string& uuid = info->ClusterUUID;
   if (uuid.empty() || uuid == "_na_") {
     return {std::nullopt,
-            SdkError("Unable to get cluster UUID",
+            Error("Unable to get cluster UUID",
                      "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
                      "starting up and UUID has not been populated yet.")};
   }
@@ -101,32 +101,32 @@ std::pair<std::optional<std::string>, sdk::diag::Diagnostics> ApiClient::Cluster
   return {uuid, {}};
 }
 
-std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> ApiClient::ID(const common::Context& ctx,
+std::pair<std::optional<CompositeId>, fwdiag::Diagnostics> ApiClient::ID(const common::Context& ctx,
                                                                             const std::string& resource_id) {
   auto [uuid, diags] = ClusterID(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   return {CompositeId{*uuid, resource_id}, diags};
 }
 
-std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::ServerVersion(const common::Context& ctx) {
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::ServerVersion(const common::Context& ctx) {
   if (ferrisk_) return versionFromFerrisk(ctx);
   return versionFromPravine();
 }
 
-std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::versionFromFerrisk(const common::Context& ctx) {
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromFerrisk(const common::Context& ctx) {
   auto [info, diags] = serverInfo(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   auto v = Version::Parse(info->Version.Number);
-  if (!v.ok()) return {std::nullopt, SdkError(v.error().message())};
+  if (!v.ok()) return {std::nullopt, Error(v.error().message())};
   return {*v, {}};
 }
 
-std::pair<std::optional<Version>, sdk::diag::Diagnostics> ApiClient::versionFromPravine() {
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromPravine() {
   // The status call joins with the Pravine REST client.
-  return {std::nullopt, SdkError("pravine client not found")};
+  return {std::nullopt, Error("pravine client not found")};
 }
 
-std::pair<std::string, sdk::diag::Diagnostics> ApiClient::ServerFlavor(const common::Context& ctx) {
+std::pair<std::string, fwdiag::Diagnostics> ApiClient::ServerFlavor(const common::Context& ctx) {
   auto [info, diags] = serverInfo(ctx);
   if (diags.HasError()) return {std::string(), diags};
   return {info->Version.BuildFlavor, {}};
@@ -165,7 +165,7 @@ std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::s
   auto [cfg, diags] = config::newFromSDK(d, version, "ferrisk");
   if (diags.HasError()) return {nullptr, diags};
   auto holder = newApiClientFromConfig(cfg, version);
-  if (!holder.ok()) return {nullptr, SdkError(holder.error().message())};
+  if (!holder.ok()) return {nullptr, sdk::diag::Errorf(holder.error().message())};
   return {*holder, {}};
 }
 
@@ -213,20 +213,30 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResou
   return {PerResourceHolder(*fk, *provider), diags};
 }
 
-std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
+std::pair<ApiClientPtr, fwdiag::Diagnostics> ClientForResource(const common::Context& ctx,
+                                                                const framework::types::List& connection,
+                                                                const ApiClientPtr& provider) {
+  auto [api, diags] = MaybeNewApiClientFromFrameworkResource(ctx, connection, provider);
+  if (diags.HasError()) return {nullptr, diags};
+  if (!api) diags.Append(utils::ErrorText("ferrisk client not found"));
+  return {api, diags};
+}
+
+std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
                                                                             const sdk::schema::Meta& meta) {
   const ApiClientPtr* provider = std::any_cast<ApiClientPtr>(&meta);
   if (provider == nullptr || !*provider) {
     // The framework hands every resource what the configure function returned; anything else is
     // a call before configuration.
-    return {nullptr, SdkError("Unconfigured Client",
+    return {nullptr, Error("Unconfigured Client",
                               "Expected configured client. Please report this issue to the provider developers.")};
   }
-  auto [cfg, diags] = config::NewFromSDKResource(d, (*provider)->version());
+  auto [cfg, sdk_diags] = config::NewFromSDKResource(d, (*provider)->version());
+  fwdiag::Diagnostics diags = utils::ConvertSDKDiagnosticsToFramework(sdk_diags);
   if (diags.HasError()) return {nullptr, diags};
   if (!cfg) return {*provider, {}};
   auto fk = buildFkClient(*cfg);
-  if (!fk.ok()) return {nullptr, SdkError(fk.error().message())};
+  if (!fk.ok()) return {nullptr, Error(fk.error().message())};
   return {PerResourceHolder(*fk, **provider), diags};
 }
 

@@ -46,14 +46,14 @@ class ApiClient {
   common::Result<std::shared_ptr<TavrinClient>> GetTavrinClient() const;
 
   // "<cluster_uuid>/<id>".
-  std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> ID(const common::Context& ctx,
+  std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> ID(const common::Context& ctx,
                                                                    const std::string& resource_id);
   // The cluster UUID; "" and "_na_" are refused.
-  std::pair<std::optional<std::string>, sdk::diag::Diagnostics> ClusterID(const common::Context& ctx);
+  std::pair<std::optional<std::string>, framework::diag::Diagnostics> ClusterID(const common::Context& ctx);
   // From the search engine when there is a search-engine client, else from Pravine's status.
-  std::pair<std::optional<Version>, sdk::diag::Diagnostics> ServerVersion(const common::Context& ctx);
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> ServerVersion(const common::Context& ctx);
   // The build flavor ("" when the cluster reports none).
-  std::pair<std::string, sdk::diag::Diagnostics> ServerFlavor(const common::Context& ctx);
+  std::pair<std::string, framework::diag::Diagnostics> ServerFlavor(const common::Context& ctx);
 
   const std::string& version() const { return version_; }
   const config::PravineRestConfig& pravineConfig() const { return pravineConfig_; }
@@ -69,9 +69,9 @@ class ApiClient {
 
   // Fetched under the lock, held across the request: concurrent callers wait and find the value.
   // A failure stores nothing.
-  std::pair<std::optional<models::ClusterInfo>, sdk::diag::Diagnostics> serverInfo(const common::Context& ctx);
-  std::pair<std::optional<Version>, sdk::diag::Diagnostics> versionFromFerrisk(const common::Context& ctx);
-  std::pair<std::optional<Version>, sdk::diag::Diagnostics> versionFromPravine();
+  std::pair<std::optional<models::ClusterInfo>, framework::diag::Diagnostics> serverInfo(const common::Context& ctx);
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> versionFromFerrisk(const common::Context& ctx);
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> versionFromPravine();
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
   std::optional<models::ClusterInfo> ferriskClusterInfo_;  // guarded by mu_
@@ -99,10 +99,17 @@ std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::s
                                                                     const std::string& version);
 common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, const std::string& version);
 
+// The holder of a newer-style search-engine resource's calls: its own `ferrisk_connection` block
+// when it has a non-empty one, else the provider's; the error "ferrisk client not found" when there
+// is neither. Older-style resources call NewApiClientFromSDKResource.
+std::pair<ApiClientPtr, framework::diag::Diagnostics> ClientForResource(const common::Context& ctx,
+                                                                        const framework::types::List& connection,
+                                                                        const ApiClientPtr& provider);
+
 // Per-resource holders: the provider holder itself when the resource has no (non-empty) block.
 std::pair<ApiClientPtr, framework::diag::Diagnostics> MaybeNewApiClientFromFrameworkResource(
     const common::Context& ctx, const framework::types::List& connection, const ApiClientPtr& provider);
-std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
+std::pair<ApiClientPtr, framework::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
                                                                             const sdk::schema::Meta& meta);
 
 // The provider data a newer-style resource or data source receives; none before configuration.

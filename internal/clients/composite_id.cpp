@@ -13,22 +13,14 @@ std::optional<CompositeId> Parse(std::string_view id) {
 }
 }  // namespace
 
-std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> CompositeIdFromStr(std::string_view id) {
-  auto parsed = Parse(id);
-  sdk::diag::Diagnostics diags;
-  if (!parsed) diags.AddError(kWrongId, kWrongIdDetail);
-  return {std::move(parsed), std::move(diags)};
-}
-
-std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStrFw(std::string_view id) {
-  // The older-style error converted: same severity, summary and detail, no path.
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStr(std::string_view id) {
   auto parsed = Parse(id);
   framework::diag::Diagnostics diags;
   if (!parsed) diags.AddError(kWrongId, kWrongIdDetail);
   return {std::move(parsed), std::move(diags)};
 }
 
-std::pair<std::string, sdk::diag::Diagnostics> ResourceIDFromStr(std::string_view id) {
+std::pair<std::string, framework::diag::Diagnostics> ResourceIDFromStr(std::string_view id) {
   auto [parsed, diags] = CompositeIdFromStr(id);
   if (!parsed) return {std::string(), std::move(diags)};
   return {parsed->ResourceId, {}};

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "libs/framework/diag/diag.h"
-#include "libs/sdk/diag/diag.h"
 
 namespace clients {
 
@@ -21,10 +20,8 @@ struct CompositeId {
 };
 
 // Exactly one "/" is required; empty parts are accepted.
-std::pair<std::optional<CompositeId>, sdk::diag::Diagnostics> CompositeIdFromStr(std::string_view id);
-// The same for newer-style callers.
-std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStrFw(std::string_view id);
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStr(std::string_view id);
 // The ResourceId part alone; "" with the diagnostics when the text does not parse.
-std::pair<std::string, sdk::diag::Diagnostics> ResourceIDFromStr(std::string_view id);
+std::pair<std::string, framework::diag::Diagnostics> ResourceIDFromStr(std::string_view id);
 
 }  // namespace clients

@@ -1,8 +1,11 @@
 #pragma once
-// Diagnostics helpers: error statuses of HTTP answers as diagnostics, older-style lists carried into
-// newer-style ones, and newer-style diagnostics re-issued at an attribute path.
+// The diagnostics of the holder, the operations layer and the resources: one type, the newer
+// framework's. Newer-style resources use it as it is; older-style resources are written against it
+// too and reach their framework through SdkCrud, the one place that converts.
 //
-// None of them takes ownership of a response; callers close what they opened.
+// Also: error statuses of HTTP answers as diagnostics, older-style lists carried into newer-style
+// ones, and diagnostics re-issued at an attribute path. None of them takes ownership of a response.
+#include <any>
 #include <concepts>
 #include <functional>
 #include <string>
@@ -14,7 +17,31 @@
 #include "libs/quenmar-transport/http.h"
 #include "libs/sdk/diag/diag.h"
 
+namespace sdk::schema {
+class ResourceData;
+}
+
 namespace utils {
+
+using Diagnostics = framework::diag::Diagnostics;
+
+// One error whose summary is the text and whose detail is empty (the older style's own form).
+Diagnostics Errorf(std::string summary);
+Diagnostics FromErr(const common::Error& err);
+// One error that carries the text as summary and detail (the newer style's form of an error value).
+Diagnostics ErrorText(const std::string& text);
+// The same diagnostics with every empty error detail filled with the summary.
+Diagnostics WithTextAsDetail(const Diagnostics& diags);
+
+// The older framework's form: errors stay errors, all else is a warning, paths are kept.
+sdk::diag::Diagnostics ToSdk(const Diagnostics& diags);
+
+// An older-style create/read/update/delete function written against the one diagnostics type, and
+// the form its framework calls (sdk::schema::CreateContextFunc; the provider data is a std::any).
+using CrudFunc = std::function<Diagnostics(const common::Context&, sdk::schema::ResourceData&, const std::any&)>;
+using SdkCrudFunc =
+    std::function<sdk::diag::Diagnostics(const common::Context&, sdk::schema::ResourceData&, const std::any&)>;
+SdkCrudFunc SdkCrud(CrudFunc f);
 
 // Reads a response body to its end; an error when reading fails.
 using BodyReader = std::function<common::Result<std::string>()>;
@@ -22,16 +49,16 @@ using BodyReader = std::function<common::Result<std::string>()>;
 // The shared rule: a status below `first_failure` is success and the body is not read; otherwise
 // one error whose detail is "Failed with: " and the body exactly as received, or, when the body
 // cannot be read, one error whose summary is the read error's text.
-sdk::diag::Diagnostics CheckStatus(int status_code, int first_failure, const BodyReader& read_body,
-                                   std::string_view summary);
+Diagnostics CheckStatus(int status_code, int first_failure, const BodyReader& read_body,
+                        std::string_view summary);
 
 // Search-engine answers fail from 300 on.
 inline constexpr int kSearchEngineFirstFailure = 300;
 // Plain HTTP answers of the generated Pravine clients fail from 400 on.
 inline constexpr int kHttpFirstFailure = 400;
 
-sdk::diag::Diagnostics CheckError(int status_code, std::string_view body, std::string_view summary);
-sdk::diag::Diagnostics CheckHttpError(int status_code, std::string_view body, std::string_view summary);
+Diagnostics CheckError(int status_code, std::string_view body, std::string_view summary);
+Diagnostics CheckHttpError(int status_code, std::string_view body, std::string_view summary);
 
 // Any endpoint answer with `StatusCode` and `Body` (the search-engine table's Response).
 template <class R>
@@ -39,20 +66,18 @@ template <class R>
     { r.StatusCode } -> std::convertible_to<int>;
     { r.Body } -> std::convertible_to<std::string_view>;
   }
-sdk::diag::Diagnostics CheckError(const R& resp, std::string_view summary) {
+Diagnostics CheckError(const R& resp, std::string_view summary) {
   return CheckError(resp.StatusCode, resp.Body, summary);
 }
 
 // A plain HTTP answer of the platform client.
-sdk::diag::Diagnostics CheckHttpError(const quenmartransport::Response& resp, std::string_view summary);
+Diagnostics CheckHttpError(const quenmartransport::Response& resp, std::string_view summary);
 
 // An older-style error stays an error, every other severity becomes a warning; attribute paths
 // are dropped and equal diagnostics appear once.
-framework::diag::Diagnostics ConvertSDKDiagnosticsToFramework(const sdk::diag::Diagnostics& sdk_diags);
-framework::diag::Diagnostics FrameworkDiagsFromSDK(const sdk::diag::Diagnostics& sdk_diags);
+Diagnostics ConvertSDKDiagnosticsToFramework(const sdk::diag::Diagnostics& sdk_diags);
 
 // Errors and warnings re-issued at `at` (whatever path they had); other severities unchanged.
-framework::diag::Diagnostics ConvertToAttrDiags(const framework::diag::Diagnostics& diags,
-                                                const framework::path::Path& at);
+Diagnostics ConvertToAttrDiags(const Diagnostics& diags, const framework::path::Path& at);
 
 }  // namespace utils

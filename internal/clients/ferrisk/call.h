@@ -15,21 +15,21 @@ namespace ferrisk::detail {
 // The answer of one call, or the diagnostics that ended it before one came.
 struct Answer {
   std::optional<fkapi::Response> resp;
-  SdkDiags diags;
+  Diagnostics diags;
 };
 
 template <class F>
 Answer Send(clients::ApiClient& api, F&& call) {
   auto c = api.GetFKClient();
-  if (!c.ok()) return {std::nullopt, sdk::diag::Errorf(c.error().message())};
+  if (!c.ok()) return {std::nullopt, utils::Errorf(c.error().message())};
   common::Result<fkapi::Response> r = call(**c);
-  if (!r.ok()) return {std::nullopt, sdk::diag::FromErr(r.error())};
+  if (!r.ok()) return {std::nullopt, utils::FromErr(r.error())};
   return {std::move(*r), {}};
 }
 
 // A write or delete: the status check is the whole result.
 template <class F>
-SdkDiags Write(clients::ApiClient& api, const std::string& summary, F&& call) {
+Diagnostics Write(clients::ApiClient& api, const std::string& summary, F&& call) {
   Answer a = Send(api, std::forward<F>(call));
   if (!a.resp) return a.diags;
   return utils::CheckError(*a.resp, summary);
@@ -37,32 +37,14 @@ SdkDiags Write(clients::ApiClient& api, const std::string& summary, F&& call) {
 
 // A read with the absence rule: the body of a success, none for 404, or the diagnostics.
 template <class F>
-std::pair<std::optional<std::string>, SdkDiags> Read(clients::ApiClient& api, const std::string& summary, bool absent_on_404,
+std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api, const std::string& summary, bool absent_on_404,
                                                      F&& call) {
   Answer a = Send(api, std::forward<F>(call));
   if (!a.resp) return {std::nullopt, a.diags};
   if (absent_on_404 && a.resp->StatusCode == 404) return {std::nullopt, {}};
-  SdkDiags d = utils::CheckError(*a.resp, summary);
+  Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
   return {std::move(a.resp->Body), {}};
-}
-
-// Newer-style form of an error text: summary and detail both carry it.
-inline FwDiags FwError(const std::string& text) {
-  FwDiags d;
-  d.AddError(text, text);
-  return d;
-}
-
-// Older-style diagnostics of the pattern's own steps in the newer-style form of the index
-// operations: the errors that are not status checks carry their text twice.
-inline FwDiags FwFromSteps(const SdkDiags& d) {
-  FwDiags out;
-  for (const auto& e : d) {
-    if (e.severity == sdk::diag::Severity::Error) out.AddError(e.summary, e.detail.empty() ? e.summary : e.detail);
-    else out.AddWarning(e.summary, e.detail);
-  }
-  return out;
 }
 
 }  // namespace ferrisk::detail

@@ -28,24 +28,24 @@ MODELS_FIELDS(ferrisk::SnapshotPolicyWrapper, MODELS_FIELD("policy", Policy, kAl
 
 namespace ferrisk {
 
-SdkRead<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
+Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
   auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false,
                                 [&](ferriskclient::Client& c) { return c.API.Info(fkapi::Info::WithContext(ctx)); });
   if (!body) return {std::nullopt, d};
   models::ClusterInfo info;
-  if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   return {std::move(info), {}};
 }
 
-SdkDiags PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo) {
+Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo) {
   auto body = models::Marshal(repo);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the snapshot repository", [&](ferriskclient::Client& c) {
     return c.API.Snapshot.CreateRepository(repo.Name, *body, fkapi::SnapshotCreateRepository::WithContext(ctx));
   });
 }
 
-SdkRead<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
+Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
                                                           const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get the information about snapshot repository: " + name, true,
                                 [&](ferriskclient::Client& c) {
@@ -54,10 +54,10 @@ SdkRead<models::SnapshotRepository> GetSnapshotRepository(const common::Context&
                                 });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::SnapshotRepository> repos;
-  if (auto st = models::Unmarshal(*body, repos); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, repos); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = repos.find(name);
   if (it == repos.end()) {
-    SdkDiags miss;
+    Diagnostics miss;
     miss.AddError("Unable to find requested repository", "Repository \"" + name + "\" is missing in the FK API response");
     return {std::nullopt, miss};
   }
@@ -65,31 +65,31 @@ SdkRead<models::SnapshotRepository> GetSnapshotRepository(const common::Context&
   return {std::move(it->second), {}};
 }
 
-SdkDiags DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete snapshot repository: " + name, [&](ferriskclient::Client& c) {
     return c.API.Snapshot.DeleteRepository({name}, fkapi::SnapshotDeleteRepository::WithContext(ctx));
   });
 }
 
-SdkDiags PutSlm(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotPolicy& policy) {
+Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotPolicy& policy) {
   auto body = models::Marshal(policy);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the SLM", [&](ferriskclient::Client& c) {
     return c.API.SlmPutLifecycle(policy.Id, fkapi::SlmPutLifecycle::WithBody(*body),
                                  fkapi::SlmPutLifecycle::WithContext(ctx));
   });
 }
 
-SdkRead<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to get SLM policy from FK API", true, [&](ferriskclient::Client& c) {
     return c.API.SlmGetLifecycle(fkapi::SlmGetLifecycle::WithPolicyID({id}), fkapi::SlmGetLifecycle::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, SnapshotPolicyWrapper> policies;
-  if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = policies.find(id);
   if (it == policies.end()) {
-    SdkDiags miss;
+    Diagnostics miss;
     miss.AddError("Unable to find the SLM policy in the response",
                   "Unable to find \"" + id + "\" policy in the FK API response.");
     return {std::nullopt, miss};
@@ -97,52 +97,52 @@ SdkRead<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiC
   return {std::move(it->second.Policy), {}};
 }
 
-SdkDiags DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Diagnostics DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete SLM policy: " + id, [&](ferriskclient::Client& c) {
     return c.API.SlmDeleteLifecycle(id, fkapi::SlmDeleteLifecycle::WithContext(ctx));
   });
 }
 
-SdkDiags PutSettings(const common::Context& ctx, clients::ApiClient& api, const nlohmann::json& settings) {
+Diagnostics PutSettings(const common::Context& ctx, clients::ApiClient& api, const nlohmann::json& settings) {
   auto body = models::Marshal(settings);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to update cluster settings.", [&](ferriskclient::Client& c) {
     return c.API.Cluster.PutSettings(*body, fkapi::ClusterPutSettings::WithContext(ctx));
   });
 }
 
-SdkRead<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api) {
+Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api) {
   auto [body, d] = detail::Read(api, "Unable to read cluster settings.", false, [&](ferriskclient::Client& c) {
     return c.API.Cluster.GetSettings(fkapi::ClusterGetSettings::WithFlatSettings(true),
                                      fkapi::ClusterGetSettings::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, sdk::diag::FromErr(parsed.error())};
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   return {std::move(*parsed), {}};
 }
 
-SdkRead<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to get stored script: " + id, true, [&](ferriskclient::Client& c) {
     return c.API.GetScript(id, fkapi::GetScript::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   ScriptWrapper w;
-  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   return {std::move(w.Script), {}};
 }
 
-SdkDiags PutScript(const common::Context& ctx, clients::ApiClient& api, const models::Script& script) {
+Diagnostics PutScript(const common::Context& ctx, clients::ApiClient& api, const models::Script& script) {
   ScriptWrapper w{script};
   auto body = models::Marshal(w);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to put stored script", [&](ferriskclient::Client& c) {
     return c.API.PutScript(script.ID, *body, fkapi::PutScript::WithContext(ctx),
                            fkapi::PutScript::WithScriptContext(script.Context));
   });
 }
 
-SdkDiags DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete script: " + id, [&](ferriskclient::Client& c) {
     return c.API.DeleteScript(id, fkapi::DeleteScript::WithContext(ctx));
   });

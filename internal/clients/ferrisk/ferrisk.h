@@ -17,7 +17,6 @@
 #include "internal/models/models.h"
 #include "libs/common/context.h"
 #include "libs/framework/diag/diag.h"
-#include "libs/sdk/diag/diag.h"
 
 namespace clients {
 class ApiClient;
@@ -26,42 +25,42 @@ class Version;
 
 namespace ferrisk {
 
-using SdkDiags = sdk::diag::Diagnostics;
-using FwDiags = framework::diag::Diagnostics;
+// The one diagnostics type of the holder, the operations and the resources (see internal/utils/diags.h).
+using Diagnostics = framework::diag::Diagnostics;
 
+// What a read finds: the object, or none (absent, or ended by the diagnostics).
 template <class T>
-using SdkRead = std::pair<std::optional<T>, SdkDiags>;
-template <class T>
-using FwRead = std::pair<std::optional<T>, FwDiags>;
+using Found = std::pair<std::optional<T>, Diagnostics>;
 
 // Below this server version transforms are refused; from the second on, the transform calls send
 // their timeout.
 const clients::Version& minSupportedTransformVersion();
 const clients::Version& minSupportedTimeoutVersion();
 
-// ---- cluster level (older-style diagnostics) ----------------------------------------------------
+// ---- cluster level -----------------------------------------------------------------------------
 
 // Always asks the server (GET /); the holder's cached identity is neither used nor filled.
-SdkRead<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api);
+Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api);
 
-SdkDiags PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo);
-SdkRead<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
+Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo);
+Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
                                                           const std::string& name);
-SdkDiags DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-SdkDiags PutSlm(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotPolicy& policy);
-SdkRead<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
-SdkDiags DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotPolicy& policy);
+Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Diagnostics DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
-SdkDiags PutSettings(const common::Context& ctx, clients::ApiClient& api, const nlohmann::json& settings);
+Diagnostics PutSettings(const common::Context& ctx, clients::ApiClient& api, const nlohmann::json& settings);
 // The whole answer of GET /_cluster/settings?flat_settings=true.
-SdkRead<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api);
+Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api);
 
-SdkRead<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
-SdkDiags PutScript(const common::Context& ctx, clients::ApiClient& api, const models::Script& script);
-SdkDiags DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Diagnostics PutScript(const common::Context& ctx, clients::ApiClient& api, const models::Script& script);
+Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
-// ---- indices (newer-style diagnostics) ----------------------------------------------------------
+// ---- indices --------------------------------------------------------------------------------------
+// Errors that are not status checks carry their text as summary and detail.
 
 // The create parameters; empty or zero values are not sent.
 struct PutIndexParams {
@@ -71,44 +70,44 @@ struct PutIndexParams {
   bool operator==(const PutIndexParams&) const = default;
 };
 
-FwDiags PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
+Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
                  const PutIndexParams& params);
-FwDiags DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // The index of exactly this name; none (and no diagnostics) when there is none.
-FwRead<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // Every index the target (a name, pattern or comma list) matches, keyed by name, settings flat.
-FwRead<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
+Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
                                                         const std::string& target);
-FwDiags DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                          const std::vector<std::string>& aliases);
-FwDiags UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                          const models::IndexAlias& alias);
 // A null value removes the setting.
-FwDiags UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const nlohmann::json& settings);
 // The text goes out byte for byte.
-FwDiags UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const std::string& mappings);
 
-// ---- users, roles, role mappings (older-style diagnostics) --------------------------------------
+// ---- users, roles, role mappings ----------------------------------------------------------------
 
-SdkDiags PutUser(const common::Context& ctx, clients::ApiClient& api, const models::User& user);
+Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const models::User& user);
 // The returned user's Username is empty: the caller knows it.
-SdkRead<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
-SdkDiags DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
-SdkDiags EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
-SdkDiags DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
-SdkDiags ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
+Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
+Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
+Diagnostics EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
+Diagnostics DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
+Diagnostics ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
                             const models::UserPassword& password);
 
-SdkDiags PutRole(const common::Context& ctx, clients::ApiClient& api, const models::Role& role);
-SdkRead<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
-SdkDiags DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics PutRole(const common::Context& ctx, clients::ApiClient& api, const models::Role& role);
+Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-SdkDiags PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, const models::RoleMapping& mapping);
+Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, const models::RoleMapping& mapping);
 // The returned mapping carries the requested name.
-SdkRead<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
+Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name);
-SdkDiags DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
 }  // namespace ferrisk

@@ -7,12 +7,12 @@ namespace ferrisk {
 
 namespace {
 
-// A write whose status check is converted; the pattern's own errors carry their text twice.
+// A write; the pattern's own errors (no client, transport failure) carry their text twice.
 template <class F>
-FwDiags FwWrite(clients::ApiClient& api, const std::string& summary, F&& call) {
+Diagnostics IndexWrite(clients::ApiClient& api, const std::string& summary, F&& call) {
   detail::Answer a = detail::Send(api, std::forward<F>(call));
-  if (!a.resp) return detail::FwFromSteps(a.diags);
-  return utils::FrameworkDiagsFromSDK(utils::CheckError(*a.resp, summary));
+  if (!a.resp) return utils::WithTextAsDetail(a.diags);
+  return utils::CheckError(*a.resp, summary);
 }
 
 // "[a b]", a list as a value is printed in messages.
@@ -27,11 +27,11 @@ std::string ListText(const std::vector<std::string>& items) {
 
 }  // namespace
 
-FwDiags PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
+Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
                  const PutIndexParams& params) {
   auto body = models::Marshal(index);
-  if (!body.ok()) return detail::FwError(body.error().message());
-  return FwWrite(api, "Unable to create index: " + index.Name, [&](ferriskclient::Client& c) {
+  if (!body.ok()) return utils::ErrorText(body.error().message());
+  return IndexWrite(api, "Unable to create index: " + index.Name, [&](ferriskclient::Client& c) {
     using E = fkapi::IndicesCreate;
     return c.API.Indices.Create(index.Name, E::WithBody(*body), E::WithContext(ctx),
                                 E::WithWaitForActiveShards(params.WaitForActiveShards),
@@ -39,29 +39,29 @@ FwDiags PutIndex(const common::Context& ctx, clients::ApiClient& api, const mode
   });
 }
 
-FwDiags DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return FwWrite(api, "Unable to delete the index: " + name, [&](ferriskclient::Client& c) {
+Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return IndexWrite(api, "Unable to delete the index: " + name, [&](ferriskclient::Client& c) {
     return c.API.Indices.Delete({name}, fkapi::IndicesDelete::WithContext(ctx));
   });
 }
 
-FwRead<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
+Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
                                                         const std::string& target) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
     return c.API.Indices.Get({target}, fkapi::IndicesGet::WithFlatSettings(true), fkapi::IndicesGet::WithContext(ctx));
   });
-  if (!a.resp) return {std::nullopt, detail::FwFromSteps(a.diags)};
+  if (!a.resp) return {std::nullopt, utils::WithTextAsDetail(a.diags)};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
-  SdkDiags d = utils::CheckError(*a.resp, "Unable to get requested index: " + target);
-  if (d.HasError()) return {std::nullopt, utils::FrameworkDiagsFromSDK(d)};
+  Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested index: " + target);
+  if (d.HasError()) return {std::nullopt, d};
   std::map<std::string, models::Index> indices;
   if (auto st = models::Unmarshal(a.resp->Body, indices); !st.ok()) {
-    return {std::nullopt, detail::FwError(st.error().message())};
+    return {std::nullopt, utils::ErrorText(st.error().message())};
   }
   return {std::move(indices), {}};
 }
 
-FwRead<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [indices, d] = GetIndices(ctx, api, name);
   if (d.HasError()) return {std::nullopt, d};
   if (!indices) return {std::nullopt, {}};
@@ -74,38 +74,38 @@ FwRead<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& a
   return {std::move(out), {}};
 }
 
-FwDiags DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                          const std::vector<std::string>& aliases) {
-  return FwWrite(api, "Unable to delete aliases '" + ListText(aliases) + "' for index '" + index + "'",
+  return IndexWrite(api, "Unable to delete aliases '" + ListText(aliases) + "' for index '" + index + "'",
                  [&](ferriskclient::Client& c) {
                    return c.API.Indices.DeleteAlias({index}, aliases, fkapi::IndicesDeleteAlias::WithContext(ctx));
                  });
 }
 
-FwDiags UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                          const models::IndexAlias& alias) {
   auto body = models::Marshal(alias);
-  if (!body.ok()) return detail::FwError(body.error().message());
-  return FwWrite(api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'",
+  if (!body.ok()) return utils::ErrorText(body.error().message());
+  return IndexWrite(api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'",
                  [&](ferriskclient::Client& c) {
                    return c.API.Indices.PutAlias({index}, alias.Name, fkapi::IndicesPutAlias::WithBody(*body),
                                                  fkapi::IndicesPutAlias::WithContext(ctx));
                  });
 }
 
-FwDiags UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const nlohmann::json& settings) {
   auto body = models::Marshal(settings);
-  if (!body.ok()) return detail::FwError(body.error().message());
-  return FwWrite(api, "Unable to update index settings", [&](ferriskclient::Client& c) {
+  if (!body.ok()) return utils::ErrorText(body.error().message());
+  return IndexWrite(api, "Unable to update index settings", [&](ferriskclient::Client& c) {
     return c.API.Indices.PutSettings(*body, fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
                                      fkapi::IndicesPutSettings::WithContext(ctx));
   });
 }
 
-FwDiags UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const std::string& mappings) {
-  return FwWrite(api, "Unable to update index mappings", [&](ferriskclient::Client& c) {
+  return IndexWrite(api, "Unable to update index mappings", [&](ferriskclient::Client& c) {
     return c.API.Indices.PutMapping({index}, mappings, fkapi::IndicesPutMapping::WithContext(ctx));
   });
 }

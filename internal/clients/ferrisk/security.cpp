@@ -7,14 +7,14 @@ namespace {
 
 // Decodes a map keyed by object name and takes the requested entry.
 template <class T>
-SdkRead<T> Pick(const std::optional<std::string>& body, const SdkDiags& d, const std::string& name,
+Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, const std::string& name,
                 const std::string& miss_summary, const std::string& miss_detail) {
   if (!body) return {std::nullopt, d};
   std::map<std::string, T> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(name);
   if (it == found.end()) {
-    SdkDiags miss;
+    Diagnostics miss;
     miss.AddError(miss_summary, miss_detail);
     return {std::nullopt, miss};
   }
@@ -23,15 +23,15 @@ SdkRead<T> Pick(const std::optional<std::string>& body, const SdkDiags& d, const
 
 }  // namespace
 
-SdkDiags PutUser(const common::Context& ctx, clients::ApiClient& api, const models::User& user) {
+Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const models::User& user) {
   auto body = models::Marshal(user);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update a user", [&](ferriskclient::Client& c) {
     return c.API.Security.PutUser(user.Username, *body, fkapi::SecurityPutUser::WithContext(ctx));
   });
 }
 
-SdkRead<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
+Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   auto [body, d] = detail::Read(api, "Unable to get a user.", true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetUser(fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
                                   fkapi::SecurityGetUser::WithContext(ctx));
@@ -40,43 +40,43 @@ SdkRead<models::User> GetUser(const common::Context& ctx, clients::ApiClient& ap
                             "Unable to find \"" + username + "\" user in the cluster");
 }
 
-SdkDiags DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
+Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to delete a user", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteUser(username, fkapi::SecurityDeleteUser::WithContext(ctx));
   });
 }
 
-SdkDiags EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
+Diagnostics EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to enable system user", [&](ferriskclient::Client& c) {
     return c.API.Security.EnableUser(username, fkapi::SecurityEnableUser::WithContext(ctx));
   });
 }
 
-SdkDiags DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
+Diagnostics DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to disable system user", [&](ferriskclient::Client& c) {
     return c.API.Security.DisableUser(username, fkapi::SecurityDisableUser::WithContext(ctx));
   });
 }
 
-SdkDiags ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
+Diagnostics ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
                             const models::UserPassword& password) {
   auto body = models::Marshal(password);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to change user's password", [&](ferriskclient::Client& c) {
     return c.API.Security.ChangePassword(*body, fkapi::SecurityChangePassword::WithUsername(username),
                                          fkapi::SecurityChangePassword::WithContext(ctx));
   });
 }
 
-SdkDiags PutRole(const common::Context& ctx, clients::ApiClient& api, const models::Role& role) {
+Diagnostics PutRole(const common::Context& ctx, clients::ApiClient& api, const models::Role& role) {
   auto body = models::Marshal(role);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create role", [&](ferriskclient::Client& c) {
     return c.API.Security.PutRole(role.Name, *body, fkapi::SecurityPutRole::WithContext(ctx));
   });
 }
 
-SdkRead<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get a role.", true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetRole(fkapi::SecurityGetRole::WithName(std::vector<std::string>{name}),
                                   fkapi::SecurityGetRole::WithContext(ctx));
@@ -85,21 +85,21 @@ SdkRead<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& ap
                             "Unable to find \"" + name + "\" role in the cluster");
 }
 
-SdkDiags DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete role", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteRole(name, fkapi::SecurityDeleteRole::WithContext(ctx));
   });
 }
 
-SdkDiags PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, const models::RoleMapping& mapping) {
+Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, const models::RoleMapping& mapping) {
   auto body = models::Marshal(mapping);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to put role mapping", [&](ferriskclient::Client& c) {
     return c.API.Security.PutRoleMapping(mapping.Name, *body, fkapi::SecurityPutRoleMapping::WithContext(ctx));
   });
 }
 
-SdkRead<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
+Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get a role mapping.", true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetRoleMapping(fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
@@ -110,7 +110,7 @@ SdkRead<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients:
   return out;
 }
 
-SdkDiags DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete role mapping", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteRoleMapping(name, fkapi::SecurityDeleteRoleMapping::WithContext(ctx));
   });

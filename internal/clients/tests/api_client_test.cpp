@@ -118,8 +118,8 @@ TEST_F(HolderTest, FailuresAreNotCached) {
   auto [first, d1] = holder->ClusterID(common::Context::Background());
   EXPECT_FALSE(first.has_value());
   ASSERT_EQ(d1.size(), 1u);
-  EXPECT_EQ(d1[0].summary, "Unable to connect to the Ferrisk cluster");
-  EXPECT_EQ(d1[0].detail, R"(Failed with: {"error":"no"})");
+  EXPECT_EQ(d1[0].Summary, "Unable to connect to the Ferrisk cluster");
+  EXPECT_EQ(d1[0].Detail, R"(Failed with: {"error":"no"})");
   auto [second, d2] = holder->ClusterID(common::Context::Background());
   EXPECT_EQ(second, std::optional<std::string>("uuid-2"));
   EXPECT_TRUE(d2.empty());
@@ -135,8 +135,8 @@ TEST_F(HolderTest, PlaceholderUuidsAreRefusedEveryTime) {
       auto [id, diags] = holder->ClusterID(common::Context::Background());
       EXPECT_FALSE(id.has_value());
       ASSERT_EQ(diags.size(), 1u);
-      EXPECT_EQ(diags[0].summary, "Unable to get cluster UUID");
-      EXPECT_EQ(diags[0].detail,
+      EXPECT_EQ(diags[0].Summary, "Unable to get cluster UUID");
+      EXPECT_EQ(diags[0].Detail,
                 "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
                 "starting up and UUID has not been populated yet.");
     }
@@ -184,13 +184,13 @@ TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
   EXPECT_TRUE(diags.empty());
   auto ctx = common::Context::Background();
   EXPECT_EQ(holder->GetFKClient().error().message(), "ferrisk client not found");
-  EXPECT_EQ(holder->ClusterID(ctx).second.at(0).summary, "ferrisk client not found");
-  EXPECT_EQ(holder->ID(ctx, "x").second.at(0).summary, "ferrisk client not found");
+  EXPECT_EQ(holder->ClusterID(ctx).second.at(0).Summary, "ferrisk client not found");
+  EXPECT_EQ(holder->ID(ctx, "x").second.at(0).Summary, "ferrisk client not found");
   auto [flavor, fd] = holder->ServerFlavor(ctx);
   EXPECT_EQ(flavor, "");
-  EXPECT_EQ(fd.at(0).summary, "ferrisk client not found");
+  EXPECT_EQ(fd.at(0).Summary, "ferrisk client not found");
   // The version then comes from Pravine, whose client is not part of this holder yet.
-  EXPECT_EQ(holder->ServerVersion(ctx).second.at(0).summary, "pravine client not found");
+  EXPECT_EQ(holder->ServerVersion(ctx).second.at(0).Summary, "pravine client not found");
   EXPECT_EQ(holder->GetTavrinClient().error().message(), "tavrin client not found");
   EXPECT_EQ(holder->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
 }

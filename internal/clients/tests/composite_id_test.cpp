@@ -30,12 +30,7 @@ TEST(CompositeId, ParsesExactlyOneSlash) {
     auto [id, diags] = CompositeIdFromStr(bad);
     EXPECT_FALSE(id.has_value()) << bad;
     ASSERT_EQ(diags.size(), 1u) << bad;
-    EXPECT_EQ(diags[0], sdk::diag::Error(summary, detail));
-
-    auto [fid, fdiags] = CompositeIdFromStrFw(bad);
-    EXPECT_FALSE(fid.has_value()) << bad;
-    ASSERT_EQ(fdiags.size(), 1u) << bad;
-    EXPECT_EQ(fdiags[0], framework::diag::NewErrorDiagnostic(summary, detail));
+    EXPECT_EQ(diags[0], framework::diag::NewErrorDiagnostic(summary, detail));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/cluster/cluster.h"
 
 namespace cluster {
@@ -39,12 +40,12 @@ std::string TimeText(const models::BuildDate& t) {
 
 namespace {
 
-sdk::diag::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [info, d2] = ferrisk::GetClusterInfo(ctx, *api);
   if (d2.HasError()) return d2;
-  if (!info) return sdk::diag::Errorf("Unable to connect to the Ferrisk cluster");
+  if (!info) return utils::Errorf("Unable to connect to the Ferrisk cluster");
 
   d.SetId(info->ClusterUUID);
   const auto& v = info->Version;
@@ -66,7 +67,7 @@ sdk::diag::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch
                   }}},
   };
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -100,7 +101,7 @@ std::shared_ptr<sch::Resource> DataSourceClusterInfo() {
       {"version", sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = "Version details of the cluster.",
                               .Elem = version}},
   };
-  r->ReadContext = dataSourceClusterInfoRead;
+  r->ReadContext = utils::SdkCrud(dataSourceClusterInfoRead);
   return r;
 }
 

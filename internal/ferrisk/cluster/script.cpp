@@ -4,6 +4,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/schema/connection.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -14,7 +15,7 @@ namespace cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -39,7 +40,7 @@ Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
       {"source", script->Source},
   };
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -57,9 +58,9 @@ Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
   script.Source = d.Get("source").AsString();
   if (auto [p, ok] = d.GetOk("params"); ok) {
     auto parsed = utils::DecodeFreeValue(p.AsString());
-    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
-      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+      return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
     }
     script.Params = *parsed;
   }
@@ -103,10 +104,10 @@ std::shared_ptr<sch::Resource> ResourceScript() {
                               .Description = "Context in which the script or search template should run."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceScriptPut;
-  r->UpdateContext = resourceScriptPut;
-  r->ReadContext = resourceScriptRead;
-  r->DeleteContext = resourceScriptDelete;
+  r->CreateContext = utils::SdkCrud(resourceScriptPut);
+  r->UpdateContext = utils::SdkCrud(resourceScriptPut);
+  r->ReadContext = utils::SdkCrud(resourceScriptRead);
+  r->DeleteContext = utils::SdkCrud(resourceScriptDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -7,13 +7,14 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/schema/connection.h"
 
 namespace cluster {
 
 namespace sch = sdk::schema;
 using nlohmann::json;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -134,7 +135,7 @@ Diagnostics resourceClusterSettingsRead(const common::Context& ctx, sch::Resourc
   const json server_map = server ? *server : json::object();
   for (const char* key : kBlocks) {
     if (auto st = d.Set(key, flattenSettings(key, configured, server_map)); !st.ok()) {
-      return sdk::diag::FromErr(st.error());
+      return utils::FromErr(st.error());
     }
   }
   return {};
@@ -204,10 +205,10 @@ std::shared_ptr<sch::Resource> ResourceSettings() {
       {"transient", SettingsBlock("Settings do not survive a full cluster restart.")},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceClusterSettingsPut;
-  r->UpdateContext = resourceClusterSettingsPut;
-  r->ReadContext = resourceClusterSettingsRead;
-  r->DeleteContext = resourceClusterSettingsDelete;
+  r->CreateContext = utils::SdkCrud(resourceClusterSettingsPut);
+  r->UpdateContext = utils::SdkCrud(resourceClusterSettingsPut);
+  r->ReadContext = utils::SdkCrud(resourceClusterSettingsRead);
+  r->DeleteContext = utils::SdkCrud(resourceClusterSettingsDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

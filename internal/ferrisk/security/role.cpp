@@ -2,6 +2,7 @@
 // replaces the JSON attributes by the server's compact form, compared by meaning.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/clients/version.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/schema/connection.h"
@@ -14,7 +15,7 @@ namespace security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -123,7 +124,7 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   if (gd.HasError()) return gd;
 
   auto set = [&](const std::string& key, const sch::Dyn& value) -> std::optional<Diagnostics> {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
     return std::nullopt;
   };
   if (auto e = set("name", name)) return *e;
@@ -140,7 +141,7 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   if (auto e = set("cluster", role->Cluster.value_or(std::vector<std::string>{}))) return *e;
   if (!role->Global.is_null()) {
     auto global = utils::EncodeFreeValue(role->Global);
-    if (!global.ok()) return sdk::diag::FromErr(global.error());
+    if (!global.ok()) return utils::FromErr(global.error());
     if (auto e = set("global", *global)) return *e;
   }
   if (auto e = set("indices", flattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;
@@ -150,7 +151,7 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   }
   if (!role->Metadata.is_null()) {
     auto metadata = utils::EncodeFreeValue(role->Metadata);
-    if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+    if (!metadata.ok()) return utils::FromErr(metadata.error());
     if (auto e = set("metadata", *metadata)) return *e;
   }
   if (auto e = set("run_as", role->RusAs.value_or(std::vector<std::string>{}))) return *e;
@@ -162,7 +163,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   if (diags.HasError()) return diags;
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  if (!version) return sdk::diag::Errorf("the server version is unknown");
+  if (!version) return utils::Errorf("the server version is unknown");
   const std::string name = d.Get("name").AsString();
   auto [id, id_diags] = api->ID(ctx, name);
   if (id_diags.HasError()) return id_diags;
@@ -171,7 +172,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   role.Name = name;
   if (auto [v, ok] = d.GetOk("description"); ok) {
     if (*version < minSupportedDescriptionVersion()) {
-      return sdk::diag::Errorf("'description' is supported only for Ferrisk v" +
+      return utils::Errorf("'description' is supported only for Ferrisk v" +
                                minSupportedDescriptionVersion().String() + " and above");
     }
     role.Description = v.AsString();
@@ -187,7 +188,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto [v, ok] = d.GetOk("global"); ok) {
     auto global = DecodeObject(v.AsString());
-    if (!global.ok()) return sdk::diag::FromErr(global.error());
+    if (!global.ok()) return utils::FromErr(global.error());
     role.Global = *global;
   }
   if (auto [v, ok] = d.GetOk("cluster"); ok) role.Cluster = v.AsStrings();
@@ -208,7 +209,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto [v, ok] = d.GetOk("remote_indices"); ok) {
     if (*version < minSupportedRemoteIndicesVersion()) {
-      return sdk::diag::Errorf("'remote_indices' is supported only for Ferrisk v" +
+      return utils::Errorf("'remote_indices' is supported only for Ferrisk v" +
                                minSupportedRemoteIndicesVersion().String() + " and above");
     }
     std::vector<models::RemoteIndexPerms> indices;
@@ -226,7 +227,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
     auto metadata = DecodeObject(v.AsString());
-    if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+    if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
   if (auto [v, ok] = d.GetOk("run_as"); ok) role.RusAs = v.AsStrings();
@@ -327,10 +328,10 @@ std::shared_ptr<sch::Resource> ResourceRole() {
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceSecurityRolePut;
-  r->UpdateContext = resourceSecurityRolePut;
-  r->ReadContext = resourceSecurityRoleRead;
-  r->DeleteContext = resourceSecurityRoleDelete;
+  r->CreateContext = utils::SdkCrud(resourceSecurityRolePut);
+  r->UpdateContext = utils::SdkCrud(resourceSecurityRolePut);
+  r->ReadContext = utils::SdkCrud(resourceSecurityRoleRead);
+  r->DeleteContext = utils::SdkCrud(resourceSecurityRoleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -378,7 +379,7 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = dataSourceSecurityRoleRead;
+  r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleRead);
   return r;
 }
 

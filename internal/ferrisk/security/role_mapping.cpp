@@ -2,6 +2,7 @@
 // schema leaves them unchecked and the put refuses what it cannot decode.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/schema/connection.h"
 #include "internal/utils/jsontext.h"
@@ -11,7 +12,7 @@
 namespace security {
 
 namespace sch = sdk::schema;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -34,28 +35,28 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   if (gd.HasError()) return gd;
 
   auto rules = utils::EncodeFreeValue(mapping->Rules);
-  if (!rules.ok()) return sdk::diag::FromErr(rules.error());
+  if (!rules.ok()) return utils::FromErr(rules.error());
   // The state holds the server's metadata in the compact form with sorted keys, null when absent.
   common::Result<std::string> metadata = std::string("null");
   if (mapping->Metadata) {
     auto decoded = utils::DecodeFreeValue(mapping->Metadata->text);
-    if (!decoded.ok()) return sdk::diag::FromErr(decoded.error());
+    if (!decoded.ok()) return utils::FromErr(decoded.error());
     metadata = utils::EncodeFreeValue(*decoded);
-    if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+    if (!metadata.ok()) return utils::FromErr(metadata.error());
   }
 
   std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", mapping->Name}};
   if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
   if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
     auto templates = utils::EncodeFreeValue(nlohmann::json(*mapping->RoleTemplates));
-    if (!templates.ok()) return sdk::diag::FromErr(templates.error());
+    if (!templates.ok()) return utils::FromErr(templates.error());
     writes.emplace_back("role_templates", *templates);
   }
   writes.emplace_back("enabled", mapping->Enabled);
   writes.emplace_back("rules", *rules);
   writes.emplace_back("metadata", *metadata);
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -68,21 +69,21 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
   if (id_diags.HasError()) return id_diags;
 
   auto rules = utils::DecodeFreeValue(d.Get("rules").AsString());
-  if (!rules.ok()) return sdk::diag::FromErr(rules.error());
+  if (!rules.ok()) return utils::FromErr(rules.error());
   if (!rules->is_object() && !rules->is_null()) {
-    return sdk::diag::Errorf("cannot decode a JSON " + std::string(rules->type_name()) + " into an object");
+    return utils::Errorf("cannot decode a JSON " + std::string(rules->type_name()) + " into an object");
   }
 
   std::vector<nlohmann::json> templates;
   if (auto [v, ok] = d.GetOk("role_templates"); ok) {
     auto parsed = utils::DecodeFreeValue(v.AsString());
-    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_array() && !parsed->is_null()) {
-      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into a list of objects");
+      return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into a list of objects");
     }
     for (const auto& t : *parsed) {
       if (!t.is_object() && !t.is_null()) {
-        return sdk::diag::Errorf("cannot decode a JSON " + std::string(t.type_name()) + " into an object");
+        return utils::Errorf("cannot decode a JSON " + std::string(t.type_name()) + " into an object");
       }
       templates.push_back(t);
     }
@@ -148,10 +149,10 @@ std::shared_ptr<sch::Resource> ResourceRoleMapping() {
                                                                "assigned to each user."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceSecurityRoleMappingPut;
-  r->UpdateContext = resourceSecurityRoleMappingPut;
-  r->ReadContext = resourceSecurityRoleMappingRead;
-  r->DeleteContext = resourceSecurityRoleMappingDelete;
+  r->CreateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
+  r->UpdateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
+  r->ReadContext = utils::SdkCrud(resourceSecurityRoleMappingRead);
+  r->DeleteContext = utils::SdkCrud(resourceSecurityRoleMappingDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -177,7 +178,7 @@ std::shared_ptr<sch::Resource> DataSourceRoleMapping() {
       {"metadata", computed(sch::TypeString, "Additional metadata that helps define which roles are assigned to each user.")},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = dataSourceSecurityRoleMappingRead;
+  r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleMappingRead);
   return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/schema/connection.h"
 #include "libs/sdk/validation/validation.h"
@@ -13,7 +14,7 @@ namespace security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -33,8 +34,8 @@ Diagnostics resourceSecuritySystemUserRead(const common::Context& ctx, sch::Reso
   if (gd.HasError()) return gd;
   if (!user) return gd;
 
-  if (auto st = d.Set("username", name); !st.ok()) return sdk::diag::FromErr(st.error());
-  if (auto st = d.Set("enabled", user->Enabled); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set("username", name); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = d.Set("enabled", user->Enabled); !st.ok()) return utils::FromErr(st.error());
   return {};
 }
 
@@ -56,7 +57,7 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   auto [user, gd] = ferrisk::GetUser(ctx, *api, username);
   if (gd.HasError()) return gd;
   if (!user || !user->IsSystemUser()) {
-    return sdk::diag::Errorf("System user \"" + username + "\" not found");
+    return utils::Errorf("System user \"" + username + "\" not found");
   }
 
   models::UserPassword change;
@@ -110,10 +111,10 @@ std::shared_ptr<sch::Resource> ResourceSystemUser() {
                               .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceSecuritySystemUserPut;
-  r->UpdateContext = resourceSecuritySystemUserPut;
-  r->ReadContext = resourceSecuritySystemUserRead;
-  r->DeleteContext = resourceSecuritySystemUserDelete;
+  r->CreateContext = utils::SdkCrud(resourceSecuritySystemUserPut);
+  r->UpdateContext = utils::SdkCrud(resourceSecuritySystemUserPut);
+  r->ReadContext = utils::SdkCrud(resourceSecuritySystemUserRead);
+  r->DeleteContext = utils::SdkCrud(resourceSecuritySystemUserDelete);
   return r;
 }
 

@@ -2,6 +2,7 @@
 // are never read back: the state keeps what the configuration says.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/schema/connection.h"
 #include "internal/utils/jsontext.h"
@@ -13,7 +14,7 @@ namespace security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -37,7 +38,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
   if (gd.HasError()) return gd;
 
   auto metadata = utils::EncodeFreeValue(user->Metadata);
-  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
   const std::vector<std::pair<std::string, sch::Dyn>> writes = {
       {"username", name},
       {"email", user->Email},
@@ -47,7 +48,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
       {"enabled", user->Enabled},
   };
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -77,9 +78,9 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
   user.Roles = d.Get("roles").AsStrings();
   if (auto [m, ok] = d.GetOk("metadata"); ok) {
     auto parsed = utils::DecodeFreeValue(m.AsString());
-    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
-      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+      return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
     }
     user.Metadata = *parsed;
   }
@@ -146,10 +147,10 @@ std::shared_ptr<sch::Resource> ResourceUser() {
                               .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceSecurityUserPut;
-  r->UpdateContext = resourceSecurityUserPut;
-  r->ReadContext = resourceSecurityUserRead;
-  r->DeleteContext = resourceSecurityUserDelete;
+  r->CreateContext = utils::SdkCrud(resourceSecurityUserPut);
+  r->UpdateContext = utils::SdkCrud(resourceSecurityUserPut);
+  r->ReadContext = utils::SdkCrud(resourceSecurityUserRead);
+  r->DeleteContext = utils::SdkCrud(resourceSecurityUserDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -170,7 +171,7 @@ std::shared_ptr<sch::Resource> DataSourceUser() {
                               .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = dataSourceSecurityUserRead;
+  r->ReadContext = utils::SdkCrud(dataSourceSecurityUserRead);
   return r;
 }
 

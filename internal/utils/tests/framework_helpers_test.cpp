@@ -41,12 +41,12 @@ TEST(Diags, CheckErrorThresholds) {
                     : utils::CheckError(c.status, body, "Unable to get index");
     ASSERT_EQ(d.size(), c.fails ? 1u : 0u) << c.status << " http=" << c.http;
     if (!c.fails) continue;
-    EXPECT_EQ(d[0].severity, sdk::diag::Severity::Error);
-    EXPECT_EQ(d[0].summary, "Unable to get index");
-    EXPECT_EQ(d[0].detail, "Failed with: " + body);  // byte for byte
-    EXPECT_TRUE(d[0].attribute_path.Empty());
+    EXPECT_EQ(d[0].Severity, Severity::Error);
+    EXPECT_EQ(d[0].Summary, "Unable to get index");
+    EXPECT_EQ(d[0].Detail, "Failed with: " + body);  // byte for byte
+    EXPECT_FALSE(d[0].Path.has_value());
   }
-  EXPECT_EQ(utils::CheckError(500, "", "x")[0].detail, "Failed with: ");
+  EXPECT_EQ(utils::CheckError(500, "", "x")[0].Detail, "Failed with: ");
 
   // Below the threshold the body is never read; a read failure names the failure, not the action.
   bool read = false;
@@ -58,13 +58,13 @@ TEST(Diags, CheckErrorThresholds) {
   EXPECT_FALSE(read);
   auto d = utils::CheckStatus(300, utils::kSearchEngineFirstFailure, reader, "Unable");
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].summary, "unexpected EOF");
-  EXPECT_EQ(d[0].detail, "");
+  EXPECT_EQ(d[0].Summary, "unexpected EOF");
+  EXPECT_EQ(d[0].Detail, "");
 
   fkapi::Response endpoint;
   endpoint.StatusCode = 301;
   endpoint.Body = "moved";
-  EXPECT_EQ(utils::CheckError(endpoint, "Unable")[0].detail, "Failed with: moved");
+  EXPECT_EQ(utils::CheckError(endpoint, "Unable")[0].Detail, "Failed with: moved");
   quenmartransport::Response plain;
   plain.status_code = 302;
   EXPECT_TRUE(utils::CheckHttpError(plain, "Unable").empty());
@@ -93,10 +93,30 @@ TEST(Diags, SdkToFrameworkConversion) {
        {fw::diag::NewErrorDiagnostic("a", "1"), fw::diag::NewWarningDiagnostic("a", "1"),
         fw::diag::NewErrorDiagnostic("b", "")}},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(utils::ConvertSDKDiagnosticsToFramework(c.in), c.want) << c.name;
-    EXPECT_EQ(utils::FrameworkDiagsFromSDK(c.in), c.want) << c.name;
-  }
+  for (const auto& c : cases) EXPECT_EQ(utils::ConvertSDKDiagnosticsToFramework(c.in), c.want) << c.name;
+}
+
+// The one conversion the older-style resources go through (every older-style resource test runs
+// through it): severities and paths kept.
+TEST(Diags, ToSdkAtTheOlderEdge) {
+  const Path at = fw::path::Root("roles").AtListIndex(2);
+  Diagnostics in{fw::diag::NewErrorDiagnostic("e", "ed"), fw::diag::NewAttributeWarningDiagnostic(at, "w", ""),
+                 fw::diag::Diagnostic{Severity::Invalid, "i", "", std::nullopt}};
+  sdk::diag::Diagnostics want{sdk::diag::Error("e", "ed"), sdk::diag::Warning("w", "", at.Raw()),
+                              sdk::diag::Warning("i", "")};
+  EXPECT_EQ(utils::ToSdk(in), want);
+
+}
+
+TEST(Diags, ErrorForms) {
+  EXPECT_EQ(utils::Errorf("x"), Diagnostics{fw::diag::NewErrorDiagnostic("x", "")});
+  EXPECT_EQ(utils::FromErr(common::Error("y")), Diagnostics{fw::diag::NewErrorDiagnostic("y", "")});
+  EXPECT_EQ(utils::ErrorText("z"), Diagnostics{fw::diag::NewErrorDiagnostic("z", "z")});
+  Diagnostics in{fw::diag::NewErrorDiagnostic("a", ""), fw::diag::NewErrorDiagnostic("b", "kept"),
+                 fw::diag::NewWarningDiagnostic("c", "")};
+  Diagnostics want{fw::diag::NewErrorDiagnostic("a", "a"), fw::diag::NewErrorDiagnostic("b", "kept"),
+                   fw::diag::NewWarningDiagnostic("c", "")};
+  EXPECT_EQ(utils::WithTextAsDetail(in), want);
 }
 
 TEST(Diags, ConvertToAttrDiags) {

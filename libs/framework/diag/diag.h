@@ -51,6 +51,7 @@ class Diagnostics {
   bool empty() const { return items_.empty(); }
   size_t size() const { return items_.size(); }
   const Diagnostic& operator[](size_t i) const { return items_[i]; }
+  const Diagnostic& at(size_t i) const { return items_.at(i); }
   std::vector<Diagnostic>::const_iterator begin() const { return items_.begin(); }
   std::vector<Diagnostic>::const_iterator end() const { return items_.end(); }
   bool Contains(const Diagnostic& d) const;

@@ -34,17 +34,17 @@ class Ops : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const sdk::diag::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].severity, sdk::diag::Severity::Error);
-  EXPECT_EQ(d[0].summary, summary);
-  EXPECT_EQ(d[0].detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].detail;
+  EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
+  EXPECT_EQ(d[0].Summary, summary);
+  EXPECT_EQ(d[0].Detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].Detail;
 }
 
 TEST_F(Ops, ClusterInfoIsDecodedAndErrorStatusesAreReported) {
   fake.SetClusterUuid("uuid-1");
   auto [info, d] = ferrisk::GetClusterInfo(ctx, *api);
-  ASSERT_TRUE(d.empty()) << d[0].summary;
+  ASSERT_TRUE(d.empty()) << d[0].Summary;
   ASSERT_TRUE(info);
   EXPECT_EQ(info->ClusterUUID, "uuid-1");
 
@@ -105,7 +105,7 @@ TEST_F(Ops, KeyedReadsReportMissingEntries) {
   auto [m, dm] = ferrisk::GetRoleMapping(ctx, *api, "ops");
   EXPECT_FALSE(m);
   ExpectOneError(dm, "unable to find role mapping 'ops' in the cluster", "");
-  EXPECT_EQ(dm[0].detail, "");
+  EXPECT_EQ(dm[0].Detail, "");
 }
 
 TEST_F(Ops, PasswordChangeSendsOnlyWhatIsSet) {
@@ -218,7 +218,7 @@ TEST_F(Ops, BodyComesBeforeTheClient) {
   u.Metadata = Json{{"n", std::nan("")}};
   auto d = ferrisk::PutUser(ctx, *no_client, u);
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_NE(d[0].summary, "ferrisk client not found");
+  EXPECT_NE(d[0].Summary, "ferrisk client not found");
   models::Index idx;
   idx.Name = "i";
   idx.Settings = Json{{"n", std::nan("")}};
@@ -241,14 +241,14 @@ TEST_F(Ops, ScriptsAndRepositories) {
 
   auto [repo, dr] = ferrisk::GetSnapshotRepository(ctx, *api, "r");
   EXPECT_FALSE(repo);
-  EXPECT_TRUE(dr.empty()) << (dr.empty() ? "" : dr[0].summary);
+  EXPECT_TRUE(dr.empty()) << (dr.empty() ? "" : dr[0].Summary);
 }
 
 TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
   ASSERT_TRUE(ferrisk::PutSettings(ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
                   .empty());
   auto [settings, d] = ferrisk::GetSettings(ctx, *api);
-  ASSERT_TRUE(d.empty()) << d[0].summary;
+  ASSERT_TRUE(d.empty()) << d[0].Summary;
   EXPECT_EQ(fake.Last("GET", "/_cluster/settings")->Param("flat_settings"), "true");
   ASSERT_TRUE(settings);
   EXPECT_EQ((*settings)["persistent"]["indices.recovery.max_bytes_per_sec"], "50mb") << settings->dump();

@@ -199,7 +199,7 @@ ferrisk::PutIndexParams tfModel::toPutIndexParams(const std::string& flavor) con
 }
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
-  auto [id, diags] = clients::CompositeIdFromStrFw(ID.ValueString());
+  auto [id, diags] = clients::CompositeIdFromStr(ID.ValueString());
   if (diags.HasError()) return {std::nullopt, diags};
   return {id, {}};
 }

@@ -1,6 +1,5 @@
 // The index resource's operations.
 #include "internal/ferrisk/index/index/index.h"
-#include "internal/utils/diags.h"
 
 namespace index_::index {
 
@@ -9,10 +8,10 @@ using fw::diag::Diagnostics;
 
 namespace {
 
-// Older-style diagnostics of the holder: all of them when one is an error, else none.
-bool TakeSdk(const sdk::diag::Diagnostics& in, Diagnostics* out) {
+// The holder's diagnostics: all of them when one is an error, else none.
+bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
   if (!in.HasError()) return false;
-  out->Append(utils::FrameworkDiagsFromSDK(in));
+  out->Append(in);
   return true;
 }
 
@@ -109,22 +108,18 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   auto [plan, d] = tfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   diags.Append(d);
   if (diags.HasError()) return;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, plan.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "ferrisk client not found");
-    return;
-  }
   auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
-  if (TakeSdk(idd, &diags)) return;
+  if (TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
   auto [index, ad] = plan.toAPIModel(ctx);
   diags.Append(ad);
   if (diags.HasError()) return;
   auto [flavor, fd] = api->ServerFlavor(ctx);
-  if (TakeSdk(fd, &diags)) return;
+  if (TakeErrors(fd, &diags)) return;
   diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.toPutIndexParams(flavor)));
   if (diags.HasError()) return;
 
@@ -144,13 +139,9 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   auto [state, d] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
   if (diags.HasError()) return;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "ferrisk client not found");
-    return;
-  }
   auto [read, rd] = readIndex(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
@@ -169,15 +160,11 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   diags.Append(d1);
   diags.Append(d2);
   if (diags.HasError()) return;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, plan.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "ferrisk client not found");
-    return;
-  }
   auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
-  if (TakeSdk(idd, &diags)) return;
+  if (TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
   auto [plannedIndex, pd] = plan.toAPIModel(ctx);
@@ -219,13 +206,9 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
     diags.AddAttributeError(fw::path::Root("deletion_protection"), msg, msg);
     return;
   }
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "ferrisk client not found");
-    return;
-  }
   auto [id, idd] = state.GetID();
   diags.Append(idd);
   if (diags.HasError()) return;
