@@ -199,6 +199,9 @@ class Server {
   // server does; nullopt (the default) accepts every request.
   void RequireAuthorization(std::optional<std::string> value);
   void RequireBasicAuth(const std::string& user, const std::string& password);
+  // On: "." and ".." path segments are removed before routing, as by a proxy or server that
+  // normalises paths (escaped dots, "%2E", stay names). Off by default.
+  void NormalizePaths(bool on);
 
   // ---- recording ----
   std::vector<Request> Requests() const;

@@ -83,6 +83,23 @@ std::vector<std::string> RawSegments(const std::string& raw_path) {
   return out;
 }
 
+// The path with its "." and ".." segments removed, as a server or proxy that normalises paths
+// reads it; escaped dots ("%2E") are names and stay.
+std::string RemoveDotSegments(const std::string& raw_path) {
+  std::vector<std::string> kept;
+  for (const auto& s : Segments(raw_path)) {
+    if (s == ".") continue;
+    if (s == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(s);
+  }
+  std::string out;
+  for (const auto& s : kept) out += "/" + s;
+  return out.empty() ? "/" : out;
+}
+
 struct CompiledRoute {
   Route route;
   std::vector<std::pair<bool, std::string>> segments;  // (is variable, literal text or variable name)
@@ -430,6 +447,7 @@ struct Server::Impl {
   Json cluster_info = DefaultClusterInfo();
   std::optional<std::string> product_header = std::string("Ferrisk");
   std::optional<std::string> authorization;
+  bool normalize_paths = false;
 
   mutable std::mutex routes_mu;
   std::vector<CompiledRoute> routes;
@@ -536,7 +554,12 @@ struct Server::Impl {
       Reply pre = CheckHeaders(r);
       if (pre.status != 0) return pre;
     }
-    auto segs = RawSegments(r.raw_path);
+    bool normalize = false;
+    {
+      std::lock_guard<std::mutex> lock(config_mu);
+      normalize = normalize_paths;
+    }
+    auto segs = RawSegments(normalize ? RemoveDotSegments(r.raw_path) : r.raw_path);
     std::string method = r.method == "HEAD" ? "GET" : r.method;
     std::optional<CompiledRoute> chosen;
     std::map<std::string, std::string> vars;
@@ -836,6 +859,11 @@ void Server::ClearFaults() {
 void Server::SetProductHeader(std::optional<std::string> value) {
   std::lock_guard<std::mutex> lock(impl_->config_mu);
   impl_->product_header = std::move(value);
+}
+
+void Server::NormalizePaths(bool on) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->normalize_paths = on;
 }
 
 void Server::RequireAuthorization(std::optional<std::string> value) {

@@ -11,6 +11,35 @@ class Script : public OlderCluster {
   Script() : OlderCluster(kType) {}
 };
 
+TEST_P(Script, DotSegmentIdsStayNames) {
+  // Behind anything that removes dot segments, an id of "." or ".." sent as it is would address
+  // another path ("/_scripts/../score" is "/score", an index). Escaped, it names the script.
+  fake.NormalizePaths(true);
+  for (const std::string id : {".", ".."}) {
+    SCOPED_TRACE(id);
+    const std::string escaped = id == "." ? "%2E" : "%2E%2E";
+    fake.ClearRequests();
+    Instance s{kType, {}, ""};
+    json cfg = {{"script_id", id}, {"lang", "lullscript"}, {"source", "1"}, {"context", "score"}};
+    auto d = tf->Apply(s, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto put = fake.Last("PUT", "*");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->raw_path, "/_scripts/" + escaped + "/score");
+    auto stored = fake.Object("script", id);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["context"], "score");
+    EXPECT_TRUE(fake.Names(fakeferrisk::kIndex).empty());
+
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    d = tf->Apply(s, nullptr);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Last("DELETE", "*")->raw_path, "/_scripts/" + escaped);
+    EXPECT_FALSE(fake.Object("script", id));
+  }
+}
+
 TEST_P(Script, Lifecycle) {
   Instance s{kType, {}, ""};
   json cfg = {{"script_id", "s1"}, {"lang", "lullscript"}, {"source", "doc['a'].value * 2"}};

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "libs/common/pathsegment.h"
+
 namespace fkapi {
 
 namespace {
@@ -259,16 +261,20 @@ void Call::Begin(bool with_scheme) {
   if (with_scheme) url_ = "http://";
 }
 
+// The transport sends paths as they are (no dot-segment removal), so a value of "." or ".." is
+// escaped here to keep naming what the caller named.
 void Call::Part(std::string_view record, const std::string& v) {
-  url_ += EscapePathValue(v, escape_);
+  url_ += common::EscapeDotSegment(EscapePathValue(v, escape_));
   if (instrument_ && !record.empty()) instrument_->RecordPathPart(*ctx_, record, v);
 }
 
 void Call::Part(std::string_view record, const std::vector<std::string>& v) {
+  std::string segment;
   for (size_t i = 0; i < v.size(); ++i) {
-    if (i) url_ += ',';
-    url_ += EscapePathValue(v[i], escape_);
+    if (i) segment += ',';
+    segment += EscapePathValue(v[i], escape_);
   }
+  url_ += common::EscapeDotSegment(segment);
   if (instrument_ && !record.empty()) instrument_->RecordPathPart(*ctx_, record, Join(v));
 }
 

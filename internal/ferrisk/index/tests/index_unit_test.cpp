@@ -137,10 +137,73 @@ TEST(JsonObjectValidators, BothStyles) {
 }
 
 TEST(IndexSchema, AttributeNames) {
+  // The setting keys in their order, static ones first, beside the attribute each one names.
+  const std::vector<std::pair<std::string, std::string>> settings = {
+      {"number_of_shards", "number_of_shards"},
+      {"number_of_routing_shards", "number_of_routing_shards"},
+      {"codec", "codec"},
+      {"routing_partition_size", "routing_partition_size"},
+      {"load_fixed_bitset_filters_eagerly", "load_fixed_bitset_filters_eagerly"},
+      {"shard.check_on_startup", "shard_check_on_startup"},
+      {"sort.field", "sort_field"},
+      {"sort.order", "sort_order"},
+      {"mapping.coerce", "mapping_coerce"},
+      {"number_of_replicas", "number_of_replicas"},
+      {"auto_expand_replicas", "auto_expand_replicas"},
+      {"refresh_interval", "refresh_interval"},
+      {"search.idle.after", "search_idle_after"},
+      {"max_result_window", "max_result_window"},
+      {"max_inner_result_window", "max_inner_result_window"},
+      {"max_rescore_window", "max_rescore_window"},
+      {"max_docvalue_fields_search", "max_docvalue_fields_search"},
+      {"max_script_fields", "max_script_fields"},
+      {"max_ngram_diff", "max_ngram_diff"},
+      {"max_shingle_diff", "max_shingle_diff"},
+      {"blocks.read_only", "blocks_read_only"},
+      {"blocks.read_only_allow_delete", "blocks_read_only_allow_delete"},
+      {"blocks.read", "blocks_read"},
+      {"blocks.write", "blocks_write"},
+      {"blocks.metadata", "blocks_metadata"},
+      {"max_refresh_listeners", "max_refresh_listeners"},
+      {"analyze.max_token_count", "analyze_max_token_count"},
+      {"highlight.max_analyzed_offset", "highlight_max_analyzed_offset"},
+      {"max_terms_count", "max_terms_count"},
+      {"max_regex_length", "max_regex_length"},
+      {"query.default_field", "query_default_field"},
+      {"routing.allocation.enable", "routing_allocation_enable"},
+      {"routing.rebalance.enable", "routing_rebalance_enable"},
+      {"gc_deletes", "gc_deletes"},
+      {"default_pipeline", "default_pipeline"},
+      {"final_pipeline", "final_pipeline"},
+      {"unassigned.node_left.delayed_timeout", "unassigned_node_left_delayed_timeout"},
+      {"search.slowlog.threshold.query.warn", "search_slowlog_threshold_query_warn"},
+      {"search.slowlog.threshold.query.info", "search_slowlog_threshold_query_info"},
+      {"search.slowlog.threshold.query.debug", "search_slowlog_threshold_query_debug"},
+      {"search.slowlog.threshold.query.trace", "search_slowlog_threshold_query_trace"},
+      {"search.slowlog.threshold.fetch.warn", "search_slowlog_threshold_fetch_warn"},
+      {"search.slowlog.threshold.fetch.info", "search_slowlog_threshold_fetch_info"},
+      {"search.slowlog.threshold.fetch.debug", "search_slowlog_threshold_fetch_debug"},
+      {"search.slowlog.threshold.fetch.trace", "search_slowlog_threshold_fetch_trace"},
+      {"search.slowlog.level", "search_slowlog_level"},
+      {"indexing.slowlog.threshold.index.warn", "indexing_slowlog_threshold_index_warn"},
+      {"indexing.slowlog.threshold.index.info", "indexing_slowlog_threshold_index_info"},
+      {"indexing.slowlog.threshold.index.debug", "indexing_slowlog_threshold_index_debug"},
+      {"indexing.slowlog.threshold.index.trace", "indexing_slowlog_threshold_index_trace"},
+      {"indexing.slowlog.level", "indexing_slowlog_level"},
+      {"indexing.slowlog.source", "indexing_slowlog_source"},
+  };
+  std::vector<std::string> keys, static_keys;
+  for (const auto& [key, attribute] : settings) keys.push_back(key);
+  static_keys.assign(keys.begin(), keys.begin() + 9);
+  EXPECT_EQ(allSettingsKeys(), keys);
+  EXPECT_EQ(staticSettingsKeys(), static_keys);
+  EXPECT_EQ(dynamicSettingsKeys(), std::vector<std::string>(keys.begin() + 9, keys.end()));
+
   auto s = getSchema();
-  EXPECT_EQ(allSettingsKeys().size(), 52u);
-  EXPECT_TRUE(s.Attributes.count("unassigned_node_left_delayed_timeout"));
-  for (const auto& k : allSettingsKeys()) EXPECT_TRUE(s.Attributes.count(AttributeName(k))) << k;
+  for (const auto& [key, attribute] : settings) {
+    EXPECT_EQ(AttributeName(key), attribute) << key;
+    EXPECT_TRUE(s.Attributes.count(attribute)) << attribute;
+  }
 }
 
 }  // namespace

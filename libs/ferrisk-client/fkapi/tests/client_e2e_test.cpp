@@ -113,6 +113,18 @@ TEST(EndToEnd, RequestsReachTheServerAsBuilt) {
   EXPECT_EQ(seen[4].content_types, 0u);
 }
 
+TEST(EndToEnd, DotSegmentValuesReachTheServerEscaped) {
+  Server srv;
+  auto client = Connect(srv);
+  ASSERT_TRUE(client);
+  ASSERT_TRUE(client->API.Security.GetUser(fkapi::SecurityGetUser::WithUsername("..")).ok());
+  ASSERT_TRUE(client->API.DeleteScript(".").ok());
+  auto seen = srv.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "/_security/user/%2E%2E");
+  EXPECT_EQ(seen[1].target, "/_scripts/%2E");
+}
+
 TEST(EndToEnd, ErrorStatusesAreResponses) {
   Server srv;
   srv.status = 404;

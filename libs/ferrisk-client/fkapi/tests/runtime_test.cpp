@@ -59,6 +59,31 @@ TEST(Escaping, PathValuesAndQueryComponents) {
   }
 }
 
+TEST(Escaping, DotSegmentValuesStayNames) {
+  // A path value of exactly "." or ".." would name another path once dot segments are removed;
+  // it goes out as %2E or %2E%2E. Other dotted values, and lists of more than one value, stay.
+  RecordingTransport t;
+  auto api = fkapi::New(t);
+  struct Case {
+    std::function<common::Result<fkapi::Response>()> call;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {[&] { return api.Get(".", ".."); }, "/%2E/_doc/%2E%2E"},
+      {[&] { return api.Get("...", ".a"); }, "/.../_doc/.a"},
+      {[&] { return api.Security.DeleteUser(".."); }, "/_security/user/%2E%2E"},
+      {[&] { return api.Security.DeleteRole("."); }, "/_security/role/%2E"},
+      {[&] { return api.Indices.Get({".."}); }, "/%2E%2E"},
+      {[&] { return api.Indices.Get({"..", "."}); }, "/..,."},
+      {[&] { return api.Indices.Get({"a..b"}); }, "/a..b"},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(cases[i].call().ok()) << cases[i].path;
+    ASSERT_EQ(t.requests.size(), i + 1);
+    EXPECT_EQ(t.requests[i].url.EscapedPath(), cases[i].path);
+  }
+}
+
 TEST(Query, SortedFormEncodedAndOnlyWhatIsSet) {
   RecordingTransport t;
   auto api = fkapi::New(t);
