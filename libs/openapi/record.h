@@ -242,8 +242,11 @@ struct Codec<T, std::enable_if_t<detail::IsRecord<T>::value>> {
 template <class T>
 struct Codec<T, std::enable_if_t<detail::IsCustom<T>::value && !detail::IsRecord<T>::value>> {
   static void Write(Writer& w, const T& v) {
+    size_t before = w.out().size();
     auto st = v.WriteJSON(w);
     if (!st.ok()) w.Fail(st.error());
+    // A wrapper that holds none of its choices writes nothing, which is no JSON value.
+    if (w.out().size() == before) w.Fail(common::Error("json: error calling MarshalJSON: unexpected end of JSON input"));
   }
   static common::Status Read(const nlohmann::json& j, T& v) { return v.ReadJSON(j); }
   static common::Status ReadNull(T& v) { return v.ReadJSON(nlohmann::json()); }
