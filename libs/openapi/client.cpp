@@ -162,6 +162,10 @@ void AddToQuery(std::vector<std::pair<std::string, std::string>>& query, const s
 }
 
 std::string EscapePathSegment(std::string_view s) {
+  // A whole segment of "." or ".." would move the request to another path once dot segments are
+  // resolved (by URL resolution or by the transport): its dots are escaped.
+  if (s == ".") return "%2E";
+  if (s == "..") return "%2E%2E";
   std::string out;
   for (unsigned char c : s) {
     if (Unreserved(c) || c == '$' || c == '&' || c == '+' || c == ':' || c == '=' || c == '@') out += static_cast<char>(c);

@@ -191,7 +191,7 @@ void AddToQuery(std::vector<std::pair<std::string, std::string>>& query, const s
 std::string FormatParamFloat(double v);
 
 // One path segment: ASCII letters, digits and - . _ ~ $ & + : = @ stay; every other byte is
-// percent-encoded, "/" included.
+// percent-encoded, "/" included; a segment that is exactly "." or ".." has its dots encoded.
 std::string EscapePathSegment(std::string_view s);
 // The query string: keys ascending, values in the order added, form-encoded; square brackets in
 // keys restored so that has_reference[id] stays readable while values keep %5B and %5D.

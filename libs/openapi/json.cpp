@@ -135,28 +135,29 @@ void Writer::String(std::string_view s) {
   out_ += '"';
 }
 
-void Writer::Json(const nlohmann::json& v) {
+template <class J>
+void Writer::JsonT(const J& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
     case nlohmann::json::value_t::discarded: Null(); break;
-    case nlohmann::json::value_t::boolean: Bool(v.get<bool>()); break;
-    case nlohmann::json::value_t::number_integer: Int(v.get<int64_t>()); break;
-    case nlohmann::json::value_t::number_unsigned: Uint(v.get<uint64_t>()); break;
-    case nlohmann::json::value_t::number_float: Float64(v.get<double>()); break;
-    case nlohmann::json::value_t::string: String(v.get_ref<const std::string&>()); break;
+    case nlohmann::json::value_t::boolean: Bool(v.template get<bool>()); break;
+    case nlohmann::json::value_t::number_integer: Int(v.template get<int64_t>()); break;
+    case nlohmann::json::value_t::number_unsigned: Uint(v.template get<uint64_t>()); break;
+    case nlohmann::json::value_t::number_float: Float64(v.template get<double>()); break;
+    case nlohmann::json::value_t::string: String(v.template get_ref<const std::string&>()); break;
     case nlohmann::json::value_t::array: {
       out_ += '[';
       bool first = true;
       for (const auto& e : v) {
         if (!first) out_ += ',';
         first = false;
-        Json(e);
+        JsonT(e);
       }
       out_ += ']';
       break;
     }
     case nlohmann::json::value_t::object: {
-      // std::map keeps the keys in ascending byte order.
+      // nlohmann::json keeps the keys in ascending byte order, ordered_json in their order.
       out_ += '{';
       bool first = true;
       for (const auto& [k, e] : v.items()) {
@@ -164,7 +165,7 @@ void Writer::Json(const nlohmann::json& v) {
         first = false;
         String(k);
         out_ += ':';
-        Json(e);
+        JsonT(e);
       }
       out_ += '}';
       break;
@@ -173,14 +174,16 @@ void Writer::Json(const nlohmann::json& v) {
   }
 }
 
+template void Writer::JsonT(const nlohmann::json&);
+template void Writer::JsonT(const nlohmann::ordered_json&);
+
 void Writer::RawJSON(std::string_view text) {
-  auto v = ParseJSON(text);
-  if (!v.ok()) {
-    Fail(v.error());
+  try {
+    JsonT(nlohmann::ordered_json::parse(text.begin(), text.end()));
+  } catch (const nlohmann::json::exception& e) {
+    Fail(common::Error(e.what()));
     Null();
-    return;
   }
-  Json(*v);
 }
 
 common::Result<nlohmann::json> ParseJSON(std::string_view text) {

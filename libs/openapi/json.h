@@ -25,9 +25,12 @@ class Writer {
   void Float64(double v);
   void String(std::string_view s);
   // Any JSON value as held: objects with sorted keys, numbers read from JSON as they were read.
-  void Json(const nlohmann::json& v);
+  void Json(const nlohmann::json& v) { JsonT(v); }
+  // The same for a value that keeps its keys in the order read.
+  void Json(const nlohmann::ordered_json& v) { JsonT(v); }
   // Text that is already JSON; it is re-read and written through this writer, so escapes and the
-  // absence of white space hold for it too. Text that is not JSON fails the writer.
+  // absence of white space hold for it too, with its keys in their order. Text that is not JSON
+  // fails the writer.
   void RawJSON(std::string_view text);
   void Raw(std::string_view text) { out_ += text; }
 
@@ -40,6 +43,8 @@ class Writer {
   std::string Take() { return std::move(out_); }
 
  private:
+  template <class J>
+  void JsonT(const J& v);
   std::string out_;
   common::Status err_;
 };

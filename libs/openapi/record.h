@@ -98,7 +98,20 @@ struct StringEnum {
 
 class RecordDesc;
 
+// A member that a record of a family does not have (see Record::Auto).
+struct NoField {
+  bool operator==(const NoField&) const = default;
+};
+
 namespace detail {
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsNullable : std::false_type {};
+template <class T>
+struct IsNullable<Nullable<T>> : std::true_type {};
 template <class T, class = void>
 struct IsRecord : std::false_type {};
 template <class T>
@@ -363,7 +376,7 @@ class Record {
   }
 
   template <class T>
-  Record&& Req(T R::*m, std::string key) && {
+  Record& Req(T R::*m, std::string key) {
     d_.members.push_back(MemberDesc{
         std::move(key), Presence::Required, [](const void*) { return true; },
         [m](const void* r, Writer& w) { Codec<T>::Write(w, static_cast<const R*>(r)->*m); },
@@ -371,37 +384,52 @@ class Record {
           T& f = static_cast<R*>(r)->*m;
           return j.is_null() ? Codec<T>::ReadNull(f) : Codec<T>::Read(j, f);
         }});
-    return std::move(*this);
+    return *this;
   }
   // A required list, JSON object or map: absent is written as null.
   template <class T>
-  Record&& Req(std::optional<T> R::*m, std::string key) && {
+  Record& Req(std::optional<T> R::*m, std::string key) {
     AddOptional(m, std::move(key), Presence::Required);
-    return std::move(*this);
+    return *this;
   }
   template <class T>
-  Record&& Opt(std::optional<T> R::*m, std::string key) && {
+  Record& Opt(std::optional<T> R::*m, std::string key) {
     AddOptional(m, std::move(key), Presence::Optional);
-    return std::move(*this);
+    return *this;
   }
   template <class T>
-  Record&& Nul(Nullable<T> R::*m, std::string key) && {
+  Record& Nul(Nullable<T> R::*m, std::string key) {
     AddNullable(m, std::move(key), Presence::Nullable);
-    return std::move(*this);
+    return *this;
   }
   template <class T>
-  Record&& ReqNul(Nullable<T> R::*m, std::string key) && {
+  Record& ReqNul(Nullable<T> R::*m, std::string key) {
     AddNullable(m, std::move(key), Presence::RequiredNullable);
-    return std::move(*this);
+    return *this;
   }
-  Record&& Additional(std::map<std::string, nlohmann::json> R::*m) && {
+  Record& Additional(std::map<std::string, nlohmann::json> R::*m) {
     d_.additional = [m](void* r) { return &(static_cast<R*>(r)->*m); };
     d_.additional_const = [m](const void* r) { return &(static_cast<const R*>(r)->*m); };
-    return std::move(*this);
+    return *this;
   }
-  RecordDesc Build() && {
+  RecordDesc Build() {
     d_.Index();
     return std::move(d_);
+  }
+  // A member whose presence follows from its holder type: a plain value or std::optional<JSON>
+  // is required (absent JSON written as null), another std::optional is optional, Nullable is
+  // required nullable, NoField is no member at all.
+  template <class T>
+  Record& Auto(T R::*m, std::string key) {
+    if constexpr (std::is_same_v<T, NoField>) {
+    } else if constexpr (detail::IsOptional<T>::value && !std::is_same_v<T, std::optional<nlohmann::json>>) {
+      Opt(m, std::move(key));
+    } else if constexpr (detail::IsNullable<T>::value) {
+      ReqNul(m, std::move(key));
+    } else {
+      Req(m, std::move(key));
+    }
+    return *this;
   }
 
  private:

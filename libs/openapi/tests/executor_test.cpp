@@ -95,6 +95,9 @@ TEST_F(Fixture, PathSegmentsKeepOnlyTheirSafeCharacters) {
                                          {"{thingId}", "%7BthingId%7D"},
                                          {"a;b,c?d#e%f", "a%3Bb%2Cc%3Fd%23e%25f"},
                                          {"\xc3\xa9", "%C3%A9"},
+                                         {"..", "%2E%2E"},
+                                         {".", "%2E"},
+                                         {"...", "..."},
                                          {"", ""}}) {
     auto out = openapi::Call<openapi::None>(core, kGet, common::Context::Background(), {{"spaceId", "s"}, {"thingId", c.id}})
                    .Execute();
