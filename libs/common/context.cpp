@@ -72,11 +72,35 @@ std::pair<Context, std::function<void()>> MakeChild(const std::shared_ptr<Contex
 }  // namespace
 
 std::pair<Context, std::function<void()>> Context::WithCancel(const Context& parent) {
-  return MakeChild(parent.state_, std::nullopt, [](std::shared_ptr<State> s) { return Context(std::move(s)); });
+  auto child = MakeChild(parent.state_, std::nullopt, [](std::shared_ptr<State> s) { return Context(std::move(s)); });
+  child.first.values_ = parent.values_;
+  return child;
 }
 
 std::pair<Context, std::function<void()>> Context::WithDeadline(const Context& parent, Clock::time_point deadline) {
-  return MakeChild(parent.state_, deadline, [](std::shared_ptr<State> s) { return Context(std::move(s)); });
+  auto child = MakeChild(parent.state_, deadline, [](std::shared_ptr<State> s) { return Context(std::move(s)); });
+  child.first.values_ = parent.values_;
+  return child;
+}
+
+struct Context::Entry {
+  std::type_index type;
+  std::string text;
+  std::any value;
+  std::shared_ptr<const Entry> next;
+};
+
+Context Context::WithEntry(const std::type_info& type, const std::string& text, std::any value) const {
+  Context child(*this);
+  child.values_ = std::make_shared<const Entry>(Entry{std::type_index(type), text, std::move(value), values_});
+  return child;
+}
+
+const std::any* Context::FindEntry(const std::type_info& type, const std::string& text) const {
+  for (const Entry* e = values_.get(); e; e = e->next.get()) {
+    if (e->type == std::type_index(type) && e->text == text) return &e->value;
+  }
+  return nullptr;
 }
 
 std::pair<Context, std::function<void()>> Context::WithTimeout(const Context& parent, Clock::duration timeout) {

@@ -1,6 +1,7 @@
 #pragma once
 // Cancellation and deadlines carried through a call, in the spirit of a request context:
 // Terraform's StopProvider cancels the provider's root context, which ends in-flight HTTP requests.
+#include <any>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace common {
@@ -40,11 +43,27 @@ class Context {
   uint64_t OnCancel(std::function<void()> fn) const;
   void RemoveCallback(uint64_t id) const;
 
+  // A child carrying one more key-value entry; it shares the parent's cancellation. A lookup finds
+  // the innermost entry whose key has the same type and the same text, so keys of distinct types
+  // never meet even when their texts are equal.
+  template <class Key>
+  Context WithValue(const Key& key, std::any value) const {
+    return WithEntry(typeid(Key), key.text, std::move(value));
+  }
+  template <class Key>
+  const std::any* Value(const Key& key) const {
+    return FindEntry(typeid(Key), key.text);
+  }
+
   struct State;
+  struct Entry;
 
  private:
   explicit Context(std::shared_ptr<State> s) : state_(std::move(s)) {}
+  Context WithEntry(const std::type_info& type, const std::string& text, std::any value) const;
+  const std::any* FindEntry(const std::type_info& type, const std::string& text) const;
   std::shared_ptr<State> state_;
+  std::shared_ptr<const Entry> values_;
 };
 
 }  // namespace common

@@ -1,0 +1,388 @@
+// The record codec: presences, member types, key orders, escapes, number forms and lenient reading,
+// with the expected JSON written by hand.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "libs/openapi/record.h"
+
+namespace {
+
+using openapi::KeyOrder;
+using openapi::Nullable;
+using openapi::Record;
+using openapi::RecordDesc;
+
+struct Color : openapi::StringEnum<Color> {
+  using StringEnum::StringEnum;
+  static constexpr const char* kName = "Color";
+  static constexpr std::array<const char*, 2> kValues = {"red", "green"};
+};
+
+struct Inner {
+  std::optional<std::string> Interval;
+  static const RecordDesc& Describe() {
+    static const RecordDesc d = Record<Inner>("Inner", KeyOrder::Sorted).Opt(&Inner::Interval, "interval").Build();
+    return d;
+  }
+};
+
+// Declared in an order unlike the key order, one member of each presence and kind.
+struct Sample {
+  std::string Zeta;                                   // required
+  std::optional<int32_t> Count;                       // optional
+  Nullable<std::string> Throttle;                     // nullable
+  Nullable<std::string> Owner;                        // required nullable
+  std::optional<std::vector<std::string>> Tags;       // optional list
+  std::optional<std::vector<std::string>> Muted;      // required list
+  std::optional<nlohmann::json> Params;               // required JSON object
+  std::optional<nlohmann::json> State;                // optional JSON object, key "$state"
+  Inner Schedule;                                     // required nested record
+  std::optional<Inner> Delay;                         // optional nested record
+  std::optional<float> Ratio;                         // optional 32-bit float
+  std::optional<double> Wide;                         // optional 64-bit float
+  std::optional<openapi::Time> At;                    // optional timestamp
+  Nullable<openapi::Time> Next;                       // nullable timestamp
+  Color Hue;                                          // required enum
+  std::optional<Color> Tint;                          // optional enum
+  std::optional<std::map<std::string, Inner>> ByName; // optional map of records
+  std::optional<std::vector<std::optional<std::string>>> Holes;  // list of optional strings
+  std::optional<int64_t> Big;
+
+  static const RecordDesc& Describe() {
+    static const RecordDesc d = Record<Sample>("Sample", KeyOrder::Sorted)
+                                    .Req(&Sample::Zeta, "zeta")
+                                    .Opt(&Sample::Count, "count")
+                                    .Nul(&Sample::Throttle, "throttle")
+                                    .ReqNul(&Sample::Owner, "owner")
+                                    .Opt(&Sample::Tags, "tags")
+                                    .Req(&Sample::Muted, "muted")
+                                    .Req(&Sample::Params, "params")
+                                    .Opt(&Sample::State, "$state")
+                                    .Req(&Sample::Schedule, "schedule")
+                                    .Opt(&Sample::Delay, "delay")
+                                    .Opt(&Sample::Ratio, "ratio")
+                                    .Opt(&Sample::Wide, "wide")
+                                    .Opt(&Sample::At, "at")
+                                    .Nul(&Sample::Next, "next")
+                                    .Req(&Sample::Hue, "hue")
+                                    .Opt(&Sample::Tint, "tint")
+                                    .Opt(&Sample::ByName, "byName")
+                                    .Opt(&Sample::Holes, "holes")
+                                    .Opt(&Sample::Big, "big")
+                                    .Build();
+    return d;
+  }
+};
+
+const char* kEmptySample =
+    R"({"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})";
+
+std::string Enc(const Sample& s) {
+  auto r = openapi::Marshal(s);
+  EXPECT_TRUE(r.ok()) << (r.ok() ? "" : r.error().message());
+  return r.ok() ? *r : "";
+}
+
+TEST(Codec, WritesEachPresence) {
+  struct Case {
+    const char* name;
+    std::function<void(Sample&)> fill;
+    std::string want;
+  };
+  std::vector<Case> cases = {
+      {"nothing set: required written, optional and unset nullable left out", [](Sample&) {}, kEmptySample},
+      {"optional present", [](Sample& s) { s.Count = 0; },
+       R"({"count":0,"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})"},
+      {"nullable set to null", [](Sample& s) { s.Throttle.SetNull(); },
+       R"({"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"throttle":null,"zeta":""})"},
+      {"nullable and required nullable set",
+       [](Sample& s) {
+         s.Throttle.Set("1m");
+         s.Owner.Set("elastic");
+       },
+       R"({"hue":"","muted":null,"owner":"elastic","params":null,"schedule":{},"throttle":"1m","zeta":""})"},
+      {"empty lists and objects present",
+       [](Sample& s) {
+         s.Tags.emplace();
+         s.Muted.emplace();
+         s.Params = nlohmann::json::object();
+         s.State = nlohmann::json::object();
+         s.ByName.emplace();
+       },
+       R"({"$state":{},"byName":{},"hue":"","muted":[],"owner":null,"params":{},"schedule":{},"tags":[],"zeta":""})"},
+      {"nested records",
+       [](Sample& s) {
+         s.Schedule.Interval = "1m";
+         s.Delay.emplace();
+         s.ByName = std::map<std::string, Inner>{{"b", Inner{"2m"}}, {"a", Inner{}}};
+       },
+       R"({"byName":{"a":{},"b":{"interval":"2m"}},"delay":{},"hue":"","muted":null,"owner":null,"params":null,"schedule":{"interval":"1m"},"zeta":""})"},
+      {"free JSON with sorted keys and escapes",
+       [](Sample& s) { s.Params = nlohmann::json::parse(R"({"z":1,"a":[true,null,"<b>&"],"m":{"y":2.5,"x":-3}})"); },
+       R"({"hue":"","muted":null,"owner":null,"params":{"a":[true,null,"\u003cb\u003e\u0026"],"m":{"x":-3,"y":2.5},"z":1},"schedule":{},"zeta":""})"},
+      {"list with a null element",
+       [](Sample& s) { s.Holes = std::vector<std::optional<std::string>>{"a", std::nullopt, "c"}; },
+       R"({"holes":["a",null,"c"],"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})"},
+      {"enums written unchecked",
+       [](Sample& s) {
+         s.Hue = "blue";
+         s.Tint = Color("red");
+       },
+       R"({"hue":"blue","muted":null,"owner":null,"params":null,"schedule":{},"tint":"red","zeta":""})"},
+  };
+  for (const auto& c : cases) {
+    Sample s;
+    c.fill(s);
+    EXPECT_EQ(Enc(s), c.want) << c.name;
+  }
+}
+
+TEST(Codec, StringEscapes) {
+  struct Case {
+    std::string in, want;
+  };
+  std::vector<Case> cases = {
+      {"a<b>&c", R"("a\u003cb\u003e\u0026c")"},
+      {"q\"\\", R"("q\"\\")"},
+      {"\n\r\t\b\f", R"("\n\r\t\b\f")"},
+      {std::string("\x01\x1f", 2), R"("\u0001\u001f")"},
+      {"\xe2\x80\xa8\xe2\x80\xa9", R"("\u2028\u2029")"},
+      {"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+      {"bad\xff\xc3", R"("bad\ufffd\ufffd")"},
+  };
+  for (const auto& c : cases) {
+    openapi::Writer w;
+    w.String(c.in);
+    EXPECT_EQ(w.Take(), c.want) << c.in;
+  }
+}
+
+TEST(Codec, NumberForms) {
+  struct F32 {
+    float in;
+    const char* want;
+  };
+  for (const auto& c : std::vector<F32>{{0.1f, "0.1"}, {1.1f, "1.1"}, {3.0f, "3"}, {2.0f, "2"}, {0.0f, "0"},
+                                        {-0.5f, "-0.5"}, {16777216.0f, "16777216"}, {1e-7f, "1e-7"},
+                                        {1e21f, "1e+21"}, {123.456f, "123.456"}}) {
+    EXPECT_EQ(openapi::FormatFloat32(c.in), c.want) << c.want;
+  }
+  struct F64 {
+    double in;
+    const char* want;
+  };
+  for (const auto& c : std::vector<F64>{{0.99, "0.99"}, {2.0, "2"}, {0.000001, "0.000001"}, {0.0000001, "1e-7"},
+                                        {1e21, "1e+21"}, {1e20, "100000000000000000000"}, {0.1, "0.1"},
+                                        {-1.5e-10, "-1.5e-10"}}) {
+    EXPECT_EQ(openapi::FormatFloat64(c.in), c.want) << c.want;
+  }
+  Sample s;
+  s.Ratio = 0.1f;
+  s.Wide = 0.1;
+  EXPECT_EQ(Enc(s), R"({"hue":"","muted":null,"owner":null,"params":null,"ratio":0.1,"schedule":{},"wide":0.1,"zeta":""})");
+  s.Wide = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(openapi::Marshal(s).ok());
+}
+
+TEST(Codec, Timestamps) {
+  struct Case {
+    const char* in;
+    const char* want;  // written back; nullptr when parsing fails
+  };
+  std::vector<Case> cases = {
+      {"2024-03-01T10:20:30Z", "2024-03-01T10:20:30Z"},
+      {"2024-03-01T10:20:30.500Z", "2024-03-01T10:20:30.5Z"},
+      {"2024-03-01T10:20:30.123456789+02:00", "2024-03-01T10:20:30.123456789+02:00"},
+      {"2024-02-29T00:00:00-05:30", "2024-02-29T00:00:00-05:30"},
+      {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+      {"2023-02-29T00:00:00Z", nullptr},
+      {"2024-03-01 10:20:30Z", nullptr},
+      {"2024-03-01T10:20:30", nullptr},
+      {"yesterday", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto t = openapi::Time::Parse(c.in);
+    if (!c.want) {
+      EXPECT_FALSE(t.ok()) << c.in;
+      continue;
+    }
+    ASSERT_TRUE(t.ok()) << c.in << ": " << t.error().message();
+    EXPECT_EQ(*t->Format(), c.want);
+  }
+  // One instant, two offsets; 2024-03-01T10:20:30Z is 1709288430 seconds after the epoch.
+  EXPECT_EQ(*openapi::Time::Parse("2024-03-01T12:20:30+02:00"), openapi::Time::FromUnix(1709288430, 0, 120));
+  EXPECT_EQ(openapi::Time::Parse("2024-03-01T10:20:30Z")->Seconds, 1709288430);
+  EXPECT_TRUE(openapi::Time{}.IsZero());
+  EXPECT_EQ(*openapi::Time{}.Format(), "0001-01-01T00:00:00Z");
+  // A year beyond 9999 has no RFC 3339 form: writing fails.
+  Sample s;
+  s.At = openapi::Time::FromUnix(253402300800);  // 10000-01-01
+  EXPECT_FALSE(openapi::Marshal(s).ok());
+}
+
+TEST(Codec, ReadsLeniently) {
+  Sample s;
+  auto st = openapi::Unmarshal(
+      R"({"ZETA":"z","Count":5,"unknown":{"deep":[1,2]},"throttle":null,"owner":"me","tags":[],"params":{"k":1.0},
+          "$state":{"s":true},"schedule":{"interval":"5m","extra":1},"delay":null,"ratio":3,"at":"2024-01-02T03:04:05Z",
+          "next":null,"hue":"red","tint":null,"byName":{"x":{"interval":"1s"}},"holes":["a",null],"big":9007199254740993})",
+      s);
+  ASSERT_TRUE(st.ok()) << st.error().message();
+  EXPECT_EQ(s.Zeta, "z");  // matched ignoring case
+  EXPECT_EQ(s.Count, 5);
+  EXPECT_TRUE(s.Throttle.IsNull());
+  EXPECT_EQ(*s.Owner.Get(), "me");
+  ASSERT_TRUE(s.Tags);
+  EXPECT_TRUE(s.Tags->empty());
+  EXPECT_EQ(s.Params->at("k"), 1.0);
+  EXPECT_EQ(s.Schedule.Interval, "5m");
+  EXPECT_FALSE(s.Delay);
+  EXPECT_EQ(s.Ratio, 3.0f);
+  EXPECT_EQ(s.At->Seconds, 1704164645);
+  EXPECT_TRUE(s.Next.IsSet());
+  EXPECT_EQ(s.Hue.value, "red");
+  EXPECT_FALSE(s.Tint);
+  EXPECT_EQ(s.ByName->at("x").Interval, "1s");
+  EXPECT_EQ((*s.Holes)[1], std::nullopt);
+  EXPECT_EQ(s.Big, 9007199254740993);
+  // Written back: only what the record declares.
+  EXPECT_EQ(Enc(s),
+            R"({"$state":{"s":true},"at":"2024-01-02T03:04:05Z","big":9007199254740993,"byName":{"x":{"interval":"1s"}},"count":5,"holes":["a",null],"hue":"red","muted":null,"next":null,"owner":"me","params":{"k":1},"ratio":3,"schedule":{"interval":"5m"},"tags":[],"throttle":null,"zeta":"z"})");
+}
+
+TEST(Codec, NullAndMissingKeys) {
+  Sample s;
+  s.Zeta = "kept";
+  s.Count = 1;
+  s.Tags = std::vector<std::string>{"t"};
+  s.Schedule.Interval = "1m";
+  ASSERT_TRUE(openapi::Unmarshal(R"({"zeta":null,"count":null,"tags":null,"schedule":null,"owner":null})", s).ok());
+  EXPECT_EQ(s.Zeta, "kept");           // required string keeps its value
+  EXPECT_FALSE(s.Count);               // optional becomes absent
+  EXPECT_FALSE(s.Tags);                // list becomes absent
+  EXPECT_EQ(s.Schedule.Interval, "1m");  // required record keeps its value
+  EXPECT_TRUE(s.Owner.IsNull());
+  // A required enum handed null is read as the empty text, which is not allowed.
+  auto st = openapi::Unmarshal(R"({"hue":null})", s);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), " is not a valid Color");
+  Sample e;
+  ASSERT_TRUE(openapi::Unmarshal("{}", e).ok());
+  EXPECT_EQ(Enc(e), kEmptySample);
+}
+
+TEST(Codec, WrongKindFailsTheWholeBody) {
+  struct Case {
+    const char* body;
+    const char* want;  // a part of the error text
+  };
+  std::vector<Case> cases = {
+      {R"({"zeta":5})", "cannot unmarshal number 5 into Go value of type string"},
+      {R"({"count":"5"})", "cannot unmarshal string"},
+      {R"({"count":1.5})", "int32"},
+      {R"({"count":1e2})", "int32"},
+      {R"({"count":2147483648})", "int32"},
+      {R"({"big":1.0})", "int64"},
+      {R"({"ratio":1e39})", "float32"},
+      {R"({"tags":{"a":1}})", "array"},
+      {R"({"tags":["a",1]})", "string"},
+      {R"({"schedule":"1m"})", "Inner"},
+      {R"({"at":"2024-13-01T00:00:00Z"})", "RFC 3339"},
+      {R"({"at":5})", "time.Time"},
+      {R"({"hue":"Red"})", "Red is not a valid Color"},
+      {R"({"tint":"blue"})", "blue is not a valid Color"},
+      {R"({"hue":1})", "Color"},
+      {R"({"byName":{"x":"y"}})", "Inner"},
+      {R"({"byName":[]})", "map"},
+      {R"([1,2])", "Sample"},
+      {R"({"zeta":)", "parse error"},
+  };
+  for (const auto& c : cases) {
+    Sample s;
+    auto st = openapi::Unmarshal(c.body, s);
+    ASSERT_FALSE(st.ok()) << c.body;
+    EXPECT_NE(st.error().message().find(c.want), std::string::npos) << c.body << ": " << st.error().message();
+  }
+}
+
+// Declaration order and additional properties, for records of other families.
+struct Declared {
+  std::string Name;
+  std::optional<std::string> Alpha;
+  bool Enabled = false;
+  static const RecordDesc& Describe() {
+    static const RecordDesc d = Record<Declared>("Declared", KeyOrder::Declared)
+                                    .Req(&Declared::Name, "name")
+                                    .Opt(&Declared::Alpha, "alpha")
+                                    .Req(&Declared::Enabled, "enabled")
+                                    .Build();
+    return d;
+  }
+};
+struct Open {
+  std::string Name;
+  std::optional<int32_t> Size;
+  std::map<std::string, nlohmann::json> AdditionalProperties;
+  static const RecordDesc& Describe() {
+    static const RecordDesc d = Record<Open>("Open", KeyOrder::Sorted)
+                                    .Req(&Open::Name, "name")
+                                    .Opt(&Open::Size, "size")
+                                    .Additional(&Open::AdditionalProperties)
+                                    .Build();
+    return d;
+  }
+};
+
+TEST(Codec, KeyOrdersAndAdditionalProperties) {
+  Declared d{"n", "a", true};
+  EXPECT_EQ(*openapi::Marshal(d), R"({"name":"n","alpha":"a","enabled":true})");
+
+  Open o;
+  ASSERT_TRUE(openapi::Unmarshal(R"({"name":"x","Size":3,"zz":{"b":1,"a":"<"},"a":null})", o).ok());
+  EXPECT_EQ(o.Name, "x");
+  EXPECT_FALSE(o.Size);  // exact keys only: "Size" is an additional property
+  EXPECT_EQ(o.AdditionalProperties.size(), 3u);
+  EXPECT_EQ(*openapi::Marshal(o), R"({"Size":3,"a":null,"name":"x","zz":{"a":"\u003c","b":1}})");
+}
+
+TEST(Codec, Accessors) {
+  Sample s;
+  // Nullable: unset, null, value.
+  EXPECT_FALSE(openapi::Has(s, &Sample::Throttle));
+  openapi::SetNil(s, &Sample::Throttle);
+  EXPECT_TRUE(openapi::Has(s, &Sample::Throttle));
+  auto [p, set] = openapi::GetOk(s, &Sample::Throttle);
+  EXPECT_EQ(p, nullptr);
+  EXPECT_TRUE(set);
+  EXPECT_EQ(openapi::Get(s, &Sample::Throttle), "");
+  openapi::Unset(s, &Sample::Throttle);
+  EXPECT_FALSE(openapi::GetOk(s, &Sample::Throttle).second);
+  openapi::Set(s, &Sample::Throttle, "1m");
+  EXPECT_EQ(openapi::Get(s, &Sample::Throttle), "1m");
+  // Optional: zero value when absent.
+  EXPECT_EQ(openapi::Get(s, &Sample::Count), 0);
+  EXPECT_FALSE(openapi::GetOk(s, &Sample::Count).second);
+  openapi::Set(s, &Sample::Count, 7);
+  EXPECT_EQ(*openapi::GetOk(s, &Sample::Count).first, 7);
+  // An absent record answers as empty.
+  const Inner* none = nullptr;
+  EXPECT_FALSE(openapi::Has(none, &Inner::Interval));
+  EXPECT_EQ(openapi::Get(none, &Inner::Interval), "");
+  // Required members always answer with a reference.
+  EXPECT_TRUE(openapi::GetOk(s, &Sample::Zeta).second);
+  EXPECT_TRUE(openapi::IsNil(std::optional<int>()));
+  EXPECT_FALSE(openapi::IsNil(std::optional<std::vector<int>>(std::vector<int>{})));
+}
+
+TEST(Codec, ToMapGivesTheWrittenMembers) {
+  Sample s;
+  s.Count = 2;
+  auto m = openapi::ToMap(s);
+  ASSERT_TRUE(m.ok());
+  EXPECT_EQ((*m)["count"], 2);
+  EXPECT_FALSE(m->contains("tags"));
+  EXPECT_TRUE((*m)["muted"].is_null());
+}
+
+}  // namespace
