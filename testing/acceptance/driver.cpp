@@ -439,6 +439,10 @@ class Case {
         Must({"destroy", "-no-color", "-auto-approve"}, 0);
         Exit e = Terraform({"state", "list"});
         if (!Trim(e.output).empty()) Fail("state after destroy is not empty:\n" + e.output);
+      } else if (op == "destroy_fails") {
+        Exit e = Terraform({"destroy", "-no-color", "-auto-approve"});
+        if (e.code == 0) Fail("destroy succeeded, want a failure with \"" + arg + "\":\n" + e.output);
+        if (e.output.find(arg) == std::string::npos) Fail("destroy failed without \"" + arg + "\":\n" + e.output);
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);

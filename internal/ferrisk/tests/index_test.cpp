@@ -80,13 +80,17 @@ TEST_P(Cluster, IndexLifecycle) {
   EXPECT_EQ(fake.Count("DELETE", "/logs"), 1u);
   EXPECT_EQ(fake.Count("PUT", "/logs"), 1u);
 
-  // Import fills what a read fills.
+  // Import fills what a read fills, the settings the server reports, and the create defaults.
   Instance imported;
   d = tf->Import(kType, "cluster-1/logs", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "name"), "logs");
   EXPECT_EQ(Terraform::Attr(imported.state, "alias").size(), 1u);
-  EXPECT_TRUE(Terraform::Attr(imported.state, "number_of_shards").is_null());
+  EXPECT_EQ(Terraform::Attr(imported.state, "number_of_shards"), 2);
+  EXPECT_TRUE(Terraform::Attr(imported.state, "codec").is_null());
+  EXPECT_EQ(Terraform::Attr(imported.state, "deletion_protection"), true);
+  EXPECT_EQ(Terraform::Attr(imported.state, "wait_for_active_shards"), "1");
+  EXPECT_EQ(Terraform::Attr(imported.state, "master_timeout"), "30s");
   Instance missing;
   d = tf->Import(kType, "cluster-1/nope", &missing);
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);

@@ -21,7 +21,21 @@ namespace index_::index {
 namespace fw = framework;
 namespace types = framework::types;
 
-// Setting keys without the "index." prefix; the attribute of a key replaces every "." by "_".
+// One setting attribute. Keys are written without the "index." prefix; the attribute of a key
+// replaces every "." by "_". Static settings can only be given when the index is created.
+enum class Kind { Int, Str, Bool, StrSet, StrList };
+struct SettingDef {
+  const char* key;
+  bool is_static;
+  Kind kind;
+  const char* description;
+  std::vector<std::string> one_of;
+};
+// The one table of settings; the key lists below are views of it.
+const std::vector<SettingDef>& settingDefs();
+// The server's value of a setting from its flat settings ("index.<key>": text), in the attribute's
+// kind; nullopt when the server reports none (or one the attribute cannot hold).
+std::optional<tfplugin::tftypes::Value> settingFromServer(const SettingDef& def, const nlohmann::json& flat);
 const std::vector<std::string>& staticSettingsKeys();
 const std::vector<std::string>& dynamicSettingsKeys();
 const std::vector<std::string>& allSettingsKeys();  // static first
@@ -84,6 +98,8 @@ struct tfModel {
   std::pair<fw::attr::Value, bool> getFieldValueByTagValue(const std::string& attribute) const;
   ferrisk::PutIndexParams toPutIndexParams(const std::string& flavor) const;
   std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
+  // Sets every setting attribute the server reports in its flat settings (used after an import).
+  void setSettingsFromServer(const nlohmann::json& flat);
   fw::diag::Diagnostics populateFromAPI(const common::Context& ctx, const std::string& indexName,
                                         const models::Index& apiModel);
 };

@@ -253,6 +253,14 @@ Diagnostics setSettingsFromAPI(const common::Context&, tfModel* model, const mod
   return d;
 }
 
+void tfModel::setSettingsFromServer(const nlohmann::json& flat) {
+  for (const auto& def : settingDefs()) {
+    auto it = SettingAttributes.find(AttributeName(def.key));
+    if (it == SettingAttributes.end()) continue;
+    if (auto v = settingFromServer(def, flat)) it->second.Raw = *v;
+  }
+}
+
 Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::string& indexName,
                                      const models::Index& apiModel) {
   Diagnostics d;

@@ -142,12 +142,18 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
+  // Only an import leaves `name` unset: its read also takes the settings the server reports.
+  const bool imported = state.Name.IsNull();
   auto [read, rd] = readIndex(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
     resp->State.RemoveResource(ctx);
     return;
+  }
+  if (imported) {
+    nlohmann::json flat;
+    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) read->setSettingsFromServer(flat);
   }
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
@@ -218,6 +224,13 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
 void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                            fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
+  if (resp->Diagnostics.HasError()) return;
+  // The defaults a create would have planned, so that a configuration that leaves them out plans
+  // no change (a null deletion_protection would count as false).
+  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("deletion_protection"), types::BoolValue(true)));
+  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("wait_for_active_shards"), types::StringValue("1")));
+  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("master_timeout"), types::StringValue("30s")));
+  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("timeout"), types::StringValue("30s")));
 }
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }

@@ -1,4 +1,4 @@
-// The index resource's schema and setting key lists.
+// The index resource's schema and its table of setting attributes.
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
 #include "internal/schema/connection.h"
@@ -16,40 +16,6 @@ namespace index_::index {
 
 namespace sch = framework::schema;
 
-const std::vector<std::string>& staticSettingsKeys() {
-  static const std::vector<std::string> keys = {
-      "number_of_shards", "number_of_routing_shards", "codec", "routing_partition_size",
-      "load_fixed_bitset_filters_eagerly", "shard.check_on_startup", "sort.field", "sort.order", "mapping.coerce"};
-  return keys;
-}
-
-const std::vector<std::string>& dynamicSettingsKeys() {
-  static const std::vector<std::string> keys = {
-      "number_of_replicas", "auto_expand_replicas", "refresh_interval", "search.idle.after", "max_result_window",
-      "max_inner_result_window", "max_rescore_window", "max_docvalue_fields_search", "max_script_fields",
-      "max_ngram_diff", "max_shingle_diff", "blocks.read_only", "blocks.read_only_allow_delete", "blocks.read",
-      "blocks.write", "blocks.metadata", "max_refresh_listeners", "analyze.max_token_count",
-      "highlight.max_analyzed_offset", "max_terms_count", "max_regex_length", "query.default_field",
-      "routing.allocation.enable", "routing.rebalance.enable", "gc_deletes", "default_pipeline", "final_pipeline",
-      "unassigned.node_left.delayed_timeout", "search.slowlog.threshold.query.warn",
-      "search.slowlog.threshold.query.info", "search.slowlog.threshold.query.debug",
-      "search.slowlog.threshold.query.trace", "search.slowlog.threshold.fetch.warn",
-      "search.slowlog.threshold.fetch.info", "search.slowlog.threshold.fetch.debug",
-      "search.slowlog.threshold.fetch.trace", "search.slowlog.level", "indexing.slowlog.threshold.index.warn",
-      "indexing.slowlog.threshold.index.info", "indexing.slowlog.threshold.index.debug",
-      "indexing.slowlog.threshold.index.trace", "indexing.slowlog.level", "indexing.slowlog.source"};
-  return keys;
-}
-
-const std::vector<std::string>& allSettingsKeys() {
-  static const std::vector<std::string> keys = [] {
-    std::vector<std::string> all = staticSettingsKeys();
-    all.insert(all.end(), dynamicSettingsKeys().begin(), dynamicSettingsKeys().end());
-    return all;
-  }();
-  return keys;
-}
-
 std::string AttributeName(const std::string& key) {
   std::string out = key;
   for (char& c : out) {
@@ -58,111 +24,208 @@ std::string AttributeName(const std::string& key) {
   return out;
 }
 
-namespace {
-
-enum class Kind { Int, Str, Bool, StrSet, StrList };
-
-struct SettingDef {
-  const char* key;
-  Kind kind;
-  const char* description;
-  std::vector<std::string> one_of;
-};
-
-const std::vector<SettingDef>& SettingDefs() {
+// Every setting attribute, static ones first; the order is the order settings are sent in.
+const std::vector<SettingDef>& settingDefs() {
   static const std::vector<SettingDef> defs = {
-      {"number_of_shards", Kind::Int, "Number of shards for the index.", {}},
-      {"number_of_routing_shards", Kind::Int, "Value used with number_of_shards to route documents to a primary shard.", {}},
-      {"codec", Kind::Str, "The compression of stored data: the default uses LZ4, `best_compression` uses DEFLATE; leave unset for the default.", {"best_compression"}},
-      {"routing_partition_size", Kind::Int, "The number of shards a custom routing value can go to.", {}},
-      {"load_fixed_bitset_filters_eagerly", Kind::Bool, "Whether cached filters are pre-loaded for nested queries.", {}},
-      {"shard.check_on_startup", Kind::Str, "Whether shards are checked for corruption before opening.", {"false", "true", "checksum"}},
-      {"sort.field", Kind::StrSet, "The fields to sort the shards by.", {}},
-      {"sort.order", Kind::StrList, "The sort direction per field, `asc` or `desc`.", {}},
-      {"mapping.coerce", Kind::Bool, "Index-level coercion for all mapping types.", {}},
-      {"number_of_replicas", Kind::Int, "Number of shard replicas.", {}},
-      {"auto_expand_replicas", Kind::Str, "Replicas follow the node count: a dash-delimited lower and upper bound, or `all` as upper bound.", {}},
-      {"refresh_interval", Kind::Str, "How often the index is refreshed; `-1` disables refresh.", {}},
-      {"search.idle.after", Kind::Str, "Time without search or get requests after which a shard is search idle.", {}},
-      {"max_result_window", Kind::Int, "The maximum of `from + size` for searches.", {}},
-      {"max_inner_result_window", Kind::Int, "The maximum of `from + size` for inner hits and top-hits aggregations.", {}},
-      {"max_rescore_window", Kind::Int, "The maximum `window_size` of rescore requests.", {}},
-      {"max_docvalue_fields_search", Kind::Int, "The maximum number of docvalue fields in a query.", {}},
-      {"max_script_fields", Kind::Int, "The maximum number of script fields in a query.", {}},
-      {"max_ngram_diff", Kind::Int, "The maximum difference between min_gram and max_gram of n-gram tokenizers and filters.", {}},
-      {"max_shingle_diff", Kind::Int, "The maximum difference between max_shingle_size and min_shingle_size of the shingle filter.", {}},
-      {"blocks.read_only", Kind::Bool, "True makes the index and its metadata read only.", {}},
-      {"blocks.read_only_allow_delete", Kind::Bool, "Read only, but deleting the index is allowed.", {}},
-      {"blocks.read", Kind::Bool, "True disables reads.", {}},
-      {"blocks.write", Kind::Bool, "True disables data writes (metadata unaffected).", {}},
-      {"blocks.metadata", Kind::Bool, "True disables metadata reads and writes.", {}},
-      {"max_refresh_listeners", Kind::Int, "The maximum refresh listeners per shard.", {}},
-      {"analyze.max_token_count", Kind::Int, "The maximum tokens produced by the analyze API.", {}},
-      {"highlight.max_analyzed_offset", Kind::Int, "The maximum characters analysed for a highlight request.", {}},
-      {"max_terms_count", Kind::Int, "The maximum terms in a terms query.", {}},
-      {"max_regex_length", Kind::Int, "The maximum regular-expression length in a regexp query.", {}},
-      {"query.default_field", Kind::StrSet, "Wildcard patterns of the fields searched by default.", {}},
-      {"routing.allocation.enable", Kind::Str, "Shard allocation for the index.", {"all", "primaries", "new_primaries", "none"}},
-      {"routing.rebalance.enable", Kind::Str, "Shard rebalancing for the index.", {"all", "primaries", "replicas", "none"}},
-      {"gc_deletes", Kind::Str, "How long a deleted document's version number stays available.", {}},
-      {"default_pipeline", Kind::Str, "The default ingest pipeline; indexing fails if it does not exist.", {}},
-      {"final_pipeline", Kind::Str, "The ingest pipeline run after all others; `_none` runs none.", {}},
-      {"unassigned.node_left.delayed_timeout", Kind::Str, "Delay before replicas of a departed node are reallocated.", {}},
-      {"search.slowlog.threshold.query.warn", Kind::Str, "Query-phase cutoff of the search slow log at level warn (example `10s`).", {}},
-      {"search.slowlog.threshold.query.info", Kind::Str, "Query-phase cutoff at level info (example `5s`).", {}},
-      {"search.slowlog.threshold.query.debug", Kind::Str, "Query-phase cutoff at level debug (example `2s`).", {}},
-      {"search.slowlog.threshold.query.trace", Kind::Str, "Query-phase cutoff at level trace (example `500ms`).", {}},
-      {"search.slowlog.threshold.fetch.warn", Kind::Str, "Fetch-phase cutoff at level warn.", {}},
-      {"search.slowlog.threshold.fetch.info", Kind::Str, "Fetch-phase cutoff at level info.", {}},
-      {"search.slowlog.threshold.fetch.debug", Kind::Str, "Fetch-phase cutoff at level debug.", {}},
-      {"search.slowlog.threshold.fetch.trace", Kind::Str, "Fetch-phase cutoff at level trace.", {}},
-      {"search.slowlog.level", Kind::Str, "The level of the search slow log.", {"warn", "info", "debug", "trace"}},
-      {"indexing.slowlog.threshold.index.warn", Kind::Str, "Indexing slow-log cutoff at level warn.", {}},
-      {"indexing.slowlog.threshold.index.info", Kind::Str, "Indexing slow-log cutoff at level info.", {}},
-      {"indexing.slowlog.threshold.index.debug", Kind::Str, "Indexing slow-log cutoff at level debug.", {}},
-      {"indexing.slowlog.threshold.index.trace", Kind::Str, "Indexing slow-log cutoff at level trace.", {}},
-      {"indexing.slowlog.level", Kind::Str, "The level of the indexing slow log.", {"warn", "info", "debug", "trace"}},
-      {"indexing.slowlog.source", Kind::Str, "Characters of `_source` written to slow-log lines; `false` or `0` writes none, `true` all.", {}},
+      {"number_of_shards", true, Kind::Int, "Number of shards for the index.", {}},
+      {"number_of_routing_shards", true, Kind::Int, "Value used with number_of_shards to route documents to a primary shard.", {}},
+      {"codec", true, Kind::Str, "The compression of stored data: the default uses LZ4, `best_compression` uses DEFLATE; leave unset for the default.", {"best_compression"}},
+      {"routing_partition_size", true, Kind::Int, "The number of shards a custom routing value can go to.", {}},
+      {"load_fixed_bitset_filters_eagerly", true, Kind::Bool, "Whether cached filters are pre-loaded for nested queries.", {}},
+      {"shard.check_on_startup", true, Kind::Str, "Whether shards are checked for corruption before opening.", {"false", "true", "checksum"}},
+      {"sort.field", true, Kind::StrSet, "The fields to sort the shards by.", {}},
+      {"sort.order", true, Kind::StrList, "The sort direction per field, `asc` or `desc`.", {}},
+      {"mapping.coerce", true, Kind::Bool, "Index-level coercion for all mapping types.", {}},
+      {"number_of_replicas", false, Kind::Int, "Number of shard replicas.", {}},
+      {"auto_expand_replicas", false, Kind::Str, "Replicas follow the node count: a dash-delimited lower and upper bound, or `all` as upper bound.", {}},
+      {"refresh_interval", false, Kind::Str, "How often the index is refreshed; `-1` disables refresh.", {}},
+      {"search.idle.after", false, Kind::Str, "Time without search or get requests after which a shard is search idle.", {}},
+      {"max_result_window", false, Kind::Int, "The maximum of `from + size` for searches.", {}},
+      {"max_inner_result_window", false, Kind::Int, "The maximum of `from + size` for inner hits and top-hits aggregations.", {}},
+      {"max_rescore_window", false, Kind::Int, "The maximum `window_size` of rescore requests.", {}},
+      {"max_docvalue_fields_search", false, Kind::Int, "The maximum number of docvalue fields in a query.", {}},
+      {"max_script_fields", false, Kind::Int, "The maximum number of script fields in a query.", {}},
+      {"max_ngram_diff", false, Kind::Int, "The maximum difference between min_gram and max_gram of n-gram tokenizers and filters.", {}},
+      {"max_shingle_diff", false, Kind::Int, "The maximum difference between max_shingle_size and min_shingle_size of the shingle filter.", {}},
+      {"blocks.read_only", false, Kind::Bool, "True makes the index and its metadata read only.", {}},
+      {"blocks.read_only_allow_delete", false, Kind::Bool, "Read only, but deleting the index is allowed.", {}},
+      {"blocks.read", false, Kind::Bool, "True disables reads.", {}},
+      {"blocks.write", false, Kind::Bool, "True disables data writes (metadata unaffected).", {}},
+      {"blocks.metadata", false, Kind::Bool, "True disables metadata reads and writes.", {}},
+      {"max_refresh_listeners", false, Kind::Int, "The maximum refresh listeners per shard.", {}},
+      {"analyze.max_token_count", false, Kind::Int, "The maximum tokens produced by the analyze API.", {}},
+      {"highlight.max_analyzed_offset", false, Kind::Int, "The maximum characters analysed for a highlight request.", {}},
+      {"max_terms_count", false, Kind::Int, "The maximum terms in a terms query.", {}},
+      {"max_regex_length", false, Kind::Int, "The maximum regular-expression length in a regexp query.", {}},
+      {"query.default_field", false, Kind::StrSet, "Wildcard patterns of the fields searched by default.", {}},
+      {"routing.allocation.enable", false, Kind::Str, "Shard allocation for the index.", {"all", "primaries", "new_primaries", "none"}},
+      {"routing.rebalance.enable", false, Kind::Str, "Shard rebalancing for the index.", {"all", "primaries", "replicas", "none"}},
+      {"gc_deletes", false, Kind::Str, "How long a deleted document's version number stays available.", {}},
+      {"default_pipeline", false, Kind::Str, "The default ingest pipeline; indexing fails if it does not exist.", {}},
+      {"final_pipeline", false, Kind::Str, "The ingest pipeline run after all others; `_none` runs none.", {}},
+      {"unassigned.node_left.delayed_timeout", false, Kind::Str, "Delay before replicas of a departed node are reallocated.", {}},
+      {"search.slowlog.threshold.query.warn", false, Kind::Str, "Query-phase cutoff of the search slow log at level warn (example `10s`).", {}},
+      {"search.slowlog.threshold.query.info", false, Kind::Str, "Query-phase cutoff at level info (example `5s`).", {}},
+      {"search.slowlog.threshold.query.debug", false, Kind::Str, "Query-phase cutoff at level debug (example `2s`).", {}},
+      {"search.slowlog.threshold.query.trace", false, Kind::Str, "Query-phase cutoff at level trace (example `500ms`).", {}},
+      {"search.slowlog.threshold.fetch.warn", false, Kind::Str, "Fetch-phase cutoff at level warn.", {}},
+      {"search.slowlog.threshold.fetch.info", false, Kind::Str, "Fetch-phase cutoff at level info.", {}},
+      {"search.slowlog.threshold.fetch.debug", false, Kind::Str, "Fetch-phase cutoff at level debug.", {}},
+      {"search.slowlog.threshold.fetch.trace", false, Kind::Str, "Fetch-phase cutoff at level trace.", {}},
+      {"search.slowlog.level", false, Kind::Str, "The level of the search slow log.", {"warn", "info", "debug", "trace"}},
+      {"indexing.slowlog.threshold.index.warn", false, Kind::Str, "Indexing slow-log cutoff at level warn.", {}},
+      {"indexing.slowlog.threshold.index.info", false, Kind::Str, "Indexing slow-log cutoff at level info.", {}},
+      {"indexing.slowlog.threshold.index.debug", false, Kind::Str, "Indexing slow-log cutoff at level debug.", {}},
+      {"indexing.slowlog.threshold.index.trace", false, Kind::Str, "Indexing slow-log cutoff at level trace.", {}},
+      {"indexing.slowlog.level", false, Kind::Str, "The level of the indexing slow log.", {"warn", "info", "debug", "trace"}},
+      {"indexing.slowlog.source", false, Kind::Str, "Characters of `_source` written to slow-log lines; `false` or `0` writes none, `true` all.", {}},
   };
   return defs;
 }
 
-bool IsStatic(const std::string& key) {
-  for (const auto& k : staticSettingsKeys()) {
-    if (k == key) return true;
+namespace {
+
+const std::vector<std::string>& KeysWhere(bool is_static) {
+  static const auto make = [](bool st) {
+    std::vector<std::string> keys;
+    for (const auto& def : settingDefs()) {
+      if (def.is_static == st) keys.push_back(def.key);
+    }
+    return keys;
+  };
+  static const std::vector<std::string> statics = make(true), dynamics = make(false);
+  return is_static ? statics : dynamics;
+}
+
+}  // namespace
+
+const std::vector<std::string>& staticSettingsKeys() { return KeysWhere(true); }
+const std::vector<std::string>& dynamicSettingsKeys() { return KeysWhere(false); }
+const std::vector<std::string>& allSettingsKeys() {
+  static const std::vector<std::string> keys = [] {
+    std::vector<std::string> all;
+    for (const auto& def : settingDefs()) all.push_back(def.key);
+    return all;
+  }();
+  return keys;
+}
+
+std::optional<tfplugin::tftypes::Value> settingFromServer(const SettingDef& def, const nlohmann::json& flat) {
+  namespace tft = tfplugin::tftypes;
+  if (!flat.is_object()) return std::nullopt;
+  auto it = flat.find(std::string("index.") + def.key);
+  if (it == flat.end() || it->is_null()) return std::nullopt;
+  const nlohmann::json& v = *it;
+  // The server answers flat settings as strings (lists as arrays of strings); numbers and
+  // booleans are read as well, in case a server answers them natively.
+  auto text = [](const nlohmann::json& j) -> std::optional<std::string> {
+    if (j.is_string()) return j.get<std::string>();
+    if (j.is_boolean()) return std::string(j.get<bool>() ? "true" : "false");
+    if (j.is_number_integer()) return j.dump();
+    return std::nullopt;
+  };
+  switch (def.kind) {
+    case Kind::Int: {
+      auto t = text(v);
+      if (!t) return std::nullopt;
+      auto n = tft::Number::Parse(*t);
+      if (!n.ok() || !n->IsInt64()) return std::nullopt;
+      return tft::Value::Number(*n);
+    }
+    case Kind::Bool: {
+      auto t = text(v);
+      if (!t || (*t != "true" && *t != "false")) return std::nullopt;
+      return tft::Value::Bool(*t == "true");
+    }
+    case Kind::Str: {
+      auto t = text(v);
+      if (!t) return std::nullopt;
+      return tft::Value::String(*t);
+    }
+    case Kind::StrSet:
+    case Kind::StrList: {
+      std::vector<tft::Value> elems;
+      if (v.is_array()) {
+        for (const auto& e : v) {
+          auto t = text(e);
+          if (!t) return std::nullopt;
+          elems.push_back(tft::Value::String(*t));
+        }
+      } else if (auto t = text(v)) {
+        // A list written as one comma-separated text.
+        for (size_t start = 0;;) {
+          size_t comma = t->find(',', start);
+          elems.push_back(tft::Value::String(t->substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+          if (comma == std::string::npos) break;
+          start = comma + 1;
+        }
+      } else {
+        return std::nullopt;
+      }
+      return def.kind == Kind::StrSet ? tft::Value::Set(tft::Type::String(), std::move(elems))
+                                      : tft::Value::List(tft::Type::String(), std::move(elems));
+    }
   }
-  return false;
+  return std::nullopt;
+}
+
+namespace {
+
+// A static setting forces a replacement only when it really changes what the index holds: never
+// when the prior value is null (as after an import) and the server already holds the planned value,
+// and never when the setting leaves the configuration (the index keeps its value; nothing is sent).
+template <class I>
+std::shared_ptr<const I> ReplaceOnRealChange(const SettingDef& def) {
+  const char* d = "If the value of this setting changes from what the index holds, Terraform will destroy and "
+                  "recreate the index.";
+  return framework::planmodifier::MakeRequiresReplaceIf<I>(
+      [&def](const common::Context& ctx, const typename I::RequestT& req,
+             framework::planmodifier::RequiresReplaceIfFuncResponse* r) {
+        if (req.PlanValue.IsNull()) return;
+        if (req.StateValue.IsNull() && !req.PlanValue.IsUnknown()) {
+          fw::jsontypes::Normalized raw;
+          r->Diagnostics.Append(req.State.GetAttribute(ctx, fw::path::Root("settings_raw"), &raw));
+          if (r->Diagnostics.HasError()) return;
+          nlohmann::json flat;
+          if (!raw.IsNull() && !raw.IsUnknown() && !raw.Unmarshal(&flat).HasError()) {
+            auto server = settingFromServer(def, flat);
+            if (server && *server == req.PlanValue.ToAttrValue().Raw) return;
+          }
+        }
+        r->RequiresReplace = true;
+      },
+      d, d);
 }
 
 sch::Attribute SettingAttribute(const SettingDef& def) {
-  const bool replace = IsStatic(def.key);
+  const bool replace = def.is_static;
   std::string desc = def.description;
   switch (def.kind) {
     case Kind::Int: {
       sch::Int64Attribute a{.Description = desc, .Optional = true};
-      if (replace) a.PlanModifiers = {framework::int64planmodifier::RequiresReplace()};
+      if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Int64>(def)};
       return a;
     }
     case Kind::Bool: {
       sch::BoolAttribute a{.Description = desc, .Optional = true};
-      if (replace) a.PlanModifiers = {framework::boolplanmodifier::RequiresReplace()};
+      if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Bool>(def)};
       return a;
     }
     case Kind::StrSet: {
       sch::SetAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
-      if (replace) a.PlanModifiers = {framework::setplanmodifier::RequiresReplace()};
+      if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Set>(def)};
       return a;
     }
     case Kind::StrList: {
       sch::ListAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
-      if (replace) a.PlanModifiers = {framework::listplanmodifier::RequiresReplace()};
+      if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::List>(def)};
       return a;
     }
     case Kind::Str:
     default: {
       sch::StringAttribute a{.Description = desc, .Optional = true};
       if (!def.one_of.empty()) a.Validators = {framework::stringvalidator::OneOf(def.one_of)};
-      if (replace) a.PlanModifiers = {framework::stringplanmodifier::RequiresReplace()};
+      if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::String>(def)};
       return a;
     }
   }
@@ -249,7 +312,7 @@ sch::Schema getSchema() {
                                        .CustomType = customtypes::DurationType{},
                                        .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
   };
-  for (const auto& def : SettingDefs()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
+  for (const auto& def : settingDefs()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
 
   sch::SetNestedBlock alias{
       .Description = "Aliases of the index.",

@@ -206,5 +206,32 @@ TEST(IndexSchema, AttributeNames) {
   }
 }
 
+// After an import the setting attributes take the server's flat settings, in their own kinds.
+TEST(IndexModel, SettingsFromTheServersFlatSettings) {
+  json flat = {{"index.number_of_shards", "1"},          {"index.number_of_replicas", "0"},
+               {"index.blocks.write", "true"},           {"index.refresh_interval", "5s"},
+               {"index.sort.field", json::array({"b", "a"})}, {"index.sort.order", json::array({"desc", "asc"})},
+               {"index.query.default_field", "title,body"}, {"index.max_result_window", "not a number"},
+               {"index.uuid", "u1"}};
+  tfModel m = Model({{"id", S("c/i")}});
+  m.setSettingsFromServer(flat);
+  auto at = [&](const char* a) { return m.SettingAttributes.at(a).Raw; };
+  auto strs = [](std::vector<std::string> v) {
+    std::vector<tft::Value> out;
+    for (auto& s : v) out.push_back(S(s));
+    return out;
+  };
+  EXPECT_EQ(at("number_of_shards"), N(1));
+  EXPECT_EQ(at("number_of_replicas"), N(0));
+  EXPECT_EQ(at("blocks_write"), tft::Value::Bool(true));
+  EXPECT_EQ(at("refresh_interval"), S("5s"));
+  EXPECT_EQ(at("sort_field"), tft::Value::Set(tft::Type::String(), strs({"a", "b"})));
+  EXPECT_EQ(at("sort_order"), tft::Value::List(tft::Type::String(), strs({"desc", "asc"})));
+  EXPECT_EQ(at("query_default_field"), tft::Value::Set(tft::Type::String(), strs({"title", "body"})));
+  // What the attribute cannot hold, and what the server does not report, stay null.
+  EXPECT_TRUE(at("max_result_window").IsNull());
+  EXPECT_TRUE(at("codec").IsNull());
+}
+
 }  // namespace
 }  // namespace index_::index
