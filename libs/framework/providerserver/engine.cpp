@@ -380,6 +380,50 @@ tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& c
   return MarkObject(def, config, plan);
 }
 
+namespace {
+
+tftypes::Value Restore(const tftypes::Value& fin, const tftypes::Value& marked, const tftypes::Value& before) {
+  if (fin.IsUnknown()) {
+    return marked.IsUnknown() && !before.IsUnknown() && fin.Type() == before.Type() ? before : fin;
+  }
+  if (fin.IsNull() || fin.IsWhollyKnown() || !marked.IsKnown() || marked.IsNull() || !before.IsKnown() || before.IsNull())
+    return fin;
+  const tftypes::Type& t = fin.Type();
+  if (t.IsObject() && marked.Type().IsObject() && before.Type().IsObject()) {
+    std::map<std::string, tftypes::Value> attrs;
+    for (const auto& [name, v] : fin.Attributes()) {
+      auto m = marked.GetAttr(name);
+      auto b = before.GetAttr(name);
+      attrs[name] = m && b ? Restore(v, *m, *b) : v;
+    }
+    return tftypes::Value::Object(t, std::move(attrs));
+  }
+  if ((t.IsList() || t.IsTuple()) && marked.Type().kind() == t.kind() && before.Type().kind() == t.kind() &&
+      marked.Length() == fin.Length() && before.Length() == fin.Length()) {
+    std::vector<tftypes::Value> elems;
+    for (size_t i = 0; i < fin.Length(); ++i) elems.push_back(Restore(fin.Elements()[i], marked.Elements()[i], before.Elements()[i]));
+    return t.IsList() ? tftypes::Value::List(t.ElementType(), std::move(elems)) : tftypes::Value::Tuple(t, std::move(elems));
+  }
+  if (t.IsMap() && marked.Type().IsMap() && before.Type().IsMap()) {
+    std::map<std::string, tftypes::Value> elems;
+    for (const auto& [k, v] : fin.MapElements()) {
+      auto m = marked.MapElements().find(k);
+      auto b = before.MapElements().find(k);
+      elems[k] = m != marked.MapElements().end() && b != before.MapElements().end() ? Restore(v, m->second, b->second) : v;
+    }
+    return tftypes::Value::Map(t.ElementType(), std::move(elems));
+  }
+  // Set elements have no place to correlate by: left as they are.
+  return fin;
+}
+
+}  // namespace
+
+tftypes::Value RestoreMarkedUnknowns(const tftypes::Value& final_plan, const tftypes::Value& marked,
+                                     const tftypes::Value& unmarked) {
+  return Restore(final_plan, marked, unmarked);
+}
+
 tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass) {
   return ModifyObject(ctx, def, pass->Config->Raw, pass->Plan->Raw, pass->State->Raw, path::Path(), pass);
 }

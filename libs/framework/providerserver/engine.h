@@ -27,6 +27,10 @@ tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj);
 
 // Computed attributes that the configuration leaves null (and that have no default) become unknown.
 tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan);
+// `final_plan` with every unknown that the marking alone made (unknown in `marked`, known in
+// `unmarked`, the plan just before the marking) set back to its value in `unmarked`.
+tftypes::Value RestoreMarkedUnknowns(const tftypes::Value& final_plan, const tftypes::Value& marked,
+                                     const tftypes::Value& unmarked);
 
 struct PlanPass {
   const tfsdk::Config* Config;

@@ -1,6 +1,7 @@
 #include "libs/framework/providerserver/providerserver.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "libs/framework/providerserver/engine.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -593,10 +594,15 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
     tftypes::Value plan = proposed;
     path::Paths replace;
     privatestate::ProviderData plannedPrivate = priv.Provider;
+    std::optional<std::pair<tftypes::Value, tftypes::Value>> marking;  // (before, after)
     if (!plan.IsNull()) {
       plan = ApplyDefaults(ctx, def, config, plan, &d);
       plan = KeepSemanticallyEqual(ctx, def, prior, plan, &d);
-      if (plan != prior) plan = MarkComputedUnknown(def, config, plan);
+      if (plan != prior) {
+        tftypes::Value before = plan;
+        plan = MarkComputedUnknown(def, config, plan);
+        marking.emplace(std::move(before), plan);
+      }
       if (d.HasError()) return done();
       tfsdk::Config cfg(def.Type, config);
       tfsdk::Plan pl(def.Type, plan);
@@ -617,6 +623,12 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
       plan = mresp.Plan.Raw;
       replace = mresp.RequiresReplace;
       plannedPrivate = mresp.Private;
+    }
+    // The plan modifiers may have taken back the change that caused the marking: a plan that then
+    // differs from the prior state only in what the marking made unknown changes nothing.
+    if (marking && !prior.IsNull() && !plan.IsNull() && plan != prior) {
+      tftypes::Value restored = RestoreMarkedUnknowns(plan, marking->second, marking->first);
+      if (restored == prior) plan = std::move(restored);
     }
     std::sort(replace.begin(), replace.end());
     replace.erase(std::unique(replace.begin(), replace.end()), replace.end());

@@ -322,7 +322,7 @@ TEST_F(FrameworkTest, SchemaAndMetadata) {
   ASSERT_TRUE(server->GetMetadata(ctx, {}, &m).ok());
   std::vector<std::string> names;
   for (const auto& r : m.resources()) names.push_back(r.type_name());
-  EXPECT_EQ(names, (std::vector<std::string>{"tst_order", "tst_pair", "tst_thing"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tst_order", "tst_pair", "tst_sticky", "tst_thing"}));
   EXPECT_EQ(m.data_sources(0).type_name(), "tst_echo");
 }
 
@@ -465,6 +465,27 @@ TEST_F(FrameworkTest, RequiresReplaceAndModifierOrder) {
   auto deleted = Apply(created.state, destroy, V::Null(thing));
   EXPECT_TRUE(deleted.state.IsNull());
   EXPECT_TRUE(deleted.priv.empty());
+}
+
+// Computed attributes become unknown because the proposed value differs from the prior state; when
+// the plan modifiers then take that difference back, the plan is the prior state again.
+TEST_F(FrameworkTest, APlanThatChangesNothingIsEmpty) {
+  tf::Type st = TypeFor("tst_sticky");
+  V prior = V::Object(st, {{"value", S("a")}, {"other", S("o")}, {"stamp", S("s1")}});
+
+  auto taken_back = Plan("tst_sticky", prior, V::Object(st, {{"value", S("b")}, {"other", S("o")}}));
+  ASSERT_EQ(taken_back.resp.diagnostics_size(), 0) << DiagText(taken_back.resp);
+  EXPECT_EQ(taken_back.state, prior);
+
+  // Left out of the configuration, the optional+computed value is proposed as its prior value.
+  auto same = Plan("tst_sticky", prior, V::Object(st, {{"other", S("o")}}));
+  EXPECT_EQ(same.state, prior);
+
+  // A change that remains keeps the marking.
+  auto changed = Plan("tst_sticky", prior, V::Object(st, {{"value", S("b")}, {"other", S("p")}}));
+  EXPECT_EQ(Attr(changed.state, "value"), S("a"));
+  EXPECT_EQ(Attr(changed.state, "other"), S("p"));
+  EXPECT_TRUE(Attr(changed.state, "stamp").IsUnknown());
 }
 
 TEST_F(FrameworkTest, SetElementsKeepTheirComputedValues) {

@@ -255,6 +255,38 @@ class Order : public resource::Resource {
   void Delete(const common::Context&, const resource::DeleteRequest&, resource::DeleteResponse*) override {}
 };
 
+// `value` keeps its prior value whatever the configuration says (as a modifier that ignores
+// removals does); `stamp` is computed by the server on every change.
+class KeepPrior : public planmodifier::String {
+ public:
+  std::string Description(const common::Context&) const override { return "keeps the prior value"; }
+  std::string MarkdownDescription(const common::Context& ctx) const override { return Description(ctx); }
+  void PlanModifyString(const common::Context&, const planmodifier::StringRequest& req,
+                        planmodifier::StringResponse* resp) const override {
+    if (!req.StateValue.IsNull()) resp->PlanValue = req.StateValue;
+  }
+};
+
+class Sticky : public resource::Resource {
+ public:
+  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+    resp->TypeName = req.ProviderTypeName + "_sticky";
+  }
+  void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
+    resp->Schema = schema::Schema{
+        .Attributes = {
+            {"value", schema::StringAttribute{.Optional = true, .Computed = true,
+                                              .PlanModifiers = {std::make_shared<KeepPrior>()}}},
+            {"other", schema::StringAttribute{.Optional = true}},
+            {"stamp", schema::StringAttribute{.Computed = true}},
+        }};
+  }
+  void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
+  void Read(const common::Context&, const resource::ReadRequest&, resource::ReadResponse*) override {}
+  void Update(const common::Context&, const resource::UpdateRequest&, resource::UpdateResponse*) override {}
+  void Delete(const common::Context&, const resource::DeleteRequest&, resource::DeleteResponse*) override {}
+};
+
 class Pair : public resource::Resource, public resource::ResourceWithConfigValidators {
  public:
   void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
@@ -323,6 +355,7 @@ class Provider : public provider::Provider {
   }
   std::vector<resource::Factory> Resources(const common::Context&) override {
     return {[] { return std::make_shared<Thing>(); }, [] { return std::make_shared<Order>(); },
+            [] { return std::make_shared<Sticky>(); },
             [] { return std::make_shared<Pair>(); }};
   }
 };
