@@ -154,6 +154,41 @@ TEST_P(Cluster, IndexMappingsModifier) {
   }
 }
 
+// The server holds a field the configuration lacks and the user adds another: the plan keeps the
+// configured text (Terraform accepts nothing else), the apply's result matches it, and after the
+// next refresh the plan is empty.
+TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "dyn"}, {"deletion_protection", false}, {"mappings", R"({"properties":{"a":{"type":"keyword"}}})"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  auto doc = fake.Object(fakeferrisk::kIndex, "dyn");
+  ASSERT_TRUE(doc);
+  (*doc)["mappings"]["properties"]["seen"] = {{"type", "long"}};  // added by dynamic mapping
+  fake.PutObject(fakeferrisk::kIndex, "dyn", *doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+
+  const std::string added = R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"}}})";
+  cfg["mappings"] = added;
+  tfharness::PlanResult plan;
+  auto d = tf->Apply(idx, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(plan.planned, "mappings"), added);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["seen"]] in mappings is ignored.)"))
+      << tfharness::Text(plan.diags);
+  EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
+  auto put = fake.Last("PUT", "/dyn/_mapping");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody(), json::parse(added));
+  EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "dyn").value()["mappings"]["properties"].size(), 3u);
+
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(json::parse(Terraform::Attr(idx.state, "mappings").get<std::string>())["properties"].size(), 3u);
+  auto next = tf->Plan(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(next.diags)) << tfharness::Text(next.diags);
+  EXPECT_FALSE(next.changed);
+}
+
 TEST_P(Cluster, IndexErrorsAndServerless) {
   fake.SetBuildFlavor("serverless");
   Instance idx{kType, {}, ""};

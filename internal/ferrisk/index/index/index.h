@@ -110,17 +110,13 @@ std::pair<aliasTfModel, fw::diag::Diagnostics> newAliasModelFromAPI(const std::s
 fw::diag::Diagnostics setSettingsFromAPI(const common::Context& ctx, tfModel* model, const models::Index& apiModel);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
-// replacement when a field's type changes.
+// replacement when a field's type changes (mappings.cpp).
 class mappingsPlanModifier : public fw::planmodifier::String {
  public:
   std::string Description(const common::Context& ctx) const override;
   std::string MarkdownDescription(const common::Context& ctx) const override { return Description(ctx); }
   void PlanModifyString(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
                         fw::planmodifier::StringResponse* resp) const override;
-  // Merges the state's properties into the configuration's; true when a replacement is needed.
-  std::pair<bool, nlohmann::json> modifyMappings(const common::Context& ctx, const fw::path::Path& path,
-                                                 const nlohmann::json& state, nlohmann::json config,
-                                                 fw::diag::Diagnostics* diags) const;
 };
 
 class Resource : public fw::resource::Resource,

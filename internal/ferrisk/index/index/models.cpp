@@ -1,4 +1,4 @@
-// Conversions between the index model and the API model, and the mappings plan modifier.
+// Conversions between the index model and the API model.
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
@@ -282,96 +282,6 @@ Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::stri
   }
   d.Append(setSettingsFromAPI(ctx, this, apiModel));
   return d;
-}
-
-// ------------------------------------------------------------------------------ mappings modifier
-
-std::string mappingsPlanModifier::Description(const common::Context&) const {
-  return "Preserves existing mappings which don't exist in config";
-}
-
-namespace {
-
-nlohmann::json ObjectOrEmpty(const std::string& text) {
-  auto parsed = utils::DecodeFreeValue(text);
-  if (!parsed.ok() || !parsed->is_object()) return nlohmann::json::object();
-  return *parsed;
-}
-
-}  // namespace
-
-std::pair<bool, nlohmann::json> mappingsPlanModifier::modifyMappings(const common::Context& ctx,
-                                                                     const fw::path::Path& path,
-                                                                     const nlohmann::json& state,
-                                                                     nlohmann::json config,
-                                                                     Diagnostics* diags) const {
-  if (!state.is_object() || !config.is_object()) return {false, std::move(config)};
-  for (const auto& [field, stateDef] : state.items()) {
-    fw::path::Path fieldPath = path.AtMapKey(field);
-    auto cfgIt = config.find(field);
-    if (cfgIt == config.end()) {
-      diags->AddAttributeWarning(fw::path::Root("mappings"),
-                                 "removing field [" + fieldPath.String() + "] in mappings is ignored.",
-                                 "Ferrisk will maintain the current field in it's mapping. Re-index to remove the "
-                                 "field completely");
-      config[field] = stateDef;
-      continue;
-    }
-    nlohmann::json& cfgDef = *cfgIt;
-    if (!stateDef.is_object() || !cfgDef.is_object()) continue;  // not a field definition: left alone
-    if (stateDef.contains("type")) {
-      if (!cfgDef.contains("type") || cfgDef["type"] != stateDef["type"]) return {true, std::move(config)};
-      continue;
-    }
-    if (stateDef.contains("properties")) {
-      fw::path::Path nested = fieldPath.AtMapKey("properties");
-      if (cfgDef.contains("properties")) {
-        auto [replace, merged] = modifyMappings(ctx, nested, stateDef["properties"], cfgDef["properties"], diags);
-        cfgDef["properties"] = std::move(merged);
-        if (replace) return {true, std::move(config)};
-      } else {
-        diags->AddAttributeWarning(fw::path::Root("mappings"),
-                                   "removing field [" + nested.String() + "] in mappings is ignored.",
-                                   "Ferrisk will maintain the current field in it's mapping. Re-index to remove the "
-                                   "field completely");
-        cfgDef["properties"] = stateDef["properties"];
-      }
-    }
-  }
-  return {false, std::move(config)};
-}
-
-void mappingsPlanModifier::PlanModifyString(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
-                                            fw::planmodifier::StringResponse* resp) const {
-  if (req.StateValue.IsNull() || req.StateValue.IsUnknown() || req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) {
-    return;
-  }
-  nlohmann::json state = ObjectOrEmpty(req.StateValue.ValueString());
-  nlohmann::json config = ObjectOrEmpty(req.ConfigValue.ValueString());
-  if (!state.contains("properties")) return;
-  if (!config.contains("properties")) {
-    resp->RequiresReplace = true;
-    return;
-  }
-  if (!state["properties"].is_object() || !config["properties"].is_object()) return;
-  auto [replace, merged] = modifyMappings(ctx, fw::path::Root("mappings").AtMapKey("properties"), state["properties"],
-                                          config["properties"], &resp->Diagnostics);
-  resp->RequiresReplace = replace;
-  const nlohmann::json configured = config;
-  config["properties"] = std::move(merged);
-  // Terraform accepts only the configured or the prior text for a configured attribute: keep
-  // whichever of them already means the merged mappings.
-  if (config == configured) return;
-  if (config == state) {
-    resp->PlanValue = req.StateValue;
-    return;
-  }
-  auto text = utils::EncodeFreeValue(config);
-  if (!text.ok()) {
-    resp->Diagnostics.AddAttributeError(req.Path, "Failed to marshal final mappings", text.error().message());
-    return;
-  }
-  resp->PlanValue = types::StringValue(*text);
 }
 
 }  // namespace index_::index

@@ -15,6 +15,13 @@ bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
   return true;
 }
 
+// The applied mappings are the planned text: a server that holds more fields than the
+// configuration (kept there, as the plan's warnings say) must not make the result differ from the
+// plan. The next refresh reads the server's text.
+void KeepPlannedMappings(const tfModel& plan, tfModel* read) {
+  if (!plan.Mappings.IsNull() && !plan.Mappings.IsUnknown()) read->Mappings = plan.Mappings;
+}
+
 std::pair<std::optional<tfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
                                                          const tfModel& model) {
   tfModel copy = model;
@@ -131,6 +138,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
                    "The index \"" + plan.Name.ValueString() + "\" was created but could not be read back.");
     return;
   }
+  KeepPlannedMappings(plan, &*read);
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
@@ -189,7 +197,9 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   diags.Append(updateSettings(ctx, *api, name, plannedIndex.Settings, priorIndex.Settings));
   if (diags.HasError()) return;
   // A failed mappings change still lets the state be refreshed from the server.
-  diags.Append(updateMappings(ctx, *api, name, plan.Mappings, prior.Mappings));
+  Diagnostics md = updateMappings(ctx, *api, name, plan.Mappings, prior.Mappings);
+  const bool mappingsFailed = md.HasError();
+  diags.Append(md);
 
   auto [read, rd] = readIndex(ctx, *api, plan);
   diags.Append(rd);
@@ -198,6 +208,8 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
     diags.AddError("Index not found after update", "The index \"" + name + "\" could not be read back.");
     return;
   }
+  // After a failed mappings change the server's text is what holds.
+  if (!mappingsFailed) KeepPlannedMappings(plan, &*read);
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
