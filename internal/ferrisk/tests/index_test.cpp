@@ -189,6 +189,49 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   EXPECT_FALSE(next.changed);
 }
 
+// The server answers an alias's `routing` as index and search routing only.
+TEST_P(Cluster, IndexAliasRoutingReadsBack) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "routed"},
+              {"deletion_protection", false},
+              {"alias", json::array({json{{"name", "r1"}, {"routing", "1"}},
+                                     json{{"name", "r2"}, {"routing", "1"}, {"search_routing", "2"}}})}};
+  auto d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto stored = fake.Object(fakeferrisk::kIndex, "routed").value()["aliases"];
+  EXPECT_EQ(stored["r1"], json({{"index_routing", "1"}, {"search_routing", "1"}}));
+  EXPECT_EQ(stored["r2"], json({{"index_routing", "1"}, {"search_routing", "2"}}));
+  for (const auto& a : Terraform::Attr(idx.state, "alias")) {
+    EXPECT_EQ(a["routing"], "1") << a;
+    EXPECT_EQ(a["index_routing"], "") << a;
+  }
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+
+  // Changed behind Terraform's back: the routing no longer reads back, the specific one does.
+  auto doc = fake.Object(fakeferrisk::kIndex, "routed").value();
+  doc["aliases"]["r1"]["index_routing"] = "7";
+  fake.PutObject(fakeferrisk::kIndex, "routed", doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  for (const auto& a : Terraform::Attr(idx.state, "alias")) {
+    if (a["name"] != "r1") continue;
+    EXPECT_EQ(a["routing"], "");
+    EXPECT_EQ(a["index_routing"], "7");
+    EXPECT_EQ(a["search_routing"], "1");
+  }
+  EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
+}
+
+TEST_P(Cluster, IndexNameRuleSaysWhatIsAllowed) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "Upper"}};
+  auto plan = tf->Plan(idx, &cfg);
+  auto e = FirstError(plan.diags);
+  EXPECT_EQ(e.path, "name");
+  EXPECT_NE(e.detail.find("must contain lower case alphanumeric characters and selected punctuation"), std::string::npos)
+      << e.detail;
+  EXPECT_EQ(e.detail.find("http"), std::string::npos) << e.detail;
+}
+
 TEST_P(Cluster, IndexErrorsAndServerless) {
   fake.SetBuildFlavor("serverless");
   Instance idx{kType, {}, ""};

@@ -104,7 +104,9 @@ struct tfModel {
                                         const models::Index& apiModel);
 };
 
-std::pair<types::Set, fw::diag::Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel);
+// `prior`: the aliases of the planned or prior model, whose `routing` the answer cannot carry.
+std::pair<types::Set, fw::diag::Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
+                                                            const types::Set& prior);
 std::pair<aliasTfModel, fw::diag::Diagnostics> newAliasModelFromAPI(const std::string& name,
                                                                     const models::IndexAlias& alias);
 fw::diag::Diagnostics setSettingsFromAPI(const common::Context& ctx, tfModel* model, const models::Index& apiModel);

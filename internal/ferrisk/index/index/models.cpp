@@ -226,14 +226,43 @@ std::pair<aliasTfModel, Diagnostics> newAliasModelFromAPI(const std::string& nam
   return {std::move(m), {}};
 }
 
-std::pair<types::Set, Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel) {
-  std::vector<aliasTfModel> aliases;
+namespace {
+
+// The server never answers `routing`: it stores it as index and search routing. The configured
+// routing is read back when the answer holds exactly what it made of it (each specific routing the
+// configuration left empty equals `routing`); the specific ones then keep their configured values.
+void RoutingFromPrior(const aliasTfModel& prior, aliasTfModel* read) {
+  const std::string routing = prior.Routing.ValueString();
+  if (routing.empty()) return;
+  const std::string index = prior.IndexRouting.ValueString(), search = prior.SearchRouting.ValueString();
+  if (read->IndexRouting.ValueString() != (index.empty() ? routing : index)) return;
+  if (read->SearchRouting.ValueString() != (search.empty() ? routing : search)) return;
+  read->Routing = types::StringValue(routing);
+  read->IndexRouting = types::StringValue(index);
+  read->SearchRouting = types::StringValue(search);
+}
+
+}  // namespace
+
+std::pair<types::Set, Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
+                                                  const types::Set& prior) {
+  std::map<std::string, aliasTfModel> byName;
   Diagnostics d;
+  if (!prior.IsNull() && !prior.IsUnknown()) {
+    std::vector<aliasTfModel> known;
+    // An unreadable prior set only loses the routing hint.
+    Diagnostics pd = prior.ElementsAs(ctx, &known, false);
+    if (!pd.HasError()) {
+      for (auto& a : known) byName[a.Name.ValueString()] = std::move(a);
+    }
+  }
+  std::vector<aliasTfModel> aliases;
   if (apiModel.Aliases) {
     for (const auto& [name, alias] : *apiModel.Aliases) {
       auto [m, md] = newAliasModelFromAPI(name, alias);
       d.Append(md);
       if (d.HasError()) return {types::Set(), d};
+      if (auto it = byName.find(name); it != byName.end()) RoutingFromPrior(it->second, &m);
       aliases.push_back(std::move(m));
     }
   }
@@ -265,7 +294,7 @@ Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::stri
                                      const models::Index& apiModel) {
   Diagnostics d;
   Name = types::StringValue(indexName);
-  auto [aliases, ad] = aliasesFromAPI(ctx, apiModel);
+  auto [aliases, ad] = aliasesFromAPI(ctx, apiModel, Alias);
   d.Append(ad);
   if (d.HasError()) return d;
   Alias = aliases;
