@@ -268,8 +268,7 @@ sch::Schema getSchema() {
                                   framework::stringvalidator::RegexMatches("^[^-_+]", "cannot start with -, _, +"),
                                   framework::stringvalidator::RegexMatches(
                                       "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
-                                      "must contain lower case alphanumeric characters and selected punctuation, see: "
-                                      "https://docs.ferrisk.dev/api/indices-create-index#path-parameters")},
+                                      "must contain lower case alphanumeric characters and selected punctuation")},
                    .PlanModifiers = {framework::stringplanmodifier::RequiresReplace()}}},
       {"analysis_analyzer", JsonObjectAttribute("A JSON object describing the analyzers of the index.")},
       {"analysis_tokenizer", JsonObjectAttribute("A JSON object describing the tokenizers of the index.")},
@@ -350,8 +349,7 @@ sch::Schema getSchema() {
           }}};
 
   sch::ListNestedBlock settings{
-      .Description = "DEPRECATED: use the dedicated setting attributes instead. Settings of the index, see "
-                     "https://docs.ferrisk.dev/index-modules#index-modules-settings. Static settings can only be set "
+      .Description = "DEPRECATED: use the dedicated setting attributes instead. Settings of the index. Static settings can only be set "
                      "when the index is created; changing or removing them later makes apply fail.",
       .DeprecationMessage = "Using settings makes it easier to misconfigure.  Use dedicated field for the each setting instead.",
       .NestedObject = sch::NestedBlockObject{
@@ -365,7 +363,7 @@ sch::Schema getSchema() {
       .Validators = {std::make_shared<ConfiguredListSize>(framework::listvalidator::SizeBetween(1, 1))}};
 
   return sch::Schema{
-      .Description = "Creates Ferrisk indices. See https://docs.ferrisk.dev/api/indices-create-index",
+      .Description = "Creates Ferrisk indices.",
       .Attributes = std::move(attrs),
       .Blocks = {{"ferrisk_connection", schema::GetFkFWConnectionBlock("ferrisk_connection", false)},
                  {"alias", alias},
