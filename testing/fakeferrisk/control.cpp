@@ -28,7 +28,8 @@ void AddControlRoutes(Server& s) {
     bool found = c.store.Erase(c.Var("kind"), c.Var("name"));
     return Reply::Of(found ? 200 : 404, {{"found", found}});
   }));
-  // {"authorization": "<header value>"} or {"username": U, "password": P}; null or {} accepts everything.
+  // {"authorization": "<header value>"} or {"username": U, "password": P}, each with an optional
+  // "also": ["<header value>", ...] accepted as well; null or {} accepts everything.
   s.AddRoute(Row("PUT", "/_fake/authorization", {}, [](Call& c) {
     std::optional<Reply> err;
     Json body = c.Body(err, Json::object());
@@ -39,6 +40,11 @@ void AddControlRoutes(Server& s) {
       c.server.RequireAuthorization(body["authorization"].get<std::string>());
     } else {
       c.server.RequireAuthorization(std::nullopt);
+    }
+    if (body.is_object() && body.contains("also") && body["also"].is_array()) {
+      for (const auto& v : body["also"]) {
+        if (v.is_string()) c.server.AlsoAcceptAuthorization(v.get<std::string>());
+      }
     }
     return Reply::Of(200, {{"acknowledged", true}});
   }));

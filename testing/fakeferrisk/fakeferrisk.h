@@ -202,6 +202,8 @@ class Server {
   // On: "." and ".." path segments are removed before routing, as by a proxy or server that
   // normalises paths (escaped dots, "%2E", stay names). Off by default.
   void NormalizePaths(bool on);
+  // One more Authorization value accepted while one is required (RequireAuthorization resets them).
+  void AlsoAcceptAuthorization(std::string value);
 
   // ---- recording ----
   std::vector<Request> Requests() const;

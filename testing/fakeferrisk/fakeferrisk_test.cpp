@@ -409,10 +409,21 @@ TEST(FakeControl, ChangesStateBehindTheClientsBack) {
   ASSERT_TRUE(get);
   EXPECT_EQ(get->status, 200);
 
+  // A second credential accepted beside the required one.
+  auto two = cli.Put("/_fake/authorization", R"({"username":"u","password":"p","also":["APIKey k1"]})", "application/json");
+  ASSERT_TRUE(two);
+  for (auto [header, want] : std::vector<std::pair<std::string, int>>{
+           {"APIKey k1", 200}, {"Basic dTpw", 200}, {"APIKey k2", 401}}) {
+    auto r = cli.Get("/behind", httplib::Headers{{"Authorization", header}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, want) << header;
+  }
+  ASSERT_TRUE(cli.Put("/_fake/authorization", "{}", "application/json"));
+
   auto reqs = cli.Get("/_fake/requests?method=GET&path=/behind");
   ASSERT_TRUE(reqs);
   Json seen = Json::parse(reqs->body);
-  ASSERT_EQ(seen.size(), 2u);
+  ASSERT_EQ(seen.size(), 5u);
   EXPECT_EQ(seen[0]["status"], 401);
   EXPECT_EQ(seen[1]["status"], 200);
   EXPECT_EQ(fake.Count("", "/_fake/*"), 0u);

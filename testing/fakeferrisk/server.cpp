@@ -448,6 +448,7 @@ struct Server::Impl {
   std::optional<std::string> product_header = std::string("Ferrisk");
   std::optional<std::string> authorization;
   bool normalize_paths = false;
+  std::vector<std::string> also_accepted;  // further Authorization values accepted beside `authorization`
 
   mutable std::mutex routes_mu;
   std::vector<CompiledRoute> routes;
@@ -505,7 +506,9 @@ struct Server::Impl {
   Reply CheckHeaders(const Request& r) {
     {
       std::lock_guard<std::mutex> lock(config_mu);
-      if (authorization && r.Header("Authorization") != *authorization) {
+      const std::string given = r.Header("Authorization");
+      if (authorization && given != *authorization &&
+          std::find(also_accepted.begin(), also_accepted.end(), given) == also_accepted.end()) {
         std::string reason = r.HasHeader("Authorization")
                                  ? "unable to authenticate with provided credentials for REST request [" + r.path + "]"
                                  : "missing authentication credentials for REST request [" + r.path + "]";
@@ -869,6 +872,12 @@ void Server::NormalizePaths(bool on) {
 void Server::RequireAuthorization(std::optional<std::string> value) {
   std::lock_guard<std::mutex> lock(impl_->config_mu);
   impl_->authorization = std::move(value);
+  impl_->also_accepted.clear();
+}
+
+void Server::AlsoAcceptAuthorization(std::string value) {
+  std::lock_guard<std::mutex> lock(impl_->config_mu);
+  impl_->also_accepted.push_back(std::move(value));
 }
 
 void Server::RequireBasicAuth(const std::string& user, const std::string& password) {
