@@ -12,7 +12,8 @@ void ToFree(const json& in, json& out, bool require_object, const std::string& w
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
       if (require_object) ThrowWrongKind(in, where, "object");
-      out = in.get<double>();
+      // The parser reads a plain 0 as unsigned; a signed integer zero was written "-0".
+      out = in.type() == json::value_t::number_integer && in.get<int64_t>() == 0 ? -0.0 : in.get<double>();
       return;
     case json::value_t::array: {
       if (require_object) ThrowWrongKind(in, where, "object");
@@ -77,7 +78,7 @@ void Codec<json>::Read(const json& j, json& v, const std::string& where, unsigne
 }
 
 common::Result<json> ParseJson(std::string_view text) {
-  if (!utils::WithinJsonDepth(text)) return common::Error("json: exceeded max depth");
+  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
   std::string repaired;
   if (!utils::IsValidUtf8(text)) {
     repaired = utils::ReplaceInvalidUtf8(text);
@@ -91,7 +92,7 @@ common::Result<json> ParseJson(std::string_view text) {
     if (auto close = msg.find("] "); !msg.empty() && msg[0] == '[' && close != std::string::npos) {
       msg = msg.substr(close + 2);
     }
-    return common::Error("json: " + msg);
+    return common::Error("json: " + common::Excerpt(msg));
   }
   if (!AllFinite(v)) return common::Error("json: number out of range");
   return v;

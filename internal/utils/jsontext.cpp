@@ -18,13 +18,14 @@ struct DecodeFailure : std::runtime_error {
 };
 
 // nlohmann prefixes its messages with "[json.exception.parse_error.101] "; callers get the rest.
+// Its "last read" part quotes the input, so the message is cut to an excerpt.
 std::string CleanParseMessage(const char* what) {
   std::string s(what);
   if (!s.empty() && s[0] == '[') {
     auto close = s.find("] ");
     if (close != std::string::npos) s = s.substr(close + 2);
   }
-  return s;
+  return common::Excerpt(s);
 }
 
 // Shortest decimal digits of a finite positive double: value = 0.<digits> * 10^dp.
@@ -89,7 +90,8 @@ using common::Utf8Len;
 
 void ToDoubles(json& v) {
   if (v.is_number_integer()) {
-    v = v.get<double>();
+    // The parser reads a plain 0 as unsigned; a signed integer zero was written "-0".
+    v = v.type() == json::value_t::number_integer && v.get<int64_t>() == 0 ? -0.0 : v.get<double>();
   } else if (v.is_structured()) {
     for (auto& e : v) ToDoubles(e);
   }
@@ -126,31 +128,8 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
   return out;
 }
 
-bool WithinJsonDepth(std::string_view text) {
-  int depth = 0;
-  bool in_string = false, escaped = false;
-  for (char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return false;
-    } else if (c == ']' || c == '}') {
-      depth--;
-    }
-  }
-  return true;
-}
-
 common::Result<json> DecodeFreeValue(std::string_view text) {
-  if (!WithinJsonDepth(text)) return common::Error("exceeded max depth");
+  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
   std::string repaired;
   if (!IsValidUtf8(text)) {
     repaired = ReplaceInvalidUtf8(text);

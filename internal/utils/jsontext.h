@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
 
 namespace utils {
@@ -19,13 +20,12 @@ namespace utils {
 std::string ReplaceInvalidUtf8(std::string_view text);
 bool IsValidUtf8(std::string_view text);
 
-// Readers refuse JSON nested deeper than this, so that hostile input cannot exhaust the stack.
-inline constexpr int kMaxJsonDepth = 10000;
-// False when `text` opens more than kMaxJsonDepth arrays or objects at once.
-bool WithinJsonDepth(std::string_view text);
+// Readers refuse JSON nested deeper than common::kMaxJsonDepth (see libs/common/jsonstring.h).
+using common::kMaxJsonDepth;
 
 // Decodes exactly one JSON value (white space around it allowed) into a free value:
-// objects become maps (a repeated key keeps its last value), numbers become doubles.
+// objects become maps (a repeated key keeps its last value), numbers become doubles ("-0" stays
+// negative zero).
 common::Result<nlohmann::json> DecodeFreeValue(std::string_view text);
 
 // Deep equality of free values: numbers compare by their double value, map key order plays no

@@ -1,9 +1,12 @@
 #pragma once
-// UTF-8 decoding and JSON string writing shared by the encoders that must agree byte for byte.
+// UTF-8 decoding and JSON string writing shared by the encoders that must agree byte for byte, and
+// the nesting limit every reader of JSON text applies.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "libs/common/result.h"
 
 namespace common {
 
@@ -23,5 +26,20 @@ inline constexpr JsonStringStyle kGoJsonStyle{true, true, true};
 // Appends `s` as a quoted JSON string: quote and backslash escaped, \b \f \n \r \t, other control
 // characters as \u00xx, each byte that is not part of valid UTF-8 replaced; `style` adds the rest.
 void AppendJsonString(std::string& out, std::string_view s, const JsonStringStyle& style = {});
+
+// Readers of JSON text from a configuration or a server refuse nesting deeper than this before
+// parsing: far beyond any real mapping, role or document, and shallow enough that no recursive walk
+// of the parsed value depends on the stack size.
+inline constexpr int kMaxJsonDepth = 512;
+// An error naming the limit when `text` opens more than kMaxJsonDepth arrays or objects at once
+// (brackets inside strings do not count).
+Status CheckJsonDepth(std::string_view text);
+
+// Messages that echo a value given to us (an invalid JSON text, a server's answer) quote at most
+// this many bytes of it.
+inline constexpr std::size_t kExcerptBytes = 300;
+// `text` itself when it fits in `max` bytes; else its first bytes up to `max` (not splitting a
+// UTF-8 sequence) followed by "... (N bytes in all)".
+std::string Excerpt(std::string_view text, std::size_t max = kExcerptBytes);
 
 }  // namespace common

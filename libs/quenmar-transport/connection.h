@@ -21,7 +21,8 @@ namespace quenmartransport {
 class Timers {
  public:
   virtual ~Timers() = default;
-  // Runs `fn` once after `delay`. Timers are never cancelled.
+  // Runs `fn` once after `delay`. Timers are never cancelled; the default ones drop `fn` once it has
+  // run (or once the process is exiting), so nothing it holds outlives the firing.
   virtual void AfterFunc(std::chrono::nanoseconds delay, std::function<void()> fn) = 0;
 };
 

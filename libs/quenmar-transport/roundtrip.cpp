@@ -118,6 +118,12 @@ std::string ReasonPhrase(int code) {
   }
 }
 
+// "256 MiB" for whole mebibytes, else bytes.
+std::string FormatByteLimit(size_t n) {
+  if (n >= (size_t{1} << 20) && n % (size_t{1} << 20) == 0) return std::to_string(n >> 20) + " MiB";
+  return std::to_string(n) + " bytes";
+}
+
 // Operation name of a request error: "Get", "Post", ...
 std::string OpName(const std::string& method) {
   if (method.empty()) return "Get";
@@ -130,6 +136,8 @@ struct Exchange {
   Response resp;
   bool saw_status = false;
   bool asked_gzip = false;
+  size_t max_body = kMaxResponseBodyBytes;
+  bool too_large = false;
 };
 
 size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
@@ -164,8 +172,14 @@ size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
   return len;
 }
 
+// Bodies arrive here already decompressed, so the limit also stops a small gzip answer that
+// inflates without end; returning short makes the transfer fail at once.
 size_t OnBody(char* data, size_t size, size_t n, void* userp) {
   auto* ex = static_cast<Exchange*>(userp);
+  if (size * n > ex->max_body - ex->resp.body.size()) {
+    ex->too_large = true;
+    return 0;
+  }
   ex->resp.body.append(data, size * n);
   return size * n;
 }
@@ -362,6 +376,7 @@ std::shared_ptr<HTTPTransport> HTTPTransport::Clone() const {
   t->ConnectTimeout = ConnectTimeout;
   t->IdleConnTimeout = IdleConnTimeout;
   t->MaxIdleHandles = MaxIdleHandles;
+  t->MaxResponseBodyBytes = MaxResponseBodyBytes;
   return t;
 }
 
@@ -441,6 +456,7 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   slot->pin.mismatch = false;
 
   Exchange ex;
+  ex.max_body = MaxResponseBodyBytes;
   curl_slist* headers = nullptr;
 
   const std::string full_url = req.url.scheme + "://" + req.url.host + req.url.RequestURI();
@@ -548,6 +564,9 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   }
   if (mismatch) {
     return fail("fingerprint mismatch, provided: " + CertificateFingerprint).WithKind("fingerprint");
+  }
+  if (ex.too_large) {
+    return fail("response body larger than the limit of " + FormatByteLimit(ex.max_body)).WithKind("transport");
   }
   if (rc != CURLE_OK) {
     std::string why = curl_easy_strerror(rc);

@@ -42,6 +42,9 @@ struct TLSConfig {
   bool InsecureSkipVerify = false;
 };
 
+// Answers whose (decompressed) body would exceed this are refused with an error naming the limit.
+inline constexpr size_t kMaxResponseBodyBytes = size_t{256} << 20;
+
 class HTTPTransport : public RoundTripper {
  public:
   HTTPTransport();
@@ -62,6 +65,8 @@ class HTTPTransport : public RoundTripper {
   std::chrono::seconds IdleConnTimeout{90};
   // Idle easy handles (each with its own keep-alive connections) kept for reuse.
   size_t MaxIdleHandles = 64;
+  // Largest response body accepted, counted after decompression.
+  size_t MaxResponseBodyBytes = kMaxResponseBodyBytes;
 
   // Counts of handles made so far (for tests and benchmarks).
   size_t HandlesCreated() const;

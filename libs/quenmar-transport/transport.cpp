@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include "libs/common/jsonstring.h"
+
 namespace quenmartransport {
 namespace {
 
@@ -412,6 +414,7 @@ common::Result<std::vector<nodeInfo>> Client::getNodesInfo() {
   const Response& resp = res.value();
   if (resp.status_code > 200) return common::Error("server error: " + resp.status + ": " + resp.body);
 
+  if (auto deep = common::CheckJsonDepth(resp.body); !deep) return common::Error("cannot decode the nodes info: " + deep.error().message());
   nlohmann::json doc = nlohmann::json::parse(resp.body, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return common::Error("invalid character in nodes info: not a JSON object");
   auto nodes = doc.find("nodes");

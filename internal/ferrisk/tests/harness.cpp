@@ -131,6 +131,8 @@ bool SameConfigured(const Block& b, const tft::Value& config, const tft::Value& 
 
 }  // namespace
 
+Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& in) { return FromProto(in); }
+
 tft::Value ProposedNew(const Block& b, const tft::Value& prior, const tft::Value& config) {
   if (config.IsNull() || !config.IsKnown()) return config;
   std::map<std::string, tft::Value> attrs;

@@ -28,6 +28,8 @@ struct Diag {
 using Diags = std::vector<Diag>;
 bool HasError(const Diags& d);
 std::string Text(const Diags& d);
+// The diagnostics of a raw protocol answer (for tests that send requests themselves).
+Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& in);
 
 struct PlanResult {
   tft::Value planned;

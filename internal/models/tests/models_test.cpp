@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "internal/models/models.h"
@@ -198,6 +199,23 @@ TEST(ModelsRead, UnknownMembersNullsAndFreeValues) {
   EXPECT_EQ(stats.Count.text, "2");
   EXPECT_TRUE(stats.TransformStats->at(0).IsStarted());
   EXPECT_FALSE(stats.TransformStats->at(1).IsStarted());
+}
+
+TEST(ModelsRead, DeepOrBrokenTextsAndNegativeZero) {
+  IndexTemplate t;
+  std::string deep = std::string(513, '[') + std::string(513, ']');
+  auto st = Unmarshal(R"({"_meta":{"a":)" + deep + "}}", t);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), "JSON nested deeper than 512 levels");
+  ASSERT_TRUE(Unmarshal(R"({"_meta":{"z":-0,"p":0}})", t).ok());
+  EXPECT_TRUE(std::signbit(t.Meta["z"].get<double>())) << t.Meta.dump();
+  EXPECT_FALSE(std::signbit(t.Meta["p"].get<double>()));
+  // Integer members still read "-0" as 0.
+  ASSERT_TRUE(Unmarshal(R"({"priority":-0})", t).ok());
+  EXPECT_EQ(t.Priority, 0);
+  auto broken = Unmarshal("{\"_meta\":\"" + std::string(1 << 20, 'x'), t);
+  ASSERT_FALSE(broken.ok());
+  EXPECT_LT(broken.error().message().size(), 400u);
 }
 
 TEST(ModelsRead, RoundTripOfFixtures) {

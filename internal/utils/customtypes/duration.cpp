@@ -1,6 +1,7 @@
 #include "internal/utils/customtypes/duration.h"
 
 #include "internal/utils/utils.h"
+#include "libs/common/jsonstring.h"
 
 namespace customtypes {
 
@@ -78,7 +79,7 @@ void Duration::ValidateAttribute(const common::Context&, const ValidateAttribute
   if (utils::ParseDuration(ValueString()).ok()) return;
   resp->Diagnostics.AddAttributeError(
       req.Path, "Invalid Duration string value",
-      "A string value was provided that is not a valid duration string format.\n\nGiven value \"" + ValueString() +
+      "A string value was provided that is not a valid duration string format.\n\nGiven value \"" + common::Excerpt(ValueString()) +
           "\"\n");
 }
 

@@ -105,6 +105,58 @@ TEST(JsonText, FreeValuesSortKeysAndDecodeNumbersAsDoubles) {
   EXPECT_EQ((*dup)["a"], 2.0);
 }
 
+// Readers refuse nesting beyond the limit (brackets in strings do not count), keep the sign of zero,
+// and quote only an excerpt of what they could not read.
+TEST(JsonText, FreeValueReaderLimits) {
+  auto nested = [](int levels, const std::string& inner) {
+    return std::string(levels, '[') + inner + std::string(levels, ']');
+  };
+  const struct {
+    std::string name, text;
+    bool ok;
+  } cases[] = {
+      {"at the limit", nested(512, "1"), true},
+      {"one beyond", nested(513, "1"), false},
+      {"objects count too", std::string(300, '[') + "{\"a\":" + nested(212, "1") + "}" + std::string(300, ']'), false},
+      {"brackets in strings", nested(500, "\"[[[[{{{{\\\"[[[[\""), true},
+      {"far beyond", nested(200000, ""), false},
+  };
+  for (const auto& c : cases) {
+    auto v = DecodeFreeValue(c.text);
+    EXPECT_EQ(v.ok(), c.ok) << c.name << ": " << (v.ok() ? "" : v.error().message());
+    if (!c.ok && !v.ok()) {
+      EXPECT_EQ(v.error().message(), "JSON nested deeper than 512 levels") << c.name;
+    }
+  }
+
+  for (const char* text : {"-0", "-0.0", "[-0]", "{\"a\":-0.0}"}) {
+    auto v = DecodeFreeValue(text);
+    ASSERT_TRUE(v.ok()) << text;
+    const json& zero = v->is_structured() ? v->front() : *v;
+    EXPECT_TRUE(zero.is_number_float() && std::signbit(zero.get<double>())) << text << " read as " << zero.dump();
+  }
+  auto plain = DecodeFreeValue("[0, 0.0]");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_FALSE(std::signbit((*plain)[0].get<double>()));
+  EXPECT_FALSE(std::signbit((*plain)[1].get<double>()));
+  // Written as "-0", read back as negative zero again.
+  auto neg = DecodeFreeValue("[-0.0]");
+  ASSERT_TRUE(neg.ok());
+  auto text = EncodeFreeValue(*neg);
+  ASSERT_TRUE(text.ok());
+  EXPECT_EQ(*text, "[-0]");
+  auto again = DecodeFreeValue(*text);
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(std::signbit((*again)[0].get<double>()));
+
+  // A broken text of 1 MB is quoted in part only.
+  const std::string broken = "\"" + std::string(1 << 20, 'x');
+  auto bad = DecodeFreeValue(broken);
+  ASSERT_FALSE(bad.ok());
+  EXPECT_LT(bad.error().message().size(), 400u) << bad.error().message().substr(0, 400);
+  EXPECT_NE(bad.error().message().find("bytes in all)"), std::string::npos) << bad.error().message().substr(0, 400);
+}
+
 TEST(JsonText, Indent) {
   EXPECT_EQ(IndentJson(R"({"a":{},"b":[],"c":[1,{"d":"x,:{"}]})", "", " "),
             "{\n \"a\": {},\n \"b\": [],\n \"c\": [\n  1,\n  {\n   \"d\": \"x,:{\"\n  }\n ]\n}");

@@ -1,5 +1,7 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 
+#include "libs/common/jsonstring.h"
+
 namespace framework::jsontypes {
 
 NormalizedType::operator attr::Type() const {
@@ -10,24 +12,37 @@ NormalizedType::operator attr::Type() const {
 void NormalizedTypeImpl::ValidateValue(const common::Context&, const tftypes::Value& value, const path::Path& at,
                                        diag::Diagnostics* diags) const {
   if (value.IsNull() || value.IsUnknown()) return;
-  if (!nlohmann::json::accept(value.AsString())) {
+  if (auto deep = common::CheckJsonDepth(value.AsString()); !deep) {
+    diags->AddAttributeError(at, "Invalid JSON String Value",
+                             "A string value was provided that is " + deep.error().message() +
+                                 ".\n\nGiven Value: " + common::Excerpt(value.AsString()) + "\n");
+  } else if (!nlohmann::json::accept(value.AsString())) {
     diags->AddAttributeError(at, "Invalid JSON String Value",
                              "A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
-                             "Value: " + value.AsString() + "\n");
+                             "Value: " + common::Excerpt(value.AsString()) + "\n");
   }
 }
 
 namespace {
-bool Parse(const std::string& s, nlohmann::json* out, diag::Diagnostics* d) {
+// Nesting is checked first: comparing and walking parsed values recurses.
+common::Status ParseText(const std::string& s, nlohmann::json* out) {
+  if (auto deep = common::CheckJsonDepth(s); !deep) return deep;
   try {
     *out = nlohmann::json::parse(s);
-    return true;
+    return common::Status::Ok();
   } catch (const std::exception& e) {
-    d->AddError("Semantic Equality Check Error",
-                std::string("An unexpected error occurred while performing semantic equality checks. Please report "
-                            "this to the provider developers.\n\nError: ") + e.what());
-    return false;
+    return common::Error(common::Excerpt(e.what()));
   }
+}
+
+bool Parse(const std::string& s, nlohmann::json* out, diag::Diagnostics* d) {
+  auto st = ParseText(s, out);
+  if (!st) {
+    d->AddError("Semantic Equality Check Error",
+                "An unexpected error occurred while performing semantic equality checks. Please report "
+                "this to the provider developers.\n\nError: " + st.error().message());
+  }
+  return st.ok();
 }
 }  // namespace
 
@@ -49,11 +64,7 @@ diag::Diagnostics Normalized::Unmarshal(nlohmann::json* target) const {
     d.AddError("Normalized JSON Unmarshal Error", "json string value is unknown");
     return d;
   }
-  try {
-    *target = nlohmann::json::parse(ValueString());
-  } catch (const std::exception& e) {
-    d.AddError("Normalized JSON Unmarshal Error", e.what());
-  }
+  if (auto st = ParseText(ValueString(), target); !st) d.AddError("Normalized JSON Unmarshal Error", st.error().message());
   return d;
 }
 

@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "libs/common/jsonstring.h"
+
 namespace framework::providerserver {
 
 namespace {
@@ -139,6 +141,48 @@ tftypes::Value EachElement(const ObjectDef& def, Nesting n, const tftypes::Value
 void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& obj, const path::Path& p,
                     const tfsdk::Config& config, diag::Diagnostics* d);
 
+// True when every known value inside `v` fits its framework type; else a "Value Conversion Error" at
+// the first misfit's path (an Int64 given 1.5 would otherwise read as 0).
+bool CheckTyped(const attr::Type& t, const tftypes::Value& v, const path::Path& p, const std::string& what,
+                diag::Diagnostics* d) {
+  if (!Usable(v)) return true;
+  if (auto err = t.Impl().CheckValue(v)) {
+    d->AddAttributeError(p, "Value Conversion Error",
+                         "The " + what + " holds a value this attribute's type (" + t.String() +
+                             ") cannot hold: " + common::Excerpt(*err));
+    return false;
+  }
+  switch (t.Kind()) {
+    case attr::TypeKind::List:
+    case attr::TypeKind::Set: {
+      const attr::Type et = t.ElementType();
+      const auto& elems = v.Elements();
+      for (size_t i = 0; i < elems.size(); ++i) {
+        const path::Path ep = t.Kind() == attr::TypeKind::Set ? p.AtSetValue(elems[i]) : p.AtListIndex(static_cast<int64_t>(i));
+        if (!CheckTyped(et, elems[i], ep, what, d)) return false;
+      }
+      return true;
+    }
+    case attr::TypeKind::Map: {
+      const attr::Type et = t.ElementType();
+      for (const auto& [k, e] : v.MapElements()) {
+        if (!CheckTyped(et, e, p.AtMapKey(k), what, d)) return false;
+      }
+      return true;
+    }
+    case attr::TypeKind::Object: {
+      bool ok = true;
+      for (const auto& [name, at] : t.AttributeTypes()) {
+        auto child = v.GetAttr(name);
+        if (child && !CheckTyped(at, *child, p.AtName(name), what, d)) ok = false;
+      }
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
 void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tftypes::Value& v,
                       const path::Path& p, const tfsdk::Config& config, diag::Diagnostics* d) {
   if (!Usable(v)) return;
@@ -170,6 +214,8 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tfty
     auto v = Attr(obj, name, a->Type.TerraformType());
     auto ap = p.AtName(name);
     if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap, "Attribute Deprecated", a->DeprecationMessage);
+    // Nested attributes are checked element by element below; validators never see a misfit value.
+    if (!a->Nested && !CheckTyped(a->Type, v, ap, "configuration", d)) continue;
     a->Type.Impl().ValidateValue(ctx, v, ap, d);
     for (const auto& val : a->Validators) val(ctx, ap, v, config, d);
     if (a->Nested) ValidateElements(ctx, *a->Nested, a->NestingMode, v, ap, config, d);
@@ -343,6 +389,10 @@ tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, co
 
 void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d) {
   ValidateObject(ctx, def, config.Raw, path::Path(), config, d);
+}
+
+bool CheckValueTypes(const ObjectDef& def, const tftypes::Value& obj, const std::string& what, diag::Diagnostics* d) {
+  return CheckTyped(def.Type, obj, path::Path(), what, d);
 }
 
 tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj) {

@@ -14,6 +14,11 @@ using schema::ObjectDef;
 // Validators, custom-type validation and deprecation warnings of every configured attribute and block.
 void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d);
 
+// False, with a "Value Conversion Error" at the attribute's path, when a value inside `obj` does not
+// fit its attribute's type (a number that is not a whole int64 for an Int64 attribute, ...);
+// `what` names the value ("configuration", "prior state").
+bool CheckValueTypes(const ObjectDef& def, const tftypes::Value& obj, const std::string& what, diag::Diagnostics* d);
+
 // Defaults for attributes that the configuration leaves null.
 tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
                              const tftypes::Value& plan, diag::Diagnostics* d);

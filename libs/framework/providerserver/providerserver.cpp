@@ -520,7 +520,8 @@ grpc::Status Server::ConfigureProvider(const common::Context& ctx, const pb::Con
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     tftypes::Value v;
-    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
+    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d) &&
+        CheckValueTypes(*providerEntry_.Def, v, "configuration", &d)) {
       provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(providerEntry_.Def->Type, v)};
       provider::ConfigureResponse cresp;
       provider_->Configure(ctx, creq, &cresp);
@@ -586,6 +587,8 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
         !Decode(req.config(), t, "Configuration", &config, &d)) {
       return done();
     }
+    // Validation saw unknowns where the plan may now see misfit values.
+    if (!CheckValueTypes(def, config, "configuration", &d)) return done();
     auto [priv, ok] = DecodePrivate(req.prior_private(), &d);
     if (!ok) return done();
     auto r = NewResource(ctx, *e, &d);
@@ -656,6 +659,13 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
     if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
         !Decode(req.planned_state(), t, "Planned State", &planned, &d) ||
         !Decode(req.config(), t, "Configuration", &config, &d)) {
+      return done();
+    }
+    if (planned.IsNull() && prior.IsNull()) {
+      d.AddError("Invalid Resource Change",
+                 "Terraform asked to apply a change to a resource that has neither a prior state nor a planned state, "
+                 "so there is nothing to create, update or delete. This is always an issue in Terraform or the "
+                 "provider framework and should be reported to the provider developers.");
       return done();
     }
     auto [priv, ok] = DecodePrivate(req.planned_private(), &d);
@@ -766,6 +776,7 @@ grpc::Status Server::ReadDataSource(const common::Context& ctx, const pb::ReadDa
     if (!e) return done();
     tftypes::Value config;
     if (!Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &config, &d)) return done();
+    if (!CheckValueTypes(*e->Def, config, "configuration", &d)) return done();
     auto ds = NewDataSource(ctx, *e, &d);
     if (d.HasError()) return done();
     datasource::ReadResponse rresp{tfsdk::State(e->Def->Type, config), {}};

@@ -327,6 +327,8 @@ TEST_F(FrameworkTest, SchemaAndMetadata) {
 }
 
 TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
+  const std::string deep = std::string(513, '[') + std::string(513, ']');
+  const std::string long_bad = "{" + std::string(1000, 'x');
   struct Case {
     std::map<std::string, V> attrs;
     std::vector<std::string> want;  // "summary|detail|path"
@@ -349,6 +351,17 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
       {{{"name", S("a")}, {"doc", S("{nope")}},
        {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
         "Value: {nope\n|doc"}},
+      // Too deep to walk safely; long values are quoted in part.
+      {{{"name", S("a")}, {"doc", S(deep)}},
+       {"Invalid JSON String Value|A string value was provided that is JSON nested deeper than 512 levels.\n\nGiven "
+        "Value: " + std::string(300, '[') + "... (1026 bytes in all)\n|doc"}},
+      {{{"name", S("a")}, {"doc", S(long_bad)}},
+       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
+        "Value: {" + std::string(299, 'x') + "... (1001 bytes in all)\n|doc"}},
+      // An Int64 attribute given a number it cannot hold: no validator sees it as 0.
+      {{{"name", S("a")}, {"size", V::Number(tf::Number::Parse("2.5").value())}},
+       {"Value Conversion Error|The configuration holds a value this attribute's type (types.Int64Type) cannot hold: "
+        "Value 2.5 is not an integer.|size"}},
       {{{"name", V::Unknown(tf::Type::String())}, {"size", V::Unknown(tf::Type::Number())}}, {}},
   };
   for (const auto& c : cases) {

@@ -656,3 +656,50 @@ TEST(Discovery, ScheduledRunsKeepReschedulingAndStopWithTheClient) {
 }
 
 }  // namespace
+
+// A body beyond the transport's limit is refused with the limit named, also when it only grows that
+// large while a small gzip answer inflates; one that fits still arrives whole.
+TEST(Perform, ResponseBodiesAreLimited) {
+  EXPECT_EQ(qt::kMaxResponseBodyBytes, size_t{256} << 20);
+  EXPECT_EQ(qt::HTTPTransport().MaxResponseBodyBytes, qt::kMaxResponseBodyBytes);
+  const size_t limit = size_t{1} << 20;
+  const std::string fits(limit, 'a');
+  const std::string zeros(8 * limit, '\0');
+  auto packed = qt::newSimpleGzipCompressor(9)->compress(zeros).value();
+  const std::string bomb(packed->data(), packed->size());
+  ASSERT_LT(bomb.size(), size_t{64} << 10);
+
+  LocalServer<> srv;
+  srv.server.Get("/fits", [&](const httplib::Request&, httplib::Response& res) { res.set_content(fits, "text/plain"); });
+  srv.server.Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(fits + "b", "text/plain");
+  });
+  srv.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(bomb, "application/json");
+  });
+  srv.Start();
+
+  auto transport = std::make_shared<qt::HTTPTransport>();
+  transport->MaxResponseBodyBytes = limit;
+  qt::Config cfg;
+  cfg.URLs = {U(srv.Base())};
+  cfg.Transport = transport;
+  cfg.DisableRetry = true;
+  auto client = MakeClient(cfg);
+
+  auto ok = Req("GET", "/fits");
+  auto res = client->Perform(ok);
+  ASSERT_TRUE(res.ok()) << res.error().message();
+  EXPECT_EQ(res->body.size(), limit);
+  for (const char* path : {"/big", "/bomb"}) {
+    auto r = Req("GET", path);
+    auto refused = client->Perform(r);
+    ASSERT_FALSE(refused.ok()) << path;
+    EXPECT_NE(refused.error().message().find("response body larger than the limit of 1 MiB"), std::string::npos)
+        << path << ": " << refused.error().message();
+  }
+  // The handle that refused one answer serves the next.
+  auto again = Req("GET", "/fits");
+  ASSERT_TRUE(client->Perform(again).ok());
+}

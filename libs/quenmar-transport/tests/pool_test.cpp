@@ -83,6 +83,19 @@ TEST_F(PoolFixture, RoundRobinSkipsDeadAndResurrectsByTimer) {
   EXPECT_EQ(logger->Take(), "Already resurrected http://b:9200\n");
 }
 
+// The process-wide timers run a callback once and then let go of it, so what it holds (a pool, whose
+// timers these are) is released after the firing.
+TEST(Timers, DefaultTimersReleaseTheCallbackOnceItRan) {
+  auto held = std::make_shared<int>(1);
+  std::weak_ptr<int> watch = held;
+  std::atomic<bool> ran{false};
+  qt::DefaultTimers()->AfterFunc(std::chrono::milliseconds(1), [held, &ran] { ran = true; });
+  held.reset();
+  for (int i = 0; i < 5000 && !watch.expired(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(ran.load());
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(PoolFixture, AllDeadHandsOutFewestFailuresAsLastResort) {
   ASSERT_TRUE(pool->OnFailure(a).ok());
   ASSERT_TRUE(pool->OnFailure(b).ok());

@@ -1,5 +1,6 @@
 #pragma once
 // Test helpers: certificates made at test time, local HTTP(S) servers on 127.0.0.1, fake timers.
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -136,12 +137,26 @@ inline int ClosedPort() {
 // ---- timers ----
 
 // Records timers; tests fire them explicitly, each on a thread of its own as the real ones run.
+//
+// A fake keeps its callbacks (a test may fire one twice), and a callback keeps the pool that owns the
+// fake: pool -> timers -> callback -> pool. So that no such cycle outlives its test (LeakSanitizer
+// runs over these tests), the callbacks still held are dropped when each test ends.
 class FakeTimers : public quenmartransport::Timers {
  public:
   struct Armed {
     std::chrono::nanoseconds delay;
     std::function<void()> fn;
   };
+  FakeTimers() {
+    auto& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mu);
+    r.live.insert(this);
+  }
+  ~FakeTimers() override {
+    auto& r = Registry();
+    std::lock_guard<std::mutex> lock(r.mu);
+    r.live.erase(this);
+  }
   void AfterFunc(std::chrono::nanoseconds delay, std::function<void()> fn) override {
     std::lock_guard<std::mutex> lock(mu_);
     armed_.push_back({delay, std::move(fn)});
@@ -166,7 +181,37 @@ class FakeTimers : public quenmartransport::Timers {
     return armed_.size();
   }
 
+  // Drops every callback of every fake still alive.
+  static void DropAllCallbacks() {
+    std::vector<Armed> dropped;  // destroyed after the locks: that may destroy fakes too
+    auto& r = Registry();
+    {
+      std::lock_guard<std::mutex> lock(r.mu);
+      for (FakeTimers* t : r.live) {
+        std::lock_guard<std::mutex> tl(t->mu_);
+        for (auto& a : t->armed_) dropped.push_back(std::move(a));
+        t->armed_.clear();
+      }
+    }
+  }
+
  private:
+  struct Live {
+    std::mutex mu;
+    std::set<FakeTimers*> live;
+  };
+  struct DropAtTestEnd : ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override { DropAllCallbacks(); }
+  };
+  static Live& Registry() {
+    static Live* r = [] {
+      // gtest owns the listener; the registry lives as long as the process.
+      ::testing::UnitTest::GetInstance()->listeners().Append(new DropAtTestEnd);
+      return new Live;
+    }();
+    return *r;
+  }
+
   std::mutex mu_;
   std::vector<Armed> armed_;
 };

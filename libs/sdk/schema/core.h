@@ -75,5 +75,8 @@ tft::Value PlanFromConfig(const std::shared_ptr<const SchemaMap>& m, const tft::
 
 // Validates a configuration object against a schema map.
 diag::Diagnostics ValidateConfig(const SchemaMap& m, const tft::Value& config);
+// Int attributes anywhere in `config` holding a number that is not a whole int64 (validation sees
+// them too; planning checks again for values that were unknown then).
+diag::Diagnostics CheckWholeNumbers(const SchemaMap& m, const tft::Value& config);
 
 }  // namespace sdk::schema

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "libs/common/jsonstring.h"
 #include "libs/sdk/schema/core.h"
 #include "libs/tfplugin/tfprotov5/convert.h"
 
@@ -276,6 +277,10 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
         Encode(tft::Value::Null(k->type), resp->mutable_upgraded_state());
         return;
       }
+      if (auto deep = common::CheckJsonDepth(req.raw_state().json()); !deep) {
+        AddError(diags, "Invalid resource state", "The stored state is " + deep.error().message() + ".");
+        return;
+      }
       auto j = nlohmann::json::parse(req.raw_state().json(), nullptr, false);
       if (j.is_discarded() || !j.is_object()) {
         AddError(diags, "Invalid resource state", "The stored state is not a JSON object.");
@@ -359,6 +364,10 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
       if (!k || !Decode(req.prior_state(), k->type, "prior state", &prior, diags) ||
           !Decode(req.proposed_new_state(), k->type, "proposed new state", &proposed, diags) ||
           !Decode(req.config(), k->type, "configuration", &config, diags)) {
+        return;
+      }
+      if (auto whole = CheckWholeNumbers(*k->schema, config); whole.HasError()) {
+        AddDiags(diags, whole);
         return;
       }
       resp->set_planned_private(req.prior_private().empty() ? PrivateFor(*k->resource) : req.prior_private());

@@ -171,7 +171,7 @@ SchemaDefaultFunc MultiEnvDefaultFunc(std::vector<std::string> keys, Dyn dv) {
 
 common::Status InternalValidate(const SchemaMap& m, bool top_level) {
   for (const auto& [k, s] : m) {
-    auto fail = [&](const std::string& why) { return common::Status(common::Error(k + ": " + why)); };
+    auto fail = [&k = k](const std::string& why) { return common::Status(common::Error(k + ": " + why)); };
     if (s.Type == ValueType::TypeInvalid) return fail("Type must be set");
     if (!s.Required && !s.Optional && !s.Computed) return fail("One of optional, required, or computed must be set");
     if (s.Required && (s.Optional || s.Computed)) return fail("Required cannot be combined with Optional or Computed");

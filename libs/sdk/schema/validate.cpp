@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "libs/sdk/schema/core.h"
 
@@ -22,6 +23,52 @@ std::vector<std::string> SortedKeys(std::vector<std::string> keys, const std::st
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
+}
+
+// Why `n` cannot be an int attribute's value (it would otherwise be cut to a whole number or 0).
+std::optional<std::string> IntMisfit(const tft::Number& n) {
+  if (n.IsInt64()) return std::nullopt;
+  if (n.IsInteger()) return "Expected a whole number within the 64-bit integer range, got " + n.ToString();
+  return "Expected a whole number, got " + n.ToString();
+}
+
+void WholeNumbers(const SchemaMap& m, const tft::Value& obj, const tft::AttributePath& path, diag::Diagnostics* out);
+
+void WholeNumber(const Schema& s, const tft::Value& v, const tft::AttributePath& path, diag::Diagnostics* out) {
+  if (v.IsUnknown() || v.IsNull()) return;
+  switch (s.Type) {
+    case TypeInt:
+      if (auto why = IntMisfit(v.AsNumber())) out->push_back(diag::Error("Attribute must be a whole number", *why, path));
+      return;
+    case TypeList:
+    case TypeSet: {
+      const auto& elems = v.Elements();
+      for (size_t i = 0; i < elems.size(); ++i) {
+        auto epath = s.Type == TypeSet ? path.WithElementKeyValue(elems[i])
+                                       : path.WithElementKeyInt(static_cast<int64_t>(i));
+        if (const Resource* r = s.Elem.resource()) {
+          WholeNumbers(r->Schema, elems[i], epath, out);
+        } else if (const Schema* e = s.Elem.schema()) {
+          WholeNumber(*e, elems[i], epath, out);
+        }
+      }
+      return;
+    }
+    case TypeMap:
+      if (const Schema* e = s.Elem.schema()) {
+        for (const auto& [k, ev] : v.MapElements()) WholeNumber(*e, ev, path.WithElementKeyString(k), out);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void WholeNumbers(const SchemaMap& m, const tft::Value& obj, const tft::AttributePath& path, diag::Diagnostics* out) {
+  if (obj.IsNull() || obj.IsUnknown()) return;
+  for (const auto& [k, s] : m) {
+    if (auto v = obj.GetAttr(k)) WholeNumber(s, *v, path.WithAttributeName(k), out);
+  }
 }
 
 struct Validator {
@@ -198,9 +245,8 @@ struct Validator {
         return;
       }
       case TypeInt:
-        if (!v.AsNumber().IsInt64()) {
-          diags.push_back(diag::Error("Attribute must be a whole number",
-                                      "Expected a whole number, got " + v.AsNumber().ToString(), path));
+        if (auto why = IntMisfit(v.AsNumber())) {
+          diags.push_back(diag::Error("Attribute must be a whole number", *why, path));
           return;
         }
         RunValidators(key, s, v, path);
@@ -211,6 +257,12 @@ struct Validator {
 };
 
 }  // namespace
+
+diag::Diagnostics CheckWholeNumbers(const SchemaMap& m, const tft::Value& config) {
+  diag::Diagnostics out;
+  WholeNumbers(m, config, {}, &out);
+  return out;
+}
 
 diag::Diagnostics ValidateConfig(const SchemaMap& m, const tft::Value& config) {
   Validator v{m, config, {}};

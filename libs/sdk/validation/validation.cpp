@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/jsonstring.h"
+
 namespace sdk::validation {
 
 using schema::GoQuote;
@@ -39,11 +41,14 @@ bool IsSpace(const std::string& s) {
 
 Result StringIsJSON(const Dyn& v, const std::string& k) {
   if (v.kind() != Dyn::Kind::String) return NotString(k);
+  if (auto deep = common::CheckJsonDepth(v.AsString()); !deep) {
+    return {{}, {GoQuote(k) + " contains an invalid JSON: " + deep.error().message()}};
+  }
   try {
     auto parsed = nlohmann::json::parse(v.AsString());
     (void)parsed;
   } catch (const nlohmann::json::exception& e) {
-    return {{}, {GoQuote(k) + " contains an invalid JSON: " + e.what()}};
+    return {{}, {GoQuote(k) + " contains an invalid JSON: " + common::Excerpt(e.what())}};
   }
   return {};
 }

@@ -418,7 +418,7 @@ struct Decoder {
           case Token::Kind::Int: return Value::Number(Number(t.i));
           case Token::Kind::Uint: return Value::Number(Number::FromUint64(t.u));
           case Token::Kind::Float: {
-            auto n = Number::FromDouble(t.f);
+            auto n = Number::FromDoubleExact(t.f);
             if (!n.ok()) return Fail(n.error().message());
             return Value::Number(std::move(*n));
           }

@@ -44,6 +44,19 @@ struct BigUint {
     if (limbs.empty()) return 0;
     return static_cast<int64_t>(limbs.size() - 1) * 32 + (32 - __builtin_clz(limbs.back()));
   }
+  // Decimal digits, most significant first ("" for zero); consumes the value.
+  std::string TakeDecimal() {
+    std::string out;
+    while (!IsZero()) {
+      uint32_t chunk = DivSmall(1'000'000'000);
+      for (int i = 0; i < 9; ++i) {
+        out += static_cast<char>('0' + chunk % 10);
+        chunk /= 10;
+      }
+    }
+    while (!out.empty() && out.back() == '0') out.pop_back();
+    return std::string(out.rbegin(), out.rend());
+  }
   int64_t TrailingZeroBits() const {
     for (std::size_t i = 0; i < limbs.size(); ++i) {
       if (limbs[i]) return static_cast<int64_t>(i) * 32 + __builtin_ctz(limbs[i]);
@@ -72,6 +85,37 @@ common::Result<Number> Number::FromDouble(double v) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   return Parse(std::string_view(buf, res.ptr - buf));
+}
+
+common::Result<Number> Number::FromDoubleExact(double v) {
+  if (std::isnan(v)) return common::Error("NaN is not a number value");
+  if (std::isinf(v)) return Infinity(v < 0);
+  if (v == 0) return Number();
+  // |v| = mant * 2^exp2 with a 53-bit integer mantissa.
+  int exp2 = 0;
+  const double frac = std::frexp(std::fabs(v), &exp2);
+  uint64_t mant = static_cast<uint64_t>(std::ldexp(frac, 53));
+  exp2 -= 53;
+  while ((mant & 1) == 0) {
+    mant >>= 1;
+    ++exp2;
+  }
+  BigUint m;
+  m.limbs = {static_cast<uint32_t>(mant), static_cast<uint32_t>(mant >> 32)};
+  if (m.limbs.back() == 0) m.limbs.pop_back();
+  int64_t exp10 = 0;
+  if (exp2 >= 0) {
+    for (int i = 0; i < exp2; ++i) m.MulAdd(2, 0);
+  } else {
+    // mant / 2^k = mant * 5^k / 10^k
+    for (int i = 0; i < -exp2; ++i) m.MulAdd(5, 0);
+    exp10 = exp2;
+  }
+  std::string text = v < 0 ? "-" : "";
+  text += m.TakeDecimal();
+  text += 'e';
+  text += std::to_string(exp10);
+  return Parse(text);
 }
 
 Number Number::Infinity(bool negative) {
@@ -136,6 +180,11 @@ common::Result<Number> Number::Parse(std::string_view text) {
   std::size_t end = digits.find_last_not_of('0');
   exp += static_cast<int64_t>(digits.size() - end - 1);
   digits.resize(end + 1);
+  // The exponent ToString would print (d.ddd e±X) must be one this accepts again.
+  const int64_t printed = exp + static_cast<int64_t>(digits.size()) - 1;
+  if (printed > kMaxExponent || printed < -kMaxExponent) {
+    return common::Error("number exponent out of range in \"" + std::string(text.substr(0, 64)) + "\"");
+  }
   n.neg_ = neg;
   n.digits_ = std::move(digits);
   n.exp_ = exp;

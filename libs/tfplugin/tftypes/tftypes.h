@@ -121,6 +121,9 @@ class Number {
   static Number FromUint64(uint64_t v);
   // The shortest decimal that reads back as `v` (so 0.1 stays "0.1"); NaN is an error.
   static common::Result<Number> FromDouble(double v);
+  // The exact value `v` holds (0.1 becomes 0.1000000000000000055511151231257827021181583404541015625):
+  // for doubles read off the wire, where the sender meant exactly that binary value.
+  static common::Result<Number> FromDoubleExact(double v);
   // Decimal text: [+-]digits[.digits][e[+-]digits], also ".5", "5.", and "Inf", "+Inf", "-Inf".
   static common::Result<Number> Parse(std::string_view text);
   static Number Infinity(bool negative = false);
@@ -326,8 +329,8 @@ common::Result<Value> Convert(const Value& value, const Type& want);
 // -------------------------------------------------------------------------------------------- Codecs
 
 // Terraform's msgpack encoding (DynamicValue.msgpack). Numbers are written as int64 when exact, else
-// float64 when exact, else decimal text; any msgpack integer, float or string decodes as a number (a
-// float becomes the shortest decimal that reads back as it, so 0.1 stays 0.1). Every extension decodes
+// float64 when exact, else decimal text; any msgpack integer, float or string decodes as a number, a
+// float as its exact binary value (the encoder only writes floats it holds exactly). Every extension decodes
 // as unknown (refinements are checked for form, then ignored).
 common::Result<Value> DecodeMsgpack(std::string_view data, const Type& type);
 // Encodes with the value's own (place) type.

@@ -162,7 +162,7 @@ common::Result<Value> ValueBuilder::Map(Type type, std::map<std::string, Value> 
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
   for (auto& [key, e] : elements) {
-    auto fit = Fit(std::move(e), element, [&] { return "map element \"" + key + "\""; });
+    auto fit = Fit(std::move(e), element, [&, &key = key] { return "map element \"" + key + "\""; });
     if (!fit.ok()) return fit.error();
     e = std::move(*fit);
     r->wholly_known = r->wholly_known && e.IsWhollyKnown();
@@ -189,7 +189,7 @@ common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Valu
     if (it == attributes.end()) {
       v = Value::Null(at);
     } else {
-      auto fit = Fit(std::move(it->second), at, [&] { return "attribute \"" + name + "\""; });
+      auto fit = Fit(std::move(it->second), at, [&, &name = name] { return "attribute \"" + name + "\""; });
       if (!fit.ok()) return fit.error();
       v = std::move(*fit);
     }

@@ -595,6 +595,9 @@ TEST_F(ProviderTest, ValidationMessages) {
        {"E|expected block.0.n to be at least (1), got 0| @block[0].n"}},
       {"whole numbers", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
        {"E|Attribute must be a whole number|Expected a whole number, got 1.5 @block[0].n"}},
+      {"beyond int64", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("9223372036854775808").value())}})})}}),
+       {"E|Attribute must be a whole number|Expected a whole number within the 64-bit integer range, got "
+        "9223372036854775808 @block[0].n"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Validate("test_combo", c.config), c.want) << c.name;
 
@@ -602,6 +605,18 @@ TEST_F(ProviderTest, ValidationMessages) {
   auto d = Validate("test_combo", base({{"strs", StrList({"{}", "not json"})}}));
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].rfind("E|\"strs.1\" contains an invalid JSON: ", 0), 0u) << d[0];
+}
+
+// A value unknown during validation may arrive at plan time as a number an int cannot hold: planning
+// refuses it rather than cutting it to a whole number.
+TEST_F(ProviderTest, PlanRefusesIntsThatAreNotWholeInt64s) {
+  for (const char* text : {"2.5", "1234565167890123.25", "-9223372036854775809"}) {
+    auto config = Config("test_thing", {{"name", S("a")}, {"size", Value::Number(tft::Number::Parse(text).value())}});
+    auto plan = Plan(Null("test_thing"), config);
+    ASSERT_EQ(plan.diags.size(), 1u) << text;
+    EXPECT_EQ(plan.diags[0].rfind("E|Attribute must be a whole number|Expected a whole number", 0), 0u) << plan.diags[0];
+    EXPECT_NE(plan.diags[0].find(std::string(text) + " @size"), std::string::npos) << plan.diags[0];
+  }
 }
 
 TEST_F(ProviderTest, CreatePlanAppliesDefaultsAndMarksComputedUnknown) {

@@ -54,6 +54,14 @@ TEST(ValidationTest, JsonErrorNamesKey) {
   auto [w, e] = StringIsJSON(Dyn("{broken"), "on_failure.0");
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0].rfind("\"on_failure.0\" contains an invalid JSON: ", 0), 0u) << e[0];
+
+  auto [w2, deep] = StringIsJSON(Dyn(std::string(600, '[') + std::string(600, ']')), "k");
+  ASSERT_EQ(deep.size(), 1u);
+  EXPECT_EQ(deep[0], "\"k\" contains an invalid JSON: JSON nested deeper than 512 levels");
+  // The parser's message quotes the text it stopped in: only a part of it comes back.
+  auto [w3, huge] = StringIsJSON(Dyn("\"" + std::string(1 << 20, 'x')), "k");
+  ASSERT_EQ(huge.size(), 1u);
+  EXPECT_LT(huge[0].size(), 400u) << huge[0].substr(0, 400);
 }
 
 TEST(ValidationTest, ToDiagFuncKeepsPath) {

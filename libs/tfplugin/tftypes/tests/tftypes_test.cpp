@@ -120,6 +120,112 @@ TEST(Number, ParsesAndPrintsCanonically) {
   }
 }
 
+TEST(Number, AcceptsOnlyExponentsItCanPrintBack) {
+  // Trailing zeros and fraction digits move the exponent; the limit holds for the printed form.
+  const std::vector<std::pair<std::string, std::string>> accepted = {
+      {"9e1000000000", "9e+1000000000"},
+      {"90e999999999", "9e+1000000000"},
+      {"1e-1000000000", "1e-1000000000"},
+      {"12e-1000000000", "1.2e-999999999"},
+      {"-1.5e+1000000000", "-1.5e+1000000000"},
+  };
+  for (const auto& [in, out] : accepted) {
+    auto n = Number::Parse(in);
+    ASSERT_TRUE(n.ok()) << in << ": " << n.error().message();
+    EXPECT_EQ(n->ToString(), out) << in;
+    auto again = Number::Parse(out);
+    ASSERT_TRUE(again.ok()) << out;
+    EXPECT_EQ(*again, *n) << in;
+  }
+  for (const char* bad : {"90e1000000000", "123e999999999", "0.1e-1000000000", "0.00001e-999999999"}) {
+    auto n = Number::Parse(bad);
+    ASSERT_FALSE(n.ok()) << bad << " printed as " << n->ToString();
+    EXPECT_NE(n.error().message().find("exponent out of range"), std::string::npos) << n.error().message();
+  }
+}
+
+// Edge values through both of Terraform's encodings: msgpack keeps an int64 as an integer, an exact
+// double as a float64 and anything else as decimal text; JSON always writes the decimal text.
+TEST(Number, EdgeValuesRoundTripExactly) {
+  const std::string min_subnormal =
+      "0." + std::string(323, '0') +
+      "4940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646"
+      "9544571773092665671035593979639877479601078187812630071319031140452784581716784898210368871863605699873072305"
+      "0006387409153564984387312473397273169615140031715385398074126238565591171026658556686768187039560310624931945"
+      "2715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035"
+      "2649347201937902681071074917033322268447533357208324319360923828934583680601060115061698097530783422773183292"
+      "4790498252473077637592724787465608477820373446969953364701797267771758512566055119913150489110145103786273816"
+      "7250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625";
+  const std::string near_1e308 =
+      "100000000000000001097906362944045541740492309677311846336810682903157585404911491537163328978494688899061249"
+      "669721172515611590283743140088328307009198146046031271664502933027185697489699588559043338384466165001178426"
+      "897626212945177628091195786707458122783970171784415105291802893207873272974885715430223118336";
+  struct Case {
+    std::string text;       // as given
+    std::string canonical;  // ToString and the JSON form
+    std::string msgpack;    // hex; "" where the text form is expected
+  };
+  const std::vector<Case> cases = {
+      {"0", "0", "00"},
+      {"-0", "0", "00"},
+      {"9007199254740991", "9007199254740991", "cf 00 1f ff ff ff ff ff ff"},
+      {"9007199254740993", "9007199254740993", "cf 00 20 00 00 00 00 00 01"},
+      {"9223372036854775807", "9223372036854775807", "cf 7f ff ff ff ff ff ff ff"},
+      {"-9223372036854775808", "-9223372036854775808", "d3 80 00 00 00 00 00 00 00"},
+      {"9223372036854775808", "9223372036854775808", "cb 43 e0 00 00 00 00 00 00"},
+      {"12345493578040999936", "12345493578040999936", "cb 43 e5 6a 80 20 00 00 00"},
+      {"18446744073709551615", "18446744073709551615", ""},
+      {"1234565167890123.25", "1234565167890123.25", "cb 43 11 8b 52 69 22 fb 2d"},
+      {"-1234565167890123.25", "-1234565167890123.25", "cb c3 11 8b 52 69 22 fb 2d"},
+      {"1e308", "1" + std::string(308, '0'), ""},
+      {near_1e308, near_1e308, "cb 7f e1 cc f3 85 eb c8 a0"},
+      {"5e-324", "0." + std::string(323, '0') + "5", ""},
+      {min_subnormal, min_subnormal, "cb 00 00 00 00 00 00 00 01"},
+      {"0.1000000000000000055511151231257827021181583404541015625",
+       "0.1000000000000000055511151231257827021181583404541015625", "cb 3f b9 99 99 99 99 99 9a"},
+      {"0.10000000000000001", "0.10000000000000001", ""},
+      {"0.12345678901234567891", "0.12345678901234567891", ""},
+      {"-123456789.123456789012", "-123456789.123456789012", ""},
+  };
+  for (const auto& c : cases) {
+    const Value v = Num(c.text);
+    EXPECT_EQ(v.AsNumber().ToString(), c.canonical) << c.text;
+    const std::string wire = EncodeMsgpack(v);
+    if (c.msgpack.empty()) {
+      // A msgpack string holding the canonical text.
+      auto as_text = DecodeMsgpack(wire, Type::String());
+      ASSERT_TRUE(as_text.ok()) << c.text << ": not written as text: " << Hex(wire);
+      EXPECT_EQ(as_text->AsString(), c.canonical) << c.text;
+    } else {
+      EXPECT_EQ(Hex(wire), c.msgpack) << c.text;
+    }
+    auto back = DecodeMsgpack(wire, Type::Number());
+    ASSERT_TRUE(back.ok()) << c.text << ": " << back.error().message();
+    EXPECT_EQ(back->AsNumber().ToString(), c.canonical) << c.text;
+
+    auto json = EncodeJSON(v);
+    ASSERT_TRUE(json.ok()) << c.text;
+    EXPECT_EQ(*json, c.canonical) << c.text;
+    auto from_json = DecodeJSON(*json, Type::Number());
+    ASSERT_TRUE(from_json.ok()) << c.text << ": " << from_json.error().message();
+    EXPECT_EQ(from_json->AsNumber().ToString(), c.canonical) << c.text;
+  }
+  // A float64 on the wire stands for its exact binary value, whichever way it was written.
+  const std::vector<std::pair<std::string, std::string>> floats = {
+      {"cb 43 11 8b 52 69 22 fb 2d", "1234565167890123.25"},
+      {"cb 43 e5 6a 80 20 00 00 00", "12345493578040999936"},
+      {"cb 80 00 00 00 00 00 00 00", "0"},
+      {"cb 43 40 00 00 00 00 00 01", "9007199254740994"},
+      {"ca 3d cc cc cd", "0.100000001490116119384765625"},
+      {"cf ab 54 00 ff ff ff fe d0", "12345493578040999632"},
+  };
+  for (const auto& [hex, want] : floats) {
+    auto v = DecodeMsgpack(Unhex(hex), Type::Number());
+    ASSERT_TRUE(v.ok()) << hex;
+    EXPECT_EQ(v->AsNumber().ToString(), want) << hex;
+  }
+}
+
 TEST(Number, ConversionsAreExact) {
   struct Case {
     std::string text;
@@ -351,7 +457,8 @@ TEST(Msgpack, DecodesTerraformBytes) {
       {"int64 min", Type::Number(), "d3 80 00 00 00 00 00 00 00", Num("-9223372036854775808"), true},
       {"float64", Type::Number(), "cb 3f e0 00 00 00 00 00 00", Num("0.5"), true},
       {"float32", Type::Number(), "ca 3f c0 00 00", Num("1.5"), false},
-      {"float64 of 0.1", Type::Number(), "cb 3f b9 99 99 99 99 99 9a", Num("0.1"), false},
+      {"float64 of 0.1 is its exact value", Type::Number(), "cb 3f b9 99 99 99 99 99 9a",
+       Num("0.1000000000000000055511151231257827021181583404541015625"), true},
       {"decimal string", Type::Number(), "a3 30 2e 31", Num("0.1"), true},
       {"big integer string", Type::Number(), "b4 31 38 34 34 36 37 34 34 30 37 33 37 30 39 35 35 31 36 31 37",
        Num("18446744073709551617"), true},
