@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
+#include "internal/clients/pravine_http.h"
 #include "internal/models/json.h"
+#include "internal/utils/debug_logging.h"
 #include "internal/utils/diags.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -41,7 +43,50 @@ common::Result<std::shared_ptr<ferriskclient::Client>> buildFkClient(const confi
   return *client;
 }
 
+// The generated alerting and SLO configurations: the provider's user agent, debug when Terraform's
+// log level is DEBUG or TRACE, one server at the Pravine address, the shared HTTP client.
+template <class Client, class Configuration>
+Client buildGeneratedClient(const config::Client& cfg, std::shared_ptr<openapi::HttpDoer> http,
+                            Client (*make)(Configuration)) {
+  Configuration c;
+  c.UserAgent = cfg.UserAgent;
+  c.Debug = utils::DebugDumpsEnabled();
+  c.Servers = {{cfg.Pravine.Address, "", {}}};
+  c.HTTPClient = http ? std::move(http) : quenmartransport::DefaultTransport();
+  return make(std::move(c));
+}
+
+common::Result<std::shared_ptr<connectors::Client>> buildConnectorsClient(const config::Client& cfg,
+                                                                          std::shared_ptr<openapi::HttpDoer> http) {
+  // An API key goes out as "ApiKey <key>"; otherwise basic credentials, also when both are empty.
+  connectors::RequestEditorFn credentials = [p = cfg.Pravine](const common::Context&, connectors::Request& req) {
+    if (!p.ApiKey.empty()) req.header.Set("Authorization", "ApiKey " + p.ApiKey);
+    else quenmartransport::SetBasicAuth(req, p.Username, p.Password);
+    return common::Status();
+  };
+  auto client = connectors::NewClient(cfg.Pravine.Address,
+                                      {connectors::WithRequestEditorFn(credentials), connectors::WithHTTPClient(http)});
+  if (!client.ok()) return client.error();
+  return std::make_shared<connectors::Client>(std::move(*client));
+}
+
+template <class Key, class APIKey, class Basic>
+common::Context WithCredentials(const common::Context& ctx, const config::PravineRestConfig& p, const Key& api_keys,
+                                const Key& basic) {
+  if (!p.ApiKey.empty()) return ctx.WithValue(api_keys, std::map<std::string, APIKey>{{"apiKeyAuth", APIKey{p.ApiKey, "ApiKey"}}});
+  return ctx.WithValue(basic, Basic{p.Username, p.Password});
+}
+
 }  // namespace
+
+common::Context ApiClient::SetAlertingAuthContext(const common::Context& ctx) const {
+  return WithCredentials<alerting::contextKey, alerting::APIKey, alerting::BasicAuth>(
+      ctx, pravineConfig_, alerting::ContextAPIKeys, alerting::ContextBasicAuth);
+}
+common::Context ApiClient::SetSloAuthContext(const common::Context& ctx) const {
+  return WithCredentials<slo::contextKey, slo::APIKey, slo::BasicAuth>(ctx, pravineConfig_, slo::ContextAPIKeys,
+                                                                      slo::ContextBasicAuth);
+}
 
 // ------------------------------------------------------------------------------- getters
 
@@ -141,7 +186,15 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   auto fk = buildFkClient(cfg);
   if (!fk.ok()) return fk.error();
   holder->ferrisk_ = *fk;
-  // The Pravine REST, generated Pravine and Tavrin clients are built here once their libraries exist.
+  // The generated Pravine clients share one HTTP client (the Pravine REST client's, once that
+  // library joins the holder). The REST, generated Pravine and Tavrin clients join here with theirs.
+  auto http = NewPravineHTTPClient(cfg.Pravine);
+  if (!http.ok()) return http.error();
+  auto conn = buildConnectorsClient(cfg, *http);
+  if (!conn.ok()) return common::Wrap("cannot create Pravine connectors client", conn.error());
+  holder->alerting_ = buildGeneratedClient(cfg, *http, alerting::NewAPIClient).AlertingAPI;
+  holder->slo_ = buildGeneratedClient(cfg, *http, slo::NewAPIClient).SloAPI;
+  holder->connectors_ = *conn;
   return holder;
 }
 

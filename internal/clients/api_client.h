@@ -15,6 +15,9 @@
 #include "internal/clients/composite_id.h"
 #include "internal/clients/config/config.h"
 #include "internal/clients/version.h"
+#include "generated/alerting/client.h"
+#include "generated/connectors/connectors.gen.h"
+#include "generated/slo/client.h"
 #include "internal/models/index.h"
 #include "libs/common/context.h"
 #include "libs/ferrisk-client/client.h"
@@ -30,9 +33,9 @@ namespace clients {
 // client). Until then their fields stay empty and their getters report "not found".
 class PravineRestClient;
 class PravineOapiClient;
-class AlertingAPI;
-class ConnectorsClient;
-class SloAPI;
+using AlertingAPI = alerting::AlertingAPI;
+using ConnectorsClient = connectors::Client;
+using SloAPI = slo::SloAPI;
 class TavrinClient;
 
 class ApiClient {
@@ -54,6 +57,12 @@ class ApiClient {
   std::pair<std::optional<Version>, framework::diag::Diagnostics> ServerVersion(const common::Context& ctx);
   // The build flavor ("" when the cluster reports none).
   std::pair<std::string, framework::diag::Diagnostics> ServerFlavor(const common::Context& ctx);
+
+  // A context carrying the credentials of the generated alerting (or SLO) client: the API key under
+  // "apiKeys" with the prefix "ApiKey" when one is configured, else the user name and password
+  // under "basic" (also when both are empty).
+  common::Context SetAlertingAuthContext(const common::Context& ctx) const;
+  common::Context SetSloAuthContext(const common::Context& ctx) const;
 
   const std::string& version() const { return version_; }
   const config::PravineRestConfig& pravineConfig() const { return pravineConfig_; }

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "generated/slo/models.h"
+
 namespace models {
 
 struct AlertingRuleSchedule {
@@ -76,6 +78,19 @@ struct PravineActionConnector {
   bool IsPreconfigured = false;
 };
 
-// The SLO record joins these once the generated SLO client's types exist.
+// A service-level objective; five of its members are the generated SLO client's types.
+struct Slo {
+  std::string SloID;
+  std::string Name;
+  std::string Description;
+  slo::SloResponseIndicator Indicator;
+  slo::TimeWindow TimeWindow;
+  slo::BudgetingMethod BudgetingMethod;
+  slo::Objective Objective;
+  std::optional<slo::Settings> Settings;
+  std::string SpaceID;
+  std::vector<std::string> GroupBy;
+  std::vector<std::string> Tags;
+};
 
 }  // namespace models

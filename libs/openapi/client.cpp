@@ -59,32 +59,6 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
   return s;
 }
 
-std::string Base64(std::string_view in) {
-  static const char* t = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  size_t i = 0;
-  for (; i + 2 < in.size(); i += 3) {
-    uint32_t n = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8) | uint8_t(in[i + 2]);
-    out += t[n >> 18];
-    out += t[(n >> 12) & 63];
-    out += t[(n >> 6) & 63];
-    out += t[n & 63];
-  }
-  if (i + 1 == in.size()) {
-    uint32_t n = uint8_t(in[i]) << 16;
-    out += t[n >> 18];
-    out += t[(n >> 12) & 63];
-    out += "==";
-  } else if (i + 2 == in.size()) {
-    uint32_t n = (uint8_t(in[i]) << 16) | (uint8_t(in[i + 1]) << 8);
-    out += t[n >> 18];
-    out += t[(n >> 12) & 63];
-    out += t[(n >> 6) & 63];
-    out += '=';
-  }
-  return out;
-}
-
 // One value's text for a header or a query.
 void Render(const std::string& key, const Param& value, const std::function<void(const std::string&, std::string)>& put);
 
@@ -349,7 +323,7 @@ Exchange Run(const CallData& call) {
   for (const auto& [k, v] : headers) req.header.RawSlot(k) = {v};
   req.header.Set("User-Agent", cfg.UserAgent);
   if (const std::any* v = keys.lookup(call.ctx, "basic")) {
-    if (auto b = keys.basic(*v)) req.header.Set("Authorization", "Basic " + Base64(b->first + ":" + b->second));
+    if (auto b = keys.basic(*v)) quenmartransport::SetBasicAuth(req, b->first, b->second);
   }
   for (const auto& [k, v] : cfg.DefaultHeader) req.header.Add(k, v);
 

@@ -105,6 +105,9 @@ struct Response {
   std::string body;
 };
 
+// Sets "Authorization" to the Basic scheme of the user name and password.
+void SetBasicAuth(Request& req, const std::string& user, const std::string& pass);
+
 class Instrumentation;
 
 // Performs one request.

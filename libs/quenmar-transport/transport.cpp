@@ -19,11 +19,11 @@ std::string Base64(std::string_view in) {
   return out;
 }
 
-void BasicAuth(Request& req, const std::string& user, const std::string& pass) {
+}  // namespace
+
+void SetBasicAuth(Request& req, const std::string& user, const std::string& pass) {
   req.header.Set("Authorization", "Basic " + Base64(user + ":" + pass));
 }
-
-}  // namespace
 
 // ---- construction ----
 
@@ -134,13 +134,13 @@ Request& Client::setReqURL(const URL& u, Request& req) const {
 Request& Client::setReqAuth(const URL& u, Request& req) const {
   if (req.header.FindRaw("Authorization")) return req;
   if (u.has_user) {
-    BasicAuth(req, u.username, u.password);
+    SetBasicAuth(req, u.username, u.password);
   } else if (!apikey_.empty()) {
     req.header.Set("Authorization", "APIKey " + apikey_);
   } else if (!servicetoken_.empty()) {
     req.header.Set("Authorization", "Bearer " + servicetoken_);
   } else if (!username_.empty() && !password_.empty()) {
-    BasicAuth(req, username_, password_);
+    SetBasicAuth(req, username_, password_);
   }
   return req;
 }

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "internal/clients/pravine_http.h"
 #include "internal/schema/connection.h"
+#include "libs/openapi/testsupport/recorder.h"
 
 namespace {
 
@@ -165,6 +167,8 @@ TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
   // Its own client still goes to its own cluster; the generated Pravine clients are not shared.
   EXPECT_TRUE(late->GetFKClient().ok());
   EXPECT_EQ(late->GetSloClient().error().message(), "slo client not found");
+  EXPECT_EQ(late->GetAlertingClient().error().message(), "alerting client not found");
+  EXPECT_EQ(late->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
 
   // Null, unknown and empty lists mean the provider holder itself.
   framework::schema::Block block = schema::GetFkFWConnectionBlock("ferrisk_connection", false);
@@ -192,7 +196,10 @@ TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
   // The version then comes from Pravine, whose client is not part of this holder yet.
   EXPECT_EQ(holder->ServerVersion(ctx).second.at(0).Summary, "pravine client not found");
   EXPECT_EQ(holder->GetTavrinClient().error().message(), "tavrin client not found");
-  EXPECT_EQ(holder->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
+  // The generated Pravine clients are built whether or not there is a search-engine block.
+  EXPECT_TRUE(holder->GetPravineConnectorsClient(ctx).ok());
+  EXPECT_TRUE(holder->GetAlertingClient().ok());
+  EXPECT_TRUE(holder->GetSloClient().ok());
 }
 
 TEST_F(HolderTest, ClientConstructionErrorsBecomeDiagnostics) {
@@ -265,6 +272,83 @@ TEST(VersionTest, LenientGrammarAndOrder) {
   EXPECT_LT(V("7.17.9"), V("7.17.10"));
   EXPECT_EQ(V("8.1"), V("8.1.0+meta"));
   EXPECT_GE(V("8.10.0"), V("8.9.99"));
+}
+
+// The generated Pravine clients of a configured holder, against a recording server.
+TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
+  openapi::testsupport::Recorder rec;
+  struct Case {
+    const char* name;
+    std::string api_key, user, password;
+    std::string want;  // Authorization on every client
+  };
+  std::vector<Case> cases = {
+      {"API key", "k3y", "elastic", "pw", "ApiKey k3y"},
+      {"basic", "", "elastic", "changeme", "Basic ZWxhc3RpYzpjaGFuZ2VtZQ=="},
+      {"basic with nothing configured", "", "", "", "Basic Og=="},
+  };
+  for (const auto& c : cases) {
+    unsetenv("TF_LOG");
+    config::Client cfg;
+    cfg.UserAgent = "orvalis/0.11.14 test";
+    cfg.Pravine.Address = rec.URL();
+    cfg.Pravine.ApiKey = c.api_key;
+    cfg.Pravine.Username = c.user;
+    cfg.Pravine.Password = c.password;
+    auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+    ASSERT_TRUE(holder.ok()) << holder.error().message();
+    auto& h = **holder;
+    auto bg = common::Context::Background();
+
+    rec.Clear();
+    auto alerting = h.GetAlertingClient();
+    ASSERT_TRUE(alerting.ok());
+    ASSERT_TRUE((*alerting)->GetRule(h.SetAlertingAuthContext(bg), "r", "default").Execute().ok()) << c.name;
+    auto slo = h.GetSloClient();
+    ASSERT_TRUE(slo.ok());
+    ASSERT_TRUE((*slo)->GetSloOp(h.SetSloAuthContext(bg), "default", "s").PvnXsrf("true").Execute().ok()) << c.name;
+    // The SLO context carries nothing for the alerting client.
+    ASSERT_TRUE((*alerting)->GetRule(h.SetSloAuthContext(bg), "r", "default").Execute().ok()) << c.name;
+    auto conn = h.GetPravineConnectorsClient(bg);
+    ASSERT_TRUE(conn.ok());
+    ASSERT_TRUE((*conn)->GetConnector(bg, "default", "c").ok()) << c.name;
+
+    auto reqs = rec.Requests();
+    ASSERT_EQ(reqs.size(), 4u) << c.name;
+    EXPECT_EQ(reqs[0].target, "/s/default/api/alerting/rule/r");
+    EXPECT_EQ(reqs[1].target, "/s/default/api/observability/slos/s");
+    EXPECT_EQ(reqs[3].target, "/s/default/api/actions/connector/c");
+    for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(reqs[i].HeaderFold("Authorization"), c.want) << c.name << " " << i;
+    EXPECT_EQ(reqs[2].HeaderFold("Authorization"), "") << c.name;
+    EXPECT_EQ(reqs[0].HeaderFold("User-Agent"), "orvalis/0.11.14 test");
+    EXPECT_FALSE((*alerting)->GetConfig().Debug);
+  }
+}
+
+TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
+  openapi::testsupport::Recorder rec;
+  config::Client cfg;
+  cfg.Pravine.Address = rec.URL();
+  for (const char* level : {"debug", "TRACE", "bogus"}) {
+    setenv("TF_LOG", level, 1);
+    auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+    ASSERT_TRUE(holder.ok());
+    EXPECT_TRUE((*(*holder)->GetAlertingClient())->GetConfig().Debug) << level;
+    EXPECT_TRUE((*(*holder)->GetSloClient())->GetConfig().Debug) << level;
+    // The shared HTTP client dumps each exchange through the masking debug round tripper.
+    EXPECT_EQ((*clients::NewPravineHTTPClient(cfg.Pravine))->TypeName(), "*utils.debugRoundTripper") << level;
+  }
+  setenv("TF_LOG", "INFO", 1);
+  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  EXPECT_FALSE((*(*holder)->GetAlertingClient())->GetConfig().Debug);
+  EXPECT_EQ((*clients::NewPravineHTTPClient(cfg.Pravine))->TypeName(), "*quenmartransport.HTTPTransport");
+  unsetenv("TF_LOG");
+
+  config::Client bad = cfg;
+  bad.Pravine.CAs = {"/nonexistent/ca.pem"};
+  auto failed = clients::newApiClientFromConfig(bad, "0.11.14");
+  ASSERT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().message().find("/nonexistent/ca.pem"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The HTTP doer of the Pravine clients: the project's libcurl transport with the Pravine TLS
+// settings (certificate authorities, verification switch), wrapped in the masking debug round
+// tripper named "Pravine" while Terraform's log level is DEBUG or TRACE. The generated alerting,
+// SLO and connectors clients share it; the Pravine REST client is meant to share it too.
+#include <memory>
+
+#include "internal/clients/config/config.h"
+#include "libs/common/result.h"
+#include "libs/quenmar-transport/roundtrip.h"
+
+namespace clients {
+
+common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg);
+
+}  // namespace clients
