@@ -28,6 +28,15 @@ class ProviderCase : public ::testing::TestWithParam<bool> {
 
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
+    Start();
+  }
+
+  // A fresh provider (process), configured: its holder asks the server for its version afresh.
+  void Start() {
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+      process.reset();
+    }
     if (GetParam()) {
       auto p = tfplugin::testclient::ProviderProcess::Start();
       if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
@@ -51,6 +60,10 @@ class ProviderCase : public ::testing::TestWithParam<bool> {
         log_.emplace_back(line);
       });
     }
+    Reconfigure();
+  }
+
+  void Reconfigure() {
     auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
