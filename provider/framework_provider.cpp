@@ -1,6 +1,7 @@
 // The newer-style provider.
 #include "internal/clients/api_client.h"
 #include "internal/clients/config/config.h"
+#include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
@@ -43,6 +44,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   // Entries join with the resources that implement them.
   return {
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+      [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
   };
 }
 

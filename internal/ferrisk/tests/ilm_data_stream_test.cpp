@@ -79,7 +79,9 @@ TEST_P(Ilm, PolicyLifecycle) {
   d = tf->Refresh(p);
   EXPECT_FALSE(tfharness::HasError(d));
   EXPECT_TRUE(p.state.IsNull());
-  if (InProcess()) EXPECT_TRUE(Warned("ILM policy \"logs2\" not found, removing from state"));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("ILM policy \"logs2\" not found, removing from state"));
+  }
 }
 
 TEST_P(Ilm, VersionGates) {
@@ -195,7 +197,9 @@ TEST_P(DataStreams, Lifecycle) {
   d = tf->Refresh(ds);
   EXPECT_FALSE(tfharness::HasError(d));
   EXPECT_TRUE(ds.state.IsNull());
-  if (InProcess()) EXPECT_TRUE(Warned("Data stream \"logs-app\" not found, removing from state"));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Data stream \"logs-app\" not found, removing from state"));
+  }
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
   EXPECT_TRUE(t.state.IsNull());
   ApplyClean(t, tcfg);

@@ -95,7 +95,9 @@ TEST_P(Templates, IndexTemplateLifecycle) {
   d = tf->Refresh(t);
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_TRUE(t.state.IsNull());
-  if (InProcess()) EXPECT_TRUE(Warned("Index template \"logs2\" not found, removing from state"));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Index template \"logs2\" not found, removing from state"));
+  }
   auto [gone, gd] = tf->ReadData(kIndexTemplate, {{"name", "logs2"}});
   EXPECT_FALSE(tfharness::HasError(gd)) << tfharness::Text(gd);
 }
