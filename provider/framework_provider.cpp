@@ -3,6 +3,7 @@
 #include "internal/clients/config/config.h"
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/ferrisk/index/indices/indices.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -37,7 +38,9 @@ void Provider::Configure(const common::Context& ctx, const framework::provider::
 
 std::vector<framework::datasource::Factory> Provider::DataSources(const common::Context&) {
   // Entries join with the data sources that implement them.
-  return {};
+  return {
+      [] { return index_::indices::NewDataSource(); },  // orvalis_ferrisk_indices
+  };
 }
 
 std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
