@@ -1,7 +1,9 @@
 // The newer-style provider.
 #include "internal/clients/api_client.h"
 #include "internal/clients/config/config.h"
+#include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/ferrisk/index/indices/indices.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -36,13 +38,16 @@ void Provider::Configure(const common::Context& ctx, const framework::provider::
 
 std::vector<framework::datasource::Factory> Provider::DataSources(const common::Context&) {
   // Entries join with the data sources that implement them.
-  return {};
+  return {
+      [] { return index_::indices::NewDataSource(); },  // orvalis_ferrisk_indices
+  };
 }
 
 std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
   // Entries join with the resources that implement them.
   return {
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+      [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
   };
 }
 

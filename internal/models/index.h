@@ -69,7 +69,8 @@ MODELS_RECORD(Downsampling);
 
 struct LifecycleSettings {
   std::string DataRetention;
-  bool Enabled = false;
+  // Unset is left out; the server reads a missing "enabled" as true, so a false is written out.
+  std::optional<bool> Enabled;
   List<models::Downsampling> Downsampling;
 };
 MODELS_RECORD(LifecycleSettings);

@@ -5,7 +5,9 @@
 //
 // Built in: GET / (cluster identity, configurable); indices (create, get, delete, mappings, settings,
 // aliases: indices.cpp); native users, roles and role mappings (security.cpp); cluster settings, stored
-// scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp).
+// scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp); index and component
+// templates, index lifecycle policies, data streams with their backing indices and lifecycles
+// (index_management.cpp).
 //
 // Growing it: object kinds are JSON documents in a Store keyed by kind and name; routes are rows of a
 // table (method, path pattern, accepted query keys, handler). A new object kind is usually a call of
@@ -234,5 +236,7 @@ void AddSecurityRoutes(Server& server);
 // clears the record.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
+// Index and component templates, lifecycle policies, data streams and their lifecycles.
+void AddIndexManagementRoutes(Server& server);
 
 }  // namespace fakeferrisk

@@ -89,6 +89,45 @@ Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& 
 Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const std::string& mappings);
 
+// ---- data streams and their lifecycles -------------------------------------------------------
+
+// PUT /_data_stream/{name} without a body: the server builds it from a matching index template.
+Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+// The first data stream of the answer; none when there is none.
+Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
+// `name` goes into the path unchanged (a pattern or comma list will do); an empty expand-wildcards
+// value is not sent. The client is looked up before the body is built.
+Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                               const std::string& expandWildcards, models::LifecycleSettings settings);
+// One entry per matching data stream (possibly none); none on 404.
+Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const common::Context& ctx,
+                                                                        clients::ApiClient& api,
+                                                                        const std::string& name,
+                                                                        const std::string& expandWildcards);
+Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                                  const std::string& expandWildcards);
+
+// ---- lifecycle policies and templates ----------------------------------------------------------
+
+// The body is {"policy": <policy>}; the name goes into the path only.
+Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const models::Policy& policy);
+// The policy's Name is left empty; a successful answer without the name is an error.
+Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
+Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const models::ComponentTemplate& tmpl);
+// Exactly one template must come back; its name is the answer's.
+Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
+                                                                const std::string& name);
+Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
+Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const models::IndexTemplate& tmpl);
+Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
+                                                        const std::string& name);
+Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
 // ---- users, roles, role mappings ----------------------------------------------------------------
 
 Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const models::User& user);

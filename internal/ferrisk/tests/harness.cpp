@@ -45,6 +45,18 @@ tft::Value Decode(const pb::DynamicValue& d, const tft::Type& t) {
 }
 
 tft::Type AttrType(const pb::Schema::Attribute& a) {
+  if (a.has_nested_type()) {
+    // A nested attribute: an object of its attributes, nested as the mode says.
+    std::map<std::string, tft::Type> attrs;
+    for (const auto& n : a.nested_type().attributes()) attrs[n.name()] = AttrType(n);
+    tft::Type obj = tft::Type::Object(std::move(attrs));
+    switch (a.nested_type().nesting()) {
+      case pb::Schema::Object::LIST: return tft::Type::List(obj);
+      case pb::Schema::Object::SET: return tft::Type::Set(obj);
+      case pb::Schema::Object::MAP: return tft::Type::Map(obj);
+      default: return obj;
+    }
+  }
   auto t = tft::Type::FromJSON(a.type());
   if (!t.ok()) {
     ADD_FAILURE() << "attribute " << a.name() << ": " << t.error().message();

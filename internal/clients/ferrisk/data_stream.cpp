@@ -1,0 +1,92 @@
+// Data streams and the lifecycle of data streams. Errors of the calls' own steps carry their text
+// as summary and an empty detail.
+#include "internal/clients/ferrisk/call.h"
+
+namespace ferrisk {
+
+namespace {
+
+// The lifecycle read's answer.
+struct DataStreamLifecycleAnswer {
+  models::List<models::DataStreamLifecycle> DataStreams;
+};
+
+}  // namespace
+}  // namespace ferrisk
+
+namespace models {
+MODELS_RECORD(ferrisk::DataStreamLifecycleAnswer);
+MODELS_FIELDS(ferrisk::DataStreamLifecycleAnswer, MODELS_FIELD("data_streams", DataStreams, kOmitEmpty));
+}  // namespace models
+
+namespace ferrisk {
+
+Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to create DataStream: " + name, [&](ferriskclient::Client& c) {
+    return c.API.Indices.CreateDataStream(name, fkapi::IndicesCreateDataStream::WithContext(ctx));
+  });
+}
+
+Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesGetDataStream;
+    return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  std::map<std::string, std::vector<models::DataStream>> answer;
+  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto it = answer.find("data_streams");
+  if (it == answer.end() || it->second.empty()) return {std::nullopt, {}};
+  return {std::move(it->second.front()), {}};
+}
+
+Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete DataStream: " + name, [&](ferriskclient::Client& c) {
+    return c.API.Indices.DeleteDataStream({name}, fkapi::IndicesDeleteDataStream::WithContext(ctx));
+  });
+}
+
+Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                               const std::string& expandWildcards, models::LifecycleSettings settings) {
+  // The client comes first here, before the body.
+  if (auto c = api.GetFKClient(); !c.ok()) return utils::Errorf(c.error().message());
+  auto body = models::Marshal(settings);
+  if (!body.ok()) return utils::Errorf(body.error().message());
+  const std::string& text = *body;
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesPutDataLifecycle;
+    return c.API.Indices.PutDataLifecycle({name}, E::WithBody(text), E::WithContext(ctx),
+                                          E::WithExpandWildcards(expandWildcards));
+  });
+  if (!a.resp) return a.diags;
+  return (utils::CheckError(*a.resp, "Unable to create DataStreamLifecycle: " + name));
+}
+
+Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const common::Context& ctx,
+                                                                        clients::ApiClient& api,
+                                                                        const std::string& name,
+                                                                        const std::string& expandWildcards) {
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesGetDataLifecycle;
+    return c.API.Indices.GetDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
+  });
+  if (!a.resp) return {std::nullopt, a.diags};
+  if (a.resp->StatusCode == 404) return {std::nullopt, {}};
+  Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested DataStreamLifecycle: " + name);
+  if (d.HasError()) return {std::nullopt, d};
+  DataStreamLifecycleAnswer answer;
+  if (auto st = models::Unmarshal(a.resp->Body, answer); !st.ok()) return {std::nullopt, utils::Errorf(st.error().message())};
+  return {answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{}), {}};
+}
+
+Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                                  const std::string& expandWildcards) {
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesDeleteDataLifecycle;
+    return c.API.Indices.DeleteDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
+  });
+  if (!a.resp) return a.diags;
+  return (utils::CheckError(*a.resp, "Unable to delete DataStreamLifecycle: " + name));
+}
+
+}  // namespace ferrisk

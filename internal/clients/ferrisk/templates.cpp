@@ -1,0 +1,126 @@
+// Index lifecycle policies, component templates and composable index templates.
+#include "internal/clients/ferrisk/call.h"
+
+namespace ferrisk {
+
+namespace {
+
+// The lifecycle policy write: {"policy": {...}}.
+struct PolicyBody {
+  models::Policy Policy;
+};
+
+Diagnostics OneError(const std::string& summary, const std::string& detail) {
+  Diagnostics d;
+  d.AddError(summary, detail);
+  return d;
+}
+
+}  // namespace
+}  // namespace ferrisk
+
+namespace models {
+MODELS_RECORD(ferrisk::PolicyBody);
+MODELS_FIELDS(ferrisk::PolicyBody, MODELS_FIELD("policy", Policy, kAlways));
+}  // namespace models
+
+namespace ferrisk {
+
+Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const models::Policy& policy) {
+  auto body = models::Marshal(PolicyBody{policy});
+  if (!body.ok()) return utils::FromErr(body.error());
+  return detail::Write(api, "Unable to create or update the ILM policy", [&](ferriskclient::Client& c) {
+    using E = fkapi::ILMPutLifecycle;
+    return c.API.ILM.PutLifecycle(policy.Name, E::WithBody(*body), E::WithContext(ctx));
+  });
+}
+
+Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to fetch ILM policy from the cluster.", true, [&](ferriskclient::Client& c) {
+    using E = fkapi::ILMGetLifecycle;
+    return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  std::map<std::string, models::PolicyDefinition> policies;
+  if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto it = policies.find(name);
+  if (it == policies.end()) {
+    return {std::nullopt, OneError("Unable to find a ILM policy in the cluster",
+                                   "Unable to find \"" + name + "\" ILM policy in the cluster")};
+  }
+  it->second.Policy.Name.clear();
+  return {std::move(it->second), {}};
+}
+
+Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete ILM policy.", [&](ferriskclient::Client& c) {
+    return c.API.ILM.DeleteLifecycle(name, fkapi::ILMDeleteLifecycle::WithContext(ctx));
+  });
+}
+
+Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
+                              const models::ComponentTemplate& tmpl) {
+  auto body = models::Marshal(tmpl);
+  if (!body.ok()) return utils::FromErr(body.error());
+  return detail::Write(api, "Unable to create component template", [&](ferriskclient::Client& c) {
+    return c.API.Cluster.PutComponentTemplate(tmpl.Name, *body, fkapi::ClusterPutComponentTemplate::WithContext(ctx));
+  });
+}
+
+Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
+                                                                const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
+    using E = fkapi::ClusterGetComponentTemplate;
+    return c.API.Cluster.GetComponentTemplate(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  models::ComponentTemplatesResponse answer;
+  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  size_t n = answer.ComponentTemplates ? answer.ComponentTemplates->size() : 0;
+  if (n != 1) {
+    return {std::nullopt, OneError("Wrong number of templates returned",
+                                   "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
+                                       "' component template.")};
+  }
+  return {std::move(answer.ComponentTemplates->front()), {}};
+}
+
+Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete component template", [&](ferriskclient::Client& c) {
+    return c.API.Cluster.DeleteComponentTemplate(name, fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
+  });
+}
+
+Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const models::IndexTemplate& tmpl) {
+  auto body = models::Marshal(tmpl);
+  if (!body.ok()) return utils::FromErr(body.error());
+  return detail::Write(api, "Unable to create index template", [&](ferriskclient::Client& c) {
+    return c.API.Indices.PutIndexTemplate(tmpl.Name, *body, fkapi::IndicesPutIndexTemplate::WithContext(ctx));
+  });
+}
+
+Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
+                                                        const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
+    using E = fkapi::IndicesGetIndexTemplate;
+    return c.API.Indices.GetIndexTemplate(E::WithName(name), E::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  models::IndexTemplatesResponse answer;
+  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  size_t n = answer.IndexTemplates ? answer.IndexTemplates->size() : 0;
+  if (n != 1) {
+    return {std::nullopt, OneError("Wrong number of templates returned",
+                                   "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
+                                       "' template.")};
+  }
+  return {std::move(answer.IndexTemplates->front()), {}};
+}
+
+Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete index template", [&](ferriskclient::Client& c) {
+    return c.API.Indices.DeleteIndexTemplate(name, fkapi::IndicesDeleteIndexTemplate::WithContext(ctx));
+  });
+}
+
+}  // namespace ferrisk

@@ -1,0 +1,227 @@
+// Data stream, data stream lifecycle, lifecycle policy and template operations against the fake
+// search engine: paths and bodies sent, absence on 404, the checks the reads make on the answer.
+#include <gtest/gtest.h>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace {
+
+using fakeferrisk::Json;
+
+class IndexManagementOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config::Client cfg;
+    ferriskclient::Config fk;
+    fk.Addresses = {fake.Url()};
+    fk.DisableRetry = true;
+    cfg.Ferrisk = fk;
+    auto h = clients::newApiClientFromConfig(cfg, "test");
+    ASSERT_TRUE(h.ok()) << h.error().message();
+    api = *h;
+    auto none = clients::newApiClientFromConfig(config::Client{}, "test");
+    ASSERT_TRUE(none.ok());
+    no_client = *none;
+  }
+
+  void PutStreamTemplate() {
+    models::IndexTemplate t;
+    t.Name = "logs";
+    t.IndexPatterns = std::vector<std::string>{"logs-*"};
+    t.DataStream = models::DataStreamSettings{};
+    auto d = ferrisk::PutIndexTemplate(ctx, *api, t);
+    ASSERT_FALSE(d.HasError()) << d[0].Summary << " " << d[0].Detail;
+  }
+
+  fakeferrisk::Server fake;
+  clients::ApiClientPtr api;
+  clients::ApiClientPtr no_client;
+  common::Context ctx = common::Context::Background();
+};
+
+void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail) {
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].Summary, summary);
+  EXPECT_EQ(d[0].Detail, detail);
+}
+
+TEST_F(IndexManagementOps, DataStreams) {
+  // No matching template: the server's refusal.
+  auto d = ferrisk::PutDataStream(ctx, *api, "logs-a");
+  ASSERT_TRUE(d.HasError());
+  EXPECT_EQ(d[0].Summary, "Unable to create DataStream: logs-a");
+
+  PutStreamTemplate();
+  ASSERT_FALSE(ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
+  auto put = fake.Last("PUT", "/_data_stream/logs-a");
+  ASSERT_TRUE(put);
+  EXPECT_TRUE(put->body.empty());
+
+  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  ASSERT_TRUE(gd.empty());
+  ASSERT_TRUE(ds);
+  EXPECT_EQ(ds->Name, "logs-a");
+  EXPECT_EQ(ds->Template, "logs");
+  EXPECT_EQ(ds->Generation, 1u);
+  ASSERT_TRUE(ds->Indices && ds->Indices->size() == 1);
+
+  // Absent (404), an empty list and no list at all are all none without diagnostics.
+  auto [none, nd] = ferrisk::GetDataStream(ctx, *api, "logs-b");
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(nd.empty());
+  for (const char* body : {R"({"data_streams":[]})", R"({})"}) {
+    fake.FailNext("GET", "/_data_stream/logs-a", 200, body);
+    auto [x, xd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+    EXPECT_FALSE(x) << body;
+    EXPECT_TRUE(xd.empty()) << body;
+  }
+  // Several: the first.
+  fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[{"name":"one"},{"name":"two"}]})");
+  auto [first, fd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->Name, "one");
+
+  ASSERT_FALSE(ferrisk::DeleteDataStream(ctx, *api, "logs-a").HasError());
+  auto dd = ferrisk::DeleteDataStream(ctx, *api, "logs-a");
+  ASSERT_EQ(dd.size(), 1u);
+  EXPECT_EQ(dd[0].Summary, "Unable to delete DataStream: logs-a");
+  EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
+
+  ExpectOneError(ferrisk::PutDataStream(ctx, *no_client, "x"), "ferrisk client not found", "");
+}
+
+TEST_F(IndexManagementOps, DataStreamLifecycles) {
+  PutStreamTemplate();
+  ASSERT_FALSE(ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
+
+  struct Case {
+    models::LifecycleSettings settings;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {{}, "{}"},
+      {{"", true, std::nullopt}, R"({"enabled":true})"},
+      // A false is said: the server reads a missing "enabled" as true.
+      {{"", false, std::nullopt}, R"({"enabled":false})"},
+      {{"7d", true, std::vector<models::Downsampling>{{"1d", "1h"}}},
+       R"({"data_retention":"7d","enabled":true,"downsampling":[{"after":"1d","fixed_interval":"1h"}]})"},
+  };
+  for (const auto& c : cases) {
+    fake.ClearRequests();
+    ASSERT_FALSE(ferrisk::PutDataStreamLifecycle(ctx, *api, "logs-a", "", c.settings).HasError()) << c.body;
+    auto put = fake.Last("PUT", "/_data_stream/logs-a/_lifecycle");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->body, c.body);
+    EXPECT_FALSE(put->Param("expand_wildcards"));
+  }
+
+  auto [list, d] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-*", "open,hidden");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ((*list)[0].Name, "logs-a");
+  EXPECT_EQ((*list)[0].Lifecycle.DataRetention, "7d");
+  EXPECT_EQ(fake.Last("GET", "/_data_stream/logs-*/_lifecycle")->Param("expand_wildcards"), "open,hidden");
+
+  // 404 is none; an empty list stays a list.
+  auto [gone, gd] = ferrisk::GetDataStreamLifecycle(ctx, *api, "other", "");
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(gd.empty());
+  fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, R"({"data_streams":[]})");
+  auto [empty, ed] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->empty());
+  fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, R"({"data_streams":"x"})");
+  auto [bad, bd] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+  ASSERT_TRUE(bd.HasError());
+  EXPECT_EQ(bd[0].Detail, "");
+
+  ASSERT_FALSE(ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
+  fake.FailNext("DELETE", "/_data_stream/logs-a/_lifecycle", 500, "boom");
+  ExpectOneError(ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", ""), "Unable to delete DataStreamLifecycle: logs-a",
+                 "Failed with: boom");
+  ExpectOneError(ferrisk::PutDataStreamLifecycle(ctx, *no_client, "x", "", {}), "ferrisk client not found", "");
+}
+
+TEST_F(IndexManagementOps, LifecyclePolicies) {
+  models::Policy p;
+  p.Name = "p1";
+  p.Phases = std::map<std::string, models::Phase>{
+      {"hot", models::Phase{"", std::map<std::string, models::Action>{{"rollover", Json{{"max_age", "1d"}}}}}}};
+  ASSERT_FALSE(ferrisk::PutIlm(ctx, *api, p).HasError());
+  EXPECT_EQ(fake.Last("PUT", "/_ilm/policy/p1")->body, R"({"policy":{"phases":{"hot":{"actions":{"rollover":{"max_age":"1d"}}}}}})");
+
+  auto [def, d] = ferrisk::GetIlm(ctx, *api, "p1");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(def);
+  EXPECT_TRUE(def->Policy.Name.empty());
+  EXPECT_FALSE(def->Modified.empty());
+  EXPECT_EQ(def->Policy.Phases->at("hot").MinAge, "0ms");
+
+  auto [none, nd] = ferrisk::GetIlm(ctx, *api, "p2");
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(nd.empty());
+  fake.FailNext("GET", "/_ilm/policy/p1", 200, R"({"other":{"policy":{"phases":{}}}})");
+  auto [miss, md] = ferrisk::GetIlm(ctx, *api, "p1");
+  ExpectOneError(md, "Unable to find a ILM policy in the cluster", "Unable to find \"p1\" ILM policy in the cluster");
+
+  ASSERT_FALSE(ferrisk::DeleteIlm(ctx, *api, "p1").HasError());
+  auto dd = ferrisk::DeleteIlm(ctx, *api, "p1");
+  ASSERT_EQ(dd.size(), 1u);
+  EXPECT_EQ(dd[0].Summary, "Unable to delete ILM policy.");
+}
+
+TEST_F(IndexManagementOps, Templates) {
+  models::ComponentTemplate ct;
+  ct.Name = "c1";
+  ct.Template = models::Template{};
+  ct.Template->Settings = Json{{"number_of_shards", 1}};
+  auto cd = ferrisk::PutComponentTemplate(ctx, *api, ct);
+  ASSERT_FALSE(cd.HasError()) << cd[0].Detail;
+
+  models::IndexTemplate it;
+  it.Name = "t1";
+  it.IndexPatterns = std::vector<std::string>{"t1-*"};
+  it.ComposedOf = std::vector<std::string>{};
+  ASSERT_FALSE(ferrisk::PutIndexTemplate(ctx, *api, it).HasError());
+  // An empty list of component templates still goes out.
+  EXPECT_EQ(fake.Last("PUT", "/_index_template/t1")->body, R"({"composed_of":[],"index_patterns":["t1-*"]})");
+
+  auto [got, gd] = ferrisk::GetIndexTemplate(ctx, *api, "t1");
+  ASSERT_TRUE(gd.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Name, "t1");
+  auto [gotc, gcd] = ferrisk::GetComponentTemplate(ctx, *api, "c1");
+  ASSERT_TRUE(gotc);
+  EXPECT_EQ(gotc->ComponentTemplate.Template->Settings, Json::parse(R"({"index":{"number_of_shards":"1"}})"));
+
+  // Absent: none. A single answer is taken whatever its name; other counts are errors.
+  EXPECT_FALSE(ferrisk::GetIndexTemplate(ctx, *api, "nope").first);
+  EXPECT_TRUE(ferrisk::GetIndexTemplate(ctx, *api, "nope").second.empty());
+  EXPECT_FALSE(ferrisk::GetComponentTemplate(ctx, *api, "nope").first);
+  fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[]})");
+  ExpectOneError(ferrisk::GetIndexTemplate(ctx, *api, "t1").second, "Wrong number of templates returned",
+                 "Ferrisk API returned 0 when requested 't1' template.");
+  fake.FailNext("GET", "/_component_template/c1", 200,
+                R"({"component_templates":[{"name":"a","component_template":{}},{"name":"b","component_template":{}}]})");
+  ExpectOneError(ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Wrong number of templates returned",
+                 "Ferrisk API returned 2 when requested 'c1' component template.");
+  fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[{"name":"other","index_template":{}}]})");
+  EXPECT_EQ(ferrisk::GetIndexTemplate(ctx, *api, "t1").first->Name, "other");
+  fake.FailNext("GET", "/_component_template/c1", 500, "down");
+  ExpectOneError(ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Unable to request index template.",
+                 "Failed with: down");
+
+  ASSERT_FALSE(ferrisk::DeleteIndexTemplate(ctx, *api, "t1").HasError());
+  ASSERT_FALSE(ferrisk::DeleteComponentTemplate(ctx, *api, "c1").HasError());
+  auto d1 = ferrisk::DeleteIndexTemplate(ctx, *api, "t1");
+  ASSERT_EQ(d1.size(), 1u);
+  EXPECT_EQ(d1[0].Summary, "Unable to delete index template");
+  auto d2 = ferrisk::DeleteComponentTemplate(ctx, *api, "c1");
+  ASSERT_EQ(d2.size(), 1u);
+  EXPECT_EQ(d2[0].Summary, "Unable to delete component template");
+}
+
+}  // namespace

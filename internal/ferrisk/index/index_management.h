@@ -1,0 +1,45 @@
+#pragma once
+// The older-style index management types: data streams, index lifecycle policies, component and
+// index templates, and the index template data source.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "internal/models/models.h"
+#include "libs/sdk/schema/schema.h"
+
+namespace index_ {
+
+std::shared_ptr<sdk::schema::Resource> ResourceDataStream();
+std::shared_ptr<sdk::schema::Resource> ResourceIlm();
+std::shared_ptr<sdk::schema::Resource> ResourceComponentTemplate();
+std::shared_ptr<sdk::schema::Resource> ResourceTemplate();
+std::shared_ptr<sdk::schema::Resource> DataSourceTemplate();
+
+// ---- the template block, shared by both template resources and the data source ----------------
+
+// The `template` value (a list of at most one block): the model, and whether the block held an
+// object (an empty block holds none).
+struct ExpandedTemplate {
+  models::Template tmpl;
+  bool hasObject = false;
+};
+std::pair<ExpandedTemplate, sdk::diag::Diagnostics> expandTemplate(const sdk::schema::Dyn& value);
+std::pair<std::map<std::string, models::IndexAlias>, sdk::diag::Diagnostics> ExpandIndexAliases(
+    const sdk::schema::Dyn& aliases);
+std::pair<models::IndexAlias, sdk::diag::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias);
+std::optional<models::LifecycleSettings> ExpandLifecycle(const sdk::schema::Dyn& lifecycle);
+
+// `prior` is the block's current value (plan or state): values that mean what the stored ones mean
+// keep their configured text, so a read after apply or refresh shows no difference.
+std::pair<sdk::schema::List, sdk::diag::Diagnostics> flattenTemplateData(const models::Template& tmpl,
+                                                                         const sdk::schema::Dyn& prior = {});
+std::pair<sdk::schema::List, sdk::diag::Diagnostics> FlattenIndexAliases(
+    const std::map<std::string, models::IndexAlias>& aliases, const sdk::schema::Dyn& prior = {});
+std::pair<sdk::schema::Map, sdk::diag::Diagnostics> FlattenIndexAlias(const std::string& name,
+                                                                      const models::IndexAlias& alias,
+                                                                      const sdk::schema::Map* prior = nullptr);
+
+}  // namespace index_

@@ -1,0 +1,194 @@
+// The component and index template resources and the index template data source end to end.
+#include "internal/ferrisk/tests/provider_fixture.h"
+
+namespace ferrisk_provider {
+namespace {
+
+constexpr const char* kIndexTemplate = "orvalis_ferrisk_index_template";
+constexpr const char* kComponent = "orvalis_ferrisk_component_template";
+
+class Templates : public ProviderCase {
+ protected:
+  Templates() : ProviderCase({kIndexTemplate, kComponent}, {kIndexTemplate}) {}
+};
+
+json TemplateConfig() {
+  return {{"name", "logs"},
+          {"index_patterns", {"logs-*"}},
+          {"data_stream", json::array({json::object()})},
+          {"metadata", R"({"owner": "team", "n": 1})"},
+          {"template", json::array({{{"settings", R"({"number_of_shards": 1, "index": {"codec": "best_compression"}})"},
+                                     {"mappings", R"({"properties": {"msg": {"type": "text"}}})"},
+                                     {"lifecycle", json::array({{{"data_retention", "7d"}}})},
+                                     {"alias", json::array({{{"name", "all-logs"}, {"routing", "r1"}},
+                                                            {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}})}}})}};
+}
+
+TEST_P(Templates, IndexTemplateLifecycle) {
+  Instance t{kIndexTemplate, {}, ""};
+  json cfg = TemplateConfig();
+  ApplyClean(t, cfg);
+  EXPECT_EQ(Terraform::Attr(t.state, "id"), "cluster-1/logs");
+  auto put = fake.Last("PUT", "/_index_template/logs");
+  ASSERT_TRUE(put);
+  json body = put->JsonBody();
+  EXPECT_EQ(body["composed_of"], json::array());
+  // An empty data_stream block: hidden false, no allow_custom_routing.
+  EXPECT_EQ(body["data_stream"], json({{"hidden", false}}));
+  EXPECT_FALSE(body.contains("priority"));
+  EXPECT_FALSE(body.contains("version"));
+  EXPECT_EQ(body["template"]["lifecycle"], json({{"data_retention", "7d"}}));
+  EXPECT_EQ(body["template"]["aliases"]["all-logs"], json({{"routing", "r1"}}));
+
+  // Stored settings are nested strings and the alias routing is split: no change after a refresh.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  EXPECT_FALSE(tf->Plan(t, &cfg).changed);
+  // JSON written differently means the same.
+  json same = cfg;
+  same["metadata"] = R"({"n":1,"owner":"team"})";
+  same["template"][0]["settings"] = R"({"index.number_of_shards": "1", "index.codec": "best_compression"})";
+  EXPECT_FALSE(tf->Plan(t, &same).changed);
+
+  // In place: priority, custom routing on, then off again (sent as false).
+  cfg["priority"] = 10;
+  cfg["data_stream"] = json::array({{{"allow_custom_routing", true}}});
+  tfharness::PlanResult plan;
+  ApplyClean(t, cfg, &plan);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Last("PUT", "/_index_template/logs")->JsonBody()["data_stream"],
+            json({{"hidden", false}, {"allow_custom_routing", true}}));
+  cfg["data_stream"] = json::array({{{"allow_custom_routing", false}}});
+  ApplyClean(t, cfg);
+  EXPECT_EQ(fake.Last("PUT", "/_index_template/logs")->JsonBody()["data_stream"],
+            json({{"hidden", false}, {"allow_custom_routing", false}}));
+  cfg["priority"] = 11;
+  ApplyClean(t, cfg);
+  EXPECT_FALSE(fake.Last("PUT", "/_index_template/logs")->JsonBody()["data_stream"].contains("allow_custom_routing"));
+
+  // The data source reads the same template.
+  auto [ds, dd] = tf->ReadData(kIndexTemplate, {{"name", "logs"}});
+  ASSERT_FALSE(tfharness::HasError(dd)) << tfharness::Text(dd);
+  EXPECT_EQ(Terraform::Attr(ds, "id"), "cluster-1/logs");
+  EXPECT_EQ(Terraform::Attr(ds, "priority"), 11);
+  EXPECT_EQ(Terraform::Attr(ds, "index_patterns"), json({"logs-*"}));
+
+  // Import of the existing template, then the matching configuration plans nothing.
+  Instance imported;
+  auto d = tf->Import(kIndexTemplate, "cluster-1/logs", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  json as_stored = cfg;
+  as_stored["template"][0]["alias"] = json::array({{{"name", "all-logs"}, {"index_routing", "r1"}, {"search_routing", "r1"}},
+                                                   {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}});
+  auto ip = tf->Plan(imported, &as_stored);
+  EXPECT_FALSE(ip.changed) << imported.state.DebugString() << "\n" << ip.planned.DebugString();
+
+  // A new name replaces the template.
+  cfg["name"] = "logs2";
+  cfg["index_patterns"] = {"logs2-*"};
+  d = tf->Apply(t, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(fake.Object("index_template", "logs"));
+
+  // Deleted on the server: leaves the state with a warning; the data source finds nothing.
+  fake.DeleteObject("index_template", "logs2");
+  d = tf->Refresh(t);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(t.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Index template \"logs2\" not found, removing from state"));
+  }
+  auto [gone, gd] = tf->ReadData(kIndexTemplate, {{"name", "logs2"}});
+  EXPECT_FALSE(tfharness::HasError(gd)) << tfharness::Text(gd);
+}
+
+TEST_P(Templates, ComponentTemplatesAndComposition) {
+  Instance c{kComponent, {}, ""};
+  json ccfg = {{"name", "base"},
+               {"version", 2},
+               {"template", json::array({{{"settings", R"({"index": {"number_of_replicas": 0}})"},
+                                          {"alias", json::array({{{"name", "a1"}}})}}})}};
+  ApplyClean(c, ccfg);
+  EXPECT_EQ(fake.Last("PUT", "/_component_template/base")->JsonBody(),
+            json::parse(R"({"template":{"aliases":{"a1":{}},"settings":{"index":{"number_of_replicas":0}}},"version":2})"));
+  // An alias without a filter reads back with an empty one.
+  EXPECT_EQ(Terraform::Attr(c.state, "template")[0]["alias"][0]["filter"], "");
+
+  ccfg["version"] = 3;
+  tfharness::PlanResult plan;
+  ApplyClean(c, ccfg, &plan);
+  EXPECT_TRUE(plan.requires_replace.empty());
+
+  // An index template composed of it; one of a missing component is refused by the server.
+  Instance t{kIndexTemplate, {}, ""};
+  json tcfg = {{"name", "composed"}, {"index_patterns", {"c-*"}}, {"composed_of", {"base"}}};
+  ApplyClean(t, tcfg);
+  Instance bad{kIndexTemplate, {}, ""};
+  json bcfg = {{"name", "broken"}, {"index_patterns", {"b-*"}}, {"composed_of", {"nope"}}};
+  auto e = FirstError(tf->Apply(bad, &bcfg));
+  EXPECT_EQ(e.summary, "Unable to create index template");
+  EXPECT_NE(e.detail.find("specifies component templates [nope] that do not exist"), std::string::npos) << e.detail;
+  EXPECT_TRUE(bad.state.IsNull());
+
+  // Overlapping patterns at the same priority are refused; another priority is accepted.
+  Instance overlap{kIndexTemplate, {}, ""};
+  json ocfg = {{"name", "overlap"}, {"index_patterns", {"c-*"}}};
+  e = FirstError(tf->Apply(overlap, &ocfg));
+  EXPECT_NE(e.detail.find("that have the same priority [0]"), std::string::npos) << e.detail;
+  ocfg["priority"] = 5;
+  ApplyClean(overlap, ocfg);
+
+  Instance imported;
+  auto d = tf->Import(kComponent, "cluster-1/base", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(tf->Plan(imported, &ccfg).changed);
+
+  // Changed on the server: the next plan shows it.
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("component_template", "base"))["version"] = 9;
+    return 0;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(c)));
+  EXPECT_EQ(Terraform::Attr(c.state, "version"), 9);
+  EXPECT_TRUE(tf->Plan(c, &ccfg).changed);
+
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(t, nullptr)));
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(c, nullptr)));
+  EXPECT_FALSE(fake.Object("component_template", "base"));
+}
+
+TEST_P(Templates, BadInput) {
+  struct Case {
+    const char* type;
+    json cfg;
+    std::string message;  // part of the first error's summary or detail
+  };
+  const std::vector<Case> cases = {
+      {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"template", json::array({{{"mappings", "[1]"}}})}},
+       "JSON object"},
+      {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"metadata", "{oops"}}, "invalid JSON"},
+      {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"priority", -1}}, "expected priority to be at least (0)"},
+      {kComponent, {{"name", "x"}, {"template", json::array({{{"settings", "{\"a\":"}}})}}, "invalid JSON"},
+  };
+  for (const auto& c : cases) {
+    Instance fresh{c.type, {}, ""};
+    auto d = tf->Plan(fresh, &c.cfg).diags;
+    auto e = FirstError(d);
+    EXPECT_TRUE(e.summary.find(c.message) != std::string::npos || e.detail.find(c.message) != std::string::npos)
+        << c.cfg.dump() << ": " << tfharness::Text(d);
+  }
+  // A server answer that cannot be decoded: an error, and the state is kept.
+  Instance t{kIndexTemplate, {}, ""};
+  json cfg = {{"name", "ok"}, {"index_patterns", {"ok-*"}}};
+  ApplyClean(t, cfg);
+  fake.FailNext("GET", "/_index_template/ok", 200, R"({"index_templates":[{"name":"ok","index_template":{"priority":"high"}}]})");
+  auto d = tf->Refresh(t);
+  EXPECT_TRUE(tfharness::HasError(d));
+  EXPECT_EQ(Terraform::Attr(t.state, "id"), "cluster-1/ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ferrisk, Templates, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Binary" : "InProcess"; });
+
+}  // namespace
+}  // namespace ferrisk_provider
