@@ -3,6 +3,7 @@
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
+#include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/ferrisk/security/system_user.h"
@@ -34,6 +35,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()},
       {"orvalis_ferrisk_security_role", security::DataSourceRole()},
       {"orvalis_ferrisk_security_role_mapping", security::DataSourceRoleMapping()},
+      {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
   };
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
@@ -42,6 +44,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_script", cluster::ResourceScript()},
       {"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
       {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
+      {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;
