@@ -3,6 +3,7 @@
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
+#include "internal/ferrisk/cluster/slm.h"
 #include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
@@ -45,6 +46,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
       {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
       {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
+      {"orvalis_ferrisk_snapshot_lifecycle", cluster::ResourceSlm()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;
