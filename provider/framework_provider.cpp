@@ -2,6 +2,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/config/config.h"
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -43,6 +44,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   // Entries join with the resources that implement them.
   return {
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+      [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
   };
 }
 

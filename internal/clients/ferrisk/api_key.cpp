@@ -2,6 +2,7 @@
 // so cancelling the Terraform call does not cut a key's creation off halfway. Their own errors
 // carry the text as summary and leave the detail empty.
 #include "internal/clients/ferrisk/call.h"
+#include "internal/utils/jsontext.h"
 
 namespace ferrisk {
 
@@ -55,6 +56,17 @@ FwDiags UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
   key.Expiration.clear();
   auto body = models::Marshal(key);
   if (!body.ok()) return Fw(sdk::diag::FromErr(body.error()));
+  // Empty descriptors or metadata given explicitly clear them: left out, the server would keep the
+  // old ones and the key would not become what was asked for.
+  const bool clear_metadata = key.Metadata.is_object() && key.Metadata.empty();
+  const bool clear_descriptors = key.RolesDescriptors && key.RolesDescriptors->empty();
+  if (clear_metadata || clear_descriptors) {
+    nlohmann::json doc = nlohmann::json::parse(*body);
+    if (clear_descriptors) doc["role_descriptors"] = nlohmann::json::object();
+    if (clear_metadata) doc["metadata"] = nlohmann::json::object();
+    body = utils::EncodeFreeValue(doc);
+    if (!body.ok()) return Fw(sdk::diag::FromErr(body.error()));
+  }
   return Fw(detail::Write(api, "Unable to update apikey", [&](ferriskclient::Client& c) {
     return c.API.Security.UpdateAPIKey(id, fkapi::SecurityUpdateAPIKey::WithBody(*body));
   }));

@@ -113,7 +113,8 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
 // ---- API keys (newer-style diagnostics; no request context) -------------------------------------
 
 FwRead<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
-// Sends only the role descriptors and the metadata (each left out when empty) to the key's ID.
+// Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
+// {} when given empty (which clears it).
 FwDiags UpdateApiKey(clients::ApiClient& api, models::ApiKey key);
 // Exactly one key is expected in the answer.
 FwRead<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);

@@ -313,6 +313,12 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   bare.Expiration = "2d";
   ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
   EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->body, "{}");
+  // Given empty, they are sent empty: that clears them.
+  bare.Metadata = Json::object();
+  bare.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{};
+  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
+  EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(), Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
+  EXPECT_EQ(fake.Object("api_key", created->Id)->at("metadata"), Json::object());
 
   // Delete invalidates by the one id in the body; the key is still listed.
   ASSERT_TRUE(ferrisk::DeleteApiKey(*api, created->Id).empty());
