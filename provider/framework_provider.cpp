@@ -4,6 +4,7 @@
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/indices/indices.h"
+#include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -48,6 +49,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   return {
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
+      [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
   };
 }
 

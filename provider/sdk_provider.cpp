@@ -4,6 +4,8 @@
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
 #include "internal/ferrisk/index/index_management.h"
+#include "internal/ferrisk/cluster/slm.h"
+#include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/ferrisk/security/system_user.h"
@@ -36,6 +38,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_security_role", security::DataSourceRole()},
       {"orvalis_ferrisk_security_role_mapping", security::DataSourceRoleMapping()},
       {"orvalis_ferrisk_index_template", index_::DataSourceTemplate()},
+      {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
   };
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
@@ -48,6 +51,8 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_component_template", index_::ResourceComponentTemplate()},
       {"orvalis_ferrisk_index_template", index_::ResourceTemplate()},
       {"orvalis_ferrisk_data_stream", index_::ResourceDataStream()},
+      {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
+      {"orvalis_ferrisk_snapshot_lifecycle", cluster::ResourceSlm()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

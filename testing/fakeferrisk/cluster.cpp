@@ -124,7 +124,7 @@ Reply PutRepository(Call& c) {
   const std::string& name = c.Var("repository");
   std::optional<Reply> err;
   CheckTimeParams(c, {"master_timeout", "timeout"}, err);
-  c.Flag("verify", true, err);
+  const bool verify = c.Flag("verify", true, err);
   if (err) return *err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
@@ -141,6 +141,11 @@ Reply PutRepository(Call& c) {
   if (type == "fs" && !settings.contains("location"))
     return ErrorReply(500, "repository_exception", "[" + name + "] missing location");
   if (type == "url" && !settings.contains("url")) return ErrorReply(500, "repository_exception", "[" + name + "] missing url");
+  // Verification reaches the storage from every node: a location under /unreachable fails it.
+  if (verify && type == "fs" && settings["location"].is_string() &&
+      settings["location"].get<std::string>().rfind("/unreachable", 0) == 0)
+    return ErrorReply(500, "repository_verification_exception",
+                      "[" + name + "] [" + settings["location"].get<std::string>() + "] is not accessible on master node");
   c.store.Put("snapshot_repository", name, {{"type", type}, {"settings", settings}});
   return Reply::Of(200, {{"acknowledged", true}});
 }

@@ -7,7 +7,7 @@
 // aliases: indices.cpp); native users, roles and role mappings (security.cpp); cluster settings, stored
 // scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp); index and component
 // templates, index lifecycle policies, data streams with their backing indices and lifecycles
-// (index_management.cpp).
+// (index_management.cpp); API keys (api_keys.cpp).
 //
 // Growing it: object kinds are JSON documents in a Store keyed by kind and name; routes are rows of a
 // table (method, path pattern, accepted query keys, handler). A new object kind is usually a call of
@@ -39,6 +39,7 @@ inline constexpr const char* kIndex = "index";
 inline constexpr const char* kUser = "user";  // metadata "_reserved": true makes a built-in user
 inline constexpr const char* kRole = "role";
 inline constexpr const char* kRoleMapping = "role_mapping";
+inline constexpr const char* kApiKey = "api_key";  // by key id; "invalidated": true once invalidated
 
 // One answer.
 struct Reply {
@@ -230,6 +231,7 @@ bool PathMatches(std::string_view pattern, std::string_view path);
 void AddClusterRoutes(Server& server);
 void AddIndexRoutes(Server& server);
 void AddSecurityRoutes(Server& server);
+void AddApiKeyRoutes(Server& server);
 // Control endpoints under "/_fake/" (the standalone process adds them): GET/PUT/DELETE
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or

@@ -41,7 +41,9 @@ Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient
   auto body = models::Marshal(repo);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the snapshot repository", [&](ferriskclient::Client& c) {
-    return c.API.Snapshot.CreateRepository(repo.Name, *body, fkapi::SnapshotCreateRepository::WithContext(ctx));
+    // The server reads `verify` from the query string only.
+    return c.API.Snapshot.CreateRepository(repo.Name, *body, fkapi::SnapshotCreateRepository::WithContext(ctx),
+                                           fkapi::SnapshotCreateRepository::WithVerify(repo.Verify));
   });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A fake search engine and a configured older-style provider serving the cluster settings, stored
-// script and system user resources: in this process, or as the provider binary (which must serve
-// the type under test).
+// script, system user, snapshot repository and snapshot lifecycle types: in this process, or as the
+// provider binary (which must serve the type under test).
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -11,6 +11,8 @@
 #include "internal/clients/api_client.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
+#include "internal/ferrisk/cluster/slm.h"
+#include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/system_user.h"
 #include "internal/ferrisk/tests/harness.h"
 #include "internal/ferrisk/tests/remote.h"
@@ -33,7 +35,10 @@ inline std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewOlderServer() {
                {"tavrin", schema::GetTavrinConnectionSchema()}};
   p->ResourcesMap = {{"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
                      {"orvalis_ferrisk_script", cluster::ResourceScript()},
-                     {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()}};
+                     {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
+                     {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
+                     {"orvalis_ferrisk_snapshot_lifecycle", cluster::ResourceSlm()}};
+  p->DataSourcesMap = {{"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }

@@ -3,6 +3,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/schema/connection.h"
 #include "libs/framework/provider/provider.h"
@@ -41,7 +42,7 @@ class NewerProvider : public fw::provider::Provider {
   }
   std::vector<fw::datasource::Factory> DataSources(const common::Context&) override { return {}; }
   std::vector<fw::resource::Factory> Resources(const common::Context&) override {
-    return {[] { return index_::index::NewResource(); }};
+    return {[] { return index_::index::NewResource(); }, [] { return api_key::NewResource(); }};
   }
 };
 

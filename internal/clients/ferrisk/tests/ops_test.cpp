@@ -265,4 +265,105 @@ TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
                  "Unable to find \"daily\" policy in the FK API response.");
 }
 
+
+// Newer-style single error: the API key operations leave the detail empty for their own errors.
+void ExpectOneFwError(const framework::diag::Diagnostics& d, const std::string& summary, const std::string& detail) {
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].Summary, summary);
+  EXPECT_EQ(d[0].Detail, detail);
+}
+
+TEST_F(Ops, ApiKeyRoundTrip) {
+  models::ApiKey key;
+  key.Name = "ci";
+  key.Expiration = "1d";
+  key.Metadata = Json{{"team", "ops"}};
+  models::ApiKeyRoleDescriptor rd;
+  rd.Cluster = std::vector<std::string>{"monitor"};
+  key.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{{"reader", rd}};
+  auto [created, dc] = ferrisk::CreateApiKey(*api, key);
+  ASSERT_FALSE(dc.HasError()) << dc[0].Summary;
+  ASSERT_TRUE(created);
+  auto put = fake.Last("PUT", "/_security/api_key");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody(),
+            Json::parse(R"({"name":"ci","role_descriptors":{"reader":{"cluster":["monitor"]}},"expiration":"1d","metadata":{"team":"ops"}})"));
+  EXPECT_FALSE(created->Id.empty());
+  EXPECT_FALSE(created->Key.empty());
+
+  // The read sends the id as the query value and decodes the numeric expiration.
+  auto [got, dg] = ferrisk::GetApiKey(*api, created->Id);
+  ASSERT_FALSE(dg.HasError()) << dg[0].Summary;
+  ASSERT_TRUE(got);
+  EXPECT_EQ(fake.Last("GET", "/_security/api_key")->Param("id"), created->Id);
+  EXPECT_EQ(got->Name, "ci");
+  EXPECT_GT(got->Expiration, 0);
+  EXPECT_TRUE(got->Key.empty());  // the secret is only in the create answer
+  EXPECT_FALSE(got->Invalidated);
+
+  // Update never sends the name or the expiration; with nothing else it sends {}.
+  key.ID = created->Id;
+  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, key).empty());
+  auto upd = fake.Last("PUT", "/_security/api_key/" + created->Id);
+  ASSERT_TRUE(upd);
+  EXPECT_EQ(upd->JsonBody(), Json::parse(R"({"role_descriptors":{"reader":{"cluster":["monitor"]}},"metadata":{"team":"ops"}})"));
+  models::ApiKey bare;
+  bare.ID = created->Id;
+  bare.Name = "ignored";
+  bare.Expiration = "2d";
+  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
+  EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->body, "{}");
+  // Given empty, they are sent empty: that clears them.
+  bare.Metadata = Json::object();
+  bare.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{};
+  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
+  EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(), Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
+  EXPECT_EQ(fake.Object("api_key", created->Id)->at("metadata"), Json::object());
+
+  // Delete invalidates by the one id in the body; the key is still listed.
+  ASSERT_TRUE(ferrisk::DeleteApiKey(*api, created->Id).empty());
+  EXPECT_EQ(fake.Last("DELETE", "/_security/api_key")->JsonBody(), Json({{"ids", {created->Id}}}));
+  auto [after, da] = ferrisk::GetApiKey(*api, created->Id);
+  ASSERT_TRUE(after);
+  EXPECT_TRUE(after->Invalidated);
+}
+
+TEST_F(Ops, ApiKeyAbsenceAndErrors) {
+  auto [none, dn] = ferrisk::GetApiKey(*api, "nope");
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(dn.empty());
+
+  // Not exactly one key listed.
+  for (const char* answer : {R"({"api_keys":[]})", R"({"api_keys":[{"id":"a"},{"id":"a"}]})"}) {
+    fake.FailNext("GET", "/_security/api_key", 200, answer);
+    auto [k, d] = ferrisk::GetApiKey(*api, "a");
+    EXPECT_FALSE(k);
+    ExpectOneFwError(d, "Unable to find an apikey in the cluster", "Unable to find \"a\" apikey in the cluster");
+  }
+
+  models::ApiKey key;
+  key.Name = "k";
+  fake.FailNext("PUT", "/_security/api_key", 404, "nf");
+  ExpectOneFwError(ferrisk::CreateApiKey(*api, key).second, "Unable to create apikey", "Failed with: nf");
+  fake.FailNext("GET", "/_security/api_key", 500, "x");
+  ExpectOneFwError(ferrisk::GetApiKey(*api, "a").second, "Unable to get an apikey.", "Failed with: x");
+  key.ID = "a";
+  fake.FailNext("PUT", "/_security/api_key/a", 400, "y");
+  ExpectOneFwError(ferrisk::UpdateApiKey(*api, key), "Unable to update apikey", "Failed with: y");
+  fake.FailNext("DELETE", "/_security/api_key", 404, "z");
+  ExpectOneFwError(ferrisk::DeleteApiKey(*api, "a"), "Unable to delete an apikey", "Failed with: z");
+
+  ExpectOneFwError(ferrisk::DeleteApiKey(*no_client, "a"), "ferrisk client not found", "");
+  fake.DropNext("DELETE", "/_security/api_key", 5);
+  auto dt = ferrisk::DeleteApiKey(*api, "a");
+  ASSERT_EQ(dt.size(), 1u);
+  EXPECT_FALSE(dt[0].Summary.empty());
+  EXPECT_EQ(dt[0].Detail, "");
+  fake.FailNext("PUT", "/_security/api_key", 200, "{broken");
+  auto [bad, db] = ferrisk::CreateApiKey(*api, key);
+  EXPECT_FALSE(bad);
+  ASSERT_EQ(db.size(), 1u);
+  EXPECT_EQ(db[0].Detail, "");
+}
+
 }  // namespace

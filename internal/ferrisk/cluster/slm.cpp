@@ -1,0 +1,218 @@
+// The snapshot lifecycle policy resource. Retention and config always go out (possibly empty);
+// `partial` only when true. The read writes only what the answer holds, so attributes the server
+// leaves out keep their state values.
+#include "internal/ferrisk/cluster/slm.h"
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/schema/connection.h"
+#include "internal/utils/jsontext.h"
+#include "internal/utils/utils.h"
+#include "libs/sdk/validation/validation.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace cluster {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+using sdk::diag::Diagnostics;
+
+namespace {
+
+constexpr const char* kDefaultSnapshotName = "<snap-{now/d}>";
+
+bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::DiffJsonSuppress(key, o, n);
+}
+
+// An empty snapshot name means the default one, which the state then holds.
+bool SnapshotNameSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return n.empty() && o == kDefaultSnapshotName;
+}
+
+std::string Trim(const std::string& s) {
+  const char* ws = " \t\n\r\f\v";
+  size_t b = s.find_first_not_of(ws);
+  if (b == std::string::npos) return "";
+  return s.substr(b, s.find_last_not_of(ws) - b + 1);
+}
+
+Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  const std::string& name = id->ResourceId;
+
+  auto [policy, gd] = ferrisk::GetSlm(ctx, *api, name);
+  if (!policy && !gd.HasError()) {
+    tfplugin::tflog::Warn(ctx, "SLM policy \"" + name + "\" not found, removing from state");
+    d.SetId("");
+    return {};
+  }
+  if (gd.HasError()) return gd;
+
+  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+      {"name", name}, {"snapshot_name", policy->Name}, {"repository", policy->Repository}, {"schedule", policy->Schedule}};
+  if (const auto& r = policy->Retention) {
+    if (r->ExpireAfter) writes.emplace_back("expire_after", *r->ExpireAfter);
+    if (r->MaxCount) writes.emplace_back("max_count", *r->MaxCount);
+    if (r->MinCount) writes.emplace_back("min_count", *r->MinCount);
+  }
+  if (const auto& c = policy->Config) {
+    if (c->ExpandWildcards) writes.emplace_back("expand_wildcards", *c->ExpandWildcards);
+    if (c->IncludeGlobalState) writes.emplace_back("include_global_state", *c->IncludeGlobalState);
+    if (c->IgnoreUnavailable) writes.emplace_back("ignore_unavailable", *c->IgnoreUnavailable);
+    if (c->Partial) writes.emplace_back("partial", *c->Partial);
+    if (!c->Metadata.is_null()) {
+      auto text = utils::EncodeFreeValue(c->Metadata);
+      if (!text.ok()) return sdk::diag::FromErr(text.error());
+      writes.emplace_back("metadata", *text);
+    }
+    writes.emplace_back("indices", std::vector<std::string>(c->Indices.begin(), c->Indices.end()));
+    writes.emplace_back("feature_states", c->FeatureStates.value_or(std::vector<std::string>{}));
+  }
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+  }
+  // An import holds only what the answer has: the rest takes the attributes' defaults, as a
+  // matching configuration does.
+  for (const char* key : {"expand_wildcards", "include_global_state", "ignore_unavailable", "partial"}) {
+    if (auto [_, set] = d.GetOkExists(key); set) continue;
+    auto def = d.schema().at(key).DefaultValue();
+    if (def.ok() && !def->IsNil()) {
+      if (auto st = d.Set(key, *def); !st.ok()) return sdk::diag::FromErr(st.error());
+    }
+  }
+  return {};
+}
+
+Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string name = d.Get("name").AsString();
+  auto [id, id_diags] = api->ID(ctx, name);
+  if (id_diags.HasError()) return id_diags;
+
+  models::SnapshotPolicy policy;
+  policy.Id = name;
+  policy.Repository = d.Get("repository").AsString();
+  policy.Schedule = d.Get("schedule").AsString();
+  // An empty name is no name: the default one goes out, never "".
+  auto [snapshot_name, has_name] = d.GetOk("snapshot_name");
+  policy.Name = has_name ? snapshot_name.AsString() : kDefaultSnapshotName;
+
+  models::SnapshortRetention retention;
+  if (auto [v, ok] = d.GetOk("expire_after"); ok) retention.ExpireAfter = v.AsString();
+  if (auto [v, ok] = d.GetOk("max_count"); ok) retention.MaxCount = v.AsInt();
+  if (auto [v, ok] = d.GetOk("min_count"); ok) retention.MinCount = v.AsInt();
+  policy.Retention = retention;
+
+  models::SnapshotPolicyConfig config;
+  if (auto [v, ok] = d.GetOk("expand_wildcards"); ok) config.ExpandWildcards = v.AsString();
+  config.IgnoreUnavailable = d.Get("ignore_unavailable").AsBool();
+  config.IncludeGlobalState = d.Get("include_global_state").AsBool();
+  if (auto [v, ok] = d.GetOk("indices"); ok) {
+    for (const auto& s : v.AsStrings()) config.Indices.push_back(s);
+  }
+  if (auto [v, ok] = d.GetOk("feature_states"); ok) config.FeatureStates = v.AsStrings();
+  if (auto [v, ok] = d.GetOk("metadata"); ok) {
+    auto parsed = utils::DecodeFreeValue(v.AsString());
+    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed->is_object() && !parsed->is_null()) {
+      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+    }
+    config.Metadata = *parsed;
+  }
+  if (d.Get("partial").AsBool()) config.Partial = true;
+  policy.Config = config;
+
+  if (auto pd = ferrisk::PutSlm(ctx, *api, policy); pd.HasError()) return pd;
+  d.SetId(id->String());
+  return resourceSlmRead(ctx, d, meta);
+}
+
+Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  return ferrisk::DeleteSlm(ctx, *api, id->ResourceId);
+}
+
+}  // namespace
+
+Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfplugin::tftypes::AttributePath&) {
+  static const std::vector<std::string> valid = {"all", "open", "closed", "hidden", "none"};
+  const std::string& text = value.AsString();
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (std::find(valid.begin(), valid.end(), Trim(piece)) == valid.end()) {
+      Diagnostics d;
+      d.AddError("Invalid value was provided.", "\"" + piece + "\" is not valid value for this field.");
+      return d;
+    }
+    if (comma == std::string::npos) return {};
+    start = comma + 1;
+  }
+}
+
+std::shared_ptr<sch::Resource> ResourceSlm() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Creates or updates a snapshot lifecycle policy.";
+  auto str = [](std::string description) {
+    return sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = std::move(description)};
+  };
+  auto flag = [](std::string description, bool def) {
+    return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(description)};
+  };
+  r->Schema = {
+      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                           .Description = "ID for the snapshot lifecycle policy you want to create or update."}},
+      {"schedule", sch::Schema{.Type = sch::TypeString, .Required = true,
+                               .Description = "Periodic or absolute schedule at which the policy creates snapshots."}},
+      {"repository", sch::Schema{.Type = sch::TypeString, .Required = true,
+                                 .Description = "Repository used to store snapshots created by this policy."}},
+      {"snapshot_name", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = SnapshotNameSuppress,
+                                    .Default = kDefaultSnapshotName,
+                                    .Description = "Name automatically assigned to each snapshot created by the policy."}},
+      {"expand_wildcards",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "open,hidden",
+                   .Description = "Determines how wildcard patterns in the `indices` parameter match data streams and "
+                                  "indices. Supports comma-separated values, such as `closed,hidden`.",
+                   .ValidateDiagFunc = ValidateExpandWildcards}},
+      {"ignore_unavailable",
+       flag("If false, the snapshot fails if any data stream or index in indices is missing or closed.", false)},
+      {"include_global_state", flag("If true, include the cluster state in the snapshot.", true)},
+      {"indices", sch::Schema{.Type = sch::TypeList, .Optional = true, .Computed = true,
+                              .Description = "Comma-separated list of data streams and indices to include in the snapshot.",
+                              .Elem = sch::Schema{.Type = sch::TypeString}}},
+      {"feature_states", sch::Schema{.Type = sch::TypeSet, .Optional = true, .Computed = true,
+                                     .Description = "Feature states to include in the snapshot.",
+                                     .Elem = sch::Schema{.Type = sch::TypeString}}},
+      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .DiffSuppressFunc = JsonSuppress,
+                               .Description = "Attaches arbitrary metadata to the snapshot.",
+                               .ValidateFunc = val::StringIsJSON}},
+      {"partial", flag("If false, the entire snapshot will fail if one or more indices included in the snapshot do not "
+                       "have all primary shards available.",
+                       false)},
+      {"expire_after", str("Time period after which a snapshot is considered expired and eligible for deletion.")},
+      {"max_count", sch::Schema{.Type = sch::TypeInt, .Optional = true,
+                                .Description = "Maximum number of snapshots to retain, even if the snapshots have not yet "
+                                               "expired."}},
+      {"min_count", sch::Schema{.Type = sch::TypeInt, .Optional = true,
+                                .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
+      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+  };
+  r->CreateContext = resourceSlmPut;
+  r->UpdateContext = resourceSlmPut;
+  r->ReadContext = resourceSlmRead;
+  r->DeleteContext = resourceSlmDelete;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+}  // namespace cluster

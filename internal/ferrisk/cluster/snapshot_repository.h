@@ -1,0 +1,28 @@
+#pragma once
+// The snapshot repository resource and data source of the older-style provider.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/models/models.h"
+#include "libs/common/result.h"
+#include "libs/sdk/schema/schema.h"
+
+namespace cluster {
+
+// `orvalis_ferrisk_snapshot_repository`: one repository of type fs, url, gcs, azure, s3 or hdfs,
+// one settings block per type.
+std::shared_ptr<sdk::schema::Resource> ResourceSnapshotRepository();
+std::shared_ptr<sdk::schema::Resource> DataSourceSnapshotRespository();
+
+// The block names, one per repository type.
+const std::vector<std::string>& SnapshotRepositoryTypes();
+
+// The server's settings (every value text) converted by the types of the block's attributes: one
+// map in a list. Unknown keys and blank values are skipped.
+common::Result<sdk::schema::List> flattenRepoSettings(const models::SnapshotRepository& repo,
+                                                      const sdk::schema::SchemaMap& block);
+
+}  // namespace cluster

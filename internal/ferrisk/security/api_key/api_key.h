@@ -1,0 +1,89 @@
+#pragma once
+// `orvalis_ferrisk_security_api_key`: a search-engine API key. State keeps the secret from the
+// creation answer (the server never shows it again); role descriptors and metadata change in place
+// from server version 8.4.0 on, and replace the key below it, judged by the version the last read
+// recorded in private state.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/version.h"
+#include "internal/models/models.h"
+#include "libs/framework/jsontypes/jsontypes.h"
+#include "libs/framework/resource/resource.h"
+
+namespace api_key {
+
+namespace fw = framework;
+namespace types = framework::types;
+
+// Minimum versions: in-place update, role descriptors in the read, restrictions in descriptors.
+const clients::Version& MinVersionWithUpdate();
+const clients::Version& MinVersionReturningRoleDescriptors();
+const clients::Version& MinVersionWithRestriction();
+
+fw::schema::Schema getSchema(int64_t version);
+
+struct tfModel {
+  types::String ID;
+  types::List FerriskConnection;
+  types::String KeyID;
+  types::String Name;
+  fw::jsontypes::Normalized RoleDescriptors;
+  types::String Expiration;
+  types::Int64 ExpirationTimestamp;
+  fw::jsontypes::Normalized Metadata;
+  types::String APIKey;
+  types::String Encoded;
+  TFSDK_MODEL(tfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
+              TFSDK_FIELD(KeyID, "key_id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(RoleDescriptors, "role_descriptors"),
+              TFSDK_FIELD(Expiration, "expiration"), TFSDK_FIELD(ExpirationTimestamp, "expiration_timestamp"),
+              TFSDK_FIELD(Metadata, "metadata"), TFSDK_FIELD(APIKey, "api_key"), TFSDK_FIELD(Encoded, "encoded"));
+
+  std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
+  std::pair<models::ApiKey, fw::diag::Diagnostics> toAPIModel() const;
+  // Writes the server's view; descriptors only from `version` 8.5.0 on. A text equal in meaning to
+  // the one held stays as it is.
+  fw::diag::Diagnostics populateFromAPI(const clients::Version& version, const models::ApiKeyResponse& key);
+};
+
+// Whether two role-descriptor texts mean the same descriptors: compared in the model's shape, with
+// the members the server fills in with their defaults (empty lists and objects,
+// "allow_restricted_indices": false) counted as absent.
+bool RoleDescriptorsEquivalent(const std::string& a, const std::string& b);
+
+// The "cluster-version" private-state entry.
+std::string clusterVersionPrivateData(const clients::Version& v);
+std::optional<clients::Version> clusterVersionOfLastRead(const common::Context& ctx,
+                                                         const fw::privatestate::ProviderData& priv);
+
+class Resource : public fw::resource::Resource,
+                 public fw::resource::ResourceWithConfigure,
+                 public fw::resource::ResourceWithUpgradeState {
+ public:
+  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
+                fw::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
+              fw::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
+                 fw::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+              fw::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+              fw::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+              fw::resource::DeleteResponse* resp) override;
+  std::map<int64_t, fw::resource::StateUpgrader> UpgradeState(const common::Context& ctx) override;
+
+ private:
+  clients::ApiClientPtr client_;
+};
+
+std::shared_ptr<fw::resource::Resource> NewResource();
+
+}  // namespace api_key

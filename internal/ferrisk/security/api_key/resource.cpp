@@ -1,0 +1,237 @@
+// The API key resource's operations.
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/security/api_key/api_key.h"
+#include "internal/utils/diags.h"
+
+namespace api_key {
+
+using fw::diag::Diagnostics;
+
+namespace {
+
+// Older-style diagnostics of the holder: all of them when one is an error, else none.
+bool TakeSdk(const sdk::diag::Diagnostics& in, Diagnostics* out) {
+  if (!in.HasError()) return false;
+  out->Append(utils::FrameworkDiagsFromSDK(in));
+  return true;
+}
+
+std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const tfModel& m,
+                                                     const clients::ApiClientPtr& provider) {
+  auto [api, d] = clients::MaybeNewApiClientFromFrameworkResource(ctx, m.FerriskConnection, provider);
+  if (!d.HasError() && !api) d.AddError("ferrisk client not found", "");
+  return {api, d};
+}
+
+std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const common::Context& ctx, clients::ApiClient& api) {
+  Diagnostics d;
+  auto [v, vd] = api.ServerVersion(ctx);
+  if (TakeSdk(vd, &d)) return {std::nullopt, d};
+  if (!v) {
+    d.AddError("Unable to determine the server version", "");
+    return {std::nullopt, d};
+  }
+  return {v, d};
+}
+
+// The API model, refused when a descriptor carries a restriction the server cannot take.
+std::pair<models::ApiKey, Diagnostics> buildApiModel(const common::Context& ctx, clients::ApiClient& api,
+                                                     const tfModel& m) {
+  auto [key, d] = m.toAPIModel();
+  if (d.HasError()) return {key, d};
+  std::vector<std::string> restricted;
+  for (const auto& [name, rd] : key.RolesDescriptors.value_or(std::map<std::string, models::ApiKeyRoleDescriptor>{})) {
+    if (rd.Restriction) restricted.push_back(name);
+  }
+  if (restricted.empty()) return {key, d};
+  auto [version, vd] = ServerVersion(ctx, api);
+  d.Append(vd);
+  if (d.HasError()) return {key, d};
+  if (*version < MinVersionWithRestriction()) {
+    std::string names;
+    for (const auto& n : restricted) names += (names.empty() ? "" : ", ") + n;
+    const std::string summary =
+        "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk";
+    d.AddAttributeError(fw::path::Root("role_descriptors"), summary, summary + ". Role descriptor(s) " + names);
+  }
+  return {key, d};
+}
+
+struct ReadResult {
+  std::optional<tfModel> model;  // none: the key is gone
+  std::optional<clients::Version> version;
+  bool invalidated = false;
+};
+
+std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::ApiClient& api, const tfModel& m) {
+  ReadResult out;
+  auto [id, d] = m.GetID();
+  if (d.HasError()) return {out, d};
+  auto [key, gd] = ferrisk::GetApiKey(api, id->ResourceId);
+  d.Append(gd);
+  if (d.HasError() || !key) return {out, d};
+  auto [version, vd] = ServerVersion(ctx, api);
+  d.Append(vd);
+  if (d.HasError()) return {out, d};
+  out.version = version;
+  // An invalidated key cannot authenticate any more: it counts as gone.
+  if (key->Invalidated) {
+    out.invalidated = true;
+    return {out, d};
+  }
+  tfModel copy = m;
+  d.Append(copy.populateFromAPI(*version, *key));
+  if (d.HasError()) return {out, d};
+  out.model = std::move(copy);
+  return {out, d};
+}
+
+}  // namespace
+
+void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                        fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_ferrisk_security_api_key";
+}
+
+void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema(1);
+}
+
+void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                         fw::resource::ConfigureResponse* resp) {
+  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client_ = client;
+}
+
+void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                      fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  tfModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [api, hd] = Holder(ctx, plan, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  auto [key, bd] = buildApiModel(ctx, *api, plan);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  auto [created, cd] = ferrisk::CreateApiKey(*api, key);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  auto [id, idd] = api->ID(ctx, created->Id);
+  if (TakeSdk(idd, &diags)) return;
+  plan.ID = types::StringValue(id->String());
+  plan.KeyID = types::StringValue(created->Id);
+  plan.Name = types::StringValue(created->Name);
+  plan.APIKey = types::StringValue(created->Key);
+  plan.Encoded = types::StringValue(created->EncodedKey);
+  // Values the read-back has not filled yet: known, so the state written now is complete.
+  if (plan.ExpirationTimestamp.IsUnknown()) plan.ExpirationTimestamp = types::Int64Value(0);
+  tfModel first = plan;
+  if (first.RoleDescriptors.IsUnknown()) first.RoleDescriptors = fw::jsontypes::NewNormalizedNull();
+  if (first.Metadata.IsUnknown()) first.Metadata = fw::jsontypes::NewNormalizedNull();
+  // The new key, with its secret, is in state even when the read-back fails.
+  diags.Append(resp->State.Set(ctx, first));
+  if (diags.HasError()) return;
+
+  auto [r, rd] = read(ctx, *api, plan);
+  diags.Append(rd);
+  if (diags.HasError()) return;
+  if (!r.model) {
+    diags.AddError("API key not found after creation",
+                   "The API key \"" + created->Id + "\" was created but could not be read back.");
+    return;
+  }
+  diags.Append(resp->State.Set(ctx, *r.model));
+}
+
+void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  tfModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [api, hd] = Holder(ctx, state, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  auto [r, rd] = read(ctx, *api, state);
+  diags.Append(rd);
+  if (diags.HasError()) return;
+  if (r.invalidated) {
+    diags.AddWarning("API key invalidated",
+                     "The API key \"" + state.KeyID.ValueString() +
+                         "\" was invalidated outside Terraform and can no longer be used; it is removed from state and "
+                         "the next apply creates a new one.");
+  }
+  if (!r.model) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  diags.Append(resp->State.Set(ctx, *r.model));
+  if (diags.HasError()) return;
+  diags.Append(resp->Private.SetKey(ctx, "cluster-version", clusterVersionPrivateData(*r.version)));
+}
+
+void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                      fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  tfModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [api, hd] = Holder(ctx, plan, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  auto [key, bd] = buildApiModel(ctx, *api, plan);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  diags.Append(ferrisk::UpdateApiKey(*api, key));
+  if (diags.HasError()) return;
+  auto [r, rd] = read(ctx, *api, plan);
+  diags.Append(rd);
+  if (diags.HasError()) return;
+  if (!r.model) {
+    diags.AddError("API key not found after update",
+                   "The API key \"" + plan.KeyID.ValueString() + "\" could not be read back.");
+    return;
+  }
+  diags.Append(resp->State.Set(ctx, *r.model));
+}
+
+void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                      fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  tfModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [api, hd] = Holder(ctx, state, client_);
+  diags.Append(hd);
+  if (diags.HasError()) return;
+  auto [id, idd] = state.GetID();
+  diags.Append(idd);
+  if (diags.HasError()) return;
+  diags.Append(ferrisk::DeleteApiKey(*api, id->ResourceId));
+  if (diags.HasError()) return;
+  resp->State.RemoveResource(ctx);
+}
+
+std::map<int64_t, fw::resource::StateUpgrader> Resource::UpgradeState(const common::Context&) {
+  // Version 0 kept an unset expiration as "".
+  return {{0, fw::resource::StateUpgrader{
+                  .PriorSchema = getSchema(0),
+                  .StateUpgrader =
+                      [](const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
+                         fw::resource::UpgradeStateResponse* resp) {
+                        tfModel m;
+                        resp->Diagnostics.Append(req.State->Get(ctx, &m));
+                        if (resp->Diagnostics.HasError()) return;
+                        if (!m.Expiration.IsNull() && !m.Expiration.IsUnknown() && m.Expiration.ValueString().empty()) {
+                          m.Expiration = types::StringNull();
+                        }
+                        resp->Diagnostics.Append(resp->State.Set(ctx, m));
+                      },
+              }}};
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+
+}  // namespace api_key

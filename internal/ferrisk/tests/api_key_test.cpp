@@ -1,0 +1,263 @@
+// The API key resource end to end.
+#include "internal/ferrisk/tests/fixture.h"
+#include "libs/framework/privatestate/privatestate.h"
+
+namespace ferrisk_e2e {
+namespace {
+
+constexpr const char* kType = "orvalis_ferrisk_security_api_key";
+
+// The descriptors as a user writes them: no "allow_restricted_indices", which the server adds.
+constexpr const char* kDescriptors = R"({"reader": {"cluster": ["monitor"], "indices": [{"names": ["logs-*"], "privileges": ["read"]}]}})";
+
+class ApiKey : public Cluster {
+ protected:
+  json StoredKey(const Instance& k) { return *fake.Object("api_key", Terraform::Attr(k.state, "key_id").get<std::string>()); }
+
+  // The "cluster-version" entry of an instance's private state.
+  std::string RecordedVersion(const Instance& k) {
+    auto [data, d] = framework::privatestate::Data::FromBytes(k.priv);
+    if (d.HasError()) return "";
+    return data.Provider.GetKey(common::Context::Background(), "cluster-version").first;
+  }
+
+  // The holder keeps the version it first saw: a new server version needs a new provider.
+  void ServeVersion(const std::string& version) {
+    fake.SetVersion(version);
+    if (!process) tf = std::make_unique<Terraform>(NewServer());
+    auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+};
+
+TEST_P(ApiKey, Lifecycle) {
+  Instance k{kType, {}, ""};
+  json cfg = {{"name", "ci key"}, {"role_descriptors", kDescriptors}, {"expiration", "1d"}, {"metadata", R"({"team": "ops"})"}};
+  auto d = tf->Apply(k, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto put = fake.Last("PUT", "/_security/api_key");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->JsonBody(), json::parse(R"({"name":"ci key","expiration":"1d","metadata":{"team":"ops"},
+      "role_descriptors":{"reader":{"cluster":["monitor"],"indices":[{"names":["logs-*"],"privileges":["read"]}]}}})"));
+  json stored = StoredKey(k);
+  EXPECT_EQ(Terraform::Attr(k.state, "id"), "cluster-1/" + stored["id"].get<std::string>());
+  EXPECT_EQ(Terraform::Attr(k.state, "api_key"), stored["api_key"]);
+  EXPECT_FALSE(Terraform::Attr(k.state, "encoded").get<std::string>().empty());
+  EXPECT_EQ(Terraform::Attr(k.state, "expiration_timestamp"), stored["expiration"]);
+  // The descriptors as configured, though the server answers them with its own defaults filled in.
+  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), kDescriptors);
+  EXPECT_EQ(stored["role_descriptors"]["reader"]["indices"][0]["allow_restricted_indices"], false);
+  EXPECT_EQ(RecordedVersion(k), "");  // create records no version
+
+  // The secret survives reads; the read records the server's version.
+  const json secret = Terraform::Attr(k.state, "api_key"), encoded = Terraform::Attr(k.state, "encoded");
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+  EXPECT_EQ(Terraform::Attr(k.state, "api_key"), secret);
+  EXPECT_EQ(Terraform::Attr(k.state, "encoded"), encoded);
+  EXPECT_EQ(RecordedVersion(k), R"({"Version":"8.17.1"})");
+  EXPECT_FALSE(tf->Plan(k, &cfg).changed);
+  // Leaving descriptors and metadata out of the configuration keeps them.
+  json bare = {{"name", "ci key"}, {"expiration", "1d"}};
+  EXPECT_FALSE(tf->Plan(k, &bare).changed);
+
+  // Metadata changes in place; the update carries only descriptors and metadata.
+  cfg["metadata"] = R"({"team": "search"})";
+  tfharness::PlanResult plan;
+  fake.ClearRequests();
+  d = tf->Apply(k, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  auto upd = fake.Last("PUT", "/_security/api_key/" + StoredKey(k)["id"].get<std::string>());
+  ASSERT_TRUE(upd);
+  EXPECT_EQ(upd->JsonBody(), json::parse(R"({"metadata":{"team":"search"},
+      "role_descriptors":{"reader":{"cluster":["monitor"],"indices":[{"names":["logs-*"],"privileges":["read"]}]}}})"));
+  EXPECT_EQ(Terraform::Attr(k.state, "api_key"), secret);
+  // Emptying the metadata clears it on the server.
+  cfg["metadata"] = "{}";
+  d = tf->Apply(k, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(StoredKey(k)["metadata"], json::object());
+
+  // Name and expiration replace the key: the old one is invalidated, a new secret comes.
+  for (const auto& [attr, value] : std::vector<std::pair<std::string, std::string>>{{"name", "ci key 2"}, {"expiration", "2d"}}) {
+    SCOPED_TRACE(attr);
+    const json old_id = Terraform::Attr(k.state, "key_id");
+    cfg[attr] = value;
+    d = tf->Apply(k, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(plan.requires_replace, std::vector<std::string>{attr});
+    EXPECT_EQ((*fake.Object("api_key", old_id.get<std::string>()))["invalidated"], true);
+    EXPECT_NE(Terraform::Attr(k.state, "key_id"), old_id);
+    EXPECT_NE(Terraform::Attr(k.state, "api_key"), secret);
+  }
+
+  // Invalidated outside Terraform: gone, with a warning saying so.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+  fake.WithStore([&](fakeferrisk::Store& st) {
+    (*st.Find("api_key", Terraform::Attr(k.state, "key_id").get<std::string>()))["invalidated"] = true;
+    return true;
+  });
+  Instance copy = k;
+  d = tf->Refresh(copy);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(copy.state.IsNull());
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].summary, "API key invalidated");
+  // Deleted on the server (404): gone without a word.
+  fake.DeleteObject("api_key", Terraform::Attr(k.state, "key_id").get<std::string>());
+  d = tf->Refresh(k);
+  EXPECT_TRUE(d.empty()) << tfharness::Text(d);
+  EXPECT_TRUE(k.state.IsNull());
+}
+
+TEST_P(ApiKey, DestroyInvalidatesTheKey) {
+  Instance k{kType, {}, ""};
+  json cfg = {{"name", "short"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(k, &cfg)));
+  // Without descriptors and metadata the server's empty ones are read back.
+  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), "{}");
+  EXPECT_EQ(Terraform::Attr(k.state, "metadata"), "{}");
+  EXPECT_EQ(Terraform::Attr(k.state, "expiration_timestamp"), 0);
+  EXPECT_TRUE(Terraform::Attr(k.state, "expiration").is_null());
+  const std::string id = Terraform::Attr(k.state, "key_id");
+  auto d = tf->Apply(k, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Last("DELETE", "/_security/api_key")->JsonBody(), json({{"ids", {id}}}));
+  EXPECT_TRUE(k.state.IsNull());
+}
+
+TEST_P(ApiKey, VersionGates) {
+  // The version the last read recorded decides between update in place and replacement.
+  struct Case {
+    std::string version;
+    bool replace;
+  };
+  for (const auto& c : std::vector<Case>{{"8.3.0", true}, {"8.4.0", false}, {"8.17.1", false}}) {
+    SCOPED_TRACE(c.version);
+    ServeVersion(c.version);
+    Instance k{kType, {}, ""};
+    json cfg = {{"name", "gate"}, {"role_descriptors", kDescriptors}, {"metadata", R"({"a": 1})"}};
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(k, &cfg)));
+    cfg["metadata"] = R"({"a": 2})";
+    // Right after create no version is recorded yet: in place.
+    EXPECT_TRUE(tf->Plan(k, &cfg).requires_replace.empty());
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+    auto plan = tf->Plan(k, &cfg);
+    EXPECT_EQ(!plan.requires_replace.empty(), c.replace) << tfharness::Text(plan.diags);
+    fake.ClearRequests();
+    auto d = tf->Apply(k, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Count("PUT", "/_security/api_key/{id}"), c.replace ? 0u : 1u);
+    EXPECT_EQ(fake.Count("PUT", "/_security/api_key"), c.replace ? 1u : 0u);
+  }
+
+  // Below 8.5.0 the server lists no descriptors: the state keeps its own.
+  ServeVersion("8.4.3");
+  Instance k{kType, {}, ""};
+  json cfg = {{"name", "old"}, {"role_descriptors", kDescriptors}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(k, &cfg)));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), kDescriptors);
+
+  // A restriction needs 8.9.0: refused before anything is sent, naming the descriptor.
+  const std::string restricted =
+      R"({"r1": {"cluster": ["all"], "restriction": {"workflows": ["search_application_query"]}}, "r2": {"cluster": ["all"]}})";
+  ServeVersion("8.8.2");
+  fake.ClearRequests();
+  Instance r{kType, {}, ""};
+  json rcfg = {{"name", "restricted"}, {"role_descriptors", restricted}};
+  auto d = tf->Apply(r, &rcfg);
+  tfharness::Diag e = FirstError(d);
+  EXPECT_EQ(e.summary, "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk");
+  EXPECT_EQ(e.detail,
+            "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk. Role "
+            "descriptor(s) r1");
+  EXPECT_EQ(e.path, "role_descriptors");
+  EXPECT_EQ(fake.Count("PUT", "/_security/api_key"), 0u);
+  ServeVersion("8.9.0");
+  d = tf->Apply(r, &rcfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(fake.Last("PUT", "/_security/api_key")->JsonBody()["role_descriptors"]["r1"]["restriction"],
+            json({{"workflows", {"search_application_query"}}}));
+}
+
+TEST_P(ApiKey, StateFromVersionZero) {
+  // A version-0 state as an older provider wrote it, with "" for an unset expiration.
+  tfplugin6::GetProviderSchema::Response schema;
+  ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
+  const auto& block = schema.resource_schemas().at(kType).block();
+  EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
+  for (const auto& [expiration, want] : std::vector<std::pair<std::string, json>>{{"", nullptr}, {"7d", "7d"}}) {
+    json v0 = {{"id", "cluster-1/abc"}, {"key_id", "abc"}, {"name", "legacy"}, {"role_descriptors", "{}"},
+               {"expiration", expiration}, {"expiration_timestamp", 0}, {"metadata", "{}"}, {"api_key", "s3cr3t"},
+               {"encoded", "YWJjOnMzY3IzdA=="}, {"ferrisk_connection", json::array()}};
+    tfplugin6::UpgradeResourceState::Request up;
+    up.set_type_name(kType);
+    up.set_version(0);
+    up.mutable_raw_state()->set_json(v0.dump());
+    tfplugin6::UpgradeResourceState::Response upr;
+    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
+    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary();
+    auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
+    ASSERT_TRUE(state.ok()) << state.error().message();
+    EXPECT_EQ(Terraform::Attr(*state, "expiration"), want);
+    EXPECT_EQ(Terraform::Attr(*state, "api_key"), "s3cr3t");
+    EXPECT_EQ(Terraform::Attr(*state, "name"), "legacy");
+  }
+}
+
+TEST_P(ApiKey, BadInput) {
+  struct Case {
+    json cfg;
+    std::string summary_or_detail;  // part of the first error
+  };
+  const std::string name_rule = "Leading or trailing whitespace is not allowed";
+  const std::vector<Case> cases = {
+      {{{"name", " lead"}}, name_rule},
+      {{{"name", "trail "}}, name_rule},
+      {{{"name", "tab\there"}}, name_rule},
+      {{{"name", ""}}, "length"},
+      {{{"name", "k"}, {"role_descriptors", "{not json"}}, "JSON"},
+      {{{"name", "k"}, {"metadata", "[1]"}}, "cannot decode a JSON array into an object"},
+      {{{"name", "k"}, {"role_descriptors", R"({"r": {"cluster": "all"}})"}}, "Unmarshal"},
+  };
+  fake.ClearRequests();
+  for (const auto& c : cases) {
+    Instance k{kType, {}, ""};
+    auto d = tf->Apply(k, &c.cfg);
+    auto e = FirstError(d);
+    EXPECT_TRUE(e.summary.find(c.summary_or_detail) != std::string::npos ||
+                e.detail.find(c.summary_or_detail) != std::string::npos)
+        << c.cfg.dump() << ": " << tfharness::Text(d);
+    EXPECT_TRUE(k.state.IsNull());
+  }
+  EXPECT_EQ(fake.Count("PUT", "/_security/api_key"), 0u);
+
+  // Blanks inside the name are fine.
+  Instance ok{kType, {}, ""};
+  json cfg = {{"name", "a b  c"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(ok, &cfg)));
+
+  // Server errors arrive as the action and the body; a failed read keeps the state.
+  Instance k{kType, {}, ""};
+  json kcfg = {{"name", "k"}};
+  fake.FailNext("PUT", "/_security/api_key", 500, R"({"error":"boom"})");
+  auto e = FirstError(tf->Apply(k, &kcfg));
+  EXPECT_EQ(e.summary, "Unable to create apikey");
+  EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
+  const tfharness::tft::Value before = ok.state;
+  fake.FailNext("GET", "/_security/api_key", 400, "busy");
+  e = FirstError(tf->Refresh(ok));
+  EXPECT_EQ(e.summary, "Unable to get an apikey.");
+  EXPECT_EQ(e.detail, "Failed with: busy");
+  EXPECT_TRUE(ok.state == before);
+  fake.FailNext("GET", "/_security/api_key", 200, R"({"api_keys":[{"id":"x","expiration":"soon"}]})");
+  EXPECT_TRUE(tfharness::HasError(tf->Refresh(ok)));
+  EXPECT_TRUE(ok.state == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ferrisk, ApiKey, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Binary" : "InProcess"; });
+
+}  // namespace
+}  // namespace ferrisk_e2e
