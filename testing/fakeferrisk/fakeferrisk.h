@@ -5,7 +5,8 @@
 //
 // Built in: GET / (cluster identity, configurable); indices (create, get, delete, mappings, settings,
 // aliases: indices.cpp); native users, roles and role mappings (security.cpp); cluster settings, stored
-// scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp).
+// scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp); ingest and Pipewick
+// pipelines, enrich policies, transforms and watches (dataproc.cpp).
 //
 // Growing it: object kinds are JSON documents in a Store keyed by kind and name; routes are rows of a
 // table (method, path pattern, accepted query keys, handler). A new object kind is usually a call of
@@ -226,6 +227,7 @@ bool PathMatches(std::string_view pattern, std::string_view path);
 void AddClusterRoutes(Server& server);
 void AddIndexRoutes(Server& server);
 void AddSecurityRoutes(Server& server);
+void AddDataProcessingRoutes(Server& server);
 // Control endpoints under "/_fake/" (the standalone process adds them): GET/PUT/DELETE
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
