@@ -3,9 +3,14 @@
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
+#include "internal/ferrisk/enrich/enrich.h"
+#include "internal/ferrisk/ingest/ingest.h"
+#include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/ferrisk/security/system_user.h"
+#include "internal/ferrisk/transform/transform.h"
+#include "internal/ferrisk/watcher/watcher.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -34,6 +39,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()},
       {"orvalis_ferrisk_security_role", security::DataSourceRole()},
       {"orvalis_ferrisk_security_role_mapping", security::DataSourceRoleMapping()},
+      {"orvalis_ferrisk_enrich_policy", enrich::DataSourceEnrichPolicy()},
   };
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
@@ -42,6 +48,11 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_script", cluster::ResourceScript()},
       {"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
       {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
+      {"orvalis_ferrisk_ingest_pipeline", ingest::ResourceIngestPipeline()},
+      {"orvalis_ferrisk_enrich_policy", enrich::ResourceEnrichPolicy()},
+      {"orvalis_ferrisk_transform", transform::ResourceTransform()},
+      {"orvalis_ferrisk_watch", watcher::ResourceWatch()},
+      {"orvalis_ferrisk_pipewick_pipeline", pipewick::ResourcePipewickPipeline()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;
