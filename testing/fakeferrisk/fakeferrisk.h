@@ -16,7 +16,10 @@
 // string values (arrays of strings for lists); object fields that have sub-fields are answered without
 // "type": "object"; a mapping's "dynamic" is answered as text; an alias's "routing" is answered as
 // "index_routing" and "search_routing"; users are answered without password or hash, with
-// "full_name"/"email" null when unset and "metadata" {} when unset.
+// "full_name"/"email" null when unset and "metadata" {} when unset. Data processing: "ingest_pipeline"
+// and "pipewick_pipeline" documents are the bodies as put; "enrich_policy" is {"type", "config"};
+// "transform" is the definition with "id", and "transform_state" {"state", "checkpoint"} beside it (a
+// start without "sync" runs one checkpoint and stops by itself); "watch" is {"watch", "active", "version"}.
 #include <chrono>
 #include <functional>
 #include <map>
