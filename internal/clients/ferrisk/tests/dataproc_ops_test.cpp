@@ -1,5 +1,7 @@
 // The data-processing operations against the fake search engine: paths, queries and bodies sent,
 // absence, lookups in keyed answers, the transform version gates and the enrich translations.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "internal/clients/api_client.h"
@@ -323,6 +325,35 @@ TEST_F(DataOps, Watches) {
   auto dd = ferrisk::DeleteWatch(ctx, *api, "w2");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_TRUE(dd[0].detail.empty()) << dd[0].summary << " | " << dd[0].detail;
+}
+
+TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
+  fake.SetVersion("8.10.0");
+  using Get = std::function<std::pair<bool, sdk::diag::Diagnostics>()>;
+  auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
+  struct Case {
+    std::string path, body;
+    Get get;
+  };
+  const std::vector<Case> cases = {
+      {"/_ingest/pipeline/x", "{broken", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_pipewick/pipeline/x", "[1,", [&] { return wrap(ferrisk::GetPipewickPipeline(ctx, *api, "x")); }},
+      {"/_enrich/policy/x", R"({"policies":"none"})", [&] { return wrap(ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})", [&] { return wrap(ferrisk::GetTransform(ctx, *api, "x")); }},
+      {"/_transform/x/_stats", "", [&] { return wrap(ferrisk::GetTransformStats(ctx, *api, "x")); }},
+      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})", [&] { return wrap(ferrisk::GetWatch(ctx, *api, "x")); }},
+  };
+  for (const auto& c : cases) {
+    fake.FailNext("GET", c.path, 200, c.body);
+    auto [found, d] = c.get();
+    EXPECT_FALSE(found) << c.path << " " << c.body;
+    ASSERT_EQ(d.size(), 1u) << c.path << " " << c.body;
+    EXPECT_TRUE(d.HasError());
+    EXPECT_FALSE(d[0].summary.empty());
+  }
+  fake.FailNext("PUT", "/_enrich/policy/x/_execute", 200, "{broken");
+  EXPECT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
 }
 
 }  // namespace
