@@ -6,9 +6,14 @@
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/cluster/slm.h"
 #include "internal/ferrisk/cluster/snapshot_repository.h"
+#include "internal/ferrisk/enrich/enrich.h"
+#include "internal/ferrisk/ingest/ingest.h"
+#include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/ferrisk/security/system_user.h"
+#include "internal/ferrisk/transform/transform.h"
+#include "internal/ferrisk/watcher/watcher.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -39,6 +44,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_security_role_mapping", security::DataSourceRoleMapping()},
       {"orvalis_ferrisk_index_template", index_::DataSourceTemplate()},
       {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
+      {"orvalis_ferrisk_enrich_policy", enrich::DataSourceEnrichPolicy()},
   };
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
@@ -53,6 +59,11 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_data_stream", index_::ResourceDataStream()},
       {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
       {"orvalis_ferrisk_snapshot_lifecycle", cluster::ResourceSlm()},
+      {"orvalis_ferrisk_ingest_pipeline", ingest::ResourceIngestPipeline()},
+      {"orvalis_ferrisk_enrich_policy", enrich::ResourceEnrichPolicy()},
+      {"orvalis_ferrisk_transform", transform::ResourceTransform()},
+      {"orvalis_ferrisk_watch", watcher::ResourceWatch()},
+      {"orvalis_ferrisk_pipewick_pipeline", pipewick::ResourcePipewickPipeline()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

@@ -56,9 +56,13 @@ MODELS_FIELDS(GetTransformResponse,
               MODELS_FIELD("count", Count, kAlways),
               MODELS_FIELD("transforms", Transforms, kAlways))
 
+MODELS_FIELDS(TransformCheckpoint, MODELS_FIELD("checkpoint", Checkpoint, kAlways))
+MODELS_FIELDS(TransformCheckpointing, MODELS_FIELD("last", Last, kAlways))
+
 MODELS_FIELDS(TransformStats,
               MODELS_FIELD("id", Id, kAlways),
-              MODELS_FIELD("state", State, kAlways))
+              MODELS_FIELD("state", State, kAlways),
+              MODELS_FIELD("checkpointing", Checkpointing, kOmitEmpty))
 
 MODELS_FIELDS(GetTransformStatsResponse,
               MODELS_FIELD("count", Count, kAlways),

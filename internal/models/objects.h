@@ -87,9 +87,23 @@ struct GetTransformResponse {
 };
 MODELS_RECORD(GetTransformResponse);
 
+struct TransformCheckpoint {
+  int64_t Checkpoint = 0;
+};
+MODELS_RECORD(TransformCheckpoint);
+
+struct TransformCheckpointing {
+  TransformCheckpoint Last;
+};
+MODELS_RECORD(TransformCheckpointing);
+
 struct TransformStats {
   std::string Id;
   std::string State;
+  TransformCheckpointing Checkpointing;  // read only: the last completed checkpoint
+
+  // A transform without sync stops by itself once its one checkpoint is done.
+  bool CompletedRun() const { return State == "stopped" && Checkpointing.Last.Checkpoint > 0; }
 
   // Running: "started" or "indexing" exactly.
   bool IsStarted() const { return State == "started" || State == "indexing"; }

@@ -7,7 +7,8 @@
 // aliases: indices.cpp); native users, roles and role mappings (security.cpp); cluster settings, stored
 // scripts, snapshot repositories and snapshot lifecycle policies (cluster.cpp); index and component
 // templates, index lifecycle policies, data streams with their backing indices and lifecycles
-// (index_management.cpp); API keys (api_keys.cpp).
+// (index_management.cpp); API keys (api_keys.cpp); ingest and Pipewick pipelines, enrich policies,
+// transforms and watches (dataproc.cpp).
 //
 // Growing it: object kinds are JSON documents in a Store keyed by kind and name; routes are rows of a
 // table (method, path pattern, accepted query keys, handler). A new object kind is usually a call of
@@ -17,7 +18,10 @@
 // string values (arrays of strings for lists); object fields that have sub-fields are answered without
 // "type": "object"; a mapping's "dynamic" is answered as text; an alias's "routing" is answered as
 // "index_routing" and "search_routing"; users are answered without password or hash, with
-// "full_name"/"email" null when unset and "metadata" {} when unset.
+// "full_name"/"email" null when unset and "metadata" {} when unset. Data processing: "ingest_pipeline"
+// and "pipewick_pipeline" documents are the bodies as put; "enrich_policy" is {"type", "config"};
+// "transform" is the definition with "id", and "transform_state" {"state", "checkpoint"} beside it (a
+// start without "sync" runs one checkpoint and stops by itself); "watch" is {"watch", "active", "version"}.
 #include <chrono>
 #include <functional>
 #include <map>
@@ -232,6 +236,7 @@ void AddClusterRoutes(Server& server);
 void AddIndexRoutes(Server& server);
 void AddSecurityRoutes(Server& server);
 void AddApiKeyRoutes(Server& server);
+void AddDataProcessingRoutes(Server& server);
 // Control endpoints under "/_fake/" (the standalone process adds them): GET/PUT/DELETE
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or

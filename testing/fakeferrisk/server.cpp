@@ -718,6 +718,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
   AddSecurityRoutes(*this);
   AddIndexManagementRoutes(*this);
   AddApiKeyRoutes(*this);
+  AddDataProcessingRoutes(*this);
 
   I.port = I.http->bind_to_any_port("127.0.0.1");
   if (I.port <= 0) throw std::runtime_error("fakeferrisk: cannot bind 127.0.0.1");

@@ -4,6 +4,7 @@
 // provider binary (which must serve the type under test).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,10 +44,13 @@ inline std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewOlderServer() {
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }
 
+using ServerFactory = std::function<std::shared_ptr<tfplugin::tfprotov6::ProviderServer>()>;
+
 // Parameter: false in process, true against the provider binary.
 class OlderCluster : public ::testing::TestWithParam<bool> {
  protected:
-  explicit OlderCluster(std::string type) : type_(std::move(type)) {}
+  explicit OlderCluster(std::string type, ServerFactory in_process = NewOlderServer)
+      : type_(std::move(type)), in_process_(std::move(in_process)) {}
 
   void SetUp() override {
     fake.SetClusterUuid("cluster-1");
@@ -56,7 +60,7 @@ class OlderCluster : public ::testing::TestWithParam<bool> {
       process = std::move(*p);
       tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
     } else {
-      tf = std::make_unique<Terraform>(NewOlderServer());
+      tf = std::make_unique<Terraform>(in_process_());
       tfplugin::tflog::SetLevel(tfplugin::tflog::Level::Warn);
       tfplugin::tflog::SetSink([this](std::string_view line) {
         std::lock_guard<std::mutex> lock(log_mu_);
@@ -100,6 +104,7 @@ class OlderCluster : public ::testing::TestWithParam<bool> {
 
  private:
   std::string type_;
+  ServerFactory in_process_;
   std::mutex log_mu_;
   std::vector<std::string> log_;
 };

@@ -1,0 +1,366 @@
+// Data-processing operations: ingest and Pipewick pipelines, enrich policies, transforms and watches.
+#include "internal/clients/ferrisk/call.h"
+#include "internal/clients/version.h"
+#include "internal/utils/jsontext.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace ferrisk {
+
+namespace {
+
+// One typed policy of the enrich policy answer.
+struct EnrichPolicyResponse {
+  std::string Name;
+  models::List<std::string> Indices;
+  std::string MatchField;
+  models::List<std::string> EnrichFields;
+  nlohmann::json Query;
+};
+
+struct EnrichPolicyEntry {
+  std::map<std::string, EnrichPolicyResponse> Config;
+};
+
+struct EnrichPoliciesResponse {
+  std::vector<EnrichPolicyEntry> Policies;
+};
+
+struct ExecutePhase {
+  std::string Phase;
+};
+
+struct ExecuteStatus {
+  ExecutePhase Status;
+};
+
+}  // namespace
+}  // namespace ferrisk
+
+namespace models {
+MODELS_RECORD(ferrisk::EnrichPolicyResponse);
+MODELS_RECORD(ferrisk::EnrichPolicyEntry);
+MODELS_RECORD(ferrisk::EnrichPoliciesResponse);
+MODELS_RECORD(ferrisk::ExecutePhase);
+MODELS_RECORD(ferrisk::ExecuteStatus);
+MODELS_FIELDS(ferrisk::EnrichPolicyResponse, MODELS_FIELD("name", Name, kAlways), MODELS_FIELD("indices", Indices, kAlways),
+              MODELS_FIELD("match_field", MatchField, kAlways), MODELS_FIELD("enrich_fields", EnrichFields, kAlways),
+              MODELS_FIELD("query", Query, kOmitEmpty | kObject));
+MODELS_FIELDS(ferrisk::EnrichPolicyEntry, MODELS_FIELD("config", Config, kAlways));
+MODELS_FIELDS(ferrisk::EnrichPoliciesResponse, MODELS_FIELD("policies", Policies, kAlways));
+MODELS_FIELDS(ferrisk::ExecutePhase, MODELS_FIELD("phase", Phase, kAlways));
+MODELS_FIELDS(ferrisk::ExecuteStatus, MODELS_FIELD("status", Status, kAlways));
+}  // namespace models
+
+namespace ferrisk {
+
+// ---- ingest pipelines ---------------------------------------------------------------------------
+
+SdkDiags PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline) {
+  auto body = models::Marshal(pipeline);
+  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  return detail::Write(api, "Unable to create or update ingest pipeline: " + pipeline.Name, [&](ferriskclient::Client& c) {
+    return c.API.Ingest.PutPipeline(pipeline.Name, *body, fkapi::IngestPutPipeline::WithContext(ctx));
+  });
+}
+
+SdkRead<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                                  const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
+    return c.API.Ingest.GetPipeline(fkapi::IngestGetPipeline::WithPipelineID(name),
+                                    fkapi::IngestGetPipeline::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  std::map<std::string, models::IngestPipeline> found;
+  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  // An answer without the name reads as a pipeline that carries only the name.
+  models::IngestPipeline p = found[name];
+  p.Name = name;
+  return {std::move(p), {}};
+}
+
+SdkDiags DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete ingest pipeline: " + name, [&](ferriskclient::Client& c) {
+    return c.API.Ingest.DeletePipeline(name, fkapi::IngestDeletePipeline::WithContext(ctx));
+  });
+}
+
+// ---- Pipewick pipelines -------------------------------------------------------------------------
+
+SdkDiags PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline) {
+  auto body = models::Marshal(pipeline);
+  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  return detail::Write(api, "Unable to create or update pipewick pipeline", [&](ferriskclient::Client& c) {
+    return c.API.PipewickPutPipeline(pipeline.PipelineID, *body, fkapi::PipewickPutPipeline::WithContext(ctx));
+  });
+}
+
+SdkRead<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                                      const std::string& id) {
+  auto [body, d] = detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
+    return c.API.PipewickGetPipeline(fkapi::PipewickGetPipeline::WithDocumentID(id),
+                                     fkapi::PipewickGetPipeline::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  std::map<std::string, models::PipewickPipeline> found;
+  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  auto it = found.find(id);
+  if (it == found.end()) {
+    SdkDiags miss;
+    miss.AddError("Unable to find pipewick pipeline in the cluster", "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
+    return {std::nullopt, miss};
+  }
+  it->second.PipelineID = id;
+  return {std::move(it->second), {}};
+}
+
+SdkDiags DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+  return detail::Write(api, "Unable to delete pipewick pipeline", [&](ferriskclient::Client& c) {
+    return c.API.PipewickDeletePipeline(id, fkapi::PipewickDeletePipeline::WithContext(ctx));
+  });
+}
+
+// ---- enrich policies ----------------------------------------------------------------------------
+
+namespace {
+
+const char* const kPolicyTypes[] = {"range", "match", "geo_match"};
+
+// The decoded value of a JSON text, or none (an empty text included).
+std::optional<nlohmann::json> tryJSONUnmarshalString(const std::string& text) {
+  auto v = utils::DecodeFreeValue(text);
+  if (!v.ok()) return std::nullopt;
+  return std::move(*v);
+}
+
+}  // namespace
+
+SdkRead<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
+    return c.API.EnrichGetPolicy(fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
+                                 fkapi::EnrichGetPolicy::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  EnrichPoliciesResponse resp;
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (resp.Policies.empty()) return {std::nullopt, {}};
+  if (resp.Policies.size() > 1) tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
+  const auto& config = resp.Policies.front().Config;
+  std::string type;
+  for (const char* t : kPolicyTypes) {
+    if (config.count(t)) {
+      type = t;
+      break;
+    }
+  }
+  if (type.empty()) return {std::nullopt, sdk::diag::Errorf("Did not find expected policy type.")};
+  const EnrichPolicyResponse& p = config.at(type);
+  auto query = utils::EncodeFreeValue(p.Query);
+  if (!query.ok()) return {std::nullopt, sdk::diag::FromErr(query.error())};
+  models::EnrichPolicy out;
+  out.Type = type;
+  out.Name = p.Name;
+  out.Indices = p.Indices;
+  out.MatchField = p.MatchField;
+  out.EnrichFields = p.EnrichFields;
+  out.Query = *query;  // "null" without a query
+  return {std::move(out), {}};
+}
+
+SdkDiags PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy) {
+  auto list = [](const models::List<std::string>& l) { return l ? nlohmann::json(*l) : nlohmann::json(nullptr); };
+  nlohmann::json inner = {{"indices", list(policy.Indices)},
+                          {"enrich_fields", list(policy.EnrichFields)},
+                          {"match_field", policy.MatchField}};
+  if (auto q = tryJSONUnmarshalString(policy.Query)) {
+    inner["query"] = std::move(*q);
+  } else if (!policy.Query.empty()) {
+    tfplugin::tflog::Error(ctx, "query did not unmarshall " + policy.Query);
+  }
+  nlohmann::json outer = nlohmann::json::object();
+  outer[policy.Type] = std::move(inner);
+  auto body = utils::EncodeFreeValue(outer);
+  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  return detail::Write(api, "Unable to create enrich policy", [&](ferriskclient::Client& c) {
+    return c.API.EnrichPutPolicy(policy.Name, *body, fkapi::EnrichPutPolicy::WithContext(ctx));
+  });
+}
+
+SdkDiags DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete enrich policy: " + name, [&](ferriskclient::Client& c) {
+    return c.API.EnrichDeletePolicy(name, fkapi::EnrichDeletePolicy::WithContext(ctx));
+  });
+}
+
+SdkDiags ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
+    return c.API.EnrichExecutePolicy(name, fkapi::EnrichExecutePolicy::WithContext(ctx),
+                                     fkapi::EnrichExecutePolicy::WithWaitForCompletion(true));
+  });
+  if (!a.resp) return a.diags;
+  if (a.resp->StatusCode != 200) {
+    return sdk::diag::Errorf("Executing policy \"" + name + "\" failed with http status " +
+                             std::to_string(a.resp->StatusCode));
+  }
+  ExecuteStatus st;
+  if (auto s = models::Unmarshal(a.resp->Body, st); !s.ok()) return sdk::diag::FromErr(s.error());
+  if (st.Status.Phase != "COMPLETE") {
+    return sdk::diag::Errorf("Unexpected response to executing enrich policy: " + st.Status.Phase);
+  }
+  return {};
+}
+
+// ---- transforms ---------------------------------------------------------------------------------
+
+namespace {
+
+SdkDiags startTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+                        std::chrono::nanoseconds timeout) {
+  auto r = timeout > std::chrono::nanoseconds::zero()
+               ? c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx),
+                                               fkapi::TransformStartTransform::WithTimeout(timeout))
+               : c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx));
+  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  return utils::CheckError(*r, "Unable to start transform: " + name);
+}
+
+SdkDiags stopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+                       std::chrono::nanoseconds timeout) {
+  auto r = timeout > std::chrono::nanoseconds::zero()
+               ? c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx),
+                                              fkapi::TransformStopTransform::WithTimeout(timeout))
+               : c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx));
+  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  return utils::CheckError(*r, "Unable to stop transform: " + name);
+}
+
+// Serialises, takes the client and checks the server version; the timeout comes back zeroed when
+// the server does not take it.
+struct TransformWrite {
+  std::string body;
+  std::shared_ptr<ferriskclient::Client> client;
+  std::chrono::nanoseconds timeout{0};
+};
+
+std::pair<std::optional<TransformWrite>, SdkDiags> PrepareTransformWrite(const common::Context& ctx, clients::ApiClient& api,
+                                                                         const models::Transform& t,
+                                                                         std::chrono::nanoseconds timeout) {
+  auto body = models::Marshal(t);
+  if (!body.ok()) return {std::nullopt, sdk::diag::FromErr(body.error())};
+  auto c = api.GetFKClient();
+  if (!c.ok()) return {std::nullopt, sdk::diag::Errorf(c.error().message())};
+  auto [version, vd] = api.ServerVersion(ctx);
+  if (vd.HasError() || !version) return {std::nullopt, vd};
+  if (*version < minSupportedTransformVersion()) {
+    vd.AddError("Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"" +
+                                                minSupportedTransformVersion().String() + "\"");
+    return {std::nullopt, vd};
+  }
+  TransformWrite w{std::move(*body), *c, *version >= minSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
+  return {std::move(w), {}};
+}
+
+}  // namespace
+
+SdkDiags PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+                      const PutTransformParams& params) {
+  auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
+  if (!w) return d;
+  auto r = w->client->API.TransformPutTransform(w->body, t.Name, fkapi::TransformPutTransform::WithContext(ctx),
+                                               fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
+                                               fkapi::TransformPutTransform::WithTimeout(w->timeout));
+  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
+  if (params.Enabled) return startTransform(ctx, *w->client, t.Name, w->timeout);
+  return {};
+}
+
+SdkDiags UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+                         const UpdateTransformParams& params) {
+  auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
+  if (!w) return d;
+  auto r = w->client->API.TransformUpdateTransform(w->body, t.Name, fkapi::TransformUpdateTransform::WithContext(ctx),
+                                                  fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
+                                                  fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
+  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (auto cd = utils::CheckError(*r, "Unable to update transform: " + t.Name); cd.HasError()) return cd;
+  if (!params.ApplyEnabled) return {};
+  return params.Enabled ? startTransform(ctx, *w->client, t.Name, w->timeout)
+                        : stopTransform(ctx, *w->client, t.Name, w->timeout);
+}
+
+SdkRead<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to get requested transform: " + name, true, [&](ferriskclient::Client& c) {
+    return c.API.TransformGetTransform(fkapi::TransformGetTransform::WithTransformID(name),
+                                       fkapi::TransformGetTransform::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  models::GetTransformResponse resp;
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (resp.Transforms) {
+    for (const auto& t : *resp.Transforms) {
+      if (t.Id != name) continue;
+      models::Transform out = t;
+      out.Name = name;
+      return {std::move(out), {}};
+    }
+  }
+  SdkDiags miss;
+  miss.AddError("Unable to find the transform in the cluster", "Unable to find \"" + name + "\" transform in the cluster");
+  return {std::nullopt, miss};
+}
+
+SdkRead<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
+                                                  const std::string& name) {
+  auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
+    return c.API.TransformGetTransformStats(name, fkapi::TransformGetTransformStats::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  models::GetTransformStatsResponse resp;
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (resp.TransformStats) {
+    for (const auto& s : *resp.TransformStats) {
+      if (s.Id == name) return {s, {}};
+    }
+  }
+  SdkDiags miss;
+  miss.AddError("Unable to find the transform stats in the cluster",
+                "Unable to find \"" + name + "\" transform stats in the cluster");
+  return {std::nullopt, miss};
+}
+
+SdkDiags DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+  return detail::Write(api, "Unable to delete transform: " + name, [&](ferriskclient::Client& c) {
+    return c.API.TransformDeleteTransform(name, fkapi::TransformDeleteTransform::WithForce(true),
+                                          fkapi::TransformDeleteTransform::WithContext(ctx));
+  });
+}
+
+// ---- watches ------------------------------------------------------------------------------------
+
+SdkDiags PutWatch(const common::Context& ctx, clients::ApiClient& api, const models::Watch& watch) {
+  auto body = models::Marshal(watch.Body);
+  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  return detail::Write(api, "Unable to create or update watch", [&](ferriskclient::Client& c) {
+    return c.API.Watcher.PutWatch(watch.WatchID, fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
+                                  fkapi::WatcherPutWatch::WithBody(*body), fkapi::WatcherPutWatch::WithContext(ctx));
+  });
+}
+
+SdkRead<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+  auto [body, d] = detail::Read(api, "Unable to find watch on cluster.", true, [&](ferriskclient::Client& c) {
+    return c.API.Watcher.GetWatch(id, fkapi::WatcherGetWatch::WithContext(ctx));
+  });
+  if (!body) return {std::nullopt, d};
+  models::Watch w;
+  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  w.WatchID = id;
+  return {std::move(w), {}};
+}
+
+SdkDiags DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+  return detail::Write(api, "Unable to delete watch", [&](ferriskclient::Client& c) {
+    return c.API.Watcher.DeleteWatch(id, fkapi::WatcherDeleteWatch::WithContext(ctx));
+  });
+}
+
+}  // namespace ferrisk

@@ -1,0 +1,359 @@
+// The data-processing operations against the fake search engine: paths, queries and bodies sent,
+// absence, lookups in keyed answers, the transform version gates and the enrich translations.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace {
+
+using fakeferrisk::Json;
+
+class DataOps : public ::testing::Test {
+ protected:
+  // A fresh holder: the server version is cached per holder.
+  clients::ApiClientPtr Holder() {
+    config::Client cfg;
+    ferriskclient::Config fk;
+    fk.Addresses = {fake.Url()};
+    fk.DisableRetry = true;
+    cfg.Ferrisk = fk;
+    auto h = clients::newApiClientFromConfig(cfg, "test");
+    EXPECT_TRUE(h.ok()) << h.error().message();
+    return *h;
+  }
+  void SetUp() override { api = Holder(); }
+
+  fakeferrisk::Server fake;
+  clients::ApiClientPtr api;
+  common::Context ctx = common::Context::Background();
+};
+
+void ExpectOneError(const sdk::diag::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].severity, sdk::diag::Severity::Error);
+  EXPECT_EQ(d[0].summary, summary);
+  EXPECT_EQ(d[0].detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].detail;
+}
+
+TEST_F(DataOps, IngestPipelines) {
+  // Without processors the body carries "processors": null and nothing else; the engine refuses it.
+  models::IngestPipeline bare;
+  bare.Name = "p1";
+  auto d = ferrisk::PutIngestPipeline(ctx, *api, bare);
+  ExpectOneError(d, "Unable to create or update ingest pipeline: p1", "Failed with: ");
+  EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/p1")->body, R"({"processors":null})");
+
+  models::IngestPipeline p;
+  p.Name = "p1";
+  p.Description = "d";
+  p.Processors = std::vector<Json>{Json::parse(R"({"set":{"field":"a","value":"1"}})")};
+  p.Metadata = Json::object();  // empty: left out
+  ASSERT_TRUE(ferrisk::PutIngestPipeline(ctx, *api, p).empty());
+  EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/p1")->body,
+            R"({"description":"d","processors":[{"set":{"field":"a","value":"1"}}]})");
+
+  auto [got, gd] = ferrisk::GetIngestPipeline(ctx, *api, "p1");
+  ASSERT_TRUE(gd.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Name, "p1");
+  EXPECT_EQ(got->Description, "d");
+  ASSERT_TRUE(got->Processors);
+  EXPECT_EQ(got->Processors->size(), 1u);
+
+  auto [gone, dg] = ferrisk::GetIngestPipeline(ctx, *api, "nope");
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(dg.empty());
+
+  // An answer that lists other pipelines only yields one that carries just the name.
+  fake.FailNext("GET", "/_ingest/pipeline/p2", 200, R"({"other":{"description":"x"}})");
+  auto [only_name, dn] = ferrisk::GetIngestPipeline(ctx, *api, "p2");
+  ASSERT_TRUE(dn.empty());
+  ASSERT_TRUE(only_name);
+  EXPECT_EQ(only_name->Name, "p2");
+  EXPECT_FALSE(only_name->Description);
+  EXPECT_FALSE(only_name->Processors);
+
+  // An unknown processor is refused as the engine refuses it.
+  models::IngestPipeline unknown = p;
+  unknown.Processors = std::vector<Json>{Json::parse(R"({"no_such":{}})")};
+  ExpectOneError(ferrisk::PutIngestPipeline(ctx, *api, unknown), "Unable to create or update ingest pipeline: p1",
+                 "Failed with: ");
+
+  ASSERT_TRUE(ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());
+  ExpectOneError(ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1", "Failed with: ");
+  fake.DropNext("DELETE", "/_ingest/pipeline/p9", 0);
+  auto dd = ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
+  ASSERT_EQ(dd.size(), 1u);
+  EXPECT_TRUE(dd.HasError());
+  EXPECT_TRUE(dd[0].detail.empty()) << dd[0].summary << " | " << dd[0].detail;
+}
+
+TEST_F(DataOps, PipewickPipelines) {
+  models::PipewickPipeline p;
+  p.PipelineID = "lp";
+  p.Pipeline = "input {}";
+  p.LastModified = "2024-05-01T13:45:07.123Z";
+  p.PipelineSettings = Json::object();
+  p.Username = "api_key";
+  ASSERT_TRUE(ferrisk::PutPipewickPipeline(ctx, *api, p).empty());
+  // Every member but "description" is written, an absent object as null.
+  EXPECT_EQ(fake.Last("PUT", "/_pipewick/pipeline/lp")->body,
+            R"({"last_modified":"2024-05-01T13:45:07.123Z","pipeline":"input {}","pipeline_metadata":null,"pipeline_settings":{},"username":"api_key"})");
+
+  auto [got, d] = ferrisk::GetPipewickPipeline(ctx, *api, "lp");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->PipelineID, "lp");
+  EXPECT_EQ(got->Pipeline, "input {}");
+
+  auto [gone, dg] = ferrisk::GetPipewickPipeline(ctx, *api, "nope");
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(dg.empty());
+  fake.FailNext("GET", "/_pipewick/pipeline/lp", 200, R"({"other":{}})");
+  auto [miss, dm] = ferrisk::GetPipewickPipeline(ctx, *api, "lp");
+  EXPECT_FALSE(miss);
+  ExpectOneError(dm, "Unable to find pipewick pipeline in the cluster", "Unable to find \"lp\" pipewick pipeline in the cluster");
+
+  ASSERT_TRUE(ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
+  ExpectOneError(ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline", "Failed with: ");
+}
+
+TEST_F(DataOps, EnrichPolicies) {
+  models::EnrichPolicy p;
+  p.Type = "match";
+  p.Name = "ep";
+  p.Indices = std::vector<std::string>{"users"};
+  p.MatchField = "email";
+  p.EnrichFields = std::vector<std::string>{"name", "city"};
+
+  // Query: empty leaves it out; "null" sends null; broken text is logged and left out.
+  struct Case {
+    std::string query;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {"", R"({"match":{"enrich_fields":["name","city"],"indices":["users"],"match_field":"email"}})"},
+      {"null", R"({"match":{"enrich_fields":["name","city"],"indices":["users"],"match_field":"email","query":null}})"},
+      {"{not json", R"({"match":{"enrich_fields":["name","city"],"indices":["users"],"match_field":"email"}})"},
+      {R"({"match_all": {}})",
+       R"({"match":{"enrich_fields":["name","city"],"indices":["users"],"match_field":"email","query":{"match_all":{}}}})"},
+  };
+  for (const auto& c : cases) {
+    fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("enrich_policy", "ep"); });
+    p.Query = c.query;
+    ASSERT_TRUE(ferrisk::PutEnrichPolicy(ctx, *api, p).empty()) << c.query;
+    EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/ep")->body, c.body) << c.query;
+  }
+  auto [got, d] = ferrisk::GetEnrichPolicy(ctx, *api, "ep");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Type, "match");
+  EXPECT_EQ(got->Name, "ep");
+  EXPECT_EQ(got->Query, R"({"match_all":{}})");
+  EXPECT_EQ(*got->EnrichFields, (std::vector<std::string>{"name", "city"}));
+
+  // Type detection order, a policy without query, two entries, no known type, an empty list.
+  struct Read {
+    std::string answer;
+    std::string type, query, error;
+  };
+  const std::vector<Read> reads = {
+      {R"({"policies":[{"config":{"match":{"name":"ep","indices":["a"],"match_field":"f","enrich_fields":["g"]}}}]})",
+       "match", "null", ""},
+      {R"({"policies":[{"config":{"match":{"name":"ep"},"range":{"name":"ep"}}}]})", "range", "null", ""},
+      {R"({"policies":[{"config":{"geo_match":{"name":"ep"}}},{"config":{"match":{"name":"ep"}}}]})", "geo_match", "null", ""},
+      {R"({"policies":[{"config":{"other":{"name":"ep"}}}]})", "", "", "Did not find expected policy type."},
+  };
+  for (const auto& r : reads) {
+    fake.FailNext("GET", "/_enrich/policy/ep", 200, r.answer);
+    auto [rp, rd] = ferrisk::GetEnrichPolicy(ctx, *api, "ep");
+    if (!r.error.empty()) {
+      EXPECT_FALSE(rp);
+      ExpectOneError(rd, r.error, "");
+      continue;
+    }
+    ASSERT_TRUE(rd.empty()) << r.answer;
+    ASSERT_TRUE(rp);
+    EXPECT_EQ(rp->Type, r.type);
+    EXPECT_EQ(rp->Query, r.query);
+  }
+  auto [none, dn] = ferrisk::GetEnrichPolicy(ctx, *api, "absent");  // 200 with an empty list
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(dn.empty());
+
+  // Execution: completes; another phase or status is an error.
+  ASSERT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep").empty());
+  EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/ep/_execute")->Param("wait_for_completion"), "true");
+  fake.FailNext("PUT", "/_enrich/policy/ep/_execute", 200, R"({"status":{"phase":"RUNNING"}})");
+  ExpectOneError(ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep"), "Unexpected response to executing enrich policy: RUNNING", "");
+  ExpectOneError(ferrisk::ExecuteEnrichPolicy(ctx, *api, "absent"), "Executing policy \"absent\" failed with http status 404", "");
+
+  ASSERT_TRUE(ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
+  ExpectOneError(ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep", "Failed with: ");
+}
+
+models::Transform SampleTransform(const std::string& name) {
+  models::Transform t;
+  t.Name = name;
+  t.Source = models::TransformSource{std::vector<std::string>{"src"}, nullptr, nullptr};
+  t.Destination = models::TransformDestination{"dst", std::nullopt, ""};
+  t.Pivot = Json::parse(R"({"group_by":{"u":{"terms":{"field":"u"}}},"aggregations":{"n":{"value_count":{"field":"u"}}}})");
+  return t;
+}
+
+TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
+  using namespace std::chrono_literals;
+  struct Case {
+    std::string version;
+    std::chrono::nanoseconds timeout;
+    bool gated;
+    std::optional<std::string> sent_timeout;  // on put and on the start that follows
+  };
+  const std::vector<Case> cases = {
+      {"7.1.0", 30s, true, std::nullopt},
+      {"7.16.3", 30s, false, std::nullopt},
+      {"7.17.0", 30s, false, "30000ms"},
+      {"8.10.0", 0s, false, std::nullopt},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    fake.SetVersion(c.version);
+    auto holder = Holder();
+    const std::string name = "t" + std::to_string(n++);
+    fake.ClearRequests();
+    auto d = ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout, true});
+    if (c.gated) {
+      ExpectOneError(d, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
+      EXPECT_EQ(fake.Count("PUT", "/_transform/" + name), 0u);
+      auto ud = ferrisk::UpdateTransform(ctx, *holder, SampleTransform(name), {});
+      ExpectOneError(ud, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
+      // Reads and deletes are not gated.
+      auto [t, gd] = ferrisk::GetTransform(ctx, *holder, name);
+      EXPECT_FALSE(t);
+      EXPECT_TRUE(gd.empty());
+      EXPECT_EQ(fake.Count("GET", "/_transform/" + name), 1u);
+      continue;
+    }
+    ASSERT_TRUE(d.empty()) << c.version << ": " << d[0].summary;
+    auto put = fake.Last("PUT", "/_transform/" + name);
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->Param("defer_validation"), "false");
+    EXPECT_EQ(put->Param("timeout"), c.sent_timeout) << c.version;
+    auto start = fake.Last("POST", "/_transform/" + name + "/_start");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->Param("timeout"), c.sent_timeout) << c.version;
+  }
+}
+
+TEST_F(DataOps, TransformLifecycle) {
+  fake.SetVersion("8.10.0");
+  // Created stopped; a failed start is reported although the transform exists.
+  ASSERT_TRUE(ferrisk::PutTransform(ctx, *api, SampleTransform("a"), {true, {}, false}).empty());
+  EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
+  EXPECT_EQ(fake.Last("PUT", "/_transform/a")->Param("defer_validation"), "true");
+  fake.FailNext("POST", "/_transform/b/_start", 500, "no");
+  ExpectOneError(ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}), "Unable to start transform: b",
+                 "Failed with: no");
+  EXPECT_TRUE(fake.Object("transform", "b"));
+
+  auto [t, d] = ferrisk::GetTransform(ctx, *api, "a");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->Name, "a");
+  EXPECT_EQ(t->Source->Indices, (std::vector<std::string>{"src"}));
+  auto [s, sd] = ferrisk::GetTransformStats(ctx, *api, "a");
+  ASSERT_TRUE(sd.empty());
+  EXPECT_EQ(s->State, "stopped");
+
+  // Update without ApplyEnabled never starts or stops; with it and Enabled clear it stops.
+  auto upd = SampleTransform("a");
+  upd.Pivot = nullptr;
+  upd.Description = "new";
+  ASSERT_TRUE(ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, true, false}).empty());
+  EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
+  ASSERT_TRUE(ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, true}).empty());
+  EXPECT_EQ(fake.Count("POST", "/_transform/a/_stop"), 1u);
+
+  // Lookups: listings without the id, stats 404 as an error.
+  fake.FailNext("GET", "/_transform/a", 200, R"({"count":1,"transforms":[{"id":"A"}]})");
+  auto [miss, md] = ferrisk::GetTransform(ctx, *api, "a");
+  EXPECT_FALSE(miss);
+  ExpectOneError(md, "Unable to find the transform in the cluster", "Unable to find \"a\" transform in the cluster");
+  fake.FailNext("GET", "/_transform/a/_stats", 200, R"({"count":0,"transforms":[]})");
+  ExpectOneError(ferrisk::GetTransformStats(ctx, *api, "a").second, "Unable to find the transform stats in the cluster",
+                 "Unable to find \"a\" transform stats in the cluster");
+  ExpectOneError(ferrisk::GetTransformStats(ctx, *api, "zz").second, "Unable to get transform stats: zz", "Failed with: ");
+
+  ASSERT_TRUE(ferrisk::DeleteTransform(ctx, *api, "a").empty());
+  EXPECT_EQ(fake.Last("DELETE", "/_transform/a")->Param("force"), "true");
+  ExpectOneError(ferrisk::DeleteTransform(ctx, *api, "a"), "Unable to delete transform: a", "Failed with: ");
+}
+
+TEST_F(DataOps, Watches) {
+  models::Watch w;
+  w.WatchID = "w1";
+  w.Status.State.Active = false;
+  w.Body.Trigger = Json::parse(R"({"schedule":{"interval":"1m"}})");
+  w.Body.Input = Json::parse(R"({"none":{}})");
+  w.Body.Condition = Json::parse(R"({"always":{}})");
+  w.Body.Actions = Json::object();
+  w.Body.Metadata = Json::object();
+  ASSERT_TRUE(ferrisk::PutWatch(ctx, *api, w).empty());
+  auto put = fake.Last("PUT", "/_watcher/watch/w1");
+  EXPECT_EQ(put->Param("active"), "false");
+  // No status, no wrapper; an empty transform and a zero throttle period are left out.
+  EXPECT_EQ(put->body,
+            R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{}})");
+
+  auto [got, d] = ferrisk::GetWatch(ctx, *api, "w1");
+  ASSERT_TRUE(d.empty());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->WatchID, "w1");
+  EXPECT_FALSE(got->Status.State.Active);
+  EXPECT_EQ(got->Body.Trigger, w.Body.Trigger);
+
+  auto [gone, dg] = ferrisk::GetWatch(ctx, *api, "nope");
+  EXPECT_FALSE(gone);
+  EXPECT_TRUE(dg.empty());
+  ASSERT_TRUE(ferrisk::DeleteWatch(ctx, *api, "w1").empty());
+  ExpectOneError(ferrisk::DeleteWatch(ctx, *api, "w1"), "Unable to delete watch", "Failed with: ");
+  fake.DropNext("DELETE", "/_watcher/watch/w2", 0);
+  auto dd = ferrisk::DeleteWatch(ctx, *api, "w2");
+  ASSERT_EQ(dd.size(), 1u);
+  EXPECT_TRUE(dd[0].detail.empty()) << dd[0].summary << " | " << dd[0].detail;
+}
+
+TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
+  fake.SetVersion("8.10.0");
+  using Get = std::function<std::pair<bool, sdk::diag::Diagnostics>()>;
+  auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
+  struct Case {
+    std::string path, body;
+    Get get;
+  };
+  const std::vector<Case> cases = {
+      {"/_ingest/pipeline/x", "{broken", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_pipewick/pipeline/x", "[1,", [&] { return wrap(ferrisk::GetPipewickPipeline(ctx, *api, "x")); }},
+      {"/_enrich/policy/x", R"({"policies":"none"})", [&] { return wrap(ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})", [&] { return wrap(ferrisk::GetTransform(ctx, *api, "x")); }},
+      {"/_transform/x/_stats", "", [&] { return wrap(ferrisk::GetTransformStats(ctx, *api, "x")); }},
+      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})", [&] { return wrap(ferrisk::GetWatch(ctx, *api, "x")); }},
+  };
+  for (const auto& c : cases) {
+    fake.FailNext("GET", c.path, 200, c.body);
+    auto [found, d] = c.get();
+    EXPECT_FALSE(found) << c.path << " " << c.body;
+    ASSERT_EQ(d.size(), 1u) << c.path << " " << c.body;
+    EXPECT_TRUE(d.HasError());
+    EXPECT_FALSE(d[0].summary.empty());
+  }
+  fake.FailNext("PUT", "/_enrich/policy/x/_execute", 200, "{broken");
+  EXPECT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
+}
+
+}  // namespace

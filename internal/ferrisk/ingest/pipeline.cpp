@@ -1,0 +1,149 @@
+// The ingest pipeline resource. The engine replaces the whole pipeline on every put, so create and
+// update send the same document; what is read back is the compact key-sorted form, which the
+// comparison by JSON meaning keeps from showing as a change.
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/ingest/ingest.h"
+#include "internal/ferrisk/jsonattr.h"
+#include "internal/schema/connection.h"
+#include "libs/sdk/validation/validation.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace ingest {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+using sdk::diag::Diagnostics;
+
+namespace {
+
+// Each element decoded as one JSON object (null stays null).
+common::Result<std::vector<nlohmann::json>> Objects(const sch::Dyn& list) {
+  std::vector<nlohmann::json> out;
+  for (const auto& e : list.AsList()) {
+    auto v = jsonattr::DecodeObject(e.AsString());
+    if (!v.ok()) return v.error();
+    out.push_back(std::move(*v));
+  }
+  return out;
+}
+
+common::Result<std::vector<std::string>> Texts(const std::vector<nlohmann::json>& list) {
+  std::vector<std::string> out;
+  for (const auto& e : list) {
+    auto t = jsonattr::Encode(e);
+    if (!t.ok()) return t.error();
+    out.push_back(std::move(*t));
+  }
+  return out;
+}
+
+Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  const std::string& name = id->ResourceId;
+
+  auto [p, gd] = ferrisk::GetIngestPipeline(ctx, *api, name);
+  if (gd.HasError()) return gd;
+  if (!p) {
+    tfplugin::tflog::Warn(ctx, "Injest pipeline \"" + name + "\" not found, removing from state");
+    d.SetId("");
+    return {};
+  }
+
+  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", p->Name}};
+  if (p->Description) writes.emplace_back("description", *p->Description);
+  if (p->OnFailure) {
+    auto t = Texts(*p->OnFailure);
+    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    writes.emplace_back("on_failure", *t);
+  }
+  auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
+  if (!procs.ok()) return sdk::diag::FromErr(procs.error());
+  writes.emplace_back("processors", *procs);
+  if (!p->Metadata.is_null()) {
+    auto t = jsonattr::Encode(p->Metadata);
+    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    writes.emplace_back("metadata", *t);
+  }
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string name = d.Get("name").AsString();
+  auto [id, id_diags] = api->ID(ctx, name);
+  if (id_diags.HasError()) return id_diags;
+
+  models::IngestPipeline p;
+  p.Name = name;
+  if (auto [v, ok] = d.GetOk("description"); ok) p.Description = v.AsString();
+  if (auto [v, ok] = d.GetOk("on_failure"); ok) {
+    auto objs = Objects(v);
+    if (!objs.ok()) return sdk::diag::FromErr(objs.error());
+    p.OnFailure = std::move(*objs);
+  }
+  auto procs = Objects(d.Get("processors"));
+  if (!procs.ok()) return sdk::diag::FromErr(procs.error());
+  p.Processors = std::move(*procs);
+  if (auto [v, ok] = d.GetOk("metadata"); ok) {
+    auto m = jsonattr::DecodeObject(v.AsString());
+    if (!m.ok()) return sdk::diag::FromErr(m.error());
+    p.Metadata = std::move(*m);
+  }
+
+  if (auto pd = ferrisk::PutIngestPipeline(ctx, *api, p); pd.HasError()) return pd;
+  d.SetId(id->String());
+  return resourceIngestPipelineTemplateRead(ctx, d, meta);
+}
+
+Diagnostics resourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  return ferrisk::DeleteIngestPipeline(ctx, *api, id->ResourceId);
+}
+
+sch::Schema JsonList(bool required, std::string description) {
+  return sch::Schema{.Type = sch::TypeList, .Required = required, .Optional = !required, .Description = std::move(description),
+                     .Elem = sch::Schema{.Type = sch::TypeString, .DiffSuppressFunc = jsonattr::Suppress,
+                                         .ValidateFunc = val::StringIsJSON},
+                     .MinItems = 1};
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Manages tasks and resources related to ingest pipelines and processors.";
+  r->Schema = {
+      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                           .Description = "The name of the ingest pipeline."}},
+      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true,
+                                  .Description = "Description of the ingest pipeline."}},
+      {"on_failure", JsonList(false, "Processors to run immediately after a processor failure. Each processor supports a "
+                                     "processor-level `on_failure` value. Each record must be a valid JSON document")},
+      {"processors", JsonList(true, "Processors used to perform transformations on documents before indexing. Processors "
+                                    "run sequentially in the order specified. Each record must be a valid JSON document.")},
+      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = jsonattr::Suppress,
+                               .Description = "Optional user metadata about the index template.",
+                               .ValidateFunc = val::StringIsJSON}},
+      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+  };
+  r->CreateContext = resourceIngestPipelineTemplatePut;
+  r->UpdateContext = resourceIngestPipelineTemplatePut;
+  r->ReadContext = resourceIngestPipelineTemplateRead;
+  r->DeleteContext = resourceIngestPipelineTemplateDelete;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+}  // namespace ingest

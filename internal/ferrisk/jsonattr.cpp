@@ -1,0 +1,25 @@
+#include "internal/ferrisk/jsonattr.h"
+
+#include "internal/utils/jsontext.h"
+#include "internal/utils/utils.h"
+
+namespace jsonattr {
+
+bool Suppress(const std::string& key, const std::string& old_value, const std::string& new_value,
+              const sdk::schema::ResourceData&) {
+  if (key.size() >= 2 && key.compare(key.size() - 2, 2, ".#") == 0) return false;
+  return utils::DiffJsonSuppress(key, old_value, new_value);
+}
+
+common::Result<nlohmann::json> DecodeObject(std::string_view text) {
+  auto v = utils::DecodeFreeValue(text);
+  if (!v.ok()) return v.error();
+  if (!v->is_object() && !v->is_null()) {
+    return common::Error("cannot decode a JSON " + std::string(v->type_name()) + " into an object");
+  }
+  return std::move(*v);
+}
+
+common::Result<std::string> Encode(const nlohmann::json& v) { return utils::EncodeFreeValue(v); }
+
+}  // namespace jsonattr

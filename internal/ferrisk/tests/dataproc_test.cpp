@@ -1,0 +1,554 @@
+// The data-processing resources end to end: ingest pipelines, enrich policies, transforms, watches
+// and Pipewick pipelines, in this process and through the provider binary.
+#include <cstdlib>
+
+#include "internal/ferrisk/enrich/enrich.h"
+#include "internal/ferrisk/ingest/ingest.h"
+#include "internal/ferrisk/pipewick/pipewick.h"
+#include "internal/ferrisk/tests/older_fixture.h"
+#include "internal/ferrisk/transform/transform.h"
+#include "internal/ferrisk/watcher/watcher.h"
+
+namespace ferrisk_older {
+namespace {
+
+constexpr const char* kPipeline = "orvalis_ferrisk_ingest_pipeline";
+constexpr const char* kEnrich = "orvalis_ferrisk_enrich_policy";
+constexpr const char* kTransform = "orvalis_ferrisk_transform";
+constexpr const char* kWatch = "orvalis_ferrisk_watch";
+constexpr const char* kPipewick = "orvalis_ferrisk_pipewick_pipeline";
+
+std::shared_ptr<tfplugin::tfprotov6::ProviderServer> DataServer() {
+  auto p = std::make_shared<sdk::schema::Provider>();
+  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", schema::GetPravineConnectionSchema()},
+               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->ResourcesMap = {{kPipeline, ingest::ResourceIngestPipeline()}, {kEnrich, enrich::ResourceEnrichPolicy()},
+                     {kTransform, transform::ResourceTransform()},  {kWatch, watcher::ResourceWatch()},
+                     {kPipewick, pipewick::ResourcePipewickPipeline()}};
+  p->DataSourcesMap = {{kEnrich, enrich::DataSourceEnrichPolicy()}};
+  p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
+  return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
+}
+
+class Data : public OlderCluster {
+ protected:
+  explicit Data(const char* type) : OlderCluster(type, DataServer) {}
+
+  // A new provider configuration, so that the holder asks for the server version again.
+  void Reconfigure(const std::string& version) {
+    fake.SetVersion(version);
+    auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+  // Apply that must succeed; returns the plan.
+  tfharness::PlanResult MustApply(Instance& inst, const json& cfg) {
+    tfharness::PlanResult plan;
+    auto d = tf->Apply(inst, &cfg, &plan);
+    EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    return plan;
+  }
+  // The first error's summary or detail starts with `message`.
+  static bool ErrorStarts(const tfharness::Diags& d, const std::string& message) {
+    auto e = FirstError(d);
+    return e.summary.rfind(message, 0) == 0 || e.detail.rfind(message, 0) == 0;
+  }
+  // Refresh, then the same configuration plans nothing.
+  void ExpectSettled(Instance& inst, const json& cfg) {
+    auto d = tf->Refresh(inst);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto plan = tf->Plan(inst, &cfg);
+    EXPECT_FALSE(plan.changed) << cfg.dump();
+    EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  }
+  // Import by identifier, then the configuration plans nothing.
+  void ExpectImportMatches(const std::string& type, const std::string& id, const json& cfg) {
+    Instance imported;
+    auto d = tf->Import(type, id, &imported);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto plan = tf->Plan(imported, &cfg);
+    EXPECT_FALSE(plan.changed) << "import of " << id;
+  }
+};
+
+#define DATA_SUITE(Name, type)       \
+  class Name : public Data {         \
+   protected:                        \
+    Name() : Data(type) {}           \
+  };                                 \
+  INSTANTIATE_TEST_SUITE_P(Ferrisk, Name, ::testing::Bool(), \
+                           [](const auto& info) { return info.param ? "Binary" : "InProcess"; })
+
+DATA_SUITE(IngestPipeline, kPipeline);
+DATA_SUITE(EnrichPolicy, kEnrich);
+DATA_SUITE(Transform, kTransform);
+DATA_SUITE(Watch, kWatch);
+DATA_SUITE(PipewickPipeline, kPipewick);
+
+// ---- ingest pipelines ---------------------------------------------------------------------------
+
+TEST_P(IngestPipeline, Lifecycle) {
+  Instance p{kPipeline, {}, ""};
+  json cfg = {{"name", "logs"},
+              {"description", "parse logs"},
+              {"processors", json::array({R"({"set": {"value": "1", "field": "a"}})", R"({"lowercase":{"field":"msg"}})"})},
+              {"on_failure", json::array({R"({"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}})"})},
+              {"metadata", R"({"owner": "ops", "n": 10.0})"}};
+  MustApply(p, cfg);
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "cluster-1/logs");
+  auto put = fake.Last("PUT", "/_ingest/pipeline/logs");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->body,
+            R"({"description":"parse logs","on_failure":[{"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}}],)"
+            R"("processors":[{"set":{"field":"a","value":"1"}},{"lowercase":{"field":"msg"}}],"_meta":{"n":10,"owner":"ops"}})");
+  // Read back compact and key-sorted; compared by meaning, so nothing to plan.
+  EXPECT_EQ(Terraform::Attr(p.state, "processors")[0], R"({"set":{"field":"a","value":"1"}})");
+  ExpectSettled(p, cfg);
+
+  // Whitespace and member order are no change; a changed element or a changed count is.
+  json same = cfg;
+  same["processors"][1] = "{ \"lowercase\" : { \"field\" : \"msg\" } }";
+  EXPECT_FALSE(tf->Plan(p, &same).changed);
+  json shorter = cfg;
+  shorter["processors"] = json::array({cfg["processors"][0]});
+  EXPECT_TRUE(tf->Plan(p, &shorter).changed);
+  json doubled = cfg;
+  doubled["processors"].push_back(cfg["processors"][1]);
+  auto plan = MustApply(p, doubled);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/logs")->JsonBody()["processors"].size(), 3u);
+  ExpectSettled(p, doubled);
+
+  // Removing on_failure and description removes them on the engine too.
+  json less = doubled;
+  less.erase("on_failure");
+  less.erase("description");
+  MustApply(p, less);
+  EXPECT_FALSE(fake.Last("PUT", "/_ingest/pipeline/logs")->JsonBody().contains("on_failure"));
+  ExpectSettled(p, less);
+  ExpectImportMatches(kPipeline, "cluster-1/logs", less);
+
+  // Drift: changed on the engine shows as a change; deleted, it leaves state with a warning.
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("ingest_pipeline", "logs"))["processors"] = json::parse(R"([{"drop":{}}])");
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_TRUE(tf->Plan(p, &less).changed);
+  fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("ingest_pipeline", "logs"); });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_TRUE(p.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Injest pipeline \"logs\" not found, removing from state"));
+  }
+
+  // A new name replaces the pipeline.
+  MustApply(p, less);
+  json renamed = less;
+  renamed["name"] = "logs2";
+  plan = MustApply(p, renamed);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(fake.Object("ingest_pipeline", "logs"));
+  EXPECT_TRUE(tf->Apply(p, nullptr).empty());
+  EXPECT_FALSE(fake.Object("ingest_pipeline", "logs2"));
+}
+
+TEST_P(IngestPipeline, BadInput) {
+  struct Case {
+    json processors;
+    std::string message;  // prefix of the first error
+    bool at_plan;
+  };
+  const std::vector<Case> cases = {
+      {json::array({R"({"no_such": {}})"}), "Unable to create or update ingest pipeline: bad", false},
+      {json::array({"[1, 2]"}), "cannot decode a JSON array into an object", false},
+      {json::array({""}), "", false},
+      {json::array({"{not json"}), "", true},
+  };
+  for (const auto& c : cases) {
+    Instance p{kPipeline, {}, ""};
+    json cfg = {{"name", "bad"}, {"processors", c.processors}};
+    auto plan = tf->Plan(p, &cfg);
+    if (c.at_plan) {
+      EXPECT_TRUE(tfharness::HasError(plan.diags)) << c.processors.dump();
+      EXPECT_NE(tfharness::Text(plan.diags).find("contains an invalid JSON"), std::string::npos) << tfharness::Text(plan.diags);
+      continue;
+    }
+    fake.ClearRequests();
+    auto d = tf->Apply(p, &cfg);
+    EXPECT_TRUE(tfharness::HasError(d)) << c.processors.dump();
+    EXPECT_TRUE(ErrorStarts(d, c.message)) << tfharness::Text(d);
+    EXPECT_TRUE(p.state.IsNull());
+    if (c.message.empty() || c.message[0] == 'c') {
+    EXPECT_EQ(fake.Count("PUT", "/_ingest/pipeline/bad"), 0u);
+  }
+  }
+  // An error status on read keeps the state.
+  Instance p{kPipeline, {}, ""};
+  json cfg = {{"name", "ok"}, {"processors", json::array({R"({"drop":{}})"})}};
+  MustApply(p, cfg);
+  fake.FailNext("GET", "/_ingest/pipeline/ok", 500, "down");
+  auto d = tf->Refresh(p);
+  EXPECT_EQ(FirstError(d).summary, "Unable to get requested ingest pipeline: ok");
+  EXPECT_EQ(FirstError(d).detail, "Failed with: down");
+  EXPECT_FALSE(p.state.IsNull());
+}
+
+// ---- enrich policies ----------------------------------------------------------------------------
+
+TEST_P(EnrichPolicy, Lifecycle) {
+  fake.PutObject("index", "users", json::object());
+  Instance e{kEnrich, {}, ""};
+  json cfg = {{"name", "by_email"},
+              {"policy_type", "match"},
+              {"indices", json::array({"users"})},
+              {"match_field", "email"},
+              {"enrich_fields", json::array({"name", "city"})}};
+  MustApply(e, cfg);
+  EXPECT_EQ(Terraform::Attr(e.state, "id"), "cluster-1/by_email");
+  auto put = fake.Last("PUT", "/_enrich/policy/by_email");
+  ASSERT_TRUE(put);
+  EXPECT_FALSE(put->JsonBody()["match"].contains("query"));
+  EXPECT_EQ(fake.Count("PUT", "/_enrich/policy/by_email/_execute"), 1u);
+  // Stored without a query: no replacement on the next plan.
+  EXPECT_TRUE(Terraform::Attr(e.state, "query").is_null());
+  ExpectSettled(e, cfg);
+  // Import fills `execute` with its default: a matching configuration plans nothing.
+  ExpectImportMatches(kEnrich, "cluster-1/by_email", cfg);
+
+  // The data source reads the policy (no query shows as the text null).
+  auto [ds, dd] = tf->ReadData(kEnrich, json{{"name", "by_email"}});
+  ASSERT_FALSE(tfharness::HasError(dd)) << tfharness::Text(dd);
+  EXPECT_EQ(Terraform::Attr(ds, "id"), "cluster-1/by_email");
+  EXPECT_EQ(Terraform::Attr(ds, "policy_type"), "match");
+  EXPECT_EQ(Terraform::Attr(ds, "match_field"), "email");
+  EXPECT_EQ(Terraform::Attr(ds, "query"), "null");
+  EXPECT_EQ(Terraform::Attr(ds, "indices"), json::array({"users"}));
+
+  // Any change replaces the policy; without execute nothing runs it.
+  json changed = cfg;
+  changed["query"] = R"({"term": {"active": true}})";
+  changed["execute"] = false;
+  fake.ClearRequests();
+  auto plan = MustApply(e, changed);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/_enrich/policy/by_email"), 1u);
+  EXPECT_EQ(fake.Count("PUT", "/_enrich/policy/by_email/_execute"), 0u);
+  EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/by_email")->JsonBody()["match"]["query"], json::parse(R"({"term":{"active":true}})"));
+  json reformatted = changed;
+  reformatted["query"] = R"({ "term" : { "active" : true } })";
+  ExpectSettled(e, reformatted);
+
+  // Deleted on the server: the resource leaves state with a warning.
+  fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("enrich_policy", "by_email"); });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(e)));
+  EXPECT_TRUE(e.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Enrich policy \"by_email\" not found, removing from state"));
+  }
+
+  // A failed execution leaves the policy on the server.
+  fake.FailNext("PUT", "/_enrich/policy/by_email/_execute", 200, R"({"status":{"phase":"FAILED"}})");
+  auto d = tf->Apply(e, &cfg);
+  EXPECT_EQ(FirstError(d).summary, "Unexpected response to executing enrich policy: FAILED");
+  EXPECT_TRUE(fake.Object("enrich_policy", "by_email"));
+}
+
+TEST_P(EnrichPolicy, Validation) {
+  json base = {{"name", "v"}, {"policy_type", "match"}, {"indices", json::array({"i"})},
+               {"match_field", std::string(255, 'f')}, {"enrich_fields", json::array({"x"})}};
+  Instance fresh{kEnrich, {}, ""};
+  EXPECT_FALSE(tfharness::HasError(tf->Plan(fresh, &base).diags));
+  struct Case {
+    const char* key;
+    json value;
+  };
+  for (const auto& c : std::vector<Case>{{"match_field", std::string(256, 'f')}, {"policy_type", "Match"},
+                                         {"query", "{broken"}}) {
+    json cfg = base;
+    cfg[c.key] = c.value;
+    EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &cfg).diags)) << c.key;
+  }
+}
+
+// ---- transforms ---------------------------------------------------------------------------------
+
+json TransformConfig(const std::string& name) {
+  return {{"name", name},
+          {"source", json::array({json{{"indices", json::array({"orders"})}}})},
+          {"destination", json::array({json{{"index", "orders_by_user"}}})},
+          {"pivot", R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})"}};
+}
+
+TEST_P(Transform, Lifecycle) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("orders");
+  cfg["sync"] = json::array({json{{"time", json::array({json{{"field", "ts"}}})}}});
+  MustApply(t, cfg);
+  EXPECT_EQ(Terraform::Attr(t.state, "id"), "cluster-1/orders");
+  auto put = fake.Last("PUT", "/_transform/orders");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->Param("defer_validation"), "false");
+  EXPECT_EQ(put->Param("timeout"), "30000ms");
+  json body = put->JsonBody();
+  EXPECT_EQ(body["source"]["query"], json::parse(R"({"match_all":{}})"));
+  EXPECT_EQ(body["frequency"], "1m");
+  EXPECT_EQ(body["sync"], json::parse(R"({"time":{"field":"ts","delay":"60s"}})"));
+  EXPECT_FALSE(body.contains("settings"));
+  EXPECT_EQ(fake.Count("POST", "/_transform/orders/_start"), 0u);
+  EXPECT_EQ(Terraform::Attr(t.state, "enabled"), false);
+  ExpectSettled(t, cfg);
+
+  // An update of the description sends no pivot and starts nothing; enabling starts it.
+  json desc = cfg;
+  desc["description"] = "per user";
+  desc["max_page_search_size"] = 100;
+  fake.ClearRequests();
+  auto plan = MustApply(t, desc);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  auto upd = fake.Last("POST", "/_transform/orders/_update");
+  ASSERT_TRUE(upd);
+  EXPECT_FALSE(upd->JsonBody().contains("pivot"));
+  EXPECT_EQ(upd->JsonBody()["settings"], json::parse(R"({"max_page_search_size":100})"));
+  EXPECT_EQ(fake.Count("POST", "/_transform/orders/_start"), 0u);
+  json on = desc;
+  on["enabled"] = true;
+  MustApply(t, on);
+  EXPECT_EQ(fake.Count("POST", "/_transform/orders/_start"), 1u);
+  ExpectSettled(t, on);
+  ExpectImportMatches(kTransform, "cluster-1/orders", on);
+
+  // Stopped outside Terraform: the next plan starts it again.
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("transform_state", "orders"))["state"] = "stopped";
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  EXPECT_EQ(Terraform::Attr(t.state, "enabled"), false);
+  MustApply(t, on);
+  EXPECT_EQ(fake.Count("POST", "/_transform/orders/_start"), 2u);
+
+  // A new pivot replaces the transform; destroy deletes with force.
+  json repivot = on;
+  repivot["pivot"] = R"({"group_by":{"u":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})";
+  plan = MustApply(t, repivot);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Last("DELETE", "/_transform/orders")->Param("force"), "true");
+  fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("transform", "orders"); });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  EXPECT_TRUE(t.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Transform \"orders\" not found, removing from state"));
+  }
+}
+
+TEST_P(Transform, BatchRunKeepsEnabled) {
+  // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("once");
+  cfg["enabled"] = true;
+  MustApply(t, cfg);
+  EXPECT_EQ(fake.Count("POST", "/_transform/once/_start"), 1u);
+  EXPECT_EQ(Terraform::Attr(t.state, "enabled"), true);
+  ExpectSettled(t, cfg);
+  MustApply(t, cfg);
+  EXPECT_EQ(fake.Count("POST", "/_transform/once/_start"), 1u);
+  ExpectImportMatches(kTransform, "cluster-1/once", cfg);
+  // Disabling still stops it (the server accepts a stop of a stopped transform).
+  json off = cfg;
+  off["enabled"] = false;
+  MustApply(t, off);
+  EXPECT_EQ(fake.Count("POST", "/_transform/once/_stop"), 1u);
+  ExpectSettled(t, off);
+}
+
+TEST_P(Transform, OlderServers) {
+  // 7.2.0: frequency and the destination pipeline are dropped with a warning, and their
+  // configured values stay in state.
+  Reconfigure("7.2.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("old");
+  cfg["destination"][0]["pipeline"] = "enrich_orders";
+  cfg["metadata"] = R"({"team":"a"})";
+  MustApply(t, cfg);
+  json body = fake.Last("PUT", "/_transform/old")->JsonBody();
+  EXPECT_FALSE(body.contains("frequency"));
+  EXPECT_FALSE(body["dest"].contains("pipeline"));
+  EXPECT_FALSE(body.contains("_meta"));
+  EXPECT_FALSE(fake.Last("PUT", "/_transform/old")->Param("timeout"));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Setting [frequency] not allowed for Ferrisk server version 7.2.0; min required is 7.3.0"));
+    EXPECT_TRUE(Warned("Setting [destination.pipeline] not allowed for Ferrisk server version 7.2.0; min required is 7.3.0"));
+    EXPECT_TRUE(Warned("Setting [metadata] not allowed for Ferrisk server version 7.2.0; min required is 7.16.0"));
+  }
+  ExpectSettled(t, cfg);
+
+  // 8.4.0 drops unattended and still creates the transform.
+  Reconfigure("8.4.0");
+  Instance u{kTransform, {}, ""};
+  json ucfg = TransformConfig("unattended");
+  ucfg["unattended"] = true;
+  ucfg["num_failure_retries"] = 5;
+  MustApply(u, ucfg);
+  EXPECT_EQ(fake.Last("PUT", "/_transform/unattended")->JsonBody()["settings"], json::parse(R"({"num_failure_retries":5})"));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Setting [unattended] not allowed for Ferrisk server version 8.4.0; min required is 8.5.0"));
+  }
+  ExpectSettled(u, ucfg);
+
+  // Below 7.2.0 transforms are refused before anything is sent.
+  Reconfigure("7.1.0");
+  Instance v{kTransform, {}, ""};
+  auto d = tf->Apply(v, &cfg);
+  EXPECT_EQ(FirstError(d).summary, "Transforms not supported");
+  EXPECT_EQ(FirstError(d).detail, "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
+  EXPECT_EQ(fake.Count("PUT", "/_transform/old2"), 0u);
+}
+
+TEST_P(Transform, Validation) {
+  Instance fresh{kTransform, {}, ""};
+  json both = TransformConfig("x1");
+  both["latest"] = R"({"unique_key":["user"],"sort":"ts"})";
+  json neither = TransformConfig("x1");
+  neither.erase("pivot");
+  json upper = TransformConfig("Bad-Name");
+  json dotdest = TransformConfig("x1");
+  dotdest["destination"][0]["index"] = "..";
+  json settings = TransformConfig("x1");
+  settings["max_page_search_size"] = 5;
+  for (const auto& cfg : {both, neither, upper, dotdest, settings}) {
+    EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &cfg).diags)) << cfg.dump();
+  }
+  json good = TransformConfig("x1");
+  EXPECT_FALSE(tfharness::HasError(tf->Plan(fresh, &good).diags));
+}
+
+// ---- watches ------------------------------------------------------------------------------------
+
+TEST_P(Watch, Lifecycle) {
+  Instance w{kWatch, {}, ""};
+  json cfg = {{"watch_id", "errors"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}};
+  MustApply(w, cfg);
+  EXPECT_EQ(Terraform::Attr(w.state, "id"), "cluster-1/errors");
+  auto put = fake.Last("PUT", "/_watcher/watch/errors");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->Param("active"), "true");
+  EXPECT_EQ(put->body,
+            R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{},"throttle_period_in_millis":5000})");
+  ExpectSettled(w, cfg);
+  ExpectImportMatches(kWatch, "cluster-1/errors", cfg);
+
+  // Inactive, a transform and no throttle period: an in-place put.
+  json off = cfg;
+  off["active"] = false;
+  off["transform"] = R"({"script": "return ctx.payload"})";
+  off["throttle_period_in_millis"] = 0;
+  auto plan = MustApply(w, off);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  put = fake.Last("PUT", "/_watcher/watch/errors");
+  EXPECT_EQ(put->Param("active"), "false");
+  EXPECT_FALSE(put->JsonBody().contains("throttle_period_in_millis"));
+  EXPECT_EQ(Terraform::Attr(w.state, "active"), false);
+  ExpectSettled(w, off);
+
+  // Activated outside Terraform: planned back.
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("watch", "errors"))["active"] = true;
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+  EXPECT_TRUE(tf->Plan(w, &off).changed);
+
+  // A trigger that is JSON but no object fails at the put; nothing is sent.
+  Instance bad{kWatch, {}, ""};
+  json arr = {{"watch_id", "bad"}, {"trigger", "[1]"}};
+  auto d = tf->Apply(bad, &arr);
+  EXPECT_EQ(FirstError(d).summary, "cannot decode a JSON array into an object");
+  EXPECT_EQ(fake.Count("PUT", "/_watcher/watch/bad"), 0u);
+
+  fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("watch", "errors"); });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+  EXPECT_TRUE(w.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Watch \"errors\" not found, removing from state"));
+  }
+}
+
+// ---- Pipewick pipelines -------------------------------------------------------------------------
+
+TEST_P(PipewickPipeline, Lifecycle) {
+  if (InProcess()) unsetenv("FERRISK_USERNAME");
+  Instance p{kPipewick, {}, ""};
+  json cfg = {{"pipeline_id", "ingest"}, {"pipeline", "input { stdin {} }"}};
+  MustApply(p, cfg);
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "cluster-1/ingest");
+  auto put = fake.Last("PUT", "/_pipewick/pipeline/ingest");
+  ASSERT_TRUE(put);
+  json body = put->JsonBody();
+  EXPECT_EQ(body["pipeline_settings"], json::object());
+  EXPECT_EQ(body["pipeline_metadata"], json::parse(R"({"type":"pipewick_pipeline","version":1})"));
+  EXPECT_FALSE(body.contains("description"));
+  const std::string stamp = body["last_modified"];
+  EXPECT_EQ(stamp.size(), 24u) << stamp;
+  EXPECT_EQ(Terraform::Attr(p.state, "last_modified"), stamp);
+  if (InProcess()) {
+    EXPECT_EQ(body["username"], "api_key");
+  }
+  ExpectSettled(p, cfg);
+
+  // Settings: integers go out as numbers and come back; false is not sent.
+  json set = cfg;
+  set["pipeline_workers"] = 4;
+  set["queue_drain"] = false;
+  set["queue_max_bytes"] = "1024mb";
+  set["description"] = "main";
+  auto plan = MustApply(p, set);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  body = fake.Last("PUT", "/_pipewick/pipeline/ingest")->JsonBody();
+  EXPECT_EQ(body["pipeline_settings"], json::parse(R"({"pipeline.workers":4,"queue.max_bytes":"1024mb"})"));
+  EXPECT_EQ(Terraform::Attr(p.state, "pipeline_workers"), 4);
+  ExpectSettled(p, set);
+  ExpectImportMatches(kPipewick, "cluster-1/ingest", set);
+
+  // A setting the resource does not manage is ignored with a warning.
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("pipewick_pipeline", "ingest"))["pipeline_settings"]["pipeline.ecs"] = "x";
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("setting 'pipeline.ecs' is not currently managed by terraform provider and has been ignored"));
+  }
+  EXPECT_FALSE(tf->Plan(p, &set).changed);
+
+  fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("pipewick_pipeline", "ingest"); });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_TRUE(p.state.IsNull());
+  if (InProcess()) {
+    EXPECT_TRUE(Warned("Pipewick pipeline \"ingest\" not found, removing from state"));
+  }
+}
+
+TEST_P(PipewickPipeline, UsernameFromEnvironmentAndValidation) {
+  Instance fresh{kPipewick, {}, ""};
+  const std::vector<std::pair<std::string, bool>> sizes = {{"1024mb", true}, {"4gb", true}, {"4 GB", false}, {"4g", false}};
+  for (const auto& [size, ok] : sizes) {
+    json cfg = {{"pipeline_id", "v"}, {"pipeline", "x"}, {"queue_max_bytes", size}};
+    EXPECT_EQ(tfharness::HasError(tf->Plan(fresh, &cfg).diags), !ok) << size;
+  }
+  json workers = {{"pipeline_id", "v"}, {"pipeline", "x"}, {"pipeline_workers", 0}};
+  EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &workers).diags));
+  if (!InProcess()) return;
+  setenv("FERRISK_USERNAME", "deployer", 1);
+  Instance p{kPipewick, {}, ""};
+  json cfg = {{"pipeline_id", "env"}, {"pipeline", "x"}};
+  MustApply(p, cfg);
+  unsetenv("FERRISK_USERNAME");
+  EXPECT_EQ(fake.Last("PUT", "/_pipewick/pipeline/env")->JsonBody()["username"], "deployer");
+}
+
+}  // namespace
+}  // namespace ferrisk_older

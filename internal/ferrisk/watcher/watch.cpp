@@ -1,0 +1,132 @@
+// The watch resource. Always through the provider's holder: it has no connection block.
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/jsonattr.h"
+#include "internal/ferrisk/watcher/watcher.h"
+#include "libs/sdk/validation/validation.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace watcher {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+using sdk::diag::Diagnostics;
+
+namespace {
+
+struct Member {
+  const char* attribute;
+  nlohmann::json models::WatchBody::*field;
+};
+// In the order they are parsed and written.
+const Member kMembers[] = {
+    {"trigger", &models::WatchBody::Trigger},     {"input", &models::WatchBody::Input},
+    {"condition", &models::WatchBody::Condition}, {"actions", &models::WatchBody::Actions},
+    {"metadata", &models::WatchBody::Metadata},
+};
+
+Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+
+  auto [w, gd] = ferrisk::GetWatch(ctx, *api, watch_id);
+  if (gd.HasError()) return gd;
+  if (!w) {
+    tfplugin::tflog::Warn(ctx, "Watch \"" + watch_id + "\" not found, removing from state");
+    d.SetId("");
+    return {};
+  }
+  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
+  for (const auto& m : kMembers) {
+    auto t = jsonattr::Encode(w->Body.*m.field);
+    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    writes.emplace_back(m.attribute, *t);
+  }
+  if (!w->Body.Transform.is_null()) {
+    auto t = jsonattr::Encode(w->Body.Transform);
+    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    writes.emplace_back("transform", *t);
+  }
+  writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string watch_id = d.Get("watch_id").AsString();
+  auto [id, id_diags] = api->ID(ctx, watch_id);
+  if (id_diags.HasError()) return id_diags;
+
+  models::Watch w;
+  w.WatchID = watch_id;
+  w.Status.State.Active = d.Get("active").AsBool();
+  for (const auto& m : kMembers) {
+    auto v = jsonattr::DecodeObject(d.Get(m.attribute).AsString());
+    if (!v.ok()) return sdk::diag::FromErr(v.error());
+    w.Body.*m.field = std::move(*v);
+  }
+  if (auto [t, ok] = d.GetOk("transform"); ok) {
+    auto v = jsonattr::DecodeObject(t.AsString());
+    if (!v.ok()) return sdk::diag::FromErr(v.error());
+    w.Body.Transform = std::move(*v);
+  }
+  w.Body.Throttle_period_in_millis = d.Get("throttle_period_in_millis").AsInt();
+
+  if (auto pd = ferrisk::PutWatch(ctx, *api, w); pd.HasError()) return pd;
+  d.SetId(id->String());
+  return resourceWatchRead(ctx, d, meta);
+}
+
+Diagnostics resourceWatchDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  return ferrisk::DeleteWatch(ctx, *api, watch_id);
+}
+
+sch::Schema JsonText(bool required, const char* default_value, std::string description) {
+  sch::Schema s{.Type = sch::TypeString, .Required = required, .Optional = !required,
+                .DiffSuppressFunc = jsonattr::Suppress, .Description = std::move(description),
+                .ValidateFunc = val::StringIsJSON};
+  if (default_value) s.Default = default_value;
+  return s;
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceWatch() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Manage Watches.";
+  r->Schema = {
+      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"watch_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                               .Description = "Identifier for the watch."}},
+      {"active", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
+                             .Description = "Defines whether the watch is active or inactive by default. The default "
+                                            "value is true, which means the watch is active by default."}},
+      {"trigger", JsonText(true, nullptr, "The trigger that defines when the watch should run.")},
+      {"input", JsonText(false, "{\"none\":{}}", "The input that defines the input that loads the data for the watch.")},
+      {"condition", JsonText(false, "{\"always\":{}}", "The condition that defines if the actions should be run.")},
+      {"actions", JsonText(false, "{}", "The list of actions that will be run if the condition matches.")},
+      {"metadata", JsonText(false, "{}", "Metadata json that will be copied into the history entries.")},
+      {"transform", JsonText(false, nullptr, "Processes the watch payload to prepare it for the watch actions.")},
+      {"throttle_period_in_millis",
+       sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = 5000,
+                   .Description = "Minimum time in milliseconds between actions being run. Defaults to 5000."}},
+  };
+  r->CreateContext = resourceWatchPut;
+  r->UpdateContext = resourceWatchPut;
+  r->ReadContext = resourceWatchRead;
+  r->DeleteContext = resourceWatchDelete;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+}  // namespace watcher
