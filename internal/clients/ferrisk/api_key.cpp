@@ -30,32 +30,26 @@ MODELS_FIELDS(ferrisk::ApiKeyInvalidation, MODELS_FIELD("ids", Ids, kAlways));
 
 namespace ferrisk {
 
-namespace {
-
-FwDiags Fw(const SdkDiags& d) { return utils::FrameworkDiagsFromSDK(d); }
-
-}  // namespace
-
-FwRead<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
+Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
   auto body = models::Marshal(key);
-  if (!body.ok()) return {std::nullopt, Fw(sdk::diag::FromErr(body.error()))};
+  if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
   auto [answer, d] = detail::Read(api, "Unable to create apikey", false, [&](ferriskclient::Client& c) {
     return c.API.Security.CreateAPIKey(*body);
   });
-  if (!answer) return {std::nullopt, Fw(d)};
+  if (!answer) return {std::nullopt, d};
   models::ApiKeyCreateResponse created;
-  if (auto st = models::Unmarshal(*answer, created); !st.ok()) return {std::nullopt, Fw(sdk::diag::FromErr(st.error()))};
+  if (auto st = models::Unmarshal(*answer, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   return {std::move(created), {}};
 }
 
-FwDiags UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
+Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
   const std::string id = key.ID;
   // Name and expiration cannot change in place: only descriptors and metadata are sent.
   key.ID.clear();
   key.Name.clear();
   key.Expiration.clear();
   auto body = models::Marshal(key);
-  if (!body.ok()) return Fw(sdk::diag::FromErr(body.error()));
+  if (!body.ok()) return utils::FromErr(body.error());
   // Empty descriptors or metadata given explicitly clear them: left out, the server would keep the
   // old ones and the key would not become what was asked for.
   const bool clear_metadata = key.Metadata.is_object() && key.Metadata.empty();
@@ -65,35 +59,35 @@ FwDiags UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
     if (clear_descriptors) doc["role_descriptors"] = nlohmann::json::object();
     if (clear_metadata) doc["metadata"] = nlohmann::json::object();
     body = utils::EncodeFreeValue(doc);
-    if (!body.ok()) return Fw(sdk::diag::FromErr(body.error()));
+    if (!body.ok()) return utils::FromErr(body.error());
   }
-  return Fw(detail::Write(api, "Unable to update apikey", [&](ferriskclient::Client& c) {
+  return detail::Write(api, "Unable to update apikey", [&](ferriskclient::Client& c) {
     return c.API.Security.UpdateAPIKey(id, fkapi::SecurityUpdateAPIKey::WithBody(*body));
-  }));
+  });
 }
 
-FwRead<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id) {
+Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id) {
   auto [answer, d] = detail::Read(api, "Unable to get an apikey.", true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetAPIKey(fkapi::SecurityGetAPIKey::WithID(id));
   });
-  if (!answer) return {std::nullopt, Fw(d)};
+  if (!answer) return {std::nullopt, d};
   ApiKeyList list;
-  if (auto st = models::Unmarshal(*answer, list); !st.ok()) return {std::nullopt, Fw(sdk::diag::FromErr(st.error()))};
+  if (auto st = models::Unmarshal(*answer, list); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (!list.ApiKeys || list.ApiKeys->size() != 1) {
-    FwDiags miss;
+    Diagnostics miss;
     miss.AddError("Unable to find an apikey in the cluster", "Unable to find \"" + id + "\" apikey in the cluster");
     return {std::nullopt, miss};
   }
   return {std::move(list.ApiKeys->front()), {}};
 }
 
-FwDiags DeleteApiKey(clients::ApiClient& api, const std::string& id) {
+Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {
   ApiKeyInvalidation req{std::vector<std::string>{id}};
   auto body = models::Marshal(req);
-  if (!body.ok()) return Fw(sdk::diag::FromErr(body.error()));
-  return Fw(detail::Write(api, "Unable to delete an apikey", [&](ferriskclient::Client& c) {
+  if (!body.ok()) return utils::FromErr(body.error());
+  return detail::Write(api, "Unable to delete an apikey", [&](ferriskclient::Client& c) {
     return c.API.Security.InvalidateAPIKey(*body);
-  }));
+  });
 }
 
 }  // namespace ferrisk

@@ -149,16 +149,17 @@ Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::A
                                             const std::string& name);
 Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-// ---- API keys (newer-style diagnostics; no request context) -------------------------------------
+// ---- API keys (no request context) -----------------------------------------------------------------
 
-FwRead<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
+Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
 // {} when given empty (which clears it).
-FwDiags UpdateApiKey(clients::ApiClient& api, models::ApiKey key);
+Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key);
 // Exactly one key is expected in the answer.
-FwRead<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);
+Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);
 // Invalidates the key; the server keeps listing it as invalidated.
-FwDiags DeleteApiKey(clients::ApiClient& api, const std::string& id);
+Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id);
+
 // ---- data processing (older-style diagnostics) ---------------------------------------------------
 SdkDiags PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline);
 // An answer that lacks the name still yields a pipeline, one that carries only the name.

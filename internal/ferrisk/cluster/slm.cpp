@@ -6,6 +6,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -15,7 +16,7 @@ namespace cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -66,14 +67,14 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     if (c->Partial) writes.emplace_back("partial", *c->Partial);
     if (!c->Metadata.is_null()) {
       auto text = utils::EncodeFreeValue(c->Metadata);
-      if (!text.ok()) return sdk::diag::FromErr(text.error());
+      if (!text.ok()) return utils::FromErr(text.error());
       writes.emplace_back("metadata", *text);
     }
     writes.emplace_back("indices", std::vector<std::string>(c->Indices.begin(), c->Indices.end()));
     writes.emplace_back("feature_states", c->FeatureStates.value_or(std::vector<std::string>{}));
   }
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   // An import holds only what the answer has: the rest takes the attributes' defaults, as a
   // matching configuration does.
@@ -81,7 +82,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     if (auto [_, set] = d.GetOkExists(key); set) continue;
     auto def = d.schema().at(key).DefaultValue();
     if (def.ok() && !def->IsNil()) {
-      if (auto st = d.Set(key, *def); !st.ok()) return sdk::diag::FromErr(st.error());
+      if (auto st = d.Set(key, *def); !st.ok()) return utils::FromErr(st.error());
     }
   }
   return {};
@@ -118,9 +119,9 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
   if (auto [v, ok] = d.GetOk("feature_states"); ok) config.FeatureStates = v.AsStrings();
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
     auto parsed = utils::DecodeFreeValue(v.AsString());
-    if (!parsed.ok()) return sdk::diag::FromErr(parsed.error());
+    if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
-      return sdk::diag::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+      return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
     }
     config.Metadata = *parsed;
   }
@@ -142,7 +143,7 @@ Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, 
 
 }  // namespace
 
-Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfplugin::tftypes::AttributePath&) {
+sdk::diag::Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfplugin::tftypes::AttributePath&) {
   static const std::vector<std::string> valid = {"all", "open", "closed", "hidden", "none"};
   const std::string& text = value.AsString();
   size_t start = 0;
@@ -150,7 +151,7 @@ Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfplugin::tftyp
     size_t comma = text.find(',', start);
     std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (std::find(valid.begin(), valid.end(), Trim(piece)) == valid.end()) {
-      Diagnostics d;
+      sdk::diag::Diagnostics d;
       d.AddError("Invalid value was provided.", "\"" + piece + "\" is not valid value for this field.");
       return d;
     }
@@ -207,10 +208,10 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
                                 .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceSlmPut;
-  r->UpdateContext = resourceSlmPut;
-  r->ReadContext = resourceSlmRead;
-  r->DeleteContext = resourceSlmDelete;
+  r->CreateContext = utils::SdkCrud(resourceSlmPut);
+  r->UpdateContext = utils::SdkCrud(resourceSlmPut);
+  r->ReadContext = utils::SdkCrud(resourceSlmRead);
+  r->DeleteContext = utils::SdkCrud(resourceSlmDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

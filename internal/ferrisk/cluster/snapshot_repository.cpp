@@ -9,6 +9,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -18,7 +19,7 @@ namespace cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -216,11 +217,11 @@ Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& 
       settings[key] = s.Default;
     }
   }
-  if (auto st = d.Set(repo->Type, sch::List{settings}); !st.ok()) return sdk::diag::FromErr(st.error());
-  if (auto st = d.Set("name", name); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set(repo->Type, sch::List{settings}); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
   // An import brings no `verify`: it takes its default.
   if (auto [_, set] = d.GetOkExists("verify"); !set) {
-    if (auto st = d.Set("verify", true); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set("verify", true); !st.ok()) return utils::FromErr(st.error());
   }
   return gd;
 }
@@ -275,7 +276,7 @@ Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData
   d.SetId(id->String());
   if (!repo) {
     Diagnostics w;
-    w.AddWarning("Could not find snapshot repository [" + name + "]");
+    w.AddWarning("Could not find snapshot repository [" + name + "]", "");
     return w;
   }
   if (!KnownType(repo->Type)) {
@@ -287,8 +288,8 @@ Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData
     gd.Append(ParseFailed(parsed.error()));
     return gd;
   }
-  if (auto st = d.Set(repo->Type, *parsed); !st.ok()) return sdk::diag::FromErr(st.error());
-  if (auto st = d.Set("type", repo->Type); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set(repo->Type, *parsed); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = d.Set("type", repo->Type); !st.ok()) return utils::FromErr(st.error());
   return gd;
 }
 
@@ -352,10 +353,10 @@ std::shared_ptr<sch::Resource> ResourceSnapshotRepository() {
                                .Description = TypeDescriptions().at(t), .Elem = sch::Resource{.Schema = ResourceBlock(t)},
                                .MaxItems = 1, .ConflictsWith = others, .ExactlyOneOf = types};
   }
-  r->CreateContext = resourceSnapRepoPut;
-  r->UpdateContext = resourceSnapRepoPut;
-  r->ReadContext = resourceSnapRepoRead;
-  r->DeleteContext = resourceSnapRepoDelete;
+  r->CreateContext = utils::SdkCrud(resourceSnapRepoPut);
+  r->UpdateContext = utils::SdkCrud(resourceSnapRepoPut);
+  r->ReadContext = utils::SdkCrud(resourceSnapRepoRead);
+  r->DeleteContext = utils::SdkCrud(resourceSnapRepoDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -373,7 +374,7 @@ std::shared_ptr<sch::Resource> DataSourceSnapshotRespository() {
     r->Schema[t] = sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = TypeDescriptions().at(t),
                                .Elem = sch::Resource{.Schema = DataSourceBlock(t)}};
   }
-  r->ReadContext = dataSourceSnapRepoRead;
+  r->ReadContext = utils::SdkCrud(dataSourceSnapRepoRead);
   return r;
 }
 

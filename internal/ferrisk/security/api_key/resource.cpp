@@ -9,24 +9,22 @@ using fw::diag::Diagnostics;
 
 namespace {
 
-// Older-style diagnostics of the holder: all of them when one is an error, else none.
-bool TakeSdk(const sdk::diag::Diagnostics& in, Diagnostics* out) {
+// The holder's diagnostics: all of them when one is an error, else none.
+bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
   if (!in.HasError()) return false;
-  out->Append(utils::FrameworkDiagsFromSDK(in));
+  out->Append(in);
   return true;
 }
 
 std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const tfModel& m,
                                                      const clients::ApiClientPtr& provider) {
-  auto [api, d] = clients::MaybeNewApiClientFromFrameworkResource(ctx, m.FerriskConnection, provider);
-  if (!d.HasError() && !api) d.AddError("ferrisk client not found", "");
-  return {api, d};
+  return clients::ClientForResource(ctx, m.FerriskConnection, provider);
 }
 
 std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const common::Context& ctx, clients::ApiClient& api) {
   Diagnostics d;
   auto [v, vd] = api.ServerVersion(ctx);
-  if (TakeSdk(vd, &d)) return {std::nullopt, d};
+  if (TakeErrors(vd, &d)) return {std::nullopt, d};
   if (!v) {
     d.AddError("Unable to determine the server version", "");
     return {std::nullopt, d};
@@ -120,7 +118,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, created->Id);
-  if (TakeSdk(idd, &diags)) return;
+  if (TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->String());
   plan.KeyID = types::StringValue(created->Id);
   plan.Name = types::StringValue(created->Name);

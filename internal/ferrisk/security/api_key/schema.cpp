@@ -103,7 +103,7 @@ sch::Schema getSchema(int64_t version) {
 }
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
-  return clients::CompositeIdFromStrFw(ID.ValueString());
+  return clients::CompositeIdFromStr(ID.ValueString());
 }
 
 std::pair<models::ApiKey, Diagnostics> tfModel::toAPIModel() const {
