@@ -55,15 +55,15 @@ namespace ferrisk {
 
 // ---- ingest pipelines ---------------------------------------------------------------------------
 
-SdkDiags PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline) {
+Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline) {
   auto body = models::Marshal(pipeline);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update ingest pipeline: " + pipeline.Name, [&](ferriskclient::Client& c) {
     return c.API.Ingest.PutPipeline(pipeline.Name, *body, fkapi::IngestPutPipeline::WithContext(ctx));
   });
 }
 
-SdkRead<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
+Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                   const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
     return c.API.Ingest.GetPipeline(fkapi::IngestGetPipeline::WithPipelineID(name),
@@ -71,14 +71,14 @@ SdkRead<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, cl
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::IngestPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   // An answer without the name reads as a pipeline that carries only the name.
   models::IngestPipeline p = found[name];
   p.Name = name;
   return {std::move(p), {}};
 }
 
-SdkDiags DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete ingest pipeline: " + name, [&](ferriskclient::Client& c) {
     return c.API.Ingest.DeletePipeline(name, fkapi::IngestDeletePipeline::WithContext(ctx));
   });
@@ -86,15 +86,15 @@ SdkDiags DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& ap
 
 // ---- Pipewick pipelines -------------------------------------------------------------------------
 
-SdkDiags PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline) {
+Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline) {
   auto body = models::Marshal(pipeline);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update pipewick pipeline", [&](ferriskclient::Client& c) {
     return c.API.PipewickPutPipeline(pipeline.PipelineID, *body, fkapi::PipewickPutPipeline::WithContext(ctx));
   });
 }
 
-SdkRead<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
+Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                       const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
     return c.API.PipewickGetPipeline(fkapi::PipewickGetPipeline::WithDocumentID(id),
@@ -102,10 +102,10 @@ SdkRead<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::PipewickPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(id);
   if (it == found.end()) {
-    SdkDiags miss;
+    Diagnostics miss;
     miss.AddError("Unable to find pipewick pipeline in the cluster", "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
     return {std::nullopt, miss};
   }
@@ -113,7 +113,7 @@ SdkRead<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx
   return {std::move(it->second), {}};
 }
 
-SdkDiags DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete pipewick pipeline", [&](ferriskclient::Client& c) {
     return c.API.PipewickDeletePipeline(id, fkapi::PipewickDeletePipeline::WithContext(ctx));
   });
@@ -134,14 +134,14 @@ std::optional<nlohmann::json> tryJSONUnmarshalString(const std::string& text) {
 
 }  // namespace
 
-SdkRead<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
     return c.API.EnrichGetPolicy(fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
                                  fkapi::EnrichGetPolicy::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   EnrichPoliciesResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.Policies.empty()) return {std::nullopt, {}};
   if (resp.Policies.size() > 1) tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
   const auto& config = resp.Policies.front().Config;
@@ -152,10 +152,10 @@ SdkRead<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, client
       break;
     }
   }
-  if (type.empty()) return {std::nullopt, sdk::diag::Errorf("Did not find expected policy type.")};
+  if (type.empty()) return {std::nullopt, utils::Errorf("Did not find expected policy type.")};
   const EnrichPolicyResponse& p = config.at(type);
   auto query = utils::EncodeFreeValue(p.Query);
-  if (!query.ok()) return {std::nullopt, sdk::diag::FromErr(query.error())};
+  if (!query.ok()) return {std::nullopt, utils::FromErr(query.error())};
   models::EnrichPolicy out;
   out.Type = type;
   out.Name = p.Name;
@@ -166,7 +166,7 @@ SdkRead<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, client
   return {std::move(out), {}};
 }
 
-SdkDiags PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy) {
+Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy) {
   auto list = [](const models::List<std::string>& l) { return l ? nlohmann::json(*l) : nlohmann::json(nullptr); };
   nlohmann::json inner = {{"indices", list(policy.Indices)},
                           {"enrich_fields", list(policy.EnrichFields)},
@@ -179,32 +179,32 @@ SdkDiags PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, co
   nlohmann::json outer = nlohmann::json::object();
   outer[policy.Type] = std::move(inner);
   auto body = utils::EncodeFreeValue(outer);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create enrich policy", [&](ferriskclient::Client& c) {
     return c.API.EnrichPutPolicy(policy.Name, *body, fkapi::EnrichPutPolicy::WithContext(ctx));
   });
 }
 
-SdkDiags DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete enrich policy: " + name, [&](ferriskclient::Client& c) {
     return c.API.EnrichDeletePolicy(name, fkapi::EnrichDeletePolicy::WithContext(ctx));
   });
 }
 
-SdkDiags ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
     return c.API.EnrichExecutePolicy(name, fkapi::EnrichExecutePolicy::WithContext(ctx),
                                      fkapi::EnrichExecutePolicy::WithWaitForCompletion(true));
   });
   if (!a.resp) return a.diags;
   if (a.resp->StatusCode != 200) {
-    return sdk::diag::Errorf("Executing policy \"" + name + "\" failed with http status " +
+    return utils::Errorf("Executing policy \"" + name + "\" failed with http status " +
                              std::to_string(a.resp->StatusCode));
   }
   ExecuteStatus st;
-  if (auto s = models::Unmarshal(a.resp->Body, st); !s.ok()) return sdk::diag::FromErr(s.error());
+  if (auto s = models::Unmarshal(a.resp->Body, st); !s.ok()) return utils::FromErr(s.error());
   if (st.Status.Phase != "COMPLETE") {
-    return sdk::diag::Errorf("Unexpected response to executing enrich policy: " + st.Status.Phase);
+    return utils::Errorf("Unexpected response to executing enrich policy: " + st.Status.Phase);
   }
   return {};
 }
@@ -213,23 +213,23 @@ SdkDiags ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api
 
 namespace {
 
-SdkDiags startTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+Diagnostics startTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                         std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx),
                                                fkapi::TransformStartTransform::WithTimeout(timeout))
                : c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx));
-  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (!r.ok()) return utils::FromErr(r.error());
   return utils::CheckError(*r, "Unable to start transform: " + name);
 }
 
-SdkDiags stopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+Diagnostics stopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                        std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx),
                                               fkapi::TransformStopTransform::WithTimeout(timeout))
                : c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx));
-  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (!r.ok()) return utils::FromErr(r.error());
   return utils::CheckError(*r, "Unable to stop transform: " + name);
 }
 
@@ -241,13 +241,13 @@ struct TransformWrite {
   std::chrono::nanoseconds timeout{0};
 };
 
-std::pair<std::optional<TransformWrite>, SdkDiags> PrepareTransformWrite(const common::Context& ctx, clients::ApiClient& api,
+std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(const common::Context& ctx, clients::ApiClient& api,
                                                                          const models::Transform& t,
                                                                          std::chrono::nanoseconds timeout) {
   auto body = models::Marshal(t);
-  if (!body.ok()) return {std::nullopt, sdk::diag::FromErr(body.error())};
+  if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
   auto c = api.GetFKClient();
-  if (!c.ok()) return {std::nullopt, sdk::diag::Errorf(c.error().message())};
+  if (!c.ok()) return {std::nullopt, utils::Errorf(c.error().message())};
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError() || !version) return {std::nullopt, vd};
   if (*version < minSupportedTransformVersion()) {
@@ -261,41 +261,41 @@ std::pair<std::optional<TransformWrite>, SdkDiags> PrepareTransformWrite(const c
 
 }  // namespace
 
-SdkDiags PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                       const PutTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
   auto r = w->client->API.TransformPutTransform(w->body, t.Name, fkapi::TransformPutTransform::WithContext(ctx),
                                                fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
                                                fkapi::TransformPutTransform::WithTimeout(w->timeout));
-  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
   if (params.Enabled) return startTransform(ctx, *w->client, t.Name, w->timeout);
   return {};
 }
 
-SdkDiags UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                          const UpdateTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
   auto r = w->client->API.TransformUpdateTransform(w->body, t.Name, fkapi::TransformUpdateTransform::WithContext(ctx),
                                                   fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
                                                   fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
-  if (!r.ok()) return sdk::diag::FromErr(r.error());
+  if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to update transform: " + t.Name); cd.HasError()) return cd;
   if (!params.ApplyEnabled) return {};
   return params.Enabled ? startTransform(ctx, *w->client, t.Name, w->timeout)
                         : stopTransform(ctx, *w->client, t.Name, w->timeout);
 }
 
-SdkRead<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested transform: " + name, true, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransform(fkapi::TransformGetTransform::WithTransformID(name),
                                        fkapi::TransformGetTransform::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::GetTransformResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.Transforms) {
     for (const auto& t : *resp.Transforms) {
       if (t.Id != name) continue;
@@ -304,31 +304,31 @@ SdkRead<models::Transform> GetTransform(const common::Context& ctx, clients::Api
       return {std::move(out), {}};
     }
   }
-  SdkDiags miss;
+  Diagnostics miss;
   miss.AddError("Unable to find the transform in the cluster", "Unable to find \"" + name + "\" transform in the cluster");
   return {std::nullopt, miss};
 }
 
-SdkRead<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
+Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
                                                   const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransformStats(name, fkapi::TransformGetTransformStats::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::GetTransformStatsResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.TransformStats) {
     for (const auto& s : *resp.TransformStats) {
       if (s.Id == name) return {s, {}};
     }
   }
-  SdkDiags miss;
+  Diagnostics miss;
   miss.AddError("Unable to find the transform stats in the cluster",
                 "Unable to find \"" + name + "\" transform stats in the cluster");
   return {std::nullopt, miss};
 }
 
-SdkDiags DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
+Diagnostics DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete transform: " + name, [&](ferriskclient::Client& c) {
     return c.API.TransformDeleteTransform(name, fkapi::TransformDeleteTransform::WithForce(true),
                                           fkapi::TransformDeleteTransform::WithContext(ctx));
@@ -337,27 +337,27 @@ SdkDiags DeleteTransform(const common::Context& ctx, clients::ApiClient& api, co
 
 // ---- watches ------------------------------------------------------------------------------------
 
-SdkDiags PutWatch(const common::Context& ctx, clients::ApiClient& api, const models::Watch& watch) {
+Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const models::Watch& watch) {
   auto body = models::Marshal(watch.Body);
-  if (!body.ok()) return sdk::diag::FromErr(body.error());
+  if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update watch", [&](ferriskclient::Client& c) {
     return c.API.Watcher.PutWatch(watch.WatchID, fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
                                   fkapi::WatcherPutWatch::WithBody(*body), fkapi::WatcherPutWatch::WithContext(ctx));
   });
 }
 
-SdkRead<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to find watch on cluster.", true, [&](ferriskclient::Client& c) {
     return c.API.Watcher.GetWatch(id, fkapi::WatcherGetWatch::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::Watch w;
-  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, sdk::diag::FromErr(st.error())};
+  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   w.WatchID = id;
   return {std::move(w), {}};
 }
 
-SdkDiags DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
+Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete watch", [&](ferriskclient::Client& c) {
     return c.API.Watcher.DeleteWatch(id, fkapi::WatcherDeleteWatch::WithContext(ctx));
   });

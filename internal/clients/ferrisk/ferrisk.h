@@ -160,24 +160,28 @@ Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::stri
 // Invalidates the key; the server keeps listing it as invalidated.
 Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id);
 
-// ---- data processing (older-style diagnostics) ---------------------------------------------------
-SdkDiags PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline);
+// ---- data processing ----------------------------------------------------------------------------
+
+Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline);
 // An answer that lacks the name still yields a pipeline, one that carries only the name.
-SdkRead<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
-                                                  const std::string& name);
-SdkDiags DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
-SdkDiags PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline);
-SdkRead<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
-                                                      const std::string& id);
-SdkDiags DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                                const std::string& name);
+Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
+Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline);
+Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                                    const std::string& id);
+Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+
 // The policy type is detected from the answer ("range", then "match", then "geo_match"); the query
 // comes back as compact JSON text, "null" when the policy has none. An empty policy list is absence.
-SdkRead<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // A query text that is not JSON is logged and left out of the body.
-SdkDiags PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy);
-SdkDiags DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy);
+Diagnostics DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // Runs the policy and waits for the run; anything but status 200 with phase "COMPLETE" is an error.
-SdkDiags ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
 struct PutTransformParams {
   bool DeferValidation = false;
   std::chrono::nanoseconds Timeout{0};
@@ -189,21 +193,23 @@ struct UpdateTransformParams {
   bool Enabled = false;
   bool ApplyEnabled = false;  // start or stop after the update at all
 };
+
 // Put and update refuse servers below minSupportedTransformVersion, send the timeout only from
 // minSupportedTimeoutVersion on, and then start (or, on update, stop) the transform as asked.
-SdkDiags PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                      const PutTransformParams& params);
-SdkDiags UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                         const UpdateTransformParams& params);
-SdkRead<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+                        const PutTransformParams& params);
+Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
+                           const UpdateTransformParams& params);
+Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // A 404 here is an error, not absence.
-SdkRead<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
-                                                  const std::string& name);
+Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
+                                                const std::string& name);
 // Always with force, also for a running transform.
-SdkDiags DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Diagnostics DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+
 // The body is the definition alone; the active flag goes as the query value "active".
-SdkDiags PutWatch(const common::Context& ctx, clients::ApiClient& api, const models::Watch& watch);
-SdkRead<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
-SdkDiags DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const models::Watch& watch);
+Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
+Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
 }  // namespace ferrisk

@@ -4,6 +4,7 @@
 // default.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/schema/connection.h"
@@ -14,7 +15,7 @@ namespace enrich {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -45,7 +46,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
       {"query", query},
   };
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -126,10 +127,10 @@ std::shared_ptr<sch::Resource> ResourceEnrichPolicy() {
                               .Description = "Whether to call the execute API function in order to create the enrich index."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceEnrichPolicyPut;
-  r->UpdateContext = resourceEnrichPolicyPut;
-  r->ReadContext = resourceEnrichPolicyRead;
-  r->DeleteContext = resourceEnrichPolicyDelete;
+  r->CreateContext = utils::SdkCrud(resourceEnrichPolicyPut);
+  r->UpdateContext = utils::SdkCrud(resourceEnrichPolicyPut);
+  r->ReadContext = utils::SdkCrud(resourceEnrichPolicyRead);
+  r->DeleteContext = utils::SdkCrud(resourceEnrichPolicyDelete);
   r->Importer = std::make_shared<sch::ResourceImporter>(sch::ResourceImporter{
       .StateContext = [](const common::Context&, sch::ResourceData& d, const sch::Meta&) -> common::Status {
         // A configuration that leaves `execute` at its default then plans no replacement.
@@ -153,7 +154,7 @@ std::shared_ptr<sch::Resource> DataSourceEnrichPolicy() {
       {"enrich_fields", StringSet(true, "Fields to add to matching incoming documents.")},
       {"query", computed("Query used to filter documents in the enrich index.")},
   };
-  r->ReadContext = dataSourceEnrichPolicyRead;
+  r->ReadContext = utils::SdkCrud(dataSourceEnrichPolicyRead);
   return r;
 }
 

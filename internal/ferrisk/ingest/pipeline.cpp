@@ -3,6 +3,7 @@
 // comparison by JSON meaning keeps from showing as a change.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/schema/connection.h"
@@ -13,7 +14,7 @@ namespace ingest {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -57,19 +58,19 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   if (p->Description) writes.emplace_back("description", *p->Description);
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);
-    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("on_failure", *t);
   }
   auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
-  if (!procs.ok()) return sdk::diag::FromErr(procs.error());
+  if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
   if (!p->Metadata.is_null()) {
     auto t = jsonattr::Encode(p->Metadata);
-    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("metadata", *t);
   }
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -86,15 +87,15 @@ Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   if (auto [v, ok] = d.GetOk("description"); ok) p.Description = v.AsString();
   if (auto [v, ok] = d.GetOk("on_failure"); ok) {
     auto objs = Objects(v);
-    if (!objs.ok()) return sdk::diag::FromErr(objs.error());
+    if (!objs.ok()) return utils::FromErr(objs.error());
     p.OnFailure = std::move(*objs);
   }
   auto procs = Objects(d.Get("processors"));
-  if (!procs.ok()) return sdk::diag::FromErr(procs.error());
+  if (!procs.ok()) return utils::FromErr(procs.error());
   p.Processors = std::move(*procs);
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
     auto m = jsonattr::DecodeObject(v.AsString());
-    if (!m.ok()) return sdk::diag::FromErr(m.error());
+    if (!m.ok()) return utils::FromErr(m.error());
     p.Metadata = std::move(*m);
   }
 
@@ -138,10 +139,10 @@ std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
                                .ValidateFunc = val::StringIsJSON}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceIngestPipelineTemplatePut;
-  r->UpdateContext = resourceIngestPipelineTemplatePut;
-  r->ReadContext = resourceIngestPipelineTemplateRead;
-  r->DeleteContext = resourceIngestPipelineTemplateDelete;
+  r->CreateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);
+  r->UpdateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);
+  r->ReadContext = utils::SdkCrud(resourceIngestPipelineTemplateRead);
+  r->DeleteContext = utils::SdkCrud(resourceIngestPipelineTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -7,6 +7,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/schema/connection.h"
@@ -18,7 +19,7 @@ namespace pipewick {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -101,7 +102,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
     return {};
   }
   auto metadata = jsonattr::Encode(p->PipelineMetadata);
-  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
   std::vector<std::pair<std::string, sch::Dyn>> writes = {
       {"pipeline_id", p->PipelineID},  {"description", p->Description}, {"last_modified", p->LastModified},
       {"pipeline", p->Pipeline},       {"pipeline_metadata", *metadata},
@@ -118,7 +119,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
       }
       if (s->type == sch::TypeInt) {
         if (!value.is_number()) {
-          return sdk::diag::Errorf("setting '" + key + "' is expected to be a number, got " + value.dump());
+          return utils::Errorf("setting '" + key + "' is expected to be a number, got " + value.dump());
         }
         writes.emplace_back(AttributeOf(key), static_cast<int64_t>(std::llround(value.get<double>())));
       } else {
@@ -128,7 +129,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   }
   writes.emplace_back("username", p->Username);
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -146,7 +147,7 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   p.LastModified = NowStamp();
   p.Pipeline = d.Get("pipeline").AsString();
   auto metadata = jsonattr::DecodeObject(d.Get("pipeline_metadata").AsString());
-  if (!metadata.ok()) return sdk::diag::FromErr(metadata.error());
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
   p.PipelineMetadata = std::move(*metadata);
   std::vector<std::string> keys;
   for (const auto& s : Settings()) keys.emplace_back(s.key);
@@ -208,10 +209,10 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
     }
     return {};
   };
-  r->CreateContext = resourcePipewickPipelinePut;
-  r->UpdateContext = resourcePipewickPipelinePut;
-  r->ReadContext = resourcePipewickPipelineRead;
-  r->DeleteContext = resourcePipewickPipelineDelete;
+  r->CreateContext = utils::SdkCrud(resourcePipewickPipelinePut);
+  r->UpdateContext = utils::SdkCrud(resourcePipewickPipelinePut);
+  r->ReadContext = utils::SdkCrud(resourcePipewickPipelineRead);
+  r->DeleteContext = utils::SdkCrud(resourcePipewickPipelineDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -5,6 +5,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/clients/version.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/transform/transform.h"
@@ -17,7 +18,7 @@ namespace transform {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -253,7 +254,7 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
   if (id_diags.HasError()) return id_diags;
   const std::string& name = id->ResourceId;
-  if (auto st = d.Set("name", name); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
 
   auto [t, gd] = ferrisk::GetTransform(ctx, *api, name);
   if (gd.HasError()) return gd;
@@ -264,11 +265,11 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   }
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  if (auto st = updateResourceDataFromModel(ctx, d, *t, *version); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = updateResourceDataFromModel(ctx, d, *t, *version); !st.ok()) return utils::FromErr(st.error());
 
   auto [stats, sd] = ferrisk::GetTransformStats(ctx, *api, name);
   if (sd.HasError()) return sd;
-  if (auto st = updateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = updateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return utils::FromErr(st.error());
   return {};
 }
 
@@ -286,9 +287,9 @@ std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& c
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError()) return {std::nullopt, vd};
   auto model = getTransformFromResourceData(ctx, d, name, *version);
-  if (!model.ok()) return {std::nullopt, sdk::diag::FromErr(model.error())};
+  if (!model.ok()) return {std::nullopt, utils::FromErr(model.error())};
   auto timeout = utils::ParseDuration(d.Get("timeout").AsString());
-  if (!timeout.ok()) return {std::nullopt, sdk::diag::FromErr(timeout.error())};
+  if (!timeout.ok()) return {std::nullopt, utils::FromErr(timeout.error())};
   return {Prepared{std::move(*model), std::chrono::nanoseconds(*timeout), *id}, {}};
 }
 
@@ -456,10 +457,10 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
       {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
                               .Description = "Controls whether the transform should be started or stopped. Default is `false` (stopped)."}},
   };
-  r->CreateContext = resourceTransformCreate;
-  r->ReadContext = resourceTransformRead;
-  r->UpdateContext = resourceTransformUpdate;
-  r->DeleteContext = resourceTransformDelete;
+  r->CreateContext = utils::SdkCrud(resourceTransformCreate);
+  r->ReadContext = utils::SdkCrud(resourceTransformRead);
+  r->UpdateContext = utils::SdkCrud(resourceTransformUpdate);
+  r->DeleteContext = utils::SdkCrud(resourceTransformDelete);
   r->Importer = std::make_shared<sch::ResourceImporter>(sch::ResourceImporter{
       .StateContext = [](const common::Context&, sch::ResourceData& d, const sch::Meta&) -> common::Status {
         // Never read back: an import takes their defaults, as a matching configuration does.

@@ -1,6 +1,7 @@
 // The watch resource. Always through the provider's holder: it has no connection block.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
 #include "libs/sdk/validation/validation.h"
@@ -10,7 +11,7 @@ namespace watcher {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -41,17 +42,17 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   std::vector<std::pair<std::string, sch::Dyn>> writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
     auto t = jsonattr::Encode(w->Body.*m.field);
-    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back(m.attribute, *t);
   }
   if (!w->Body.Transform.is_null()) {
     auto t = jsonattr::Encode(w->Body.Transform);
-    if (!t.ok()) return sdk::diag::FromErr(t.error());
+    if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("transform", *t);
   }
   writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -68,12 +69,12 @@ Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
   w.Status.State.Active = d.Get("active").AsBool();
   for (const auto& m : kMembers) {
     auto v = jsonattr::DecodeObject(d.Get(m.attribute).AsString());
-    if (!v.ok()) return sdk::diag::FromErr(v.error());
+    if (!v.ok()) return utils::FromErr(v.error());
     w.Body.*m.field = std::move(*v);
   }
   if (auto [t, ok] = d.GetOk("transform"); ok) {
     auto v = jsonattr::DecodeObject(t.AsString());
-    if (!v.ok()) return sdk::diag::FromErr(v.error());
+    if (!v.ok()) return utils::FromErr(v.error());
     w.Body.Transform = std::move(*v);
   }
   w.Body.Throttle_period_in_millis = d.Get("throttle_period_in_millis").AsInt();
@@ -121,10 +122,10 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
        sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = 5000,
                    .Description = "Minimum time in milliseconds between actions being run. Defaults to 5000."}},
   };
-  r->CreateContext = resourceWatchPut;
-  r->UpdateContext = resourceWatchPut;
-  r->ReadContext = resourceWatchRead;
-  r->DeleteContext = resourceWatchDelete;
+  r->CreateContext = utils::SdkCrud(resourceWatchPut);
+  r->UpdateContext = utils::SdkCrud(resourceWatchPut);
+  r->ReadContext = utils::SdkCrud(resourceWatchRead);
+  r->DeleteContext = utils::SdkCrud(resourceWatchDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

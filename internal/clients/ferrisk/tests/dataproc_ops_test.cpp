@@ -32,11 +32,11 @@ class DataOps : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const sdk::diag::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
-  EXPECT_EQ(d[0].severity, sdk::diag::Severity::Error);
-  EXPECT_EQ(d[0].summary, summary);
-  EXPECT_EQ(d[0].detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].detail;
+  EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
+  EXPECT_EQ(d[0].Summary, summary);
+  EXPECT_EQ(d[0].Detail.substr(0, detail_prefix.size()), detail_prefix) << d[0].Detail;
 }
 
 TEST_F(DataOps, IngestPipelines) {
@@ -89,7 +89,7 @@ TEST_F(DataOps, IngestPipelines) {
   auto dd = ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_TRUE(dd.HasError());
-  EXPECT_TRUE(dd[0].detail.empty()) << dd[0].summary << " | " << dd[0].detail;
+  EXPECT_TRUE(dd[0].Detail.empty()) << dd[0].Summary << " | " << dd[0].Detail;
 }
 
 TEST_F(DataOps, PipewickPipelines) {
@@ -238,7 +238,7 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
       EXPECT_EQ(fake.Count("GET", "/_transform/" + name), 1u);
       continue;
     }
-    ASSERT_TRUE(d.empty()) << c.version << ": " << d[0].summary;
+    ASSERT_TRUE(d.empty()) << c.version << ": " << d[0].Summary;
     auto put = fake.Last("PUT", "/_transform/" + name);
     ASSERT_TRUE(put);
     EXPECT_EQ(put->Param("defer_validation"), "false");
@@ -324,12 +324,12 @@ TEST_F(DataOps, Watches) {
   fake.DropNext("DELETE", "/_watcher/watch/w2", 0);
   auto dd = ferrisk::DeleteWatch(ctx, *api, "w2");
   ASSERT_EQ(dd.size(), 1u);
-  EXPECT_TRUE(dd[0].detail.empty()) << dd[0].summary << " | " << dd[0].detail;
+  EXPECT_TRUE(dd[0].Detail.empty()) << dd[0].Summary << " | " << dd[0].Detail;
 }
 
 TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
   fake.SetVersion("8.10.0");
-  using Get = std::function<std::pair<bool, sdk::diag::Diagnostics>()>;
+  using Get = std::function<std::pair<bool, ferrisk::Diagnostics>()>;
   auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
   struct Case {
     std::string path, body;
@@ -350,7 +350,7 @@ TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
     EXPECT_FALSE(found) << c.path << " " << c.body;
     ASSERT_EQ(d.size(), 1u) << c.path << " " << c.body;
     EXPECT_TRUE(d.HasError());
-    EXPECT_FALSE(d[0].summary.empty());
+    EXPECT_FALSE(d[0].Summary.empty());
   }
   fake.FailNext("PUT", "/_enrich/policy/x/_execute", 200, "{broken");
   EXPECT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
