@@ -1,6 +1,7 @@
 // The data stream resource: asks for a data stream by name (the server builds it from its matching
 // index template) and reads everything else back.
 #include "internal/clients/api_client.h"
+#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/schema/connection.h"
@@ -12,7 +13,7 @@ namespace index_ {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -41,7 +42,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
   };
   if (!ds->Meta.is_null()) {
     auto text = utils::EncodeFreeValue(ds->Meta);
-    if (!text.ok()) return sdk::diag::FromErr(text.error());
+    if (!text.ok()) return utils::FromErr(text.error());
     writes.emplace_back("metadata", *text);
   }
   sch::List indices;
@@ -49,7 +50,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
     indices.push_back(sch::Map{{"index_name", i.IndexName}, {"index_uuid", i.IndexUUID}});
   writes.emplace_back("indices", indices);
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -121,10 +122,10 @@ std::shared_ptr<sch::Resource> ResourceDataStream() {
                                              "or change its mappings.")},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceDataStreamPut;
-  r->UpdateContext = resourceDataStreamPut;
-  r->ReadContext = resourceDataStreamRead;
-  r->DeleteContext = resourceDataStreamDelete;
+  r->CreateContext = utils::SdkCrud(resourceDataStreamPut);
+  r->UpdateContext = utils::SdkCrud(resourceDataStreamPut);
+  r->ReadContext = utils::SdkCrud(resourceDataStreamRead);
+  r->DeleteContext = utils::SdkCrud(resourceDataStreamDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "internal/clients/api_client.h"
+#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/schema/connection.h"
@@ -15,7 +16,7 @@ namespace index_ {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -187,7 +188,7 @@ std::pair<nlohmann::json, Diagnostics> expandAction(const sch::List& list, const
     if (auto r = ilmSettingRules().find(name); r != ilmSettingRules().end()) rule = r->second;
     if (rule.minVersion && *rule.minVersion > server) {
       if (value != rule.def) {
-        return {nullptr, sdk::diag::Errorf("[" + name +
+        return {nullptr, utils::Errorf("[" + name +
                                            "] is not supported in the target Ferrisk server. Remove the setting from "
                                            "your module definition or set it to the default [" +
                                            DefaultText(rule.def) + "] value")};
@@ -198,7 +199,7 @@ std::pair<nlohmann::json, Diagnostics> expandAction(const sch::List& list, const
     if (!rule.skipEmptyCheck && utils::IsEmpty(j)) continue;
     if (name == "include" || name == "exclude" || name == "require") {
       auto parsed = utils::DecodeFreeValue(value.AsString());
-      if (!parsed.ok()) return {nullptr, sdk::diag::FromErr(parsed.error())};
+      if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
       action[name] = std::move(*parsed);
     } else {
       action[name] = std::move(j);
@@ -262,9 +263,9 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
   p.Name = d.Get("name").AsString();
   if (auto [m, ok] = d.GetOk("metadata"); ok) {
     auto parsed = utils::DecodeFreeValue(m.AsString());
-    if (!parsed.ok()) return {models::Policy{}, sdk::diag::FromErr(parsed.error())};
+    if (!parsed.ok()) return {models::Policy{}, utils::FromErr(parsed.error())};
     if (!parsed->is_object()) {
-      return {models::Policy{}, sdk::diag::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
+      return {models::Policy{}, utils::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
                                                   " into Go value of type map[string]interface {}")};
     }
     p.Metadata = std::move(*parsed);
@@ -308,7 +309,7 @@ std::pair<sch::List, Diagnostics> flattenPhase(const std::string& name, const mo
         for (const char* k : {"include", "require", "exclude"}) {
           if (!settings.is_object() || !settings.contains(k)) continue;
           auto text = utils::EncodeFreeValue(settings[k]);
-          if (!text.ok()) return {{}, sdk::diag::FromErr(text.error())};
+          if (!text.ok()) return {{}, utils::FromErr(text.error())};
           a[k] = *text;
         }
         out[action] = sch::List{a};
@@ -333,24 +334,24 @@ Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
     d.SetId("");
     return {};
   }
-  if (auto st = d.Set("modified_date", def->Modified); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set("modified_date", def->Modified); !st.ok()) return utils::FromErr(st.error());
   if (!def->Policy.Metadata.is_null()) {
     auto text = utils::EncodeFreeValue(def->Policy.Metadata);
-    if (!text.ok()) return sdk::diag::FromErr(text.error());
+    if (!text.ok()) return utils::FromErr(text.error());
     std::string have = d.Get("metadata").AsString();
     // Configured text that means the stored metadata stays as written.
     if (have.empty() || !utils::DiffJsonSuppress("metadata", have, *text)) {
-      if (auto st = d.Set("metadata", *text); !st.ok()) return sdk::diag::FromErr(st.error());
+      if (auto st = d.Set("metadata", *text); !st.ok()) return utils::FromErr(st.error());
     }
   }
-  if (auto st = d.Set("name", name); !st.ok()) return sdk::diag::FromErr(st.error());
+  if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
   if (def->Policy.Phases) {
     for (const auto& phase : PhaseNames()) {
       auto it = def->Policy.Phases->find(phase);
       if (it == def->Policy.Phases->end()) continue;
       auto [list, fd] = flattenPhase(phase, it->second, d);
       if (fd.HasError()) return fd;
-      if (auto st = d.Set(phase, list); !st.ok()) return sdk::diag::FromErr(st.error());
+      if (auto st = d.Set(phase, list); !st.ok()) return utils::FromErr(st.error());
     }
   }
   return {};
@@ -425,10 +426,10 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
                                     .Description = "The DateTime of the last modification."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceIlmPut;
-  r->UpdateContext = resourceIlmPut;
-  r->ReadContext = resourceIlmRead;
-  r->DeleteContext = resourceIlmDelete;
+  r->CreateContext = utils::SdkCrud(resourceIlmPut);
+  r->UpdateContext = utils::SdkCrud(resourceIlmPut);
+  r->ReadContext = utils::SdkCrud(resourceIlmRead);
+  r->DeleteContext = utils::SdkCrud(resourceIlmDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

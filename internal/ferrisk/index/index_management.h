@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "internal/models/models.h"
+#include "internal/utils/diags.h"
 #include "libs/sdk/schema/schema.h"
 
 namespace index_ {
@@ -26,19 +27,19 @@ struct ExpandedTemplate {
   models::Template tmpl;
   bool hasObject = false;
 };
-std::pair<ExpandedTemplate, sdk::diag::Diagnostics> expandTemplate(const sdk::schema::Dyn& value);
-std::pair<std::map<std::string, models::IndexAlias>, sdk::diag::Diagnostics> ExpandIndexAliases(
+std::pair<ExpandedTemplate, utils::Diagnostics> expandTemplate(const sdk::schema::Dyn& value);
+std::pair<std::map<std::string, models::IndexAlias>, utils::Diagnostics> ExpandIndexAliases(
     const sdk::schema::Dyn& aliases);
-std::pair<models::IndexAlias, sdk::diag::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias);
+std::pair<models::IndexAlias, utils::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias);
 std::optional<models::LifecycleSettings> ExpandLifecycle(const sdk::schema::Dyn& lifecycle);
 
 // `prior` is the block's current value (plan or state): values that mean what the stored ones mean
 // keep their configured text, so a read after apply or refresh shows no difference.
-std::pair<sdk::schema::List, sdk::diag::Diagnostics> flattenTemplateData(const models::Template& tmpl,
+std::pair<sdk::schema::List, utils::Diagnostics> flattenTemplateData(const models::Template& tmpl,
                                                                          const sdk::schema::Dyn& prior = {});
-std::pair<sdk::schema::List, sdk::diag::Diagnostics> FlattenIndexAliases(
+std::pair<sdk::schema::List, utils::Diagnostics> FlattenIndexAliases(
     const std::map<std::string, models::IndexAlias>& aliases, const sdk::schema::Dyn& prior = {});
-std::pair<sdk::schema::Map, sdk::diag::Diagnostics> FlattenIndexAlias(const std::string& name,
+std::pair<sdk::schema::Map, utils::Diagnostics> FlattenIndexAlias(const std::string& name,
                                                                       const models::IndexAlias& alias,
                                                                       const sdk::schema::Map* prior = nullptr);
 

@@ -1,6 +1,7 @@
 // The template block (aliases, mappings, settings, data stream lifecycle) between the attributes and
 // the models.
 #include "internal/ferrisk/index/index_management.h"
+#include "internal/utils/diags.h"
 
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -8,16 +9,16 @@
 namespace index_ {
 
 namespace sch = sdk::schema;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
 // A JSON object from attribute text; the decoder's error otherwise.
 std::pair<nlohmann::json, Diagnostics> DecodeObject(const std::string& text) {
   auto parsed = utils::DecodeFreeValue(text);
-  if (!parsed.ok()) return {nullptr, sdk::diag::FromErr(parsed.error())};
+  if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
   if (!parsed->is_object()) {
-    return {nullptr, sdk::diag::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
+    return {nullptr, utils::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
                                        " into Go value of type map[string]interface {}")};
   }
   return {std::move(*parsed), {}};
@@ -25,7 +26,7 @@ std::pair<nlohmann::json, Diagnostics> DecodeObject(const std::string& text) {
 
 std::pair<std::string, Diagnostics> EncodeText(const nlohmann::json& v) {
   auto text = utils::EncodeFreeValue(v);
-  if (!text.ok()) return {"", sdk::diag::FromErr(text.error())};
+  if (!text.ok()) return {"", utils::FromErr(text.error())};
   return {*text, {}};
 }
 

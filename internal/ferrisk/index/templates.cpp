@@ -1,5 +1,6 @@
 // The component template and index template resources and the index template data source.
 #include "internal/clients/api_client.h"
+#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/index/validators.h"
@@ -13,7 +14,7 @@ namespace index_ {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
-using sdk::diag::Diagnostics;
+using utils::Diagnostics;
 
 namespace {
 
@@ -26,7 +27,7 @@ bool SettingsSuppress(const std::string& key, const std::string& o, const std::s
 
 Diagnostics SetAll(sch::ResourceData& d, const std::vector<std::pair<std::string, sch::Dyn>>& writes) {
   for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return sdk::diag::FromErr(st.error());
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }
@@ -35,9 +36,9 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
   auto [m, ok] = d.GetOk("metadata");
   if (!ok) return {nullptr, {}};
   auto parsed = utils::DecodeFreeValue(m.AsString());
-  if (!parsed.ok()) return {nullptr, sdk::diag::FromErr(parsed.error())};
+  if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
   if (!parsed->is_object()) {
-    return {nullptr, sdk::diag::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
+    return {nullptr, utils::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
                                        " into Go value of type map[string]interface {}")};
   }
   return {std::move(*parsed), {}};
@@ -48,7 +49,7 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
 Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
   if (meta.is_null()) return {};
   auto text = utils::EncodeFreeValue(meta);
-  if (!text.ok()) return sdk::diag::FromErr(text.error());
+  if (!text.ok()) return utils::FromErr(text.error());
   std::string have = d.Get("metadata").AsString();
   if (!have.empty() && utils::DiffJsonSuppress("metadata", have, *text)) return {};
   return SetAll(d, {{"metadata", *text}});
@@ -374,10 +375,10 @@ std::shared_ptr<sch::Resource> ResourceComponentTemplate() {
                               .Description = "Version number used to manage the component template externally."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = resourceComponentTemplatePut;
-  r->UpdateContext = resourceComponentTemplatePut;
-  r->ReadContext = resourceComponentTemplateRead;
-  r->DeleteContext = resourceComponentTemplateDelete;
+  r->CreateContext = utils::SdkCrud(resourceComponentTemplatePut);
+  r->UpdateContext = utils::SdkCrud(resourceComponentTemplatePut);
+  r->ReadContext = utils::SdkCrud(resourceComponentTemplateRead);
+  r->DeleteContext = utils::SdkCrud(resourceComponentTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -388,10 +389,10 @@ std::shared_ptr<sch::Resource> ResourceTemplate() {
                    "that can be applied automatically to new indices. See, "
                    "https://docs.ferrisk.dev/api/indices-put-template";
   r->Schema = IndexTemplateSchema();
-  r->CreateContext = resourceIndexTemplatePut;
-  r->UpdateContext = resourceIndexTemplatePut;
-  r->ReadContext = resourceIndexTemplateRead;
-  r->DeleteContext = resourceIndexTemplateDelete;
+  r->CreateContext = utils::SdkCrud(resourceIndexTemplatePut);
+  r->UpdateContext = utils::SdkCrud(resourceIndexTemplatePut);
+  r->ReadContext = utils::SdkCrud(resourceIndexTemplateRead);
+  r->DeleteContext = utils::SdkCrud(resourceIndexTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -408,7 +409,7 @@ std::shared_ptr<sch::Resource> DataSourceTemplate() {
       r->Schema[k] = ComputedOnly(v);
     }
   }
-  r->ReadContext = dataSourceIndexTemplateRead;
+  r->ReadContext = utils::SdkCrud(dataSourceIndexTemplateRead);
   return r;
 }
 

@@ -74,7 +74,7 @@ fw::attr::Type downsamplingElementType() {
 }
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
-  auto [id, d] = clients::CompositeIdFromStrFw(ID.ValueString());
+  auto [id, d] = clients::CompositeIdFromStr(ID.ValueString());
   if (d.HasError()) return {std::nullopt, d};
   return {id, {}};
 }
@@ -185,16 +185,12 @@ Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& 
   tfModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, plan.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return diags;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "");
-    return diags;
-  }
   auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
   if (idd.HasError()) {
-    diags.Append(utils::FrameworkDiagsFromSDK(idd));
+    diags.Append(idd);
     return diags;
   }
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
@@ -230,13 +226,9 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   tfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "");
-    return;
-  }
   auto [read, rd] = this->read(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
@@ -253,13 +245,9 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   tfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [api, hd] = clients::MaybeNewApiClientFromFrameworkResource(ctx, state.FerriskConnection, client_);
+  auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  if (!api) {
-    diags.AddError("ferrisk client not found", "");
-    return;
-  }
   auto [id, idd] = state.GetID();
   diags.Append(idd);
   if (diags.HasError()) return;
