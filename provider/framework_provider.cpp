@@ -48,8 +48,8 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   // Entries join with the resources that implement them.
   return {
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
-      [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
+      [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
   };
 }
 
