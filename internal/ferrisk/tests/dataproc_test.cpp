@@ -539,8 +539,16 @@ TEST_P(PipewickPipeline, UsernameFromEnvironmentAndValidation) {
     json cfg = {{"pipeline_id", "v"}, {"pipeline", "x"}, {"queue_max_bytes", size}};
     EXPECT_EQ(tfharness::HasError(tf->Plan(fresh, &cfg).diags), !ok) << size;
   }
-  json workers = {{"pipeline_id", "v"}, {"pipeline", "x"}, {"pipeline_workers", 0}};
-  EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &workers).diags));
+  // Enumerations are exact; workers start at one.
+  const std::vector<std::pair<std::string, json>> refused = {{"pipeline_workers", 0},
+                                                             {"queue_type", "disk"},
+                                                             {"queue_type", "Memory"},
+                                                             {"pipeline_ordered", "yes"},
+                                                             {"pipeline_qms_compatibility", "v7"}};
+  for (const auto& [key, value] : refused) {
+    json cfg = {{"pipeline_id", "v"}, {"pipeline", "x"}, {key, value}};
+    EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &cfg).diags)) << key << "=" << value.dump();
+  }
   if (!InProcess()) return;
   setenv("FERRISK_USERNAME", "deployer", 1);
   Instance p{kPipewick, {}, ""};
