@@ -11,9 +11,15 @@
 //     TFSDK_MODEL(aliasModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Filter, "filter"));
 //   };
 //
-// A model's fields must match the object's attributes exactly. Problems become "Value Conversion
-// Error" diagnostics at the path where they were found.
+// A model's fields must match the object's attributes exactly, unless it names a map that holds
+// every other attribute by name (for attributes generated from a table rather than declared):
+//
+//     TFSDK_MODEL_WITH_REST(indexModel, Settings, TFSDK_FIELD(Name, "name"));
+//     std::map<std::string, attr::Value> Settings;
+//
+// Problems become "Value Conversion Error" diagnostics at the path where they were found.
 #include <limits>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -27,6 +33,9 @@
 #define TFSDK_MODEL(Type, ...) \
   using TfsdkSelf = Type;      \
   static auto TfsdkFields() { return std::make_tuple(__VA_ARGS__); }
+#define TFSDK_MODEL_WITH_REST(Type, rest, ...)                     \
+  TFSDK_MODEL(Type, __VA_ARGS__)                                   \
+  static constexpr auto TfsdkRest() { return &TfsdkSelf::rest; }
 
 namespace framework::reflect {
 
@@ -45,6 +54,10 @@ constexpr Field<C, T> MakeField(const char* name, T C::*member) {
 
 template <class T>
 concept Model = requires { T::TfsdkFields(); };
+template <class T>
+concept ModelWithRest = Model<T> && requires(T t) {
+  { t.*(T::TfsdkRest()) } -> std::convertible_to<std::map<std::string, attr::Value>&>;
+};
 template <class T>
 concept FrameworkValue = requires(const T& t, const attr::Value& v) {
   { t.ToAttrValue() } -> std::convertible_to<attr::Value>;
@@ -183,10 +196,23 @@ void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Val
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
       std::set<std::string> attrs;
-      for (const auto& [k, _] : v.Attributes()) attrs.insert(k);
-      std::string mismatch = FieldMismatch(FieldNames<T>(), attrs);
+      const std::set<std::string> fields = FieldNames<T>();
+      for (const auto& [k, _] : v.Attributes()) {
+        if constexpr (ModelWithRest<T>) {
+          if (!fields.count(k)) continue;
+        }
+        attrs.insert(k);
+      }
+      std::string mismatch = FieldMismatch(fields, attrs);
       if (!mismatch.empty()) return AddError(d, p, mismatch);
       const auto& values = v.Attributes();
+      if constexpr (ModelWithRest<T>) {
+        auto& rest = target->*(T::TfsdkRest());
+        rest.clear();
+        for (const auto& [k, e] : values) {
+          if (!fields.count(k)) rest[k] = attr::Value{AttrTypeOf(type, k, e.Type()), e};
+        }
+      }
       std::apply(
           [&](const auto&... f) {
             ((Into(ctx, AttrTypeOf(type, f.name, values.at(f.name).Type()), values.at(f.name), &(target->*(f.member)),
@@ -259,10 +285,22 @@ tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& 
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
       std::set<std::string> attrs;
-      for (const auto& [k, _] : tt.AttributeTypes()) attrs.insert(k);
-      std::string mismatch = FieldMismatch(FieldNames<T>(), attrs);
-      if (!mismatch.empty()) return fail(mismatch);
+      const std::set<std::string> fields = FieldNames<T>();
       std::map<std::string, tftypes::Value> values;
+      for (const auto& [k, at] : tt.AttributeTypes()) {
+        if constexpr (ModelWithRest<T>) {
+          if (!fields.count(k)) {
+            const auto& rest = src.*(T::TfsdkRest());
+            auto it = rest.find(k);
+            if (it == rest.end()) return fail("mismatch between struct and object: no value for " + k + ".");
+            values.emplace(k, From(ctx, it->second, AttrTypeOf(type, k, at), p.AtName(k), d));
+            continue;
+          }
+        }
+        attrs.insert(k);
+      }
+      std::string mismatch = FieldMismatch(fields, attrs);
+      if (!mismatch.empty()) return fail(mismatch);
       std::apply(
           [&](const auto&... f) {
             ((values.emplace(f.name, From(ctx, src.*(f.member), AttrTypeOf(type, f.name, *tt.AttributeType(f.name)),

@@ -661,6 +661,42 @@ struct innerModel {
   TFSDK_MODEL(innerModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Count, "count"));
 };
 
+struct tableModel {
+  types::String Name;
+  std::map<std::string, attr::Value> Generated;
+  TFSDK_MODEL_WITH_REST(tableModel, Generated, TFSDK_FIELD(Name, "name"));
+};
+
+// Attributes generated from a table live in one map; declared fields still must be present.
+TEST(Conversions, ModelWithRestHoldsUndeclaredAttributes) {
+  auto ctx = common::Context::Background();
+  attr::Type t = types::ObjectType{{{"name", types::StringType}, {"a_b", types::Int64Type}, {"c", types::BoolType}}};
+  V raw = V::Object(t.TerraformType(), {{"name", V::String("n")}, {"a_b", V::Number(tf::Number(2))}, {"c", V::Null(tf::Type::Bool())}});
+  tableModel m;
+  diag::Diagnostics d;
+  reflect::Into(ctx, t, raw, &m, path::Path(), {}, &d);
+  ASSERT_FALSE(d.HasError());
+  EXPECT_EQ(m.Name.ValueString(), "n");
+  ASSERT_EQ(m.Generated.size(), 2u);
+  EXPECT_EQ(m.Generated.at("a_b").Raw, V::Number(tf::Number(2)));
+  EXPECT_TRUE(m.Generated.at("c").Raw.IsNull());
+
+  m.Generated.at("c").Raw = V::Bool(true);
+  V back = reflect::From(ctx, m, t, path::Path(), &d);
+  ASSERT_FALSE(d.HasError());
+  EXPECT_EQ(back, V::Object(t.TerraformType(), {{"name", V::String("n")}, {"a_b", V::Number(tf::Number(2))}, {"c", V::Bool(true)}}));
+
+  // Writing needs a value for every attribute; reading needs every declared field.
+  m.Generated.erase("c");
+  reflect::From(ctx, m, t, path::Path(), &d);
+  EXPECT_TRUE(d.HasError());
+  attr::Type without_name = types::ObjectType{{{"c", types::BoolType}}};
+  diag::Diagnostics d2;
+  reflect::Into(ctx, without_name, V::Object(without_name.TerraformType(), {{"c", V::Bool(false)}}), &m, path::Path(), {}, &d2);
+  ASSERT_TRUE(d2.HasError());
+  EXPECT_NE(d2[0].Detail.find("Struct defines fields not found in object: name."), std::string::npos);
+}
+
 TEST(Conversions, RecordsAndValuesByAttributeName) {
   auto ctx = common::Context::Background();
   types::AttrTypes at = {{"name", types::StringType}, {"count", types::Int64Type}};
