@@ -72,7 +72,8 @@ struct settingsTfSet {
   TFSDK_MODEL(settingsTfSet, TFSDK_FIELD(Setting, "setting"));
 };
 
-// The model of one index. The 52 setting attributes are held by attribute name.
+// The model of one index. The 52 setting attributes come from the settings table and are held by
+// attribute name; every other attribute is a field.
 struct tfModel {
   types::String ID;
   types::List FerriskConnection;
@@ -87,6 +88,18 @@ struct tfModel {
   customtypes::Duration MasterTimeout;
   customtypes::Duration Timeout;
   types::List Settings;
+  TFSDK_MODEL_WITH_REST(tfModel, SettingAttributes, TFSDK_FIELD(ID, "id"),
+                        TFSDK_FIELD(FerriskConnection, "ferrisk_connection"), TFSDK_FIELD(Name, "name"),
+                        TFSDK_FIELD(AnalysisAnalyzer, "analysis_analyzer"),
+                        TFSDK_FIELD(AnalysisTokenizer, "analysis_tokenizer"),
+                        TFSDK_FIELD(AnalysisCharFilter, "analysis_char_filter"),
+                        TFSDK_FIELD(AnalysisFilter, "analysis_filter"),
+                        TFSDK_FIELD(AnalysisNormalizer, "analysis_normalizer"), TFSDK_FIELD(Alias, "alias"),
+                        TFSDK_FIELD(Mappings, "mappings"), TFSDK_FIELD(SettingsRaw, "settings_raw"),
+                        TFSDK_FIELD(DeletionProtection, "deletion_protection"),
+                        TFSDK_FIELD(WaitForActiveShards, "wait_for_active_shards"),
+                        TFSDK_FIELD(MasterTimeout, "master_timeout"), TFSDK_FIELD(Timeout, "timeout"),
+                        TFSDK_FIELD(Settings, "settings"));
 
   // The whole object of a plan, state or configuration.
   static std::pair<tfModel, fw::diag::Diagnostics> FromObject(const common::Context& ctx, const fw::attr::Type& type,

@@ -10,27 +10,6 @@ using fw::diag::Diagnostics;
 
 namespace {
 
-// The model's fields other than the settings attributes, by attribute name.
-template <class M, class F>
-void EachField(M& m, F&& f) {
-  f("id", m.ID);
-  f("ferrisk_connection", m.FerriskConnection);
-  f("name", m.Name);
-  f("analysis_analyzer", m.AnalysisAnalyzer);
-  f("analysis_tokenizer", m.AnalysisTokenizer);
-  f("analysis_char_filter", m.AnalysisCharFilter);
-  f("analysis_filter", m.AnalysisFilter);
-  f("analysis_normalizer", m.AnalysisNormalizer);
-  f("alias", m.Alias);
-  f("mappings", m.Mappings);
-  f("settings_raw", m.SettingsRaw);
-  f("deletion_protection", m.DeletionProtection);
-  f("wait_for_active_shards", m.WaitForActiveShards);
-  f("master_timeout", m.MasterTimeout);
-  f("timeout", m.Timeout);
-  f("settings", m.Settings);
-}
-
 std::string TypeNameOf(const tft::Type& t) { return t.FriendlyName(); }
 
 }  // namespace
@@ -39,35 +18,30 @@ std::pair<tfModel, Diagnostics> tfModel::FromObject(const common::Context& ctx, 
                                                     const tft::Value& raw) {
   tfModel m;
   Diagnostics d;
-  const auto& attrs = raw.Attributes();
-  const auto& types_ = type.AttributeTypes();
-  EachField(m, [&](const char* name, auto& field) {
-    fw::reflect::Into(ctx, types_.at(name), attrs.at(name), &field, fw::path::Root(name), {}, &d);
-  });
-  for (const auto& key : allSettingsKeys()) {
-    std::string a = AttributeName(key);
-    m.SettingAttributes[a] = fw::attr::Value{types_.at(a), attrs.at(a)};
+  fw::reflect::Into(ctx, type, raw, &m, fw::path::Path(), {}, &d);
+  if (d.HasError()) return {std::move(m), d};
+  // What is not a field must be a setting of the table.
+  for (const auto& [name, _] : m.SettingAttributes) {
+    bool known = false;
+    for (const auto& key : allSettingsKeys()) known = known || AttributeName(key) == name;
+    if (!known) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
   }
   return {std::move(m), d};
 }
 
 tft::Value tfModel::ToObject(const common::Context& ctx, const fw::attr::Type& type, Diagnostics* d) const {
-  std::map<std::string, tft::Value> out;
-  const auto& types_ = type.AttributeTypes();
-  EachField(*this, [&](const char* name, const auto& field) {
-    out[name] = fw::reflect::From(ctx, field, types_.at(name), fw::path::Root(name), d);
-  });
-  for (const auto& [name, v] : SettingAttributes) out[name] = v.Raw;
-  return tft::Value::Object(type.TerraformType(), std::move(out));
+  return fw::reflect::From(ctx, *this, type, fw::path::Path(), d);
 }
 
 std::pair<fw::attr::Value, bool> tfModel::getFieldValueByTagValue(const std::string& attribute) const {
   auto it = SettingAttributes.find(attribute);
   if (it != SettingAttributes.end()) return {it->second, true};
   std::optional<fw::attr::Value> found;
-  EachField(*this, [&](const char* name, const auto& field) {
-    if (attribute == name) found = field.ToAttrValue();
-  });
+  std::apply(
+      [&](const auto&... f) {
+        ((attribute == f.name ? (void)(found = (this->*(f.member)).ToAttrValue()) : (void)0), ...);
+      },
+      TfsdkFields());
   if (found) return {*found, true};
   return {fw::attr::Value{}, false};
 }
