@@ -18,9 +18,12 @@ nlohmann::json ObjectOrEmpty(const std::string& text) {
 using KeyStack = std::vector<const std::string*>;
 
 fw::path::Path PathOf(const KeyStack& keys) {
-  fw::path::Path p = fw::path::Root("mappings");
-  for (const std::string* k : keys) p = p.AtMapKey(*k);
-  return p;
+  namespace tft = tfplugin::tftypes;
+  std::vector<tft::PathStep> steps;
+  steps.reserve(keys.size() + 1);
+  steps.push_back(tft::PathStep::AttributeName("mappings"));
+  for (const std::string* k : keys) steps.push_back(tft::PathStep::ElementKeyString(*k));
+  return fw::path::Path(tft::AttributePath(std::move(steps)));
 }
 
 void WarnRemoved(const KeyStack& keys, fw::diag::Diagnostics* diags) {
