@@ -221,6 +221,41 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
 }
 
+// A static setting replaces the index only when the index's value really changes.
+TEST_P(Cluster, IndexStaticSettingReplacesOnlyOnARealChange) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "stat"}, {"deletion_protection", false}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));  // the server picks 1 shard
+  ASSERT_TRUE(Terraform::Attr(idx.state, "number_of_shards").is_null());
+
+  struct Case {
+    json shards;
+    std::vector<std::string> replace;
+  };
+  for (const auto& c : std::vector<Case>{{1, {}}, {3, {"number_of_shards"}}}) {
+    json with = cfg;
+    with["number_of_shards"] = c.shards;
+    auto plan = tf->Plan(idx, &with);
+    ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+    EXPECT_EQ(plan.requires_replace, c.replace) << c.shards;
+  }
+
+  // Leaving the configuration keeps the index and its value.
+  json two = cfg;
+  two["name"] = "stat2";
+  two["number_of_shards"] = 2;
+  Instance idx2{kType, {}, ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx2, &two)));
+  json dropped = two;
+  dropped.erase("number_of_shards");
+  tfharness::PlanResult plan;
+  auto d = tf->Apply(idx2, &dropped, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(fake.Count("DELETE", "/stat2"), 0u);
+  EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "stat2").value()["settings"]["index.number_of_shards"], "2");
+}
+
 TEST_P(Cluster, IndexNameRuleSaysWhatIsAllowed) {
   Instance idx{kType, {}, ""};
   json cfg = {{"name", "Upper"}};
