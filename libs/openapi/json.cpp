@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "libs/common/jsonstring.h"
+
 namespace openapi {
 namespace {
 
@@ -178,19 +180,25 @@ template void Writer::JsonT(const nlohmann::json&);
 template void Writer::JsonT(const nlohmann::ordered_json&);
 
 void Writer::RawJSON(std::string_view text) {
+  if (auto deep = common::CheckJsonDepth(text); !deep) {
+    Fail(deep.error());
+    Null();
+    return;
+  }
   try {
     JsonT(nlohmann::ordered_json::parse(text.begin(), text.end()));
   } catch (const nlohmann::json::exception& e) {
-    Fail(common::Error(e.what()));
+    Fail(common::Error(common::Excerpt(e.what())));
     Null();
   }
 }
 
 common::Result<nlohmann::json> ParseJSON(std::string_view text) {
+  if (auto deep = common::CheckJsonDepth(text); !deep) return deep.error();
   try {
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {
-    return common::Error(e.what());
+    return common::Error(common::Excerpt(e.what()));
   }
 }
 

@@ -159,7 +159,7 @@ class Client : public Interface,
   int maxRetries_ = 0;
   RetryOnErrorFunc retryOnError_;
   RetryBackoffFunc retryBackoff_;
-  std::chrono::nanoseconds discoverNodesInterval_{0};
+  [[maybe_unused]] std::chrono::nanoseconds discoverNodesInterval_{0};  // the timer set up in New uses the config's copy
   bool compressRequestBody_ = false;
   int compressRequestBodyLevel_ = 0;
   std::shared_ptr<gzipCompressor> gzipCompressor_;

@@ -158,7 +158,13 @@ void Log(const common::Context& ctx, const std::string& msg, const std::string& 
   tfplugin::tflog::Debug(ctx, msg, {{"tf_resource_type", type}});
 }
 
-std::string TypeNameOf(const void* p, const std::type_info& t) { return p ? reflect::TypeName(t) : "<nil>"; }
+// Dynamic type name of the object `p` points to.
+template <class T>
+std::string TypeNameOf(const std::shared_ptr<T>& p) {
+  if (!p) return "<nil>";
+  const T& obj = *p;
+  return reflect::TypeName(typeid(obj));
+}
 
 tfsdk::State NullState(const Server::Entry& e) {
   return tfsdk::State(e.Def->Type, tftypes::Value::Null(e.Def->Type.TerraformType()));
@@ -206,7 +212,7 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
       r->Metadata(ctx, {typeName_}, &m);
       if (m.TypeName.empty()) {
         initDiags_.AddError("Resource Type Name Missing",
-                            "The " + TypeNameOf(r.get(), typeid(*r)) +
+                            "The " + TypeNameOf(r) +
                                 " Resource returned an empty string from the Metadata method. This is always an issue "
                                 "with the provider and should be reported to the provider developers.");
         continue;
@@ -233,7 +239,7 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
       ds->Metadata(ctx, {typeName_}, &m);
       if (m.TypeName.empty()) {
         initDiags_.AddError("Data Source Type Name Missing",
-                            "The " + TypeNameOf(ds.get(), typeid(*ds)) +
+                            "The " + TypeNameOf(ds) +
                                 " DataSource returned an empty string from the Metadata method. This is always an issue "
                                 "with the provider and should be reported to the provider developers.");
         continue;

@@ -304,6 +304,11 @@ TEST(Codec, WrongKindFailsTheWholeBody) {
     ASSERT_FALSE(st.ok()) << c.body;
     EXPECT_NE(st.error().message().find(c.want), std::string::npos) << c.body << ": " << st.error().message();
   }
+  // Nesting too deep to walk safely is refused before parsing.
+  Sample deep;
+  auto st = openapi::Unmarshal("{\"tags\":" + std::string(600, '[') + std::string(600, ']') + "}", deep);
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), "JSON nested deeper than 512 levels");
 }
 
 // Declaration order and additional properties, for records of other families.
