@@ -1,5 +1,7 @@
 #include "generated/connectors/connectors.gen.h"
 
+#include "libs/common/jsonstring.h"
+
 #define DESCRIBE(R, members)                                                                       \
   const ::openapi::RecordDesc& R::Describe() {                                                     \
     using Self = R;                                                                                \
@@ -153,6 +155,7 @@ common::Status ConnectorResponseProperties::WriteJSON(openapi::Writer& w) const 
   return w.status();
 }
 common::Status ConnectorResponseProperties::UnmarshalJSON(std::string_view text) {
+  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
   if (!nlohmann::json::accept(text.begin(), text.end())) return common::Error("invalid character in JSON text");
   raw_ = std::string(text);
   return {};

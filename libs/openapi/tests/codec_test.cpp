@@ -274,7 +274,7 @@ TEST(Codec, NullAndMissingKeys) {
 
 TEST(Codec, WrongKindFailsTheWholeBody) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* want;  // a part of the error text
   };
   std::vector<Case> cases = {
@@ -297,6 +297,7 @@ TEST(Codec, WrongKindFailsTheWholeBody) {
       {R"({"byName":[]})", "map"},
       {R"([1,2])", "Sample"},
       {R"({"zeta":)", "parse error"},
+      {std::string(600, '[') + std::string(600, ']'), "512"},
   };
   for (const auto& c : cases) {
     Sample s;
