@@ -167,10 +167,10 @@ common::Result<std::string> ConnectorResponseProperties::Discriminator() const {
   auto v = openapi::ParseJSON(*raw_);
   if (!v.ok()) return v.error();
   if (v->is_null()) return std::string();
-  if (!v->is_object()) return common::Error(std::string("json: cannot unmarshal ") + openapi::KindName(*v) + " into Go value of type struct");
+  if (!v->is_object()) return common::Error(std::string("json: cannot unmarshal ") + openapi::KindName(*v) + " into value of type struct");
   auto it = v->find("connector_type_id");
   if (it == v->end() || it->is_null()) return std::string();
-  if (!it->is_string()) return common::Error("json: cannot unmarshal " + std::string(openapi::KindName(*it)) + " into Go struct field .connector_type_id of type string");
+  if (!it->is_string()) return common::Error("json: cannot unmarshal " + std::string(openapi::KindName(*it)) + " into field connector_type_id of type string");
   return it->get<std::string>();
 }
 

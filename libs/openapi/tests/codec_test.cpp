@@ -278,7 +278,7 @@ TEST(Codec, WrongKindFailsTheWholeBody) {
     const char* want;  // a part of the error text
   };
   std::vector<Case> cases = {
-      {R"({"zeta":5})", "cannot unmarshal number 5 into Go value of type string"},
+      {R"({"zeta":5})", "cannot unmarshal number 5 into value of type string"},
       {R"({"count":"5"})", "cannot unmarshal string"},
       {R"({"count":1.5})", "int32"},
       {R"({"count":1e2})", "int32"},
