@@ -66,7 +66,9 @@ int main(int argc, char** argv) {
     if (!openapi::Unmarshal(text, back).ok()) std::abort();
     sink += back.Actions->size();
   });
-  std::printf("rule with %d actions (%zu bytes): encode %.1f us/call, decode %.1f us/call (%zu)\n", actions, text.size(),
-              enc, dec, sink % 10);
+  // The share of decoding that is the JSON text parse alone.
+  double parse = MedianMicros(7, 200, [&] { sink += nlohmann::json::parse(text).size(); });
+  std::printf("rule with %d actions (%zu bytes): encode %.1f us/call, decode %.1f us/call (of which JSON parse %.1f) (%zu)\n",
+              actions, text.size(), enc, dec, parse, sink % 10);
   return 0;
 }

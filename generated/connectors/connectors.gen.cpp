@@ -1,5 +1,7 @@
 #include "generated/connectors/connectors.gen.h"
 
+#include "libs/common/jsonstring.h"
+
 #define DESCRIBE(R, members)                                                                       \
   const ::openapi::RecordDesc& R::Describe() {                                                     \
     using Self = R;                                                                                \
@@ -153,6 +155,7 @@ common::Status ConnectorResponseProperties::WriteJSON(openapi::Writer& w) const 
   return w.status();
 }
 common::Status ConnectorResponseProperties::UnmarshalJSON(std::string_view text) {
+  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
   if (!nlohmann::json::accept(text.begin(), text.end())) return common::Error("invalid character in JSON text");
   raw_ = std::string(text);
   return {};
@@ -164,10 +167,10 @@ common::Result<std::string> ConnectorResponseProperties::Discriminator() const {
   auto v = openapi::ParseJSON(*raw_);
   if (!v.ok()) return v.error();
   if (v->is_null()) return std::string();
-  if (!v->is_object()) return common::Error(std::string("json: cannot unmarshal ") + openapi::KindName(*v) + " into Go value of type struct");
+  if (!v->is_object()) return common::Error(std::string("json: cannot unmarshal ") + openapi::KindName(*v) + " into value of type struct");
   auto it = v->find("connector_type_id");
   if (it == v->end() || it->is_null()) return std::string();
-  if (!it->is_string()) return common::Error("json: cannot unmarshal " + std::string(openapi::KindName(*it)) + " into Go struct field .connector_type_id of type string");
+  if (!it->is_string()) return common::Error("json: cannot unmarshal " + std::string(openapi::KindName(*it)) + " into field connector_type_id of type string");
   return it->get<std::string>();
 }
 

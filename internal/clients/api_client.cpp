@@ -191,7 +191,9 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   auto http = NewPravineHTTPClient(cfg.Pravine);
   if (!http.ok()) return http.error();
   auto conn = buildConnectorsClient(cfg, *http);
-  if (!conn.ok()) return common::Wrap("cannot create Pravine connectors client", conn.error());
+  if (!conn.ok()) {
+    return common::Error("cannot create Pravine connectors client: [" + conn.error().message() + "]", conn.error());
+  }
   holder->alerting_ = buildGeneratedClient(cfg, *http, alerting::NewAPIClient).AlertingAPI;
   holder->slo_ = buildGeneratedClient(cfg, *http, slo::NewAPIClient).SloAPI;
   holder->connectors_ = *conn;

@@ -210,7 +210,8 @@ using ModelDecoder = common::Status (*)(std::string_view body, std::string_view 
 template <class T>
 common::Status Decode(std::string_view body, std::string_view content_type, T& target) {
   if (body.empty()) return {};
-  if (IsXMLContentType(content_type)) return common::Error("undefined response type");
+  // No operation of these APIs answers in XML.
+  if (IsXMLContentType(content_type)) return common::Error("xml answers are not supported");
   if (!IsJSONContentType(content_type)) return common::Error("undefined response type");
   if constexpr (std::is_same_v<T, std::string>) {
     target = std::string(body);

@@ -1,5 +1,7 @@
 #include "libs/openapi/json.h"
 
+#include "libs/common/jsonstring.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,29 +26,6 @@ std::string FormatShortest(F v, F low, F high) {
   std::chars_format fmt = (a != 0 && (a < low || a >= high)) ? std::chars_format::scientific : std::chars_format::fixed;
   auto r = std::to_chars(buf, buf + sizeof buf, v, fmt);
   return CleanExponent(std::string(buf, r.ptr));
-}
-
-void AppendHex4(std::string& out, unsigned v) {
-  static const char* hex = "0123456789abcdef";
-  out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += hex[(v >> shift) & 0xF];
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0.
-size_t Utf8Len(std::string_view s, size_t i) {
-  unsigned char c = s[i];
-  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (n <= 1 || i + n > s.size()) return n == 1 ? 1 : 0;
-  uint32_t cp = c & (0x7F >> n);
-  for (size_t k = 1; k < n; ++k) {
-    unsigned char cc = s[i + k];
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  if ((n == 2 && cp < 0x80) || (n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
-    return 0;
-  return n;
 }
 
 bool IsLeap(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -99,43 +78,7 @@ void Writer::Float64(double v) {
   out_ += FormatFloat64(v);
 }
 
-void Writer::String(std::string_view s) {
-  out_ += '"';
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = s[i];
-    if (c < 0x80) {
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '<': case '>': case '&': AppendHex4(out_, c); break;
-        default:
-          if (c < 0x20) AppendHex4(out_, c);
-          else out_ += static_cast<char>(c);
-      }
-      ++i;
-      continue;
-    }
-    size_t n = Utf8Len(s, i);
-    if (n == 0) {
-      out_ += "\\ufffd";
-      ++i;
-      continue;
-    }
-    if (n == 3 && c == 0xE2 && static_cast<unsigned char>(s[i + 1]) == 0x80 &&
-        (static_cast<unsigned char>(s[i + 2]) == 0xA8 || static_cast<unsigned char>(s[i + 2]) == 0xA9)) {
-      AppendHex4(out_, static_cast<unsigned char>(s[i + 2]) == 0xA8 ? 0x2028 : 0x2029);
-    } else {
-      out_.append(s.substr(i, n));
-    }
-    i += n;
-  }
-  out_ += '"';
-}
+void Writer::String(std::string_view s) { common::AppendJsonString(out_, s, common::kGoJsonStyle); }
 
 template <class J>
 void Writer::JsonT(const J& v) {
@@ -180,7 +123,7 @@ template void Writer::JsonT(const nlohmann::json&);
 template void Writer::JsonT(const nlohmann::ordered_json&);
 
 void Writer::RawJSON(std::string_view text) {
-  if (auto deep = common::CheckJsonDepth(text); !deep) {
+  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) {
     Fail(deep.error());
     Null();
     return;
@@ -194,7 +137,8 @@ void Writer::RawJSON(std::string_view text) {
 }
 
 common::Result<nlohmann::json> ParseJSON(std::string_view text) {
-  if (auto deep = common::CheckJsonDepth(text); !deep) return deep.error();
+  // Nesting is bounded before parsing: the readers and writers walk values recursively.
+  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
   try {
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {

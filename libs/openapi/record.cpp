@@ -9,7 +9,7 @@ namespace detail {
 common::Error TypeError(const nlohmann::json& v, std::string_view type) {
   std::string what = KindName(v);
   if (v.is_number()) what += " " + v.dump();
-  return common::Error("json: cannot unmarshal " + what + " into Go value of type " + std::string(type));
+  return common::Error("json: cannot unmarshal " + what + " into value of type " + std::string(type));
 }
 
 }  // namespace detail

@@ -274,11 +274,11 @@ TEST(Codec, NullAndMissingKeys) {
 
 TEST(Codec, WrongKindFailsTheWholeBody) {
   struct Case {
-    const char* body;
+    std::string body;
     const char* want;  // a part of the error text
   };
   std::vector<Case> cases = {
-      {R"({"zeta":5})", "cannot unmarshal number 5 into Go value of type string"},
+      {R"({"zeta":5})", "cannot unmarshal number 5 into value of type string"},
       {R"({"count":"5"})", "cannot unmarshal string"},
       {R"({"count":1.5})", "int32"},
       {R"({"count":1e2})", "int32"},
@@ -297,6 +297,7 @@ TEST(Codec, WrongKindFailsTheWholeBody) {
       {R"({"byName":[]})", "map"},
       {R"([1,2])", "Sample"},
       {R"({"zeta":)", "parse error"},
+      {std::string(600, '[') + std::string(600, ']'), "512"},
   };
   for (const auto& c : cases) {
     Sample s;

@@ -1,0 +1,92 @@
+#pragma once
+// An in-process fake of Pravine's REST APIs for tests: a real HTTP server on 127.0.0.1 that answers
+// as the dashboard application does for the objects the provider manages.
+//
+// - Space-scoped paths: "/s/<space>/api/..." and, for the default space, "/api/...".
+// - Credentials checked on every request: basic authentication of the configured user, or
+//   "ApiKey <key>"; anything else is 401 with Pravine's error body.
+// - "pvn-xsrf" required on changing requests (POST, PUT, DELETE): 400 when missing.
+// - GET /api/status reports the configured version.
+// - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
+//   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
+//   never answered) and SLOs ("/api/observability/slos"); 404 bodies for missing objects, 400 for
+//   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
+// - Fault injection (status, delay) and a record of every request.
+//
+// Error bodies: {"statusCode":N,"error":"<reason phrase>","message":"..."}.
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace fakepravine {
+
+using Json = nlohmann::json;
+
+inline constexpr const char* kRule = "alerting_rule";
+inline constexpr const char* kConnector = "connector";
+inline constexpr const char* kSlo = "slo";
+
+struct Request {
+  std::string method;
+  std::string path;  // as sent, without the query
+  std::string query;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  int status = 0;
+
+  std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
+};
+
+// For the next `times` requests that match `method` ("" = any) and whose path contains `path`.
+struct Fault {
+  std::string method;
+  std::string path;
+  int times = 1;
+  std::chrono::milliseconds delay{0};
+  int status = 0;    // 0: answer normally (after the delay)
+  std::string body;  // empty: Pravine's error body for the status
+};
+
+struct Options {
+  std::string username = "elastic";
+  std::string password = "changeme";
+  std::string api_key;  // accepted as "ApiKey <api_key>" when not empty
+  std::string version = "8.17.0";
+};
+
+class Server {
+ public:
+  Server();
+  explicit Server(Options options);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  std::string Url() const;
+  int Port() const;
+  void Stop();
+
+  void SetVersion(const std::string& version);
+
+  std::optional<Json> Object(const std::string& kind, const std::string& space, const std::string& id) const;
+  void PutObject(const std::string& kind, const std::string& space, const std::string& id, Json doc);
+  std::vector<std::string> Ids(const std::string& kind, const std::string& space) const;
+
+  void AddFault(Fault fault);
+  std::vector<Request> Requests() const;
+  void ClearRequests();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fakepravine

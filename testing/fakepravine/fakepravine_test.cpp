@@ -1,0 +1,171 @@
+// The fake Pravine driven by the generated clients as the provider drives Pravine: rules,
+// connectors and SLOs through create, read, update and delete, and the fake's refusals and faults.
+#include <gtest/gtest.h>
+
+#include "generated/alerting/client.h"
+#include "generated/connectors/connectors.gen.h"
+#include "generated/slo/client.h"
+#include "testing/fakepravine/fakepravine.h"
+
+namespace {
+
+struct FakePravine : ::testing::Test {
+  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "k3y", "8.17.0"}};
+  common::Context bg = common::Context::Background();
+};
+
+TEST_F(FakePravine, AlertingRuleLifecycle) {
+  alerting::Configuration cfg;
+  cfg.Servers = {{fake.Url(), "", {}}};
+  auto client = alerting::NewAPIClient(cfg);
+  auto ctx = bg.WithValue(alerting::ContextAPIKeys,
+                          std::map<std::string, alerting::APIKey>{{"apiKeyAuth", {"k3y", "ApiKey"}}});
+  auto& api = *client.AlertingAPI;
+
+  alerting::CreateRuleRequest rule;
+  rule.Name = "errors";
+  rule.Consumer = "alerts";
+  rule.RuleTypeId = ".es-query";
+  rule.Schedule.Interval = "1m";
+  rule.Params = alerting::Json{{"size", 100}};
+  auto created = api.CreateRuleId(ctx, "team-a", "r/1").PvnXsrf("true").Body(rule).Execute();
+  ASSERT_TRUE(created.ok()) << created.Err->Message() << " " << created.Response->body;
+  EXPECT_EQ(created.Result->Id, "r/1");
+  EXPECT_TRUE(created.Result->Enabled);
+  EXPECT_TRUE(fake.Object(fakepravine::kRule, "team-a", "r/1"));
+
+  auto again = api.CreateRuleId(ctx, "team-a", "r/1").PvnXsrf("true").Body(rule).Execute();
+  ASSERT_TRUE(again.Err);
+  EXPECT_EQ(again.Response->status_code, 409);
+
+  alerting::UpdateRuleRequest upd;
+  upd.Name = "errors v2";
+  upd.Schedule.Interval = "5m";
+  upd.Params = alerting::Json::object();
+  auto updated = api.UpdateRule(ctx, "r/1", "team-a").PvnXsrf("true").Body(upd).Execute();
+  ASSERT_TRUE(updated.ok());
+  EXPECT_EQ(updated.Result->Name, "errors v2");
+  ASSERT_TRUE(api.DisableRule(ctx, "r/1", "team-a").PvnXsrf("true").Execute().ok());
+  EXPECT_FALSE(api.GetRule(ctx, "r/1", "team-a").Execute().Result->Enabled);
+  ASSERT_TRUE(api.DeleteRule(ctx, "r/1", "team-a").PvnXsrf("true").Execute().ok());
+  auto gone = api.GetRule(ctx, "r/1", "team-a").Execute();
+  ASSERT_TRUE(gone.Err);
+  EXPECT_EQ(gone.Response->status_code, 404);
+  EXPECT_TRUE(gone.Err->ModelAs<alerting::Model404Response>());
+
+  // The default space has no prefix; spaces are apart.
+  auto in_default = api.CreateRule(ctx, "default").PvnXsrf("true").Body(rule).Execute();
+  ASSERT_TRUE(in_default.ok());
+  EXPECT_EQ(fake.Ids(fakepravine::kRule, "default").size(), 1u);
+  EXPECT_TRUE(fake.Ids(fakepravine::kRule, "team-a").empty());
+}
+
+TEST_F(FakePravine, SloLifecycle) {
+  slo::Configuration cfg;
+  cfg.Servers = {{fake.Url(), "", {}}};
+  auto client = slo::NewAPIClient(cfg);
+  auto ctx = bg.WithValue(slo::ContextBasicAuth, slo::BasicAuth{"elastic", "changeme"});
+  auto& api = *client.SloAPI;
+  slo::CreateSloRequest req;
+  req.Name = "availability";
+  req.BudgetingMethod = "occurrences";
+  req.TimeWindow = {"30d", "rolling"};
+  req.Objective.Target = 0.999;
+  slo::IndicatorPropertiesCustomPql pql;
+  pql.Type = "sli.pql.custom";
+  pql.Params.Index = "logs-*";
+  pql.Params.Good = "status:ok";
+  pql.Params.Total = "*";
+  pql.Params.TimestampField = "@timestamp";
+  req.Indicator.IndicatorPropertiesCustomPql = pql;
+  auto created = api.CreateSloOp(ctx, "default").PvnXsrf("true").Body(req).Execute();
+  ASSERT_TRUE(created.ok()) << created.Response->body;
+  auto got = api.GetSloOp(ctx, "default", created.Result->Id).PvnXsrf("true").Execute();
+  ASSERT_TRUE(got.ok()) << got.Err->Message();
+  ASSERT_TRUE(got.Result->Indicator.IndicatorPropertiesCustomPql);
+  EXPECT_EQ(got.Result->Indicator.IndicatorPropertiesCustomPql->Params.Good, "status:ok");
+  EXPECT_EQ(*got.Result->Settings.SyncDelay, "1m");
+  slo::UpdateSloRequest upd;
+  upd.Name = "availability v2";
+  auto updated = api.UpdateSloOp(ctx, "default", created.Result->Id).PvnXsrf("true").Body(upd).Execute();
+  ASSERT_TRUE(updated.ok());
+  EXPECT_EQ(updated.Result->Name, "availability v2");
+  ASSERT_TRUE(api.DeleteSloOp(ctx, "default", created.Result->Id).PvnXsrf("true").Execute().ok());
+  auto gone = api.GetSloOp(ctx, "default", created.Result->Id).PvnXsrf("true").Execute();
+  EXPECT_EQ(gone.Response->status_code, 404);
+  EXPECT_TRUE(gone.Err->ModelAs<slo::Model404Response>());
+}
+
+TEST_F(FakePravine, ConnectorLifecycle) {
+  auto client = *connectors::NewClient(fake.Url(), {connectors::WithRequestEditorFn([](const common::Context&, connectors::Request& r) {
+                                          r.header.Set("Authorization", "ApiKey k3y");
+                                          return common::Status();
+                                        })});
+  connectors::CreateConnectorRequestWebhook hook;
+  hook.Name = "hook";
+  hook.ConnectorTypeId = ".webhook";
+  hook.Config.Url = "https://example.invalid/hook";
+  hook.Secrets = connectors::Json{{"password", "s3cret"}};
+  connectors::CreateConnectorParams xsrf{"true"};
+  auto rsp = client.CreateConnectorWithBody(bg, "default", &xsrf, "application/json", *openapi::Marshal(hook));
+  ASSERT_TRUE(rsp.ok());
+  auto created = connectors::ParseCreateConnectorResponse(*rsp);
+  ASSERT_TRUE(created.ok() && created->JSON200) << rsp->body;
+  auto value = created->JSON200->ValueByDiscriminator();
+  ASSERT_TRUE(value.ok());
+  auto webhook = std::any_cast<connectors::ConnectorResponsePropertiesWebhook>(*value);
+  EXPECT_EQ(webhook.Config.Url, "https://example.invalid/hook");
+  EXPECT_EQ(created->Body.find("s3cret"), std::string::npos);  // secrets never answered
+
+  auto list = connectors::ParseGetConnectorsResponse(*client.GetConnectors(bg, "default"));
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->JSON200->size(), 1u);
+  connectors::DeleteConnectorParams del{"true"};
+  auto deleted = connectors::ParseDeleteConnectorResponse(*client.DeleteConnector(bg, "default", webhook.Id, &del));
+  EXPECT_EQ(deleted->StatusCode(), 204);
+  auto missing = connectors::ParseGetConnectorResponse(*client.GetConnector(bg, "default", webhook.Id));
+  ASSERT_TRUE(missing.ok());
+  EXPECT_TRUE(missing->JSON404);
+}
+
+TEST_F(FakePravine, RefusalsStatusAndFaults) {
+  alerting::Configuration cfg;
+  cfg.Servers = {{fake.Url(), "", {}}};
+  auto client = alerting::NewAPIClient(cfg);
+  auto& api = *client.AlertingAPI;
+  auto basic = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"elastic", "changeme"});
+  auto wrong = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"elastic", "nope"});
+
+  auto denied = api.GetRule(wrong, "r", "default").Execute();
+  EXPECT_EQ(denied.Response->status_code, 401);
+  EXPECT_TRUE(denied.Err->ModelAs<alerting::Model401Response>());
+  // A changing request without "pvn-xsrf" (sent here by the connectors client without params).
+  auto conn = *connectors::NewClient(fake.Url());
+  auto no_xsrf = conn.DeleteConnector(bg, "default", "x", nullptr,
+                                      {[](const common::Context&, connectors::Request& r) {
+                                        quenmartransport::SetBasicAuth(r, "elastic", "changeme");
+                                        return common::Status();
+                                      }});
+  ASSERT_TRUE(no_xsrf.ok());
+  EXPECT_EQ(no_xsrf->status_code, 400);
+  EXPECT_NE(no_xsrf->body.find("pvn-xsrf"), std::string::npos);
+
+  fake.AddFault({"GET", "/api/alerting/rule/", 1, std::chrono::milliseconds(50), 503, ""});
+  auto start = std::chrono::steady_clock::now();
+  auto faulted = api.GetRule(basic, "r", "default").Execute();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(faulted.Response->status_code, 503);
+  EXPECT_EQ(api.GetRule(basic, "r", "default").Execute().Response->status_code, 404);  // the fault is spent
+
+  // The status API.
+  fake.SetVersion("9.0.1");
+  quenmartransport::Request req;
+  req.url = *quenmartransport::URL::Parse(fake.Url() + "/api/status");
+  quenmartransport::SetBasicAuth(req, "elastic", "changeme");
+  auto status = quenmartransport::DefaultTransport()->RoundTrip(req);
+  ASSERT_TRUE(status.ok());
+  EXPECT_EQ(nlohmann::json::parse(status->body)["version"]["number"], "9.0.1");
+  EXPECT_EQ(fake.Requests().back().path, "/api/status");
+}
+
+}  // namespace

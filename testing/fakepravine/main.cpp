@@ -1,0 +1,38 @@
+// The fake Pravine as a process of its own: it listens on a free loopback port, prints its URL on
+// the first stdout line and runs until SIGTERM or SIGINT, or until the process that started it ends.
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+
+#include "testing/fakepravine/fakepravine.h"
+
+int main(int argc, char** argv) {
+  fakepravine::Options opts;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string a = argv[i];
+    if (a == "--username") opts.username = argv[i + 1];
+    else if (a == "--password") opts.password = argv[i + 1];
+    else if (a == "--api-key") opts.api_key = argv[i + 1];
+    else if (a == "--version") opts.version = argv[i + 1];
+    else {
+      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z]\n";
+      return 2;
+    }
+  }
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  if (getppid() == 1) return 1;
+  fakepravine::Server server(opts);
+  std::cout << server.Url() << std::endl;
+  int sig = 0;
+  sigwait(&set, &sig);
+  server.Stop();
+  return 0;
+}
