@@ -41,6 +41,8 @@ bool IsSpace(const std::string& s) {
 
 Result StringIsJSON(const Dyn& v, const std::string& k) {
   if (v.kind() != Dyn::Kind::String) return NotString(k);
+  // The empty text passes, as an attribute left empty does; its reader decides what it means.
+  if (v.AsString().empty()) return {};
   if (auto deep = common::CheckJsonDepth(v.AsString()); !deep) {
     return {{}, {GoQuote(k) + " contains an invalid JSON: " + deep.error().message()}};
   }

@@ -16,6 +16,7 @@ struct Case {
 TEST(ValidationTest, MessagesTable) {
   const std::vector<Case> cases = {
       {"json ok", StringIsJSON, Dyn(R"({"a":1})"), {}},
+      {"json empty text", StringIsJSON, Dyn(""), {}},
       {"json not string", StringIsJSON, Dyn(1), {"expected type of k to be string"}},
       {"len ok", StringLenBetween(1, 3), Dyn("abc"), {}},
       {"len long", StringLenBetween(1, 3), Dyn("abcd"), {"expected length of k to be in the range (1 - 3), got abcd"}},
