@@ -46,6 +46,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
       {"orvalis_ferrisk_enrich_policy", enrich::DataSourceEnrichPolicy()},
   };
+  for (auto& [name, d] : ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
   p->ResourcesMap = {
       {"orvalis_ferrisk_security_user", security::ResourceUser()},
       {"orvalis_ferrisk_security_role", security::ResourceRole()},
