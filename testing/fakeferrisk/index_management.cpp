@@ -91,30 +91,6 @@ std::vector<std::string> Select(Store& store, const std::string& kind, const std
 
 // ---- template bodies ----------------------------------------------------------------------------
 
-std::optional<Reply> NormalizeTemplateAlias(const std::string& name, const Json& in, Json& out) {
-  out = Json::object();
-  if (!in.is_object()) return ErrorReply(400, "x_content_parse_exception", "[alias] failed to parse field [" + name + "]");
-  for (const auto& [k, v] : in.items()) {
-    if (k == "filter") {
-      if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[alias] filter must be an object");
-      out["filter"] = v;
-    } else if (k == "routing") {
-      out["index_routing"] = SettingString(v);
-      out["search_routing"] = SettingString(v);
-    } else if (k == "index_routing" || k == "search_routing") {
-      out[k] = SettingString(v);
-    } else if (k == "is_write_index" || k == "is_hidden") {
-      if (!v.is_boolean()) return ErrorReply(400, "illegal_argument_exception", "[" + k + "] must be a boolean");
-      out[k] = v;
-    } else {
-      return ErrorReply(400, "x_content_parse_exception", "[alias] unknown field [" + k + "]");
-    }
-  }
-  if (in.contains("index_routing")) out["index_routing"] = SettingString(in["index_routing"]);
-  if (in.contains("search_routing")) out["search_routing"] = SettingString(in["search_routing"]);
-  return std::nullopt;
-}
-
 // The "template" member: settings nested under "index" with string values, aliases normalised.
 std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle_ok) {
   if (!in.is_object()) return ErrorReply(400, "x_content_parse_exception", "[template] must be an object");
@@ -141,7 +117,7 @@ std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[aliases] must be an object");
       Json aliases = Json::object();
       for (const auto& [a, def] : v.items()) {
-        if (auto e = NormalizeTemplateAlias(a, def, aliases[a])) return e;
+        if (auto e = NormalizeAlias(a, def, aliases[a])) return e;
       }
       out["aliases"] = aliases;
     } else if (k == "lifecycle" && lifecycle_ok) {

@@ -230,31 +230,6 @@ bool IsStaticSetting(const std::string& key) {
   return key.rfind("index.sort.", 0) == 0 || key.rfind("index.analysis.", 0) == 0;
 }
 
-std::optional<Reply> NormalizeAlias(const std::string& name, const Json& in, Json& out) {
-  out = Json::object();
-  if (in.is_null()) return std::nullopt;
-  if (!in.is_object()) return ErrorReply(400, "illegal_argument_exception", "alias [" + name + "] must be an object");
-  for (const auto& [k, v] : in.items()) {
-    if (k == "filter") {
-      if (!v.is_object()) return ErrorReply(400, "illegal_argument_exception", "failed to parse filter for alias [" + name + "]");
-      out["filter"] = v;
-    } else if (k == "routing") {
-      out["index_routing"] = SettingString(v);
-      out["search_routing"] = SettingString(v);
-    } else if (k == "index_routing" || k == "search_routing") {
-      out[k] = SettingString(v);
-    } else if (k == "is_write_index" || k == "is_hidden") {
-      if (!v.is_boolean()) return ErrorReply(400, "illegal_argument_exception", "[" + k + "] must be a boolean");
-      out[k] = v;
-    } else {
-      return ErrorReply(400, "x_content_parse_exception", "[alias] unknown field [" + k + "]");
-    }
-  }
-  // Given both ways, the specific ones win.
-  if (in.contains("index_routing")) out["index_routing"] = SettingString(in["index_routing"]);
-  if (in.contains("search_routing")) out["search_routing"] = SettingString(in["search_routing"]);
-  return std::nullopt;
-}
 
 std::optional<Reply> CheckAliasName(Store& store, const std::string& alias) {
   if (auto p = NameProblem(alias); !p.empty())

@@ -23,6 +23,10 @@ bool IsTimeValue(const std::string& v);
 // Checks the query parameters given as time values; sets `error` on a bad one.
 void CheckTimeParams(const Call& call, const std::vector<std::string>& names, std::optional<Reply>& error);
 
+// An alias definition in its stored form: "routing" becomes index and search routing, the
+// specific ones win; unknown members and values of the wrong kind are the server's 400.
+std::optional<Reply> NormalizeAlias(const std::string& name, const Json& in, Json& out);
+
 // The server's request validation error: "Validation Failed: 1: <problem>;".
 Reply Validation(const std::string& problem);
 
