@@ -265,8 +265,7 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
     auto parsed = utils::DecodeFreeValue(m.AsString());
     if (!parsed.ok()) return {models::Policy{}, utils::FromErr(parsed.error())};
     if (!parsed->is_object()) {
-      return {models::Policy{}, utils::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
-                                                  " into Go value of type map[string]interface {}")};
+      return {models::Policy{}, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
     }
     p.Metadata = std::move(*parsed);
   }

@@ -38,8 +38,7 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
   auto parsed = utils::DecodeFreeValue(m.AsString());
   if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
   if (!parsed->is_object()) {
-    return {nullptr, utils::Errorf("json: cannot unmarshal " + std::string(parsed->type_name()) +
-                                       " into Go value of type map[string]interface {}")};
+    return {nullptr, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
   }
   return {std::move(*parsed), {}};
 }

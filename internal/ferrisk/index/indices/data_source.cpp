@@ -100,7 +100,7 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
       const std::string s = v.get<std::string>();
       if (yes.count(s)) return {tft::Value::Bool(true), d};
       if (no.count(s)) return {tft::Value::Bool(false), d};
-      return fail("failed to convert setting to bool", "expected setting to be a bool but it was a string. Attempted to parse it but got strconv.ParseBool: parsing \"" + s + "\": invalid syntax");
+      return fail("failed to convert setting to bool", "expected setting to be a bool but it was a string. Attempted to parse it but got \"" + s + "\" is not a boolean");
     }
     return fail("failed to convert setting to bool", "expected setting to be a bool but got " + PlainText(v));
   }
@@ -113,7 +113,7 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
       if (b != e && *b == '+') ++b;
       auto [p, ec] = std::from_chars(b, e, n);
       if (b != e && ec == std::errc() && p == e) return {tft::Value::Number(tft::Number(n)), d};
-      return fail("failed to convert setting to int", "expected setting to be an int but it was a string. Attempted to parse it but got strconv.ParseInt: parsing \"" + s + "\": " + (ec == std::errc::result_out_of_range ? "value out of range" : "invalid syntax"));
+      return fail("failed to convert setting to int", "expected setting to be an int but it was a string. Attempted to parse it but got \"" + s + "\" is " + (ec == std::errc::result_out_of_range ? "out of the 64-bit range" : "not a decimal integer"));
     }
     return fail("failed to convert setting to int", "expected setting to be a int but got " + PlainText(v));
   }
