@@ -425,6 +425,14 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
                                     .Description = "The DateTime of the last modification."}},
       {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
   };
+  // Every put stamps a new date: a planned change leaves it unknown instead of promising the old one.
+  r->CustomizeDiff = [](const common::Context&, sch::ResourceDiff& d, const sch::Meta&) -> common::Status {
+    if (d.Id().empty()) return {};
+    for (const auto& [key, s] : d.GetRawConfig().Type().AttributeTypes()) {
+      if (key != "modified_date" && key != "id" && d.HasChange(key)) return d.SetNewComputed("modified_date");
+    }
+    return {};
+  };
   r->CreateContext = utils::SdkCrud(resourceIlmPut);
   r->UpdateContext = utils::SdkCrud(resourceIlmPut);
   r->ReadContext = utils::SdkCrud(resourceIlmRead);
