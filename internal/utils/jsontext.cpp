@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
 

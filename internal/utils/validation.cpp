@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "libs/framework/providerserver/engine.h"
 #include "libs/tfplugin/tflog/tflog.h"
 #include "libs/tfplugin/tfprotov6/convert.h"

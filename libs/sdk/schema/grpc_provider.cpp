@@ -1,6 +1,7 @@
 #include "libs/sdk/schema/grpc_provider.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
 #include "libs/sdk/schema/core.h"

@@ -1,6 +1,7 @@
 // Set order and hash codes, checked against values worked out by hand (CRC-32 of the serialised
 // form, decimal codes compared as strings), and the Go-style formatting used by messages.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "libs/sdk/schema/schema.h"
 
