@@ -60,7 +60,4 @@ std::string IndentJson(std::string_view compact, std::string_view prefix, std::s
 std::string RenderValue(const nlohmann::json& v);
 std::string FormatFloatShortest(double v);  // the number rule of RenderValue
 
-// A text in double quotes with quotes, backslashes and unprintable characters escaped.
-std::string Quote(std::string_view s);
-
 }  // namespace utils

@@ -182,12 +182,6 @@ TEST(JsonText, RenderValue) {
   for (const auto& c : cases) EXPECT_EQ(RenderValue(c.in), c.want) << c.in.dump();
 }
 
-TEST(JsonText, Quote) {
-  EXPECT_EQ(Quote("name"), "\"name\"");
-  EXPECT_EQ(Quote("a\"b\\c\n\x01\x7f"), "\"a\\\"b\\\\c\\n\\x01\\x7f\"");
-  EXPECT_EQ(Quote("h\xC3\xA9\xFF"), "\"h\xC3\xA9\\xff\"");
-}
-
 TEST(JsonText, DeepEqual) {
   auto eq = [](const char* a, const char* b) { return DeepEqual(*DecodeFreeValue(a), *DecodeFreeValue(b)); };
   EXPECT_TRUE(eq(R"({"a":1,"b":[1,2]})", R"({"b":[1.0,2e0],"a":1})"));

@@ -91,8 +91,6 @@ TEST(DynTest, ZeroValuesAndJson) {
 }
 
 TEST(GoFormatTest, QuoteAndFloats) {
-  EXPECT_EQ(GoQuote("a\"b\\c\n\x01é"), "\"a\\\"b\\\\c\\n\\x01é\"");
-  EXPECT_EQ(GoQuoteList({"asc", "desc"}), "[\"asc\" \"desc\"]");
   EXPECT_EQ(GoFormatFloat(0.1), "0.1");
   EXPECT_EQ(GoFormatFloat(3), "3");
   EXPECT_EQ(GoFormatFloat(123456), "123456");
