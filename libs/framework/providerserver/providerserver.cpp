@@ -12,6 +12,7 @@
 
 namespace framework::providerserver {
 
+using namespace detail;  // the passes of engine.h
 namespace tfprotov6 = tfplugin::tfprotov6;
 namespace pb = ::tfplugin6;
 using Diags = google::protobuf::RepeatedPtrField<pb::Diagnostic>;
