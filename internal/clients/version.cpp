@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "libs/common/strings.h"
+
 namespace clients {
 namespace {
 
@@ -19,17 +21,6 @@ bool AllDigits(std::string_view s) {
     if (c < '0' || c > '9') return false;
   }
   return true;
-}
-
-std::vector<std::string> SplitDots(const std::string& s) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t dot = s.find('.', start);
-    out.push_back(s.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) return out;
-    start = dot + 1;
-  }
 }
 
 // One dot-separated part of two pre-releases; a missing part sorts first.
@@ -51,7 +42,7 @@ int ComparePrerelease(const std::string& a, const std::string& b) {
   if (a == b) return 0;
   if (a.empty()) return 1;
   if (b.empty()) return -1;
-  auto pa = SplitDots(a), pb = SplitDots(b);
+  auto pa = common::Split(a, '.'), pb = common::Split(b, '.');
   size_t n = std::max(pa.size(), pb.size());
   for (size_t i = 0; i < n; ++i) {
     int c = ComparePart(i < pa.size() ? pa[i] : std::string(), i < pb.size() ? pb[i] : std::string());
@@ -67,7 +58,7 @@ common::Result<Version> Version::Parse(std::string_view text) {
   std::smatch m;
   if (!std::regex_match(s, m, Grammar())) return common::Error("Malformed version: " + s);
   Version v;
-  for (const auto& part : SplitDots(m[1].str())) {
+  for (const auto& part : common::Split(m[1].str(), '.')) {
     // Overlong numbers do not fit; they are as malformed as any other bad text.
     if (part.size() > 18) return common::Error("Error parsing version: " + s);
     v.segments_.push_back(std::stoll(part));

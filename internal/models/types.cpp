@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "libs/common/strings.h"
+
 namespace models {
 namespace {
 
@@ -224,7 +226,7 @@ void Codec<JsonNumber>::Write(const JsonNumber& v, std::string& out, unsigned) {
     out += "0";
     return;
   }
-  if (!IsValidNumberLiteral(v.text)) throw JsonError("json: invalid number literal " + utils::Quote(v.text));
+  if (!IsValidNumberLiteral(v.text)) throw JsonError("json: invalid number literal " + common::Quote(v.text));
   out += v.text;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/utils/jsontext.h"
+#include "libs/common/strings.h"
 #include "libs/quenmar-transport/gzip.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -226,7 +227,7 @@ std::string IndentLine(std::string_view line) {
 
 std::string ErrorValue(const common::Error* err) {
   if (err == nullptr) return "<nil>";
-  return "&common.Error{msg:" + Quote(err->message()) + "}";
+  return "&common.Error{msg:" + common::Quote(err->message()) + "}";
 }
 
 std::string FramedRequest(const std::string& name, const std::string& dump) {
@@ -246,29 +247,6 @@ void AppendHeader(std::string& out, const std::string& key, const std::string& v
   out += "\r\n";
 }
 
-std::string_view Reason(int code) {
-  switch (code) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
-  }
-}
-
 }  // namespace
 
 // ---- level --------------------------------------------------------------------------------------
@@ -281,7 +259,7 @@ std::string TerraformLogLevel() {
   for (const char* level : {"TRACE", "DEBUG", "INFO", "WARN", "ERROR"}) {
     if (upper == level) return upper;
   }
-  StandardLog("[WARN] Invalid log level: " + Quote(raw) +
+  StandardLog("[WARN] Invalid log level: " + common::Quote(raw) +
               ". Defaulting to level: TRACE. Valid levels are: [TRACE DEBUG INFO WARN ERROR]");
   return "TRACE";
 }
@@ -425,7 +403,7 @@ std::string DumpResponse(const qt::Response& resp) {
   std::string status = resp.status;
   if (status.empty()) {
     status = std::to_string(resp.status_code);
-    std::string_view reason = Reason(resp.status_code);
+    std::string_view reason = common::StatusText(resp.status_code);
     if (!reason.empty()) status += " " + std::string(reason);
   }
   std::string out = "HTTP/1.1 " + status + "\r\n";

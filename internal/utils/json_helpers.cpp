@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"

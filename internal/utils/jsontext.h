@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
@@ -59,8 +59,5 @@ std::string IndentJson(std::string_view compact, std::string_view prefix, std::s
 // as map[k:v k2:v2] in key order.
 std::string RenderValue(const nlohmann::json& v);
 std::string FormatFloatShortest(double v);  // the number rule of RenderValue
-
-// A text in double quotes with quotes, backslashes and unprintable characters escaped.
-std::string Quote(std::string_view s);
 
 }  // namespace utils

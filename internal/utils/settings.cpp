@@ -1,4 +1,6 @@
 #include "internal/utils/jsontext.h"
+
+#include <nlohmann/json.hpp>
 #include "internal/utils/utils.h"
 
 namespace utils {

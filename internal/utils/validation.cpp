@@ -1,5 +1,8 @@
+#include <nlohmann/json.hpp>
+
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
+#include "libs/common/strings.h"
 
 namespace utils {
 namespace {
@@ -163,16 +166,16 @@ common::Result<int64_t> ParseDuration(std::string_view text) {
 ValidationResult StringIsDuration(const nlohmann::json& value, std::string_view key) {
   if (!value.is_string()) return Fail(NotString(key));
   auto parsed = ParseDuration(value.get_ref<const std::string&>());
-  if (!parsed.ok()) return Fail(Quote(key) + " contains an invalid duration: " + parsed.error().message());
+  if (!parsed.ok()) return Fail(common::Quote(key) + " contains an invalid duration: " + parsed.error().message());
   return {};
 }
 
 ValidationResult StringIsQuenmarDuration(const nlohmann::json& value, std::string_view key) {
   if (!value.is_string()) return Fail(NotString(key));
   const auto& s = value.get_ref<const std::string&>();
-  if (s.empty()) return Fail(Quote(key) + " contains an invalid duration: [empty]");
+  if (s.empty()) return Fail(common::Quote(key) + " contains an invalid duration: [empty]");
   if (!IsQuenmarDuration(s)) {
-    return Fail(Quote(key) + " contains an invalid duration: not conforming to Quenmar time-units format");
+    return Fail(common::Quote(key) + " contains an invalid duration: not conforming to Quenmar time-units format");
   }
   return {};
 }
@@ -180,8 +183,8 @@ ValidationResult StringIsQuenmarDuration(const nlohmann::json& value, std::strin
 ValidationResult StringIsHours(const nlohmann::json& value, std::string_view key) {
   if (!value.is_string()) return Fail(NotString(key));
   const auto& s = value.get_ref<const std::string&>();
-  if (s.empty()) return Fail(Quote(key) + " string is not a valid time in HH:mm format: [empty]");
-  if (!IsHours(s)) return Fail(Quote(key) + " string is not a valid time in HH:mm format");
+  if (s.empty()) return Fail(common::Quote(key) + " string is not a valid time in HH:mm format: [empty]");
+  if (!IsHours(s)) return Fail(common::Quote(key) + " string is not a valid time in HH:mm format");
   return {};
 }
 

@@ -5,6 +5,8 @@
 #include <regex>
 #include <thread>
 
+#include "libs/common/strings.h"
+
 namespace ferriskclient {
 namespace {
 
@@ -51,51 +53,6 @@ const char* Arch() {
 #else
   return "unknown";
 #endif
-}
-
-std::string Trim(std::string s) {
-  const char* ws = " \t\r\n\v\f";
-  size_t b = s.find_first_not_of(ws);
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(ws);
-  return s.substr(b, e - b + 1);
-}
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t pos = s.find(sep, start);
-    if (pos == std::string::npos) {
-      out.push_back(s.substr(start));
-      return out;
-    }
-    out.push_back(s.substr(start, pos - start));
-    start = pos + 1;
-  }
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  static const char* hex = "0123456789abcdef";
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7f) {
-          out += "\\x";
-          out.push_back(hex[c >> 4]);
-          out.push_back(hex[c & 15]);
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  return out + "\"";
 }
 
 // Standard Base64 with padding; errors name the first offending byte.
@@ -148,12 +105,6 @@ common::Result<std::string> DecodeBase64(const std::string& in) {
 
 }  // namespace
 
-std::optional<bool> ParseBool(const std::string& t) {
-  if (t == "1" || t == "t" || t == "T" || t == "TRUE" || t == "true" || t == "True") return true;
-  if (t == "0" || t == "f" || t == "F" || t == "FALSE" || t == "false" || t == "False") return false;
-  return std::nullopt;
-}
-
 std::string buildStrippedVersion(const std::string& version) {
   std::smatch m;
   if (version.find("devel") != std::string::npos || !std::regex_search(version, m, VersionStripPattern())) {
@@ -179,7 +130,7 @@ std::vector<std::string> addrsFromEnvironment() {
   std::vector<std::string> out;
   const char* env = std::getenv("FERRISK_URL");
   if (!env || !*env) return out;
-  for (auto& piece : Split(env, ',')) out.push_back(Trim(piece));
+  for (auto& piece : common::Split(env, ',')) out.push_back(common::TrimSpace(piece));
   return out;
 }
 
@@ -195,11 +146,11 @@ common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>&
 }
 
 common::Result<std::string> addrFromCloudID(const std::string& input) {
-  auto parts = Split(input, ':');
-  if (parts.size() != 2) return common::Error("unexpected format: " + Quote(input));
+  auto parts = common::Split(input, ':');
+  if (parts.size() != 2) return common::Error("unexpected format: " + common::Quote(input));
   auto data = DecodeBase64(parts[1]);
   if (!data.ok()) return data.error();
-  auto pieces = Split(data.value(), '$');
+  auto pieces = common::Split(data.value(), '$');
   if (pieces.size() < 2) {
     std::string list = "[";
     for (size_t i = 0; i < pieces.size(); ++i) list += (i ? " " : "") + pieces[i];
@@ -270,7 +221,7 @@ common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg) {
   auto tp = newTransport(cfg);
   if (!tp.ok()) return tp.error();
   bool compat = false;
-  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = ParseBool(env).value_or(false);
+  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
   auto base = std::make_shared<BaseClient>(tp.value(), initMetaHeader(*tp.value()),
                                            cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
   if (cfg.DiscoverNodesOnStart) {

@@ -95,8 +95,6 @@ std::vector<std::string> addrsFromEnvironment();
 common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>& addrs);
 common::Result<std::string> addrFromCloudID(const std::string& input);
 std::string buildStrippedVersion(const std::string& version);
-// The usual boolean spellings (1/0, t/f, true/false in three casings); nullopt for anything else.
-std::optional<bool> ParseBool(const std::string& text);
 const std::string& DefaultUserAgent();
 std::string initMetaHeader(const qt::Interface& transport);
 

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "libs/common/strings.h"
+
 namespace quenmartransport {
 namespace {
 
@@ -92,32 +94,6 @@ CURLcode SslCtxPinned(CURL*, void* sslctx, void* userptr) {
   return CURLE_OK;
 }
 
-std::string ReasonPhrase(int code) {
-  switch (code) {
-    case 100: return "Continue";
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 409: return "Conflict";
-    case 413: return "Request Entity Too Large";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    case 504: return "Gateway Timeout";
-    default: return "";
-  }
-}
-
 // "256 MiB" for whole mebibytes, else bytes.
 std::string FormatByteLimit(size_t n) {
   if (n >= (size_t{1} << 20) && n % (size_t{1} << 20) == 0) return std::to_string(n >> 20) + " MiB";
@@ -156,7 +132,7 @@ size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
       std::string code(rest.substr(0, sp2));
       ex->resp.status_code = std::atoi(code.c_str());
       std::string reason = sp2 == std::string_view::npos ? "" : std::string(rest.substr(sp2 + 1));
-      if (reason.empty()) reason = ReasonPhrase(ex->resp.status_code);
+      if (reason.empty()) reason = std::string(common::StatusText(ex->resp.status_code));
       ex->resp.status = code + (reason.empty() ? "" : " " + reason);
     }
     return len;

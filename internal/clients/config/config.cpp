@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "internal/utils/debug_logging.h"
+#include "libs/common/strings.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
 namespace config {
@@ -35,26 +36,7 @@ void OverrideIfNonEmpty(const char* name, std::string* target) {
 std::optional<bool> LookupBool(const char* name) {
   auto v = Lookup(name);
   if (!v) return std::nullopt;
-  return ferriskclient::ParseBool(*v);
-}
-
-std::vector<std::string> Split(const std::string& s, bool trim) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (true) {
-    size_t comma = s.find(',', start);
-    std::string piece = s.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (trim) {
-      const char* ws = " \t\n\r\v\f";
-      size_t b = piece.find_first_not_of(ws);
-      size_t e = piece.find_last_not_of(ws);
-      piece = b == std::string::npos ? std::string() : piece.substr(b, e - b + 1);
-    }
-    out.push_back(std::move(piece));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return out;
+  return common::ParseBool(*v);
 }
 
 // ------------------------------------------------------------------------------- working records
@@ -97,7 +79,11 @@ struct FerriskConfig {
   }
 
   void withEnvironmentOverrides() {
-    if (auto v = Lookup("FERRISK_ENDPOINTS")) config.Addresses = Split(*v, true);
+    if (auto v = Lookup("FERRISK_ENDPOINTS")) {
+      // Replaces the block's addresses; each without the spaces around it.
+      config.Addresses.clear();
+      for (const auto& a : common::Split(*v, ',')) config.Addresses.push_back(common::TrimSpace(a));
+    }
     if (auto b = LookupBool("FERRISK_INSECURE")) TLS().InsecureSkipVerify = *b;
     OverrideIfNonEmpty("FERRISK_BEARER_TOKEN", &bearerToken);
     OverrideIfNonEmpty("FERRISK_FK_CLIENT_AUTHENTICATION", &fkClientAuthentication);
@@ -169,7 +155,7 @@ void PravineEnv(PravineRestConfig* c) {
   OverrideIfPresent("PRAVINE_PASSWORD", &c->Password);
   OverrideIfPresent("PRAVINE_API_KEY", &c->ApiKey);
   OverrideIfPresent("PRAVINE_ENDPOINT", &c->Address);
-  if (auto v = Lookup("PRAVINE_CA_CERTS")) c->CAs = Split(*v, false);
+  if (auto v = Lookup("PRAVINE_CA_CERTS")) c->CAs = common::Split(*v, ',');
   if (auto b = LookupBool("PRAVINE_INSECURE")) c->DisableVerifySSL = *b;
 }
 
@@ -178,7 +164,7 @@ void PravineOapiEnv(PravineOapiConfig* c) {
   OverrideIfPresent("PRAVINE_PASSWORD", &c->Password);
   OverrideIfPresent("PRAVINE_API_KEY", &c->APIKey);
   OverrideIfPresent("PRAVINE_ENDPOINT", &c->URL);
-  if (auto v = Lookup("PRAVINE_CA_CERTS")) c->CACerts = Split(*v, false);
+  if (auto v = Lookup("PRAVINE_CA_CERTS")) c->CACerts = common::Split(*v, ',');
   if (auto b = LookupBool("PRAVINE_INSECURE")) c->Insecure = *b;
 }
 
@@ -187,7 +173,7 @@ void TavrinEnv(TavrinConfig* c) {
   OverrideIfPresent("TAVRIN_USERNAME", &c->Username);
   OverrideIfPresent("TAVRIN_PASSWORD", &c->Password);
   OverrideIfPresent("TAVRIN_API_KEY", &c->APIKey);
-  if (auto v = Lookup("TAVRIN_CA_CERTS")) c->CACerts = Split(*v, false);
+  if (auto v = Lookup("TAVRIN_CA_CERTS")) c->CACerts = common::Split(*v, ',');
 }
 
 // The Pravine settings as the two Pravine configurations share them.

@@ -1,5 +1,7 @@
 #include "internal/ferrisk/index/validators.h"
 
+#include <nlohmann/json.hpp>
+
 #include "internal/utils/jsontext.h"
 
 namespace index_ {

@@ -1,6 +1,7 @@
 #include "internal/ferrisk/tests/harness.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "libs/tfplugin/tfprotov6/convert.h"
 

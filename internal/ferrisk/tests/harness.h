@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "libs/tfplugin/proto/tfplugin6.pb.h"
 #include "libs/tfplugin/tfprotov6/server.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/tests/harness.h"
 #include "libs/sdk/schema/grpc_provider.h"

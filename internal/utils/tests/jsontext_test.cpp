@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "internal/utils/jsontext.h"
 
@@ -179,12 +180,6 @@ TEST(JsonText, RenderValue) {
       {json{{"b", 1.5}, {"a", json::object()}}, "map[a:map[] b:1.5]"},
   };
   for (const auto& c : cases) EXPECT_EQ(RenderValue(c.in), c.want) << c.in.dump();
-}
-
-TEST(JsonText, Quote) {
-  EXPECT_EQ(Quote("name"), "\"name\"");
-  EXPECT_EQ(Quote("a\"b\\c\n\x01\x7f"), "\"a\\\"b\\\\c\\n\\x01\\x7f\"");
-  EXPECT_EQ(Quote("h\xC3\xA9\xFF"), "\"h\xC3\xA9\\xff\"");
 }
 
 TEST(JsonText, DeepEqual) {

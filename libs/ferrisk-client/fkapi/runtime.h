@@ -66,8 +66,6 @@ struct Response {
   bool HasWarnings() const { return !Warnings().empty(); }
 };
 
-// Standard reason phrase of an HTTP status ("" for an unknown code).
-std::string_view StatusText(int code);
 // Query text of a duration: whole milliseconds with "ms" from 1ms up, else nanoseconds with "nanos".
 std::string FormatDuration(Duration d);
 

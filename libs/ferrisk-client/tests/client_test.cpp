@@ -3,6 +3,7 @@
 #include <atomic>
 #include <regex>
 
+#include "libs/common/strings.h"
 #include "libs/ferrisk-client/baseclient.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 
@@ -118,7 +119,7 @@ TEST(ClientRoot, VersionsUserAgentAndMetaHeader) {
   EXPECT_TRUE(std::regex_match(fc::initMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
       << fc::initMetaHeader(*t);
   const std::pair<const char*, std::optional<bool>> bools[] = {{"1", true}, {"True", true}, {"F", false}, {"yes", {}}, {"", {}}};
-  for (auto [in, want] : bools) EXPECT_EQ(fc::ParseBool(in), want) << in;
+  for (auto [in, want] : bools) EXPECT_EQ(common::ParseBool(in), want) << in;
 }
 
 // A search-engine stand-in that echoes what it received.

@@ -4,7 +4,7 @@
 
 #include "libs/common/jsonstring.h"
 
-namespace framework::providerserver {
+namespace framework::providerserver::detail {
 
 namespace {
 
@@ -478,4 +478,4 @@ tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, Plan
   return ModifyObject(ctx, def, pass->Config->Raw, pass->Plan->Raw, pass->State->Raw, path::Path(), pass);
 }
 
-}  // namespace framework::providerserver
+}  // namespace framework::providerserver::detail

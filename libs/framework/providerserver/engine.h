@@ -1,12 +1,13 @@
 #pragma once
-// The schema-driven passes over Terraform values: validation, defaults, semantic equality, unknown
-// marking of computed attributes and attribute plan modification.
+// Internal to framework_server (the server's own passes, not an interface for resources): the
+// schema-driven passes over Terraform values (validation, defaults, semantic equality, unknown
+// marking of computed attributes and attribute plan modification).
 #include <vector>
 
 #include "libs/framework/privatestate/privatestate.h"
 #include "libs/framework/schema/schema.h"
 
-namespace framework::providerserver {
+namespace framework::providerserver::detail {
 
 namespace tftypes = tfplugin::tftypes;
 using schema::ObjectDef;
@@ -49,4 +50,4 @@ struct PlanPass {
 // Attribute, block and nested-object plan modifiers, in declared order, walking the whole schema.
 tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass);
 
-}  // namespace framework::providerserver
+}  // namespace framework::providerserver::detail

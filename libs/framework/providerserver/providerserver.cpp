@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
 #include "libs/framework/providerserver/engine.h"
 #include "libs/tfplugin/tflog/tflog.h"
 #include "libs/tfplugin/tfprotov6/convert.h"
+#include "libs/tfplugin/tftypes/protopath.h"
 
 namespace framework::providerserver {
 
+using namespace detail;  // the passes of engine.h
 namespace tfprotov6 = tfplugin::tfprotov6;
 namespace pb = ::tfplugin6;
 using Diags = google::protobuf::RepeatedPtrField<pb::Diagnostic>;
@@ -19,23 +23,18 @@ namespace {
 
 void ToProto(const diag::Diagnostics& ds, Diags* out) {
   for (const auto& d : ds) {
-    auto* p = out->Add();
-    p->set_severity(d.Severity == diag::Severity::Error     ? pb::Diagnostic::ERROR
-                    : d.Severity == diag::Severity::Warning ? pb::Diagnostic::WARNING
-                                                            : pb::Diagnostic::INVALID);
-    p->set_summary(d.Summary);
-    p->set_detail(d.Detail);
-    if (d.Path && !d.Path->Empty()) *p->mutable_attribute() = tfprotov6::ToProto(d.Path->Raw());
+    tftypes::AddProtoDiagnostic(out,
+                                d.Severity == diag::Severity::Error     ? pb::Diagnostic::ERROR
+                                : d.Severity == diag::Severity::Warning ? pb::Diagnostic::WARNING
+                                                                        : pb::Diagnostic::INVALID,
+                                d.Summary, d.Detail,
+                                d.Path ? std::optional<tftypes::AttributePath>(d.Path->Raw()) : std::nullopt);
   }
 }
 
 bool Decode(const pb::DynamicValue& dv, const tftypes::Type& t, const std::string& what, tftypes::Value* out,
             diag::Diagnostics* d) {
-  if (dv.msgpack().empty() && dv.json().empty()) {
-    *out = tftypes::Value::Null(t);
-    return true;
-  }
-  auto r = tftypes::DecodeDynamicValue(dv.msgpack(), dv.json(), t);
+  auto r = tftypes::DecodeProtoDynamicValue(dv, t);
   if (!r.ok()) {
     std::string lower = what;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -50,7 +49,7 @@ bool Decode(const pb::DynamicValue& dv, const tftypes::Type& t, const std::strin
   return true;
 }
 
-void Encode(const tftypes::Value& v, pb::DynamicValue* out) { out->set_msgpack(tftypes::EncodeMsgpack(v)); }
+void Encode(const tftypes::Value& v, pb::DynamicValue* out) { tftypes::EncodeProtoDynamicValue(v, out); }
 
 std::pair<privatestate::Data, bool> DecodePrivate(const std::string& bytes, diag::Diagnostics* d) {
   auto [data, pd] = privatestate::Data::FromBytes(bytes);

@@ -3,6 +3,8 @@
 #include <functional>
 #include <regex>
 
+#include "libs/common/strings.h"
+
 namespace framework::stringvalidator {
 
 namespace {
@@ -12,15 +14,6 @@ int64_t RuneCount(const std::string& s) {
   for (unsigned char c : s)
     if ((c & 0xC0) != 0x80) ++n;
   return n;
-}
-
-std::string QuoteList(const std::vector<std::string>& values) {
-  std::string s = "[";
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) s += " ";
-    s += types::StringValue(values[i]).ToString();
-  }
-  return s + "]";
 }
 
 class Func : public validator::String {
@@ -56,7 +49,7 @@ Ptr LengthAtLeast(int64_t min) {
 Ptr LengthAtMost(int64_t max) { return Length("string length must be at most " + std::to_string(max), 0, max); }
 
 Ptr OneOf(std::vector<std::string> values) {
-  std::string d = "value must be one of: " + QuoteList(values);
+  std::string d = "value must be one of: " + common::QuoteList(values);
   return std::make_shared<Func>(d, [values](const auto& req, auto* resp, const std::string& desc) {
     for (const auto& v : values)
       if (v == req.ConfigValue.ValueString()) return;
@@ -65,7 +58,7 @@ Ptr OneOf(std::vector<std::string> values) {
 }
 
 Ptr NoneOf(std::vector<std::string> values) {
-  std::string d = "value must be none of: " + QuoteList(values);
+  std::string d = "value must be none of: " + common::QuoteList(values);
   return std::make_shared<Func>(d, [values](const auto& req, auto* resp, const std::string& desc) {
     for (const auto& v : values) {
       if (v == req.ConfigValue.ValueString()) {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "libs/common/strings.h"
+
 namespace framework::types {
 
 namespace {
@@ -26,15 +28,6 @@ tftypes::Value Raw(ValueState s, const tftypes::Type& t, const std::function<tft
   return known();
 }
 
-std::string Quote(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 String::String(const attr::Value& v) : ScalarBase(StateOf(v.Raw), v.Raw.AsString()) {}
@@ -43,7 +36,7 @@ std::optional<std::string> String::ValueStringPointer() const {
   return ValueString();
 }
 std::string String::ToString() const {
-  return Show(state_, [&] { return Quote(v_); });
+  return Show(state_, [&] { return common::Quote(v_); });
 }
 tftypes::Value String::ToTerraformValue() const {
   return Raw(state_, tftypes::Type::String(), [&] { return tftypes::Value::String(v_); });

@@ -1,6 +1,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "libs/common/strings.h"
 #include "libs/sdk/schema/core.h"
 
 namespace sdk::schema {
@@ -227,8 +228,7 @@ common::Result<Dyn> WeakConvert(const Dyn& d, const Schema& s, const std::string
     case TypeBool:
       if (d.kind() == K::String) {
         const std::string& t = d.AsString();
-        if (t == "1" || t == "t" || t == "T" || t == "true" || t == "TRUE" || t == "True") return Dyn(true);
-        if (t == "0" || t == "f" || t == "F" || t == "false" || t == "FALSE" || t == "False") return Dyn(false);
+        if (auto b = common::ParseBool(t)) return Dyn(*b);
         if (t.empty()) return Dyn(false);
         return fail("bool");
       }
@@ -322,17 +322,7 @@ tft::Value UnknownsToNull(const tft::Value& obj, const SchemaMap& m) {
   return NormalizeBlocks(r.value(), m);
 }
 
-std::vector<std::string> SplitKey(const std::string& key) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (true) {
-    size_t dot = key.find('.', start);
-    parts.push_back(key.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-    if (dot == std::string::npos) break;
-    start = dot + 1;
-  }
-  return parts;
-}
+std::vector<std::string> SplitKey(const std::string& key) { return common::Split(key, '.'); }
 
 namespace {
 // A step target during navigation: a schema, or the attribute map of a nested resource.

@@ -1,10 +1,12 @@
 #include "libs/sdk/schema/grpc_provider.h"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
 #include "libs/sdk/schema/core.h"
 #include "libs/tfplugin/tfprotov5/convert.h"
+#include "libs/tfplugin/tftypes/protopath.h"
 
 namespace sdk::schema {
 
@@ -64,27 +66,17 @@ void ToBlock(const SchemaMap& m, const std::string& description, bool deprecated
 
 void AddDiags(Diags* out, const diag::Diagnostics& diags) {
   for (const auto& d : diags) {
-    auto* p = out->Add();
-    p->set_severity(d.severity == diag::Severity::Error ? pb::Diagnostic::ERROR : pb::Diagnostic::WARNING);
-    p->set_summary(d.summary);
-    p->set_detail(d.detail);
-    if (!d.attribute_path.Empty()) *p->mutable_attribute() = tfplugin::tfprotov5::ToProto(d.attribute_path);
+    tft::AddProtoDiagnostic(out, d.severity == diag::Severity::Error ? pb::Diagnostic::ERROR : pb::Diagnostic::WARNING,
+                            d.summary, d.detail, d.attribute_path);
   }
 }
 
 void AddError(Diags* out, std::string summary, std::string detail = {}) {
-  auto* p = out->Add();
-  p->set_severity(pb::Diagnostic::ERROR);
-  p->set_summary(std::move(summary));
-  p->set_detail(std::move(detail));
+  tft::AddProtoDiagnostic(out, pb::Diagnostic::ERROR, std::move(summary), std::move(detail));
 }
 
 bool Decode(const pb::DynamicValue& dv, const tft::Type& type, const char* what, tft::Value* out, Diags* diags) {
-  if (dv.msgpack().empty() && dv.json().empty()) {
-    *out = tft::Value::Null(type);
-    return true;
-  }
-  auto r = tft::DecodeDynamicValue(dv.msgpack(), dv.json(), type);
+  auto r = tft::DecodeProtoDynamicValue(dv, type);
   if (!r.ok()) {
     AddError(diags, std::string("Invalid ") + what, r.error().message());
     return false;
@@ -93,7 +85,7 @@ bool Decode(const pb::DynamicValue& dv, const tft::Type& type, const char* what,
   return true;
 }
 
-void Encode(const tft::Value& v, pb::DynamicValue* out) { out->set_msgpack(tft::EncodeMsgpack(v)); }
+void Encode(const tft::Value& v, pb::DynamicValue* out) { tft::EncodeProtoDynamicValue(v, out); }
 
 std::string PrivateFor(const Resource& r) {
   return nlohmann::json{{"schema_version", std::to_string(r.SchemaVersion)}}.dump();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "libs/common/strings.h"
 #include "libs/sdk/schema/core.h"
 
 namespace sdk::schema {
@@ -127,12 +128,12 @@ struct Validator {
       }
       if (specified.empty() && unknown == 0) {
         diags.push_back(diag::Error("Invalid combination of arguments",
-                                    GoQuote(key) + ": one of `" + Join(all) + "` must be specified", path));
+                                    common::Quote(key) + ": one of `" + Join(all) + "` must be specified", path));
         return;
       }
       if (specified.size() > 1) {
         diags.push_back(diag::Error("Invalid combination of arguments",
-                                    GoQuote(key) + ": only one of `" + Join(all) + "` can be specified, but `" +
+                                    common::Quote(key) + ": only one of `" + Join(all) + "` can be specified, but `" +
                                         Join(specified) + "` were specified.",
                                     path));
         return;
@@ -144,20 +145,20 @@ struct Validator {
       for (const auto& k : all) any = any || Get(k) != Presence::Absent;
       if (!any) {
         diags.push_back(diag::Error("Invalid combination of arguments",
-                                    GoQuote(key) + ": one of `" + Join(all) + "` must be specified", path));
+                                    common::Quote(key) + ": one of `" + Join(all) + "` must be specified", path));
         return;
       }
     }
     if (!ok) {
       if (s.Required) {
         diags.push_back(diag::Error("Missing required argument",
-                                    "The argument " + GoQuote(key) + " is required, but no definition was found.", path));
+                                    "The argument " + common::Quote(key) + " is required, but no definition was found.", path));
       }
       return;
     }
     if (!s.Required && !s.Optional) {
       diags.push_back(diag::Error("Value for unconfigurable attribute",
-                                  "Can't configure a value for " + GoQuote(key) +
+                                  "Can't configure a value for " + common::Quote(key) +
                                       ": its value will be decided automatically based on the result of applying "
                                       "this configuration.",
                                   path));
@@ -167,7 +168,7 @@ struct Validator {
       for (const auto& k : all) {
         if (Get(k) == Presence::Absent) {
           diags.push_back(diag::Error("Missing required argument",
-                                      GoQuote(key) + ": all of `" + Join(all) + "` must be specified", path));
+                                      common::Quote(key) + ": all of `" + Join(all) + "` must be specified", path));
           return;
         }
       }
@@ -178,7 +179,7 @@ struct Validator {
     }
     for (const auto& k : s.ConflictsWith) {
       if (Get(k) == Presence::Present) {
-        diags.push_back(diag::Error("Conflicting configuration arguments", GoQuote(key) + ": conflicts with " + k, path));
+        diags.push_back(diag::Error("Conflicting configuration arguments", common::Quote(key) + ": conflicts with " + k, path));
         return;
       }
     }

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace sdk::schema {
 
@@ -116,10 +116,8 @@ class Set {
 // Hash of a string: CRC-32 (IEEE) of its bytes.
 int64_t HashCodeString(const std::string& s);
 
-// Go formatting helpers used by messages: strconv.Quote, %q of a []string, and the shortest float
-// form: FormatFloat(f, 'g', -1, 64) with the default threshold 6, fmt's %v with 21.
-std::string GoQuote(const std::string& s);
-std::string GoQuoteList(const std::vector<std::string>& items);
+// The shortest float form used by messages: FormatFloat(f, 'g', -1, 64) with the default threshold
+// 6, fmt's %v with 21. Quoting is common::Quote.
 std::string GoFormatFloat(double f, int exp_threshold = 6);
 
 }  // namespace sdk::schema

@@ -7,11 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
+#include "libs/common/strings.h"
 
 namespace sdk::validation {
-
-using schema::GoQuote;
-using schema::GoQuoteList;
 
 namespace {
 
@@ -44,26 +42,26 @@ Result StringIsJSON(const Dyn& v, const std::string& k) {
   // The empty text passes, as an attribute left empty does; its reader decides what it means.
   if (v.AsString().empty()) return {};
   if (auto deep = common::CheckJsonDepth(v.AsString()); !deep) {
-    return {{}, {GoQuote(k) + " contains an invalid JSON: " + deep.error().message()}};
+    return {{}, {common::Quote(k) + " contains an invalid JSON: " + deep.error().message()}};
   }
   try {
     auto parsed = nlohmann::json::parse(v.AsString());
     (void)parsed;
   } catch (const nlohmann::json::exception& e) {
-    return {{}, {GoQuote(k) + " contains an invalid JSON: " + common::Excerpt(e.what())}};
+    return {{}, {common::Quote(k) + " contains an invalid JSON: " + common::Excerpt(e.what())}};
   }
   return {};
 }
 
 Result StringIsNotWhiteSpace(const Dyn& v, const std::string& k) {
-  if (v.kind() != Dyn::Kind::String) return {{}, {"expected type of " + GoQuote(k) + " to be string"}};
-  if (IsSpace(v.AsString())) return {{}, {"expected " + GoQuote(k) + " to not be an empty string or whitespace"}};
+  if (v.kind() != Dyn::Kind::String) return {{}, {"expected type of " + common::Quote(k) + " to be string"}};
+  if (IsSpace(v.AsString())) return {{}, {"expected " + common::Quote(k) + " to not be an empty string or whitespace"}};
   return {};
 }
 
 Result StringIsNotEmpty(const Dyn& v, const std::string& k) {
-  if (v.kind() != Dyn::Kind::String) return {{}, {"expected type of " + GoQuote(k) + " to be string"}};
-  if (v.AsString().empty()) return {{}, {"expected " + GoQuote(k) + " to not be an empty string, got " + v.AsString()}};
+  if (v.kind() != Dyn::Kind::String) return {{}, {"expected type of " + common::Quote(k) + " to be string"}};
+  if (v.AsString().empty()) return {{}, {"expected " + common::Quote(k) + " to not be an empty string, got " + v.AsString()}};
   return {};
 }
 
@@ -72,7 +70,7 @@ Result StringIsValidRegExp(const Dyn& v, const std::string& k) {
   try {
     std::regex re(v.AsString());
   } catch (const std::regex_error& e) {
-    return {{}, {GoQuote(k) + ": " + e.what()}};
+    return {{}, {common::Quote(k) + ": " + e.what()}};
   }
   return {};
 }
@@ -95,7 +93,7 @@ SchemaValidateFunc StringInSlice(std::vector<std::string> valid, bool ignore_cas
     for (const auto& s : valid) {
       if (v.AsString() == s || (ignore_case && EqualFold(v.AsString(), s))) return {};
     }
-    return {{}, {"expected " + k + " to be one of " + GoQuoteList(valid) + ", got " + v.AsString()}};
+    return {{}, {"expected " + k + " to be one of " + common::QuoteList(valid) + ", got " + v.AsString()}};
   };
 }
 
@@ -104,7 +102,7 @@ SchemaValidateFunc StringNotInSlice(std::vector<std::string> invalid, bool ignor
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     for (const auto& s : invalid) {
       if (v.AsString() == s || (ignore_case && EqualFold(v.AsString(), s))) {
-        return {{}, {"expected " + k + " to not be any of " + GoQuoteList(invalid) + ", got " + v.AsString()}};
+        return {{}, {"expected " + k + " to not be any of " + common::QuoteList(invalid) + ", got " + v.AsString()}};
       }
     }
     return {};
@@ -117,7 +115,7 @@ SchemaValidateFunc StringMatch(const std::string& pattern, std::string message) 
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     if (std::regex_search(v.AsString(), *re)) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
-    return {{}, {"expected value of " + k + " to match regular expression " + GoQuote(pattern) + ", got " + v.AsString()}};
+    return {{}, {"expected value of " + k + " to match regular expression " + common::Quote(pattern) + ", got " + v.AsString()}};
   };
 }
 
@@ -127,7 +125,7 @@ SchemaValidateFunc StringDoesNotMatch(const std::string& pattern, std::string me
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     if (!std::regex_search(v.AsString(), *re)) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
-    return {{}, {"expected value of " + k + " to not match regular expression " + GoQuote(pattern) + ", got " +
+    return {{}, {"expected value of " + k + " to not match regular expression " + common::Quote(pattern) + ", got " +
                  v.AsString()}};
   };
 }

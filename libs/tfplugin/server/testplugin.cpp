@@ -1,6 +1,7 @@
 // A plugin for the server's own tests: its provider blocks, throws and measures on request.
 #include <cstdio>
 #include <stdexcept>
+#include <nlohmann/json.hpp>
 
 #include "libs/tfplugin/server/serve.h"
 #include "libs/tfplugin/tflog/tflog.h"

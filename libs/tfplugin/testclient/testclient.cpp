@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "libs/common/strings.h"
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/server/serve.h"
 
@@ -21,18 +22,6 @@ namespace tfplugin::testclient {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> Split(std::string_view s, char sep) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    size_t i = s.find(sep, start);
-    out.emplace_back(s.substr(start, i == std::string_view::npos ? std::string_view::npos : i - start));
-    if (i == std::string_view::npos) break;
-    start = i + 1;
-  }
-  return out;
-}
 
 bool ParseInt(const std::string& s, int* out) {
   if (s.empty()) return false;
@@ -62,7 +51,7 @@ std::string CodeName(grpc::StatusCode c) {
 
 common::Result<Handshake> ParseHandshake(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
-  auto parts = Split(line, '|');
+  auto parts = common::Split(line, '|');
   if (parts.size() < 4) return common::Error("unrecognized handshake line: \"" + std::string(line) + "\"");
   Handshake h;
   h.line = std::string(line);

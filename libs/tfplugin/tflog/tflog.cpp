@@ -10,8 +10,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 namespace tfplugin::tflog {
+
+const Fields& NoFields() {
+  static const Fields none;
+  return none;
+}
 namespace {
 
 constexpr int kUnset = -1;

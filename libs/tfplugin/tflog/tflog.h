@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "libs/common/context.h"
 
@@ -23,6 +23,8 @@ enum class Level { Trace = 0, Debug = 1, Info = 2, Warn = 3, Error = 4, Off = 5 
 
 // Ordered (key, JSON value) pairs.
 using Fields = std::vector<std::pair<std::string, nlohmann::json>>;
+// The empty list; a function so that this header needs only the JSON forward declarations.
+const Fields& NoFields();
 
 // The level Terraform means by a TF_LOG-style value: unset or empty is Off; TRACE, DEBUG, INFO,
 // WARN, ERROR in any case give that level; JSON and anything else give Trace.
@@ -51,20 +53,20 @@ std::string FormatLine(Level level, std::string_view module, std::string_view ms
 
 // The package-level calls of the frameworks and resources. The context carries no log data today;
 // it is taken so that call sites stay unchanged when it does.
-inline void Trace(const common::Context&, std::string_view msg, const Fields& fields = {}) {
-  if (Enabled(Level::Trace)) Write(Level::Trace, {}, msg, fields);
+inline void Trace(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {
+  if (Enabled(Level::Trace)) tflog::Write(Level::Trace, {}, msg, fields);
 }
-inline void Debug(const common::Context&, std::string_view msg, const Fields& fields = {}) {
-  if (Enabled(Level::Debug)) Write(Level::Debug, {}, msg, fields);
+inline void Debug(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {
+  if (Enabled(Level::Debug)) tflog::Write(Level::Debug, {}, msg, fields);
 }
-inline void Info(const common::Context&, std::string_view msg, const Fields& fields = {}) {
-  if (Enabled(Level::Info)) Write(Level::Info, {}, msg, fields);
+inline void Info(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {
+  if (Enabled(Level::Info)) tflog::Write(Level::Info, {}, msg, fields);
 }
-inline void Warn(const common::Context&, std::string_view msg, const Fields& fields = {}) {
-  if (Enabled(Level::Warn)) Write(Level::Warn, {}, msg, fields);
+inline void Warn(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {
+  if (Enabled(Level::Warn)) tflog::Write(Level::Warn, {}, msg, fields);
 }
-inline void Error(const common::Context&, std::string_view msg, const Fields& fields = {}) {
-  if (Enabled(Level::Error)) Write(Level::Error, {}, msg, fields);
+inline void Error(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {
+  if (Enabled(Level::Error)) tflog::Write(Level::Error, {}, msg, fields);
 }
 
 // A sub-logger with its own module (for example "provider.sdk") and fields that precede the
@@ -80,12 +82,12 @@ class Logger {
   Logger Named(std::string_view name) const;
   const std::string& module() const { return module_; }
 
-  void Log(Level level, std::string_view msg, const Fields& fields = {}) const;
-  void Trace(std::string_view msg, const Fields& fields = {}) const { Log(Level::Trace, msg, fields); }
-  void Debug(std::string_view msg, const Fields& fields = {}) const { Log(Level::Debug, msg, fields); }
-  void Info(std::string_view msg, const Fields& fields = {}) const { Log(Level::Info, msg, fields); }
-  void Warn(std::string_view msg, const Fields& fields = {}) const { Log(Level::Warn, msg, fields); }
-  void Error(std::string_view msg, const Fields& fields = {}) const { Log(Level::Error, msg, fields); }
+  void Log(Level level, std::string_view msg, const Fields& fields = NoFields()) const;
+  void Trace(std::string_view msg, const Fields& fields = NoFields()) const { Log(Level::Trace, msg, fields); }
+  void Debug(std::string_view msg, const Fields& fields = NoFields()) const { Log(Level::Debug, msg, fields); }
+  void Info(std::string_view msg, const Fields& fields = NoFields()) const { Log(Level::Info, msg, fields); }
+  void Warn(std::string_view msg, const Fields& fields = NoFields()) const { Log(Level::Warn, msg, fields); }
+  void Error(std::string_view msg, const Fields& fields = NoFields()) const { Log(Level::Error, msg, fields); }
 
  private:
   std::string module_;

@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 namespace tfplugin::tflog {
 namespace {

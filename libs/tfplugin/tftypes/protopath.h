@@ -70,6 +70,28 @@ ProtoDiagnostic MakeProtoDiagnostic(typename ProtoDiagnostic::Severity severity,
   return d;
 }
 
+// Appends one diagnostic to a response's repeated diagnostics field of either version.
+template <class ProtoDiagnostics, class Severity>
+void AddProtoDiagnostic(ProtoDiagnostics* out, Severity severity, std::string summary, std::string detail,
+                        const std::optional<AttributePath>& path = std::nullopt) {
+  using ProtoDiagnostic = std::decay_t<decltype(*out->Add())>;
+  *out->Add() = MakeProtoDiagnostic<ProtoDiagnostic>(severity, std::move(summary), std::move(detail), path);
+}
+
+// The value a DynamicValue message of either version carries: null of `type` when neither encoding
+// is set (Terraform sends nothing for an absent value), else the msgpack or JSON form decoded.
+template <class ProtoDynamicValue>
+common::Result<Value> DecodeProtoDynamicValue(const ProtoDynamicValue& dv, const Type& type) {
+  if (dv.msgpack().empty() && dv.json().empty()) return Value::Null(type);
+  return DecodeDynamicValue(dv.msgpack(), dv.json(), type);
+}
+
+// Values always go out as msgpack.
+template <class ProtoDynamicValue>
+void EncodeProtoDynamicValue(const Value& v, ProtoDynamicValue* out) {
+  out->set_msgpack(EncodeMsgpack(v));
+}
+
 template <class ProtoDiagnostics>
 bool HasProtoError(const ProtoDiagnostics& diags) {
   for (const auto& d : diags) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "libs/sdk/schema/core.h"
 #include "libs/sdk/schema/grpc_provider.h"

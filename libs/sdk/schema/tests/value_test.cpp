@@ -1,6 +1,7 @@
 // Set order and hash codes, checked against values worked out by hand (CRC-32 of the serialised
 // form, decimal codes compared as strings), and the Go-style formatting used by messages.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "libs/sdk/schema/schema.h"
 
@@ -90,8 +91,6 @@ TEST(DynTest, ZeroValuesAndJson) {
 }
 
 TEST(GoFormatTest, QuoteAndFloats) {
-  EXPECT_EQ(GoQuote("a\"b\\c\n\x01é"), "\"a\\\"b\\\\c\\n\\x01é\"");
-  EXPECT_EQ(GoQuoteList({"asc", "desc"}), "[\"asc\" \"desc\"]");
   EXPECT_EQ(GoFormatFloat(0.1), "0.1");
   EXPECT_EQ(GoFormatFloat(3), "3");
   EXPECT_EQ(GoFormatFloat(123456), "123456");

@@ -2,48 +2,10 @@
 // endpoints, called through the table against a recording transport: once with their positional
 // arguments alone and once with every option they offer, each with the request it must produce and the
 // path parts an instrumented transport must see reported.
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-#include <gtest/gtest.h>
-
-#include "libs/ferrisk-client/fkapi/tests/support.h"
-
+namespace fkapi_rows {
 namespace {
-
-using namespace std::chrono_literals;
-using fkapi::API;
-using Result = common::Result<fkapi::Response>;
-
-const std::string kBody = R"({"k":"v"})";
-
-// The common options; a case with `common` set expects their four query keys and the "X-Opaque-Id".
-#define COMMON(E) \
-  E::WithErrorTrace(), E::WithFilterPath("a", "b"), E::WithHuman(), E::WithPretty(), E::WithOpaqueID("op-1")
-
-struct Case {
-  std::string name;  // the table field first, then a word on the variant
-  std::function<Result(API&)> call;
-  std::string method;
-  std::string path;                // as sent, escaped
-  std::vector<std::string> query;  // "key=value" pairs as sent, any order
-  bool body = false;               // kBody goes out with "Content-Type: application/json"
-  bool common = false;
-  std::vector<std::string> parts;  // "name=value" as reported to RecordPathPart, in order
-
-  Case(std::string n, std::function<Result(API&)> f, std::string m, std::string p, std::vector<std::string> q = {},
-       bool b = false, bool c = false, std::vector<std::string> pp = {})
-      : name(std::move(n)), call(std::move(f)), method(std::move(m)), path(std::move(p)), query(std::move(q)),
-        body(b), common(c), parts(std::move(pp)) {}
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // Table fields of the endpoints that take no body at all: they never report a request body.
 const std::set<std::string> kNoBodyField = {
@@ -54,55 +16,18 @@ const std::set<std::string> kNoBodyField = {
     "Rollup.GetIndexCaps", "Rollup.StartJob", "Rollup.StopJob", "SearchableSnapshotsCacheStats",
     "SearchableSnapshotsClearCache", "SearchableSnapshotsStats"};
 
-std::string ExpectedQuery(const Case& c) {
-  std::vector<std::string> q = c.query;
-  if (c.common) {
-    for (const char* p : {"error_trace=true", "filter_path=a%2Cb", "human=true", "pretty=true"}) q.emplace_back(p);
-  }
-  std::sort(q.begin(), q.end(), [](const std::string& a, const std::string& b) {
-    return a.substr(0, a.find('=')) < b.substr(0, b.find('='));
-  });
-  std::string out;
-  for (const auto& p : q) out += (out.empty() ? "" : "&") + p;
-  return out;
-}
-
 std::string TableField(const std::string& name) { return name.substr(0, name.find(' ')); }
 
-std::vector<Case> Piece13Cases();
+std::vector<Case> MlRollupMonitoringCases();
 
-class RowsCTest : public ::testing::TestWithParam<Case> {};
+// Its own fixture: these cases also carry the path parts they report.
+class MlRollupMonitoringRowTest : public ::testing::TestWithParam<Case> {};
 
-TEST_P(RowsCTest, SendsTheDocumentedRequest) {
-  const Case& c = GetParam();
-  fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
-  auto res = c.call(api);
-  ASSERT_TRUE(res.ok()) << res.error().message();
-  ASSERT_EQ(t.requests.size(), 1u);
-  const auto& req = t.requests[0];
-  EXPECT_EQ(req.method, c.method);
-  EXPECT_EQ(req.url.scheme, "http");
-  EXPECT_EQ(req.url.host, "");
-  EXPECT_EQ(req.url.EscapedPath(), c.path);
-  EXPECT_EQ(req.url.raw_query, ExpectedQuery(c));
-  if (c.body) {
-    ASSERT_TRUE(req.body.has_value());
-    EXPECT_EQ(*req.body, kBody);
-    EXPECT_EQ(req.header.Values("Content-Type"), std::vector<std::string>{"application/json"});
-  } else {
-    EXPECT_FALSE(req.body.has_value());
-    EXPECT_FALSE(req.header.Has("Content-Type"));
-  }
-  if (c.common) {
-    EXPECT_EQ(req.header.Values("X-Opaque-Id"), std::vector<std::string>{"op-1"});
-  }
-  EXPECT_EQ(req.header.size(), size_t{c.body} + size_t{c.common});
-}
+TEST_P(MlRollupMonitoringRowTest, SendsTheDocumentedRequest) { Check(GetParam()); }
 
 // The same call over a transport that offers hooks: the parts reported, and whether the endpoint
 // reports its body (every endpoint with a body field does, set or not; the others never do).
-TEST_P(RowsCTest, ReportsItsPathPartsAndBody) {
+TEST_P(MlRollupMonitoringRowTest, ReportsItsPathPartsAndBody) {
   const Case& c = GetParam();
   fkapi_test::InstrumentedTransport t;
   auto ins = std::make_shared<fkapi_test::RecordingInstrumentation>();
@@ -125,24 +50,19 @@ TEST_P(RowsCTest, ReportsItsPathPartsAndBody) {
   EXPECT_EQ(ins->events.back(), "Close");
 }
 
-auto Named = [](const auto& info) {
-  std::string n = info.param.name;
-  for (auto& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-};
-INSTANTIATE_TEST_SUITE_P(Piece13, RowsCTest, ::testing::ValuesIn(Piece13Cases()), Named);
+INSTANTIATE_TEST_SUITE_P(MlRollupMonitoring, MlRollupMonitoringRowTest, ::testing::ValuesIn(MlRollupMonitoringCases()),
+                         [](const auto& info) { return TestName(info.param.name); });
 
 // ---- machine learning, rollups, monitoring, point in time, flame graph, searchable snapshots ----
 
-std::vector<Case> Piece13Cases() {
+std::vector<Case> MlRollupMonitoringCases() {
   return {
       // Datafeed, filter, job and memory reads: every identifier is an optional part.
       {"ML.GetDatafeedStats", [](API& a) { return a.ML.GetDatafeedStats(); }, "GET", "/_ml/datafeeds/_stats"},
       {"ML.GetDatafeedStats all",
        [](API& a) {
          using E = fkapi::MLGetDatafeedStats;
-         return a.ML.GetDatafeedStats(E::WithDatafeedID("df-1"), E::WithAllowNoMatch(false), COMMON(E));
+         return a.ML.GetDatafeedStats(E::WithDatafeedID("df-1"), E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/datafeeds/df-1/_stats", {"allow_no_match=false"}, false, true, {"datafeed_id=df-1"}},
       {"ML.GetDatafeedStats empty id",
@@ -153,7 +73,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLGetDatafeeds;
          return a.ML.GetDatafeeds(E::WithDatafeedID("df-1"), E::WithAllowNoMatch(true), E::WithExcludeGenerated(false),
-                                  COMMON(E));
+                                  ROWS_COMMON(E));
        },
        "GET", "/_ml/datafeeds/df-1", {"allow_no_match=true", "exclude_generated=false"}, false, true,
        {"datafeed_id=df-1"}},
@@ -161,21 +81,21 @@ std::vector<Case> Piece13Cases() {
       {"ML.GetFilters all",
        [](API& a) {
          using E = fkapi::MLGetFilters;
-         return a.ML.GetFilters(E::WithFilterID("f1"), E::WithFrom(0), E::WithSize(-1), COMMON(E));
+         return a.ML.GetFilters(E::WithFilterID("f1"), E::WithFrom(0), E::WithSize(-1), ROWS_COMMON(E));
        },
        "GET", "/_ml/filters/f1", {"from=0", "size=-1"}, false, true, {"filter_id=f1"}},
       {"ML.GetJobStats", [](API& a) { return a.ML.GetJobStats(); }, "GET", "/_ml/anomaly_detectors/_stats"},
       {"ML.GetJobStats all",
        [](API& a) {
          using E = fkapi::MLGetJobStats;
-         return a.ML.GetJobStats(E::WithJobID("j1"), E::WithAllowNoMatch(false), COMMON(E));
+         return a.ML.GetJobStats(E::WithJobID("j1"), E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1/_stats", {"allow_no_match=false"}, false, true, {"job_id=j1"}},
       {"ML.GetJobs", [](API& a) { return a.ML.GetJobs(); }, "GET", "/_ml/anomaly_detectors"},
       {"ML.GetJobs all",
        [](API& a) {
          using E = fkapi::MLGetJobs;
-         return a.ML.GetJobs(E::WithJobID("j1"), E::WithAllowNoMatch(false), E::WithExcludeGenerated(true), COMMON(E));
+         return a.ML.GetJobs(E::WithJobID("j1"), E::WithAllowNoMatch(false), E::WithExcludeGenerated(true), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1", {"allow_no_match=false", "exclude_generated=true"}, false, true,
        {"job_id=j1"}},
@@ -187,7 +107,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLGetMemoryStats;
          return a.ML.GetMemoryStats(E::WithNodeID("node-1"), E::WithMasterTimeout(1500us), E::WithTimeout(-5ns),
-                                    COMMON(E));
+                                    ROWS_COMMON(E));
        },
        "GET", "/_ml/memory/node-1/_stats", {"master_timeout=1ms", "timeout=-5nanos"}, false, true,
        {"node_id=node-1"}},
@@ -206,7 +126,7 @@ std::vector<Case> Piece13Cases() {
          using E = fkapi::MLGetInfluencers;
          return a.ML.GetInfluencers("j1", E::WithBody(kBody), E::WithDesc(true), E::WithEnd("e"),
                                     E::WithExcludeInterim(false), E::WithFrom(0), E::WithInfluencerScore(1e6),
-                                    E::WithSize(0), E::WithSort("s"), E::WithStart("2024-01-01T00:00:00Z"), COMMON(E));
+                                    E::WithSize(0), E::WithSort("s"), E::WithStart("2024-01-01T00:00:00Z"), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/results/influencers",
        {"desc=true", "end=e", "exclude_interim=false", "from=0", "influencer_score=1e%2B06", "size=0", "sort=s",
@@ -226,7 +146,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.GetModelSnapshotUpgradeStats all",
        [](API& a) {
          using E = fkapi::MLGetModelSnapshotUpgradeStats;
-         return a.ML.GetModelSnapshotUpgradeStats("s1", "j1", E::WithAllowNoMatch(false), COMMON(E));
+         return a.ML.GetModelSnapshotUpgradeStats("s1", "j1", E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1/model_snapshots/s1/_upgrade/_stats", {"allow_no_match=false"}, false, true,
        {"job_id=j1", "snapshot_id=s1"}},
@@ -240,7 +160,7 @@ std::vector<Case> Piece13Cases() {
          using E = fkapi::MLGetModelSnapshots;
          return a.ML.GetModelSnapshots("j1", E::WithBody(kBody), E::WithSnapshotID("s0"), E::WithSnapshotID("s1"),
                                        E::WithDesc(false), E::WithEnd(75.5), E::WithFrom(2), E::WithSize(3),
-                                       E::WithSort("timestamp"), E::WithStart(0), COMMON(E));
+                                       E::WithSort("timestamp"), E::WithStart(0), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/model_snapshots/s1",
        {"desc=false", "end=75.5", "from=2", "size=3", "sort=timestamp", "start=0"}, true, true,
@@ -259,7 +179,7 @@ std::vector<Case> Piece13Cases() {
          using E = fkapi::MLGetOverallBuckets;
          return a.ML.GetOverallBuckets("j1", E::WithBody(kBody), E::WithAllowNoMatch(true), E::WithBucketSpan("1h"),
                                        E::WithEnd("e"), E::WithExcludeInterim(true), E::WithOverallScore(80.0),
-                                       E::WithStart("s"), E::WithTopN(0), COMMON(E));
+                                       E::WithStart("s"), E::WithTopN(0), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/results/overall_buckets",
        {"allow_no_match=true", "bucket_span=1h", "end=e", "exclude_interim=true", "overall_score=80", "start=s",
@@ -274,7 +194,7 @@ std::vector<Case> Piece13Cases() {
          using E = fkapi::MLGetRecords;
          return a.ML.GetRecords("j1", E::WithBody(kBody), E::WithDesc(false), E::WithEnd("e"),
                                 E::WithExcludeInterim(false), E::WithFrom(1), E::WithRecordScore(75.5), E::WithSize(2),
-                                E::WithSort("t"), E::WithStart("2024-01-01T00:00:00Z"), COMMON(E));
+                                E::WithSort("t"), E::WithStart("2024-01-01T00:00:00Z"), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/results/records",
        {"desc=false", "end=e", "exclude_interim=false", "from=1", "record_score=75.5", "size=2", "sort=t",
@@ -293,7 +213,7 @@ std::vector<Case> Piece13Cases() {
                                       E::WithDecompressDefinition(false), E::WithExcludeGenerated(false),
                                       E::WithFrom(0), E::WithInclude("definition"),
                                       E::WithIncludeModelDefinition(false), E::WithSize(-2), E::WithTags("a", "b"),
-                                      COMMON(E));
+                                      ROWS_COMMON(E));
        },
        "GET", "/_ml/trained_models/m",
        {"allow_no_match=false", "decompress_definition=false", "exclude_generated=false", "from=0",
@@ -311,7 +231,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLGetTrainedModelsStats;
          return a.ML.GetTrainedModelsStats(E::WithModelID("m"), E::WithAllowNoMatch(true), E::WithFrom(0),
-                                           E::WithSize(10), COMMON(E));
+                                           E::WithSize(10), ROWS_COMMON(E));
        },
        "GET", "/_ml/trained_models/m/_stats", {"allow_no_match=true", "from=0", "size=10"}, false, true,
        {"model_id=m"}},
@@ -322,7 +242,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.InferTrainedModel all",
        [](API& a) {
          using E = fkapi::MLInferTrainedModel;
-         return a.ML.InferTrainedModel(kBody, "m", E::WithTimeout(250ms), COMMON(E));
+         return a.ML.InferTrainedModel(kBody, "m", E::WithTimeout(250ms), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_infer", {"timeout=250ms"}, true, true, {"model_id=m"}},
       {"ML.StartTrainedModelDeployment", [](API& a) { return a.ML.StartTrainedModelDeployment("m"); }, "POST",
@@ -333,7 +253,7 @@ std::vector<Case> Piece13Cases() {
          return a.ML.StartTrainedModelDeployment(
              "m", E::WithCacheSize("1gb"), E::WithDeploymentID("d1"), E::WithNumberOfAllocations(0),
              E::WithPriority("low"), E::WithQueueCapacity(-1), E::WithThreadsPerAllocation(4), E::WithTimeout(999ns),
-             E::WithWaitFor("started"), COMMON(E));
+             E::WithWaitFor("started"), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_start",
        {"cache_size=1gb", "deployment_id=d1", "number_of_allocations=0", "priority=low", "queue_capacity=-1",
@@ -345,7 +265,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLStopTrainedModelDeployment;
          return a.ML.StopTrainedModelDeployment("m", E::WithBody(kBody), E::WithAllowNoMatch(false),
-                                                E::WithForce(true), COMMON(E));
+                                                E::WithForce(true), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_stop", {"allow_no_match=false", "force=true"}, true, true,
        {"model_id=m"}},
@@ -354,7 +274,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.UpdateTrainedModelDeployment all",
        [](API& a) {
          using E = fkapi::MLUpdateTrainedModelDeployment;
-         return a.ML.UpdateTrainedModelDeployment("m", E::WithBody(kBody), E::WithNumberOfAllocations(2), COMMON(E));
+         return a.ML.UpdateTrainedModelDeployment("m", E::WithBody(kBody), E::WithNumberOfAllocations(2), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_update", {"number_of_allocations=2"}, true, true, {"model_id=m"}},
 
@@ -367,7 +287,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLPutTrainedModel;
          return a.ML.PutTrainedModel(kBody, "m", E::WithDeferDefinitionDecompression(false),
-                                     E::WithWaitForCompletion(false), COMMON(E));
+                                     E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models/m", {"defer_definition_decompression=false", "wait_for_completion=false"}, true,
        true, {"model_id=m"}},
@@ -376,7 +296,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutTrainedModelAlias all",
        [](API& a) {
          using E = fkapi::MLPutTrainedModelAlias;
-         return a.ML.PutTrainedModelAlias("A", "M", E::WithReassign(false), COMMON(E));
+         return a.ML.PutTrainedModelAlias("A", "M", E::WithReassign(false), ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models/M/model_aliases/A", {"reassign=false"}, false, true,
        {"model_id=M", "model_alias=A"}},
@@ -385,7 +305,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutTrainedModelDefinitionPart all",
        [](API& a) {
          using E = fkapi::MLPutTrainedModelDefinitionPart;
-         return a.ML.PutTrainedModelDefinitionPart(kBody, "m", -3, COMMON(E));
+         return a.ML.PutTrainedModelDefinitionPart(kBody, "m", -3, ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models/m/definition/-3", {}, true, true, {"model_id=m", "part=-3"}},
       {"ML.PutTrainedModelVocabulary", [](API& a) { return a.ML.PutTrainedModelVocabulary(kBody, "m"); }, "PUT",
@@ -393,7 +313,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutTrainedModelVocabulary all",
        [](API& a) {
          using E = fkapi::MLPutTrainedModelVocabulary;
-         return a.ML.PutTrainedModelVocabulary(std::nullopt, "", COMMON(E));
+         return a.ML.PutTrainedModelVocabulary(std::nullopt, "", ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models//vocabulary", {}, false, true, {"model_id="}},
 
@@ -403,7 +323,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.OpenJob all",
        [](API& a) {
          using E = fkapi::MLOpenJob;
-         return a.ML.OpenJob("job-1", E::WithBody(kBody), COMMON(E));
+         return a.ML.OpenJob("job-1", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_open", {}, true, true, {"job_id=job-1"}},
       {"ML.PostData", [](API& a) { return a.ML.PostData("job-1", kBody); }, "POST",
@@ -412,7 +332,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLPostData;
          return a.ML.PostData("job-1", kBody, E::WithResetEnd("2024-01-01T00:00:00Z"), E::WithResetStart("1000"),
-                              COMMON(E));
+                              ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_data", {"reset_end=2024-01-01T00%3A00%3A00Z", "reset_start=1000"},
        true, true, {"job_id=job-1"}},
@@ -424,7 +344,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLPutJob;
          return a.ML.PutJob("job-1", kBody, E::WithAllowNoIndices(false), E::WithExpandWildcards("open,hidden"),
-                            E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(true), COMMON(E));
+                            E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
        "PUT", "/_ml/anomaly_detectors/job-1",
        {"allow_no_indices=false", "expand_wildcards=open%2Chidden", "ignore_throttled=true", "ignore_unavailable=true"},
@@ -435,7 +355,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLResetJob;
          return a.ML.ResetJob("job-1", E::WithDeleteUserAnnotations(true), E::WithWaitForCompletion(true),
-                              E::WithWaitForCompletion(false), COMMON(E));
+                              E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_reset", {"delete_user_annotations=true", "wait_for_completion=false"},
        false, true, {"job_id=job-1"}},
@@ -444,7 +364,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.UpdateJob all",
        [](API& a) {
          using E = fkapi::MLUpdateJob;
-         return a.ML.UpdateJob("job-1", kBody, COMMON(E));
+         return a.ML.UpdateJob("job-1", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_update", {}, true, true, {"job_id=job-1"}},
       {"ML.Validate", [](API& a) { return a.ML.Validate(kBody); }, "POST", "/_ml/anomaly_detectors/_validate", {},
@@ -454,7 +374,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.Validate all",
        [](API& a) {
          using E = fkapi::MLValidate;
-         return a.ML.Validate(kBody, COMMON(E));
+         return a.ML.Validate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_validate", {}, true, true},
       {"ML.ValidateDetector", [](API& a) { return a.ML.ValidateDetector(kBody); }, "POST",
@@ -462,7 +382,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.ValidateDetector all",
        [](API& a) {
          using E = fkapi::MLValidateDetector;
-         return a.ML.ValidateDetector(kBody, COMMON(E));
+         return a.ML.ValidateDetector(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_validate/detector", {}, true, true},
 
@@ -473,7 +393,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLRevertModelSnapshot;
          return a.ML.RevertModelSnapshot("s", "j", E::WithBody(kBody), E::WithDeleteInterveningResults(true),
-                                         E::WithDeleteInterveningResults(false), COMMON(E));
+                                         E::WithDeleteInterveningResults(false), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j/model_snapshots/s/_revert", {"delete_intervening_results=false"}, true, true,
        {"job_id=j", "snapshot_id=s"}},
@@ -482,7 +402,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.UpdateModelSnapshot all",
        [](API& a) {
          using E = fkapi::MLUpdateModelSnapshot;
-         return a.ML.UpdateModelSnapshot("s", "", kBody, COMMON(E));
+         return a.ML.UpdateModelSnapshot("s", "", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors//model_snapshots/s/_update", {}, true, true, {"job_id=", "snapshot_id=s"}},
       {"ML.UpgradeJobSnapshot", [](API& a) { return a.ML.UpgradeJobSnapshot("s", "j"); }, "POST",
@@ -491,7 +411,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLUpgradeJobSnapshot;
          return a.ML.UpgradeJobSnapshot("s", "j", E::WithTimeout(1s), E::WithTimeout(250ms),
-                                        E::WithWaitForCompletion(true), COMMON(E));
+                                        E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j/model_snapshots/s/_upgrade", {"timeout=250ms", "wait_for_completion=true"},
        false, true, {"job_id=j", "snapshot_id=s"}},
@@ -502,7 +422,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLPreviewDatafeed;
          return a.ML.PreviewDatafeed(E::WithBody(kBody), E::WithDatafeedID("df1"), E::WithEnd("e"), E::WithStart("s"),
-                                     COMMON(E));
+                                     ROWS_COMMON(E));
        },
        "POST", "/_ml/datafeeds/df1/_preview", {"end=e", "start=s"}, true, true, {"datafeed_id=df1"}},
       {"ML.PutDatafeed", [](API& a) { return a.ML.PutDatafeed(kBody, "df1"); }, "PUT", "/_ml/datafeeds/df1", {}, true,
@@ -511,7 +431,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLPutDatafeed;
          return a.ML.PutDatafeed(kBody, "df1", E::WithAllowNoIndices(false), E::WithExpandWildcards("open,hidden"),
-                                 E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true), COMMON(E));
+                                 E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
        "PUT", "/_ml/datafeeds/df1",
        {"allow_no_indices=false", "expand_wildcards=open%2Chidden", "ignore_throttled=false",
@@ -523,7 +443,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLStartDatafeed;
          return a.ML.StartDatafeed("df1", E::WithBody(kBody), E::WithEnd("e"), E::WithStart("s"),
-                                   E::WithTimeout(500us), COMMON(E));
+                                   E::WithTimeout(500us), ROWS_COMMON(E));
        },
        "POST", "/_ml/datafeeds/df1/_start", {"end=e", "start=s", "timeout=500000nanos"}, true, true,
        {"datafeed_id=df1"}},
@@ -533,7 +453,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLStopDatafeed;
          return a.ML.StopDatafeed("df1", E::WithBody(kBody), E::WithAllowNoDatafeeds(true), E::WithAllowNoMatch(false),
-                                  E::WithForce(true), E::WithForce(false), E::WithTimeout(20s), COMMON(E));
+                                  E::WithForce(true), E::WithForce(false), E::WithTimeout(20s), ROWS_COMMON(E));
        },
        "POST", "/_ml/datafeeds/df1/_stop",
        {"allow_no_datafeeds=true", "allow_no_match=false", "force=false", "timeout=20000ms"}, true, true,
@@ -544,7 +464,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLUpdateDatafeed;
          return a.ML.UpdateDatafeed(kBody, "df1", E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
-                                    E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(false), COMMON(E));
+                                    E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(false), ROWS_COMMON(E));
        },
        "POST", "/_ml/datafeeds/df1/_update",
        {"allow_no_indices=true", "expand_wildcards=all", "ignore_throttled=true", "ignore_unavailable=false"}, true,
@@ -556,7 +476,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PreviewDataFrameAnalytics all",
        [](API& a) {
          using E = fkapi::MLPreviewDataFrameAnalytics;
-         return a.ML.PreviewDataFrameAnalytics(E::WithDocumentID("J"), E::WithBody(kBody), COMMON(E));
+         return a.ML.PreviewDataFrameAnalytics(E::WithDocumentID("J"), E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/J/_preview", {}, true, true, {"id=J"}},
       {"ML.PutDataFrameAnalytics", [](API& a) { return a.ML.PutDataFrameAnalytics("J", kBody); }, "PUT",
@@ -564,7 +484,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutDataFrameAnalytics all",
        [](API& a) {
          using E = fkapi::MLPutDataFrameAnalytics;
-         return a.ML.PutDataFrameAnalytics("", kBody, COMMON(E));
+         return a.ML.PutDataFrameAnalytics("", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_ml/data_frame/analytics/", {}, true, true, {"id="}},
       {"ML.StartDataFrameAnalytics", [](API& a) { return a.ML.StartDataFrameAnalytics("J"); }, "POST",
@@ -572,7 +492,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.StartDataFrameAnalytics all",
        [](API& a) {
          using E = fkapi::MLStartDataFrameAnalytics;
-         return a.ML.StartDataFrameAnalytics("J", E::WithBody(kBody), E::WithTimeout(-5ms), COMMON(E));
+         return a.ML.StartDataFrameAnalytics("J", E::WithBody(kBody), E::WithTimeout(-5ms), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/J/_start", {"timeout=-5000000nanos"}, true, true, {"id=J"}},
       {"ML.StopDataFrameAnalytics", [](API& a) { return a.ML.StopDataFrameAnalytics("J"); }, "POST",
@@ -581,7 +501,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MLStopDataFrameAnalytics;
          return a.ML.StopDataFrameAnalytics("J", E::WithBody(kBody), E::WithAllowNoMatch(true), E::WithForce(false),
-                                            E::WithTimeout(30s), COMMON(E));
+                                            E::WithTimeout(30s), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/J/_stop", {"allow_no_match=true", "force=false", "timeout=30000ms"}, true,
        true, {"id=J"}},
@@ -590,7 +510,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.UpdateDataFrameAnalytics all",
        [](API& a) {
          using E = fkapi::MLUpdateDataFrameAnalytics;
-         return a.ML.UpdateDataFrameAnalytics("", kBody, COMMON(E));
+         return a.ML.UpdateDataFrameAnalytics("", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics//_update", {}, true, true, {"id="}},
 
@@ -599,7 +519,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.Info all",
        [](API& a) {
          using E = fkapi::MLInfo;
-         return a.ML.Info(COMMON(E));
+         return a.ML.Info(ROWS_COMMON(E));
        },
        "GET", "/_ml/info", {}, false, true},
       {"ML.PostCalendarEvents", [](API& a) { return a.ML.PostCalendarEvents("c", kBody); }, "POST",
@@ -607,7 +527,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PostCalendarEvents all",
        [](API& a) {
          using E = fkapi::MLPostCalendarEvents;
-         return a.ML.PostCalendarEvents("c", kBody, COMMON(E));
+         return a.ML.PostCalendarEvents("c", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/calendars/c/events", {}, true, true, {"calendar_id=c"}},
       {"ML.PutCalendar", [](API& a) { return a.ML.PutCalendar("c"); }, "PUT", "/_ml/calendars/c", {}, false, false,
@@ -615,7 +535,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutCalendar all",
        [](API& a) {
          using E = fkapi::MLPutCalendar;
-         return a.ML.PutCalendar("", E::WithBody("{}"), E::WithBody(kBody), COMMON(E));
+         return a.ML.PutCalendar("", E::WithBody("{}"), E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_ml/calendars/", {}, true, true, {"calendar_id="}},
       {"ML.PutCalendarJob", [](API& a) { return a.ML.PutCalendarJob("c", "j"); }, "PUT", "/_ml/calendars/c/jobs/j",
@@ -623,7 +543,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutCalendarJob all",
        [](API& a) {
          using E = fkapi::MLPutCalendarJob;
-         return a.ML.PutCalendarJob("c", "", COMMON(E));
+         return a.ML.PutCalendarJob("c", "", ROWS_COMMON(E));
        },
        "PUT", "/_ml/calendars/c/jobs/", {}, false, true, {"calendar_id=c", "job_id="}},
       {"ML.PutFilter", [](API& a) { return a.ML.PutFilter(kBody, "f"); }, "PUT", "/_ml/filters/f", {}, true, false,
@@ -631,14 +551,14 @@ std::vector<Case> Piece13Cases() {
       {"ML.PutFilter all",
        [](API& a) {
          using E = fkapi::MLPutFilter;
-         return a.ML.PutFilter(kBody, "f", COMMON(E));
+         return a.ML.PutFilter(kBody, "f", ROWS_COMMON(E));
        },
        "PUT", "/_ml/filters/f", {}, true, true, {"filter_id=f"}},
       {"ML.SetUpgradeMode", [](API& a) { return a.ML.SetUpgradeMode(); }, "POST", "/_ml/set_upgrade_mode"},
       {"ML.SetUpgradeMode all",
        [](API& a) {
          using E = fkapi::MLSetUpgradeMode;
-         return a.ML.SetUpgradeMode(E::WithEnabled(true), E::WithTimeout(1s), COMMON(E));
+         return a.ML.SetUpgradeMode(E::WithEnabled(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_ml/set_upgrade_mode", {"enabled=true", "timeout=1000ms"}, false, true},
       {"ML.SetUpgradeMode last wins",
@@ -652,7 +572,7 @@ std::vector<Case> Piece13Cases() {
       {"ML.UpdateFilter all",
        [](API& a) {
          using E = fkapi::MLUpdateFilter;
-         return a.ML.UpdateFilter(kBody, "f", COMMON(E));
+         return a.ML.UpdateFilter(kBody, "f", ROWS_COMMON(E));
        },
        "POST", "/_ml/filters/f/_update", {}, true, true, {"filter_id=f"}},
 
@@ -662,7 +582,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.DeleteJob all",
        [](API& a) {
          using E = fkapi::RollupDeleteJob;
-         return a.Rollup.DeleteJob("j1", COMMON(E));
+         return a.Rollup.DeleteJob("j1", ROWS_COMMON(E));
        },
        "DELETE", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
       {"Rollup.GetJobs", [](API& a) { return a.Rollup.GetJobs(fkapi::RollupGetJobs::WithJobID("")); }, "GET",
@@ -670,14 +590,14 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.GetJobs all",
        [](API& a) {
          using E = fkapi::RollupGetJobs;
-         return a.Rollup.GetJobs(E::WithJobID("j1"), COMMON(E));
+         return a.Rollup.GetJobs(E::WithJobID("j1"), ROWS_COMMON(E));
        },
        "GET", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
       {"Rollup.GetCaps", [](API& a) { return a.Rollup.GetCaps(); }, "GET", "/_rollup/data"},
       {"Rollup.GetCaps all",
        [](API& a) {
          using E = fkapi::RollupGetRollupCaps;
-         return a.Rollup.GetCaps(E::WithIndex("logs-a"), COMMON(E));
+         return a.Rollup.GetCaps(E::WithIndex("logs-a"), ROWS_COMMON(E));
        },
        "GET", "/_rollup/data/logs-a", {}, false, true, {"id=logs-a"}},
       {"Rollup.GetIndexCaps", [](API& a) { return a.Rollup.GetIndexCaps("r1"); }, "GET", "/r1/_rollup/data", {},
@@ -685,7 +605,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.GetIndexCaps all",
        [](API& a) {
          using E = fkapi::RollupGetRollupIndexCaps;
-         return a.Rollup.GetIndexCaps("", COMMON(E));
+         return a.Rollup.GetIndexCaps("", ROWS_COMMON(E));
        },
        "GET", "//_rollup/data", {}, false, true, {"index="}},
       {"Rollup.PutJob", [](API& a) { return a.Rollup.PutJob("j1", kBody); }, "PUT", "/_rollup/job/j1", {}, true,
@@ -693,7 +613,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.PutJob all",
        [](API& a) {
          using E = fkapi::RollupPutJob;
-         return a.Rollup.PutJob("j1", std::nullopt, COMMON(E));
+         return a.Rollup.PutJob("j1", std::nullopt, ROWS_COMMON(E));
        },
        "PUT", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
       {"Rollup.Search", [](API& a) { return a.Rollup.Search({"a", "b"}, kBody); }, "POST", "/a,b/_rollup_search", {},
@@ -703,7 +623,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.Search all",
        [](API& a) {
          using E = fkapi::RollupRollupSearch;
-         return a.Rollup.Search({"a"}, kBody, E::WithRestTotalHitsAsInt(true), E::WithTypedKeys(false), COMMON(E));
+         return a.Rollup.Search({"a"}, kBody, E::WithRestTotalHitsAsInt(true), E::WithTypedKeys(false), ROWS_COMMON(E));
        },
        "POST", "/a/_rollup_search", {"rest_total_hits_as_int=true", "typed_keys=false"}, true, true, {"index=a"}},
       {"Rollup.StartJob", [](API& a) { return a.Rollup.StartJob("j1"); }, "POST", "/_rollup/job/j1/_start", {}, false,
@@ -711,7 +631,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.StartJob all",
        [](API& a) {
          using E = fkapi::RollupStartJob;
-         return a.Rollup.StartJob("j1", COMMON(E));
+         return a.Rollup.StartJob("j1", ROWS_COMMON(E));
        },
        "POST", "/_rollup/job/j1/_start", {}, false, true, {"id=j1"}},
       {"Rollup.StopJob", [](API& a) { return a.Rollup.StopJob("j1"); }, "POST", "/_rollup/job/j1/_stop", {}, false,
@@ -719,7 +639,7 @@ std::vector<Case> Piece13Cases() {
       {"Rollup.StopJob all",
        [](API& a) {
          using E = fkapi::RollupStopJob;
-         return a.Rollup.StopJob("j1", E::WithTimeout(30s), E::WithWaitForCompletion(false), COMMON(E));
+         return a.Rollup.StopJob("j1", E::WithTimeout(30s), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_rollup/job/j1/_stop", {"timeout=30000ms", "wait_for_completion=false"}, false, true, {"id=j1"}},
 
@@ -729,7 +649,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::MonitoringBulk;
          return a.Monitoring.Bulk(kBody, E::WithDocumentType("stats"), E::WithInterval("10s"),
-                                  E::WithSystemAPIVersion("7"), E::WithSystemID("node-a"), COMMON(E));
+                                  E::WithSystemAPIVersion("7"), E::WithSystemID("node-a"), ROWS_COMMON(E));
        },
        "POST", "/_monitoring/stats/bulk", {"interval=10s", "system_api_version=7", "system_id=node-a"}, true, true,
        {"type=stats"}},
@@ -749,7 +669,7 @@ std::vector<Case> Piece13Cases() {
          return a.OpenPointInTime({"logs-a"}, "1m", E::WithBody(kBody), E::WithAllowPartialSearchResults(false),
                                   E::WithExpandWildcards("open,hidden"), E::WithIgnoreUnavailable(true),
                                   E::WithKeepAlive("5m"), E::WithPreference("_local"), E::WithRouting("r1"),
-                                  COMMON(E));
+                                  ROWS_COMMON(E));
        },
        "POST", "/logs-a/_pit",
        {"allow_partial_search_results=false", "expand_wildcards=open%2Chidden", "ignore_unavailable=true",
@@ -760,7 +680,7 @@ std::vector<Case> Piece13Cases() {
       {"ProfilingFlamegraph all",
        [](API& a) {
          using E = fkapi::ProfilingFlamegraph;
-         return a.ProfilingFlamegraph(kBody, COMMON(E));
+         return a.ProfilingFlamegraph(kBody, ROWS_COMMON(E));
        },
        "POST", "/_profiling/flamegraph", {}, true, true},
 
@@ -770,7 +690,7 @@ std::vector<Case> Piece13Cases() {
       {"SearchableSnapshotsCacheStats all",
        [](API& a) {
          using E = fkapi::SearchableSnapshotsCacheStats;
-         return a.SearchableSnapshotsCacheStats(E::WithNodeID("node-a", "node-b"), COMMON(E));
+         return a.SearchableSnapshotsCacheStats(E::WithNodeID("node-a", "node-b"), ROWS_COMMON(E));
        },
        "GET", "/_searchable_snapshots/node-a,node-b/cache/stats", {}, false, true, {"node_id=node-a,node-b"}},
       {"SearchableSnapshotsClearCache", [](API& a) { return a.SearchableSnapshotsClearCache(); }, "POST",
@@ -780,7 +700,7 @@ std::vector<Case> Piece13Cases() {
          using E = fkapi::SearchableSnapshotsClearCache;
          return a.SearchableSnapshotsClearCache(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
                                                 E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(false),
-                                                COMMON(E));
+                                                ROWS_COMMON(E));
        },
        "POST", "/a,b/_searchable_snapshots/cache/clear",
        {"allow_no_indices=true", "expand_wildcards=open", "ignore_unavailable=false", "index=a%2Cb"}, false, true,
@@ -800,7 +720,7 @@ std::vector<Case> Piece13Cases() {
        [](API& a) {
          using E = fkapi::SearchableSnapshotsMount;
          return a.SearchableSnapshotsMount("", "s", kBody, E::WithMasterTimeout(30s), E::WithStorage("shared_cache"),
-                                           E::WithWaitForCompletion(false), COMMON(E));
+                                           E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_snapshot//s/_mount", {"master_timeout=30000ms", "storage=shared_cache", "wait_for_completion=false"},
        true, true, {"repository=", "snapshot=s"}},
@@ -809,7 +729,7 @@ std::vector<Case> Piece13Cases() {
       {"SearchableSnapshotsStats all",
        [](API& a) {
          using E = fkapi::SearchableSnapshotsStats;
-         return a.SearchableSnapshotsStats(E::WithIndex("a", "b"), E::WithLevel("l"), COMMON(E));
+         return a.SearchableSnapshotsStats(E::WithIndex("a", "b"), E::WithLevel("l"), ROWS_COMMON(E));
        },
        "GET", "/a,b/_searchable_snapshots/stats", {"level=l"}, false, true, {"index=a,b"}},
   };
@@ -817,13 +737,7 @@ std::vector<Case> Piece13Cases() {
 
 // Calls refused before anything is built: the transport sees nothing and the hooks see only Start
 // and Close.
-struct Refusal {
-  std::string name;
-  std::function<Result(API&)> call;
-  std::string message;
-};
-
-TEST(RowsCRefusals, MissingRequiredPartsSendNothing) {
+TEST(MlRollupMonitoringRows, MissingRequiredPartsSendNothing) {
   const std::vector<Refusal> refusals = {
       {"ML.PutTrainedModelDefinitionPart",
        [](API& a) { return a.ML.PutTrainedModelDefinitionPart(kBody, "m", std::nullopt); },
@@ -837,24 +751,12 @@ TEST(RowsCRefusals, MissingRequiredPartsSendNothing) {
        },
        "index is required and cannot be nil or empty"},
   };
-  for (const auto& r : refusals) {
-    SCOPED_TRACE(r.name);
-    fkapi_test::InstrumentedTransport t;
-    auto ins = std::make_shared<fkapi_test::RecordingInstrumentation>();
-    t.instrumentation = ins;
-    API api = fkapi::New(t);
-    auto res = r.call(api);
-    ASSERT_FALSE(res.ok());
-    EXPECT_EQ(res.error().message(), r.message);
-    EXPECT_TRUE(t.requests.empty());
-    ASSERT_EQ(ins->events.size(), 2u);
-    EXPECT_EQ(ins->events[0].rfind("Start ", 0), 0u);
-    EXPECT_EQ(ins->events[1], "Close");
-  }
+  for (const auto& r : refusals) CheckRefusal(r);
 }
 
+
 // A caller's "Content-Type" stays, in whatever letter case it was given; an empty one gets the default.
-TEST(RowsCContentType, CallersTypeStaysAndEmptyOneIsDefaulted) {
+TEST(MlRollupMonitoringRows, CallersContentTypeStaysAndEmptyOneIsDefaulted) {
   struct Want {
     std::string name;
     std::function<Result(API&)> call;
@@ -893,108 +795,89 @@ TEST(RowsCContentType, CallersTypeStaysAndEmptyOneIsDefaulted) {
 
 // The table's own view of these rows: endpoint type, operation name, generated unit and positional
 // arguments, as the table layout lists them.
-struct Row {
-  std::string field;
-  std::string type;
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> args;
-};
-const std::string S = "string", L = "string list", B = "body stream", I = "optional integer";
 
-std::vector<Row> Piece13Rows() {
+std::vector<Row> MlRollupMonitoringRows() {
   return {
-      {"ML.GetDatafeedStats", "MLGetDatafeedStats", "ml.get_datafeed_stats", {}},
-      {"ML.GetDatafeeds", "MLGetDatafeeds", "ml.get_datafeeds", {}},
-      {"ML.GetFilters", "MLGetFilters", "ml.get_filters", {}},
-      {"ML.GetJobStats", "MLGetJobStats", "ml.get_job_stats", {}},
-      {"ML.GetJobs", "MLGetJobs", "ml.get_jobs", {}},
-      {"ML.GetMemoryStats", "MLGetMemoryStats", "ml.get_memory_stats", {}},
-      {"ML.GetInfluencers", "MLGetInfluencers", "ml.get_influencers", {{"JobID", S}}},
-      {"ML.GetModelSnapshotUpgradeStats", "MLGetModelSnapshotUpgradeStats", "ml.get_model_snapshot_upgrade_stats",
+      {"ML.GetDatafeedStats", "MLGetDatafeedStats", "ml.get_datafeed_stats", true, {}},
+      {"ML.GetDatafeeds", "MLGetDatafeeds", "ml.get_datafeeds", true, {}},
+      {"ML.GetFilters", "MLGetFilters", "ml.get_filters", true, {}},
+      {"ML.GetJobStats", "MLGetJobStats", "ml.get_job_stats", true, {}},
+      {"ML.GetJobs", "MLGetJobs", "ml.get_jobs", true, {}},
+      {"ML.GetMemoryStats", "MLGetMemoryStats", "ml.get_memory_stats", true, {}},
+      {"ML.GetInfluencers", "MLGetInfluencers", "ml.get_influencers", true, {{"JobID", S}}},
+      {"ML.GetModelSnapshotUpgradeStats", "MLGetModelSnapshotUpgradeStats", "ml.get_model_snapshot_upgrade_stats", true,
        {{"SnapshotID", S}, {"JobID", S}}},
-      {"ML.GetModelSnapshots", "MLGetModelSnapshots", "ml.get_model_snapshots", {{"JobID", S}}},
-      {"ML.GetOverallBuckets", "MLGetOverallBuckets", "ml.get_overall_buckets", {{"JobID", S}}},
-      {"ML.GetRecords", "MLGetRecords", "ml.get_records", {{"JobID", S}}},
-      {"ML.GetTrainedModels", "MLGetTrainedModels", "ml.get_trained_models", {}},
-      {"ML.GetTrainedModelsStats", "MLGetTrainedModelsStats", "ml.get_trained_models_stats", {}},
-      {"ML.InferTrainedModel", "MLInferTrainedModel", "ml.infer_trained_model", {{"Body", B}, {"ModelID", S}}},
-      {"ML.StartTrainedModelDeployment", "MLStartTrainedModelDeployment", "ml.start_trained_model_deployment",
+      {"ML.GetModelSnapshots", "MLGetModelSnapshots", "ml.get_model_snapshots", true, {{"JobID", S}}},
+      {"ML.GetOverallBuckets", "MLGetOverallBuckets", "ml.get_overall_buckets", true, {{"JobID", S}}},
+      {"ML.GetRecords", "MLGetRecords", "ml.get_records", true, {{"JobID", S}}},
+      {"ML.GetTrainedModels", "MLGetTrainedModels", "ml.get_trained_models", true, {}},
+      {"ML.GetTrainedModelsStats", "MLGetTrainedModelsStats", "ml.get_trained_models_stats", true, {}},
+      {"ML.InferTrainedModel", "MLInferTrainedModel", "ml.infer_trained_model", true, {{"Body", B}, {"ModelID", S}}},
+      {"ML.StartTrainedModelDeployment", "MLStartTrainedModelDeployment", "ml.start_trained_model_deployment", true,
        {{"ModelID", S}}},
-      {"ML.StopTrainedModelDeployment", "MLStopTrainedModelDeployment", "ml.stop_trained_model_deployment",
+      {"ML.StopTrainedModelDeployment", "MLStopTrainedModelDeployment", "ml.stop_trained_model_deployment", true,
        {{"ModelID", S}}},
-      {"ML.UpdateTrainedModelDeployment", "MLUpdateTrainedModelDeployment", "ml.update_trained_model_deployment",
+      {"ML.UpdateTrainedModelDeployment", "MLUpdateTrainedModelDeployment", "ml.update_trained_model_deployment", true,
        {{"ModelID", S}}},
-      {"ML.PutTrainedModel", "MLPutTrainedModel", "ml.put_trained_model", {{"Body", B}, {"ModelID", S}}},
-      {"ML.PutTrainedModelAlias", "MLPutTrainedModelAlias", "ml.put_trained_model_alias",
+      {"ML.PutTrainedModel", "MLPutTrainedModel", "ml.put_trained_model", true, {{"Body", B}, {"ModelID", S}}},
+      {"ML.PutTrainedModelAlias", "MLPutTrainedModelAlias", "ml.put_trained_model_alias", true,
        {{"ModelAlias", S}, {"ModelID", S}}},
-      {"ML.PutTrainedModelDefinitionPart", "MLPutTrainedModelDefinitionPart", "ml.put_trained_model_definition_part",
+      {"ML.PutTrainedModelDefinitionPart", "MLPutTrainedModelDefinitionPart", "ml.put_trained_model_definition_part", true,
        {{"Body", B}, {"ModelID", S}, {"Part", I}}},
-      {"ML.PutTrainedModelVocabulary", "MLPutTrainedModelVocabulary", "ml.put_trained_model_vocabulary",
+      {"ML.PutTrainedModelVocabulary", "MLPutTrainedModelVocabulary", "ml.put_trained_model_vocabulary", true,
        {{"Body", B}, {"ModelID", S}}},
-      {"ML.OpenJob", "MLOpenJob", "ml.open_job", {{"JobID", S}}},
-      {"ML.PostData", "MLPostData", "ml.post_data", {{"JobID", S}, {"Body", B}}},
-      {"ML.PutJob", "MLPutJob", "ml.put_job", {{"JobID", S}, {"Body", B}}},
-      {"ML.ResetJob", "MLResetJob", "ml.reset_job", {{"JobID", S}}},
-      {"ML.UpdateJob", "MLUpdateJob", "ml.update_job", {{"JobID", S}, {"Body", B}}},
-      {"ML.Validate", "MLValidate", "ml.validate", {{"Body", B}}},
-      {"ML.ValidateDetector", "MLValidateDetector", "ml.validate_detector", {{"Body", B}}},
-      {"ML.RevertModelSnapshot", "MLRevertModelSnapshot", "ml.revert_model_snapshot",
+      {"ML.OpenJob", "MLOpenJob", "ml.open_job", true, {{"JobID", S}}},
+      {"ML.PostData", "MLPostData", "ml.post_data", true, {{"JobID", S}, {"Body", B}}},
+      {"ML.PutJob", "MLPutJob", "ml.put_job", true, {{"JobID", S}, {"Body", B}}},
+      {"ML.ResetJob", "MLResetJob", "ml.reset_job", true, {{"JobID", S}}},
+      {"ML.UpdateJob", "MLUpdateJob", "ml.update_job", true, {{"JobID", S}, {"Body", B}}},
+      {"ML.Validate", "MLValidate", "ml.validate", true, {{"Body", B}}},
+      {"ML.ValidateDetector", "MLValidateDetector", "ml.validate_detector", true, {{"Body", B}}},
+      {"ML.RevertModelSnapshot", "MLRevertModelSnapshot", "ml.revert_model_snapshot", true,
        {{"SnapshotID", S}, {"JobID", S}}},
-      {"ML.UpdateModelSnapshot", "MLUpdateModelSnapshot", "ml.update_model_snapshot",
+      {"ML.UpdateModelSnapshot", "MLUpdateModelSnapshot", "ml.update_model_snapshot", true,
        {{"SnapshotID", S}, {"JobID", S}, {"Body", B}}},
-      {"ML.UpgradeJobSnapshot", "MLUpgradeJobSnapshot", "ml.upgrade_job_snapshot", {{"SnapshotID", S}, {"JobID", S}}},
-      {"ML.PreviewDatafeed", "MLPreviewDatafeed", "ml.preview_datafeed", {}},
-      {"ML.PutDatafeed", "MLPutDatafeed", "ml.put_datafeed", {{"Body", B}, {"DatafeedID", S}}},
-      {"ML.StartDatafeed", "MLStartDatafeed", "ml.start_datafeed", {{"DatafeedID", S}}},
-      {"ML.StopDatafeed", "MLStopDatafeed", "ml.stop_datafeed", {{"DatafeedID", S}}},
-      {"ML.UpdateDatafeed", "MLUpdateDatafeed", "ml.update_datafeed", {{"Body", B}, {"DatafeedID", S}}},
-      {"ML.PreviewDataFrameAnalytics", "MLPreviewDataFrameAnalytics", "ml.preview_data_frame_analytics", {}},
-      {"ML.PutDataFrameAnalytics", "MLPutDataFrameAnalytics", "ml.put_data_frame_analytics", {{"ID", S}, {"Body", B}}},
-      {"ML.StartDataFrameAnalytics", "MLStartDataFrameAnalytics", "ml.start_data_frame_analytics", {{"ID", S}}},
-      {"ML.StopDataFrameAnalytics", "MLStopDataFrameAnalytics", "ml.stop_data_frame_analytics", {{"ID", S}}},
-      {"ML.UpdateDataFrameAnalytics", "MLUpdateDataFrameAnalytics", "ml.update_data_frame_analytics",
+      {"ML.UpgradeJobSnapshot", "MLUpgradeJobSnapshot", "ml.upgrade_job_snapshot", true, {{"SnapshotID", S}, {"JobID", S}}},
+      {"ML.PreviewDatafeed", "MLPreviewDatafeed", "ml.preview_datafeed", true, {}},
+      {"ML.PutDatafeed", "MLPutDatafeed", "ml.put_datafeed", true, {{"Body", B}, {"DatafeedID", S}}},
+      {"ML.StartDatafeed", "MLStartDatafeed", "ml.start_datafeed", true, {{"DatafeedID", S}}},
+      {"ML.StopDatafeed", "MLStopDatafeed", "ml.stop_datafeed", true, {{"DatafeedID", S}}},
+      {"ML.UpdateDatafeed", "MLUpdateDatafeed", "ml.update_datafeed", true, {{"Body", B}, {"DatafeedID", S}}},
+      {"ML.PreviewDataFrameAnalytics", "MLPreviewDataFrameAnalytics", "ml.preview_data_frame_analytics", true, {}},
+      {"ML.PutDataFrameAnalytics", "MLPutDataFrameAnalytics", "ml.put_data_frame_analytics", true, {{"ID", S}, {"Body", B}}},
+      {"ML.StartDataFrameAnalytics", "MLStartDataFrameAnalytics", "ml.start_data_frame_analytics", true, {{"ID", S}}},
+      {"ML.StopDataFrameAnalytics", "MLStopDataFrameAnalytics", "ml.stop_data_frame_analytics", true, {{"ID", S}}},
+      {"ML.UpdateDataFrameAnalytics", "MLUpdateDataFrameAnalytics", "ml.update_data_frame_analytics", true,
        {{"DocumentID", S}, {"Body", B}}},
-      {"ML.Info", "MLInfo", "ml.info", {}},
-      {"ML.PostCalendarEvents", "MLPostCalendarEvents", "ml.post_calendar_events", {{"CalendarID", S}, {"Body", B}}},
-      {"ML.PutCalendar", "MLPutCalendar", "ml.put_calendar", {{"CalendarID", S}}},
-      {"ML.PutCalendarJob", "MLPutCalendarJob", "ml.put_calendar_job", {{"CalendarID", S}, {"JobID", S}}},
-      {"ML.PutFilter", "MLPutFilter", "ml.put_filter", {{"Body", B}, {"FilterID", S}}},
-      {"ML.SetUpgradeMode", "MLSetUpgradeMode", "ml.set_upgrade_mode", {}},
-      {"ML.UpdateFilter", "MLUpdateFilter", "ml.update_filter", {{"Body", B}, {"FilterID", S}}},
-      {"Rollup.DeleteJob", "RollupDeleteJob", "rollup.delete_job", {{"JobID", S}}},
-      {"Rollup.GetJobs", "RollupGetJobs", "rollup.get_jobs", {}},
-      {"Rollup.GetCaps", "RollupGetRollupCaps", "rollup.get_rollup_caps", {}},
-      {"Rollup.GetIndexCaps", "RollupGetRollupIndexCaps", "rollup.get_rollup_index_caps", {{"Index", S}}},
-      {"Rollup.PutJob", "RollupPutJob", "rollup.put_job", {{"JobID", S}, {"Body", B}}},
-      {"Rollup.Search", "RollupRollupSearch", "rollup.rollup_search", {{"Index", L}, {"Body", B}}},
-      {"Rollup.StartJob", "RollupStartJob", "rollup.start_job", {{"JobID", S}}},
-      {"Rollup.StopJob", "RollupStopJob", "rollup.stop_job", {{"JobID", S}}},
-      {"Monitoring.Bulk", "MonitoringBulk", "monitoring.bulk", {{"Body", B}}},
-      {"OpenPointInTime", "OpenPointInTime", "open_point_in_time", {{"Index", L}, {"KeepAlive", S}}},
-      {"ProfilingFlamegraph", "ProfilingFlamegraph", "profiling.flamegraph", {{"Body", B}}},
-      {"SearchableSnapshotsCacheStats", "SearchableSnapshotsCacheStats", "searchable_snapshots.cache_stats", {}},
-      {"SearchableSnapshotsClearCache", "SearchableSnapshotsClearCache", "searchable_snapshots.clear_cache", {}},
-      {"SearchableSnapshotsMount", "SearchableSnapshotsMount", "searchable_snapshots.mount",
+      {"ML.Info", "MLInfo", "ml.info", true, {}},
+      {"ML.PostCalendarEvents", "MLPostCalendarEvents", "ml.post_calendar_events", true, {{"CalendarID", S}, {"Body", B}}},
+      {"ML.PutCalendar", "MLPutCalendar", "ml.put_calendar", true, {{"CalendarID", S}}},
+      {"ML.PutCalendarJob", "MLPutCalendarJob", "ml.put_calendar_job", true, {{"CalendarID", S}, {"JobID", S}}},
+      {"ML.PutFilter", "MLPutFilter", "ml.put_filter", true, {{"Body", B}, {"FilterID", S}}},
+      {"ML.SetUpgradeMode", "MLSetUpgradeMode", "ml.set_upgrade_mode", true, {}},
+      {"ML.UpdateFilter", "MLUpdateFilter", "ml.update_filter", true, {{"Body", B}, {"FilterID", S}}},
+      {"Rollup.DeleteJob", "RollupDeleteJob", "rollup.delete_job", true, {{"JobID", S}}},
+      {"Rollup.GetJobs", "RollupGetJobs", "rollup.get_jobs", true, {}},
+      {"Rollup.GetCaps", "RollupGetRollupCaps", "rollup.get_rollup_caps", true, {}},
+      {"Rollup.GetIndexCaps", "RollupGetRollupIndexCaps", "rollup.get_rollup_index_caps", true, {{"Index", S}}},
+      {"Rollup.PutJob", "RollupPutJob", "rollup.put_job", true, {{"JobID", S}, {"Body", B}}},
+      {"Rollup.Search", "RollupRollupSearch", "rollup.rollup_search", true, {{"Index", L}, {"Body", B}}},
+      {"Rollup.StartJob", "RollupStartJob", "rollup.start_job", true, {{"JobID", S}}},
+      {"Rollup.StopJob", "RollupStopJob", "rollup.stop_job", true, {{"JobID", S}}},
+      {"Monitoring.Bulk", "MonitoringBulk", "monitoring.bulk", true, {{"Body", B}}},
+      {"OpenPointInTime", "OpenPointInTime", "open_point_in_time", true, {{"Index", L}, {"KeepAlive", S}}},
+      {"ProfilingFlamegraph", "ProfilingFlamegraph", "profiling.flamegraph", true, {{"Body", B}}},
+      {"SearchableSnapshotsCacheStats", "SearchableSnapshotsCacheStats", "searchable_snapshots.cache_stats", true, {}},
+      {"SearchableSnapshotsClearCache", "SearchableSnapshotsClearCache", "searchable_snapshots.clear_cache", true, {}},
+      {"SearchableSnapshotsMount", "SearchableSnapshotsMount", "searchable_snapshots.mount", true,
        {{"Repository", S}, {"Snapshot", S}, {"Body", B}}},
-      {"SearchableSnapshotsStats", "SearchableSnapshotsStats", "searchable_snapshots.stats", {}},
+      {"SearchableSnapshotsStats", "SearchableSnapshotsStats", "searchable_snapshots.stats", true, {}},
   };
 }
 
-TEST(RowsCTable, RowsArePresentWithTheirTypesNamesAndArguments) {
-  std::map<std::string, const fkapi::EndpointInfo*> table;
-  for (const auto& e : fkapi::Endpoints()) table[std::string(e.table_field)] = &e;
-  for (const auto& r : Piece13Rows()) {
-    SCOPED_TRACE(r.field);
-    auto it = table.find(r.field);
-    ASSERT_NE(it, table.end()) << r.field << " has no row";
-    const auto& e = *it->second;
-    EXPECT_EQ(e.type, r.type);
-    EXPECT_EQ(e.name, r.name);
-    EXPECT_EQ(e.file, "api.norrin." + r.name);
-    std::vector<std::pair<std::string, std::string>> args;
-    for (const auto& a : e.args) args.emplace_back(a.field, a.kind);
-    EXPECT_EQ(args, r.args);
-  }
+TEST(MlRollupMonitoringRows, RowsArePresentWithTheirTypesNamesAndArguments) {
+  CheckRows(MlRollupMonitoringRows());
 }
 
 }  // namespace
+}  // namespace fkapi_rows

@@ -1,20 +1,20 @@
 // Single-document, count, field-capability, health, dangling-index, feature, agent-management and
 // connector rows: each endpoint with its positional arguments alone and with every option it offers.
 // Path values are escaped to the unreserved characters.
-#include "libs/ferrisk-client/fkapi/tests/rows_a_support.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
 namespace {
 
-using namespace rows_a;
+using namespace fkapi_rows;
 
 // A body endpoint of the connector family: body, then connector id, nothing else of its own.
 #define CONNECTOR_UPDATE(F, SEG)                                                                       \
   Case{#F, [](API& a) { return a.F(kBody, "c1"); }, "PUT", "/_connector/c1/" SEG, {}, true},           \
       Case{#F " empty id", [](API& a) { return a.F(std::nullopt, ""); }, "PUT", "/_connector//" SEG},  \
-      Case{#F " all", [](API& a) { return a.F(kBody, "c1", ROWS_A_COMMON(fkapi::F)); }, "PUT",          \
+      Case{#F " all", [](API& a) { return a.F(kBody, "c1", ROWS_COMMON(fkapi::F)); }, "PUT",          \
            "/_connector/c1/" SEG, {}, true, true}
 
-std::vector<Case> Cases() {
+std::vector<Case> DocumentsHealthCases() {
   return {
       // ---- Single documents ----
       {"Create", [](API& a) { return a.Create("books", "1", kBody); }, "PUT", "/books/_create/1", {}, true},
@@ -25,7 +25,7 @@ std::vector<Case> Cases() {
          using E = fkapi::Create;
          return a.Create("books", "1", kBody, E::WithPipeline("p"), E::WithRefresh("true"), E::WithRouting("r"),
                          E::WithTimeout(1s), E::WithVersion(0), E::WithVersionType("external"),
-                         E::WithWaitForActiveShards("all"), ROWS_A_COMMON(E));
+                         E::WithWaitForActiveShards("all"), ROWS_COMMON(E));
        },
        "PUT", "/books/_create/1",
        {"pipeline=p", "refresh=true", "routing=r", "timeout=1000ms", "version=0", "version_type=external",
@@ -38,7 +38,7 @@ std::vector<Case> Cases() {
          using E = fkapi::Delete;
          return a.Delete("books", "1", E::WithIfPrimaryTerm(2), E::WithIfSeqNo(0), E::WithRefresh("wait_for"),
                          E::WithRouting(""), E::WithTimeout(-5ns), E::WithVersion(-3), E::WithVersionType("internal"),
-                         E::WithWaitForActiveShards("1"), ROWS_A_COMMON(E));
+                         E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
        },
        "DELETE", "/books/_doc/1",
        {"if_primary_term=2", "if_seq_no=0", "refresh=wait_for", "timeout=-5nanos", "version=-3",
@@ -51,7 +51,7 @@ std::vector<Case> Cases() {
          return a.Get("logs", "7", E::WithForceSyntheticSource(true), E::WithPreference("_local"),
                       E::WithRealtime(false), E::WithRefresh(true), E::WithRouting("r1"), E::WithSource("a", "b"),
                       E::WithSourceExcludes(""), E::WithSourceIncludes("c"), E::WithStoredFields("f1", "f2"),
-                      E::WithVersion(0), E::WithVersionType("external"), ROWS_A_COMMON(E));
+                      E::WithVersion(0), E::WithVersionType("external"), ROWS_COMMON(E));
        },
        "GET", "/logs/_doc/7",
        {"force_synthetic_source=true", "preference=_local", "realtime=false", "refresh=true", "routing=r1",
@@ -64,7 +64,7 @@ std::vector<Case> Cases() {
          using E = fkapi::GetSource;
          return a.GetSource("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                             E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
-                            E::WithSourceIncludes("c"), E::WithVersion(4), E::WithVersionType("v"), ROWS_A_COMMON(E));
+                            E::WithSourceIncludes("c"), E::WithVersion(4), E::WithVersionType("v"), ROWS_COMMON(E));
        },
        "GET", "/logs/_source/7",
        {"preference=p", "realtime=true", "refresh=false", "routing=r", "_source=a", "_source_excludes=b",
@@ -77,7 +77,7 @@ std::vector<Case> Cases() {
          return a.Exists("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                          E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
                          E::WithSourceIncludes("c"), E::WithStoredFields("s"), E::WithVersion(4),
-                         E::WithVersionType("v"), ROWS_A_COMMON(E));
+                         E::WithVersionType("v"), ROWS_COMMON(E));
        },
        "HEAD", "/logs/_doc/7",
        {"preference=p", "realtime=true", "refresh=false", "routing=r", "_source=a", "_source_excludes=b",
@@ -90,7 +90,7 @@ std::vector<Case> Cases() {
          return a.ExistsSource("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                                E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
                                E::WithSourceIncludes("c"), E::WithVersion(4), E::WithVersionType("v"),
-                               ROWS_A_COMMON(E));
+                               ROWS_COMMON(E));
        },
        "HEAD", "/logs/_source/7",
        {"preference=p", "realtime=true", "refresh=false", "routing=r", "_source=a", "_source_excludes=b",
@@ -104,7 +104,7 @@ std::vector<Case> Cases() {
                           E::WithDefaultOperator("AND"), E::WithDf("title"), E::WithLenient(true),
                           E::WithPreference("p"), E::WithQuery("a:b c"), E::WithRouting("r"), E::WithSource("s"),
                           E::WithSourceExcludes("x"), E::WithSourceIncludes("y"), E::WithStoredFields("z"),
-                          ROWS_A_COMMON(E));
+                          ROWS_COMMON(E));
        },
        "POST", "/logs/_explain/7",
        {"analyzer=std", "analyze_wildcard=false", "default_operator=AND", "df=title", "lenient=true",
@@ -125,7 +125,7 @@ std::vector<Case> Cases() {
                         E::WithDf("f"), E::WithExpandWildcards("open"), E::WithIgnoreThrottled(false),
                         E::WithIgnoreUnavailable(true), E::WithLenient(false), E::WithMinScore(0),
                         E::WithPreference("p"), E::WithQuery("q1"), E::WithRouting("r1", "r2"),
-                        E::WithTerminateAfter(-1), ROWS_A_COMMON(E));
+                        E::WithTerminateAfter(-1), ROWS_COMMON(E));
        },
        "POST", "/logs-a,logs-b/_count",
        {"allow_no_indices=true", "analyzer=std", "analyze_wildcard=false", "default_operator=OR", "df=f",
@@ -139,7 +139,7 @@ std::vector<Case> Cases() {
          return a.FieldCaps(E::WithBody(kBody), E::WithIndex("i1"), E::WithAllowNoIndices(false),
                             E::WithExpandWildcards("all"), E::WithFields("a*", "b"), E::WithFilters("-metadata"),
                             E::WithIgnoreUnavailable(true), E::WithIncludeEmptyFields(false),
-                            E::WithIncludeUnmapped(true), E::WithTypes("keyword", "text"), ROWS_A_COMMON(E));
+                            E::WithIncludeUnmapped(true), E::WithTypes("keyword", "text"), ROWS_COMMON(E));
        },
        "POST", "/i1/_field_caps",
        {"allow_no_indices=false", "expand_wildcards=all", "fields=a%2A%2Cb", "filters=-metadata",
@@ -154,7 +154,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::HealthReport;
          return a.HealthReport(E::WithFeature("disk"), E::WithSize(0), E::WithTimeout(1500ms), E::WithVerbose(false),
-                               ROWS_A_COMMON(E));
+                               ROWS_COMMON(E));
        },
        "GET", "/_health_report/disk", {"size=0", "timeout=1500ms", "verbose=false"}, false, true},
       {"DanglingIndicesDeleteDanglingIndex", [](API& a) { return a.DanglingIndicesDeleteDanglingIndex("u1"); },
@@ -165,7 +165,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::DanglingIndicesDeleteDanglingIndex;
          return a.DanglingIndicesDeleteDanglingIndex("u1", E::WithAcceptDataLoss(false), E::WithMasterTimeout(1s),
-                                                     E::WithTimeout(999999ns), ROWS_A_COMMON(E));
+                                                     E::WithTimeout(999999ns), ROWS_COMMON(E));
        },
        "DELETE", "/_dangling/u1", {"accept_data_loss=false", "master_timeout=1000ms", "timeout=999999nanos"}, false,
        true},
@@ -175,36 +175,36 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::DanglingIndicesImportDanglingIndex;
          return a.DanglingIndicesImportDanglingIndex("u1", E::WithAcceptDataLoss(true), E::WithMasterTimeout(1s),
-                                                     E::WithTimeout(2s), ROWS_A_COMMON(E));
+                                                     E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_dangling/u1", {"accept_data_loss=true", "master_timeout=1000ms", "timeout=2000ms"}, false, true},
       {"DanglingIndicesListDanglingIndices", [](API& a) { return a.DanglingIndicesListDanglingIndices(); }, "GET",
        "/_dangling"},
       {"DanglingIndicesListDanglingIndices all",
-       [](API& a) { return a.DanglingIndicesListDanglingIndices(ROWS_A_COMMON(fkapi::DanglingIndicesListDanglingIndices)); },
+       [](API& a) { return a.DanglingIndicesListDanglingIndices(ROWS_COMMON(fkapi::DanglingIndicesListDanglingIndices)); },
        "GET", "/_dangling", {}, false, true},
       {"FeaturesGetFeatures", [](API& a) { return a.FeaturesGetFeatures(); }, "GET", "/_features"},
       {"FeaturesGetFeatures all",
        [](API& a) {
          using E = fkapi::FeaturesGetFeatures;
-         return a.FeaturesGetFeatures(E::WithMasterTimeout(1s), ROWS_A_COMMON(E));
+         return a.FeaturesGetFeatures(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_features", {"master_timeout=1000ms"}, false, true},
       {"FeaturesResetFeatures", [](API& a) { return a.FeaturesResetFeatures(); }, "POST", "/_features/_reset"},
       {"FeaturesResetFeatures all",
        [](API& a) {
          using E = fkapi::FeaturesResetFeatures;
-         return a.FeaturesResetFeatures(E::WithMasterTimeout(1s), ROWS_A_COMMON(E));
+         return a.FeaturesResetFeatures(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_features/_reset", {"master_timeout=1000ms"}, false, true},
 
       // ---- Agent management ----
       {"TavrinDeleteSecret", [](API& a) { return a.TavrinDeleteSecret("s1"); }, "DELETE", "/_tavrin/secret/s1"},
       {"TavrinDeleteSecret all",
-       [](API& a) { return a.TavrinDeleteSecret("s1", ROWS_A_COMMON(fkapi::TavrinDeleteSecret)); }, "DELETE",
+       [](API& a) { return a.TavrinDeleteSecret("s1", ROWS_COMMON(fkapi::TavrinDeleteSecret)); }, "DELETE",
        "/_tavrin/secret/s1", {}, false, true},
       {"TavrinGetSecret", [](API& a) { return a.TavrinGetSecret(""); }, "GET", "/_tavrin/secret/"},
-      {"TavrinGetSecret all", [](API& a) { return a.TavrinGetSecret("s1", ROWS_A_COMMON(fkapi::TavrinGetSecret)); },
+      {"TavrinGetSecret all", [](API& a) { return a.TavrinGetSecret("s1", ROWS_COMMON(fkapi::TavrinGetSecret)); },
        "GET", "/_tavrin/secret/s1", {}, false, true},
       {"TavrinGlobalCheckpoints", [](API& a) { return a.TavrinGlobalCheckpoints("logs"); }, "GET",
        "/logs/_tavrin/global_checkpoints"},
@@ -214,7 +214,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TavrinGlobalCheckpoints;
          return a.TavrinGlobalCheckpoints("logs", E::WithCheckpoints("1", "2"), E::WithTimeout(500us),
-                                          E::WithWaitForAdvance(false), E::WithWaitForIndex(true), ROWS_A_COMMON(E));
+                                          E::WithWaitForAdvance(false), E::WithWaitForIndex(true), ROWS_COMMON(E));
        },
        "GET", "/logs/_tavrin/global_checkpoints",
        {"checkpoints=1%2C2", "timeout=500000nanos", "wait_for_advance=false", "wait_for_index=true"}, false, true},
@@ -222,11 +222,11 @@ std::vector<Case> Cases() {
       {"TavrinMsearch all",
        [](API& a) {
          using E = fkapi::TavrinMsearch;
-         return a.TavrinMsearch(kBody, E::WithIndex("logs"), ROWS_A_COMMON(E));
+         return a.TavrinMsearch(kBody, E::WithIndex("logs"), ROWS_COMMON(E));
        },
        "POST", "/logs/_tavrin/_tavrin_msearch", {}, true, true},
       {"TavrinPostSecret", [](API& a) { return a.TavrinPostSecret(kBody); }, "POST", "/_tavrin/secret", {}, true},
-      {"TavrinPostSecret all", [](API& a) { return a.TavrinPostSecret(kBody, ROWS_A_COMMON(fkapi::TavrinPostSecret)); },
+      {"TavrinPostSecret all", [](API& a) { return a.TavrinPostSecret(kBody, ROWS_COMMON(fkapi::TavrinPostSecret)); },
        "POST", "/_tavrin/secret", {}, true, true},
       {"TavrinSearch", [](API& a) { return a.TavrinSearch("logs"); }, "POST", "/logs/_tavrin/_tavrin_search"},
       {"TavrinSearch all",
@@ -234,7 +234,7 @@ std::vector<Case> Cases() {
          using E = fkapi::TavrinSearch;
          return a.TavrinSearch("logs", E::WithBody(kBody), E::WithAllowPartialSearchResults(false),
                                E::WithWaitForCheckpoints("3"), E::WithWaitForCheckpointsTimeout(2s),
-                               ROWS_A_COMMON(E));
+                               ROWS_COMMON(E));
        },
        "POST", "/logs/_tavrin/_tavrin_search",
        {"allow_partial_search_results=false", "wait_for_checkpoints=3", "wait_for_checkpoints_timeout=2000ms"}, true,
@@ -244,23 +244,23 @@ std::vector<Case> Cases() {
       {"ConnectorSecretDelete", [](API& a) { return a.ConnectorSecretDelete("s1"); }, "DELETE",
        "/_connector/_secret/s1"},
       {"ConnectorSecretDelete all",
-       [](API& a) { return a.ConnectorSecretDelete("s1", ROWS_A_COMMON(fkapi::ConnectorSecretDelete)); }, "DELETE",
+       [](API& a) { return a.ConnectorSecretDelete("s1", ROWS_COMMON(fkapi::ConnectorSecretDelete)); }, "DELETE",
        "/_connector/_secret/s1", {}, false, true},
       {"ConnectorSecretGet", [](API& a) { return a.ConnectorSecretGet(""); }, "GET", "/_connector/_secret/"},
       {"ConnectorSecretGet all",
-       [](API& a) { return a.ConnectorSecretGet("s1", ROWS_A_COMMON(fkapi::ConnectorSecretGet)); }, "GET",
+       [](API& a) { return a.ConnectorSecretGet("s1", ROWS_COMMON(fkapi::ConnectorSecretGet)); }, "GET",
        "/_connector/_secret/s1", {}, false, true},
       {"ConnectorSecretPost", [](API& a) { return a.ConnectorSecretPost(kBody); }, "POST", "/_connector/_secret", {},
        true},
       {"ConnectorSecretPost no body", [](API& a) { return a.ConnectorSecretPost(std::nullopt); }, "POST",
        "/_connector/_secret"},
       {"ConnectorSecretPost all",
-       [](API& a) { return a.ConnectorSecretPost(kBody, ROWS_A_COMMON(fkapi::ConnectorSecretPost)); }, "POST",
+       [](API& a) { return a.ConnectorSecretPost(kBody, ROWS_COMMON(fkapi::ConnectorSecretPost)); }, "POST",
        "/_connector/_secret", {}, true, true},
       {"ConnectorSecretPut", [](API& a) { return a.ConnectorSecretPut("s1", kBody); }, "PUT",
        "/_connector/_secret/s1", {}, true},
       {"ConnectorSecretPut all",
-       [](API& a) { return a.ConnectorSecretPut("s1", kBody, ROWS_A_COMMON(fkapi::ConnectorSecretPut)); }, "PUT",
+       [](API& a) { return a.ConnectorSecretPut("s1", kBody, ROWS_COMMON(fkapi::ConnectorSecretPut)); }, "PUT",
        "/_connector/_secret/s1", {}, true, true},
 
       // ---- Connectors ----
@@ -268,19 +268,19 @@ std::vector<Case> Cases() {
       {"ConnectorPost all",
        [](API& a) {
          using E = fkapi::ConnectorPost;
-         return a.ConnectorPost(E::WithBody(kBody), ROWS_A_COMMON(E));
+         return a.ConnectorPost(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_connector", {}, true, true},
       {"ConnectorPut", [](API& a) { return a.ConnectorPut(); }, "PUT", "/_connector"},
       {"ConnectorPut all",
        [](API& a) {
          using E = fkapi::ConnectorPut;
-         return a.ConnectorPut(E::WithBody(kBody), E::WithConnectorID("abc"), ROWS_A_COMMON(E));
+         return a.ConnectorPut(E::WithBody(kBody), E::WithConnectorID("abc"), ROWS_COMMON(E));
        },
        "PUT", "/_connector/abc", {}, true, true},
       {"ConnectorGet", [](API& a) { return a.ConnectorGet("c1"); }, "GET", "/_connector/c1"},
       {"ConnectorGet empty", [](API& a) { return a.ConnectorGet(""); }, "GET", "/_connector/"},
-      {"ConnectorGet all", [](API& a) { return a.ConnectorGet("c1", ROWS_A_COMMON(fkapi::ConnectorGet)); }, "GET",
+      {"ConnectorGet all", [](API& a) { return a.ConnectorGet("c1", ROWS_COMMON(fkapi::ConnectorGet)); }, "GET",
        "/_connector/c1", {}, false, true},
       {"ConnectorList", [](API& a) { return a.ConnectorList(); }, "GET", "/_connector"},
       {"ConnectorList all",
@@ -288,7 +288,7 @@ std::vector<Case> Cases() {
          using E = fkapi::ConnectorList;
          return a.ConnectorList(E::WithConnectorName("a", "b"), E::WithFrom(0), E::WithIndexName("i"),
                                 E::WithQuery("q x"), E::WithServiceType("s1", "s2"), E::WithSize(-1),
-                                ROWS_A_COMMON(E));
+                                ROWS_COMMON(E));
        },
        "GET", "/_connector",
        {"connector_name=a%2Cb", "from=0", "index_name=i", "query=q+x", "service_type=s1%2Cs2", "size=-1"}, false,
@@ -303,13 +303,13 @@ std::vector<Case> Cases() {
       {"ConnectorDelete all",
        [](API& a) {
          using E = fkapi::ConnectorDelete;
-         return a.ConnectorDelete("c1", E::WithDeleteSyncJobs(false), ROWS_A_COMMON(E));
+         return a.ConnectorDelete("c1", E::WithDeleteSyncJobs(false), ROWS_COMMON(E));
        },
        "DELETE", "/_connector/c1", {"delete_sync_jobs=false"}, false, true},
       {"ConnectorCheckIn", [](API& a) { return a.ConnectorCheckIn("c1"); }, "PUT", "/_connector/c1/_check_in"},
       {"ConnectorCheckIn empty", [](API& a) { return a.ConnectorCheckIn(""); }, "PUT", "/_connector//_check_in"},
       {"ConnectorCheckIn all",
-       [](API& a) { return a.ConnectorCheckIn("c1", ROWS_A_COMMON(fkapi::ConnectorCheckIn)); }, "PUT",
+       [](API& a) { return a.ConnectorCheckIn("c1", ROWS_COMMON(fkapi::ConnectorCheckIn)); }, "PUT",
        "/_connector/c1/_check_in", {}, false, true},
       CONNECTOR_UPDATE(ConnectorLastSync, "_last_sync"),
       CONNECTOR_UPDATE(ConnectorUpdateError, "_error"),
@@ -321,38 +321,38 @@ std::vector<Case> Cases() {
       {"ConnectorSyncJobCancel empty", [](API& a) { return a.ConnectorSyncJobCancel(""); }, "PUT",
        "/_connector/_sync_job//_cancel"},
       {"ConnectorSyncJobCancel all",
-       [](API& a) { return a.ConnectorSyncJobCancel("j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobCancel)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobCancel("j1", ROWS_COMMON(fkapi::ConnectorSyncJobCancel)); }, "PUT",
        "/_connector/_sync_job/j1/_cancel", {}, false, true},
       {"ConnectorSyncJobCheckIn", [](API& a) { return a.ConnectorSyncJobCheckIn("j1"); }, "PUT",
        "/_connector/_sync_job/j1/_check_in"},
       {"ConnectorSyncJobCheckIn all",
-       [](API& a) { return a.ConnectorSyncJobCheckIn("j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobCheckIn)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobCheckIn("j1", ROWS_COMMON(fkapi::ConnectorSyncJobCheckIn)); }, "PUT",
        "/_connector/_sync_job/j1/_check_in", {}, false, true},
       {"ConnectorSyncJobClaim", [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_claim", {}, true},
       {"ConnectorSyncJobClaim all",
-       [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobClaim)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobClaim)); }, "PUT",
        "/_connector/_sync_job/j1/_claim", {}, true, true},
       {"ConnectorSyncJobDelete", [](API& a) { return a.ConnectorSyncJobDelete("j1"); }, "DELETE",
        "/_connector/_sync_job/j1"},
       {"ConnectorSyncJobDelete all",
-       [](API& a) { return a.ConnectorSyncJobDelete("j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobDelete)); }, "DELETE",
+       [](API& a) { return a.ConnectorSyncJobDelete("j1", ROWS_COMMON(fkapi::ConnectorSyncJobDelete)); }, "DELETE",
        "/_connector/_sync_job/j1", {}, false, true},
       {"ConnectorSyncJobError", [](API& a) { return a.ConnectorSyncJobError(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_error", {}, true},
       {"ConnectorSyncJobError all",
-       [](API& a) { return a.ConnectorSyncJobError(kBody, "j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobError)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobError(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobError)); }, "PUT",
        "/_connector/_sync_job/j1/_error", {}, true, true},
       {"ConnectorSyncJobGet", [](API& a) { return a.ConnectorSyncJobGet(""); }, "GET", "/_connector/_sync_job/"},
       {"ConnectorSyncJobGet all",
-       [](API& a) { return a.ConnectorSyncJobGet("j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobGet)); }, "GET",
+       [](API& a) { return a.ConnectorSyncJobGet("j1", ROWS_COMMON(fkapi::ConnectorSyncJobGet)); }, "GET",
        "/_connector/_sync_job/j1", {}, false, true},
       {"ConnectorSyncJobList", [](API& a) { return a.ConnectorSyncJobList(); }, "GET", "/_connector/_sync_job"},
       {"ConnectorSyncJobList all",
        [](API& a) {
          using E = fkapi::ConnectorSyncJobList;
          return a.ConnectorSyncJobList(E::WithConnectorID("c1"), E::WithFrom(0), E::WithJobType("a", "b"),
-                                       E::WithSize(0), E::WithStatus("pending"), ROWS_A_COMMON(E));
+                                       E::WithSize(0), E::WithStatus("pending"), ROWS_COMMON(E));
        },
        "GET", "/_connector/_sync_job",
        {"connector_id=c1", "from=0", "job_type=a%2Cb", "size=0", "status=pending"}, false, true},
@@ -362,13 +362,13 @@ std::vector<Case> Cases() {
       {"ConnectorSyncJobPost", [](API& a) { return a.ConnectorSyncJobPost(kBody); }, "POST", "/_connector/_sync_job",
        {}, true},
       {"ConnectorSyncJobPost all",
-       [](API& a) { return a.ConnectorSyncJobPost(kBody, ROWS_A_COMMON(fkapi::ConnectorSyncJobPost)); }, "POST",
+       [](API& a) { return a.ConnectorSyncJobPost(kBody, ROWS_COMMON(fkapi::ConnectorSyncJobPost)); }, "POST",
        "/_connector/_sync_job", {}, true, true},
       {"ConnectorSyncJobUpdateStats", [](API& a) { return a.ConnectorSyncJobUpdateStats(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_stats", {}, true},
       {"ConnectorSyncJobUpdateStats all",
        [](API& a) {
-         return a.ConnectorSyncJobUpdateStats(kBody, "j1", ROWS_A_COMMON(fkapi::ConnectorSyncJobUpdateStats));
+         return a.ConnectorSyncJobUpdateStats(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobUpdateStats));
        },
        "PUT", "/_connector/_sync_job/j1/_stats", {}, true, true},
 
@@ -377,7 +377,7 @@ std::vector<Case> Cases() {
        "/_connector/c1/_filtering/_activate"},
       {"ConnectorUpdateActiveFiltering all",
        [](API& a) {
-         return a.ConnectorUpdateActiveFiltering("", ROWS_A_COMMON(fkapi::ConnectorUpdateActiveFiltering));
+         return a.ConnectorUpdateActiveFiltering("", ROWS_COMMON(fkapi::ConnectorUpdateActiveFiltering));
        },
        "PUT", "/_connector//_filtering/_activate", {}, false, true},
       CONNECTOR_UPDATE(ConnectorUpdateFiltering, "_filtering"),
@@ -394,12 +394,9 @@ std::vector<Case> Cases() {
   };
 }
 
-class P08Rows : public ::testing::TestWithParam<Case> {};
-TEST_P(P08Rows, SendsTheDocumentedRequest) { Check(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Rows, P08Rows, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return TestName(info.param.name); });
+ROWS_SUITE(DocumentsHealth, DocumentsHealthCases());
 
-TEST(P08Rows, RecordedPathParts) {
+TEST(DocumentsHealthRows, RecordedPathParts) {
   struct R {
     std::function<Result(API&)> call;
     std::vector<std::string> parts;
@@ -426,15 +423,15 @@ TEST(P08Rows, RecordedPathParts) {
 }
 
 // A caller's content type wins over the default, whatever the letter case of its key.
-TEST(P08Rows, CallerContentTypeStays) {
+TEST(DocumentsHealthRows, CallerContentTypeStays) {
   fkapi_test::RecordingTransport t;
   API api = fkapi::New(t);
   ASSERT_TRUE(api.Create("i", "1", kBody, fkapi::Create::WithHeader({{"content-type", "application/x-ndjson"}})).ok());
   EXPECT_EQ(t.requests.at(0).header.Values("Content-Type"), std::vector<std::string>{"application/x-ndjson"});
 }
 
-TEST(P08Rows, NamesTypesAndArguments) {
-  CheckRows({
+TEST(DocumentsHealthRows, NamesTypesAndArguments) {
+  CheckTypesAndArgs({
       {"ConnectorCheckIn", {"ConnectorCheckIn", {{"ConnectorID", S}}}},
       {"ConnectorDelete", {"ConnectorDelete", {{"ConnectorID", S}}}},
       {"ConnectorGet", {"ConnectorGet", {{"ConnectorID", S}}}},
@@ -496,7 +493,7 @@ TEST(P08Rows, NamesTypesAndArguments) {
 }
 
 // Names and files where the table field does not spell the endpoint.
-TEST(P08Rows, OperationNamesAndFiles) {
+TEST(DocumentsHealthRows, OperationNamesAndFiles) {
   std::map<std::string, std::pair<std::string, std::string>> want = {
       {"ConnectorUpdateAPIKeyDocumentID", {"connector.update_api_key_id", "api.connector.update_api_key_id"}},
       {"ConnectorUpdateServiceDocumentType", {"connector.update_service_type", "api.connector.update_service_type"}},
@@ -516,7 +513,7 @@ TEST(P08Rows, OperationNamesAndFiles) {
   EXPECT_EQ(seen, want.size());
 }
 
-TEST(P08Rows, RecordFieldOrder) {
+TEST(DocumentsHealthRows, RecordFieldOrder) {
   fkapi::CreateRequest c{.Index = "i", .DocumentID = "1", .Body = "{}", .Pipeline = "p", .WaitForActiveShards = "1"};
   fkapi::ExplainRequest e{.Index = "i", .DocumentID = "1", .Body = "{}", .Analyzer = "a", .Query = "q",
                           .StoredFields = {"s"}};

@@ -1,36 +1,36 @@
 // Ingest database, inference, profiling, multi-document, nodes, query-rule, search, reindex,
 // search-application and analytics rows: each endpoint with its positional arguments alone and with
 // every option it offers.
-#include "libs/ferrisk-client/fkapi/tests/rows_a_support.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
 namespace {
 
-using namespace rows_a;
+using namespace fkapi_rows;
 
-std::vector<Case> Cases() {
+std::vector<Case> IngestSearchNodesCases() {
   return {
       // ---- Ingest databases ----
       {"Ingest.DeleteGeoipDatabase", [](API& a) { return a.Ingest.DeleteGeoipDatabase({"a", "b"}); }, "DELETE",
        "/_ingest/geoip/database/a,b"},
       {"Ingest.DeleteGeoipDatabase all",
-       [](API& a) { return a.Ingest.DeleteGeoipDatabase({"a"}, ROWS_A_COMMON(fkapi::IngestDeleteGeoipDatabase)); },
+       [](API& a) { return a.Ingest.DeleteGeoipDatabase({"a"}, ROWS_COMMON(fkapi::IngestDeleteGeoipDatabase)); },
        "DELETE", "/_ingest/geoip/database/a", {}, false, true},
       {"Ingest.DeleteIPLocationDatabase one empty id",
        [](API& a) { return a.Ingest.DeleteIPLocationDatabase({""}); }, "DELETE", "/_ingest/ip_location/database/"},
       {"Ingest.DeleteIPLocationDatabase all",
        [](API& a) {
-         return a.Ingest.DeleteIPLocationDatabase({"a"}, ROWS_A_COMMON(fkapi::IngestDeleteIPLocationDatabase));
+         return a.Ingest.DeleteIPLocationDatabase({"a"}, ROWS_COMMON(fkapi::IngestDeleteIPLocationDatabase));
        },
        "DELETE", "/_ingest/ip_location/database/a", {}, false, true},
       {"Ingest.GeoIPStats", [](API& a) { return a.Ingest.GeoIPStats(); }, "GET", "/_ingest/geoip/stats"},
-      {"Ingest.GeoIPStats all", [](API& a) { return a.Ingest.GeoIPStats(ROWS_A_COMMON(fkapi::IngestGeoIPStats)); },
+      {"Ingest.GeoIPStats all", [](API& a) { return a.Ingest.GeoIPStats(ROWS_COMMON(fkapi::IngestGeoIPStats)); },
        "GET", "/_ingest/geoip/stats", {}, false, true},
       {"Ingest.GetGeoipDatabase", [](API& a) { return a.Ingest.GetGeoipDatabase(); }, "GET",
        "/_ingest/geoip/database"},
       {"Ingest.GetGeoipDatabase all",
        [](API& a) {
          using E = fkapi::IngestGetGeoipDatabase;
-         return a.Ingest.GetGeoipDatabase(E::WithDocumentID("x", "y"), ROWS_A_COMMON(E));
+         return a.Ingest.GetGeoipDatabase(E::WithDocumentID("x", "y"), ROWS_COMMON(E));
        },
        "GET", "/_ingest/geoip/database/x,y", {}, false, true},
       {"Ingest.GetIPLocationDatabase",
@@ -42,20 +42,20 @@ std::vector<Case> Cases() {
       {"Ingest.GetIPLocationDatabase all",
        [](API& a) {
          using E = fkapi::IngestGetIPLocationDatabase;
-         return a.Ingest.GetIPLocationDatabase(E::WithDocumentID("x"), ROWS_A_COMMON(E));
+         return a.Ingest.GetIPLocationDatabase(E::WithDocumentID("x"), ROWS_COMMON(E));
        },
        "GET", "/_ingest/ip_location/database/x", {}, false, true},
       {"Ingest.PutGeoipDatabase", [](API& a) { return a.Ingest.PutGeoipDatabase("g1", kBody); }, "PUT",
        "/_ingest/geoip/database/g1", {}, true},
       {"Ingest.PutGeoipDatabase all",
-       [](API& a) { return a.Ingest.PutGeoipDatabase("g1", kBody, ROWS_A_COMMON(fkapi::IngestPutGeoipDatabase)); },
+       [](API& a) { return a.Ingest.PutGeoipDatabase("g1", kBody, ROWS_COMMON(fkapi::IngestPutGeoipDatabase)); },
        "PUT", "/_ingest/geoip/database/g1", {}, true, true},
       {"Ingest.PutIPLocationDatabase empty id, no body",
        [](API& a) { return a.Ingest.PutIPLocationDatabase("", std::nullopt); }, "PUT",
        "/_ingest/ip_location/database/"},
       {"Ingest.PutIPLocationDatabase all",
        [](API& a) {
-         return a.Ingest.PutIPLocationDatabase("l1", kBody, ROWS_A_COMMON(fkapi::IngestPutIPLocationDatabase));
+         return a.Ingest.PutIPLocationDatabase("l1", kBody, ROWS_COMMON(fkapi::IngestPutIPLocationDatabase));
        },
        "PUT", "/_ingest/ip_location/database/l1", {}, true, true},
 
@@ -66,7 +66,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::InferenceDelete;
          return a.InferenceDelete("e", E::WithTaskType("t"), E::WithDryRun(false), E::WithForce(true),
-                                  ROWS_A_COMMON(E));
+                                  ROWS_COMMON(E));
        },
        "DELETE", "/_inference/t/e", {"dry_run=false", "force=true"}, false, true},
       {"InferenceGet", [](API& a) { return a.InferenceGet(); }, "GET", "/_inference"},
@@ -77,21 +77,21 @@ std::vector<Case> Cases() {
       {"InferenceGet all",
        [](API& a) {
          using E = fkapi::InferenceGet;
-         return a.InferenceGet(E::WithInferenceID("e"), E::WithTaskType("t"), ROWS_A_COMMON(E));
+         return a.InferenceGet(E::WithInferenceID("e"), E::WithTaskType("t"), ROWS_COMMON(E));
        },
        "GET", "/_inference/t/e", {}, false, true},
       {"InferenceInference", [](API& a) { return a.InferenceInference("e"); }, "POST", "/_inference/e"},
       {"InferenceInference all",
        [](API& a) {
          using E = fkapi::InferenceInference;
-         return a.InferenceInference("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_A_COMMON(E));
+         return a.InferenceInference("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_COMMON(E));
        },
        "POST", "/_inference/t/e", {}, true, true},
       {"InferencePut", [](API& a) { return a.InferencePut("e"); }, "PUT", "/_inference/e"},
       {"InferencePut all",
        [](API& a) {
          using E = fkapi::InferencePut;
-         return a.InferencePut("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_A_COMMON(E));
+         return a.InferencePut("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_COMMON(E));
        },
        "PUT", "/_inference/t/e", {}, true, true},
       {"InferenceStreamInference empty id", [](API& a) { return a.InferenceStreamInference(""); }, "POST",
@@ -99,7 +99,7 @@ std::vector<Case> Cases() {
       {"InferenceStreamInference all",
        [](API& a) {
          using E = fkapi::InferenceStreamInference;
-         return a.InferenceStreamInference("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_A_COMMON(E));
+         return a.InferenceStreamInference("e", E::WithBody(kBody), E::WithTaskType("t"), ROWS_COMMON(E));
        },
        "POST", "/_inference/t/e/_stream", {}, true, true},
 
@@ -107,21 +107,21 @@ std::vector<Case> Cases() {
       {"ProfilingStacktraces", [](API& a) { return a.ProfilingStacktraces(kBody); }, "POST",
        "/_profiling/stacktraces", {}, true},
       {"ProfilingStacktraces all",
-       [](API& a) { return a.ProfilingStacktraces(kBody, ROWS_A_COMMON(fkapi::ProfilingStacktraces)); }, "POST",
+       [](API& a) { return a.ProfilingStacktraces(kBody, ROWS_COMMON(fkapi::ProfilingStacktraces)); }, "POST",
        "/_profiling/stacktraces", {}, true, true},
       {"ProfilingStatus", [](API& a) { return a.ProfilingStatus(); }, "GET", "/_profiling/status"},
       {"ProfilingStatus all",
        [](API& a) {
          using E = fkapi::ProfilingStatus;
          return a.ProfilingStatus(E::WithMasterTimeout(30s), E::WithTimeout(999us),
-                                  E::WithWaitForResourcesCreated(false), ROWS_A_COMMON(E));
+                                  E::WithWaitForResourcesCreated(false), ROWS_COMMON(E));
        },
        "GET", "/_profiling/status",
        {"master_timeout=30000ms", "timeout=999000nanos", "wait_for_resources_created=false"}, false, true},
       {"ProfilingTopnFunctions no body", [](API& a) { return a.ProfilingTopnFunctions(std::nullopt); }, "POST",
        "/_profiling/topn/functions"},
       {"ProfilingTopnFunctions all",
-       [](API& a) { return a.ProfilingTopnFunctions(kBody, ROWS_A_COMMON(fkapi::ProfilingTopnFunctions)); }, "POST",
+       [](API& a) { return a.ProfilingTopnFunctions(kBody, ROWS_COMMON(fkapi::ProfilingTopnFunctions)); }, "POST",
        "/_profiling/topn/functions", {}, true, true},
 
       // ---- Multi-document and kNN ----
@@ -130,7 +130,7 @@ std::vector<Case> Cases() {
       {"KnnSearch all",
        [](API& a) {
          using E = fkapi::KnnSearch;
-         return a.KnnSearch({"a"}, E::WithBody(kBody), E::WithRouting("r1", "r2"), ROWS_A_COMMON(E));
+         return a.KnnSearch({"a"}, E::WithBody(kBody), E::WithRouting("r1", "r2"), ROWS_COMMON(E));
        },
        "POST", "/a/_knn_search", {"routing=r1%2Cr2"}, true, true},
       {"Mget", [](API& a) { return a.Mget(kBody); }, "POST", "/_mget", {}, true},
@@ -142,7 +142,7 @@ std::vector<Case> Cases() {
          return a.Mget(kBody, E::WithIndex("a"), E::WithForceSyntheticSource(true), E::WithPreference("p"),
                        E::WithRealtime(false), E::WithRefresh(true), E::WithRouting("r1,r2"), E::WithSource("s"),
                        E::WithSourceExcludes("x"), E::WithSourceIncludes("y"), E::WithStoredFields("f1", "f2"),
-                       ROWS_A_COMMON(E));
+                       ROWS_COMMON(E));
        },
        "POST", "/a/_mget",
        {"force_synthetic_source=true", "preference=p", "realtime=false", "refresh=true", "routing=r1%2Cr2",
@@ -157,7 +157,7 @@ std::vector<Case> Cases() {
          return a.Msearch(kBody, E::WithIndex("a", "b"), E::WithCcsMinimizeRoundtrips(false),
                           E::WithMaxConcurrentSearches(0), E::WithMaxConcurrentShardRequests(5),
                           E::WithPreFilterShardSize(-1), E::WithRestTotalHitsAsInt(true),
-                          E::WithSearchType("dfs_query_then_fetch"), E::WithTypedKeys(false), ROWS_A_COMMON(E));
+                          E::WithSearchType("dfs_query_then_fetch"), E::WithTypedKeys(false), ROWS_COMMON(E));
        },
        "POST", "/a,b/_msearch",
        {"ccs_minimize_roundtrips=false", "max_concurrent_searches=0", "max_concurrent_shard_requests=5",
@@ -170,7 +170,7 @@ std::vector<Case> Cases() {
          using E = fkapi::MsearchTemplate;
          return a.MsearchTemplate(kBody, E::WithIndex("a", "b"), E::WithCcsMinimizeRoundtrips(true),
                                   E::WithMaxConcurrentSearches(3), E::WithRestTotalHitsAsInt(false),
-                                  E::WithSearchType("query_then_fetch"), E::WithTypedKeys(true), ROWS_A_COMMON(E));
+                                  E::WithSearchType("query_then_fetch"), E::WithTypedKeys(true), ROWS_COMMON(E));
        },
        "POST", "/a,b/_msearch/template",
        {"ccs_minimize_roundtrips=true", "max_concurrent_searches=3", "rest_total_hits_as_int=false",
@@ -184,7 +184,7 @@ std::vector<Case> Cases() {
                                E::WithFieldStatistics(false), E::WithIds("1", "2"), E::WithOffsets(true),
                                E::WithPayloads(false), E::WithPositions(true), E::WithPreference("p"),
                                E::WithRealtime(false), E::WithRouting("r"), E::WithTermStatistics(true),
-                               E::WithVersion(-1), E::WithVersionType("external"), ROWS_A_COMMON(E));
+                               E::WithVersion(-1), E::WithVersionType("external"), ROWS_COMMON(E));
        },
        "POST", "/a/_mtermvectors",
        {"fields=f", "field_statistics=false", "ids=1%2C2", "offsets=true", "payloads=false", "positions=true",
@@ -199,14 +199,14 @@ std::vector<Case> Cases() {
       {"Nodes.ClearRepositoriesMeteringArchive all",
        [](API& a) {
          return a.Nodes.ClearRepositoriesMeteringArchive(
-             -3, {"a", "b"}, ROWS_A_COMMON(fkapi::NodesClearRepositoriesMeteringArchive));
+             -3, {"a", "b"}, ROWS_COMMON(fkapi::NodesClearRepositoriesMeteringArchive));
        },
        "DELETE", "/_nodes/a,b/_repositories_metering/-3", {}, false, true},
       {"Nodes.GetRepositoriesMeteringInfo", [](API& a) { return a.Nodes.GetRepositoriesMeteringInfo({""}); }, "GET",
        "/_nodes//_repositories_metering"},
       {"Nodes.GetRepositoriesMeteringInfo all",
        [](API& a) {
-         return a.Nodes.GetRepositoriesMeteringInfo({"a", "b"}, ROWS_A_COMMON(fkapi::NodesGetRepositoriesMeteringInfo));
+         return a.Nodes.GetRepositoriesMeteringInfo({"a", "b"}, ROWS_COMMON(fkapi::NodesGetRepositoriesMeteringInfo));
        },
        "GET", "/_nodes/a,b/_repositories_metering", {}, false, true},
       {"Nodes.HotThreads", [](API& a) { return a.Nodes.HotThreads(); }, "GET", "/_nodes/hot_threads"},
@@ -215,7 +215,7 @@ std::vector<Case> Cases() {
          using E = fkapi::NodesHotThreads;
          return a.Nodes.HotThreads(E::WithNodeID("n1", "n2"), E::WithIgnoreIdleThreads(false), E::WithInterval(500ms),
                                    E::WithSnapshots(0), E::WithSort("cpu"), E::WithThreads(0), E::WithTimeout(1s),
-                                   E::WithDocumentType("wait"), ROWS_A_COMMON(E));
+                                   E::WithDocumentType("wait"), ROWS_COMMON(E));
        },
        "GET", "/_nodes/n1,n2/hot_threads",
        {"ignore_idle_threads=false", "interval=500ms", "snapshots=0", "sort=cpu", "threads=0", "timeout=1000ms",
@@ -228,7 +228,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::NodesInfo;
          return a.Nodes.Info(E::WithMetric("jvm", "os"), E::WithNodeID("n1"), E::WithFlatSettings(false),
-                             E::WithTimeout(2s), ROWS_A_COMMON(E));
+                             E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "GET", "/_nodes/n1/jvm,os", {"flat_settings=false", "timeout=2000ms"}, false, true},
       {"Nodes.ReloadSecureSettings", [](API& a) { return a.Nodes.ReloadSecureSettings(); }, "POST",
@@ -237,7 +237,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::NodesReloadSecureSettings;
          return a.Nodes.ReloadSecureSettings(E::WithBody(kBody), E::WithNodeID("n1"), E::WithTimeout(1s),
-                                             ROWS_A_COMMON(E));
+                                             ROWS_COMMON(E));
        },
        "POST", "/_nodes/n1/reload_secure_settings", {"timeout=1000ms"}, true, true},
       {"Nodes.Stats", [](API& a) { return a.Nodes.Stats(); }, "GET", "/_nodes/stats"},
@@ -253,7 +253,7 @@ std::vector<Case> Cases() {
                               E::WithCompletionFields("c"), E::WithFielddataFields("fd"), E::WithFields("f"),
                               E::WithGroups(false), E::WithIncludeSegmentFileSizes(false),
                               E::WithIncludeUnloadedSegments(true), E::WithLevel("node"), E::WithTimeout(1s),
-                              E::WithTypes("t1", "t2"), ROWS_A_COMMON(E));
+                              E::WithTypes("t1", "t2"), ROWS_COMMON(E));
        },
        "GET", "/_nodes/n1,n2/stats/indices/docs,store",
        {"completion_fields=c", "fielddata_fields=fd", "fields=f", "groups=false", "include_segment_file_sizes=false",
@@ -264,7 +264,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::NodesUsage;
          return a.Nodes.Usage(E::WithMetric("rest_actions"), E::WithNodeID("n1"), E::WithTimeout(1s),
-                              ROWS_A_COMMON(E));
+                              ROWS_COMMON(E));
        },
        "GET", "/_nodes/n1/usage/rest_actions", {"timeout=1000ms"}, false, true},
 
@@ -272,27 +272,27 @@ std::vector<Case> Cases() {
       {"QueryRulesDeleteRule", [](API& a) { return a.QueryRulesDeleteRule("r1", "s1"); }, "DELETE",
        "/_query_rules/s1/_rule/r1"},
       {"QueryRulesDeleteRule all",
-       [](API& a) { return a.QueryRulesDeleteRule("r1", "s1", ROWS_A_COMMON(fkapi::QueryRulesDeleteRule)); },
+       [](API& a) { return a.QueryRulesDeleteRule("r1", "s1", ROWS_COMMON(fkapi::QueryRulesDeleteRule)); },
        "DELETE", "/_query_rules/s1/_rule/r1", {}, false, true},
       {"QueryRulesDeleteRuleset", [](API& a) { return a.QueryRulesDeleteRuleset("s1"); }, "DELETE",
        "/_query_rules/s1"},
       {"QueryRulesDeleteRuleset all",
-       [](API& a) { return a.QueryRulesDeleteRuleset("s1", ROWS_A_COMMON(fkapi::QueryRulesDeleteRuleset)); },
+       [](API& a) { return a.QueryRulesDeleteRuleset("s1", ROWS_COMMON(fkapi::QueryRulesDeleteRuleset)); },
        "DELETE", "/_query_rules/s1", {}, false, true},
       {"QueryRulesGetRule", [](API& a) { return a.QueryRulesGetRule("r1", "s1"); }, "GET",
        "/_query_rules/s1/_rule/r1"},
       {"QueryRulesGetRule all",
-       [](API& a) { return a.QueryRulesGetRule("r1", "s1", ROWS_A_COMMON(fkapi::QueryRulesGetRule)); }, "GET",
+       [](API& a) { return a.QueryRulesGetRule("r1", "s1", ROWS_COMMON(fkapi::QueryRulesGetRule)); }, "GET",
        "/_query_rules/s1/_rule/r1", {}, false, true},
       {"QueryRulesGetRuleset empty", [](API& a) { return a.QueryRulesGetRuleset(""); }, "GET", "/_query_rules/"},
       {"QueryRulesGetRuleset all",
-       [](API& a) { return a.QueryRulesGetRuleset("s1", ROWS_A_COMMON(fkapi::QueryRulesGetRuleset)); }, "GET",
+       [](API& a) { return a.QueryRulesGetRuleset("s1", ROWS_COMMON(fkapi::QueryRulesGetRuleset)); }, "GET",
        "/_query_rules/s1", {}, false, true},
       {"QueryRulesListRulesets", [](API& a) { return a.QueryRulesListRulesets(); }, "GET", "/_query_rules"},
       {"QueryRulesListRulesets all",
        [](API& a) {
          using E = fkapi::QueryRulesListRulesets;
-         return a.QueryRulesListRulesets(E::WithSize(20), E::WithFrom(0), ROWS_A_COMMON(E));
+         return a.QueryRulesListRulesets(E::WithSize(20), E::WithFrom(0), ROWS_COMMON(E));
        },
        "GET", "/_query_rules", {"from=0", "size=20"}, false, true},
       {"QueryRulesPutRule", [](API& a) { return a.QueryRulesPutRule(kBody, "r1", "s1"); }, "PUT",
@@ -300,17 +300,17 @@ std::vector<Case> Cases() {
       {"QueryRulesPutRule no body", [](API& a) { return a.QueryRulesPutRule(std::nullopt, "r1", "s1"); }, "PUT",
        "/_query_rules/s1/_rule/r1"},
       {"QueryRulesPutRule all",
-       [](API& a) { return a.QueryRulesPutRule(kBody, "r1", "s1", ROWS_A_COMMON(fkapi::QueryRulesPutRule)); }, "PUT",
+       [](API& a) { return a.QueryRulesPutRule(kBody, "r1", "s1", ROWS_COMMON(fkapi::QueryRulesPutRule)); }, "PUT",
        "/_query_rules/s1/_rule/r1", {}, true, true},
       {"QueryRulesPutRuleset", [](API& a) { return a.QueryRulesPutRuleset(kBody, "s1"); }, "PUT", "/_query_rules/s1",
        {}, true},
       {"QueryRulesPutRuleset all",
-       [](API& a) { return a.QueryRulesPutRuleset(kBody, "s1", ROWS_A_COMMON(fkapi::QueryRulesPutRuleset)); }, "PUT",
+       [](API& a) { return a.QueryRulesPutRuleset(kBody, "s1", ROWS_COMMON(fkapi::QueryRulesPutRuleset)); }, "PUT",
        "/_query_rules/s1", {}, true, true},
       {"QueryRulesTest", [](API& a) { return a.QueryRulesTest(kBody, "s1"); }, "POST", "/_query_rules/s1/_test", {},
        true},
       {"QueryRulesTest all",
-       [](API& a) { return a.QueryRulesTest(kBody, "s1", ROWS_A_COMMON(fkapi::QueryRulesTest)); }, "POST",
+       [](API& a) { return a.QueryRulesTest(kBody, "s1", ROWS_COMMON(fkapi::QueryRulesTest)); }, "POST",
        "/_query_rules/s1/_test", {}, true, true},
 
       // ---- Search, rank evaluation, reindex, templates, scripts ----
@@ -334,7 +334,7 @@ std::vector<Case> Cases() {
              E::WithStats("g1"), E::WithStoredFields("sf"), E::WithSuggestField("sg"), E::WithSuggestMode("always"),
              E::WithSuggestSize(2), E::WithSuggestText("t"), E::WithTerminateAfter(100), E::WithTimeout(500ns),
              E::WithTrackScores(false), E::WithTrackTotalHits(false), E::WithTypedKeys(true), E::WithVersion(false),
-             ROWS_A_COMMON(E));
+             ROWS_COMMON(E));
        },
        "POST", "/a,b/_search",
        {"allow_no_indices=false", "allow_partial_search_results=true", "analyzer=std", "analyze_wildcard=false",
@@ -357,7 +357,7 @@ std::vector<Case> Cases() {
          using E = fkapi::RankEval;
          return a.RankEval(kBody, E::WithIndex("a", "b"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                            E::WithIgnoreUnavailable(false), E::WithSearchType("dfs_query_then_fetch"),
-                           ROWS_A_COMMON(E));
+                           ROWS_COMMON(E));
        },
        "POST", "/a,b/_rank_eval",
        {"allow_no_indices=true", "expand_wildcards=all", "ignore_unavailable=false",
@@ -369,7 +369,7 @@ std::vector<Case> Cases() {
          using E = fkapi::Reindex;
          return a.Reindex(kBody, E::WithMaxDocs(0), E::WithRefresh(false), E::WithRequestsPerSecond(-1),
                           E::WithScroll(2ms), E::WithSlices("auto"), E::WithTimeout(1s),
-                          E::WithWaitForActiveShards("all"), E::WithWaitForCompletion(false), ROWS_A_COMMON(E));
+                          E::WithWaitForActiveShards("all"), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_reindex",
        {"max_docs=0", "refresh=false", "requests_per_second=-1", "scroll=2ms", "slices=auto", "timeout=1000ms",
@@ -382,7 +382,7 @@ std::vector<Case> Cases() {
       {"ReindexRethrottle all",
        [](API& a) {
          using E = fkapi::ReindexRethrottle;
-         return a.ReindexRethrottle("n1:7", 5, E::WithRequestsPerSecond(2), ROWS_A_COMMON(E));
+         return a.ReindexRethrottle("n1:7", 5, E::WithRequestsPerSecond(2), ROWS_COMMON(E));
        },
        "POST", "/_reindex/n1%3A7/_rethrottle", {"requests_per_second=2"}, false, true},
       {"ReindexRethrottle negative", [](API& a) { return a.ReindexRethrottle("t", -1); }, "POST",
@@ -391,7 +391,7 @@ std::vector<Case> Cases() {
       {"RenderSearchTemplate all",
        [](API& a) {
          using E = fkapi::RenderSearchTemplate;
-         return a.RenderSearchTemplate(E::WithBody(kBody), E::WithTemplateID("t1"), ROWS_A_COMMON(E));
+         return a.RenderSearchTemplate(E::WithBody(kBody), E::WithTemplateID("t1"), ROWS_COMMON(E));
        },
        "POST", "/_render/template/t1", {}, true, true},
       {"ScriptsLullscriptExecute", [](API& a) { return a.ScriptsLullscriptExecute(); }, "POST",
@@ -399,7 +399,7 @@ std::vector<Case> Cases() {
       {"ScriptsLullscriptExecute all",
        [](API& a) {
          using E = fkapi::ScriptsLullscriptExecute;
-         return a.ScriptsLullscriptExecute(E::WithBody(kBody), ROWS_A_COMMON(E));
+         return a.ScriptsLullscriptExecute(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_scripts/lullscript/_execute", {}, true, true},
 
@@ -407,19 +407,19 @@ std::vector<Case> Cases() {
       {"SearchApplicationDelete", [](API& a) { return a.SearchApplicationDelete("app"); }, "DELETE",
        "/_application/search_application/app"},
       {"SearchApplicationDelete all",
-       [](API& a) { return a.SearchApplicationDelete("app", ROWS_A_COMMON(fkapi::SearchApplicationDelete)); },
+       [](API& a) { return a.SearchApplicationDelete("app", ROWS_COMMON(fkapi::SearchApplicationDelete)); },
        "DELETE", "/_application/search_application/app", {}, false, true},
       {"SearchApplicationGet empty", [](API& a) { return a.SearchApplicationGet(""); }, "GET",
        "/_application/search_application/"},
       {"SearchApplicationGet all",
-       [](API& a) { return a.SearchApplicationGet("app", ROWS_A_COMMON(fkapi::SearchApplicationGet)); }, "GET",
+       [](API& a) { return a.SearchApplicationGet("app", ROWS_COMMON(fkapi::SearchApplicationGet)); }, "GET",
        "/_application/search_application/app", {}, false, true},
       {"SearchApplicationList", [](API& a) { return a.SearchApplicationList(); }, "GET",
        "/_application/search_application"},
       {"SearchApplicationList all",
        [](API& a) {
          using E = fkapi::SearchApplicationList;
-         return a.SearchApplicationList(E::WithFrom(10), E::WithQuery("a b"), E::WithSize(5), ROWS_A_COMMON(E));
+         return a.SearchApplicationList(E::WithFrom(10), E::WithQuery("a b"), E::WithSize(5), ROWS_COMMON(E));
        },
        "GET", "/_application/search_application", {"from=10", "q=a+b", "size=5"}, false, true},
       {"SearchApplicationPut", [](API& a) { return a.SearchApplicationPut("app", kBody); }, "PUT",
@@ -427,7 +427,7 @@ std::vector<Case> Cases() {
       {"SearchApplicationPut all",
        [](API& a) {
          using E = fkapi::SearchApplicationPut;
-         return a.SearchApplicationPut("app", kBody, E::WithCreate(false), ROWS_A_COMMON(E));
+         return a.SearchApplicationPut("app", kBody, E::WithCreate(false), ROWS_COMMON(E));
        },
        "PUT", "/_application/search_application/app", {"create=false"}, true, true},
       {"SearchApplicationRenderQuery", [](API& a) { return a.SearchApplicationRenderQuery("app"); }, "POST",
@@ -435,7 +435,7 @@ std::vector<Case> Cases() {
       {"SearchApplicationRenderQuery all",
        [](API& a) {
          using E = fkapi::SearchApplicationRenderQuery;
-         return a.SearchApplicationRenderQuery("app", E::WithBody(kBody), ROWS_A_COMMON(E));
+         return a.SearchApplicationRenderQuery("app", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_application/search_application/app/_render_query", {}, true, true},
       {"SearchApplicationSearch", [](API& a) { return a.SearchApplicationSearch("app"); }, "POST",
@@ -443,7 +443,7 @@ std::vector<Case> Cases() {
       {"SearchApplicationSearch all",
        [](API& a) {
          using E = fkapi::SearchApplicationSearch;
-         return a.SearchApplicationSearch("app", E::WithBody(kBody), E::WithTypedKeys(true), ROWS_A_COMMON(E));
+         return a.SearchApplicationSearch("app", E::WithBody(kBody), E::WithTypedKeys(true), ROWS_COMMON(E));
        },
        "POST", "/_application/search_application/app/_search", {"typed_keys=true"}, true, true},
       {"SearchApplicationDeleteBehavioralAnalytics",
@@ -452,7 +452,7 @@ std::vector<Case> Cases() {
       {"SearchApplicationDeleteBehavioralAnalytics all",
        [](API& a) {
          return a.SearchApplicationDeleteBehavioralAnalytics(
-             "c1", ROWS_A_COMMON(fkapi::SearchApplicationDeleteBehavioralAnalytics));
+             "c1", ROWS_COMMON(fkapi::SearchApplicationDeleteBehavioralAnalytics));
        },
        "DELETE", "/_application/analytics/c1", {}, false, true},
       {"SearchApplicationGetBehavioralAnalytics", [](API& a) { return a.SearchApplicationGetBehavioralAnalytics(); },
@@ -465,7 +465,7 @@ std::vector<Case> Cases() {
       {"SearchApplicationGetBehavioralAnalytics all",
        [](API& a) {
          using E = fkapi::SearchApplicationGetBehavioralAnalytics;
-         return a.SearchApplicationGetBehavioralAnalytics(E::WithName("a", "b"), ROWS_A_COMMON(E));
+         return a.SearchApplicationGetBehavioralAnalytics(E::WithName("a", "b"), ROWS_COMMON(E));
        },
        "GET", "/_application/analytics/a,b", {}, false, true},
       {"SearchApplicationPostBehavioralAnalyticsEvent",
@@ -478,7 +478,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::SearchApplicationPostBehavioralAnalyticsEvent;
          return a.SearchApplicationPostBehavioralAnalyticsEvent(kBody, "c1", "search", E::WithDebug(false),
-                                                                ROWS_A_COMMON(E));
+                                                                ROWS_COMMON(E));
        },
        "POST", "/_application/analytics/c1/event/search", {"debug=false"}, true, true},
       {"SearchApplicationPutBehavioralAnalytics", [](API& a) { return a.SearchApplicationPutBehavioralAnalytics("c1"); },
@@ -486,25 +486,22 @@ std::vector<Case> Cases() {
       {"SearchApplicationPutBehavioralAnalytics all",
        [](API& a) {
          return a.SearchApplicationPutBehavioralAnalytics("c1",
-                                                          ROWS_A_COMMON(fkapi::SearchApplicationPutBehavioralAnalytics));
+                                                          ROWS_COMMON(fkapi::SearchApplicationPutBehavioralAnalytics));
        },
        "PUT", "/_application/analytics/c1", {}, false, true},
   };
 }
 
-class P10Rows : public ::testing::TestWithParam<Case> {};
-TEST_P(P10Rows, SendsTheDocumentedRequest) { Check(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Rows, P10Rows, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return TestName(info.param.name); });
+ROWS_SUITE(IngestSearchNodes, IngestSearchNodesCases());
 
 // The scroll request carries the path alone, without a scheme.
-TEST(P10Rows, ScrollHasNoScheme) {
+TEST(IngestSearchNodesRows, ScrollHasNoScheme) {
   for (bool with_options : {false, true}) {
     fkapi_test::RecordingTransport t;
     API api = fkapi::New(t);
     using E = fkapi::Scroll;
     auto res = with_options ? api.Scroll(E::WithBody(kBody), E::WithScrollID("abc"), E::WithRestTotalHitsAsInt(false),
-                                         E::WithScroll(1s), ROWS_A_COMMON(E))
+                                         E::WithScroll(1s), ROWS_COMMON(E))
                             : api.Scroll(E::WithScrollID(""));
     ASSERT_TRUE(res.ok());
     const auto& req = t.requests.at(0);
@@ -520,7 +517,7 @@ TEST(P10Rows, ScrollHasNoScheme) {
   }
 }
 
-TEST(P10Rows, RequiredPartsSendNothing) {
+TEST(IngestSearchNodesRows, RequiredPartsSendNothing) {
   for (const auto& r : std::vector<Refusal>{
            {[](API& a) { return a.Ingest.DeleteGeoipDatabase({}); }, "id is required and cannot be nil or empty"},
            {[](API& a) { return a.Ingest.DeleteIPLocationDatabase({}); },
@@ -537,7 +534,7 @@ TEST(P10Rows, RequiredPartsSendNothing) {
     CheckRefusal(r);
 }
 
-TEST(P10Rows, RecordedPathParts) {
+TEST(IngestSearchNodesRows, RecordedPathParts) {
   struct R {
     std::function<Result(API&)> call;
     std::vector<std::string> parts;
@@ -581,8 +578,8 @@ TEST(P10Rows, RecordedPathParts) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(RecordedParts(cases[i].call), cases[i].parts) << "case " << i;
 }
 
-TEST(P10Rows, NamesTypesAndArguments) {
-  CheckRows({
+TEST(IngestSearchNodesRows, NamesTypesAndArguments) {
+  CheckTypesAndArgs({
       {"Ingest.DeleteGeoipDatabase", {"IngestDeleteGeoipDatabase", {{"DocumentID", L}}}},
       {"Ingest.DeleteIPLocationDatabase", {"IngestDeleteIPLocationDatabase", {{"DocumentID", L}}}},
       {"Ingest.GeoIPStats", {"IngestGeoIPStats", {}}},
@@ -640,7 +637,7 @@ TEST(P10Rows, NamesTypesAndArguments) {
   });
 }
 
-TEST(P10Rows, RecordFieldOrder) {
+TEST(IngestSearchNodesRows, RecordFieldOrder) {
   fkapi::InferencePutRequest i{.Body = "{}", .InferenceID = "e", .TaskType = "t"};
   fkapi::NodesStatsRequest n{.IndexMetric = {"i"}, .Metric = {"m"}, .NodeID = {"n"}, .Groups = true, .Types = {"t"}};
   fkapi::QueryRulesPutRuleRequest q{.Body = "{}", .RuleID = "r", .RulesetID = "s"};

@@ -1,10 +1,11 @@
 // Event and piped queries, point-in-time close, graph exploration, migration and the first group of
 // machine-learning endpoints.
-#include "libs/ferrisk-client/fkapi/tests/rows_p11_15.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-namespace rows_test {
+namespace fkapi_rows {
+namespace {
 
-std::vector<Case> P12Cases() {
+std::vector<Case> QueriesGraphMlCases() {
   const std::string& Q = kCommonQuery;
   const std::string mt = "error_trace=true&filter_path=a%2Cb&human=true&pretty=true";
   (void)mt;
@@ -404,13 +405,13 @@ std::vector<Case> P12Cases() {
   };
 }
 
-std::vector<Refusal> P12Refusals() {
+std::vector<Refusal> QueriesGraphMlRefusals() {
   return {
       {"GraphExplore", [](API& a) { return a.GraphExplore({}); }, "index is required and cannot be nil or empty"},
   };
 }
 
-std::vector<Row> P12Rows() {
+std::vector<Row> QueriesGraphMlRows() {
   auto ml = [](std::string f, std::string name, std::vector<std::pair<std::string, std::string>> args) {
     return Row{"ML." + f, "ML" + f, "ml." + name, true, std::move(args)};
   };
@@ -456,4 +457,14 @@ std::vector<Row> P12Rows() {
   };
 }
 
-}  // namespace rows_test
+}  // namespace
+
+ROWS_SUITE(QueriesGraphMl, QueriesGraphMlCases());
+
+TEST(QueriesGraphMlRows, EmptyRequiredPartsSendNothing) {
+  for (const auto& r : QueriesGraphMlRefusals()) CheckRefusal(r);
+}
+
+TEST(QueriesGraphMlRows, RowsArePresentWithTheirTypesNamesAndArguments) { CheckRows(QueriesGraphMlRows()); }
+
+}  // namespace fkapi_rows

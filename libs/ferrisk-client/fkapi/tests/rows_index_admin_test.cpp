@@ -1,10 +1,10 @@
 // Index rows: legacy templates, name resolution, resizing, blocks, maintenance, statistics,
 // analysis and query validation, each with its positional arguments alone and with every option.
-#include "libs/ferrisk-client/fkapi/tests/rows_a_support.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
 namespace {
 
-using namespace rows_a;
+using namespace fkapi_rows;
 
 // Clone, shrink and split share one shape: index, target, an optional body and three options.
 #define RESIZE(F, SEG)                                                                                          \
@@ -14,12 +14,12 @@ using namespace rows_a;
            [](API& a) {                                                                                         \
              using E = fkapi::Indices##F;                                                                       \
              return a.Indices.F("a", "b", E::WithBody(kBody), E::WithMasterTimeout(1s), E::WithTimeout(2s),     \
-                                E::WithWaitForActiveShards("all"), ROWS_A_COMMON(E));                           \
+                                E::WithWaitForActiveShards("all"), ROWS_COMMON(E));                           \
            },                                                                                                   \
            "PUT", "/a/" SEG "/b", {"master_timeout=1000ms", "timeout=2000ms", "wait_for_active_shards=all"}, true, \
            true}
 
-std::vector<Case> Cases() {
+std::vector<Case> IndexAdminCases() {
   return {
       // ---- Legacy templates ----
       {"Indices.PutTemplate", [](API& a) { return a.Indices.PutTemplate("t1", kBody); }, "PUT", "/_template/t1", {},
@@ -30,7 +30,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesPutTemplate;
          return a.Indices.PutTemplate("t1", kBody, E::WithCreate(false), E::WithMasterTimeout(1s), E::WithOrder(-2),
-                                      ROWS_A_COMMON(E));
+                                      ROWS_COMMON(E));
        },
        "PUT", "/_template/t1", {"create=false", "master_timeout=1000ms", "order=-2"}, true, true},
       {"Indices.GetTemplate", [](API& a) { return a.Indices.GetTemplate(); }, "GET", "/_template"},
@@ -38,7 +38,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesGetTemplate;
          return a.Indices.GetTemplate(E::WithName("t1", "t2"), E::WithFlatSettings(true), E::WithLocal(false),
-                                      E::WithMasterTimeout(1s), ROWS_A_COMMON(E));
+                                      E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_template/t1,t2", {"flat_settings=true", "local=false", "master_timeout=1000ms"}, false, true},
       {"Indices.ExistsTemplate", [](API& a) { return a.Indices.ExistsTemplate({"t1"}); }, "HEAD", "/_template/t1"},
@@ -48,14 +48,14 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesExistsTemplate;
          return a.Indices.ExistsTemplate({"t1", "t2"}, E::WithFlatSettings(false), E::WithLocal(true),
-                                         E::WithMasterTimeout(1s), ROWS_A_COMMON(E));
+                                         E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "HEAD", "/_template/t1,t2", {"flat_settings=false", "local=true", "master_timeout=1000ms"}, false, true},
       {"Indices.DeleteTemplate", [](API& a) { return a.Indices.DeleteTemplate("t1"); }, "DELETE", "/_template/t1"},
       {"Indices.DeleteTemplate all",
        [](API& a) {
          using E = fkapi::IndicesDeleteTemplate;
-         return a.Indices.DeleteTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_A_COMMON(E));
+         return a.Indices.DeleteTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_template/t1", {"master_timeout=1000ms", "timeout=2000ms"}, false, true},
 
@@ -66,7 +66,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesResolveIndex;
          return a.Indices.ResolveIndex({"a*"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
-                                       E::WithIgnoreUnavailable(true), ROWS_A_COMMON(E));
+                                       E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
        "GET", "/_resolve/index/a%2A", {"allow_no_indices=false", "expand_wildcards=open", "ignore_unavailable=true"},
        false, true},
@@ -77,7 +77,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesResolveCluster;
          return a.Indices.ResolveCluster({"c1", "c2"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                          E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(false),
-                                         ROWS_A_COMMON(E));
+                                         ROWS_COMMON(E));
        },
        "GET", "/_resolve/cluster/c1,c2",
        {"allow_no_indices=true", "expand_wildcards=all", "ignore_throttled=false", "ignore_unavailable=false"}, false,
@@ -96,7 +96,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesRollover;
          return a.Indices.Rollover("a", E::WithBody(kBody), E::WithNewIndex("b"), E::WithDryRun(false),
                                    E::WithLazy(true), E::WithMasterTimeout(1s), E::WithTargetFailureStore(false),
-                                   E::WithTimeout(2s), E::WithWaitForActiveShards("1"), ROWS_A_COMMON(E));
+                                   E::WithTimeout(2s), E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
        },
        "POST", "/a/_rollover/b",
        {"dry_run=false", "lazy=true", "master_timeout=1000ms", "target_failure_store=false", "timeout=2000ms",
@@ -107,7 +107,7 @@ std::vector<Case> Cases() {
       {"Indices.Downsample no body", [](API& a) { return a.Indices.Downsample("i", std::nullopt, "t"); }, "POST",
        "/i/_downsample/t"},
       {"Indices.Downsample all",
-       [](API& a) { return a.Indices.Downsample("i", kBody, "t", ROWS_A_COMMON(fkapi::IndicesDownsample)); }, "POST",
+       [](API& a) { return a.Indices.Downsample("i", kBody, "t", ROWS_COMMON(fkapi::IndicesDownsample)); }, "POST",
        "/i/_downsample/t", {}, true, true},
       {"Indices.AddBlock", [](API& a) { return a.Indices.AddBlock({"a", "b"}, "write"); }, "PUT",
        "/a,b/_block/write"},
@@ -118,7 +118,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesAddBlock;
          return a.Indices.AddBlock({"a"}, "read_only", E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                    E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                   ROWS_A_COMMON(E));
+                                   ROWS_COMMON(E));
        },
        "PUT", "/a/_block/read_only",
        {"allow_no_indices=false", "expand_wildcards=open", "ignore_unavailable=true", "master_timeout=1000ms",
@@ -131,7 +131,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesRefresh;
          return a.Indices.Refresh(E::WithIndex("a", "b"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
-                                  E::WithIgnoreUnavailable(false), ROWS_A_COMMON(E));
+                                  E::WithIgnoreUnavailable(false), ROWS_COMMON(E));
        },
        "POST", "/a,b/_refresh", {"allow_no_indices=true", "expand_wildcards=all", "ignore_unavailable=false"}, false,
        true},
@@ -142,7 +142,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesFlush;
          return a.Indices.Flush(E::WithIndex("a"), E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                 E::WithForce(false), E::WithIgnoreUnavailable(true), E::WithWaitIfOngoing(true),
-                                ROWS_A_COMMON(E));
+                                ROWS_COMMON(E));
        },
        "POST", "/a/_flush",
        {"allow_no_indices=false", "expand_wildcards=open", "force=false", "ignore_unavailable=true",
@@ -155,7 +155,7 @@ std::vector<Case> Cases() {
          return a.Indices.Forcemerge(E::WithIndex("a"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                      E::WithFlush(false), E::WithIgnoreUnavailable(false), E::WithMaxNumSegments(0),
                                      E::WithOnlyExpungeDeletes(true), E::WithWaitForCompletion(false),
-                                     ROWS_A_COMMON(E));
+                                     ROWS_COMMON(E));
        },
        "POST", "/a/_forcemerge",
        {"allow_no_indices=true", "expand_wildcards=all", "flush=false", "ignore_unavailable=false",
@@ -168,7 +168,7 @@ std::vector<Case> Cases() {
          return a.Indices.ClearCache(E::WithIndex("a", "b"), E::WithAllowNoIndices(false),
                                      E::WithExpandWildcards("open"), E::WithFielddata(false), E::WithFields("f1", "f2"),
                                      E::WithIgnoreUnavailable(true), E::WithQuery(true), E::WithRequest(true),
-                                     ROWS_A_COMMON(E));
+                                     ROWS_COMMON(E));
        },
        "POST", "/a,b/_cache/clear",
        {"index=a%2Cb", "allow_no_indices=false", "expand_wildcards=open", "fielddata=false", "fields=f1%2Cf2",
@@ -189,7 +189,7 @@ std::vector<Case> Cases() {
                                 E::WithFielddataFields("fd1", "fd2"), E::WithFields("f"),
                                 E::WithForbidClosedIndices(false), E::WithGroups("g"),
                                 E::WithIncludeSegmentFileSizes(true), E::WithIncludeUnloadedSegments(false),
-                                E::WithLevel("shards"), ROWS_A_COMMON(E));
+                                E::WithLevel("shards"), ROWS_COMMON(E));
        },
        "GET", "/i1,i2/_stats/docs,store",
        {"completion_fields=c", "expand_wildcards=all", "fielddata_fields=fd1%2Cfd2", "fields=f",
@@ -201,7 +201,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesSegments;
          return a.Indices.Segments(E::WithIndex("i"), E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
-                                   E::WithIgnoreUnavailable(false), E::WithVerbose(true), ROWS_A_COMMON(E));
+                                   E::WithIgnoreUnavailable(false), E::WithVerbose(true), ROWS_COMMON(E));
        },
        "GET", "/i/_segments",
        {"allow_no_indices=true", "expand_wildcards=open", "ignore_unavailable=false", "verbose=true"}, false, true},
@@ -210,7 +210,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesRecovery;
          return a.Indices.Recovery(E::WithIndex("i"), E::WithActiveOnly(false), E::WithDetailed(true),
-                                   ROWS_A_COMMON(E));
+                                   ROWS_COMMON(E));
        },
        "GET", "/i/_recovery", {"active_only=false", "detailed=true"}, false, true},
       {"Indices.ShardStores", [](API& a) { return a.Indices.ShardStores(); }, "GET", "/_shard_stores"},
@@ -219,7 +219,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesShardStores;
          return a.Indices.ShardStores(E::WithIndex("i"), E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
                                       E::WithIgnoreUnavailable(true), E::WithStatus("green", "red"),
-                                      ROWS_A_COMMON(E));
+                                      ROWS_COMMON(E));
        },
        "GET", "/i/_shard_stores",
        {"allow_no_indices=false", "expand_wildcards=all", "ignore_unavailable=true", "status=green%2Cred"}, false,
@@ -230,7 +230,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesDiskUsage;
          return a.Indices.DiskUsage("i", E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                     E::WithFlush(false), E::WithIgnoreUnavailable(false),
-                                    E::WithRunExpensiveTasks(true), ROWS_A_COMMON(E));
+                                    E::WithRunExpensiveTasks(true), ROWS_COMMON(E));
        },
        "POST", "/i/_disk_usage",
        {"allow_no_indices=true", "expand_wildcards=open", "flush=false", "ignore_unavailable=false",
@@ -242,7 +242,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesFieldUsageStats;
          return a.Indices.FieldUsageStats("i", E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
-                                          E::WithFields("a", "b"), E::WithIgnoreUnavailable(true), ROWS_A_COMMON(E));
+                                          E::WithFields("a", "b"), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
        "GET", "/i/_field_usage_stats",
        {"allow_no_indices=false", "expand_wildcards=all", "fields=a%2Cb", "ignore_unavailable=true"}, false, true},
@@ -253,7 +253,7 @@ std::vector<Case> Cases() {
       {"Indices.Analyze all",
        [](API& a) {
          using E = fkapi::IndicesAnalyze;
-         return a.Indices.Analyze(E::WithBody(kBody), E::WithIndex("logs"), ROWS_A_COMMON(E));
+         return a.Indices.Analyze(E::WithBody(kBody), E::WithIndex("logs"), ROWS_COMMON(E));
        },
        "POST", "/logs/_analyze", {"index=logs"}, true, true},
       // One value, not a list: a comma in it is escaped like any other reserved character.
@@ -267,7 +267,7 @@ std::vector<Case> Cases() {
                                         E::WithAllShards(false), E::WithAnalyzer("std"), E::WithAnalyzeWildcard(true),
                                         E::WithDefaultOperator("AND"), E::WithDf("f"), E::WithExpandWildcards("open"),
                                         E::WithExplain(false), E::WithIgnoreUnavailable(true), E::WithLenient(false),
-                                        E::WithQuery("x:1"), E::WithRewrite(true), ROWS_A_COMMON(E));
+                                        E::WithQuery("x:1"), E::WithRewrite(true), ROWS_COMMON(E));
        },
        "POST", "/a,b/_validate/query",
        {"allow_no_indices=true", "all_shards=false", "analyzer=std", "analyze_wildcard=true", "default_operator=AND",
@@ -277,12 +277,9 @@ std::vector<Case> Cases() {
   };
 }
 
-class P09Rows : public ::testing::TestWithParam<Case> {};
-TEST_P(P09Rows, SendsTheDocumentedRequest) { Check(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Rows, P09Rows, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return TestName(info.param.name); });
+ROWS_SUITE(IndexAdmin, IndexAdminCases());
 
-TEST(P09Rows, EmptyRequiredListsSendNothing) {
+TEST(IndexAdminRows, EmptyRequiredListsSendNothing) {
   const std::string name = "name is required and cannot be nil or empty";
   for (const auto& r : std::vector<Refusal>{
            {[](API& a) { return a.Indices.ExistsTemplate({}); }, name},
@@ -297,7 +294,7 @@ TEST(P09Rows, EmptyRequiredListsSendNothing) {
     CheckRefusal(r);
 }
 
-TEST(P09Rows, RecordedPathParts) {
+TEST(IndexAdminRows, RecordedPathParts) {
   struct R {
     std::function<Result(API&)> call;
     std::vector<std::string> parts;
@@ -327,8 +324,8 @@ TEST(P09Rows, RecordedPathParts) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(RecordedParts(cases[i].call), cases[i].parts) << "case " << i;
 }
 
-TEST(P09Rows, NamesTypesAndArguments) {
-  CheckRows({
+TEST(IndexAdminRows, NamesTypesAndArguments) {
+  CheckTypesAndArgs({
       {"Indices.AddBlock", {"IndicesAddBlock", {{"Index", L}, {"Block", S}}}},
       {"Indices.Analyze", {"IndicesAnalyze", {}}},
       {"Indices.ClearCache", {"IndicesClearCache", {}}},
@@ -356,7 +353,7 @@ TEST(P09Rows, NamesTypesAndArguments) {
   });
 }
 
-TEST(P09Rows, RecordFieldOrder) {
+TEST(IndexAdminRows, RecordFieldOrder) {
   fkapi::IndicesPutTemplateRequest t{.Body = "{}", .Name = "n", .Create = true, .Order = 1};
   fkapi::IndicesCloneRequest c{.Index = "i", .Body = "{}", .Target = "t"};
   fkapi::IndicesRolloverRequest r{.Body = "{}", .Alias = "a", .NewIndex = "n", .WaitForActiveShards = "1"};

@@ -1,10 +1,11 @@
 // Snapshot, search-variant, shutdown, synonym, task, update, ingest-simulation, async-search,
 // autoscaling, cat-extension and cross-cluster replication endpoints.
-#include "libs/ferrisk-client/fkapi/tests/rows_p11_15.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-namespace rows_test {
+namespace fkapi_rows {
+namespace {
 
-std::vector<Case> P11Cases() {
+std::vector<Case> SnapshotSearchTasksCases() {
   const std::string& Q = kCommonQuery;
   return {
       // ---- Snapshots ----
@@ -654,7 +655,7 @@ std::vector<Case> P11Cases() {
   };
 }
 
-std::vector<Refusal> P11Refusals() {
+std::vector<Refusal> SnapshotSearchTasksRefusals() {
   const std::string index = "index is required and cannot be nil or empty";
   const std::string snapshot = "snapshot is required and cannot be nil or empty";
   return {
@@ -667,7 +668,7 @@ std::vector<Refusal> P11Refusals() {
   };
 }
 
-std::vector<Row> P11Rows() {
+std::vector<Row> SnapshotSearchTasksRows() {
   return {
       {"Snapshot.Clone", "SnapshotClone", "snapshot.clone", false,
        {{"Repository", S}, {"Snapshot", S}, {"Body", B}, {"TargetSnapshot", S}}},
@@ -738,4 +739,14 @@ std::vector<Row> P11Rows() {
   };
 }
 
-}  // namespace rows_test
+}  // namespace
+
+ROWS_SUITE(SnapshotSearchTasks, SnapshotSearchTasksCases());
+
+TEST(SnapshotSearchTasksRows, EmptyRequiredPartsSendNothing) {
+  for (const auto& r : SnapshotSearchTasksRefusals()) CheckRefusal(r);
+}
+
+TEST(SnapshotSearchTasksRows, RowsArePresentWithTheirTypesNamesAndArguments) { CheckRows(SnapshotSearchTasksRows()); }
+
+}  // namespace fkapi_rows

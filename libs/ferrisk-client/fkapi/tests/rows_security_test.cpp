@@ -1,10 +1,11 @@
 // Security endpoints: application privileges, service accounts and tokens, access tokens, realm
 // caches, user profiles, SAML and OpenID Connect, enrollment and settings.
-#include "libs/ferrisk-client/fkapi/tests/rows_p11_15.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-namespace rows_test {
+namespace fkapi_rows {
+namespace {
 
-std::vector<Case> P14Cases() {
+std::vector<Case> SecurityCases() {
   const std::string& Q = kCommonQuery;
   return {
       // ---- Application privileges ----
@@ -378,7 +379,7 @@ std::vector<Case> P14Cases() {
   };
 }
 
-std::vector<Refusal> P14Refusals() {
+std::vector<Refusal> SecurityRefusals() {
   const std::string name = "name is required and cannot be nil or empty";
   return {
       {"Security.ClearCachedPrivileges", [](API& a) { return a.Security.ClearCachedPrivileges({}); },
@@ -392,7 +393,7 @@ std::vector<Refusal> P14Refusals() {
   };
 }
 
-std::vector<Row> P14Rows() {
+std::vector<Row> SecurityRows() {
   auto sec = [](std::string f, std::string name, std::vector<std::pair<std::string, std::string>> args) {
     return Row{"Security." + f, "Security" + f, "security." + name, true, std::move(args)};
   };
@@ -436,4 +437,14 @@ std::vector<Row> P14Rows() {
   };
 }
 
-}  // namespace rows_test
+}  // namespace
+
+ROWS_SUITE(Security, SecurityCases());
+
+TEST(SecurityRows, EmptyRequiredPartsSendNothing) {
+  for (const auto& r : SecurityRefusals()) CheckRefusal(r);
+}
+
+TEST(SecurityRows, RowsArePresentWithTheirTypesNamesAndArguments) { CheckRows(SecurityRows()); }
+
+}  // namespace fkapi_rows

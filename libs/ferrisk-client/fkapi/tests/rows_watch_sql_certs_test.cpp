@@ -1,9 +1,10 @@
 // Watch-service, SQL, certificate, feature-information and text-structure endpoints.
-#include "libs/ferrisk-client/fkapi/tests/rows_p11_15.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-namespace rows_test {
+namespace fkapi_rows {
+namespace {
 
-std::vector<Case> P15Cases() {
+std::vector<Case> WatchSqlCertsCases() {
   const std::string& Q = kCommonQuery;
   return {
       // ---- Watch service ----
@@ -237,9 +238,9 @@ std::vector<Case> P15Cases() {
   };
 }
 
-std::vector<Refusal> P15Refusals() { return {}; }
+std::vector<Refusal> WatchSqlCertsRefusals() { return {}; }
 
-std::vector<Row> P15Rows() {
+std::vector<Row> WatchSqlCertsRows() {
   return {
       {"Watcher.GetSettings", "WatcherGetSettings", "watcher.get_settings", true, {}},
       {"Watcher.Start", "WatcherStart", "watcher.start", true, {}},
@@ -266,4 +267,14 @@ std::vector<Row> P15Rows() {
   };
 }
 
-}  // namespace rows_test
+}  // namespace
+
+ROWS_SUITE(WatchSqlCerts, WatchSqlCertsCases());
+
+TEST(WatchSqlCertsRows, EmptyRequiredPartsSendNothing) {
+  for (const auto& r : WatchSqlCertsRefusals()) CheckRefusal(r);
+}
+
+TEST(WatchSqlCertsRows, RowsArePresentWithTheirTypesNamesAndArguments) { CheckRows(WatchSqlCertsRows()); }
+
+}  // namespace fkapi_rows

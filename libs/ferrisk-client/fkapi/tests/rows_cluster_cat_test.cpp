@@ -1,13 +1,13 @@
 // Cluster maintenance, bulk, capabilities, clear-scroll and cat rows: each endpoint once with its
 // positional arguments alone and once with every option it offers. Path values keep the
 // sub-delimiters, ":" and "@".
-#include "libs/ferrisk-client/fkapi/tests/rows_a_support.h"
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
 namespace {
 
-using namespace rows_a;
+using namespace fkapi_rows;
 
-std::vector<Case> Cases() {
+std::vector<Case> ClusterCatCases() {
   return {
       // ---- Cluster ----
       {"Cluster.AllocationExplain", [](API& a) { return a.Cluster.AllocationExplain(); }, "POST",
@@ -17,7 +17,7 @@ std::vector<Case> Cases() {
          using E = fkapi::ClusterAllocationExplain;
          return a.Cluster.AllocationExplain(E::WithBody(kBody), E::WithIncludeDiskInfo(true),
                                             E::WithIncludeYesDecisions(false), E::WithMasterTimeout(30s),
-                                            ROWS_A_COMMON(E));
+                                            ROWS_COMMON(E));
        },
        "POST", "/_cluster/allocation/explain",
        {"include_disk_info=true", "include_yes_decisions=false", "master_timeout=30000ms"}, true, true},
@@ -27,7 +27,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterDeleteVotingConfigExclusions;
          return a.Cluster.DeleteVotingConfigExclusions(E::WithMasterTimeout(1s), E::WithWaitForRemoval(false),
-                                                       ROWS_A_COMMON(E));
+                                                       ROWS_COMMON(E));
        },
        "DELETE", "/_cluster/voting_config_exclusions", {"master_timeout=1000ms", "wait_for_removal=false"}, false,
        true},
@@ -42,7 +42,7 @@ std::vector<Case> Cases() {
                                  E::WithLocal(false), E::WithMasterTimeout(500us), E::WithTimeout(2min),
                                  E::WithWaitForActiveShards("all"), E::WithWaitForEvents("urgent"),
                                  E::WithWaitForNoInitializingShards(true), E::WithWaitForNoRelocatingShards(false),
-                                 E::WithWaitForNodes(">=3"), E::WithWaitForStatus("green"), ROWS_A_COMMON(E));
+                                 E::WithWaitForNodes(">=3"), E::WithWaitForStatus("green"), ROWS_COMMON(E));
        },
        "GET", "/_cluster/health/i1,i2",
        {"expand_wildcards=open", "level=shards", "local=false", "master_timeout=500000nanos", "timeout=120000ms",
@@ -53,14 +53,14 @@ std::vector<Case> Cases() {
       {"Cluster.Info all",
        [](API& a) {
          using E = fkapi::ClusterInfo;
-         return a.Cluster.Info({"http", "ingest"}, ROWS_A_COMMON(E));
+         return a.Cluster.Info({"http", "ingest"}, ROWS_COMMON(E));
        },
        "GET", "/_info/http,ingest", {}, false, true},
       {"Cluster.PendingTasks", [](API& a) { return a.Cluster.PendingTasks(); }, "GET", "/_cluster/pending_tasks"},
       {"Cluster.PendingTasks all",
        [](API& a) {
          using E = fkapi::ClusterPendingTasks;
-         return a.Cluster.PendingTasks(E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_A_COMMON(E));
+         return a.Cluster.PendingTasks(E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_cluster/pending_tasks", {"local=true", "master_timeout=1000ms"}, false, true},
       {"Cluster.PostVotingConfigExclusions", [](API& a) { return a.Cluster.PostVotingConfigExclusions(); }, "POST",
@@ -70,7 +70,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterPostVotingConfigExclusions;
          return a.Cluster.PostVotingConfigExclusions(E::WithMasterTimeout(1s), E::WithNodeIds("n1,n2"),
-                                                     E::WithNodeNames("a b"), E::WithTimeout(2s), ROWS_A_COMMON(E));
+                                                     E::WithNodeNames("a b"), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_cluster/voting_config_exclusions",
        {"master_timeout=1000ms", "node_ids=n1%2Cn2", "node_names=a+b", "timeout=2000ms"}, false, true},
@@ -84,7 +84,7 @@ std::vector<Case> Cases() {
       {"Cluster.RemoteInfo all",
        [](API& a) {
          using E = fkapi::ClusterRemoteInfo;
-         return a.Cluster.RemoteInfo(ROWS_A_COMMON(E));
+         return a.Cluster.RemoteInfo(ROWS_COMMON(E));
        },
        "GET", "/_remote/info", {}, false, true},
       {"Cluster.Reroute", [](API& a) { return a.Cluster.Reroute(); }, "POST", "/_cluster/reroute"},
@@ -96,7 +96,7 @@ std::vector<Case> Cases() {
          using E = fkapi::ClusterReroute;
          return a.Cluster.Reroute(E::WithBody(kBody), E::WithDryRun(true), E::WithExplain(false),
                                   E::WithMasterTimeout(1s), E::WithMetric("blocks", "nodes"), E::WithRetryFailed(true),
-                                  E::WithTimeout(1500us), ROWS_A_COMMON(E));
+                                  E::WithTimeout(1500us), ROWS_COMMON(E));
        },
        "POST", "/_cluster/reroute",
        {"dry_run=true", "explain=false", "master_timeout=1000ms", "metric=blocks%2Cnodes", "retry_failed=true",
@@ -114,7 +114,7 @@ std::vector<Case> Cases() {
          return a.Cluster.State(E::WithIndex("i1", "i2"), E::WithMetric("metadata"), E::WithAllowNoIndices(false),
                                 E::WithExpandWildcards("all"), E::WithFlatSettings(true),
                                 E::WithIgnoreUnavailable(true), E::WithLocal(false), E::WithMasterTimeout(1s),
-                                E::WithWaitForMetadataVersion(0), E::WithWaitForTimeout(3s), ROWS_A_COMMON(E));
+                                E::WithWaitForMetadataVersion(0), E::WithWaitForTimeout(3s), ROWS_COMMON(E));
        },
        "GET", "/_cluster/state/metadata/i1,i2",
        {"allow_no_indices=false", "expand_wildcards=all", "flat_settings=true", "ignore_unavailable=true",
@@ -125,7 +125,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterStats;
          return a.Cluster.Stats(E::WithNodeID("n1", "n2"), E::WithIncludeRemotes(false), E::WithTimeout(1s),
-                                ROWS_A_COMMON(E));
+                                ROWS_COMMON(E));
        },
        "GET", "/_cluster/stats/nodes/n1,n2", {"include_remotes=false", "timeout=1000ms"}, false, true},
 
@@ -138,7 +138,7 @@ std::vector<Case> Cases() {
                        E::WithRefresh("wait_for"), E::WithRequireAlias(false), E::WithRequireDataStream(true),
                        E::WithRouting("r1"), E::WithSource("a", "b"), E::WithSourceExcludes("x"),
                        E::WithSourceIncludes("y", "z"), E::WithTimeout(1s), E::WithDocumentType("t"),
-                       E::WithWaitForActiveShards("2"), ROWS_A_COMMON(E));
+                       E::WithWaitForActiveShards("2"), ROWS_COMMON(E));
        },
        "POST", "/i1/_bulk",
        {"list_executed_pipelines=true", "pipeline=p1", "refresh=wait_for", "require_alias=false",
@@ -150,7 +150,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::Capabilities;
          return a.Capabilities(E::WithCapabilities("c1"), E::WithLocalOnly(true), E::WithMethod("PUT"),
-                               E::WithParameters("p1,p2"), E::WithPath("/_doc/{id}"), ROWS_A_COMMON(E));
+                               E::WithParameters("p1,p2"), E::WithPath("/_doc/{id}"), ROWS_COMMON(E));
        },
        "GET", "/_capabilities",
        {"capabilities=c1", "local_only=true", "method=PUT", "parameters=p1%2Cp2", "path=%2F_doc%2F%7Bid%7D"}, false,
@@ -159,7 +159,7 @@ std::vector<Case> Cases() {
       {"ClearScroll all",
        [](API& a) {
          using E = fkapi::ClearScroll;
-         return a.ClearScroll(E::WithBody(kBody), E::WithScrollID("s1", "s2"), ROWS_A_COMMON(E));
+         return a.ClearScroll(E::WithBody(kBody), E::WithScrollID("s1", "s2"), ROWS_COMMON(E));
        },
        "DELETE", "/_search/scroll/s1,s2", {}, true, true},
 
@@ -172,7 +172,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatAliases;
          return a.Cat.Aliases(E::WithName("a1", "a2"), E::WithExpandWildcards("open"), E::WithFormat("json"),
                               E::WithH("alias", "index"), E::WithHelp(false), E::WithLocal(true), E::WithS("alias"),
-                              E::WithV(true), ROWS_A_COMMON(E));
+                              E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/aliases/a1,a2",
        {"expand_wildcards=open", "format=json", "h=alias%2Cindex", "help=false", "local=true", "s=alias", "v=true"},
@@ -183,7 +183,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatAllocation;
          return a.Cat.Allocation(E::WithNodeID("n1", "n2"), E::WithBytes("mb"), E::WithFormat("json"), E::WithH("ip"),
                                  E::WithHelp(true), E::WithLocal(false), E::WithMasterTimeout(30s), E::WithS("node"),
-                                 E::WithV(false), ROWS_A_COMMON(E));
+                                 E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/allocation/n1,n2",
        {"bytes=mb", "format=json", "h=ip", "help=true", "local=false", "master_timeout=30000ms", "s=node", "v=false"},
@@ -198,7 +198,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatComponentTemplates;
          return a.Cat.ComponentTemplates(E::WithName("a,b*"), E::WithFormat("txt"), E::WithH("name"),
                                          E::WithHelp(false), E::WithLocal(true), E::WithMasterTimeout(1s),
-                                         E::WithS("name:desc"), E::WithV(true), ROWS_A_COMMON(E));
+                                         E::WithS("name:desc"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/component_templates/a,b*",
        {"format=txt", "h=name", "help=false", "local=true", "master_timeout=1000ms", "s=name%3Adesc", "v=true"},
@@ -208,7 +208,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatCount;
          return a.Cat.Count(E::WithIndex("i1", "i2"), E::WithFormat("json"), E::WithH("count"), E::WithHelp(true),
-                            E::WithS("count"), E::WithV(false), ROWS_A_COMMON(E));
+                            E::WithS("count"), E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/count/i1,i2", {"format=json", "h=count", "help=true", "s=count", "v=false"}, false, true},
       {"Cat.Fielddata", [](API& a) { return a.Cat.Fielddata(); }, "GET", "/_cat/fielddata"},
@@ -217,7 +217,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatFielddata;
          return a.Cat.Fielddata(E::WithFields("f1", "f2"), E::WithBytes("kb"), E::WithFormat("json"),
                                 E::WithH("field"), E::WithHelp(false), E::WithS("size"), E::WithV(true),
-                                ROWS_A_COMMON(E));
+                                ROWS_COMMON(E));
        },
        "GET", "/_cat/fielddata/f1,f2",
        {"bytes=kb", "fields=f1%2Cf2", "format=json", "h=field", "help=false", "s=size", "v=true"}, false, true},
@@ -226,7 +226,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatHealth;
          return a.Cat.Health(E::WithFormat("json"), E::WithH("status"), E::WithHelp(true), E::WithS("status"),
-                             E::WithTime("s"), E::WithTs(false), E::WithV(true), ROWS_A_COMMON(E));
+                             E::WithTime("s"), E::WithTs(false), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/health", {"format=json", "h=status", "help=true", "s=status", "time=s", "ts=false", "v=true"},
        false, true},
@@ -234,7 +234,7 @@ std::vector<Case> Cases() {
       {"Cat.Help all",
        [](API& a) {
          using E = fkapi::CatHelp;
-         return a.Cat.Help(E::WithHelp(false), E::WithS("a", "b"), ROWS_A_COMMON(E));
+         return a.Cat.Help(E::WithHelp(false), E::WithS("a", "b"), ROWS_COMMON(E));
        },
        "GET", "/_cat", {"help=false", "s=a%2Cb"}, false, true},
       {"Cat.Indices", [](API& a) { return a.Cat.Indices(); }, "GET", "/_cat/indices"},
@@ -245,7 +245,7 @@ std::vector<Case> Cases() {
                               E::WithFormat("json"), E::WithH("index", "health"), E::WithHealth("green"),
                               E::WithHelp(false), E::WithIncludeUnloadedSegments(true), E::WithMasterTimeout(1s),
                               E::WithPri(true), E::WithS("index"), E::WithTime("ms"), E::WithV(true),
-                              ROWS_A_COMMON(E));
+                              ROWS_COMMON(E));
        },
        "GET", "/_cat/indices/i1",
        {"bytes=b", "expand_wildcards=all", "format=json", "h=index%2Chealth", "health=green", "help=false",
@@ -256,7 +256,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatMaster;
          return a.Cat.Master(E::WithFormat("json"), E::WithH("ip", "name"), E::WithHelp(false), E::WithLocal(true),
-                             E::WithMasterTimeout(30s), E::WithS("ip"), E::WithV(false), ROWS_A_COMMON(E));
+                             E::WithMasterTimeout(30s), E::WithS("ip"), E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/master",
        {"format=json", "h=ip%2Cname", "help=false", "local=true", "master_timeout=30000ms", "s=ip", "v=false"}, false,
@@ -266,7 +266,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatNodeattrs;
          return a.Cat.Nodeattrs(E::WithFormat("json"), E::WithH("attr"), E::WithHelp(true), E::WithLocal(false),
-                                E::WithMasterTimeout(1s), E::WithS("attr"), E::WithV(true), ROWS_A_COMMON(E));
+                                E::WithMasterTimeout(1s), E::WithS("attr"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/nodeattrs",
        {"format=json", "h=attr", "help=true", "local=false", "master_timeout=1000ms", "s=attr", "v=true"}, false, true},
@@ -276,7 +276,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatNodes;
          return a.Cat.Nodes(E::WithV(true), E::WithBytes("gb"), E::WithFormat("json"), E::WithFullID(true),
                             E::WithH("ip"), E::WithHelp(false), E::WithIncludeUnloadedSegments(false),
-                            E::WithMasterTimeout(1s), E::WithS("ip"), E::WithTime("s"), ROWS_A_COMMON(E));
+                            E::WithMasterTimeout(1s), E::WithS("ip"), E::WithTime("s"), ROWS_COMMON(E));
        },
        "GET", "/_cat/nodes",
        {"bytes=gb", "format=json", "full_id=true", "h=ip", "help=false", "include_unloaded_segments=false",
@@ -288,7 +288,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatPendingTasks;
          return a.Cat.PendingTasks(E::WithFormat("json"), E::WithH("source"), E::WithHelp(false), E::WithLocal(true),
                                    E::WithMasterTimeout(1s), E::WithS("source"), E::WithTime("ms"), E::WithV(true),
-                                   ROWS_A_COMMON(E));
+                                   ROWS_COMMON(E));
        },
        "GET", "/_cat/pending_tasks",
        {"format=json", "h=source", "help=false", "local=true", "master_timeout=1000ms", "s=source", "time=ms",
@@ -300,7 +300,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatPlugins;
          return a.Cat.Plugins(E::WithFormat("json"), E::WithH("name"), E::WithHelp(false),
                               E::WithIncludeBootstrap(true), E::WithLocal(false), E::WithMasterTimeout(1s),
-                              E::WithS("name"), E::WithV(true), ROWS_A_COMMON(E));
+                              E::WithS("name"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/plugins",
        {"format=json", "h=name", "help=false", "include_bootstrap=true", "local=false", "master_timeout=1000ms",
@@ -314,7 +314,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatRecovery;
          return a.Cat.Recovery(E::WithIndex("i1", "i2"), E::WithActiveOnly(true), E::WithBytes("b"),
                                E::WithDetailed(false), E::WithFormat("json"), E::WithH("index"), E::WithHelp(false),
-                               E::WithS("index"), E::WithTime("ms"), E::WithV(true), ROWS_A_COMMON(E));
+                               E::WithS("index"), E::WithTime("ms"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/recovery/i1,i2",
        {"index=i1%2Ci2", "active_only=true", "bytes=b", "detailed=false", "format=json", "h=index", "help=false",
@@ -325,7 +325,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatRepositories;
          return a.Cat.Repositories(E::WithFormat("json"), E::WithH("id"), E::WithHelp(true), E::WithLocal(true),
-                                   E::WithMasterTimeout(1s), E::WithS("id"), E::WithV(false), ROWS_A_COMMON(E));
+                                   E::WithMasterTimeout(1s), E::WithS("id"), E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/repositories",
        {"format=json", "h=id", "help=true", "local=true", "master_timeout=1000ms", "s=id", "v=false"}, false, true},
@@ -334,7 +334,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::CatSegments;
          return a.Cat.Segments(E::WithIndex("i1", "i2"), E::WithBytes("kb"), E::WithFormat("json"), E::WithH("id"),
-                               E::WithHelp(false), E::WithS("id"), E::WithV(true), ROWS_A_COMMON(E));
+                               E::WithHelp(false), E::WithS("id"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/segments/i1,i2", {"bytes=kb", "format=json", "h=id", "help=false", "s=id", "v=true"}, false,
        true},
@@ -344,7 +344,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatShards;
          return a.Cat.Shards(E::WithIndex("i1", "i2"), E::WithBytes("kb"), E::WithFormat("json"), E::WithH("shard"),
                              E::WithHelp(false), E::WithMasterTimeout(1s), E::WithS("shard"), E::WithTime("s"),
-                             E::WithV(true), ROWS_A_COMMON(E));
+                             E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/shards/i1,i2",
        {"bytes=kb", "format=json", "h=shard", "help=false", "master_timeout=1000ms", "s=shard", "time=s", "v=true"},
@@ -355,7 +355,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatSnapshots;
          return a.Cat.Snapshots(E::WithRepository("r1"), E::WithFormat("json"), E::WithH("id"), E::WithHelp(false),
                                 E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithS("id"),
-                                E::WithTime("s"), E::WithV(false), ROWS_A_COMMON(E));
+                                E::WithTime("s"), E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/snapshots/r1",
        {"format=json", "h=id", "help=false", "ignore_unavailable=true", "master_timeout=1000ms", "s=id", "time=s",
@@ -368,7 +368,7 @@ std::vector<Case> Cases() {
          return a.Cat.Tasks(E::WithActions("a1", "a2"), E::WithDetailed(false), E::WithFormat("json"),
                             E::WithH("action"), E::WithHelp(false), E::WithNodes("n1", "n2"),
                             E::WithParentTaskID("n1:7"), E::WithS("action"), E::WithTime("ms"), E::WithV(true),
-                            ROWS_A_COMMON(E));
+                            ROWS_COMMON(E));
        },
        "GET", "/_cat/tasks",
        {"actions=a1%2Ca2", "detailed=false", "format=json", "h=action", "help=false", "nodes=n1%2Cn2",
@@ -380,7 +380,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatTemplates;
          return a.Cat.Templates(E::WithName("t,*"), E::WithFormat("json"), E::WithH("name"), E::WithHelp(true),
                                 E::WithLocal(false), E::WithMasterTimeout(1s), E::WithS("name"), E::WithV(true),
-                                ROWS_A_COMMON(E));
+                                ROWS_COMMON(E));
        },
        "GET", "/_cat/templates/t,*",
        {"format=json", "h=name", "help=true", "local=false", "master_timeout=1000ms", "s=name", "v=true"}, false, true},
@@ -390,7 +390,7 @@ std::vector<Case> Cases() {
          using E = fkapi::CatThreadPool;
          return a.Cat.ThreadPool(E::WithThreadPoolPatterns("write", "search"), E::WithFormat("json"),
                                  E::WithH("name"), E::WithHelp(false), E::WithLocal(true), E::WithMasterTimeout(1s),
-                                 E::WithS("name"), E::WithTime("s"), E::WithV(true), ROWS_A_COMMON(E));
+                                 E::WithS("name"), E::WithTime("s"), E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/thread_pool/write,search",
        {"format=json", "h=name", "help=false", "local=true", "master_timeout=1000ms", "s=name", "time=s", "v=true"},
@@ -411,17 +411,14 @@ std::vector<Case> Cases() {
   };
 }
 
-class P07Rows : public ::testing::TestWithParam<Case> {};
-TEST_P(P07Rows, SendsTheDocumentedRequest) { Check(GetParam()); }
-INSTANTIATE_TEST_SUITE_P(Rows, P07Rows, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return TestName(info.param.name); });
+ROWS_SUITE(ClusterCat, ClusterCatCases());
 
-TEST(P07Rows, ClusterInfoRefusesAnEmptyTarget) {
+TEST(ClusterCatRows, ClusterInfoRefusesAnEmptyTarget) {
   CheckRefusal({[](API& a) { return a.Cluster.Info({}); }, "target is required and cannot be nil or empty"});
 }
 
 // Which path parts an instrumentation hears of, under which names and in which order.
-TEST(P07Rows, RecordedPathParts) {
+TEST(ClusterCatRows, RecordedPathParts) {
   struct R {
     std::function<Result(API&)> call;
     std::vector<std::string> parts;
@@ -459,8 +456,8 @@ TEST(P07Rows, RecordedPathParts) {
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(RecordedParts(cases[i].call), cases[i].parts) << "case " << i;
 }
 
-TEST(P07Rows, NamesTypesAndArguments) {
-  CheckRows({
+TEST(ClusterCatRows, NamesTypesAndArguments) {
+  CheckTypesAndArgs({
       {"Cat.Aliases", {"CatAliases", {}}},
       {"Cat.Allocation", {"CatAllocation", {}}},
       {"Cat.ComponentTemplates", {"CatComponentTemplates", {}}},
@@ -499,7 +496,7 @@ TEST(P07Rows, NamesTypesAndArguments) {
 }
 
 // Record fields stand in the documented order (designated initializers only compile in it).
-TEST(P07Rows, RecordFieldOrder) {
+TEST(ClusterCatRows, RecordFieldOrder) {
   fkapi::ClusterStateRequest s{.Index = {"i"}, .Metric = {"m"}, .AllowNoIndices = true, .WaitForMetadataVersion = 1};
   fkapi::BulkRequest b{.Index = "i", .Body = "{}", .ListExecutedPipelines = true, .DocumentType = "t",
                        .WaitForActiveShards = "1"};

@@ -1,37 +1,13 @@
-// Every endpoint with a row, called through the table against a recording transport: once with its
-// positional arguments alone and once with every option it offers. The expected requests are written
-// out by hand from the endpoints' documented method, path and query keys.
-#include <functional>
+// The endpoints the provider's resources call (cluster settings, indices, ingest, snapshots, lifecycles,
+// security, watches, enrich, transforms, ...), through the table against a recording transport: once
+// with their positional arguments alone and once with every option they offer. The expected requests
+// are written out by hand from the endpoints' documented method, path and query keys.
+#include "libs/ferrisk-client/fkapi/tests/rows.h"
 
-#include <gtest/gtest.h>
-
-#include "libs/ferrisk-client/fkapi/tests/support.h"
-
+namespace fkapi_rows {
 namespace {
 
-using namespace std::chrono_literals;
-using fkapi::API;
-using Result = common::Result<fkapi::Response>;
-
-const std::string kBody = R"({"k":"v"})";
-
-// The common options, appended to every all-options call. They add
-// error_trace=true, filter_path=a%2Cb, human=true and pretty=true to the query and an "X-Opaque-Id".
-#define COMMON(E) E::WithErrorTrace(), E::WithFilterPath("a", "b"), E::WithHuman(), E::WithPretty(), \
-                  E::WithOpaqueID("op-1")
-
-struct Case {
-  std::string name;
-  std::function<Result(API&)> call;
-  std::string method;
-  std::string path;   // as sent, escaped
-  std::string query;  // raw query text, "" for none
-  bool body = false;  // kBody is sent with "Content-Type: application/json"
-  bool opaque = false;
-  bool scheme = true;  // the URL text starts with "http://"
-};
-
-std::vector<Case> Cases() {
+std::vector<Case> ResourceEndpointCases() {
   return {
       // ---- Cluster: settings and component templates ----
       {"Cluster.GetSettings", [](API& a) { return a.Cluster.GetSettings(); }, "GET", "/_cluster/settings", ""},
@@ -39,7 +15,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterGetSettings;
          return a.Cluster.GetSettings(E::WithFlatSettings(true), E::WithIncludeDefaults(false),
-                                      E::WithMasterTimeout(30s), E::WithTimeout(500us), COMMON(E));
+                                      E::WithMasterTimeout(30s), E::WithTimeout(500us), ROWS_COMMON(E));
        },
        "GET", "/_cluster/settings",
        "error_trace=true&filter_path=a%2Cb&flat_settings=true&human=true&include_defaults=false&"
@@ -51,7 +27,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterPutSettings;
          return a.Cluster.PutSettings(kBody, E::WithFlatSettings(false), E::WithMasterTimeout(2min),
-                                      E::WithTimeout(30s), COMMON(E));
+                                      E::WithTimeout(30s), ROWS_COMMON(E));
        },
        "PUT", "/_cluster/settings",
        "error_trace=true&filter_path=a%2Cb&flat_settings=false&human=true&master_timeout=120000ms&pretty=true&"
@@ -63,7 +39,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterGetComponentTemplate;
          return a.Cluster.GetComponentTemplate(E::WithName("a", "b*"), E::WithIncludeDefaults(true),
-                                               E::WithLocal(false), E::WithMasterTimeout(1s), COMMON(E));
+                                               E::WithLocal(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_component_template/a,b*",
        "error_trace=true&filter_path=a%2Cb&human=true&include_defaults=true&local=false&master_timeout=1000ms&"
@@ -75,7 +51,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::ClusterPutComponentTemplate;
          return a.Cluster.PutComponentTemplate("t1", kBody, E::WithCreate(true), E::WithMasterTimeout(1s),
-                                               E::WithTimeout(2s), COMMON(E));
+                                               E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "PUT", "/_component_template/t1",
        "create=true&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms",
@@ -89,7 +65,7 @@ std::vector<Case> Cases() {
       {"Cluster.DeleteComponentTemplate all",
        [](API& a) {
          using E = fkapi::ClusterDeleteComponentTemplate;
-         return a.Cluster.DeleteComponentTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Cluster.DeleteComponentTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_component_template/t1",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -99,7 +75,7 @@ std::vector<Case> Cases() {
       {"Cluster.ExistsComponentTemplate all",
        [](API& a) {
          using E = fkapi::ClusterExistsComponentTemplate;
-         return a.Cluster.ExistsComponentTemplate("t1", E::WithLocal(false), E::WithMasterTimeout(1s), COMMON(E));
+         return a.Cluster.ExistsComponentTemplate("t1", E::WithLocal(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "HEAD", "/_component_template/t1",
        "error_trace=true&filter_path=a%2Cb&human=true&local=false&master_timeout=1000ms&pretty=true", false, true},
@@ -111,7 +87,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesCreate;
          return a.Indices.Create("books", E::WithBody(kBody), E::WithMasterTimeout(30s), E::WithTimeout(1s),
-                                 E::WithWaitForActiveShards("2"), COMMON(E));
+                                 E::WithWaitForActiveShards("2"), ROWS_COMMON(E));
        },
        "PUT", "/books",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true&timeout=1000ms&"
@@ -124,7 +100,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGet;
          return a.Indices.Get({"a", "b"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                               E::WithFeatures("aliases"), E::WithFlatSettings(true), E::WithIgnoreUnavailable(true),
-                              E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s), COMMON(E));
+                              E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a,b",
        "allow_no_indices=false&error_trace=true&expand_wildcards=open&features=aliases&filter_path=a%2Cb&"
@@ -139,27 +115,28 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesDelete;
          return a.Indices.Delete({"a", "b"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                  E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                 COMMON(E));
+                                 ROWS_COMMON(E));
        },
        "DELETE", "/a,b",
        "allow_no_indices=true&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
        "ignore_unavailable=false&master_timeout=1000ms&pretty=true&timeout=2000ms",
        false, true},
-      {"Indices.PutMapping", [](API& a) { return a.Indices.PutMapping({"books"}, kBody); }, "PUT",
-       "/books/_mapping", "", true, false, false},
-      {"Indices.PutMapping no index", [](API& a) { return a.Indices.PutMapping({}, kBody); }, "PUT", "/_mapping",
-       "", true, false, false},
-      {"Indices.PutMapping all",
-       [](API& a) {
-         using E = fkapi::IndicesPutMapping;
-         return a.Indices.PutMapping({"a", "b"}, kBody, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
-                                     E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                     E::WithWriteIndexOnly(false), COMMON(E));
-       },
-       "PUT", "/a,b/_mapping",
-       "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
-       "ignore_unavailable=true&master_timeout=1000ms&pretty=true&timeout=2000ms&write_index_only=false",
-       true, true, false},
+      NoScheme({"Indices.PutMapping", [](API& a) { return a.Indices.PutMapping({"books"}, kBody); }, "PUT",
+                "/books/_mapping", "", true, false}),
+      NoScheme({"Indices.PutMapping no index", [](API& a) { return a.Indices.PutMapping({}, kBody); }, "PUT",
+                "/_mapping", "", true, false}),
+      NoScheme({"Indices.PutMapping all",
+                [](API& a) {
+                  using E = fkapi::IndicesPutMapping;
+                  return a.Indices.PutMapping({"a", "b"}, kBody, E::WithAllowNoIndices(true),
+                                              E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(true),
+                                              E::WithMasterTimeout(1s), E::WithTimeout(2s),
+                                              E::WithWriteIndexOnly(false), ROWS_COMMON(E));
+                },
+                "PUT", "/a,b/_mapping",
+                "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
+                "ignore_unavailable=true&master_timeout=1000ms&pretty=true&timeout=2000ms&write_index_only=false",
+                true, true}),
       {"Indices.PutSettings", [](API& a) { return a.Indices.PutSettings(kBody); }, "PUT", "/_settings", "", true},
       {"Indices.PutSettings all",
        [](API& a) {
@@ -168,7 +145,7 @@ std::vector<Case> Cases() {
                                       E::WithExpandWildcards("open"), E::WithFlatSettings(true),
                                       E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s),
                                       E::WithPreserveExisting(false), E::WithReopen(true), E::WithTimeout(2s),
-                                      COMMON(E));
+                                      ROWS_COMMON(E));
        },
        "PUT", "/books/_settings",
        "allow_no_indices=false&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=true&"
@@ -183,7 +160,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesPutAlias;
          return a.Indices.PutAlias({"a", "b"}, "x", E::WithBody(kBody), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                   COMMON(E));
+                                   ROWS_COMMON(E));
        },
        "PUT", "/a,b/_aliases/x",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", true, true},
@@ -192,7 +169,7 @@ std::vector<Case> Cases() {
       {"Indices.DeleteAlias all",
        [](API& a) {
          using E = fkapi::IndicesDeleteAlias;
-         return a.Indices.DeleteAlias({"a"}, {"x", "y"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Indices.DeleteAlias({"a"}, {"x", "y"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/a/_aliases/x,y",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -203,7 +180,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesPutIndexTemplate;
          return a.Indices.PutIndexTemplate("t", kBody, E::WithCause("c d"), E::WithCreate(false),
-                                           E::WithMasterTimeout(1s), COMMON(E));
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_index_template/t",
        "cause=c+d&create=false&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
@@ -215,7 +192,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGetIndexTemplate;
          return a.Indices.GetIndexTemplate(E::WithName("logs-*"), E::WithFlatSettings(true),
                                            E::WithIncludeDefaults(false), E::WithLocal(true),
-                                           E::WithMasterTimeout(1s), COMMON(E));
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_index_template/logs-%2A",
        "error_trace=true&filter_path=a%2Cb&flat_settings=true&human=true&include_defaults=false&local=true&"
@@ -226,7 +203,7 @@ std::vector<Case> Cases() {
       {"Indices.DeleteIndexTemplate all",
        [](API& a) {
          using E = fkapi::IndicesDeleteIndexTemplate;
-         return a.Indices.DeleteIndexTemplate("t", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Indices.DeleteIndexTemplate("t", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_index_template/t",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -239,7 +216,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesPutDataLifecycle;
          return a.Indices.PutDataLifecycle({"a", "b"}, E::WithBody(kBody), E::WithExpandWildcards("all"),
-                                           E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+                                           E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "PUT", "/_data_stream/a,b/_lifecycle",
        "error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&"
@@ -251,7 +228,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesGetDataLifecycle;
          return a.Indices.GetDataLifecycle({"ds"}, E::WithExpandWildcards("open"), E::WithIncludeDefaults(false),
-                                           E::WithMasterTimeout(1s), COMMON(E));
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_data_stream/ds/_lifecycle",
        "error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&include_defaults=false&"
@@ -263,7 +240,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesDeleteDataLifecycle;
          return a.Indices.DeleteDataLifecycle({"ds"}, E::WithExpandWildcards("open"), E::WithMasterTimeout(1s),
-                                              E::WithTimeout(2s), COMMON(E));
+                                              E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_data_stream/ds/_lifecycle",
        "error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&"
@@ -276,7 +253,7 @@ std::vector<Case> Cases() {
       {"Indices.CreateDataStream all",
        [](API& a) {
          using E = fkapi::IndicesCreateDataStream;
-         return a.Indices.CreateDataStream("ds", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Indices.CreateDataStream("ds", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "PUT", "/_data_stream/ds",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -287,7 +264,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesDeleteDataStream;
          return a.Indices.DeleteDataStream({"a", "b"}, E::WithExpandWildcards("all"), E::WithMasterTimeout(1s),
-                                           COMMON(E));
+                                           ROWS_COMMON(E));
        },
        "DELETE", "/_data_stream/a,b",
        "error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
@@ -298,7 +275,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGetDataStream;
          return a.Indices.GetDataStream(E::WithName("a", "b"), E::WithExpandWildcards("all"),
                                         E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), E::WithVerbose(true),
-                                        COMMON(E));
+                                        ROWS_COMMON(E));
        },
        "GET", "/_data_stream/a,b",
        "error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&include_defaults=false&"
@@ -311,7 +288,7 @@ std::vector<Case> Cases() {
       {"Ingest.DeletePipeline all",
        [](API& a) {
          using E = fkapi::IngestDeletePipeline;
-         return a.Ingest.DeletePipeline("p", E::WithMasterTimeout(1s), E::WithTimeout(-5ns), COMMON(E));
+         return a.Ingest.DeletePipeline("p", E::WithMasterTimeout(1s), E::WithTimeout(-5ns), ROWS_COMMON(E));
        },
        "DELETE", "/_ingest/pipeline/p",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-5nanos", false,
@@ -321,7 +298,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IngestGetPipeline;
          return a.Ingest.GetPipeline(E::WithPipelineID("p"), E::WithMasterTimeout(1s), E::WithSummary(false),
-                                     COMMON(E));
+                                     ROWS_COMMON(E));
        },
        "GET", "/_ingest/pipeline/p",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&summary=false", false, true},
@@ -331,7 +308,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IngestPutPipeline;
          return a.Ingest.PutPipeline("p", kBody, E::WithIfVersion(0), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                     COMMON(E));
+                                     ROWS_COMMON(E));
        },
        "PUT", "/_ingest/pipeline/p",
        "error_trace=true&filter_path=a%2Cb&human=true&if_version=0&master_timeout=1000ms&pretty=true&timeout=2000ms",
@@ -344,7 +321,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::SnapshotCreateRepository;
          return a.Snapshot.CreateRepository("r", kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                            E::WithVerify(false), COMMON(E));
+                                            E::WithVerify(false), ROWS_COMMON(E));
        },
        "PUT", "/_snapshot/r",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms&verify=false",
@@ -354,7 +331,7 @@ std::vector<Case> Cases() {
       {"Snapshot.DeleteRepository all",
        [](API& a) {
          using E = fkapi::SnapshotDeleteRepository;
-         return a.Snapshot.DeleteRepository({"r"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Snapshot.DeleteRepository({"r"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_snapshot/r",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -364,7 +341,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::SnapshotGetRepository;
          return a.Snapshot.GetRepository(E::WithRepository("a", "b"), E::WithLocal(true), E::WithMasterTimeout(1s),
-                                         COMMON(E));
+                                         ROWS_COMMON(E));
        },
        "GET", "/_snapshot/a,b",
        "error_trace=true&filter_path=a%2Cb&human=true&local=true&master_timeout=1000ms&pretty=true", false, true},
@@ -376,21 +353,21 @@ std::vector<Case> Cases() {
       {"ILM.DeleteLifecycle all",
        [](API& a) {
          using E = fkapi::ILMDeleteLifecycle;
-         return a.ILM.DeleteLifecycle("p", COMMON(E));
+         return a.ILM.DeleteLifecycle("p", ROWS_COMMON(E));
        },
        "DELETE", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.GetLifecycle", [](API& a) { return a.ILM.GetLifecycle(); }, "GET", "/_ilm/policy", ""},
       {"ILM.GetLifecycle all",
        [](API& a) {
          using E = fkapi::ILMGetLifecycle;
-         return a.ILM.GetLifecycle(E::WithPolicy("p"), COMMON(E));
+         return a.ILM.GetLifecycle(E::WithPolicy("p"), ROWS_COMMON(E));
        },
        "GET", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.PutLifecycle", [](API& a) { return a.ILM.PutLifecycle("p"); }, "PUT", "/_ilm/policy/p", ""},
       {"ILM.PutLifecycle all",
        [](API& a) {
          using E = fkapi::ILMPutLifecycle;
-         return a.ILM.PutLifecycle("p", E::WithBody(kBody), COMMON(E));
+         return a.ILM.PutLifecycle("p", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
@@ -400,7 +377,7 @@ std::vector<Case> Cases() {
       {"Security.PutUser all",
        [](API& a) {
          using E = fkapi::SecurityPutUser;
-         return a.Security.PutUser("u", kBody, E::WithRefresh("wait_for"), COMMON(E));
+         return a.Security.PutUser("u", kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true,
        true},
@@ -408,7 +385,7 @@ std::vector<Case> Cases() {
       {"Security.GetUser all",
        [](API& a) {
          using E = fkapi::SecurityGetUser;
-         return a.Security.GetUser(E::WithUsername("a", "b"), E::WithWithProfileUID(true), COMMON(E));
+         return a.Security.GetUser(E::WithUsername("a", "b"), E::WithWithProfileUID(true), ROWS_COMMON(E));
        },
        "GET", "/_security/user/a,b",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=true", false, true},
@@ -418,7 +395,7 @@ std::vector<Case> Cases() {
       {"Security.DeleteUser all",
        [](API& a) {
          using E = fkapi::SecurityDeleteUser;
-         return a.Security.DeleteUser("u", E::WithRefresh("true"), COMMON(E));
+         return a.Security.DeleteUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/user/u", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false,
        true},
@@ -429,7 +406,7 @@ std::vector<Case> Cases() {
       {"Security.EnableUser all",
        [](API& a) {
          using E = fkapi::SecurityEnableUser;
-         return a.Security.EnableUser("u", E::WithRefresh("true"), COMMON(E));
+         return a.Security.EnableUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_enable", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        false, true},
@@ -438,7 +415,7 @@ std::vector<Case> Cases() {
       {"Security.DisableUser all",
        [](API& a) {
          using E = fkapi::SecurityDisableUser;
-         return a.Security.DisableUser("u", E::WithRefresh("true"), COMMON(E));
+         return a.Security.DisableUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_disable", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        false, true},
@@ -447,7 +424,7 @@ std::vector<Case> Cases() {
       {"Security.ChangePassword all",
        [](API& a) {
          using E = fkapi::SecurityChangePassword;
-         return a.Security.ChangePassword(kBody, E::WithUsername("u"), E::WithRefresh("true"), COMMON(E));
+         return a.Security.ChangePassword(kBody, E::WithUsername("u"), E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_password", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        true, true},
@@ -458,7 +435,7 @@ std::vector<Case> Cases() {
       {"Security.PutRole all",
        [](API& a) {
          using E = fkapi::SecurityPutRole;
-         return a.Security.PutRole("r", kBody, E::WithRefresh("true"), COMMON(E));
+         return a.Security.PutRole("r", kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/role/r", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true,
        true},
@@ -466,14 +443,14 @@ std::vector<Case> Cases() {
       {"Security.GetRole all",
        [](API& a) {
          using E = fkapi::SecurityGetRole;
-         return a.Security.GetRole(E::WithName("alpha", "beta"), COMMON(E));
+         return a.Security.GetRole(E::WithName("alpha", "beta"), ROWS_COMMON(E));
        },
        "GET", "/_security/role/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Security.DeleteRole", [](API& a) { return a.Security.DeleteRole("r"); }, "DELETE", "/_security/role/r", ""},
       {"Security.DeleteRole all",
        [](API& a) {
          using E = fkapi::SecurityDeleteRole;
-         return a.Security.DeleteRole("r", E::WithRefresh("true"), COMMON(E));
+         return a.Security.DeleteRole("r", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role/r", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false,
        true},
@@ -482,7 +459,7 @@ std::vector<Case> Cases() {
       {"Security.PutRoleMapping all",
        [](API& a) {
          using E = fkapi::SecurityPutRoleMapping;
-         return a.Security.PutRoleMapping("m", kBody, E::WithRefresh("true"), COMMON(E));
+         return a.Security.PutRoleMapping("m", kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/role_mapping/m", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        true, true},
@@ -491,7 +468,7 @@ std::vector<Case> Cases() {
       {"Security.GetRoleMapping all",
        [](API& a) {
          using E = fkapi::SecurityGetRoleMapping;
-         return a.Security.GetRoleMapping(E::WithName("alpha", "beta"), COMMON(E));
+         return a.Security.GetRoleMapping(E::WithName("alpha", "beta"), ROWS_COMMON(E));
        },
        "GET", "/_security/role_mapping/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
        false, true},
@@ -500,7 +477,7 @@ std::vector<Case> Cases() {
       {"Security.DeleteRoleMapping all",
        [](API& a) {
          using E = fkapi::SecurityDeleteRoleMapping;
-         return a.Security.DeleteRoleMapping("m", E::WithRefresh("true"), COMMON(E));
+         return a.Security.DeleteRoleMapping("m", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role_mapping/m",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false, true},
@@ -511,7 +488,7 @@ std::vector<Case> Cases() {
       {"Security.CreateAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityCreateAPIKey;
-         return a.Security.CreateAPIKey(kBody, E::WithRefresh("wait_for"), COMMON(E));
+         return a.Security.CreateAPIKey(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for",
        true, true},
@@ -521,7 +498,7 @@ std::vector<Case> Cases() {
          using E = fkapi::SecurityGetAPIKey;
          return a.Security.GetAPIKey(E::WithActiveOnly(false), E::WithID("i"), E::WithName("n"), E::WithOwner(true),
                                      E::WithRealmName("rl"), E::WithUsername("u"), E::WithWithLimitedBy(true),
-                                     E::WithWithProfileUID(false), COMMON(E));
+                                     E::WithWithProfileUID(false), ROWS_COMMON(E));
        },
        "GET", "/_security/api_key",
        "active_only=false&error_trace=true&filter_path=a%2Cb&human=true&id=i&name=n&owner=true&pretty=true&"
@@ -532,7 +509,7 @@ std::vector<Case> Cases() {
       {"Security.UpdateAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityUpdateAPIKey;
-         return a.Security.UpdateAPIKey("k", E::WithBody(kBody), COMMON(E));
+         return a.Security.UpdateAPIKey("k", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_security/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.InvalidateAPIKey", [](API& a) { return a.Security.InvalidateAPIKey(kBody); }, "DELETE",
@@ -540,7 +517,7 @@ std::vector<Case> Cases() {
       {"Security.InvalidateAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityInvalidateAPIKey;
-         return a.Security.InvalidateAPIKey(kBody, COMMON(E));
+         return a.Security.InvalidateAPIKey(kBody, ROWS_COMMON(E));
        },
        "DELETE", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
@@ -550,7 +527,7 @@ std::vector<Case> Cases() {
       {"Watcher.DeleteWatch all",
        [](API& a) {
          using E = fkapi::WatcherDeleteWatch;
-         return a.Watcher.DeleteWatch("w1", COMMON(E));
+         return a.Watcher.DeleteWatch("w1", ROWS_COMMON(E));
        },
        "DELETE", "/_watcher/watch/w1", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.GetWatch", [](API& a) { return a.Watcher.GetWatch("w1"); }, "GET", "/_watcher/watch/w1", ""},
@@ -558,7 +535,7 @@ std::vector<Case> Cases() {
       {"Watcher.GetWatch all",
        [](API& a) {
          using E = fkapi::WatcherGetWatch;
-         return a.Watcher.GetWatch("w1", COMMON(E));
+         return a.Watcher.GetWatch("w1", ROWS_COMMON(E));
        },
        "GET", "/_watcher/watch/w1", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.PutWatch", [](API& a) { return a.Watcher.PutWatch("w1"); }, "PUT", "/_watcher/watch/w1", ""},
@@ -566,7 +543,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::WatcherPutWatch;
          return a.Watcher.PutWatch("w1", E::WithBody(kBody), E::WithActive(false), E::WithIfPrimaryTerm(1),
-                                   E::WithIfSeqNo(0), E::WithVersion(-3), COMMON(E));
+                                   E::WithIfSeqNo(0), E::WithVersion(-3), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/watch/w1",
        "active=false&error_trace=true&filter_path=a%2Cb&human=true&if_primary_term=1&if_seq_no=0&pretty=true&"
@@ -580,7 +557,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesExists;
          return a.Indices.Exists({"a", "b"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                  E::WithFlatSettings(false), E::WithIgnoreUnavailable(true),
-                                 E::WithIncludeDefaults(true), E::WithLocal(false), COMMON(E));
+                                 E::WithIncludeDefaults(true), E::WithLocal(false), ROWS_COMMON(E));
        },
        "HEAD", "/a,b",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=false&"
@@ -592,7 +569,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesOpen;
          return a.Indices.Open({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("closed"),
                                E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                               E::WithWaitForActiveShards("1"), COMMON(E));
+                               E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
        },
        "POST", "/i/_open",
        "allow_no_indices=false&error_trace=true&expand_wildcards=closed&filter_path=a%2Cb&human=true&"
@@ -604,7 +581,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesClose;
          return a.Indices.Close({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                 E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                E::WithWaitForActiveShards("all"), COMMON(E));
+                                E::WithWaitForActiveShards("all"), ROWS_COMMON(E));
        },
        "POST", "/i/_close",
        "allow_no_indices=false&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
@@ -616,7 +593,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGetMapping;
          return a.Indices.GetMapping(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
                                      E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(false),
-                                     E::WithLocal(true), E::WithMasterTimeout(1s), COMMON(E));
+                                     E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a,b/_mapping",
        "allow_no_indices=true&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
@@ -631,7 +608,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGetFieldMapping;
          return a.Indices.GetFieldMapping({"f"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
                                           E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(true),
-                                          E::WithIncludeDefaults(false), E::WithLocal(true), COMMON(E));
+                                          E::WithIncludeDefaults(false), E::WithLocal(true), ROWS_COMMON(E));
        },
        "GET", "/i/_mapping/field/f",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
@@ -647,7 +624,7 @@ std::vector<Case> Cases() {
          return a.Indices.GetSettings(E::WithIndex("i"), E::WithName("n"), E::WithAllowNoIndices(true),
                                       E::WithExpandWildcards("open"), E::WithFlatSettings(true),
                                       E::WithIgnoreUnavailable(false), E::WithIncludeDefaults(true),
-                                      E::WithLocal(false), E::WithMasterTimeout(1s), COMMON(E));
+                                      E::WithLocal(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/i/_settings/n",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=true&"
@@ -661,7 +638,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesGetAlias;
          return a.Indices.GetAlias(E::WithIndex("i"), E::WithName("x", "y"), E::WithAllowNoIndices(false),
                                    E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(true), E::WithLocal(true),
-                                   COMMON(E));
+                                   ROWS_COMMON(E));
        },
        "GET", "/i/_alias/x,y",
        "allow_no_indices=false&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
@@ -673,7 +650,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesExistsAlias;
          return a.Indices.ExistsAlias({"x"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
                                       E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(false),
-                                      E::WithLocal(true), COMMON(E));
+                                      E::WithLocal(true), ROWS_COMMON(E));
        },
        "HEAD", "/i/_alias/x",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
@@ -684,7 +661,7 @@ std::vector<Case> Cases() {
       {"Indices.UpdateAliases all",
        [](API& a) {
          using E = fkapi::IndicesUpdateAliases;
-         return a.Indices.UpdateAliases(kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Indices.UpdateAliases(kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_aliases",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", true, true},
@@ -694,7 +671,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesExistsIndexTemplate;
          return a.Indices.ExistsIndexTemplate("t", E::WithFlatSettings(true), E::WithLocal(false),
-                                              E::WithMasterTimeout(1s), COMMON(E));
+                                              E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "HEAD", "/_index_template/t",
        "error_trace=true&filter_path=a%2Cb&flat_settings=true&human=true&local=false&master_timeout=1000ms&"
@@ -708,7 +685,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesSimulateIndexTemplate;
          return a.Indices.SimulateIndexTemplate("idx", E::WithBody(kBody), E::WithCause("c"), E::WithCreate(true),
-                                                E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), COMMON(E));
+                                                E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_index_template/_simulate_index/idx",
        "cause=c&create=true&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&"
@@ -721,7 +698,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesSimulateTemplate;
          return a.Indices.SimulateTemplate(E::WithBody(kBody), E::WithName("t"), E::WithCause("c"),
                                            E::WithCreate(false), E::WithIncludeDefaults(true),
-                                           E::WithMasterTimeout(1s), COMMON(E));
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_index_template/_simulate/t",
        "cause=c&create=false&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=true&"
@@ -735,7 +712,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesExplainDataLifecycle;
          return a.Indices.ExplainDataLifecycle("i", E::WithIncludeDefaults(false), E::WithMasterTimeout(1s),
-                                               COMMON(E));
+                                               ROWS_COMMON(E));
        },
        "GET", "/i/_lifecycle/explain",
        "error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&master_timeout=1000ms&pretty=true",
@@ -745,7 +722,7 @@ std::vector<Case> Cases() {
       {"Indices.ModifyDataStream all",
        [](API& a) {
          using E = fkapi::IndicesModifyDataStream;
-         return a.Indices.ModifyDataStream(kBody, COMMON(E));
+         return a.Indices.ModifyDataStream(kBody, ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_modify", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Indices.DataStreamsStats", [](API& a) { return a.Indices.DataStreamsStats(); }, "GET",
@@ -753,7 +730,7 @@ std::vector<Case> Cases() {
       {"Indices.DataStreamsStats all",
        [](API& a) {
          using E = fkapi::IndicesDataStreamsStats;
-         return a.Indices.DataStreamsStats(E::WithName("a"), COMMON(E));
+         return a.Indices.DataStreamsStats(E::WithName("a"), ROWS_COMMON(E));
        },
        "GET", "/_data_stream/a/_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Indices.MigrateToDataStream", [](API& a) { return a.Indices.MigrateToDataStream("al"); }, "POST",
@@ -761,7 +738,7 @@ std::vector<Case> Cases() {
       {"Indices.MigrateToDataStream all",
        [](API& a) {
          using E = fkapi::IndicesMigrateToDataStream;
-         return a.Indices.MigrateToDataStream("al", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Indices.MigrateToDataStream("al", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_migrate/al",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -771,7 +748,7 @@ std::vector<Case> Cases() {
       {"Indices.PromoteDataStream all",
        [](API& a) {
          using E = fkapi::IndicesPromoteDataStream;
-         return a.Indices.PromoteDataStream("ds", E::WithMasterTimeout(1s), COMMON(E));
+         return a.Indices.PromoteDataStream("ds", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_promote/ds",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
@@ -781,7 +758,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::IndicesReloadSearchAnalyzers;
          return a.Indices.ReloadSearchAnalyzers({"i"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
-                                                E::WithIgnoreUnavailable(false), E::WithResource("syn"), COMMON(E));
+                                                E::WithIgnoreUnavailable(false), E::WithResource("syn"), ROWS_COMMON(E));
        },
        "POST", "/i/_reload_search_analyzers",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
@@ -793,7 +770,7 @@ std::vector<Case> Cases() {
          using E = fkapi::IndicesUnfreeze;
          return a.Indices.Unfreeze("i", E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
                                    E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                                   E::WithWaitForActiveShards("1"), COMMON(E));
+                                   E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
        },
        "POST", "/i/_unfreeze",
        "allow_no_indices=false&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
@@ -807,19 +784,19 @@ std::vector<Case> Cases() {
       {"ILM.ExplainLifecycle all",
        [](API& a) {
          using E = fkapi::ILMExplainLifecycle;
-         return a.ILM.ExplainLifecycle("i", E::WithOnlyErrors(true), E::WithOnlyManaged(false), COMMON(E));
+         return a.ILM.ExplainLifecycle("i", E::WithOnlyErrors(true), E::WithOnlyManaged(false), ROWS_COMMON(E));
        },
        "GET", "/i/_ilm/explain",
        "error_trace=true&filter_path=a%2Cb&human=true&only_errors=true&only_managed=false&pretty=true", false, true},
       {"ILM.GetStatus", [](API& a) { return a.ILM.GetStatus(); }, "GET", "/_ilm/status", ""},
-      {"ILM.GetStatus all", [](API& a) { using E = fkapi::ILMGetStatus; return a.ILM.GetStatus(COMMON(E)); }, "GET",
+      {"ILM.GetStatus all", [](API& a) { using E = fkapi::ILMGetStatus; return a.ILM.GetStatus(ROWS_COMMON(E)); }, "GET",
        "/_ilm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.MigrateToDataTiers", [](API& a) { return a.ILM.MigrateToDataTiers(); }, "POST",
        "/_ilm/migrate_to_data_tiers", ""},
       {"ILM.MigrateToDataTiers all",
        [](API& a) {
          using E = fkapi::ILMMigrateToDataTiers;
-         return a.ILM.MigrateToDataTiers(E::WithBody(kBody), E::WithDryRun(false), COMMON(E));
+         return a.ILM.MigrateToDataTiers(E::WithBody(kBody), E::WithDryRun(false), ROWS_COMMON(E));
        },
        "POST", "/_ilm/migrate_to_data_tiers", "dry_run=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
        true, true},
@@ -828,33 +805,33 @@ std::vector<Case> Cases() {
       {"ILM.MoveToStep all",
        [](API& a) {
          using E = fkapi::ILMMoveToStep;
-         return a.ILM.MoveToStep("i", E::WithBody(kBody), COMMON(E));
+         return a.ILM.MoveToStep("i", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ilm/move/i", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"ILM.RemovePolicy", [](API& a) { return a.ILM.RemovePolicy("i"); }, "POST", "/i/_ilm/remove", ""},
-      {"ILM.RemovePolicy all", [](API& a) { using E = fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", COMMON(E)); },
+      {"ILM.RemovePolicy all", [](API& a) { using E = fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", ROWS_COMMON(E)); },
        "POST", "/i/_ilm/remove", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Retry", [](API& a) { return a.ILM.Retry("i"); }, "POST", "/i/_ilm/retry", ""},
-      {"ILM.Retry all", [](API& a) { using E = fkapi::ILMRetry; return a.ILM.Retry("i", COMMON(E)); }, "POST",
+      {"ILM.Retry all", [](API& a) { using E = fkapi::ILMRetry; return a.ILM.Retry("i", ROWS_COMMON(E)); }, "POST",
        "/i/_ilm/retry", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Start", [](API& a) { return a.ILM.Start(); }, "POST", "/_ilm/start", ""},
-      {"ILM.Start all", [](API& a) { using E = fkapi::ILMStart; return a.ILM.Start(COMMON(E)); }, "POST",
+      {"ILM.Start all", [](API& a) { using E = fkapi::ILMStart; return a.ILM.Start(ROWS_COMMON(E)); }, "POST",
        "/_ilm/start", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Stop", [](API& a) { return a.ILM.Stop(); }, "POST", "/_ilm/stop", ""},
-      {"ILM.Stop all", [](API& a) { using E = fkapi::ILMStop; return a.ILM.Stop(COMMON(E)); }, "POST", "/_ilm/stop",
+      {"ILM.Stop all", [](API& a) { using E = fkapi::ILMStop; return a.ILM.Stop(ROWS_COMMON(E)); }, "POST", "/_ilm/stop",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
 
       // ---- More of Ingest and Snapshot ----
       {"Ingest.ProcessorGrok", [](API& a) { return a.Ingest.ProcessorGrok(); }, "GET", "/_ingest/processor/grok", ""},
       {"Ingest.ProcessorGrok all",
-       [](API& a) { using E = fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(COMMON(E)); }, "GET",
+       [](API& a) { using E = fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(ROWS_COMMON(E)); }, "GET",
        "/_ingest/processor/grok", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Ingest.Simulate", [](API& a) { return a.Ingest.Simulate(kBody); }, "POST", "/_ingest/pipeline/_simulate", "",
        true},
       {"Ingest.Simulate all",
        [](API& a) {
          using E = fkapi::IngestSimulate;
-         return a.Ingest.Simulate(kBody, E::WithPipelineID("p"), E::WithVerbose(false), COMMON(E));
+         return a.Ingest.Simulate(kBody, E::WithPipelineID("p"), E::WithVerbose(false), ROWS_COMMON(E));
        },
        "POST", "/_ingest/pipeline/p/_simulate",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&verbose=false", true, true},
@@ -863,7 +840,7 @@ std::vector<Case> Cases() {
       {"Snapshot.CleanupRepository all",
        [](API& a) {
          using E = fkapi::SnapshotCleanupRepository;
-         return a.Snapshot.CleanupRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Snapshot.CleanupRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_cleanup",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -877,7 +854,7 @@ std::vector<Case> Cases() {
                                              E::WithEarlyReadNodeCount(1), E::WithMaxBlobSize("10mb"),
                                              E::WithMaxTotalDataSize("1gb"), E::WithRareActionProbability(0),
                                              E::WithRarelyAbortWrites(true), E::WithReadNodeCount(3), E::WithSeed(-4),
-                                             E::WithTimeout(30s), COMMON(E));
+                                             E::WithTimeout(30s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_analyze",
        "blob_count=10&concurrency=2&detailed=false&early_read_node_count=1&error_trace=true&filter_path=a%2Cb&"
@@ -893,7 +870,7 @@ std::vector<Case> Cases() {
              "r", E::WithBlobThreadPoolConcurrency(1), E::WithIndexSnapshotVerificationConcurrency(2),
              E::WithIndexVerificationConcurrency(3), E::WithMaxBytesPerSec("40mb"), E::WithMaxFailedShardSnapshots(4),
              E::WithMetaThreadPoolConcurrency(5), E::WithSnapshotVerificationConcurrency(6),
-             E::WithVerifyBlobContents(false), COMMON(E));
+             E::WithVerifyBlobContents(false), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_verify_integrity",
        "blob_thread_pool_concurrency=1&error_trace=true&filter_path=a%2Cb&human=true&"
@@ -908,7 +885,7 @@ std::vector<Case> Cases() {
       {"Snapshot.VerifyRepository all",
        [](API& a) {
          using E = fkapi::SnapshotVerifyRepository;
-         return a.Snapshot.VerifyRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.Snapshot.VerifyRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_verify",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -919,7 +896,7 @@ std::vector<Case> Cases() {
       {"Security.QueryUser all",
        [](API& a) {
          using E = fkapi::SecurityQueryUser;
-         return a.Security.QueryUser(E::WithBody(kBody), E::WithWithProfileUID(false), COMMON(E));
+         return a.Security.QueryUser(E::WithBody(kBody), E::WithWithProfileUID(false), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/user", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=false",
        true, true},
@@ -928,7 +905,7 @@ std::vector<Case> Cases() {
       {"Security.BulkPutRole all",
        [](API& a) {
          using E = fkapi::SecurityBulkPutRole;
-         return a.Security.BulkPutRole(kBody, E::WithRefresh("true"), COMMON(E));
+         return a.Security.BulkPutRole(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
       {"Security.BulkDeleteRole", [](API& a) { return a.Security.BulkDeleteRole(kBody); }, "DELETE",
@@ -936,14 +913,14 @@ std::vector<Case> Cases() {
       {"Security.BulkDeleteRole all",
        [](API& a) {
          using E = fkapi::SecurityBulkDeleteRole;
-         return a.Security.BulkDeleteRole(kBody, E::WithRefresh("wait_for"), COMMON(E));
+         return a.Security.BulkDeleteRole(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true, true},
       {"Security.QueryRole", [](API& a) { return a.Security.QueryRole(); }, "POST", "/_security/_query/role", ""},
       {"Security.QueryRole all",
        [](API& a) {
          using E = fkapi::SecurityQueryRole;
-         return a.Security.QueryRole(E::WithBody(kBody), COMMON(E));
+         return a.Security.QueryRole(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.ClearCachedRoles", [](API& a) { return a.Security.ClearCachedRoles({"alpha", "beta"}); }, "POST",
@@ -953,7 +930,7 @@ std::vector<Case> Cases() {
       {"Security.ClearCachedRoles all",
        [](API& a) {
          using E = fkapi::SecurityClearCachedRoles;
-         return a.Security.ClearCachedRoles({"r"}, COMMON(E));
+         return a.Security.ClearCachedRoles({"r"}, ROWS_COMMON(E));
        },
        "POST", "/_security/role/r/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Security.BulkUpdateAPIKeys", [](API& a) { return a.Security.BulkUpdateAPIKeys(kBody); }, "POST",
@@ -961,7 +938,7 @@ std::vector<Case> Cases() {
       {"Security.BulkUpdateAPIKeys all",
        [](API& a) {
          using E = fkapi::SecurityBulkUpdateAPIKeys;
-         return a.Security.BulkUpdateAPIKeys(kBody, COMMON(E));
+         return a.Security.BulkUpdateAPIKeys(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/_bulk_update", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.QueryAPIKeys", [](API& a) { return a.Security.QueryAPIKeys(); }, "POST", "/_security/_query/api_key",
@@ -970,7 +947,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::SecurityQueryAPIKeys;
          return a.Security.QueryAPIKeys(E::WithBody(kBody), E::WithTypedKeys(false), E::WithWithLimitedBy(true),
-                                        E::WithWithProfileUID(true), COMMON(E));
+                                        E::WithWithProfileUID(true), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/api_key",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&typed_keys=false&with_limited_by=true&"
@@ -981,7 +958,7 @@ std::vector<Case> Cases() {
       {"Security.GrantAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityGrantAPIKey;
-         return a.Security.GrantAPIKey(kBody, E::WithRefresh("true"), COMMON(E));
+         return a.Security.GrantAPIKey(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/grant", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
       {"Security.CreateCrossClusterAPIKey", [](API& a) { return a.Security.CreateCrossClusterAPIKey(kBody); },
@@ -989,7 +966,7 @@ std::vector<Case> Cases() {
       {"Security.CreateCrossClusterAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityCreateCrossClusterAPIKey;
-         return a.Security.CreateCrossClusterAPIKey(kBody, COMMON(E));
+         return a.Security.CreateCrossClusterAPIKey(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/cross_cluster/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.UpdateCrossClusterAPIKey", [](API& a) { return a.Security.UpdateCrossClusterAPIKey("k", kBody); },
@@ -999,7 +976,7 @@ std::vector<Case> Cases() {
       {"Security.UpdateCrossClusterAPIKey all",
        [](API& a) {
          using E = fkapi::SecurityUpdateCrossClusterAPIKey;
-         return a.Security.UpdateCrossClusterAPIKey("k", kBody, COMMON(E));
+         return a.Security.UpdateCrossClusterAPIKey("k", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_security/cross_cluster/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.ClearAPIKeyCache", [](API& a) { return a.Security.ClearAPIKeyCache({"a", "b"}); }, "POST",
@@ -1007,7 +984,7 @@ std::vector<Case> Cases() {
       {"Security.ClearAPIKeyCache all",
        [](API& a) {
          using E = fkapi::SecurityClearAPIKeyCache;
-         return a.Security.ClearAPIKeyCache({"a"}, COMMON(E));
+         return a.Security.ClearAPIKeyCache({"a"}, ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/a/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
 
@@ -1016,25 +993,25 @@ std::vector<Case> Cases() {
       {"Watcher.AckWatch all",
        [](API& a) {
          using E = fkapi::WatcherAckWatch;
-         return a.Watcher.AckWatch("w1", E::WithActionID("a1", "a2"), COMMON(E));
+         return a.Watcher.AckWatch("w1", E::WithActionID("a1", "a2"), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/watch/w1/_ack/a1,a2", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.ActivateWatch", [](API& a) { return a.Watcher.ActivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_activate", ""},
       {"Watcher.ActivateWatch all",
-       [](API& a) { using E = fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", COMMON(E)); }, "PUT",
+       [](API& a) { using E = fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", ROWS_COMMON(E)); }, "PUT",
        "/_watcher/watch/w1/_activate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.DeactivateWatch", [](API& a) { return a.Watcher.DeactivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_deactivate", ""},
       {"Watcher.DeactivateWatch all",
-       [](API& a) { using E = fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", COMMON(E)); },
+       [](API& a) { using E = fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", ROWS_COMMON(E)); },
        "PUT", "/_watcher/watch/w1/_deactivate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.ExecuteWatch", [](API& a) { return a.Watcher.ExecuteWatch(); }, "PUT", "/_watcher/watch/_execute",
        ""},
       {"Watcher.ExecuteWatch all",
        [](API& a) {
          using E = fkapi::WatcherExecuteWatch;
-         return a.Watcher.ExecuteWatch(E::WithWatchID("w1"), E::WithBody(kBody), E::WithDebug(false), COMMON(E));
+         return a.Watcher.ExecuteWatch(E::WithWatchID("w1"), E::WithBody(kBody), E::WithDebug(false), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/watch/w1/_execute", "debug=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
        true, true},
@@ -1043,49 +1020,49 @@ std::vector<Case> Cases() {
       {"Watcher.QueryWatches all",
        [](API& a) {
          using E = fkapi::WatcherQueryWatches;
-         return a.Watcher.QueryWatches(E::WithBody(kBody), COMMON(E));
+         return a.Watcher.QueryWatches(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_watcher/_query/watches", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
       // ---- More of the top level ----
       {"Ping", [](API& a) { return a.Ping(); }, "HEAD", "/", ""},
-      {"Ping all", [](API& a) { using E = fkapi::Ping; return a.Ping(COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Ping all", [](API& a) { using E = fkapi::Ping; return a.Ping(ROWS_COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptContext", [](API& a) { return a.GetScriptContext(); }, "GET", "/_script_context", ""},
       {"GetScriptContext all",
-       [](API& a) { using E = fkapi::GetScriptContext; return a.GetScriptContext(COMMON(E)); }, "GET",
+       [](API& a) { using E = fkapi::GetScriptContext; return a.GetScriptContext(ROWS_COMMON(E)); }, "GET",
        "/_script_context", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptLanguages", [](API& a) { return a.GetScriptLanguages(); }, "GET", "/_script_language", ""},
       {"GetScriptLanguages all",
-       [](API& a) { using E = fkapi::GetScriptLanguages; return a.GetScriptLanguages(COMMON(E)); }, "GET",
+       [](API& a) { using E = fkapi::GetScriptLanguages; return a.GetScriptLanguages(ROWS_COMMON(E)); }, "GET",
        "/_script_language", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"EnrichStats", [](API& a) { return a.EnrichStats(); }, "GET", "/_enrich/_stats", ""},
       {"EnrichStats all",
        [](API& a) {
          using E = fkapi::EnrichStats;
-         return a.EnrichStats(E::WithMasterTimeout(30s), COMMON(E));
+         return a.EnrichStats(E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
        "GET", "/_enrich/_stats", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true",
        false, true},
       {"SlmExecuteLifecycle", [](API& a) { return a.SlmExecuteLifecycle("nightly"); }, "PUT",
        "/_slm/policy/nightly/_execute", ""},
       {"SlmExecuteLifecycle all",
-       [](API& a) { using E = fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", COMMON(E)); }, "PUT",
+       [](API& a) { using E = fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", ROWS_COMMON(E)); }, "PUT",
        "/_slm/policy/p/_execute", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmExecuteRetention", [](API& a) { return a.SlmExecuteRetention(); }, "POST", "/_slm/_execute_retention", ""},
       {"SlmExecuteRetention all",
-       [](API& a) { using E = fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(COMMON(E)); }, "POST",
+       [](API& a) { using E = fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(ROWS_COMMON(E)); }, "POST",
        "/_slm/_execute_retention", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStats", [](API& a) { return a.SlmGetStats(); }, "GET", "/_slm/stats", ""},
-      {"SlmGetStats all", [](API& a) { using E = fkapi::SlmGetStats; return a.SlmGetStats(COMMON(E)); }, "GET",
+      {"SlmGetStats all", [](API& a) { using E = fkapi::SlmGetStats; return a.SlmGetStats(ROWS_COMMON(E)); }, "GET",
        "/_slm/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStatus", [](API& a) { return a.SlmGetStatus(); }, "GET", "/_slm/status", ""},
-      {"SlmGetStatus all", [](API& a) { using E = fkapi::SlmGetStatus; return a.SlmGetStatus(COMMON(E)); }, "GET",
+      {"SlmGetStatus all", [](API& a) { using E = fkapi::SlmGetStatus; return a.SlmGetStatus(ROWS_COMMON(E)); }, "GET",
        "/_slm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmStart", [](API& a) { return a.SlmStart(); }, "POST", "/_slm/start", ""},
       {"SlmStart all",
        [](API& a) {
          using E = fkapi::SlmStart;
-         return a.SlmStart(E::WithMasterTimeout(30s), E::WithTimeout(500us), COMMON(E));
+         return a.SlmStart(E::WithMasterTimeout(30s), E::WithTimeout(500us), ROWS_COMMON(E));
        },
        "POST", "/_slm/start",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true&timeout=500000nanos", false,
@@ -1094,7 +1071,7 @@ std::vector<Case> Cases() {
       {"SlmStop all",
        [](API& a) {
          using E = fkapi::SlmStop;
-         return a.SlmStop(E::WithMasterTimeout(1s), E::WithTimeout(2s), COMMON(E));
+         return a.SlmStop(E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_slm/stop",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
@@ -1102,7 +1079,7 @@ std::vector<Case> Cases() {
       {"TransformGetNodeStats", [](API& a) { return a.TransformGetNodeStats(); }, "GET", "/_transform/_node_stats",
        ""},
       {"TransformGetNodeStats all",
-       [](API& a) { using E = fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(COMMON(E)); }, "GET",
+       [](API& a) { using E = fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(ROWS_COMMON(E)); }, "GET",
        "/_transform/_node_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"TransformPreviewTransform", [](API& a) { return a.TransformPreviewTransform(); }, "POST",
        "/_transform/_preview", ""},
@@ -1110,7 +1087,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformPreviewTransform;
          return a.TransformPreviewTransform(E::WithBody(kBody), E::WithTransformID("t1"), E::WithTimeout(1s),
-                                            COMMON(E));
+                                            ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_preview", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true, true},
       {"TransformUpgradeTransforms", [](API& a) { return a.TransformUpgradeTransforms(); }, "POST",
@@ -1118,7 +1095,7 @@ std::vector<Case> Cases() {
       {"TransformUpgradeTransforms all",
        [](API& a) {
          using E = fkapi::TransformUpgradeTransforms;
-         return a.TransformUpgradeTransforms(E::WithDryRun(true), E::WithTimeout(1s), COMMON(E));
+         return a.TransformUpgradeTransforms(E::WithDryRun(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/_upgrade",
        "dry_run=true&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
@@ -1127,7 +1104,7 @@ std::vector<Case> Cases() {
       {"TransformResetTransform all",
        [](API& a) {
          using E = fkapi::TransformResetTransform;
-         return a.TransformResetTransform("t1", E::WithForce(false), E::WithTimeout(1s), COMMON(E));
+         return a.TransformResetTransform("t1", E::WithForce(false), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_reset", "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms",
        false, true},
@@ -1136,7 +1113,7 @@ std::vector<Case> Cases() {
       {"TransformScheduleNowTransform all",
        [](API& a) {
          using E = fkapi::TransformScheduleNowTransform;
-         return a.TransformScheduleNowTransform("t1", E::WithTimeout(1s), COMMON(E));
+         return a.TransformScheduleNowTransform("t1", E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_schedule_now", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
 
@@ -1149,7 +1126,7 @@ std::vector<Case> Cases() {
                         E::WithOpType("create"), E::WithPipeline("p"), E::WithRefresh("true"),
                         E::WithRequireAlias(false), E::WithRequireDataStream(true), E::WithRouting("r"),
                         E::WithTimeout(1s), E::WithVersion(3), E::WithVersionType("external"),
-                        E::WithWaitForActiveShards("all"), COMMON(E));
+                        E::WithWaitForActiveShards("all"), ROWS_COMMON(E));
        },
        "PUT", "/books/_doc/1",
        "error_trace=true&filter_path=a%2Cb&human=true&if_primary_term=1&if_seq_no=0&op_type=create&pipeline=p&"
@@ -1172,7 +1149,7 @@ std::vector<Case> Cases() {
              E::WithRequestsPerSecond(-1), E::WithRouting("r1", "r2"), E::WithScroll(1min), E::WithScrollSize(100),
              E::WithSearchTimeout(2s), E::WithSearchType("dfs_query_then_fetch"), E::WithSlices("auto"),
              E::WithSort("a:asc", "b"), E::WithStats("s1"), E::WithTerminateAfter(5), E::WithTimeout(500ms),
-             E::WithVersion(true), E::WithWaitForActiveShards("1"), E::WithWaitForCompletion(false), COMMON(E));
+             E::WithVersion(true), E::WithWaitForActiveShards("1"), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/i/_delete_by_query",
        "allow_no_indices=true&analyze_wildcard=false&analyzer=std&conflicts=proceed&default_operator=AND&df=f&"
@@ -1192,7 +1169,7 @@ std::vector<Case> Cases() {
       {"DeleteByQueryRethrottle all",
        [](API& a) {
          using E = fkapi::DeleteByQueryRethrottle;
-         return a.DeleteByQueryRethrottle("t1", 5, E::WithRequestsPerSecond(10), COMMON(E));
+         return a.DeleteByQueryRethrottle("t1", 5, E::WithRequestsPerSecond(10), ROWS_COMMON(E));
        },
        "POST", "/_delete_by_query/t1/_rethrottle",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&requests_per_second=10", false, true},
@@ -1205,7 +1182,7 @@ std::vector<Case> Cases() {
          using E = fkapi::SearchMvt;
          return a.SearchMvt({"a"}, "loc", -1, 2, 3, E::WithBody(kBody), E::WithExactBounds(true), E::WithExtent(4096),
                             E::WithGridPrecision(8), E::WithGridType("grid"), E::WithSize(0),
-                            E::WithTrackTotalHits(true), E::WithWithLabels(false), COMMON(E));
+                            E::WithTrackTotalHits(true), E::WithWithLabels(false), ROWS_COMMON(E));
        },
        "POST", "/a/_mvt/loc/3/-1/2",
        "error_trace=true&exact_bounds=true&extent=4096&filter_path=a%2Cb&grid_precision=8&grid_type=grid&"
@@ -1225,7 +1202,7 @@ std::vector<Case> Cases() {
       {"GetScript all",
        [](API& a) {
          using E = fkapi::GetScript;
-         return a.GetScript("s", E::WithMasterTimeout(1500us), COMMON(E));
+         return a.GetScript("s", E::WithMasterTimeout(1500us), ROWS_COMMON(E));
        },
        "GET", "/_scripts/s", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1ms&pretty=true", false,
        true},
@@ -1234,7 +1211,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::PutScript;
          return a.PutScript("s", kBody, E::WithScriptContext("c"), E::WithMasterTimeout(1s), E::WithTimeout(2s),
-                            COMMON(E));
+                            ROWS_COMMON(E));
        },
        "PUT", "/_scripts/s/c",
        "context=c&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms",
@@ -1253,14 +1230,14 @@ std::vector<Case> Cases() {
       {"SlmDeleteLifecycle all",
        [](API& a) {
          using E = fkapi::SlmDeleteLifecycle;
-         return a.SlmDeleteLifecycle("p", COMMON(E));
+         return a.SlmDeleteLifecycle("p", ROWS_COMMON(E));
        },
        "DELETE", "/_slm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetLifecycle", [](API& a) { return a.SlmGetLifecycle(); }, "GET", "/_slm/policy", ""},
       {"SlmGetLifecycle all",
        [](API& a) {
          using E = fkapi::SlmGetLifecycle;
-         return a.SlmGetLifecycle(E::WithPolicyID("daily-snap", "weekly-snap"), COMMON(E));
+         return a.SlmGetLifecycle(E::WithPolicyID("daily-snap", "weekly-snap"), ROWS_COMMON(E));
        },
        "GET", "/_slm/policy/daily-snap,weekly-snap", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
        false, true},
@@ -1268,7 +1245,7 @@ std::vector<Case> Cases() {
       {"SlmPutLifecycle all",
        [](API& a) {
          using E = fkapi::SlmPutLifecycle;
-         return a.SlmPutLifecycle("p", E::WithBody(kBody), COMMON(E));
+         return a.SlmPutLifecycle("p", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_slm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
@@ -1277,7 +1254,7 @@ std::vector<Case> Cases() {
       {"EnrichDeletePolicy all",
        [](API& a) {
          using E = fkapi::EnrichDeletePolicy;
-         return a.EnrichDeletePolicy("p", E::WithMasterTimeout(30s), COMMON(E));
+         return a.EnrichDeletePolicy("p", E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
        "DELETE", "/_enrich/policy/p",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true", false, true},
@@ -1288,7 +1265,7 @@ std::vector<Case> Cases() {
       {"EnrichExecutePolicy all",
        [](API& a) {
          using E = fkapi::EnrichExecutePolicy;
-         return a.EnrichExecutePolicy("p", E::WithMasterTimeout(1s), E::WithWaitForCompletion(false), COMMON(E));
+         return a.EnrichExecutePolicy("p", E::WithMasterTimeout(1s), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "PUT", "/_enrich/policy/p/_execute",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_completion=false",
@@ -1297,7 +1274,7 @@ std::vector<Case> Cases() {
       {"EnrichGetPolicy all",
        [](API& a) {
          using E = fkapi::EnrichGetPolicy;
-         return a.EnrichGetPolicy(E::WithName("a", "b"), E::WithMasterTimeout(1s), COMMON(E));
+         return a.EnrichGetPolicy(E::WithName("a", "b"), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_enrich/policy/a,b", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        false, true},
@@ -1306,7 +1283,7 @@ std::vector<Case> Cases() {
       {"EnrichPutPolicy all",
        [](API& a) {
          using E = fkapi::EnrichPutPolicy;
-         return a.EnrichPutPolicy("p", kBody, E::WithMasterTimeout(1s), COMMON(E));
+         return a.EnrichPutPolicy("p", kBody, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_enrich/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        true, true},
@@ -1317,14 +1294,14 @@ std::vector<Case> Cases() {
       {"PipewickDeletePipeline all",
        [](API& a) {
          using E = fkapi::PipewickDeletePipeline;
-         return a.PipewickDeletePipeline("p", COMMON(E));
+         return a.PipewickDeletePipeline("p", ROWS_COMMON(E));
        },
        "DELETE", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"PipewickGetPipeline", [](API& a) { return a.PipewickGetPipeline(); }, "GET", "/_pipewick/pipeline", ""},
       {"PipewickGetPipeline all",
        [](API& a) {
          using E = fkapi::PipewickGetPipeline;
-         return a.PipewickGetPipeline(E::WithDocumentID("p"), COMMON(E));
+         return a.PipewickGetPipeline(E::WithDocumentID("p"), ROWS_COMMON(E));
        },
        "GET", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"PipewickPutPipeline", [](API& a) { return a.PipewickPutPipeline("p", kBody); }, "PUT",
@@ -1332,7 +1309,7 @@ std::vector<Case> Cases() {
       {"PipewickPutPipeline all",
        [](API& a) {
          using E = fkapi::PipewickPutPipeline;
-         return a.PipewickPutPipeline("p", kBody, COMMON(E));
+         return a.PipewickPutPipeline("p", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
@@ -1343,7 +1320,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformDeleteTransform;
          return a.TransformDeleteTransform("t1", E::WithDeleteDestIndex(true), E::WithForce(true),
-                                           E::WithTimeout(500ms), COMMON(E));
+                                           E::WithTimeout(500ms), ROWS_COMMON(E));
        },
        "DELETE", "/_transform/t1",
        "delete_dest_index=true&error_trace=true&filter_path=a%2Cb&force=true&human=true&pretty=true&timeout=500ms",
@@ -1353,7 +1330,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformGetTransform;
          return a.TransformGetTransform(E::WithTransformID("t1"), E::WithAllowNoMatch(false),
-                                        E::WithExcludeGenerated(true), E::WithFrom(0), E::WithSize(100), COMMON(E));
+                                        E::WithExcludeGenerated(true), E::WithFrom(0), E::WithSize(100), ROWS_COMMON(E));
        },
        "GET", "/_transform/t1",
        "allow_no_match=false&error_trace=true&exclude_generated=true&filter_path=a%2Cb&from=0&human=true&"
@@ -1365,7 +1342,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformGetTransformStats;
          return a.TransformGetTransformStats("t1", E::WithAllowNoMatch(true), E::WithFrom(0), E::WithSize(0),
-                                             E::WithTimeout(250ms), COMMON(E));
+                                             E::WithTimeout(250ms), ROWS_COMMON(E));
        },
        "GET", "/_transform/t1/_stats",
        "allow_no_match=true&error_trace=true&filter_path=a%2Cb&from=0&human=true&pretty=true&size=0&timeout=250ms",
@@ -1377,7 +1354,7 @@ std::vector<Case> Cases() {
       {"TransformPutTransform all",
        [](API& a) {
          using E = fkapi::TransformPutTransform;
-         return a.TransformPutTransform(kBody, "t1", E::WithDeferValidation(true), E::WithTimeout(1s), COMMON(E));
+         return a.TransformPutTransform(kBody, "t1", E::WithDeferValidation(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_transform/t1",
        "defer_validation=true&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true, true},
@@ -1387,7 +1364,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformUpdateTransform;
          return a.TransformUpdateTransform(kBody, "t1", E::WithDeferValidation(false), E::WithTimeout(1s),
-                                           COMMON(E));
+                                           ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_update",
        "defer_validation=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true,
@@ -1399,7 +1376,7 @@ std::vector<Case> Cases() {
       {"TransformStartTransform all",
        [](API& a) {
          using E = fkapi::TransformStartTransform;
-         return a.TransformStartTransform("t1", E::WithFrom("now-2h"), E::WithTimeout(999ns), COMMON(E));
+         return a.TransformStartTransform("t1", E::WithFrom("now-2h"), E::WithTimeout(999ns), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_start",
        "error_trace=true&filter_path=a%2Cb&from=now-2h&human=true&pretty=true&timeout=999nanos", false, true},
@@ -1409,7 +1386,7 @@ std::vector<Case> Cases() {
        [](API& a) {
          using E = fkapi::TransformStopTransform;
          return a.TransformStopTransform("t1", E::WithAllowNoMatch(true), E::WithForce(false), E::WithTimeout(1s),
-                                         E::WithWaitForCheckpoint(true), E::WithWaitForCompletion(false), COMMON(E));
+                                         E::WithWaitForCheckpoint(true), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_stop",
        "allow_no_match=true&error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms&"
@@ -1418,45 +1395,11 @@ std::vector<Case> Cases() {
   };
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
-class EndpointTest : public ::testing::TestWithParam<Case> {};
+ROWS_SUITE(ResourceEndpoints, ResourceEndpointCases());
 
-TEST_P(EndpointTest, SendsTheDocumentedRequest) {
-  const Case& c = GetParam();
-  fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
-  auto res = c.call(api);
-  ASSERT_TRUE(res.ok()) << res.error().message();
-  EXPECT_EQ(res->StatusCode, 200);
-  ASSERT_EQ(t.requests.size(), 1u);
-  const auto& req = t.requests[0];
-  EXPECT_EQ(req.method, c.method);
-  EXPECT_EQ(req.url.scheme, c.scheme ? "http" : "");
-  EXPECT_EQ(req.url.host, "");
-  EXPECT_EQ(req.url.EscapedPath(), c.path);
-  EXPECT_EQ(req.url.raw_query, c.query);
-  if (c.body) {
-    ASSERT_TRUE(req.body.has_value());
-    EXPECT_EQ(*req.body, kBody);
-    EXPECT_EQ(req.header.Values("Content-Type"), std::vector<std::string>{"application/json"});
-  } else {
-    EXPECT_FALSE(req.body.has_value());
-    EXPECT_FALSE(req.header.Has("Content-Type"));
-  }
-  if (c.opaque) {
-    EXPECT_EQ(req.header.Values("X-Opaque-Id"), std::vector<std::string>{"op-1"});
-  }
-  // Nothing but what the call asked for.
-  EXPECT_EQ(req.header.size(), size_t{c.body} + size_t{c.opaque});
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, EndpointTest, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  std::string n = info.param.name;
-  for (auto& ch : n)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return n;
-});
+namespace {
 
 // Endpoints that refuse an empty required list send nothing.
 TEST(RequiredParts, EmptyListsFailBeforeAnythingIsSent) {
@@ -1547,3 +1490,4 @@ TEST(IndexTemplate, EmptyNameLeavesTheOptionalSegmentOut) {
 }
 
 }  // namespace
+}  // namespace fkapi_rows
