@@ -406,8 +406,141 @@ common::Result<UpdateDataViewDefaultResponse> ParseUpdateDataViewDefaultResponse
 
 class ClientWithResponses {
  public:
-  // The client the operations go through (the plain operations are its methods).
+  // The client the operations go through.
   std::shared_ptr<pvapi::ClientInterface> ClientInterface;
+
+  // The plain operations, forwarded.
+  common::Result<HTTPResponse> GetTavrinAgentPolicies(const common::Context& ctx, const GetTavrinAgentPoliciesParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinAgentPolicies(ctx, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinAgentPoliciesWithBody(const common::Context& ctx, const PostTavrinAgentPoliciesParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinAgentPoliciesWithBody(ctx, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinAgentPolicies(const common::Context& ctx, const PostTavrinAgentPoliciesParams* params, const PostTavrinAgentPoliciesJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinAgentPolicies(ctx, params, body, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinAgentPoliciesDeleteWithBody(const common::Context& ctx, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinAgentPoliciesDeleteWithBody(ctx, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinAgentPoliciesDelete(const common::Context& ctx, const PostTavrinAgentPoliciesDeleteJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinAgentPoliciesDelete(ctx, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinAgentPoliciesAgentpolicyid(const common::Context& ctx, const std::string& agentPolicyId, const GetTavrinAgentPoliciesAgentpolicyidParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinAgentPoliciesAgentpolicyid(ctx, agentPolicyId, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinAgentPoliciesAgentpolicyidWithBody(const common::Context& ctx, const std::string& agentPolicyId, const PutTavrinAgentPoliciesAgentpolicyidParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinAgentPoliciesAgentpolicyidWithBody(ctx, agentPolicyId, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinAgentPoliciesAgentpolicyid(const common::Context& ctx, const std::string& agentPolicyId, const PutTavrinAgentPoliciesAgentpolicyidParams* params, const PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinAgentPoliciesAgentpolicyid(ctx, agentPolicyId, params, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinEnrollmentApiKeys(const common::Context& ctx, const GetTavrinEnrollmentApiKeysParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinEnrollmentApiKeys(ctx, params, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinZulPackages(const common::Context& ctx, const GetTavrinZulPackagesParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinZulPackages(ctx, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinZulPackagesWithBody(const common::Context& ctx, const PostTavrinZulPackagesParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinZulPackagesWithBody(ctx, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> DeleteTavrinZulPackagesPkgnamePkgversion(const common::Context& ctx, const std::string& pkgName, const std::string& pkgVersion, const DeleteTavrinZulPackagesPkgnamePkgversionParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->DeleteTavrinZulPackagesPkgnamePkgversion(ctx, pkgName, pkgVersion, params, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinZulPackagesPkgnamePkgversion(const common::Context& ctx, const std::string& pkgName, const std::string& pkgVersion, const GetTavrinZulPackagesPkgnamePkgversionParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinZulPackagesPkgnamePkgversion(ctx, pkgName, pkgVersion, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinZulPackagesPkgnamePkgversionWithBody(const common::Context& ctx, const std::string& pkgName, const std::string& pkgVersion, const PostTavrinZulPackagesPkgnamePkgversionParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinZulPackagesPkgnamePkgversionWithBody(ctx, pkgName, pkgVersion, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinZulPackagesPkgnamePkgversion(const common::Context& ctx, const std::string& pkgName, const std::string& pkgVersion, const PostTavrinZulPackagesPkgnamePkgversionParams* params, const PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinZulPackagesPkgnamePkgversion(ctx, pkgName, pkgVersion, params, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinTavrinServerHosts(const common::Context& ctx, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinTavrinServerHosts(ctx, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinTavrinServerHostsWithBody(const common::Context& ctx, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinTavrinServerHostsWithBody(ctx, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinTavrinServerHosts(const common::Context& ctx, const PostTavrinTavrinServerHostsJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinTavrinServerHosts(ctx, body, reqEditors);
+  }
+  common::Result<HTTPResponse> DeleteTavrinTavrinServerHostsItemid(const common::Context& ctx, const std::string& itemId, const Editors& reqEditors = {}) {
+    return ClientInterface->DeleteTavrinTavrinServerHostsItemid(ctx, itemId, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinTavrinServerHostsItemid(const common::Context& ctx, const std::string& itemId, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinTavrinServerHostsItemid(ctx, itemId, reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinTavrinServerHostsItemidWithBody(const common::Context& ctx, const std::string& itemId, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinTavrinServerHostsItemidWithBody(ctx, itemId, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinTavrinServerHostsItemid(const common::Context& ctx, const std::string& itemId, const PutTavrinTavrinServerHostsItemidJSONRequestBody& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinTavrinServerHostsItemid(ctx, itemId, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinOutputs(const common::Context& ctx, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinOutputs(ctx, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinOutputsWithBody(const common::Context& ctx, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinOutputsWithBody(ctx, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinOutputs(const common::Context& ctx, const NewOutputUnion& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinOutputs(ctx, body, reqEditors);
+  }
+  common::Result<HTTPResponse> DeleteTavrinOutputsOutputid(const common::Context& ctx, const std::string& outputId, const Editors& reqEditors = {}) {
+    return ClientInterface->DeleteTavrinOutputsOutputid(ctx, outputId, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinOutputsOutputid(const common::Context& ctx, const std::string& outputId, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinOutputsOutputid(ctx, outputId, reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinOutputsOutputidWithBody(const common::Context& ctx, const std::string& outputId, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinOutputsOutputidWithBody(ctx, outputId, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinOutputsOutputid(const common::Context& ctx, const std::string& outputId, const UpdateOutputUnion& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinOutputsOutputid(ctx, outputId, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinPackagePolicies(const common::Context& ctx, const GetTavrinPackagePoliciesParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinPackagePolicies(ctx, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinPackagePoliciesWithBody(const common::Context& ctx, const PostTavrinPackagePoliciesParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinPackagePoliciesWithBody(ctx, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PostTavrinPackagePolicies(const common::Context& ctx, const PostTavrinPackagePoliciesParams* params, const PackagePolicyRequest& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PostTavrinPackagePolicies(ctx, params, body, reqEditors);
+  }
+  common::Result<HTTPResponse> DeleteTavrinPackagePoliciesPackagepolicyid(const common::Context& ctx, const std::string& packagePolicyId, const DeleteTavrinPackagePoliciesPackagepolicyidParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->DeleteTavrinPackagePoliciesPackagepolicyid(ctx, packagePolicyId, params, reqEditors);
+  }
+  common::Result<HTTPResponse> GetTavrinPackagePoliciesPackagepolicyid(const common::Context& ctx, const std::string& packagePolicyId, const GetTavrinPackagePoliciesPackagepolicyidParams* params, const Editors& reqEditors = {}) {
+    return ClientInterface->GetTavrinPackagePoliciesPackagepolicyid(ctx, packagePolicyId, params, reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinPackagePoliciesPackagepolicyidWithBody(const common::Context& ctx, const std::string& packagePolicyId, const PutTavrinPackagePoliciesPackagepolicyidParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinPackagePoliciesPackagepolicyidWithBody(ctx, packagePolicyId, params, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> PutTavrinPackagePoliciesPackagepolicyid(const common::Context& ctx, const std::string& packagePolicyId, const PutTavrinPackagePoliciesPackagepolicyidParams* params, const PackagePolicyRequest& body, const Editors& reqEditors = {}) {
+    return ClientInterface->PutTavrinPackagePoliciesPackagepolicyid(ctx, packagePolicyId, params, body, reqEditors);
+  }
+  common::Result<HTTPResponse> GetAllDataViewsDefault(const common::Context& ctx, const std::string& spaceId, const Editors& reqEditors = {}) {
+    return ClientInterface->GetAllDataViewsDefault(ctx, spaceId, reqEditors);
+  }
+  common::Result<HTTPResponse> CreateDataViewDefaultwWithBody(const common::Context& ctx, const std::string& spaceId, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->CreateDataViewDefaultwWithBody(ctx, spaceId, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> CreateDataViewDefaultw(const common::Context& ctx, const std::string& spaceId, const DataViewsCreateDataViewRequestObject& body, const Editors& reqEditors = {}) {
+    return ClientInterface->CreateDataViewDefaultw(ctx, spaceId, body, reqEditors);
+  }
+  common::Result<HTTPResponse> DeleteDataViewDefault(const common::Context& ctx, const std::string& spaceId, const std::string& viewId, const Editors& reqEditors = {}) {
+    return ClientInterface->DeleteDataViewDefault(ctx, spaceId, viewId, reqEditors);
+  }
+  common::Result<HTTPResponse> GetDataViewDefault(const common::Context& ctx, const std::string& spaceId, const std::string& viewId, const Editors& reqEditors = {}) {
+    return ClientInterface->GetDataViewDefault(ctx, spaceId, viewId, reqEditors);
+  }
+  common::Result<HTTPResponse> UpdateDataViewDefaultWithBody(const common::Context& ctx, const std::string& spaceId, const std::string& viewId, const std::string& contentType, std::string body, const Editors& reqEditors = {}) {
+    return ClientInterface->UpdateDataViewDefaultWithBody(ctx, spaceId, viewId, contentType, std::move(body), reqEditors);
+  }
+  common::Result<HTTPResponse> UpdateDataViewDefault(const common::Context& ctx, const std::string& spaceId, const std::string& viewId, const DataViewsUpdateDataViewRequestObject& body, const Editors& reqEditors = {}) {
+    return ClientInterface->UpdateDataViewDefault(ctx, spaceId, viewId, body, reqEditors);
+  }
+
+  // The typed operations: the plain operation, then its parse function.
 
   common::Result<GetTavrinAgentPoliciesResponse> GetTavrinAgentPoliciesWithResponse(const common::Context& ctx, const GetTavrinAgentPoliciesParams* params, const Editors& reqEditors = {});
   common::Result<PostTavrinAgentPoliciesResponse> PostTavrinAgentPoliciesWithBodyWithResponse(const common::Context& ctx, const PostTavrinAgentPoliciesParams* params, const std::string& contentType, std::string body, const Editors& reqEditors = {});

@@ -336,6 +336,9 @@ TEST_F(PvapiOperations, ParsingByContentTypeAndBody) {
   EXPECT_EQ(ResponseBase{}.Status(), "");
 
   rec.Answer(400, "Bad Request", R"({"statusCode":400,"error":"Bad Request","message":"m"})");
+  auto plain = c.GetTavrinOutputsOutputid(ctx, "o");  // forwarded, unparsed
+  ASSERT_TRUE(plain.ok());
+  EXPECT_EQ(plain->status_code, 400);
   auto bad = c.GetTavrinOutputsOutputidWithResponse(ctx, "o");
   ASSERT_TRUE(bad.ok());
   EXPECT_EQ(*bad->JSON400->StatusCode, 400.0f);
