@@ -111,7 +111,9 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
       first = false;
       w.String(k);
       w.Raw(":");
+      const bool was_ok = w.status().ok();
       w.Json(*v);
+      if (d.additional_replaces && was_ok && !w.status().ok()) w.WrapFailure("error marshaling '" + std::string(k) + "'");
     }
   }
   w.Raw("}");

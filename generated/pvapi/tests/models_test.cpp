@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "generated/pvapi/client.h"
 
@@ -152,6 +153,18 @@ TEST(PvapiRecords, AdditionalProperties) {
   h.Value = "v";
   h.Set("a", 1);
   EXPECT_EQ(Out(h), R"({"a":1,"key":"k","value":"v"})");
+
+  // Values with no JSON form name their key.
+  OutputKafka bad;
+  bad.Timeout = std::numeric_limits<float>::quiet_NaN();
+  auto e1 = bad.MarshalJSON();
+  ASSERT_FALSE(e1.ok());
+  EXPECT_EQ(e1.error().message().rfind("error marshaling 'timeout': ", 0), 0u) << e1.error().message();
+  OutputSsl extra;
+  extra.Set("x", std::numeric_limits<double>::infinity());
+  auto e2 = extra.MarshalJSON();
+  ASSERT_FALSE(e2.ok());
+  EXPECT_EQ(e2.error().message().rfind("error marshaling 'x': ", 0), 0u) << e2.error().message();
 
   // A null list element reads as a record with nothing set.
   OutputKafka k;
