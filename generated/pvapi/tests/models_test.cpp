@@ -148,6 +148,9 @@ TEST(PvapiRecords, AdditionalProperties) {
   EXPECT_EQ(*s.MarshalJSON(), R"({"hosts":null,"name":"extra","type":""})");
   EXPECT_FALSE(OutputFerrisk{}.Get("x").second);
 
+  // Unknown numbers come back with the digits they were read with, beyond 2^53 too.
+  EXPECT_EQ(RoundTrip<OutputSsl>(R"({"big":9007199254740993,"f":1.5})"), R"({"big":9007199254740993,"f":1.5})");
+
   OutputKafka_Headers_Item h;
   h.Key = "k";
   h.Value = "v";
