@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the dashboard-app client's records: the table builders and the union helpers.
+// What the dashboard-app client's records share: the table builders and the union helpers.
 #include <cstdint>
 #include <map>
 #include <optional>
