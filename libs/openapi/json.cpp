@@ -59,6 +59,11 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 
 std::string FormatFloat32(float v) { return FormatShortest<float>(v, 1e-6f, 1e21f); }
 std::string FormatFloat64(double v) { return FormatShortest<double>(v, 1e-6, 1e21); }
+std::string FormatFloat32Plain(float v) {
+  char buf[128];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
 
 void Writer::Float32(float v) {
   if (!std::isfinite(v)) {

@@ -38,6 +38,10 @@ class Writer {
   void Fail(common::Error e) {
     if (err_.ok()) err_ = std::move(e);
   }
+  // Replaces the failure with one that wraps it (the holder's key in front, for example).
+  void WrapFailure(const std::string& prefix) {
+    if (!err_.ok()) err_ = common::Wrap(prefix, err_.error());
+  }
   const common::Status& status() const { return err_; }
   std::string& out() { return out_; }
   std::string Take() { return std::move(out_); }
@@ -52,6 +56,8 @@ class Writer {
 // Shortest decimal forms, as the writer puts them.
 std::string FormatFloat32(float v);
 std::string FormatFloat64(double v);
+// The shortest text that reads back as the same 32-bit float, never with an exponent (query values).
+std::string FormatFloat32Plain(float v);
 
 // A timestamp: a UTC instant with nanoseconds and the offset it was written with. The zero value
 // is midnight UTC on 1 January of year 1.

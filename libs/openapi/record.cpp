@@ -79,7 +79,9 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
     w.String(m.key);
     w.Raw(":");
     size_t before = w.out().size();
+    const bool was_ok = w.status().ok();
     m.write(rec, w);
+    if (d.additional_replaces && was_ok && !w.status().ok()) w.WrapFailure("error marshaling '" + m.key + "'");
     // A wrapper that holds none of its choices writes nothing, which is no JSON value.
     if (w.out().size() == before) w.Fail(common::Error("json: error calling MarshalJSON for type " + d.name + "." + m.key + ": unexpected end of JSON input"));
   };
@@ -90,8 +92,15 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
     // Members and additional properties together, keys ascending; a declared key wins.
     std::vector<std::pair<std::string_view, const nlohmann::json*>> keys;
     for (size_t i : d.sorted) keys.emplace_back(d.members[i].key, nullptr);
-    for (const auto& [k, v] : *extra)
-      if (!d.exact.count(k)) keys.emplace_back(k, &v);
+    for (const auto& [k, v] : *extra) {
+      if (!d.exact.count(k)) {
+        keys.emplace_back(k, &v);
+      } else if (d.additional_replaces) {
+        // The additional value goes out under the declared key in place of the member.
+        for (auto& e : keys)
+          if (e.first == k) e.second = &v;
+      }
+    }
     std::stable_sort(keys.begin(), keys.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (const auto& [k, v] : keys) {
       if (!v) {
@@ -102,7 +111,9 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
       first = false;
       w.String(k);
       w.Raw(":");
+      const bool was_ok = w.status().ok();
       w.Json(*v);
+      if (d.additional_replaces && was_ok && !w.status().ok()) w.WrapFailure("error marshaling '" + std::string(k) + "'");
     }
   }
   w.Raw("}");
@@ -113,6 +124,20 @@ common::Status ReadRecord(const RecordDesc& d, void* rec, const nlohmann::json& 
   if (v.is_null()) return {};
   if (!v.is_object()) return detail::TypeError(v, d.name);
   auto* extra = d.additional ? d.additional(rec) : nullptr;
+  if (extra && d.additional_replaces) {
+    std::map<std::string, nlohmann::json> unknown;
+    for (const auto& [k, e] : v.items()) {
+      auto it = d.exact.find(k);
+      if (it == d.exact.end()) {
+        unknown[k] = e;
+        continue;
+      }
+      auto st = d.members[it->second].read(rec, e);
+      if (!st.ok()) return common::Wrap("error reading '" + k + "'", st.error());
+    }
+    if (!unknown.empty()) *extra = std::move(unknown);
+    return {};
+  }
   for (const auto& [k, e] : v.items()) {
     std::optional<size_t> idx;
     if (auto it = d.exact.find(k); it != d.exact.end()) {

@@ -359,6 +359,10 @@ class RecordDesc {
   // members; such a record matches keys exactly only.
   std::function<std::map<std::string, nlohmann::json>*(void*)> additional;
   std::function<const std::map<std::string, nlohmann::json>*(const void*)> additional_const;
+  // The dashboard-app form of additional properties: unknown keys of one read replace the map
+  // (a read without unknown keys keeps it), an additional property written under a declared key
+  // replaces that member, and failures name the member's key ("error reading 'hosts': ...").
+  bool additional_replaces = false;
 
   // Built once: the written order and the key lookups.
   void Index();
@@ -410,6 +414,12 @@ class Record {
   Record& Additional(std::map<std::string, nlohmann::json> R::*m) {
     d_.additional = [m](void* r) { return &(static_cast<R*>(r)->*m); };
     d_.additional_const = [m](const void* r) { return &(static_cast<const R*>(r)->*m); };
+    return *this;
+  }
+  // Additional properties in the dashboard-app form (see RecordDesc::additional_replaces).
+  Record& AdditionalProperties(std::map<std::string, nlohmann::json> R::*m) {
+    Additional(m);
+    d_.additional_replaces = true;
     return *this;
   }
   RecordDesc Build() {
