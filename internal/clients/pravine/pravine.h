@@ -60,3 +60,27 @@ std::optional<models::AlertingRule> ruleResponseToModel(const std::string& space
                                                         const alerting::RuleResponseProperties* rule);
 
 }  // namespace pravine
+
+// ---- SLOs ----------------------------------------------------------------------------------------
+
+namespace pravine {
+
+Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& slo_id,
+                          const std::string& space_id);
+Diagnostics DeleteSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& space_id,
+                      const std::string& slo_id);
+// `multi_group_by`: the server takes several group-by fields (8.14.0 on), so a list is always sent
+// as a list; older servers get a single field as a plain string.
+Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,
+                             const models::Slo& s);
+Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,
+                             const models::Slo& s);
+
+common::Result<slo::CreateSloRequestIndicator> responseIndicatorToCreateSloRequestIndicator(
+    const slo::SloResponseIndicator& indicator);
+std::optional<slo::SloResponseGroupBy> transformGroupBy(const std::optional<std::vector<std::string>>& group_by,
+                                                        bool multi_group_by);
+std::optional<std::vector<std::string>> transformGroupByFromResponse(const slo::SloResponseGroupBy& group_by);
+std::optional<models::Slo> sloResponseToModel(const std::string& space_id, const slo::SloResponse* s);
+
+}  // namespace pravine
