@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generated/alerting/models.h"
+#include "generated/connectors/connectors.gen.h"
 #include "internal/models/pravine.h"
 #include "libs/common/context.h"
 #include "libs/common/result.h"
@@ -82,5 +83,38 @@ std::optional<slo::SloResponseGroupBy> transformGroupBy(const std::optional<std:
                                                         bool multi_group_by);
 std::optional<std::vector<std::string>> transformGroupByFromResponse(const slo::SloResponseGroupBy& group_by);
 std::optional<models::Slo> sloResponseToModel(const std::string& space_id, const slo::SloResponse* s);
+
+}  // namespace pravine
+
+// ---- action connectors ---------------------------------------------------------------------------
+
+namespace pravine {
+
+// The identifier of the new connector; the model's ConnectorID is not sent.
+std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, const clients::ApiClient& api,
+                                                    const models::PravineActionConnector& c);
+std::pair<std::string, Diagnostics> UpdateConnector(const common::Context& ctx, const clients::ApiClient& api,
+                                                    const models::PravineActionConnector& c);
+Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, const clients::ApiClient& api,
+                                                   const std::string& connector_id, const std::string& space_id);
+// The connectors of the space named exactly `name` (and of `type_id` when it is not empty), in the
+// server's order.
+std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(
+    const common::Context& ctx, const clients::ApiClient& api, const std::string& name, const std::string& space_id,
+    const std::string& type_id);
+Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient& api, const std::string& connector_id,
+                            const std::string& space_id);
+
+// The planned configuration as the server will report it back: passed through the type's record
+// and, for the types the server fills, with its defaults. Types without such defaults come back
+// unchanged, unread.
+common::Result<std::string> ConnectorConfigWithDefaults(const std::string& type_id, const std::string& planned,
+                                                        const std::string& backend);
+
+// The connector type table: request bodies from the model and the model from one response.
+common::Result<std::string> createConnectorRequestBody(const models::PravineActionConnector& c);
+common::Result<std::string> updateConnectorRequestBody(const models::PravineActionConnector& c);
+common::Result<models::PravineActionConnector> connectorResponseToModel(
+    const std::string& space_id, const connectors::ConnectorResponseProperties& response);
 
 }  // namespace pravine
