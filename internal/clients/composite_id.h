@@ -21,6 +21,9 @@ struct CompositeId {
 
 // Exactly one "/" is required; empty parts are accepted.
 std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStr(std::string_view id);
+// "<space>/<object id>": split at the first "/" only, since space ids never hold one while object
+// ids (a rule id, for one) may.
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> PravineCompositeIdFromStr(std::string_view id);
 // The ResourceId part alone; "" with the diagnostics when the text does not parse.
 std::pair<std::string, framework::diag::Diagnostics> ResourceIDFromStr(std::string_view id);
 

@@ -18,7 +18,7 @@ struct AlertingRuleSchedule {
 };
 
 struct AlertsFilterTimeframe {
-  std::vector<int32_t> Days;  // 1 is Monday; empty means every day
+  std::optional<std::vector<int32_t>> Days;  // 1 is Monday; absent means every day
   std::string Timezone;
   std::string HoursStart;  // HH:mm
   std::string HoursEnd;    // HH:mm
@@ -54,12 +54,12 @@ struct AlertingRule {
   std::string Name;
   std::string Consumer;
   std::optional<std::string> NotifyWhen;
-  nlohmann::json Params;  // free object
+  nlohmann::json Params;  // free object; null when absent
   std::string RuleTypeID;
   AlertingRuleSchedule Schedule;
   std::vector<AlertingRuleAction> Actions;
   std::optional<bool> Enabled;
-  std::vector<std::string> Tags;
+  std::optional<std::vector<std::string>> Tags;
   std::optional<std::string> Throttle;
   std::optional<std::string> ScheduledTaskID;
   AlertingRuleExecutionStatus ExecutionStatus;
@@ -89,7 +89,7 @@ struct Slo {
   slo::Objective Objective;
   std::optional<slo::Settings> Settings;
   std::string SpaceID;
-  std::vector<std::string> GroupBy;
+  std::optional<std::vector<std::string>> GroupBy;  // absent differs from empty
   std::vector<std::string> Tags;
 };
 

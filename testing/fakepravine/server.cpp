@@ -141,7 +141,7 @@ Answer Server::Impl::Rules(const std::string& method, const std::string& space, 
   auto key = [&](const std::string& id) { return std::make_tuple(std::string(kRule), space, id); };
   auto missing = [&](const std::string& id) { return Answer{404, ErrorBody(404, "Saved object [alert/" + id + "] not found")}; };
   if (method == "POST" && seg.size() <= 4) {
-    std::string id = seg.size() == 4 ? seg[3] : NewId();
+    std::string id = seg.size() == 4 && !seg[3].empty() ? seg[3] : NewId();
     if (!body.is_object()) return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     for (const char* k : {"name", "rule_type_id", "consumer", "schedule"})
       if (!body.contains(k)) return {400, ErrorBody(400, std::string("[request body.") + k + "]: expected value of type [string] but got [undefined]")};
@@ -210,7 +210,7 @@ Answer Server::Impl::Connectors(const std::string& method, const std::string& sp
     return {200, list};
   }
   if (method == "POST" && seg.size() <= 4) {
-    std::string id = seg.size() == 4 ? seg[3] : NewId();
+    std::string id = seg.size() == 4 && !seg[3].empty() ? seg[3] : NewId();
     if (!body.is_object() || !body.contains("name") || !body.contains("connector_type_id"))
       return {400, ErrorBody(400, "[request body.name]: expected value of type [string] but got [undefined]")};
     if (objects.count(key(id))) return {409, ErrorBody(409, "Saved object [action/" + id + "] conflict")};
@@ -318,9 +318,15 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
 
     Answer answer;
+    std::string raw;  // a fault body that is not JSON, sent as plain text
     if (fault && fault->status) {
       answer.status = fault->status;
       answer.body = fault->body.empty() ? ErrorBody(fault->status, "injected fault") : Json::parse(fault->body, nullptr, false);
+      // A body that is not JSON goes out as it is, as plain text.
+      if (answer.body.is_discarded()) {
+        answer.body = nullptr;
+        raw = fault->body;
+      }
     } else if (!impl->Authorized(req)) {
       answer = {401, ErrorBody(401, "[security_exception]: unable to authenticate user")};
     } else if ((req.method == "POST" || req.method == "PUT" || req.method == "DELETE") && !req.has_header("pvn-xsrf")) {
@@ -337,6 +343,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     }
     res.status = answer.status;
     if (!answer.body.is_null()) res.set_content(answer.body.dump(), "application/json; charset=utf-8");
+    if (!raw.empty()) res.set_content(raw, "text/plain; charset=utf-8");
     rec.status = answer.status;
     std::lock_guard<std::mutex> lock(impl->mu);
     impl->requests.push_back(std::move(rec));

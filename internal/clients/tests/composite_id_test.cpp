@@ -34,6 +34,31 @@ TEST(CompositeId, ParsesExactlyOneSlash) {
   }
 }
 
+TEST(CompositeId, PravineIdsSplitAtTheFirstSlash) {
+  struct Case {
+    const char *in, *space, *object;
+  } good[] = {
+      {"default/rule-1", "default", "rule-1"},
+      {"team-a/r/1", "team-a", "r/1"},
+      {"team-a//", "team-a", "/"},
+      {"/", "", ""},
+  };
+  for (const auto& c : good) {
+    auto [id, diags] = PravineCompositeIdFromStr(c.in);
+    ASSERT_TRUE(id.has_value()) << c.in;
+    EXPECT_TRUE(diags.empty());
+    EXPECT_EQ(id->ClusterId, c.space);
+    EXPECT_EQ(id->ResourceId, c.object);
+    EXPECT_EQ(id->String(), c.in);
+  }
+  for (const char* bad : {"no-slash", ""}) {
+    auto [id, diags] = PravineCompositeIdFromStr(bad);
+    EXPECT_FALSE(id.has_value()) << bad;
+    ASSERT_EQ(diags.size(), 1u) << bad;
+    EXPECT_EQ(diags[0].Summary, "Wrong resource ID.");
+  }
+}
+
 TEST(CompositeId, ResourceIdFromStr) {
   auto [rid, diags] = ResourceIDFromStr("cluster/resource");
   EXPECT_EQ(rid, "resource");

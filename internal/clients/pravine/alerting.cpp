@@ -1,0 +1,252 @@
+// Alerting rules: the model to and from the generated client's records, and the four operations.
+#include <chrono>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/pravine/pravine.h"
+#include "internal/utils/diags.h"
+#include <cstdio>
+
+namespace pravine {
+
+namespace {
+
+std::string Format(const char* fmt, auto... args) {
+  int n = std::snprintf(nullptr, 0, fmt, args...);
+  std::string out(size_t(n), '\0');
+  std::snprintf(out.data(), out.size() + 1, fmt, args...);
+  return out;
+}
+
+std::optional<nlohmann::json> ParamsOf(const nlohmann::json& params) {
+  if (params.is_null()) return std::nullopt;
+  return params;
+}
+
+void SetThrottle(alerting::NullableString& out, const std::optional<std::string>& throttle) {
+  if (throttle) {
+    out.Set(*throttle);
+  } else {
+    out.SetNull();
+  }
+}
+
+std::optional<std::string> ValueOf(const alerting::NullableString& v) {
+  if (const auto* s = v.Get()) return *s;
+  return std::nullopt;
+}
+
+std::chrono::system_clock::time_point ToTimePoint(const openapi::Time& t) {
+  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+      std::chrono::seconds(t.Seconds) + std::chrono::nanoseconds(t.Nanos)));
+}
+
+// An error status comes back with its response; the error alone counts only without one.
+template <class T>
+bool NoResponse(const openapi::Outcome<T>& out) {
+  return out.Err && !out.Response;
+}
+
+}  // namespace
+
+common::Result<std::shared_ptr<alerting::AlertingAPI>> HolderAlertingSource::GetAlertingClient() const {
+  return api_.GetAlertingClient();
+}
+common::Context HolderAlertingSource::SetAlertingAuthContext(const common::Context& ctx) const {
+  return api_.SetAlertingAuthContext(ctx);
+}
+
+std::vector<alerting::ActionsInner> ruleActionsToActionsInner(const std::vector<models::AlertingRuleAction>& actions) {
+  std::vector<alerting::ActionsInner> out;
+  out.reserve(actions.size());
+  for (const auto& a : actions) {
+    alerting::ActionsInner r;
+    r.Group = a.Group;
+    r.Id = a.ID;
+    r.Params = ParamsOf(a.Params);
+    if (a.Frequency) {
+      alerting::ActionsInnerFrequency f;
+      f.Summary = a.Frequency->Summary;
+      f.NotifyWhen = alerting::NotifyWhen(a.Frequency->NotifyWhen);
+      if (a.Frequency->Throttle) f.Throttle.Set(*a.Frequency->Throttle);
+      r.Frequency = std::move(f);
+    }
+    if (a.AlertsFilter) {
+      alerting::ActionsInnerAlertsFilter filter;
+      if (a.AlertsFilter->Pql) {
+        alerting::ActionsInnerAlertsFilterQuery q;
+        q.Pql = *a.AlertsFilter->Pql;
+        q.Filters = std::vector<alerting::Filter>{};
+        filter.Query = std::move(q);
+      }
+      if (const auto& tf = a.AlertsFilter->Timeframe) {
+        alerting::ActionsInnerAlertsFilterTimeframe t;
+        t.Days = tf->Days;
+        t.Hours = alerting::ActionsInnerAlertsFilterTimeframeHours{tf->HoursEnd, tf->HoursStart};
+        t.Timezone = tf->Timezone;
+        filter.Timeframe = std::move(t);
+      }
+      r.AlertsFilter = std::move(filter);
+    }
+    out.push_back(std::move(r));
+  }
+  return out;
+}
+
+std::optional<models::AlertingRule> ruleResponseToModel(const std::string& space_id,
+                                                        const alerting::RuleResponseProperties* rule) {
+  if (!rule) return std::nullopt;
+  models::AlertingRule m;
+  m.RuleID = rule->Id;
+  m.SpaceID = space_id;
+  m.Name = rule->Name;
+  m.Consumer = rule->Consumer;
+  m.NotifyWhen = ValueOf(rule->NotifyWhen);
+  if (rule->Params) m.Params = *rule->Params;
+  m.RuleTypeID = rule->RuleTypeId;
+  m.Schedule.Interval = rule->Schedule.Interval.value_or("");
+  m.Enabled = rule->Enabled;
+  m.Tags = rule->Tags;
+  m.Throttle = ValueOf(rule->Throttle);
+  m.ScheduledTaskID = rule->ScheduledTaskId;
+  if (rule->ExecutionStatus.LastExecutionDate) {
+    m.ExecutionStatus.LastExecutionDate = ToTimePoint(*rule->ExecutionStatus.LastExecutionDate);
+  }
+  m.ExecutionStatus.Status = rule->ExecutionStatus.Status;
+  if (rule->AlertDelay) m.AlertDelay = rule->AlertDelay->Active;
+  if (rule->Actions) {
+    for (const auto& a : *rule->Actions) {
+      models::AlertingRuleAction act;
+      act.Group = a.Group;
+      act.ID = a.Id;
+      if (a.Params) act.Params = *a.Params;
+      if (a.Frequency) {
+        act.Frequency = models::ActionFrequency{a.Frequency->Summary, a.Frequency->NotifyWhen.value,
+                                                ValueOf(a.Frequency->Throttle)};
+      }
+      if (a.AlertsFilter) {
+        models::ActionAlertsFilter f;
+        if (a.AlertsFilter->Query) f.Pql = a.AlertsFilter->Query->Pql;
+        if (const auto& tf = a.AlertsFilter->Timeframe) {
+          models::AlertsFilterTimeframe t;
+          t.Days = tf->Days;
+          t.Timezone = tf->Timezone.value_or("");
+          if (tf->Hours) {
+            t.HoursStart = tf->Hours->Start.value_or("");
+            t.HoursEnd = tf->Hours->End.value_or("");
+          }
+          f.Timeframe = std::move(t);
+        }
+        act.AlertsFilter = std::move(f);
+      }
+      m.Actions.push_back(std::move(act));
+    }
+  }
+  return m;
+}
+
+Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const AlertingClientSource& api,
+                                               const models::AlertingRule& rule) {
+  auto client = api.GetAlertingClient();
+  if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
+  auto actx = api.SetAlertingAuthContext(ctx);
+
+  alerting::CreateRuleRequest body;
+  body.Actions = ruleActionsToActionsInner(rule.Actions);
+  if (rule.AlertDelay) body.AlertDelay = alerting::AlertDelay{*rule.AlertDelay};
+  body.Consumer = rule.Consumer;
+  body.Enabled = rule.Enabled;
+  body.Name = rule.Name;
+  if (rule.NotifyWhen) body.NotifyWhen = alerting::NotifyWhen(*rule.NotifyWhen);
+  body.Params = ParamsOf(rule.Params);
+  body.RuleTypeId = rule.RuleTypeID;
+  body.Schedule.Interval = rule.Schedule.Interval;
+  body.Tags = rule.Tags;
+  SetThrottle(body.Throttle, rule.Throttle);
+
+  auto out = (*client)->CreateRuleId(actx, rule.SpaceID, rule.RuleID).PvnXsrf("true").Body(body).Execute();
+  if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
+  if (out.Response->status_code == 409) {
+    return {std::nullopt,
+            utils::Errorf(Format("Status code [%d], Saved object [%s/%s] conflict (Rule ID already exists in this Space)",
+                                 out.Response->status_code, rule.SpaceID.c_str(), rule.RuleID.c_str()))};
+  }
+  auto diags = utils::CheckHttpError(*out.Response, "Unable to create alerting rule");
+  if (diags.HasError()) return {std::nullopt, diags};
+  if (!out.Result || out.Err) {
+    Diagnostics d;
+    d.AddError("Create rule returned an empty response",
+               Format("Create rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
+    return {std::nullopt, d};
+  }
+  return {ruleResponseToModel(rule.SpaceID, &*out.Result), {}};
+}
+
+Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const AlertingClientSource& api,
+                                               const models::AlertingRule& rule) {
+  auto client = api.GetAlertingClient();
+  if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
+  auto actx = api.SetAlertingAuthContext(ctx);
+
+  alerting::UpdateRuleRequest body;
+  body.Actions = ruleActionsToActionsInner(rule.Actions);
+  if (rule.AlertDelay) body.AlertDelay = alerting::AlertDelay{*rule.AlertDelay};
+  body.Name = rule.Name;
+  if (rule.NotifyWhen) body.NotifyWhen = alerting::NotifyWhen(*rule.NotifyWhen);
+  body.Params = ParamsOf(rule.Params);
+  body.Schedule.Interval = rule.Schedule.Interval;
+  body.Tags = rule.Tags;
+  SetThrottle(body.Throttle, rule.Throttle);
+
+  auto out = (*client)->UpdateRule(actx, rule.RuleID, rule.SpaceID).PvnXsrf("true").Body(body).Execute();
+  if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
+  auto diags = utils::CheckHttpError(*out.Response, "Unable to update alerting rule");
+  if (diags.HasError()) return {std::nullopt, diags};
+  if (!out.Result || out.Err) {
+    Diagnostics d;
+    d.AddError("Update rule returned an empty response",
+               Format("Update rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
+    return {std::nullopt, d};
+  }
+
+  const auto& updated = *out.Result;
+  const bool want_enabled = rule.Enabled.value_or(false);
+  std::optional<openapi::Outcome<openapi::None>> toggled;
+  const char* summary = nullptr;
+  if (want_enabled && !updated.Enabled) {
+    toggled = (*client)->EnableRule(actx, updated.Id, rule.SpaceID).PvnXsrf("true").Execute();
+    summary = "Unable to enable alerting rule";
+  } else if (!want_enabled && updated.Enabled) {
+    toggled = (*client)->DisableRule(actx, updated.Id, rule.SpaceID).PvnXsrf("true").Execute();
+    summary = "Unable to disable alerting rule";
+  }
+  if (toggled) {
+    if (NoResponse(*toggled)) return {std::nullopt, utils::Errorf(toggled->Err->Message())};
+    auto d = utils::CheckHttpError(*toggled->Response, summary);
+    if (d.HasError()) return {std::nullopt, d};
+  }
+  return {ruleResponseToModel(rule.SpaceID, &updated), {}};
+}
+
+Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const clients::ApiClient& api,
+                                            const std::string& rule_id, const std::string& space_id) {
+  auto client = api.GetAlertingClient();
+  if (!client.ok()) return {std::nullopt, utils::Errorf("alerting client not found")};
+  auto out = (*client)->GetRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).Execute();
+  if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
+  if (out.Response->status_code == 404) return {std::nullopt, {}};
+  auto diags = utils::CheckHttpError(*out.Response, "Unable to get alerting rule");
+  // A success status whose body did not decode yields no rule.
+  const alerting::RuleResponseProperties* decoded = (out.Result && !out.Err) ? &*out.Result : nullptr;
+  return {ruleResponseToModel(space_id, decoded), diags};
+}
+
+Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiClient& api, const std::string& rule_id,
+                               const std::string& space_id) {
+  auto client = api.GetAlertingClient();
+  if (!client.ok()) return utils::Errorf("alerting client not found");
+  auto out = (*client)->DeleteRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).PvnXsrf("true").Execute();
+  if (NoResponse(out)) return utils::Errorf(out.Err->Message());
+  return utils::CheckHttpError(*out.Response, "Unable to delete alerting rule");
+}
+
+}  // namespace pravine
