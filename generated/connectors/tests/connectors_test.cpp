@@ -115,6 +115,11 @@ TEST(ConnectorUnion, ResolvesByTypeId) {
   EXPECT_TRUE(idx.Config.ExecutionTimeField.IsNull());
   EXPECT_TRUE(idx.IsPreconfigured);
   EXPECT_EQ(*u.MarshalJSON(), kIndex);  // kept as it came
+
+  ConnectorResponseProperties deep;
+  auto st = deep.UnmarshalJSON("{\"config\":" + std::string(600, '[') + std::string(600, ']') + "}");
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), "JSON nested deeper than 512 levels");
 }
 
 TEST(ConnectorUnion, AsFromMerge) {
