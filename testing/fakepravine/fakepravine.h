@@ -9,7 +9,8 @@
 // - GET /api/status reports the configured version.
 // - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
-//   never answered) and SLOs ("/api/observability/slos"); 404 bodies for missing objects, 400 for
+//   never answered), SLOs ("/api/observability/slos") and spaces ("/api/spaces/space", with the
+//   reserved default space); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Fault injection (status, delay) and a record of every request.
 //
@@ -32,6 +33,8 @@ using Json = nlohmann::json;
 inline constexpr const char* kRule = "alerting_rule";
 inline constexpr const char* kConnector = "connector";
 inline constexpr const char* kSlo = "slo";
+// Spaces are not space-scoped: kept under the space "" ("/api/spaces/space").
+inline constexpr const char* kSpace = "space";
 
 struct Request {
   std::string method;
