@@ -1,0 +1,213 @@
+#include "libs/pravine-rest/pvapi/api.h"
+
+#include <cctype>
+
+#include "libs/common/pathsegment.h"
+
+namespace pvapi {
+namespace {
+
+constexpr const char* kAPIErrorKind = "pvapi.APIError:";
+
+common::Error Refused(const std::string& message) { return APIError{kArgumentRefused, message}.ToError(); }
+
+common::Result<Json> Decode(const std::string& body) {
+  Json j = Json::parse(body, nullptr, false);
+  if (j.is_discarded()) return common::Error("invalid JSON in Pravine's answer");
+  return j;
+}
+
+// A response below 300, an APIError for any other status, or the transport's error unchanged.
+common::Result<quenmartransport::Response> Checked(common::Result<quenmartransport::Response> resp) {
+  if (!resp.ok()) return resp;
+  if (resp->status_code >= 300) {
+    std::string line = resp->status.empty() ? std::to_string(resp->status_code) : resp->status;
+    return APIError{resp->status_code, line}.ToError();
+  }
+  return resp;
+}
+
+common::Result<std::string> Text(const Json& j, const char* key) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return std::string();
+  if (!it->is_string()) return common::Error(std::string("cannot decode Pravine space: \"") + key + "\" is not a string");
+  return it->get<std::string>();
+}
+
+}  // namespace
+
+common::Error APIError::ToError() const {
+  common::Error e(Message);
+  e.WithKind(kAPIErrorKind + std::to_string(Code));
+  return e;
+}
+
+std::optional<APIError> AsAPIError(const common::Error& err) {
+  for (const common::Error* e = &err; e; e = e->cause()) {
+    const std::string& k = e->kind();
+    if (k.rfind(kAPIErrorKind, 0) != 0) continue;
+    try {
+      return APIError{std::stoi(k.substr(std::char_traits<char>::length(kAPIErrorKind))), e->message()};
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+Json PravineSpace::ToJson() const {
+  Json j = {{"id", ID}, {"name", Name}};
+  if (!Description.empty()) j["description"] = Description;
+  if (!DisabledFeatures.empty()) j["disabledFeatures"] = DisabledFeatures;
+  if (Reserved) j["_reserved"] = true;
+  if (!Initials.empty()) j["initials"] = Initials;
+  if (!Color.empty()) j["color"] = Color;
+  if (!ImageURL.empty()) j["imageUrl"] = ImageURL;
+  return j;
+}
+
+common::Result<PravineSpace> PravineSpace::FromJson(const Json& j) {
+  if (!j.is_object()) return common::Error("cannot decode Pravine space: expected a JSON object");
+  PravineSpace s;
+  std::pair<const char*, std::string*> texts[] = {{"id", &s.ID},         {"name", &s.Name},   {"description", &s.Description},
+                                                  {"initials", &s.Initials}, {"color", &s.Color}, {"imageUrl", &s.ImageURL}};
+  for (auto& [key, field] : texts) {
+    auto v = Text(j, key);
+    if (!v.ok()) return v.error();
+    *field = *v;
+  }
+  if (auto it = j.find("disabledFeatures"); it != j.end() && !it->is_null()) {
+    if (!it->is_array()) return common::Error("cannot decode Pravine space: \"disabledFeatures\" is not a list");
+    for (const auto& f : *it) {
+      if (!f.is_string()) return common::Error("cannot decode Pravine space: \"disabledFeatures\" holds a non-string");
+      s.DisabledFeatures.push_back(f.get<std::string>());
+    }
+    s.HasDisabledFeatures = true;
+  }
+  if (auto it = j.find("_reserved"); it != j.end() && it->is_boolean()) s.Reserved = it->get<bool>();
+  return s;
+}
+
+std::string PravineSpace::String() const { return ToJson().dump(); }
+
+RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http)
+    : settings_(std::move(settings)), http_(std::move(http)) {
+  base_ = settings_.Address.empty() ? "http://localhost:5601" : settings_.Address;
+  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+  if (!http_) http_ = quenmartransport::DefaultTransport();
+}
+
+common::Result<quenmartransport::Response> RestClient::Do(const std::string& method, const std::string& path,
+                                                          const std::string& raw_query,
+                                                          const std::optional<std::string>& body) const {
+  auto url = quenmartransport::URL::Parse(base_ + path + (raw_query.empty() ? "" : "?" + raw_query));
+  if (!url.ok()) return url.error();
+  quenmartransport::Request req;
+  req.method = method;
+  req.url = *url;
+  req.header.Set("Accept", "application/json");
+  req.header.Set("Content-Type", "application/json");
+  req.header.Set("pvn-xsrf", "true");
+  std::string key = settings_.ApiKey;
+  key.erase(0, key.find_first_not_of(" \t\r\n"));
+  key.erase(key.find_last_not_of(" \t\r\n") + 1);
+  if (!key.empty()) {
+    req.header.Set("Authorization", "ApiKey " + key);
+  } else if (settings_.ApiKey.empty()) {
+    quenmartransport::SetBasicAuth(req, settings_.Username, settings_.Password);
+  }
+  req.body = body;
+  return http_->RoundTrip(req);
+}
+
+std::string EscapePathValue(std::string_view value) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return common::EscapeDotSegment(out);
+}
+
+std::string SpacePrefix(std::string_view space) {
+  if (space.empty() || space == "default") return "";
+  return "/s/" + EscapePathValue(space);
+}
+
+std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
+  auto api = std::make_shared<API>();
+  auto spaces = std::make_shared<PravineSpacesAPI>();
+  const std::string kSpaces = "/api/spaces/space";
+
+  spaces->Get = [client, kSpaces](const std::string& id) -> common::Result<std::optional<PravineSpace>> {
+    if (id.empty()) return Refused("You must provide pravine space ID");
+    auto resp = client->Do("GET", kSpaces + "/" + EscapePathValue(id));
+    if (resp.ok() && resp->status_code == 404) return std::optional<PravineSpace>();
+    resp = Checked(std::move(resp));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    auto s = PravineSpace::FromJson(*j);
+    if (!s.ok()) return s.error();
+    return std::optional<PravineSpace>(std::move(*s));
+  };
+  spaces->List = [client, kSpaces]() -> common::Result<PravineSpaces> {
+    auto resp = Checked(client->Do("GET", kSpaces));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    PravineSpaces out;
+    if (j->is_null()) return out;
+    if (!j->is_array()) return common::Error("cannot decode Pravine spaces: expected a JSON array");
+    for (const auto& e : *j) {
+      auto s = PravineSpace::FromJson(e);
+      if (!s.ok()) return s.error();
+      out.push_back(std::move(*s));
+    }
+    return out;
+  };
+  auto send = [client](const std::string& method, const std::string& path, const PravineSpace& space) -> common::Result<PravineSpace> {
+    auto resp = Checked(client->Do(method, path, "", space.ToJson().dump()));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    return PravineSpace::FromJson(*j);
+  };
+  spaces->Create = [send, kSpaces](const PravineSpace* space) -> common::Result<PravineSpace> {
+    if (!space) return Refused("You must provide pravine space object");
+    return send("POST", kSpaces, *space);
+  };
+  spaces->Update = [send, kSpaces](const PravineSpace* space) -> common::Result<PravineSpace> {
+    if (!space) return Refused("You must provide pravine space object");
+    return send("PUT", kSpaces + "/" + EscapePathValue(space->ID), *space);
+  };
+  spaces->Delete = [client, kSpaces](const std::string& id) -> common::Status {
+    if (id.empty()) return Refused("You must provide pravine space ID");
+    auto resp = Checked(client->Do("DELETE", kSpaces + "/" + EscapePathValue(id)));
+    if (!resp.ok()) return resp.error();
+    return common::Status::Ok();
+  };
+  api->PravineSpaces = spaces;
+
+  auto status = std::make_shared<PravineStatusAPI>();
+  status->Get = [client]() -> common::Result<std::optional<PravineStatus>> {
+    auto resp = client->Do("GET", "/api/status");
+    if (resp.ok() && resp->status_code == 404) return std::optional<PravineStatus>();
+    resp = Checked(std::move(resp));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    if (!j->is_object()) return common::Error("cannot decode Pravine status: expected a JSON object");
+    return std::optional<PravineStatus>(std::move(*j));
+  };
+  api->PravineStatus = status;
+  return api;
+}
+
+}  // namespace pvapi

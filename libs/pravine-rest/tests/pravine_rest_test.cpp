@@ -1,0 +1,183 @@
+// The Pravine REST client against the fake Pravine: headers and credentials, escaping of path
+// values, the space prefix, and the space and status calls with their errors.
+#include <gtest/gtest.h>
+
+#include "libs/pravine-rest/client.h"
+#include "testing/fakepravine/fakepravine.h"
+
+namespace {
+
+struct PravineRest : ::testing::Test {
+  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "k3y", "8.12.1"}};
+  std::shared_ptr<pravinerest::Client> client =
+      pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, nullptr);
+  pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
+
+  fakepravine::Request Last() const { return fake.Requests().back(); }
+};
+
+TEST(PravineRestPaths, EscapingAndSpacePrefix) {
+  struct Case {
+    std::string value, escaped, prefix;
+  } cases[] = {
+      {"", "", ""},
+      {"default", "default", ""},
+      {"Default", "Default", "/s/Default"},
+      {"team-a_1.x~", "team-a_1.x~", "/s/team-a_1.x~"},
+      {"a/../../api/x", "a%2F..%2F..%2Fapi%2Fx", "/s/a%2F..%2F..%2Fapi%2Fx"},
+      {"x?y#z", "x%3Fy%23z", "/s/x%3Fy%23z"},
+      {"..", "%2E%2E", "/s/%2E%2E"},
+      {".", "%2E", "/s/%2E"},
+      {"a b%", "a%20b%25", "/s/a%20b%25"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(pvapi::EscapePathValue(c.value), c.escaped) << c.value;
+    EXPECT_EQ(pvapi::SpacePrefix(c.value), c.prefix) << c.value;
+  }
+}
+
+TEST_F(PravineRest, HeadersAndCredentials) {
+  struct Case {
+    std::string name;
+    pravinerest::Config cfg;
+    std::string authorization;  // expected header; "-" for none
+    int status;
+  } cases[] = {
+      {"basic", {fake.Url() + "///", "elastic", "changeme", ""}, "Basic ZWxhc3RpYzpjaGFuZ2VtZQ==", 200},
+      {"api key wins over basic", {fake.Url(), "elastic", "changeme", "  k3y "}, "ApiKey k3y", 200},
+      {"empty basic still sent", {fake.Url(), "", "", ""}, "Basic Og==", 401},
+      {"blank api key sends nothing", {fake.Url(), "elastic", "changeme", "   "}, "-", 401},
+  };
+  for (const auto& c : cases) {
+    fake.ClearRequests();
+    auto cl = pravinerest::NewClient(c.cfg, nullptr);
+    auto st = cl->API->PravineStatus->Get();
+    auto req = Last();
+    EXPECT_EQ(req.path, "/api/status") << c.name;
+    EXPECT_EQ(req.Header("Authorization").empty() ? "-" : req.Header("Authorization"), c.authorization) << c.name;
+    EXPECT_EQ(req.Header("pvn-xsrf"), "true") << c.name;
+    EXPECT_EQ(req.Header("Content-Type"), "application/json") << c.name;
+    EXPECT_EQ(req.Header("Accept"), "application/json") << c.name;
+    EXPECT_EQ(req.status, c.status) << c.name;
+    if (c.status == 200) {
+      ASSERT_TRUE(st.ok() && st->has_value()) << c.name;
+      EXPECT_EQ((**st)["version"]["number"], "8.12.1");
+    } else {
+      ASSERT_FALSE(st.ok()) << c.name;
+      auto api = pvapi::AsAPIError(st.error());
+      ASSERT_TRUE(api) << c.name;
+      EXPECT_EQ(api->Code, 401);
+      EXPECT_EQ(st.error().message(), "401 Unauthorized");
+    }
+  }
+}
+
+TEST_F(PravineRest, SpaceLifecycle) {
+  pvapi::PravineSpace s;
+  s.ID = "team-a";
+  s.Name = "Team A";
+  auto created = spaces.Create(&s);
+  ASSERT_TRUE(created.ok()) << created.error().message();
+  EXPECT_EQ(Last().method, "POST");
+  EXPECT_EQ(Last().path, "/api/spaces/space");
+  EXPECT_EQ(nlohmann::json::parse(Last().body), (nlohmann::json{{"id", "team-a"}, {"name", "Team A"}}));
+  EXPECT_EQ(created->Initials, "TA");  // filled by Pravine
+  EXPECT_FALSE(created->Color.empty());
+
+  s.Description = "ours";
+  s.DisabledFeatures = {"dev_tools"};
+  auto updated = spaces.Update(&s);
+  ASSERT_TRUE(updated.ok()) << updated.error().message();
+  EXPECT_EQ(Last().method, "PUT");
+  EXPECT_EQ(Last().path, "/api/spaces/space/team-a");
+  EXPECT_EQ(nlohmann::json::parse(Last().body),
+            (nlohmann::json{{"id", "team-a"}, {"name", "Team A"}, {"description", "ours"}, {"disabledFeatures", {"dev_tools"}}}));
+
+  auto got = spaces.Get("team-a");
+  ASSERT_TRUE(got.ok() && got->has_value());
+  EXPECT_EQ((*got)->Description, "ours");
+  EXPECT_EQ((*got)->DisabledFeatures, std::vector<std::string>{"dev_tools"});
+
+  auto list = spaces.List();
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 2u);
+  EXPECT_EQ((*list)[0].ID, "default");
+  EXPECT_TRUE((*list)[0].Reserved);
+  EXPECT_EQ((*list)[1].ID, "team-a");
+
+  ASSERT_TRUE(spaces.Delete("team-a").ok());
+  EXPECT_EQ(Last().method, "DELETE");
+  auto gone = spaces.Get("team-a");
+  ASSERT_TRUE(gone.ok());
+  EXPECT_FALSE(gone->has_value());  // 404 on a read: no space, no error
+  auto again = spaces.Delete("team-a");
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(again.error().message(), "404 Not Found");
+  EXPECT_EQ(pvapi::AsAPIError(again.error())->Code, 404);
+}
+
+TEST_F(PravineRest, RefusedArgumentsSendNothing) {
+  auto check = [&](const common::Error& e, const std::string& message) {
+    auto api = pvapi::AsAPIError(e);
+    ASSERT_TRUE(api) << message;
+    EXPECT_EQ(api->Code, 600);
+    EXPECT_EQ(e.message(), message);
+  };
+  auto g = spaces.Get("");
+  ASSERT_FALSE(g.ok());
+  check(g.error(), "You must provide pravine space ID");
+  auto d = spaces.Delete("");
+  ASSERT_FALSE(d.ok());
+  check(d.error(), "You must provide pravine space ID");
+  auto c = spaces.Create(nullptr);
+  ASSERT_FALSE(c.ok());
+  check(c.error(), "You must provide pravine space object");
+  auto u = spaces.Update(nullptr);
+  ASSERT_FALSE(u.ok());
+  check(u.error(), "You must provide pravine space object");
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST_F(PravineRest, PathValuesCannotMoveTheRequest) {
+  auto got = spaces.Get("a/../../api/status");
+  ASSERT_TRUE(got.ok());
+  EXPECT_FALSE(got->has_value());  // a missing space, not the status document
+  EXPECT_EQ(Last().path, "/api/spaces/space/a%2F..%2F..%2Fapi%2Fstatus");
+  auto dots = spaces.Get("..");
+  ASSERT_TRUE(dots.ok());
+  EXPECT_EQ(Last().path, "/api/spaces/space/%2E%2E");
+}
+
+TEST_F(PravineRest, BadAnswersAreErrors) {
+  struct Case {
+    std::string name;
+    int status;
+    std::string body;
+    std::string message;  // "" for any decoding error
+  } cases[] = {
+      {"broken JSON", 200, "{\"id\":", ""},
+      {"wrong member type", 200, "{\"id\":\"x\",\"name\":7}", ""},
+      {"not an object", 200, "[1]", ""},
+      {"server error", 500, "", "500 Internal Server Error"},
+      {"conflict", 409, "", "409 Conflict"},
+  };
+  for (const auto& c : cases) {
+    fake.AddFault({"GET", "/api/spaces/space/x", 1, {}, c.status, c.body.empty() ? "" : c.body});
+    auto got = spaces.Get("x");
+    ASSERT_FALSE(got.ok()) << c.name;
+    if (!c.message.empty()) EXPECT_EQ(got.error().message(), c.message) << c.name;
+    else EXPECT_FALSE(pvapi::AsAPIError(got.error())) << c.name;
+  }
+  // A 404 on the status read is no status and no error.
+  fake.AddFault({"GET", "/api/status", 1, {}, 404, ""});
+  auto st = client->API->PravineStatus->Get();
+  ASSERT_TRUE(st.ok());
+  EXPECT_FALSE(st->has_value());
+  // The transport's error passes through.
+  auto dead = pravinerest::NewClient({"http://127.0.0.1:1", "", "", ""}, nullptr);
+  auto none = dead->API->PravineSpaces->List();
+  ASSERT_FALSE(none.ok());
+  EXPECT_FALSE(pvapi::AsAPIError(none.error()));
+}
+
+}  // namespace
