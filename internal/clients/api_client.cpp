@@ -167,8 +167,20 @@ std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromFer
 }
 
 std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromPravine() {
-  // The status call joins with the Pravine REST client.
-  return {std::nullopt, Error("pravine client not found")};
+  if (!pravine_) return {std::nullopt, Error("pravine client not found")};
+  auto status = pravine_->API->PravineStatus->Get();
+  if (!status.ok()) return {std::nullopt, Error(status.error().message())};
+  // A 404 is no document: as a document without a version.
+  const pvapi::Json doc = status->value_or(pvapi::Json::object());
+  auto version = doc.find("version");
+  if (version == doc.end() || !version->is_object()) return {std::nullopt, Error("failed to get version from Pravine API")};
+  auto number = version->find("number");
+  if (number == version->end() || !number->is_string()) {
+    return {std::nullopt, Error("failed to get version number from Pravine status")};
+  }
+  auto v = Version::Parse(number->get<std::string>());
+  if (!v.ok()) return {std::nullopt, Error(v.error().message())};
+  return {*v, {}};
 }
 
 std::pair<std::string, fwdiag::Diagnostics> ApiClient::ServerFlavor(const common::Context& ctx) {
@@ -186,10 +198,12 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   auto fk = buildFkClient(cfg);
   if (!fk.ok()) return fk.error();
   holder->ferrisk_ = *fk;
-  // The generated Pravine clients share one HTTP client (the Pravine REST client's, once that
-  // library joins the holder). The REST, generated Pravine and Tavrin clients join here with theirs.
+  // The Pravine REST client and the generated Pravine clients share one HTTP client: one pool, one
+  // set of TLS settings, one debug dump. The generated Pravine holder and Tavrin join here with theirs.
   auto http = NewPravineHTTPClient(cfg.Pravine);
   if (!http.ok()) return http.error();
+  holder->pravine_ = pravinerest::NewClient(
+      {cfg.Pravine.Address, cfg.Pravine.Username, cfg.Pravine.Password, cfg.Pravine.ApiKey}, *http);
   auto conn = buildConnectorsClient(cfg, *http);
   if (!conn.ok()) {
     return common::Error("cannot create Pravine connectors client: [" + conn.error().message() + "]", conn.error());

@@ -21,6 +21,7 @@
 #include "internal/models/index.h"
 #include "libs/common/context.h"
 #include "libs/ferrisk-client/client.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/framework/diag/diag.h"
 #include "libs/framework/types/types.h"
 #include "libs/sdk/diag/diag.h"
@@ -28,10 +29,9 @@
 
 namespace clients {
 
-// The clients that join the holder with their own libraries (the Pravine REST client, the holder of
-// the generated Pravine client, the generated alerting, connectors and SLO clients, the Tavrin
-// client). Until then their fields stay empty and their getters report "not found".
-class PravineRestClient;
+// The clients that join the holder with their own libraries (the holder of the generated Pravine
+// client, the Tavrin client). Until then their fields stay empty and their getters report "not found".
+using PravineRestClient = pravinerest::Client;
 class PravineOapiClient;
 using AlertingAPI = alerting::AlertingAPI;
 using ConnectorsClient = connectors::Client;

@@ -12,6 +12,7 @@
 #include "internal/clients/pravine_http.h"
 #include "internal/schema/connection.h"
 #include "libs/openapi/testsupport/recorder.h"
+#include "testing/fakepravine/fakepravine.h"
 
 namespace {
 
@@ -193,13 +194,47 @@ TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
   auto [flavor, fd] = holder->ServerFlavor(ctx);
   EXPECT_EQ(flavor, "");
   EXPECT_EQ(fd.at(0).Summary, "ferrisk client not found");
-  // The version then comes from Pravine, whose client is not part of this holder yet.
-  EXPECT_EQ(holder->ServerVersion(ctx).second.at(0).Summary, "pravine client not found");
+  // The version then comes from Pravine's status (nothing listens at the default address here).
+  EXPECT_TRUE(holder->GetPravineClient().ok());
+  EXPECT_TRUE(holder->ServerVersion(ctx).second.HasError());
   EXPECT_EQ(holder->GetTavrinClient().error().message(), "tavrin client not found");
   // The generated Pravine clients are built whether or not there is a search-engine block.
   EXPECT_TRUE(holder->GetPravineConnectorsClient(ctx).ok());
   EXPECT_TRUE(holder->GetAlertingClient().ok());
   EXPECT_TRUE(holder->GetSloClient().ok());
+}
+
+TEST_F(HolderTest, ServerVersionFromPravineStatus) {
+  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "", "8.12.1"}};
+  config::Client cfg;
+  cfg.Pravine.Address = fake.Url();
+  cfg.Pravine.Username = "elastic";
+  cfg.Pravine.Password = "changeme";
+  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  ASSERT_TRUE(holder.ok()) << holder.error().message();
+  auto ctx = common::Context::Background();
+  auto [v, d] = (*holder)->ServerVersion(ctx);
+  ASSERT_FALSE(d.HasError()) << d.at(0).Summary;
+  EXPECT_EQ(v->String(), "8.12.1");
+
+  struct Case {
+    int status;
+    std::string body, summary;
+  } cases[] = {
+      {404, "", "failed to get version from Pravine API"},
+      {200, R"({"version":"8.1.0"})", "failed to get version from Pravine API"},
+      {200, R"({"version":{"number":8}})", "failed to get version number from Pravine status"},
+      {500, "", "500 Internal Server Error"},
+  };
+  for (const auto& c : cases) {
+    fake.AddFault({"GET", "/api/status", 1, {}, c.status, c.body});
+    auto [none, diags] = (*holder)->ServerVersion(ctx);
+    EXPECT_FALSE(none) << c.summary;
+    ASSERT_EQ(diags.size(), 1u) << c.summary;
+    EXPECT_EQ(diags[0].Summary, c.summary);
+  }
+  // Every request of the REST client carried the header Pravine demands.
+  for (const auto& r : fake.Requests()) EXPECT_EQ(r.Header("pvn-xsrf"), "true");
 }
 
 TEST_F(HolderTest, ClientConstructionErrorsBecomeDiagnostics) {
