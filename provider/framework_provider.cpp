@@ -5,6 +5,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/indices/indices.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
+#include "internal/pravine/spaces/spaces.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -41,6 +42,7 @@ std::vector<framework::datasource::Factory> Provider::DataSources(const common::
   // Entries join with the data sources that implement them.
   return {
       [] { return index_::indices::NewDataSource(); },  // orvalis_ferrisk_indices
+      [] { return spaces::NewDataSource(); },           // orvalis_pravine_spaces
   };
 }
 

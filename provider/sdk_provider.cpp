@@ -14,6 +14,7 @@
 #include "internal/ferrisk/security/system_user.h"
 #include "internal/ferrisk/transform/transform.h"
 #include "internal/ferrisk/watcher/watcher.h"
+#include "internal/pravine/pravine.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -65,6 +66,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_transform", transform::ResourceTransform()},
       {"orvalis_ferrisk_watch", watcher::ResourceWatch()},
       {"orvalis_ferrisk_pipewick_pipeline", pipewick::ResourcePipewickPipeline()},
+      {"orvalis_pravine_space", pravine::ResourceSpace()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

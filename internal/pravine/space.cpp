@@ -1,0 +1,118 @@
+// The space resource. Its identifier is the space identifier; "<cluster_uuid>/<space>" is accepted
+// too on read and delete. "image_url" is never read back: it keeps the configured or imported value.
+#include "internal/clients/api_client.h"
+#include "internal/pravine/pravine.h"
+#include "internal/utils/diags.h"
+#include "libs/sdk/validation/validation.h"
+
+namespace pravine {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+using utils::Diagnostics;
+
+namespace {
+
+constexpr const char* kNoClient = "pravine client not found";
+
+// The space call group of the provider's holder, or the diagnostics why there is none.
+std::pair<std::shared_ptr<pvapi::PravineSpacesAPI>, Diagnostics> Spaces(const sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return {nullptr, diags};
+  auto rest = api->GetPravineClient();
+  if (!rest.ok()) return {nullptr, utils::Errorf(kNoClient)};
+  return {(*rest)->API->PravineSpaces, {}};
+}
+
+std::string SpaceIdOf(const std::string& id) {
+  auto [parts, diags] = clients::PravineCompositeIdFromStr(id);
+  return parts ? parts->ResourceId : id;
+}
+
+Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [spaces, diags] = Spaces(d, meta);
+  if (diags.HasError()) return diags;
+  auto space = spaces->Get(SpaceIdOf(d.Id()));
+  if (!space.ok()) return utils::FromErr(space.error());
+  if (!space->has_value()) {
+    d.SetId("");
+    return {};
+  }
+  const pvapi::PravineSpace& s = **space;
+  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+      {"space_id", s.ID},
+      {"name", s.Name},
+      {"description", s.Description},
+      {"disabled_features", s.DisabledFeatures},
+      {"initials", s.Initials},
+      {"color", s.Color},
+  };
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [spaces, diags] = Spaces(d, meta);
+  if (diags.HasError()) return diags;
+  pvapi::PravineSpace space;
+  space.ID = d.Get("space_id").AsString();
+  space.Name = d.Get("name").AsString();
+  const std::vector<std::pair<const char*, std::string*>> optional = {
+      {"description", &space.Description}, {"initials", &space.Initials}, {"color", &space.Color}, {"image_url", &space.ImageURL}};
+  for (const auto& [key, field] : optional) {
+    if (auto [v, ok] = d.GetOk(key); ok) *field = v.AsString();
+  }
+  if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
+    for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
+  }
+  auto saved = d.IsNewResource() ? spaces->Create(&space) : spaces->Update(&space);
+  if (!saved.ok()) return utils::FromErr(saved.error());
+  d.SetId(saved->ID);
+  return resourceSpaceRead(ctx, d, meta);
+}
+
+Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [spaces, diags] = Spaces(d, meta);
+  if (diags.HasError()) return diags;
+  if (auto st = spaces->Delete(SpaceIdOf(d.Id())); !st.ok()) return utils::FromErr(st.error());
+  d.SetId("");
+  return {};
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceSpace() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Creates a Pravine space.";
+  r->Schema = {
+      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"space_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+                               .Description = "The space ID that is part of the Pravine URL when inside the space."}},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The display name for the space."}},
+      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The description for the space."}},
+      {"disabled_features", sch::Schema{.Type = sch::TypeSet, .Optional = true,
+                                        .Description = "The list of disabled features for the space.",
+                                        .Elem = sch::Schema{.Type = sch::TypeString}}},
+      {"initials", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+                               .Description = "The initials shown in the space avatar. By default, the initials are "
+                                              "automatically generated from the space name. Initials must be 1 or 2 "
+                                              "characters.",
+                               .ValidateFunc = val::StringLenBetween(1, 2)}},
+      {"color", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+                            .Description = "The hexadecimal color code used in the space avatar. By default, the color "
+                                           "is automatically generated from the space name."}},
+      {"image_url", sch::Schema{.Type = sch::TypeString, .Optional = true,
+                                .Description = "The data-URL encoded image to display in the space avatar.",
+                                .ValidateFunc = val::StringMatch("^data:image/", "must be a valid data-URL encoded image")}},
+  };
+  r->CreateContext = utils::SdkCrud(resourceSpaceUpsert);
+  r->UpdateContext = utils::SdkCrud(resourceSpaceUpsert);
+  r->ReadContext = utils::SdkCrud(resourceSpaceRead);
+  r->DeleteContext = utils::SdkCrud(resourceSpaceDelete);
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+}  // namespace pravine

@@ -1,0 +1,97 @@
+#include "internal/pravine/spaces/spaces.h"
+
+namespace spaces {
+
+namespace sch = framework::schema;
+namespace tft = tfplugin::tftypes;
+namespace types = framework::types;
+
+namespace {
+
+sch::Schema getSchema() {
+  return sch::Schema{
+      .Description = "Manages Pravine spaces",
+      .Attributes = {
+          {"id", sch::StringAttribute{.Description = "Generated ID for the spaces.", .Computed = true}},
+          {"spaces",
+           sch::ListNestedAttribute{
+               .Description = "The list of spaces.",
+               .Computed = true,
+               .NestedObject = sch::NestedAttributeObject{.Attributes = {
+                   {"id", sch::StringAttribute{.Description = "Internal identifier of the resource.", .Computed = true}},
+                   {"name", sch::StringAttribute{.Description = "The display name for the space.", .Required = true}},
+                   {"description", sch::StringAttribute{.Description = "The description for the space.", .Optional = true}},
+                   {"disabled_features", sch::ListAttribute{.Description = "The list of disabled features for the space.",
+                                                            .Optional = true, .ElementType = types::StringType}},
+                   {"initials", sch::StringAttribute{.Description = "The initials shown in the space avatar.", .Computed = true}},
+                   {"color", sch::StringAttribute{.Description = "The hexadecimal color code used in the space avatar.",
+                                                  .Computed = true}},
+                   {"image_url", sch::StringAttribute{.Description = "The data-URL encoded image to display in the space avatar.",
+                                                      .Optional = true}},
+               }}}},
+      },
+  };
+}
+
+}  // namespace
+
+void dataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+                          fw::datasource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_pravine_spaces";
+}
+
+void dataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&, fw::datasource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void dataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+                           fw::datasource::ConfigureResponse* resp) {
+  if (!req.ProviderData.has_value()) return;
+  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  if (d.HasError() || !client) return;
+  auto rest = client->GetPravineClient();
+  if (!rest.ok()) {
+    resp->Diagnostics.AddError("unable to get Pravine client", "pravine client not found");
+    return;
+  }
+  client_ = (*rest)->API->PravineSpaces;
+}
+
+void dataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  if (!client_) {
+    diags.AddError("unable to get Pravine client", "pravine client not found");
+    return;
+  }
+  auto list = client_->List();
+  if (!list.ok()) {
+    diags.AddError("unable to list spaces", list.error().message());
+    return;
+  }
+  const tft::Type& stateType = resp->State.Type.TerraformType();
+  const tft::Type elementType = stateType.AttributeTypes().at("spaces").ElementType();
+  const tft::Type featuresType = elementType.AttributeTypes().at("disabled_features");
+  std::vector<tft::Value> elements;
+  for (const auto& s : *list) {
+    tft::Value features = tft::Value::Null(featuresType);
+    if (s.HasDisabledFeatures) {
+      std::vector<tft::Value> items;
+      for (const auto& f : s.DisabledFeatures) items.push_back(tft::Value::String(f));
+      features = tft::Value::List(tft::Type::String(), std::move(items));
+    }
+    elements.push_back(tft::Value::Object(elementType, {{"id", tft::Value::String(s.ID)},
+                                                        {"name", tft::Value::String(s.Name)},
+                                                        {"description", tft::Value::String(s.Description)},
+                                                        {"disabled_features", features},
+                                                        {"initials", tft::Value::String(s.Initials)},
+                                                        {"color", tft::Value::String(s.Color)},
+                                                        {"image_url", tft::Value::String(s.ImageURL)}}));
+  }
+  resp->State.Raw = tft::Value::Object(stateType, {{"id", tft::Value::String("spaces")},
+                                                   {"spaces", tft::Value::List(elementType, std::move(elements))}});
+}
+
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<dataSource>(); }
+
+}  // namespace spaces
