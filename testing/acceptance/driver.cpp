@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -139,9 +140,10 @@ Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::v
 // The fake search engine in its own process.
 class FakeProcess {
  public:
-  FakeProcess(const std::string& exe, const fs::path& dir) {
-    fs::path port_file = dir / "fake.port";
-    fs::path log = dir / "fake.log";
+  // `name` names its port and log files in the case directory ("fake", "pravine").
+  FakeProcess(const std::string& exe, const fs::path& dir, const std::string& name = "fake") {
+    fs::path port_file = dir / (name + ".port");
+    fs::path log = dir / (name + ".log");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
@@ -216,11 +218,22 @@ class Case {
       FakeProcess server(fake, dir_);
       fake_ = &server;
       vars_ = {{"@FAKE_URL@", server.Url()}, {"@CLUSTER_UUID@", kClusterUuid}};
+      // A case that names the directive `pravine` also runs the fake Pravine.
+      std::unique_ptr<FakeProcess> pravine;
+      if (UsesPravine()) {
+        const char* exe = std::getenv("ACC_FAKE_PRAVINE");
+        if (!exe) Fail("ACC_FAKE_PRAVINE must be set (ctest sets it)");
+        pravine = std::make_unique<FakeProcess>(exe, dir_, "pravine");
+        pravine_ = pravine.get();
+        vars_["@PRAVINE_URL@"] = pravine->Url();
+      }
       Setup();
       Execute();
       fake_ = nullptr;
+      pravine_ = nullptr;
     } catch (const Failure& f) {
       fake_ = nullptr;
+      pravine_ = nullptr;
       std::cerr << "FAILED " << name_ << " at step \"" << step_ << "\": " << f.message << "\n"
                 << "(case directory kept: " << dir_.string() << ")\n";
       return 1;
@@ -250,7 +263,18 @@ class Case {
     WriteFile(dir_ / "tf" / "versions.tf",
               "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = \"0.11.14\" }\n"
               "  }\n}\n");
-    WriteFile(dir_ / "tf" / "provider.tf", Expand("provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"@FAKE_URL@\"]\n  }\n}\n"));
+    std::string provider = "provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"@FAKE_URL@\"]\n  }\n";
+    if (pravine_) {
+      provider += "  pravine {\n    endpoints = [\"@PRAVINE_URL@\"]\n    username  = \"elastic\"\n    password  = \"changeme\"\n  }\n";
+    }
+    WriteFile(dir_ / "tf" / "provider.tf", Expand(provider + "}\n"));
+  }
+
+  bool UsesPravine() const {
+    std::ifstream in(file_);
+    for (std::string l; std::getline(in, l);)
+      if (Trim(l) == "pravine") return true;
+    return false;
   }
 
   std::string Expand(std::string s) const {
@@ -376,10 +400,18 @@ class Case {
     return at;
   }
 
-  std::pair<int, std::string> Http(const std::string& method, const std::string& path, const std::string& body) {
-    httplib::Client cli("127.0.0.1", fake_->Port());
+  // To the fake search engine, or with `pravine` to the fake Pravine as its default user, with the
+  // header Pravine demands on changing requests.
+  std::pair<int, std::string> Http(const std::string& method, const std::string& path, const std::string& body,
+                                   bool pravine = false) {
+    if (pravine && !pravine_) Fail("pravine_http needs the directive pravine");
+    httplib::Client cli("127.0.0.1", pravine ? pravine_->Port() : fake_->Port());
     cli.set_read_timeout(30, 0);
     httplib::Headers headers;
+    if (pravine) {
+      cli.set_basic_auth("elastic", "changeme");
+      headers.emplace("pvn-xsrf", "true");
+    }
     auto send = [&]() -> httplib::Result {
       if (method == "GET") return cli.Get(path, headers);
       if (method == "DELETE") return body.empty() ? cli.Delete(path, headers) : cli.Delete(path, headers, body, "application/json");
@@ -388,7 +420,7 @@ class Case {
       Fail("unknown HTTP method " + method);
     };
     httplib::Result r = send();
-    if (!r) Fail(method + " " + path + ": no answer from the fake search engine");
+    if (!r) Fail(method + " " + path + ": no answer from the fake " + (pravine ? "Pravine" : "search engine"));
     return {r->status, r->body};
   }
 
@@ -459,18 +491,21 @@ class Case {
         if (want.is_discarded()) Fail("state: not JSON: " + a[2]);
         if (!v || *v != want)
           Fail(a[0] + " " + a[1] + " is " + (v ? v->dump() : "absent") + ", want " + want.dump() + "\n" + (*res)["values"].dump(2));
-      } else if (op == "http" || op == "http_status") {
-        // http METHOD PATH [BODY] (a 2xx answer) | http_status CODE METHOD PATH [BODY]
+      } else if (op == "pravine") {
+        // Read before the case starts (UsesPravine).
+      } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status") {
+        // http METHOD PATH [BODY] (a 2xx answer) | http_status CODE METHOD PATH [BODY]; pravine_ to the fake Pravine
         std::string rest = arg;
         int want = 0;
-        if (op == "http_status") {
+        const bool to_pravine = op.rfind("pravine_", 0) == 0;
+        if (op == "http_status" || op == "pravine_http_status") {
           auto a = Words(rest, 2);
           want = std::atoi(a[0].c_str());
           rest = a.size() > 1 ? a[1] : "";
         }
         auto a = Words(rest, 3);
         if (a.size() < 2) Fail(op + " needs METHOD PATH");
-        auto [status, body] = Http(a[0], a[1], a.size() > 2 ? a[2] : "");
+        auto [status, body] = Http(a[0], a[1], a.size() > 2 ? a[2] : "", to_pravine);
         last_output_ = body;
         bool ok = want ? status == want : status >= 200 && status < 300;
         if (!ok) Fail(a[0] + " " + a[1] + " answered " + std::to_string(status) + ": " + body);
@@ -505,6 +540,7 @@ class Case {
   fs::path dir_;
   fs::path mirror_;
   FakeProcess* fake_ = nullptr;
+  FakeProcess* pravine_ = nullptr;
   std::map<std::string, std::string> vars_;
   std::map<std::string, std::string> case_env_;
   std::vector<std::string> secrets_;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -11,14 +13,16 @@
 
 int main(int argc, char** argv) {
   fakepravine::Options opts;
+  std::string port_file;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
     if (a == "--username") opts.username = argv[i + 1];
     else if (a == "--password") opts.password = argv[i + 1];
     else if (a == "--api-key") opts.api_key = argv[i + 1];
     else if (a == "--version") opts.version = argv[i + 1];
+    else if (a == "--port-file") port_file = argv[i + 1];
     else {
-      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z]\n";
+      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--port-file F]\n";
       return 2;
     }
   }
@@ -31,6 +35,12 @@ int main(int argc, char** argv) {
   if (getppid() == 1) return 1;
   fakepravine::Server server(opts);
   std::cout << server.Url() << std::endl;
+  if (!port_file.empty()) {
+    // Written whole under another name first, so a reader never sees a partial number.
+    std::string tmp = port_file + ".tmp";
+    std::ofstream(tmp) << server.Port() << "\n";
+    std::rename(tmp.c_str(), port_file.c_str());
+  }
   int sig = 0;
   sigwait(&set, &sig);
   server.Stop();
