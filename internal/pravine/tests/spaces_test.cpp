@@ -36,7 +36,9 @@ class Spaces : public ::testing::TestWithParam<bool> {
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   void TearDown() override {
-    if (process) EXPECT_TRUE(process->Shutdown().ok());
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+    }
   }
   std::optional<json> Stored(const std::string& id) { return fake.Object(fakepravine::kSpace, "", id); }
   std::optional<fakepravine::Request> Last(const std::string& method) {
