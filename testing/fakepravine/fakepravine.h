@@ -9,8 +9,8 @@
 // - GET /api/status reports the configured version.
 // - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
-//   never answered), SLOs ("/api/observability/slos") and spaces ("/api/spaces/space", with the
-//   reserved default space); 404 bodies for missing objects, 400 for
+//   never answered), SLOs ("/api/observability/slos"), spaces ("/api/spaces/space", with the
+//   reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Fault injection (status, delay) and a record of every request.
 //
@@ -35,6 +35,8 @@ inline constexpr const char* kConnector = "connector";
 inline constexpr const char* kSlo = "slo";
 // Spaces are not space-scoped: kept under the space "" ("/api/spaces/space").
 inline constexpr const char* kSpace = "space";
+// Pravine security roles, by name, also under the space "" ("/api/security/role").
+inline constexpr const char* kRole = "pravine_role";
 
 struct Request {
   std::string method;

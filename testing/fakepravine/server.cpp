@@ -117,6 +117,8 @@ struct Server::Impl {
   Answer Connectors(const std::string& method, const std::string& space, const std::vector<std::string>& seg, const Json& body);
   Answer Slos(const std::string& method, const std::string& space, const std::vector<std::string>& seg, const Json& body);
   Answer Spaces(const std::string& method, const std::vector<std::string>& seg, const Json& body);
+  Answer Roles(const std::string& method, const std::vector<std::string>& seg, const std::string& query, const Json& body);
+  std::string query;  // of the request being routed
 };
 
 Answer Server::Impl::Route(const std::string& method, const std::string& space, const std::vector<std::string>& seg,
@@ -135,6 +137,7 @@ Answer Server::Impl::Route(const std::string& method, const std::string& space, 
     return Connectors(method, space, seg, body);
   if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "observability" && seg[2] == "slos") return Slos(method, space, seg, body);
   if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "spaces" && seg[2] == "space") return Spaces(method, seg, body);
+  if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "security" && seg[2] == "role") return Roles(method, seg, query, body);
   return {404, ErrorBody(404, "Not Found")};
 }
 
@@ -359,6 +362,45 @@ Answer Server::Impl::Spaces(const std::string& method, const std::vector<std::st
   return {404, ErrorBody(404, "Not Found")};
 }
 
+// Roles are global too (kept under the space ""); a saved role answers with its name and Pravine's
+// defaults for what the request left out.
+Answer Server::Impl::Roles(const std::string& method, const std::vector<std::string>& seg, const std::string& q, const Json& body) {
+  auto key = [](const std::string& name) { return std::make_tuple(std::string(kRole), std::string(), name); };
+  if (seg.size() == 3) {
+    if (method != "GET") return {404, ErrorBody(404, "Not Found")};
+    Json list = Json::array();
+    for (const auto& [k, v] : objects)
+      if (std::get<0>(k) == kRole) list.push_back(v);
+    return {200, list};
+  }
+  if (seg.size() != 4) return {404, ErrorBody(404, "Not Found")};
+  const std::string& name = seg[3];
+  auto it = objects.find(key(name));
+  if (method == "GET") return it == objects.end() ? Answer{404, ErrorBody(404, "Not Found")} : Answer{200, it->second};
+  if (method == "DELETE") {
+    if (it == objects.end()) return {404, ErrorBody(404, "Not Found")};
+    objects.erase(it);
+    return {204, nullptr};
+  }
+  if (method == "PUT") {
+    if (!body.is_object()) return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+    if (body.contains("name")) return {400, ErrorBody(400, "[request body.name]: definition for this key is missing")};
+    if (q.find("createOnly=true") != std::string::npos && it != objects.end())
+      return {409, ErrorBody(409, "Role already exists and cannot be created: " + name)};
+    Json doc = body;
+    doc["name"] = name;
+    if (!doc.contains("metadata")) doc["metadata"] = Json::object();
+    if (!doc.contains("transient_metadata")) doc["transient_metadata"] = {{"enabled", true}};
+    if (!doc.contains("ferrisk")) doc["ferrisk"] = Json::object();
+    for (const char* k : {"cluster", "indices", "run_as"})
+      if (!doc["ferrisk"].contains(k)) doc["ferrisk"][k] = Json::array();
+    if (!doc.contains("pravine")) doc["pravine"] = Json::array();
+    objects[key(name)] = doc;
+    return {204, nullptr};
+  }
+  return {404, ErrorBody(404, "Not Found")};
+}
+
 Server::Server() : Server(Options{}) {}
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
@@ -411,6 +453,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
         seg.erase(seg.begin(), seg.begin() + 2);
       }
       std::lock_guard<std::mutex> lock(impl->mu);
+      impl->query = rec.query;
       answer = impl->Route(req.method, space, seg, req.body);
     }
     res.status = answer.status;

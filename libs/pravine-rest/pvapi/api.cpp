@@ -34,7 +34,150 @@ common::Result<std::string> Text(const Json& j, const char* key) {
   return it->get<std::string>();
 }
 
+common::Result<std::vector<std::string>> Strings(const Json& j, const char* key) {
+  std::vector<std::string> out;
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return out;
+  if (!it->is_array()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" is not a list");
+  for (const auto& e : *it) {
+    if (!e.is_string()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" holds a non-string");
+    out.push_back(e.get<std::string>());
+  }
+  return out;
+}
+
+void PutStrings(Json& j, const char* key, const std::vector<std::string>& v) {
+  if (!v.empty()) j[key] = v;
+}
+
+Json IndiceJson(const PravineRoleFerriskIndice& i, bool remote) {
+  Json j = Json::object();
+  if (remote) PutStrings(j, "clusters", i.Clusters);
+  PutStrings(j, "names", i.Names);
+  PutStrings(j, "privileges", i.Privileges);
+  if (i.FieldSecurity.is_object() && !i.FieldSecurity.empty()) j["field_security"] = i.FieldSecurity;
+  if (!i.Query.is_null() && !(i.Query.is_string() && i.Query.get<std::string>().empty())) j["query"] = i.Query;
+  return j;
+}
+
+common::Result<std::vector<PravineRoleFerriskIndice>> Indices(const Json& j, const char* key) {
+  std::vector<PravineRoleFerriskIndice> out;
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return out;
+  if (!it->is_array()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" is not a list");
+  for (const auto& e : *it) {
+    if (!e.is_object()) return common::Error(std::string("cannot decode Pravine role: an entry of \"") + key + "\" is not an object");
+    PravineRoleFerriskIndice i;
+    for (auto [k, field] : {std::pair{"clusters", &i.Clusters}, std::pair{"names", &i.Names}, std::pair{"privileges", &i.Privileges}}) {
+      auto v = Strings(e, k);
+      if (!v.ok()) return v.error();
+      *field = *v;
+    }
+    if (auto f = e.find("field_security"); f != e.end() && !f->is_null()) {
+      if (!f->is_object()) return common::Error("cannot decode Pravine role: \"field_security\" is not an object");
+      i.FieldSecurity = *f;
+    }
+    if (auto q = e.find("query"); q != e.end()) i.Query = *q;
+    out.push_back(std::move(i));
+  }
+  return out;
+}
+
 }  // namespace
+
+Json PravineRole::ToJson() const {
+  Json j = Json::object();
+  if (!Name.empty()) j["name"] = Name;
+  if (Metadata.is_object() && !Metadata.empty()) j["metadata"] = Metadata;
+  if (TransientMetadataEnabled) {
+    j["transient_metadata"] = Json::object();
+    if (*TransientMetadataEnabled) j["transient_metadata"]["enabled"] = true;
+  }
+  if (Ferrisk) {
+    Json f = Json::object();
+    if (!Ferrisk->Indices.empty()) {
+      f["indices"] = Json::array();
+      for (const auto& i : Ferrisk->Indices) f["indices"].push_back(IndiceJson(i, false));
+    }
+    if (!Ferrisk->RemoteIndices.empty()) {
+      f["remote_indices"] = Json::array();
+      for (const auto& i : Ferrisk->RemoteIndices) f["remote_indices"].push_back(IndiceJson(i, true));
+    }
+    PutStrings(f, "cluster", Ferrisk->Cluster);
+    PutStrings(f, "run_as", Ferrisk->RunAs);
+    j["ferrisk"] = f;
+  }
+  if (!Pravine.empty()) {
+    j["pravine"] = Json::array();
+    for (const auto& p : Pravine) {
+      Json e = Json::object();
+      PutStrings(e, "base", p.Base);
+      if (!p.Feature.empty()) e["feature"] = p.Feature;
+      PutStrings(e, "spaces", p.Spaces);
+      j["pravine"].push_back(e);
+    }
+  }
+  return j;
+}
+
+common::Result<PravineRole> PravineRole::FromJson(const Json& j) {
+  if (!j.is_object()) return common::Error("cannot decode Pravine role: expected a JSON object");
+  PravineRole r;
+  if (auto n = j.find("name"); n != j.end() && !n->is_null()) {
+    if (!n->is_string()) return common::Error("cannot decode Pravine role: \"name\" is not a string");
+    r.Name = n->get<std::string>();
+  }
+  if (auto m = j.find("metadata"); m != j.end() && !m->is_null()) {
+    if (!m->is_object()) return common::Error("cannot decode Pravine role: \"metadata\" is not an object");
+    r.Metadata = *m;
+  }
+  if (auto t = j.find("transient_metadata"); t != j.end() && t->is_object()) {
+    auto e = t->find("enabled");
+    r.TransientMetadataEnabled = e != t->end() && e->is_boolean() && e->get<bool>();
+  }
+  if (auto f = j.find("ferrisk"); f != j.end() && !f->is_null()) {
+    if (!f->is_object()) return common::Error("cannot decode Pravine role: \"ferrisk\" is not an object");
+    PravineRoleFerrisk fk;
+    auto idx = Indices(*f, "indices");
+    if (!idx.ok()) return idx.error();
+    fk.Indices = *idx;
+    auto remote = Indices(*f, "remote_indices");
+    if (!remote.ok()) return remote.error();
+    fk.RemoteIndices = *remote;
+    auto cluster = Strings(*f, "cluster");
+    if (!cluster.ok()) return cluster.error();
+    fk.Cluster = *cluster;
+    auto run_as = Strings(*f, "run_as");
+    if (!run_as.ok()) return run_as.error();
+    fk.RunAs = *run_as;
+    r.Ferrisk = std::move(fk);
+  }
+  if (auto p = j.find("pravine"); p != j.end() && !p->is_null()) {
+    if (!p->is_array()) return common::Error("cannot decode Pravine role: \"pravine\" is not a list");
+    for (const auto& e : *p) {
+      if (!e.is_object()) return common::Error("cannot decode Pravine role: an entry of \"pravine\" is not an object");
+      PravineRolePravine pv;
+      auto base = Strings(e, "base");
+      if (!base.ok()) return base.error();
+      pv.Base = *base;
+      auto spaces = Strings(e, "spaces");
+      if (!spaces.ok()) return spaces.error();
+      pv.Spaces = *spaces;
+      if (auto f = e.find("feature"); f != e.end() && !f->is_null()) {
+        if (!f->is_object()) return common::Error("cannot decode Pravine role: \"feature\" is not an object");
+        for (const auto& [k, v] : f->items()) {
+          auto privs = Strings(Json{{"f", v}}, "f");
+          if (!privs.ok()) return privs.error();
+          pv.Feature[k] = *privs;
+        }
+      }
+      r.Pravine.push_back(std::move(pv));
+    }
+  }
+  return r;
+}
+
+std::string PravineRole::String() const { return ToJson().dump(); }
 
 common::Error APIError::ToError() const {
   common::Error e(Message);
@@ -194,6 +337,52 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     return common::Status::Ok();
   };
   api->PravineSpaces = spaces;
+
+  auto roles = std::make_shared<PravineRoleAPI>();
+  const std::string kRoles = "/api/security/role";
+  roles->Get = [client, kRoles](const std::string& name) -> common::Result<std::optional<PravineRole>> {
+    if (name.empty()) return Refused("You must provide pravine role name");
+    auto resp = client->Do("GET", kRoles + "/" + EscapePathValue(name));
+    if (resp.ok() && resp->status_code == 404) return std::optional<PravineRole>();
+    resp = Checked(std::move(resp));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    auto r = PravineRole::FromJson(*j);
+    if (!r.ok()) return r.error();
+    return std::optional<PravineRole>(std::move(*r));
+  };
+  roles->List = [client, kRoles]() -> common::Result<PravineRoles> {
+    auto resp = Checked(client->Do("GET", kRoles));
+    if (!resp.ok()) return resp.error();
+    auto j = Decode(resp->body);
+    if (!j.ok()) return j.error();
+    PravineRoles out;
+    if (j->is_null()) return out;
+    if (!j->is_array()) return common::Error("cannot decode Pravine roles: expected a JSON array");
+    for (const auto& e : *j) {
+      auto r = PravineRole::FromJson(e);
+      if (!r.ok()) return r.error();
+      out.push_back(std::move(*r));
+    }
+    return out;
+  };
+  roles->CreateOrUpdate = [client, kRoles, get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
+    if (!role) return Refused("You must provide pravine role object");
+    const std::string name = role->Name;
+    role->Name.clear();  // the name goes in the path only
+    auto resp = Checked(client->Do("PUT", kRoles + "/" + EscapePathValue(name), role->CreateOnly ? "createOnly=true" : "",
+                                   role->ToJson().dump()));
+    if (!resp.ok()) return resp.error();
+    return get(name);
+  };
+  roles->Delete = [client, kRoles](const std::string& name) -> common::Status {
+    if (name.empty()) return Refused("You must provide pravine role name");
+    auto resp = Checked(client->Do("DELETE", kRoles + "/" + EscapePathValue(name)));
+    if (!resp.ok()) return resp.error();
+    return common::Status::Ok();
+  };
+  api->PravineRoles = roles;
 
   auto status = std::make_shared<PravineStatusAPI>();
   status->Get = [client]() -> common::Result<std::optional<PravineStatus>> {

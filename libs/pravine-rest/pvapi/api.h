@@ -3,6 +3,7 @@
 // Every call runs on one shared RestClient (base address, credentials, "pvn-xsrf" and the JSON
 // headers), sends exactly one request and never retries.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,42 @@ struct PravineSpace {
 };
 using PravineSpaces = std::vector<PravineSpace>;
 
+struct PravineRoleFerriskIndice {
+  std::vector<std::string> Clusters;  // remote indices only
+  std::vector<std::string> Names;
+  std::vector<std::string> Privileges;
+  Json FieldSecurity;  // object or null
+  Json Query;          // any JSON value or null
+  bool operator==(const PravineRoleFerriskIndice&) const = default;
+};
+struct PravineRoleFerrisk {
+  std::vector<PravineRoleFerriskIndice> Indices;
+  std::vector<PravineRoleFerriskIndice> RemoteIndices;
+  std::vector<std::string> Cluster;
+  std::vector<std::string> RunAs;
+  bool operator==(const PravineRoleFerrisk&) const = default;
+};
+struct PravineRolePravine {
+  std::vector<std::string> Base;
+  std::map<std::string, std::vector<std::string>> Feature;
+  std::vector<std::string> Spaces;
+  bool operator==(const PravineRolePravine&) const = default;
+};
+struct PravineRole {
+  std::string Name;
+  Json Metadata;  // object or null
+  std::optional<bool> TransientMetadataEnabled;  // absent: no "transient_metadata"
+  std::optional<PravineRoleFerrisk> Ferrisk;
+  std::vector<PravineRolePravine> Pravine;
+  bool CreateOnly = false;  // never written; only CreateOrUpdate reads it
+
+  Json ToJson() const;  // every empty member left out
+  static common::Result<PravineRole> FromJson(const Json& j);
+  std::string String() const;
+  bool operator==(const PravineRole&) const = default;
+};
+using PravineRoles = std::vector<PravineRole>;
+
 // Pravine's status document; the provider reads only "version"."number".
 using PravineStatus = Json;
 
@@ -91,12 +128,21 @@ struct PravineSpacesAPI {
   std::function<common::Status(const std::string& id)> Delete;
 };
 
+struct PravineRoleAPI {
+  std::function<common::Result<std::optional<PravineRole>>(const std::string& name)> Get;  // 404: none
+  std::function<common::Result<PravineRoles>()> List;
+  // Saves the role, then reads it back (404 on the read: none). Clears the caller's `Name`.
+  std::function<common::Result<std::optional<PravineRole>>(PravineRole* role)> CreateOrUpdate;
+  std::function<common::Status(const std::string& name)> Delete;
+};
+
 struct PravineStatusAPI {
   std::function<common::Result<std::optional<PravineStatus>>()> Get;  // 404: none
 };
 
 struct API {
   std::shared_ptr<PravineSpacesAPI> PravineSpaces;
+  std::shared_ptr<PravineRoleAPI> PravineRoles;
   std::shared_ptr<PravineStatusAPI> PravineStatus;
 };
 

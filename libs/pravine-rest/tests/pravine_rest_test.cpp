@@ -181,3 +181,65 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PravineRest, RoleCalls) {
+  auto& roles = *client->API->PravineRoles;
+  pvapi::PravineRole role;
+  role.Name = "reader";
+  role.Ferrisk = pvapi::PravineRoleFerrisk{};
+  role.Ferrisk->Cluster = {"monitor"};
+  role.Ferrisk->Indices = {{{}, {"logs-*"}, {"read"}, nullptr, R"({"match_all":{}})"}};
+  role.Pravine = {{{}, {{"discover", {"read"}}}, {"default"}}};
+  role.CreateOnly = true;
+  auto saved = roles.CreateOrUpdate(&role);
+  ASSERT_TRUE(saved.ok()) << saved.error().message();
+  EXPECT_EQ(role.Name, "");  // the caller's record loses its name
+  auto puts = fake.Requests();
+  ASSERT_GE(puts.size(), 2u);
+  const auto& put = puts[puts.size() - 2];
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.path, "/api/security/role/reader");
+  EXPECT_EQ(put.query, "createOnly=true");
+  EXPECT_EQ(nlohmann::json::parse(put.body),
+            nlohmann::json::parse(R"({"ferrisk":{"indices":[{"names":["logs-*"],"privileges":["read"],"query":"{\"match_all\":{}}"}],
+                                   "cluster":["monitor"]},"pravine":[{"feature":{"discover":["read"]},"spaces":["default"]}]})"));
+  ASSERT_TRUE(saved->has_value());
+  EXPECT_EQ((*saved)->Name, "reader");
+  EXPECT_EQ((*saved)->TransientMetadataEnabled, true);
+  EXPECT_EQ((*saved)->Ferrisk->Indices.at(0).Names, std::vector<std::string>{"logs-*"});
+  EXPECT_EQ((*saved)->Pravine.at(0).Feature.at("discover"), std::vector<std::string>{"read"});
+
+  // Without CreateOnly: no query at all; with it, an existing role is refused.
+  role.Name = "reader";
+  role.CreateOnly = false;
+  ASSERT_TRUE(roles.CreateOrUpdate(&role).ok());
+  EXPECT_EQ(fake.Requests()[fake.Requests().size() - 2].query, "");
+  role.Name = "reader";
+  role.CreateOnly = true;
+  auto again = roles.CreateOrUpdate(&role);
+  ASSERT_FALSE(again.ok());
+  EXPECT_EQ(pvapi::AsAPIError(again.error())->Code, 409);
+
+  // A save whose read-back finds nothing is no role and no error.
+  fake.AddFault({"GET", "/api/security/role/ghost", 1, {}, 404, ""});
+  pvapi::PravineRole ghost;
+  ghost.Name = "ghost";
+  auto none = roles.CreateOrUpdate(&ghost);
+  ASSERT_TRUE(none.ok());
+  EXPECT_FALSE(none->has_value());
+
+  auto list = roles.List();
+  ASSERT_TRUE(list.ok());
+  EXPECT_EQ(list->size(), 2u);
+  ASSERT_TRUE(roles.Delete("reader").ok());
+  auto gone = roles.Get("reader");
+  ASSERT_TRUE(gone.ok());
+  EXPECT_FALSE(gone->has_value());
+  EXPECT_EQ(roles.Delete("reader").error().message(), "404 Not Found");
+  EXPECT_EQ(roles.Get("").error().message(), "You must provide pravine role name");
+  EXPECT_EQ(roles.CreateOrUpdate(nullptr).error().message(), "You must provide pravine role object");
+}
+
+}  // namespace
