@@ -404,11 +404,11 @@ common::Status Unmarshal(std::string_view text, T& out) {
 }  // namespace models
 
 // Declares the field table of a record; place after the record's definition, inside namespace models.
-#define MODELS_RECORD(T)                          \
-  template <>                                     \
-  struct JsonRecord<T> {                          \
-    static constexpr std::string_view kName = #T; \
-    static const FieldList<T>& Fields();          \
+#define MODELS_RECORD(T)                                         \
+  template <>                                                    \
+  struct JsonRecord<T> {                                         \
+    [[maybe_unused]] static constexpr std::string_view kName = #T; \
+    static const FieldList<T>& Fields();                         \
   }
 
 // Defines the field table (in a .cpp file, inside namespace models), using MODELS_FIELD and MODELS_EMBED.

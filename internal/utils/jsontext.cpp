@@ -98,8 +98,6 @@ void ToDoubles(json& v) {
   }
 }
 
-const char kHex[] = "0123456789abcdef";
-
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {

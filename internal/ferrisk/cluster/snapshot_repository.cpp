@@ -303,7 +303,10 @@ const std::vector<std::string>& SnapshotRepositoryTypes() {
 common::Result<sch::List> flattenRepoSettings(const models::SnapshotRepository& repo, const sch::SchemaMap& block) {
   sch::Map out;
   if (repo.Settings.is_object()) {
-    for (const auto& [key, v] : repo.Settings.items()) {
+    for (const auto& item : repo.Settings.items()) {
+      // Named references, not a structured binding: the lambda below captures them.
+      const std::string& key = item.key();
+      const auto& v = item.value();
       auto s = block.find(key);
       if (s == block.end() || utils::IsEmpty(v)) continue;
       auto fail = [&] {

@@ -171,6 +171,9 @@ void Write(Level level, std::string_view module, std::string_view msg, const Fie
   Emit(line);
 }
 
+Logger::Logger(std::string module) : module_(std::move(module)) {}
+Logger::Logger(std::string module, Fields fields) : module_(std::move(module)), fields_(std::move(fields)) {}
+
 Logger Logger::With(Fields more) const {
   Logger l = *this;
   for (auto& f : more) l.fields_.push_back(std::move(f));

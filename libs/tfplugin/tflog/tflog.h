@@ -74,7 +74,9 @@ inline void Error(const common::Context&, std::string_view msg, const Fields& fi
 class Logger {
  public:
   Logger() = default;
-  explicit Logger(std::string module, Fields fields = {}) : module_(std::move(module)), fields_(std::move(fields)) {}
+  // Out of line: a defaulted Fields argument would need the complete JSON type here.
+  explicit Logger(std::string module);
+  Logger(std::string module, Fields fields);
 
   // A copy with more fixed fields (a later key with the same name wins in readers).
   Logger With(Fields more) const;
