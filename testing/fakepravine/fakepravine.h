@@ -14,6 +14,8 @@
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Fault injection (status, delay) and a record of every request.
 //
+// The routes live in one file per group of objects (routes.h).
+//
 // Error bodies: {"statusCode":N,"error":"<reason phrase>","message":"..."}.
 #include <chrono>
 #include <map>

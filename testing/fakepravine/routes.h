@@ -1,0 +1,52 @@
+#pragma once
+// The pieces the fake's route groups share. Each group of objects has its own source file with one
+// function that answers the requests on its paths (and std::nullopt for any other path); routes.cpp
+// lists the groups once. A group runs under the server's lock.
+#include <httplib.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "testing/fakepravine/fakepravine.h"
+
+namespace fakepravine {
+
+struct Answer {
+  int status = 200;
+  Json body;             // null: no JSON body
+  std::string raw = {};  // sent as it is when not empty (content_type, default plain text)
+  std::string content_type = {};
+};
+
+// Pravine's error body: {"statusCode":N,"error":"<reason phrase>","message":"..."}.
+Json ErrorBody(int status, const std::string& message);
+Answer NotFound();
+// The time now as Pravine writes it ("2026-01-02T03:04:05.000Z").
+std::string Now();
+
+// What the fake keeps between requests.
+struct State {
+  Options opts;
+  std::map<std::tuple<std::string, std::string, std::string>, Json> objects;  // kind, space, id
+  int next_id = 1;
+
+  std::string NewId() { return "fake-" + std::to_string(next_id++); }
+};
+
+// The request being routed.
+struct Call {
+  const std::string& method;
+  const std::string& space;             // "default" when the path has no "/s/<space>" prefix
+  const std::vector<std::string>& seg;  // the decoded path segments after the space prefix
+  const std::string& query;             // as sent, without "?"
+  const Json& body;                     // the parsed JSON body; null when empty or multipart
+  const httplib::Request& http;         // headers, the raw body and multipart parts
+};
+
+using RouteGroup = std::optional<Answer> (*)(State&, const Call&);
+const std::vector<RouteGroup>& RouteGroups();
+
+}  // namespace fakepravine
