@@ -5,6 +5,8 @@
 //
 //   cli_bench [--counts 200,1000] [--terraform PATH] [--binary PATH] [--fake PATH] [--keep]
 //
+// --keep leaves the objects and the working directory in place (no destroy) for a closer look.
+//
 // Terraform starts the provider from a filesystem mirror; the mirror holds this program, which, when
 // Terraform starts it, runs the real provider as its child and appends the child's rusage to a file
 // (one line per provider process: user seconds, system seconds, max RSS in KiB).
@@ -262,8 +264,12 @@ int main(int argc, char** argv) {
     bench.Run("data", {"apply", "-auto-approve"});
     auto data = bench.Run("data", {"plan", "-refresh=false"});
     std::printf("%6d  %-22s %9.2f %12s %10s %9s\n", count, "terraform_data plan", data.wall, "-", "-", "-");
+    if (keep) {
+      std::printf("kept, with its state: %s\n", (dir / "run").c_str());
+      continue;
+    }
     report("destroy", bench.Run("orvalis", {"destroy", "-auto-approve", "-parallelism=10"}));
-    if (!keep) fs::remove_all(dir);
+    fs::remove_all(dir);
   }
   return 0;
 }

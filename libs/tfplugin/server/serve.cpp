@@ -141,23 +141,27 @@ class Runtime {
   // A unary call whose ctx is cancelled when the gRPC call is.
   uint64_t WatchCall(grpc::ServerContext* sc, std::function<void()> cancel) {
     uint64_t id;
+    bool first;
     {
       std::lock_guard<std::mutex> l(watch_mu_);
       ++active_;
       id = next_call_++;
+      first = calls_.empty();
       calls_.emplace(id, Watched{sc, std::move(cancel)});
       if (!watcher_.joinable()) watcher_ = std::thread([this] { WatchLoop(); });
     }
-    watch_cv_.notify_all();
+    // The watcher sleeps only while no call runs; waking it per call would cost every call a thread switch.
+    if (first) watcher_cv_.notify_one();
     return id;
   }
   void UnwatchCall(uint64_t id) {
+    bool idle;
     {
       std::lock_guard<std::mutex> l(watch_mu_);
       calls_.erase(id);
-      --active_;
+      idle = --active_ == 0;
     }
-    watch_cv_.notify_all();
+    if (idle) watch_cv_.notify_all();
   }
   // Waits until no provider call runs any more, at most `max`.
   bool WaitIdle(std::chrono::milliseconds max) {
@@ -169,7 +173,7 @@ class Runtime {
       std::lock_guard<std::mutex> l(watch_mu_);
       watch_stop_ = true;
     }
-    watch_cv_.notify_all();
+    watcher_cv_.notify_all();
     if (watcher_.joinable()) watcher_.join();
   }
 
@@ -184,7 +188,7 @@ class Runtime {
     std::unique_lock<std::mutex> l(watch_mu_);
     while (!watch_stop_) {
       if (calls_.empty()) {
-        watch_cv_.wait(l, [&] { return watch_stop_ || !calls_.empty(); });
+        watcher_cv_.wait(l, [&] { return watch_stop_ || !calls_.empty(); });
         continue;
       }
       std::vector<std::function<void()>> fire;
@@ -199,7 +203,7 @@ class Runtime {
       l.unlock();
       for (auto& f : fire) f();
       l.lock();
-      watch_cv_.wait_for(l, std::chrono::milliseconds(50));
+      watcher_cv_.wait_for(l, std::chrono::milliseconds(50), [&] { return watch_stop_; });
     }
   }
 
@@ -211,7 +215,8 @@ class Runtime {
   std::set<grpc::ServerContext*> streams_;
 
   std::mutex watch_mu_;
-  std::condition_variable watch_cv_;
+  std::condition_variable watch_cv_;    // WaitIdle: the last call ended
+  std::condition_variable watcher_cv_;  // the watcher: the first call started, or stop
   std::map<uint64_t, Watched> calls_;
   uint64_t next_call_ = 1;
   int active_ = 0;
@@ -402,6 +407,9 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
+  // A polling thread beyond the maximum exits after its call, and the next call then starts a new one:
+  // with Terraform's ten calls at a time the default of two cost a thread per call.
+  builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MAX_POLLERS, 16);
   builder.RegisterService(&b.services->provider);
   builder.RegisterService(&b.services->health);
   builder.RegisterService(&b.services->controller);
