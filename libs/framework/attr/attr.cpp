@@ -71,12 +71,25 @@ std::optional<std::string> PrimitiveTypeImpl::CheckValue(const tftypes::Value& v
   return std::nullopt;
 }
 
-tftypes::Type CollectionTypeImpl::TerraformType() const {
-  auto e = element_.TerraformType();
-  if (kind_ == TypeKind::List) return tftypes::Type::List(e);
-  if (kind_ == TypeKind::Set) return tftypes::Type::Set(e);
+namespace {
+
+tftypes::Type CollectionTerraformType(TypeKind kind, const Type& element) {
+  auto e = element.TerraformType();
+  if (kind == TypeKind::List) return tftypes::Type::List(e);
+  if (kind == TypeKind::Set) return tftypes::Type::Set(e);
   return tftypes::Type::Map(e);
 }
+
+tftypes::Type ObjectTerraformType(const std::map<std::string, Type>& attrs) {
+  std::map<std::string, tftypes::Type> m;
+  for (const auto& [k, t] : attrs) m.emplace(k, t.TerraformType());
+  return tftypes::Type::Object(std::move(m));
+}
+
+}  // namespace
+
+CollectionTypeImpl::CollectionTypeImpl(TypeKind kind, Type element)
+    : kind_(kind), element_(std::move(element)), terraform_(CollectionTerraformType(kind_, element_)) {}
 
 std::string CollectionTypeImpl::String() const {
   const char* k = kind_ == TypeKind::List ? "types.ListType[" : kind_ == TypeKind::Set ? "types.SetType[" : "types.MapType[";
@@ -89,11 +102,8 @@ bool CollectionTypeImpl::Equal(const TypeImpl& other) const {
   return e && element_.Equal(*e);
 }
 
-tftypes::Type ObjectTypeImpl::TerraformType() const {
-  std::map<std::string, tftypes::Type> m;
-  for (const auto& [k, t] : attrs_) m.emplace(k, t.TerraformType());
-  return tftypes::Type::Object(std::move(m));
-}
+ObjectTypeImpl::ObjectTypeImpl(std::map<std::string, Type> attrs)
+    : attrs_(std::move(attrs)), terraform_(ObjectTerraformType(attrs_)) {}
 
 std::string ObjectTypeImpl::String() const {
   std::string s = "types.ObjectType[";

@@ -96,11 +96,13 @@ class StringTypeImpl : public PrimitiveTypeImpl {
   StringTypeImpl() : PrimitiveTypeImpl(TypeKind::String) {}
 };
 
+// Composite types build their Terraform type once: every request decodes and checks values against
+// it, and values decoded with the same type share it (equal at a pointer comparison).
 class CollectionTypeImpl : public TypeImpl {
  public:
-  CollectionTypeImpl(TypeKind kind, Type element) : kind_(kind), element_(std::move(element)) {}
+  CollectionTypeImpl(TypeKind kind, Type element);
   TypeKind Kind() const override { return kind_; }
-  tftypes::Type TerraformType() const override;
+  tftypes::Type TerraformType() const override { return terraform_; }
   std::string String() const override;
   bool Equal(const TypeImpl& other) const override;
   const Type* ElementType() const override { return &element_; }
@@ -108,19 +110,21 @@ class CollectionTypeImpl : public TypeImpl {
  private:
   TypeKind kind_;
   Type element_;
+  tftypes::Type terraform_;
 };
 
 class ObjectTypeImpl : public TypeImpl {
  public:
-  explicit ObjectTypeImpl(std::map<std::string, Type> attrs) : attrs_(std::move(attrs)) {}
+  explicit ObjectTypeImpl(std::map<std::string, Type> attrs);
   TypeKind Kind() const override { return TypeKind::Object; }
-  tftypes::Type TerraformType() const override;
+  tftypes::Type TerraformType() const override { return terraform_; }
   std::string String() const override;
   bool Equal(const TypeImpl& other) const override;
   const std::map<std::string, Type>* AttributeTypes() const override { return &attrs_; }
 
  private:
   std::map<std::string, Type> attrs_;
+  tftypes::Type terraform_;
 };
 
 // Built-in types.
