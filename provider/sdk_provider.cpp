@@ -67,6 +67,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_watch", watcher::ResourceWatch()},
       {"orvalis_ferrisk_pipewick_pipeline", pipewick::ResourcePipewickPipeline()},
       {"orvalis_pravine_space", pravine::ResourceSpace()},
+      {"orvalis_pravine_alerting_rule", pravine::ResourceAlertingRule()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;
