@@ -1,12 +1,8 @@
 // The action connector resource and data source through the provider in this process against the
 // fake Pravine: every connector type planning no change after its create, secrets kept out of the
 // state, import, drift and the data source's matches.
-#include <gtest/gtest.h>
-
-#include "internal/ferrisk/tests/harness.h"
 #include "internal/pravine/pravine.h"
-#include "provider/provider.h"
-#include "testing/fakepravine/fakepravine.h"
+#include "internal/pravine/tests/fixture.h"
 
 namespace {
 
@@ -16,35 +12,13 @@ using tfharness::Terraform;
 
 constexpr const char* kConnector = "orvalis_pravine_action_connector";
 
-class ActionConnector : public ::testing::Test {
+class ActionConnector : public pravinetest::ProviderWithFake {
  protected:
-  void SetUp() override {
-    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-    ASSERT_TRUE(factory.ok()) << factory.error().message();
-    tf = std::make_unique<Terraform>((*factory)());
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
   std::optional<json> Stored(const std::string& space, const std::string& id) {
     return fake.Object(fakepravine::kConnector, space, id);
   }
-  json LastBody(const std::string& method) {
-    auto reqs = fake.Requests();
-    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-      if (it->method == method && !it->body.empty()) return json::parse(it->body);
-    return nullptr;
-  }
-  static std::string FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return x.summary;
-    return "";
-  }
+  static std::string Error(const tfharness::Diags& d) { return FirstError(d).first; }
   static std::string ConnectorId(const Instance& c) { return Terraform::Attr(c.state, "connector_id"); }
-
-  fakepravine::Server fake;
-  std::unique_ptr<Terraform> tf;
 };
 
 // Each type with a configuration that leaves out what its server fills in, written with white space
@@ -202,26 +176,26 @@ TEST_F(ActionConnector, ImportAndErrors) {
               {"config", R"({"index":"logs","refresh":true})"}};
   EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
   Instance bad{kConnector, {}, ""};
-  EXPECT_EQ(FirstError(tf->Import(kConnector, "existing", &bad)), "Wrong resource ID.");
+  EXPECT_EQ(Error(tf->Import(kConnector, "existing", &bad)), "Wrong resource ID.");
 
   // Refusals of the server end the create with "<error>: <message>"; nothing is kept.
   Instance fresh{kConnector, {}, ""};
   json mail = {{"name", "m"}, {"connector_type_id", ".email"}};
   fake.AddFault({"POST", "/api/actions/connector", 1, {}, 400, R"({"error":"Bad Request","message":"error validating"})"});
-  EXPECT_EQ(FirstError(tf->Apply(fresh, &mail)), "Bad Request: error validating");
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)), "Bad Request: error validating");
   EXPECT_TRUE(fresh.state.IsNull());
   // Configuration text that does not fit the type's record is refused before anything is sent.
   mail["config"] = R"({"port":"not a number"})";
   fake.ClearRequests();
-  EXPECT_EQ(FirstError(tf->Apply(fresh, &mail)).rfind("failed to unmarshal [config] attribute: ", 0), 0u);
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)).rfind("failed to unmarshal [config] attribute: ", 0), 0u);
   EXPECT_EQ(LastBody("POST"), nullptr);
   mail.erase("config");
   mail["connector_type_id"] = ".Email";
-  EXPECT_EQ(FirstError(tf->Apply(fresh, &mail)), "unknown connector type [.Email]");
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)), "unknown connector type [.Email]");
 
   // A failed delete keeps the state.
   fake.AddFault({"DELETE", "/api/actions/connector/existing", 1, {}, 409, ""});
-  EXPECT_EQ(FirstError(tf->Apply(conn, nullptr)), "failed to delete connector: got status [409] [409 Conflict]");
+  EXPECT_EQ(Error(tf->Apply(conn, nullptr)), "failed to delete connector: got status [409] [409 Conflict]");
   EXPECT_FALSE(conn.state.IsNull());
   ASSERT_FALSE(tfharness::HasError(tf->Apply(conn, nullptr)));
   EXPECT_FALSE(Stored("team-a", "existing"));
@@ -252,7 +226,7 @@ TEST_F(ActionConnector, DataSourceFindsOneByNameAndType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cfg.dump());
     auto [state, d] = tf->ReadData(kConnector, c.cfg);
-    EXPECT_EQ(FirstError(d), c.error);
+    EXPECT_EQ(Error(d), c.error);
     if (!c.error.empty()) continue;
     EXPECT_EQ(Terraform::Attr(state, "id"), "default/" + c.id);
     EXPECT_EQ(Terraform::Attr(state, "connector_id"), c.id);

@@ -1,10 +1,6 @@
 // The alerting rule resource through the provider in this process against the fake Pravine: the
 // version gates, the validators, the enabled state, identifiers holding "/", drift and import.
-#include <gtest/gtest.h>
-
-#include "internal/ferrisk/tests/harness.h"
-#include "provider/provider.h"
-#include "testing/fakepravine/fakepravine.h"
+#include "internal/pravine/tests/fixture.h"
 
 namespace {
 
@@ -14,35 +10,14 @@ using tfharness::Terraform;
 
 constexpr const char* kRule = "orvalis_pravine_alerting_rule";
 
-class AlertingRule : public ::testing::Test {
+class AlertingRule : public pravinetest::ProviderWithFake {
  protected:
-  void SetUp() override {
-    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-    ASSERT_TRUE(factory.ok()) << factory.error().message();
-    tf = std::make_unique<Terraform>((*factory)());
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
   static json Minimal() {
     return {{"name", "cpu"}, {"consumer", "alerts"}, {"rule_type_id", ".index-threshold"}, {"interval", "1m"},
             {"notify_when", "onActiveAlert"}, {"params", R"({"threshold":[10],"aggType":"avg"})"}};
   }
   std::optional<json> Stored(const std::string& space, const std::string& id) {
     return fake.Object(fakepravine::kRule, space, id);
-  }
-  json LastBody(const std::string& method) {
-    auto reqs = fake.Requests();
-    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-      if (it->method == method && !it->body.empty()) return json::parse(it->body);
-    return nullptr;
-  }
-  std::string LastPath(const std::string& method) {
-    auto reqs = fake.Requests();
-    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-      if (it->method == method) return it->path;
-    return "";
   }
   int Count(const std::string& method, const std::string& suffix) {
     int n = 0;
@@ -52,14 +27,6 @@ class AlertingRule : public ::testing::Test {
         ++n;
     return n;
   }
-  static std::pair<std::string, std::string> FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return {x.summary, x.detail};
-    return {"", ""};
-  }
-
-  fakepravine::Server fake;
-  std::unique_ptr<Terraform> tf;
 };
 
 TEST_F(AlertingRule, LifecycleInTheDefaultSpace) {
@@ -70,7 +37,7 @@ TEST_F(AlertingRule, LifecycleInTheDefaultSpace) {
   // The server chose the identifier; the rule lives in "default", which stands in the path too.
   const std::string rule_id = Terraform::Attr(r.state, "rule_id");
   EXPECT_EQ(Terraform::Attr(r.state, "id"), "default/" + rule_id);
-  EXPECT_EQ(LastPath("POST"), "/s/default/api/alerting/rule/");
+  EXPECT_EQ(Last("POST")->path, "/s/default/api/alerting/rule/");
   json sent = LastBody("POST");
   EXPECT_EQ(sent["enabled"], false);  // not configured: disabled
   EXPECT_EQ(sent["actions"], json::array());
