@@ -225,6 +225,7 @@ Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, const sc
   if (diags.HasError()) return diags;
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
+  if (!version) return utils::Errorf("unable to determine the server version");
   auto [rule, rd] = getAlertingRuleFromResourceData(d, *version);
   if (rd.HasError()) return rd;
   auto [saved, sd] = call(ctx, HolderAlertingSource(*api), rule);

@@ -23,7 +23,7 @@ class ActionConnector : public pravinetest::ProviderWithFake {
 
 // Each type with a configuration that leaves out what its server fills in, written with white space
 // as a heredoc would be: the next plan shows no change.
-TEST_F(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
+TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
   struct Case {
     const char* type;
     json config;  // null: not configured
@@ -73,7 +73,7 @@ TEST_F(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
   }
 }
 
-TEST_F(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
+TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
   Instance conn{kConnector, {}, ""};
   json cfg = {{"name", "mail"}, {"connector_type_id", ".email"}, {"config", R"({"from":"a@example.com","host":"smtp"})"}};
   auto d = tf->Apply(conn, &cfg);
@@ -122,7 +122,7 @@ TEST_F(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
   EXPECT_TRUE(conn.state.IsNull());
 }
 
-TEST_F(ActionConnector, SecretsStayOutOfTheState) {
+TEST_P(ActionConnector, SecretsStayOutOfTheState) {
   Instance conn{kConnector, {}, ""};
   json cfg = {{"name", "hook"}, {"connector_type_id", ".webhook"}, {"space_id", "ops"},
               {"config", R"({"url":"https://hook"})"}, {"secrets", R"({"user":"u","password":"first-secret"})"}};
@@ -162,7 +162,7 @@ TEST_F(ActionConnector, SecretsStayOutOfTheState) {
   EXPECT_FALSE(pravine::SecretsUnchanged("sha256:broken", R"({"a":1})"));
 }
 
-TEST_F(ActionConnector, ImportAndErrors) {
+TEST_P(ActionConnector, ImportAndErrors) {
   fake.PutObject(fakepravine::kConnector, "team-a", "existing",
                  {{"id", "existing"}, {"name", "logs"}, {"connector_type_id", ".index"},
                   {"config", {{"index", "logs"}, {"refresh", true}, {"executionTimeField", nullptr}}},
@@ -201,7 +201,7 @@ TEST_F(ActionConnector, ImportAndErrors) {
   EXPECT_FALSE(Stored("team-a", "existing"));
 }
 
-TEST_F(ActionConnector, DataSourceFindsOneByNameAndType) {
+TEST_P(ActionConnector, DataSourceFindsOneByNameAndType) {
   auto put = [&](const std::string& id, const std::string& name, const std::string& type) {
     fake.PutObject(fakepravine::kConnector, "default", id,
                    {{"id", id}, {"name", name}, {"connector_type_id", type}, {"config", json::object()},
@@ -236,5 +236,7 @@ TEST_F(ActionConnector, DataSourceFindsOneByNameAndType) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(state, "config"), "{}");
 }
+
+INSTANTIATE_TEST_SUITE_P(Pravine, ActionConnector, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
 
 }  // namespace

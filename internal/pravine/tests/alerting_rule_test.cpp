@@ -29,7 +29,7 @@ class AlertingRule : public pravinetest::ProviderWithFake {
   }
 };
 
-TEST_F(AlertingRule, LifecycleInTheDefaultSpace) {
+TEST_P(AlertingRule, LifecycleInTheDefaultSpace) {
   Instance r{kRule, {}, ""};
   json cfg = Minimal();
   auto d = tf->Apply(r, &cfg);
@@ -84,7 +84,7 @@ TEST_F(AlertingRule, LifecycleInTheDefaultSpace) {
   EXPECT_TRUE(r.state.IsNull());
 }
 
-TEST_F(AlertingRule, ActionsAcrossTheVersionGates) {
+TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
   const json frequency = json::array({{{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}});
   const json filter = json::array(
       {{{"pql", "host.name: web*"},
@@ -172,7 +172,7 @@ TEST_F(AlertingRule, ActionsAcrossTheVersionGates) {
   EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 }
 
-TEST_F(AlertingRule, Validation) {
+TEST_P(AlertingRule, Validation) {
   struct Case {
     json patch;
     std::string error;  // "" passes; else the start of the first error
@@ -209,7 +209,7 @@ TEST_F(AlertingRule, Validation) {
   }
 }
 
-TEST_F(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
+TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   // A rule id with "/" in a named space: created, read back and planned without change.
   Instance r{kRule, {}, ""};
   json cfg = Minimal();
@@ -248,5 +248,7 @@ TEST_F(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_FALSE(Stored("ops", "team/cpu-1"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pravine, AlertingRule, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
 
 }  // namespace

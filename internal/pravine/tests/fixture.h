@@ -1,6 +1,6 @@
 #pragma once
-// The provider in this process, configured against a fresh fake Pravine, with the lookups the
-// Pravine resource tests share.
+// The provider, in this process (parameter false) or as the binary over gRPC (true), configured
+// against a fresh fake Pravine, with the lookups the Pravine resource tests share.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,22 +8,39 @@
 #include <string>
 
 #include "internal/ferrisk/tests/harness.h"
+#include "internal/ferrisk/tests/remote.h"
 #include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
 
 namespace pravinetest {
 
-class ProviderWithFake : public ::testing::Test {
+class ProviderWithFake : public ::testing::TestWithParam<bool> {
+ public:
+  static std::string Mode(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; }
+
  protected:
   void SetUp() override {
-    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-    ASSERT_TRUE(factory.ok()) << factory.error().message();
-    tf = std::make_unique<tfharness::Terraform>((*factory)());
+    if (GetParam()) {
+      auto p = tfharness::StartServing({"orvalis_pravine_alerting_rule", "orvalis_pravine_action_connector"},
+                                       {"orvalis_pravine_action_connector"});
+      ASSERT_TRUE(p.ok()) << p.error().message();
+      process = std::move(*p);
+      tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process));
+    } else {
+      auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
+      ASSERT_TRUE(factory.ok()) << factory.error().message();
+      tf = std::make_unique<tfharness::Terraform>((*factory)());
+    }
     using nlohmann::json;
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
                                                                {"username", "elastic"},
                                                                {"password", "changeme"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+  void TearDown() override {
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+    }
   }
 
   // The last request of the method (with a body, for LastBody); none when there is none.
@@ -45,6 +62,7 @@ class ProviderWithFake : public ::testing::Test {
   }
 
   fakepravine::Server fake;
+  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
   std::unique_ptr<tfharness::Terraform> tf;
 };
 
