@@ -198,8 +198,8 @@ Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::ResourceDat
                          " not found");
   }
   if (found.size() > 1) {
-    return utils::Errorf("error while creating orvalis_pravine_action_connector datasource: multiple connectors found "
-                         "with " + what);
+    return utils::Errorf("error while creating orvalis_pravine_action_connector datasource: multiple connectors " +
+                         ("found with " + what));
   }
   d.SetId(space + "/" + found[0].ConnectorID);
   return flattenActionConnector(found[0], d);
@@ -215,26 +215,40 @@ std::shared_ptr<sch::Resource> ResourceActionConnector() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates a Pravine action connector.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"connector_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"connector_id", sch::Schema{.Type = sch::TypeString,
+                                   .Optional = true,
+                                   .Computed = true,
+                                   .ForceNew = true,
                                    .Description = "A UUID v1 or v4 to use instead of a randomly generated ID."}},
-      {"space_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .ForceNew = true, .Default = "default",
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .ForceNew = true,
+                               .Default = "default",
                                .Description = "An identifier for the space. If space_id is not provided, the default "
                                               "space is used."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the connector. While "
-                                                                                    "this name does not have to be "
-                                                                                    "unique, a distinctive name can "
-                                                                                    "help you identify a connector."}},
-      {"connector_type_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .Description = "The name of the connector. While this name does not have to be "
+                                          "unique, a distinctive name can help you identify a connector."}},
+      {"connector_type_id", sch::Schema{.Type = sch::TypeString,
+                                        .Required = true,
+                                        .ForceNew = true,
                                         .Description = "The ID of the connector type, e.g. `.index`."}},
-      {"config", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+      {"config", sch::Schema{.Type = sch::TypeString,
+                             .Optional = true,
+                             .Computed = true,
                              .Description = "The configuration for the connector. Configuration properties vary "
                                             "depending on the connector type.",
                              .ValidateFunc = val::StringIsJSON}},
-      {"secrets", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = SecretsSuppress,
+      {"secrets", sch::Schema{.Type = sch::TypeString,
+                              .Optional = true,
+                              .DiffSuppressFunc = SecretsSuppress,
                               .Description = "The secrets configuration for the connector. Secrets configuration "
                                              "properties vary depending on the connector type.",
-                              .ValidateFunc = val::StringIsJSON, .Sensitive = true}},
+                              .ValidateFunc = val::StringIsJSON,
+                              .Sensitive = true}},
       {"is_deprecated", Flag("Indicates whether the connector type is deprecated.")},
       {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
       {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},
@@ -250,20 +264,26 @@ std::shared_ptr<sch::Resource> ResourceActionConnector() {
 
 std::shared_ptr<sch::Resource> DataSourceConnector() {
   auto r = std::make_shared<sch::Resource>();
-  r->Description = "Search for a connector by name, space id, and type. Note, that this data source will fail if "
-                   "more than one connector shares the same name.";
+  r->Description =
+      "Search for a connector by name, space id, and type. Note, that this data source will fail if "
+      "more than one connector shares the same name.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the data source."}},
-      {"connector_id", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                                   .Description = "An identifier for the connector."}},
-      {"space_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "default",
+      {"id",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the data source."}},
+      {"connector_id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "An identifier for the connector."}},
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Default = "default",
                                .Description = "An identifier for the space. If space_id is not provided, the default "
                                               "space is used."}},
       {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the connector."}},
-      {"connector_type_id", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                                        .Description = "The ID of the connector type, e.g. `.index`."}},
-      {"config", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                             .Description = "The configuration for the connector."}},
+      {"connector_type_id",
+       sch::Schema{
+           .Type = sch::TypeString, .Optional = true, .Description = "The ID of the connector type, e.g. `.index`."}},
+      {"config",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The configuration for the connector."}},
       {"is_deprecated", Flag("Indicates whether the connector type is deprecated.")},
       {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
       {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},

@@ -30,15 +30,11 @@ sch::SchemaValidateFunc Hours() {
 }
 
 sch::Schema Json(std::string description) {
-  return sch::Schema{.Type = sch::TypeString, .Required = true, .DiffSuppressFunc = jsonattr::Suppress,
-                     .Description = std::move(description), .ValidateFunc = val::StringIsJSON};
-}
-
-// Gate errors: the summary, and the same text as detail where the rule says so.
-Diagnostics Gate(const std::string& summary, bool with_detail) {
-  Diagnostics d;
-  d.AddError(summary, with_detail ? summary : "");
-  return d;
+  return sch::Schema{.Type = sch::TypeString,
+                     .Required = true,
+                     .DiffSuppressFunc = jsonattr::Suppress,
+                     .Description = std::move(description),
+                     .ValidateFunc = val::StringIsJSON};
 }
 
 bool Below(const clients::Version& v, const char* min) { return v < *clients::Version::Parse(min); }
@@ -56,7 +52,8 @@ std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromRe
     a.Group = d.Get(at + "group").AsString();
     a.ID = d.Get(at + "id").AsString();
     if (d.Get(at + "frequency.#").AsInt() > 0) {
-      if (Below(version, "8.6.0")) return {{}, Gate("actions.frequency is only supported for Ferrisk v8.6 or higher", false)};
+      if (Below(version, "8.6.0"))
+        return {{}, utils::Errorf("actions.frequency is only supported for Ferrisk v8.6 or higher")};
       models::ActionFrequency f;
       f.Summary = d.Get(at + "frequency.0.summary").AsBool();
       f.NotifyWhen = d.Get(at + "frequency.0.notify_when").AsString();
@@ -65,14 +62,15 @@ std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromRe
     }
     if (d.Get(at + "alerts_filter.#").AsInt() > 0) {
       if (Below(version, "8.9.0")) {
-        return {{}, Gate("actions.alerts_filter is only supported for Ferrisk v8.9 or higher", false)};
+        return {{}, utils::Errorf("actions.alerts_filter is only supported for Ferrisk v8.9 or higher")};
       }
       models::ActionAlertsFilter filter;
       const std::string af = at + "alerts_filter.0.";
       if (d.Get(af + "timeframe.#").AsInt() > 0) {
         models::AlertsFilterTimeframe tf;
         std::vector<int32_t> days;
-        for (const auto& day : d.Get(af + "timeframe.0.days").AsList()) days.push_back(static_cast<int32_t>(day.AsInt()));
+        for (const auto& day : d.Get(af + "timeframe.0.days").AsList())
+          days.push_back(static_cast<int32_t>(day.AsInt()));
         tf.Days = std::move(days);
         tf.Timezone = d.Get(af + "timeframe.0.timezone").AsString();
         tf.HoursStart = d.Get(af + "timeframe.0.hours_start").AsString();
@@ -88,7 +86,7 @@ std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromRe
 }
 
 std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(const sch::ResourceData& d,
-                                                                            const clients::Version& version) {
+                                                                             const clients::Version& version) {
   models::AlertingRule r;
   r.SpaceID = d.Get("space_id").AsString();
   r.Name = d.Get("name").AsString();
@@ -105,10 +103,11 @@ std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(con
   if (auto [nw, ok] = d.GetOk("notify_when"); ok) {
     r.NotifyWhen = nw.AsString();
   } else if (Below(version, "8.6.0")) {
-    return {{}, Gate("notify_when is required until v8.6", true)};
+    return {{}, utils::ErrorText("notify_when is required until v8.6")};
   }
   if (auto [delay, ok] = d.GetOk("alert_delay"); ok) {
-    if (Below(version, "8.13.0")) return {{}, Gate("alert_delay is only supported for Ferrisk v8.13 or higher", true)};
+    if (Below(version, "8.13.0"))
+      return {{}, utils::ErrorText("alert_delay is only supported for Ferrisk v8.13 or higher")};
     r.AlertDelay = static_cast<float>(delay.AsFloat());
   }
   auto [actions, ad] = getActionsFromResourceData(d, version);
@@ -158,10 +157,8 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
       if (const auto& tf = a.AlertsFilter->Timeframe) {
         sch::List days;
         for (int32_t day : tf->Days.value_or(std::vector<int32_t>{})) days.emplace_back(day);
-        filter["timeframe"] = sch::List{sch::Map{{"days", days},
-                                                 {"timezone", tf->Timezone},
-                                                 {"hours_start", tf->HoursStart},
-                                                 {"hours_end", tf->HoursEnd}}};
+        filter["timeframe"] = sch::List{sch::Map{
+            {"days", days}, {"timezone", tf->Timezone}, {"hours_start", tf->HoursStart}, {"hours_end", tf->HoursEnd}}};
       }
       if (a.AlertsFilter->Pql) filter["pql"] = *a.AlertsFilter->Pql;
       m["alerts_filter"] = sch::List{filter.empty() ? sch::Dyn() : sch::Dyn(filter)};
@@ -255,114 +252,162 @@ Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d,
 }  // namespace
 
 sch::SchemaValidateFunc stringIsAlertingDuration() {
-  return val::StringMatch("^[1-9][0-9]*(?:d|h|m|s)$",
-                          "string is not a valid Alerting duration in seconds (s), minutes (m), hours (h), or days (d)");
+  return val::StringMatch(
+      "^[1-9][0-9]*(?:d|h|m|s)$",
+      "string is not a valid Alerting duration in seconds (s), minutes (m), hours (h), or days (d)");
 }
 
 std::shared_ptr<sch::Resource> ResourceAlertingRule() {
-  sch::Resource timeframe{.Schema = {
-      {"days", sch::Schema{.Type = sch::TypeList, .Required = true,
-                           .Description = "Defines the days of the week that the action can run, represented as an "
-                                          "array of numbers. For example, 1 represents Monday. An empty array is "
-                                          "equivalent to specifying all the days of the week.",
-                           .Elem = sch::Schema{.Type = sch::TypeInt, .ValidateFunc = val::IntBetween(1, 7)}}},
-      {"timezone", sch::Schema{.Type = sch::TypeString, .Required = true,
-                               .Description = "The ISO time zone for the hours values."}},
-      {"hours_start", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                  .Description = "The start of the time frame in 24-hour notation (HH:mm).",
-                                  .ValidateFunc = Hours()}},
-      {"hours_end", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                .Description = "The end of the time frame in 24-hour notation (HH:mm).",
-                                .ValidateFunc = Hours()}},
-  }};
-  sch::Resource alerts_filter{.Schema = {
-      {"pql", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                          .Description = "Defines a query filter that determines whether the action runs."}},
-      {"timeframe", sch::Schema{.Type = sch::TypeList, .Optional = true,
-                                .Description = "Defines a period that limits whether the action runs.",
-                                .Elem = timeframe, .MaxItems = 1}},
-  }};
-  sch::Resource frequency{.Schema = {
-      {"summary", sch::Schema{.Type = sch::TypeBool, .Required = true,
-                              .Description = "Indicates whether the action is a summary."}},
-      {"notify_when", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                  .Description = "Defines how often alerts generate actions. One of "
-                                                 "`onActionGroupChange`, `onActiveAlert`, or `onThrottleInterval`.",
-                                  .ValidateFunc = val::StringInSlice(kNotifyWhen, false)}},
-      {"throttle", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                               .Description = "Defines how often an alert generates repeated actions. This custom "
-                                              "action interval must be specified in seconds, minutes, hours, or days. "
-                                              "For example, 10m or 1h.",
-                               .ValidateFunc = stringIsAlertingDuration()}},
-  }};
-  sch::Resource action{.Schema = {
-      {"group", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "default",
-                            .Description = "The group name, which affects when the action runs (for example, when "
-                                           "the threshold is met or when the alert is recovered)."}},
-      {"id", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The identifier for the connector saved object."}},
-      {"params", Json("The parameters for the action, which are sent to the connector.")},
-      {"frequency", sch::Schema{.Type = sch::TypeList, .Optional = true,
-                                .Description = "The properties that affect how often actions are generated. If the "
-                                               "rule type supports setting summary to true, the action can be a "
-                                               "summary of alerts at the specified notification interval. Cannot be "
-                                               "combined with a rule-level `notify_when` or `throttle`.",
-                                .Elem = frequency, .MaxItems = 1}},
-      {"alerts_filter", sch::Schema{.Type = sch::TypeList, .Optional = true,
-                                    .Description = "Conditions that affect whether the action runs. If you specify "
-                                                   "multiple conditions, all conditions must be met for the action to run.",
-                                    .Elem = alerts_filter, .MaxItems = 1}},
-  }};
+  sch::Resource timeframe{
+      .Schema = {
+          {"days", sch::Schema{.Type = sch::TypeList,
+                               .Required = true,
+                               .Description = "Defines the days of the week that the action can run, represented as an "
+                                              "array of numbers. For example, 1 represents Monday. An empty array is "
+                                              "equivalent to specifying all the days of the week.",
+                               .Elem = sch::Schema{.Type = sch::TypeInt, .ValidateFunc = val::IntBetween(1, 7)}}},
+          {"timezone",
+           sch::Schema{
+               .Type = sch::TypeString, .Required = true, .Description = "The ISO time zone for the hours values."}},
+          {"hours_start", sch::Schema{.Type = sch::TypeString,
+                                      .Required = true,
+                                      .Description = "The start of the time frame in 24-hour notation (HH:mm).",
+                                      .ValidateFunc = Hours()}},
+          {"hours_end", sch::Schema{.Type = sch::TypeString,
+                                    .Required = true,
+                                    .Description = "The end of the time frame in 24-hour notation (HH:mm).",
+                                    .ValidateFunc = Hours()}},
+      }};
+  sch::Resource alerts_filter{
+      .Schema = {
+          {"pql", sch::Schema{.Type = sch::TypeString,
+                              .Optional = true,
+                              .Description = "Defines a query filter that determines whether the action runs."}},
+          {"timeframe", sch::Schema{.Type = sch::TypeList,
+                                    .Optional = true,
+                                    .Description = "Defines a period that limits whether the action runs.",
+                                    .Elem = timeframe,
+                                    .MaxItems = 1}},
+      }};
+  sch::Resource frequency{
+      .Schema = {
+          {"summary",
+           sch::Schema{
+               .Type = sch::TypeBool, .Required = true, .Description = "Indicates whether the action is a summary."}},
+          {"notify_when", sch::Schema{.Type = sch::TypeString,
+                                      .Required = true,
+                                      .Description = "Defines how often alerts generate actions. One of "
+                                                     "`onActionGroupChange`, `onActiveAlert`, or `onThrottleInterval`.",
+                                      .ValidateFunc = val::StringInSlice(kNotifyWhen, false)}},
+          {"throttle",
+           sch::Schema{.Type = sch::TypeString,
+                       .Optional = true,
+                       .Description = "Defines how often an alert generates repeated actions. This custom "
+                                      "action interval must be specified in seconds, minutes, hours, or days. "
+                                      "For example, 10m or 1h.",
+                       .ValidateFunc = stringIsAlertingDuration()}},
+      }};
+  sch::Resource action{
+      .Schema = {
+          {"group", sch::Schema{.Type = sch::TypeString,
+                                .Optional = true,
+                                .Default = "default",
+                                .Description = "The group name, which affects when the action runs (for example, when "
+                                               "the threshold is met or when the alert is recovered)."}},
+          {"id", sch::Schema{.Type = sch::TypeString,
+                             .Required = true,
+                             .Description = "The identifier for the connector saved object."}},
+          {"params", Json("The parameters for the action, which are sent to the connector.")},
+          {"frequency",
+           sch::Schema{.Type = sch::TypeList,
+                       .Optional = true,
+                       .Description = "The properties that affect how often actions are generated. If the "
+                                      "rule type supports setting summary to true, the action can be a "
+                                      "summary of alerts at the specified notification interval. Cannot be "
+                                      "combined with a rule-level `notify_when` or `throttle`.",
+                       .Elem = frequency,
+                       .MaxItems = 1}},
+          {"alerts_filter",
+           sch::Schema{.Type = sch::TypeList,
+                       .Optional = true,
+                       .Description = "Conditions that affect whether the action runs. If you specify "
+                                      "multiple conditions, all conditions must be met for the action to run.",
+                       .Elem = alerts_filter,
+                       .MaxItems = 1}},
+      }};
 
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates a Pravine alerting rule.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"rule_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"rule_id", sch::Schema{.Type = sch::TypeString,
+                              .Optional = true,
+                              .Computed = true,
+                              .ForceNew = true,
                               .Description = "A UUID v1 or v4 to use instead of a randomly generated ID. Servers "
                                              "before 8.17.0 expect a version 1 or version 4 UUID; later ones take "
                                              "any text."}},
-      {"space_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .ForceNew = true, .Default = "default",
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .ForceNew = true,
+                               .Default = "default",
                                .Description = "An identifier for the space. If space_id is not provided, the default "
                                               "space is used."}},
       {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the rule."}},
-      {"consumer", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"consumer", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
+                               .ForceNew = true,
                                .Description = "The name of the application or feature that owns the rule."}},
-      {"notify_when", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"notify_when", sch::Schema{.Type = sch::TypeString,
+                                  .Optional = true,
                                   .Description = "Defines how often alerts generate actions. One of "
                                                  "`onActionGroupChange`, `onActiveAlert`, or `onThrottleInterval`. "
                                                  "Required on servers before 8.6.0. Deprecated since 8.13.0 in favour "
                                                  "of the action frequency's `notify_when`.",
                                   .ValidateFunc = val::StringInSlice(kNotifyWhen, false)}},
       {"params", Json("The rule parameters, which differ for each rule type.")},
-      {"rule_type_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"rule_type_id", sch::Schema{.Type = sch::TypeString,
+                                   .Required = true,
+                                   .ForceNew = true,
                                    .Description = "The ID of the rule type that you want to call when the rule is "
                                                   "scheduled to run."}},
-      {"interval", sch::Schema{.Type = sch::TypeString, .Required = true,
+      {"interval", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
                                .Description = "The check interval, which specifies how frequently the rule conditions "
                                               "are checked. The interval must be specified in seconds, minutes, hours "
                                               "or days.",
                                .ValidateFunc = stringIsAlertingDuration()}},
-      {"actions", sch::Schema{.Type = sch::TypeList, .Optional = true,
-                              .Description = "An action that runs under defined conditions.", .Elem = action}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true,
+      {"actions", sch::Schema{.Type = sch::TypeList,
+                              .Optional = true,
+                              .Description = "An action that runs under defined conditions.",
+                              .Elem = action}},
+      {"enabled", sch::Schema{.Type = sch::TypeBool,
+                              .Optional = true,
                               .Description = "Indicates if you want to run the rule on an interval basis."}},
-      {"tags", sch::Schema{.Type = sch::TypeList, .Optional = true,
+      {"tags", sch::Schema{.Type = sch::TypeList,
+                           .Optional = true,
                            .Description = "A list of tag names that are applied to the rule.",
                            .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"throttle", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"throttle", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
                                .Description = "Defines how often an alert generates repeated actions. This custom "
                                               "action interval must be specified in seconds, minutes, hours, or days. "
                                               "For example, 10m or 1h. Applies only with `notify_when` set to "
                                               "`onThrottleInterval`. Deprecated since 8.13.0 in favour of the action "
                                               "frequency's `throttle`.",
                                .ValidateFunc = stringIsAlertingDuration()}},
-      {"scheduled_task_id", sch::Schema{.Type = sch::TypeString, .Computed = true,
+      {"scheduled_task_id", sch::Schema{.Type = sch::TypeString,
+                                        .Computed = true,
                                         .Description = "ID of the scheduled task that will execute the alert."}},
-      {"last_execution_status", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                                            .Description = "Status of the last execution of this rule."}},
-      {"last_execution_date", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                                          .Description = "Date of the last execution of this rule."}},
-      {"alert_delay", sch::Schema{.Type = sch::TypeFloat, .Optional = true,
+      {"last_execution_status",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "Status of the last execution of this rule."}},
+      {"last_execution_date",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "Date of the last execution of this rule."}},
+      {"alert_delay", sch::Schema{.Type = sch::TypeFloat,
+                                  .Optional = true,
                                   .Description = "A number that indicates how many consecutive runs need to meet the "
                                                  "rule conditions for an alert to occur."}},
   };

@@ -30,13 +30,21 @@ TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
     json secrets;
   } cases[] = {
       {".cases-webhook",
-       {{"createIncidentJson", "{}"}, {"createIncidentResponseKey", "id"}, {"createIncidentUrl", "https://cases/i"},
-        {"getIncidentResponseExternalTitleKey", "title"}, {"getIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
-        {"updateIncidentJson", "{}"}, {"updateIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
+       {{"createIncidentJson", "{}"},
+        {"createIncidentResponseKey", "id"},
+        {"createIncidentUrl", "https://cases/i"},
+        {"getIncidentResponseExternalTitleKey", "title"},
+        {"getIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
+        {"updateIncidentJson", "{}"},
+        {"updateIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
         {"viewIncidentUrl", "https://cases/view/{{{external.system.title}}}"}},
        {{"user", "u"}, {"password", "p"}}},
-      {".email", {{"from", "alerts@example.com"}, {"host", "smtp.example.com"}, {"port", 587}}, {{"user", "u"}, {"password", "p"}}},
-      {".gemini", {{"apiUrl", "https://gemini"}, {"gcpProjectID", "proj"}, {"gcpRegion", "eu"}}, {{"credentialsJson", "{}"}}},
+      {".email",
+       {{"from", "alerts@example.com"}, {"host", "smtp.example.com"}, {"port", 587}},
+       {{"user", "u"}, {"password", "p"}}},
+      {".gemini",
+       {{"apiUrl", "https://gemini"}, {"gcpProjectID", "proj"}, {"gcpRegion", "eu"}},
+       {{"credentialsJson", "{}"}}},
       {".index", {{"index", "alerts-log"}}, nullptr},
       {".jira", {{"apiUrl", "https://jira"}, {"projectKey", "OPS"}}, {{"apiToken", "t"}, {"email", "e@example.com"}}},
       {".opsgenie", {{"apiUrl", "https://opsgenie"}}, {{"apiKey", "k"}}},
@@ -75,7 +83,8 @@ TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
 
 TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
   Instance conn{kConnector, {}, ""};
-  json cfg = {{"name", "mail"}, {"connector_type_id", ".email"}, {"config", R"({"from":"a@example.com","host":"smtp"})"}};
+  json cfg = {
+      {"name", "mail"}, {"connector_type_id", ".email"}, {"config", R"({"from":"a@example.com","host":"smtp"})"}};
   auto d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = ConnectorId(conn);
@@ -124,8 +133,11 @@ TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
 
 TEST_P(ActionConnector, SecretsStayOutOfTheState) {
   Instance conn{kConnector, {}, ""};
-  json cfg = {{"name", "hook"}, {"connector_type_id", ".webhook"}, {"space_id", "ops"},
-              {"config", R"({"url":"https://hook"})"}, {"secrets", R"({"user":"u","password":"first-secret"})"}};
+  json cfg = {{"name", "hook"},
+              {"connector_type_id", ".webhook"},
+              {"space_id", "ops"},
+              {"config", R"({"url":"https://hook"})"},
+              {"secrets", R"({"user":"u","password":"first-secret"})"}};
   auto d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = ConnectorId(conn);
@@ -164,15 +176,21 @@ TEST_P(ActionConnector, SecretsStayOutOfTheState) {
 
 TEST_P(ActionConnector, ImportAndErrors) {
   fake.PutObject(fakepravine::kConnector, "team-a", "existing",
-                 {{"id", "existing"}, {"name", "logs"}, {"connector_type_id", ".index"},
+                 {{"id", "existing"},
+                  {"name", "logs"},
+                  {"connector_type_id", ".index"},
                   {"config", {{"index", "logs"}, {"refresh", true}, {"executionTimeField", nullptr}}},
-                  {"is_preconfigured", false}, {"is_deprecated", false}, {"is_missing_secrets", false}});
+                  {"is_preconfigured", false},
+                  {"is_deprecated", false},
+                  {"is_missing_secrets", false}});
   Instance conn{kConnector, {}, ""};
   auto d = tf->Import(kConnector, "team-a/existing", &conn);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(conn.state, "space_id"), "team-a");
   EXPECT_EQ(Terraform::Attr(conn.state, "connector_id"), "existing");
-  json cfg = {{"name", "logs"}, {"space_id", "team-a"}, {"connector_type_id", ".index"},
+  json cfg = {{"name", "logs"},
+              {"space_id", "team-a"},
+              {"connector_type_id", ".index"},
               {"config", R"({"index":"logs","refresh":true})"}};
   EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
   Instance bad{kConnector, {}, ""};
@@ -181,7 +199,8 @@ TEST_P(ActionConnector, ImportAndErrors) {
   // Refusals of the server end the create with "<error>: <message>"; nothing is kept.
   Instance fresh{kConnector, {}, ""};
   json mail = {{"name", "m"}, {"connector_type_id", ".email"}};
-  fake.AddFault({"POST", "/api/actions/connector", 1, {}, 400, R"({"error":"Bad Request","message":"error validating"})"});
+  fake.AddFault(
+      {"POST", "/api/actions/connector", 1, {}, 400, R"({"error":"Bad Request","message":"error validating"})"});
   EXPECT_EQ(Error(tf->Apply(fresh, &mail)), "Bad Request: error validating");
   EXPECT_TRUE(fresh.state.IsNull());
   // Configuration text that does not fit the type's record is refused before anything is sent.
@@ -204,8 +223,13 @@ TEST_P(ActionConnector, ImportAndErrors) {
 TEST_P(ActionConnector, DataSourceFindsOneByNameAndType) {
   auto put = [&](const std::string& id, const std::string& name, const std::string& type) {
     fake.PutObject(fakepravine::kConnector, "default", id,
-                   {{"id", id}, {"name", name}, {"connector_type_id", type}, {"config", json::object()},
-                    {"is_preconfigured", false}, {"is_deprecated", true}, {"is_missing_secrets", false}});
+                   {{"id", id},
+                    {"name", name},
+                    {"connector_type_id", type},
+                    {"config", json::object()},
+                    {"is_preconfigured", false},
+                    {"is_deprecated", true},
+                    {"is_missing_secrets", false}});
   };
   put("c-1", "shared", ".server-log");
   put("c-2", "shared", ".slack");
@@ -215,8 +239,9 @@ TEST_P(ActionConnector, DataSourceFindsOneByNameAndType) {
     std::string error;  // "" finds one
     std::string id = "";
   } cases[] = {
-      {{{"name", "shared"}}, "error while creating orvalis_pravine_action_connector datasource: multiple connectors "
-                             "found with name [default/shared] and type []"},
+      {{{"name", "shared"}},
+       "error while creating orvalis_pravine_action_connector datasource: multiple connectors "
+       "found with name [default/shared] and type []"},
       {{{"name", "shared"}, {"connector_type_id", ".slack"}}, "", "c-2"},
       {{{"name", "Shared"}}, "", "c-3"},
       {{{"name", "shared"}, {"connector_type_id", ".index"}},

@@ -13,8 +13,8 @@ constexpr const char* kRule = "orvalis_pravine_alerting_rule";
 class AlertingRule : public pravinetest::ProviderWithFake {
  protected:
   static json Minimal() {
-    return {{"name", "cpu"}, {"consumer", "alerts"}, {"rule_type_id", ".index-threshold"}, {"interval", "1m"},
-            {"notify_when", "onActiveAlert"}, {"params", R"({"threshold":[10],"aggType":"avg"})"}};
+    return {{"name", "cpu"},    {"consumer", "alerts"},           {"rule_type_id", ".index-threshold"},
+            {"interval", "1m"}, {"notify_when", "onActiveAlert"}, {"params", R"({"threshold":[10],"aggType":"avg"})"}};
   }
   std::optional<json> Stored(const std::string& space, const std::string& id) {
     return fake.Object(fakepravine::kRule, space, id);
@@ -88,8 +88,9 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
   const json frequency = json::array({{{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}});
   const json filter = json::array(
       {{{"pql", "host.name: web*"},
-        {"timeframe", json::array({{{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours_start", "8:00"},
-                                    {"hours_end", "17:30"}}})}}});
+        {"timeframe",
+         json::array(
+             {{{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours_start", "8:00"}, {"hours_end", "17:30"}}})}}});
   struct Case {
     const char* name;
     const char* version;
@@ -97,19 +98,33 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
     const char* summary;  // "" succeeds
     bool detail;          // the summary again as detail
   } cases[] = {
-      {"notify_when missing before 8.6", "8.5.3", {{"notify_when", nullptr}}, "notify_when is required until v8.6", true},
+      {"notify_when missing before 8.6",
+       "8.5.3",
+       {{"notify_when", nullptr}},
+       "notify_when is required until v8.6",
+       true},
       {"notify_when missing on 8.6", "8.6.0", {{"notify_when", nullptr}}, "", false},
-      {"alert_delay before 8.13", "8.12.2", {{"alert_delay", 3}}, "alert_delay is only supported for Ferrisk v8.13 or higher", true},
+      {"alert_delay before 8.13",
+       "8.12.2",
+       {{"alert_delay", 3}},
+       "alert_delay is only supported for Ferrisk v8.13 or higher",
+       true},
       {"alert_delay 0 counts as absent", "8.12.2", {{"alert_delay", 0}}, "", false},
-      {"frequency before 8.6", "8.5.0",
+      {"frequency before 8.6",
+       "8.5.0",
        {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"frequency", frequency}}})}},
-       "actions.frequency is only supported for Ferrisk v8.6 or higher", false},
-      {"alerts_filter before 8.9", "8.8.2",
+       "actions.frequency is only supported for Ferrisk v8.6 or higher",
+       false},
+      {"alerts_filter before 8.9",
+       "8.8.2",
        {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"alerts_filter", filter}}})}},
-       "actions.alerts_filter is only supported for Ferrisk v8.9 or higher", false},
-      {"empty alerts_filter on 8.9", "8.9.0",
+       "actions.alerts_filter is only supported for Ferrisk v8.9 or higher",
+       false},
+      {"empty alerts_filter on 8.9",
+       "8.9.0",
        {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"alerts_filter", json::array({json::object()})}}})}},
-       "", false},
+       "",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,19 +155,27 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
   json cfg = Minimal();
   cfg["alert_delay"] = 2;
   cfg["tags"] = {"prod", "cpu"};
-  cfg["actions"] = json::array({{{"id", "c1"}, {"group", "threshold met"}, {"params", R"({"message":"<b>&</b>"})"},
-                                 {"frequency", frequency}, {"alerts_filter", filter}},
-                                {{"id", "c2"}, {"params", "{}"},
-                                 {"frequency", json::array({{{"summary", false}, {"notify_when", "onActiveAlert"}}})}}});
+  cfg["actions"] =
+      json::array({{{"id", "c1"},
+                    {"group", "threshold met"},
+                    {"params", R"({"message":"<b>&</b>"})"},
+                    {"frequency", frequency},
+                    {"alerts_filter", filter}},
+                   {{"id", "c2"},
+                    {"params", "{}"},
+                    {"frequency", json::array({{{"summary", false}, {"notify_when", "onActiveAlert"}}})}}});
   Instance r{kRule, {}, ""};
   auto d = tf->Apply(r, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   json sent = LastBody("POST");
   EXPECT_EQ(sent["alert_delay"], json({{"active", 2}}));
-  EXPECT_EQ(sent["actions"][0]["frequency"], json({{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}));
-  EXPECT_EQ(sent["actions"][0]["alerts_filter"],
-            json({{"query", {{"pql", "host.name: web*"}, {"filters", json::array()}}},
-                  {"timeframe", {{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours", {{"start", "8:00"}, {"end", "17:30"}}}}}}));
+  EXPECT_EQ(sent["actions"][0]["frequency"],
+            json({{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}));
+  EXPECT_EQ(
+      sent["actions"][0]["alerts_filter"],
+      json({{"query", {{"pql", "host.name: web*"}, {"filters", json::array()}}},
+            {"timeframe",
+             {{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours", {{"start", "8:00"}, {"end", "17:30"}}}}}}));
   EXPECT_EQ(sent["actions"][1]["group"], "default");
   EXPECT_EQ(sent["actions"][1]["frequency"], json({{"summary", false}, {"notify_when", "onActiveAlert"}}));
   EXPECT_FALSE(sent["actions"][1].contains("alerts_filter"));
@@ -177,24 +200,34 @@ TEST_P(AlertingRule, Validation) {
     json patch;
     std::string error;  // "" passes; else the start of the first error
   } cases[] = {
-      {{{"interval", "0m"}}, "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
-                             "minutes (m), hours (h), or days (d))"},
-      {{{"interval", "1.5h"}}, "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
-                               "minutes (m), hours (h), or days (d))"},
-      {{{"interval", "10"}}, "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
-                             "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "0m"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "1.5h"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "10"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
       {{{"interval", "7d"}, {"throttle", "30s"}}, ""},
       {{{"notify_when", "onactivealert"}},
-       R"(expected notify_when to be one of ["onActionGroupChange" "onActiveAlert" "onThrottleInterval"], got onactivealert)"},
+       R"(expected notify_when to be one of ["onActionGroupChange" "onActiveAlert" "onThrottleInterval"], )"
+       "got onactivealert"},
       {{{"params", "{not json"}}, "\"params\" contains an invalid JSON: "},
-      {{{"actions", json::array({{{"id", "c"}, {"params", "{}"},
-                                  {"alerts_filter", json::array({{{"timeframe", json::array({{{"days", {1, 8}}, {"timezone", "UTC"},
-                                                                                               {"hours_start", "08:00"},
-                                                                                               {"hours_end", "24:00"}}})}}})}}})}},
+      {{{"actions",
+         json::array({{{"id", "c"},
+                       {"params", "{}"},
+                       {"alerts_filter", json::array({{{"timeframe", json::array({{{"days", {1, 8}},
+                                                                                   {"timezone", "UTC"},
+                                                                                   {"hours_start", "08:00"},
+                                                                                   {"hours_end", "24:00"}}})}}})}}})}},
        "expected actions.0.alerts_filter.0.timeframe.0.days.1 to be in the range (1 - 7), got 8"},
-      {{{"actions", json::array({{{"id", "c"}, {"params", "{}"},
-                                  {"frequency", json::array({{{"summary", true}, {"notify_when", "onActiveAlert"},
-                                                              {"throttle", "1h30m"}}})}}})}},
+      {{{"actions",
+         json::array(
+             {{{"id", "c"},
+               {"params", "{}"},
+               {"frequency",
+                json::array({{{"summary", true}, {"notify_when", "onActiveAlert"}, {"throttle", "1h30m"}}})}}})}},
        "invalid value for actions.0.frequency.0.throttle (string is not a valid Alerting duration in seconds (s), "
        "minutes (m), hours (h), or days (d))"},
   };
@@ -242,7 +275,8 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});
   d = tf->Apply(r, nullptr);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Unable to delete alerting rule"), std::string("Failed with: busy")));
+  EXPECT_EQ(FirstError(d),
+            std::make_pair(std::string("Unable to delete alerting rule"), std::string("Failed with: busy")));
   EXPECT_TRUE(Stored("ops", "team/cpu-1"));
   d = tf->Apply(r, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);

@@ -33,13 +33,14 @@ class ProviderWithFake : public ::testing::TestWithParam<bool> {
     }
     using nlohmann::json;
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
+                                                              {"username", "elastic"},
+                                                              {"password", "changeme"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   void TearDown() override {
     if (process) {
-      EXPECT_TRUE(process->Shutdown().ok());
+      auto st = process->Shutdown();
+      EXPECT_TRUE(st.ok()) << st.error().message();
     }
   }
 
