@@ -1,11 +1,25 @@
 #pragma once
 // The older-style Pravine resources and data sources.
 #include <memory>
+#include <string>
 
 #include "libs/sdk/schema/schema.h"
 
 namespace pravine {
 
 std::shared_ptr<sdk::schema::Resource> ResourceSpace();
+std::shared_ptr<sdk::schema::Resource> ResourceAlertingRule();
+std::shared_ptr<sdk::schema::Resource> ResourceActionConnector();
+std::shared_ptr<sdk::schema::Resource> DataSourceConnector();
+
+// "^[1-9][0-9]*(?:d|h|m|s)$": the durations of rule intervals and throttles.
+sdk::schema::SchemaValidateFunc stringIsAlertingDuration();
+
+// What the state keeps of a connector's secrets: "sha256:<salt>:<digest>" over their meaning (key
+// order and white space play no part), with a new random salt each time.
+std::string SecretsDigest(const std::string& secrets);
+// Whether the configured secrets are those the stored value stands for (a digest, or a text
+// compared by meaning).
+bool SecretsUnchanged(const std::string& stored, const std::string& configured);
 
 }  // namespace pravine

@@ -491,6 +491,9 @@ class Case {
         if (want.is_discarded()) Fail("state: not JSON: " + a[2]);
         if (!v || *v != want)
           Fail(a[0] + " " + a[1] + " is " + (v ? v->dump() : "absent") + ", want " + want.dump() + "\n" + (*res)["values"].dump(2));
+      } else if (op == "state_lacks") {
+        // state_lacks TEXT: no value in state holds TEXT, sensitive ones included.
+        if (ShowState().dump().find(arg) != std::string::npos) Fail("the state holds \"" + arg + "\"");
       } else if (op == "pravine") {
         // Read before the case starts (UsesPravine).
       } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status") {

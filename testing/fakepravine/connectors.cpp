@@ -1,7 +1,30 @@
 #include "testing/fakepravine/routes.h"
 
+#include <map>
+
 namespace fakepravine {
 namespace {
+
+// The configuration as Pravine keeps it: the members a type's server fills when the request leaves
+// them out (absent or null).
+Json WithServerDefaults(const Json& type, Json config) {
+  static const std::map<std::string, Json> defaults = {
+      {".cases-webhook", {{"createIncidentMethod", "post"}, {"hasAuth", true}, {"updateIncidentMethod", "put"}}},
+      {".email", {{"hasAuth", true}, {"service", "other"}}},
+      {".index", {{"refresh", false}}},
+      {".servicenow", {{"isOAuth", false}, {"usesTableApi", true}}},
+      {".servicenow-sir", {{"isOAuth", false}, {"usesTableApi", true}}},
+      {".servicenow-itom", {{"isOAuth", false}}},
+      {".swimlane", {{"mappings", Json::object()}}},
+      {".xmatters", {{"usesBasic", true}}},
+  };
+  if (!config.is_object() || !type.is_string()) return config;
+  auto it = defaults.find(type.get<std::string>());
+  if (it == defaults.end()) return config;
+  for (const auto& [k, v] : it->second.items())
+    if (!config.contains(k) || config[k].is_null()) config[k] = v;
+  return config;
+}
 
 Answer Connector(State& st, const Call& c) {
   const std::string& method = c.method;
@@ -33,7 +56,7 @@ Answer Connector(State& st, const Call& c) {
     Json c = {{"id", id},
               {"name", body["name"]},
               {"connector_type_id", body["connector_type_id"]},
-              {"config", body.value("config", Json::object())},
+              {"config", WithServerDefaults(body["connector_type_id"], body.value("config", Json::object()))},
               {"secrets", body.value("secrets", Json::object())},
               {"is_preconfigured", false},
               {"is_deprecated", false},
@@ -57,6 +80,7 @@ Answer Connector(State& st, const Call& c) {
       return {400, ErrorBody(400, "[request body.connector_type_id]: definition for this key is missing")};
     for (const char* k : {"name", "config", "secrets"})
       if (body.contains(k)) it->second[k] = body[k];
+    it->second["config"] = WithServerDefaults(it->second["connector_type_id"], it->second["config"]);
     return {200, answer(it->second)};
   }
   return {404, ErrorBody(404, "Not Found")};

@@ -9,8 +9,8 @@
 // - GET /api/status reports the configured version.
 // - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
-//   never answered), SLOs ("/api/observability/slos"), spaces ("/api/spaces/space", with the
-//   reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
+//   never answered; the configuration gets the defaults each type's server fills), SLOs
+//   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Fault injection (status, delay) and a record of every request.
 //

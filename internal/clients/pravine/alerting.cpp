@@ -235,8 +235,16 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (out.Response->status_code == 404) return {std::nullopt, {}};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to get alerting rule");
-  // A success status whose body did not decode yields no rule.
   const alerting::RuleResponseProperties* decoded = (out.Result && !out.Err) ? &*out.Result : nullptr;
+  // Only a 404 means absence: an answer without a rule (a body that does not decode, a
+  // redirection) must not make the resource leave the state.
+  if (!decoded && !diags.HasError()) {
+    Diagnostics d;
+    d.AddError("Unable to get alerting rule",
+               out.Err ? out.Err->Message() : "The answer with HTTP status code [" +
+                                                  std::to_string(out.Response->status_code) + "] held no rule.");
+    return {std::nullopt, d};
+  }
   return {ruleResponseToModel(space_id, decoded), diags};
 }
 

@@ -1,0 +1,295 @@
+// The action connector resource and data source. Identifier "<space>/<connector id>".
+//
+// `config` is completed at plan time with the defaults its type gets from the server, so that a
+// configuration omitting them plans no change. `secrets` is never read back, and the state keeps
+// only a salted digest of it: a later plan compares the configured secrets with that digest.
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/pravine/pravine.h"
+#include "internal/pravine/pravine.h"
+#include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
+#include "internal/utils/utils.h"
+#include "libs/sdk/validation/validation.h"
+
+namespace pravine {
+
+namespace sch = sdk::schema;
+namespace val = sdk::validation;
+
+namespace {
+
+constexpr std::string_view kDigestPrefix = "sha256:";
+
+std::string Hex(const unsigned char* p, size_t n) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (size_t i = 0; i < n; ++i) {
+    out.push_back(kHex[p[i] >> 4]);
+    out.push_back(kHex[p[i] & 0xF]);
+  }
+  return out;
+}
+
+// The secrets' meaning, so that key order and white space play no part.
+std::string Canonical(const std::string& text) {
+  auto v = utils::DecodeFreeValue(text);
+  if (!v.ok()) return text;
+  auto out = utils::EncodeFreeValue(*v);
+  return out.ok() ? *out : text;
+}
+
+std::string DigestWithSalt(const std::string& salt, const std::string& secrets) {
+  std::string input = salt + ":" + Canonical(secrets);
+  unsigned char md[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  EVP_Digest(input.data(), input.size(), md, &len, EVP_sha256(), nullptr);
+  return std::string(kDigestPrefix) + salt + ":" + Hex(md, len);
+}
+
+}  // namespace
+
+std::string SecretsDigest(const std::string& secrets) {
+  unsigned char salt[16];
+  if (RAND_bytes(salt, sizeof salt) != 1) return DigestWithSalt("", secrets);
+  return DigestWithSalt(Hex(salt, sizeof salt), secrets);
+}
+
+bool SecretsUnchanged(const std::string& stored, const std::string& configured) {
+  if (stored.rfind(kDigestPrefix, 0) == 0) {
+    auto colon = stored.find(':', kDigestPrefix.size());
+    if (colon == std::string::npos) return false;
+    return DigestWithSalt(stored.substr(kDigestPrefix.size(), colon - kDigestPrefix.size()), configured) == stored;
+  }
+  return utils::DiffJsonSuppress("secrets", stored, configured);
+}
+
+namespace {
+
+bool SecretsSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return SecretsUnchanged(o, n);
+}
+
+// The configured secrets: the plan may hold the stored digest when they did not change.
+std::string ConfiguredSecrets(const sch::ResourceData& d) {
+  const auto& cfg = d.GetRawConfig();
+  if (cfg.IsNull() || cfg.IsUnknown()) return "";
+  auto v = cfg.GetAttr("secrets");
+  if (!v || v->IsNull() || v->IsUnknown()) return "";
+  return v->AsString();
+}
+
+models::PravineActionConnector expandActionConnector(const sch::ResourceData& d) {
+  models::PravineActionConnector c;
+  c.SpaceID = d.Get("space_id").AsString();
+  c.Name = d.Get("name").AsString();
+  c.ConnectorTypeID = d.Get("connector_type_id").AsString();
+  c.ConfigJSON = d.Get("config").AsString();
+  c.SecretsJSON = ConfiguredSecrets(d);
+  return c;
+}
+
+Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
+  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+      {"connector_id", c.ConnectorID},
+      {"space_id", c.SpaceID},
+      {"name", c.Name},
+      {"connector_type_id", c.ConnectorTypeID},
+      {"config", c.ConfigJSON},
+      {"is_deprecated", c.IsDeprecated},
+      {"is_missing_secrets", c.IsMissingSecrets},
+      {"is_preconfigured", c.IsPreconfigured},
+  };
+  for (const auto& [key, value] : writes) {
+    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
+  }
+  return {};
+}
+
+Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  auto [connector, gd] = GetConnector(ctx, *api, id->ResourceId, id->ClusterId);
+  if (!connector && gd.empty()) {
+    d.SetId("");
+    return {};
+  }
+  if (gd.HasError()) return gd;
+  return flattenActionConnector(*connector, d);
+}
+
+using ConnectorCall = std::pair<std::string, Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
+                                                              const models::PravineActionConnector&);
+
+// Create and update: the call, the identifier from its answer, the digest of what was sent, a read.
+Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
+                           models::PravineActionConnector c, const clients::ApiClient& api, ConnectorCall call) {
+  auto [connector_id, cd] = call(ctx, api, c);
+  if (cd.HasError()) return cd;
+  d.SetId(c.SpaceID + "/" + connector_id);
+  if (!c.SecretsJSON.empty()) {
+    if (auto st = d.Set("secrets", SecretsDigest(c.SecretsJSON)); !st.ok()) return utils::FromErr(st.error());
+  }
+  return resourceConnectorRead(ctx, d, meta);
+}
+
+Diagnostics resourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  return WriteConnector(ctx, d, meta, expandActionConnector(d), *api, CreateConnector);
+}
+
+Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto c = expandActionConnector(d);
+  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  c.ConnectorID = id->ResourceId;
+  return WriteConnector(ctx, d, meta, std::move(c), *api, UpdateConnector);
+}
+
+Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
+  if (id_diags.HasError()) return id_diags;
+  auto dd = DeleteConnector(ctx, *api, id->ResourceId, d.Get("space_id").AsString());
+  if (dd.HasError()) return dd;
+  d.SetId("");
+  return {};
+}
+
+common::Status connectorCustomizeDiff(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
+  if (!d.HasChange("config") || !d.NewValueKnown("config")) return common::Status::Ok();
+  auto [prior, planned] = d.GetChange("config");
+  if (prior == planned) return common::Status::Ok();
+  auto [prior_type, planned_type] = d.GetChange("connector_type_id");
+  if (prior_type != planned_type) return common::Status::Ok();
+  const auto& state = d.GetRawState();
+  if (state.IsNull() || state.IsUnknown()) return common::Status::Ok();
+  auto stored = state.GetAttr("config");
+  if (!stored || stored->IsNull() || stored->IsUnknown()) return common::Status::Ok();
+  auto text = ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
+  if (!text.ok()) return text.error();
+  // Types passed through unread keep the planned text as written: one that means what the stored
+  // text means (other white space or key order) is no change either.
+  if (*text != prior.AsString() && utils::DiffJsonSuppress("config", prior.AsString(), *text)) {
+    return d.SetNew("config", prior);
+  }
+  return d.SetNew("config", *text);
+}
+
+Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
+  if (diags.HasError()) return diags;
+  const std::string space = d.Get("space_id").AsString();
+  const std::string name = d.Get("name").AsString();
+  const std::string type = d.Get("connector_type_id").AsString();
+  auto [found, sd] = SearchConnectors(ctx, *api, name, space, type);
+  if (sd.HasError()) return sd;
+  const std::string what = "name [" + space + "/" + name + "] and type [" + type + "]";
+  if (found.empty()) {
+    return utils::Errorf("error while creating orvalis_pravine_action_connector datasource: connector with " + what +
+                         " not found");
+  }
+  if (found.size() > 1) {
+    return utils::Errorf("error while creating orvalis_pravine_action_connector datasource: multiple connectors " +
+                         ("found with " + what));
+  }
+  d.SetId(space + "/" + found[0].ConnectorID);
+  return flattenActionConnector(found[0], d);
+}
+
+sch::Schema Flag(std::string description) {
+  return sch::Schema{.Type = sch::TypeBool, .Computed = true, .Description = std::move(description)};
+}
+
+}  // namespace
+
+std::shared_ptr<sch::Resource> ResourceActionConnector() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description = "Creates a Pravine action connector.";
+  r->Schema = {
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"connector_id", sch::Schema{.Type = sch::TypeString,
+                                   .Optional = true,
+                                   .Computed = true,
+                                   .ForceNew = true,
+                                   .Description = "A UUID v1 or v4 to use instead of a randomly generated ID."}},
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .ForceNew = true,
+                               .Default = "default",
+                               .Description = "An identifier for the space. If space_id is not provided, the default "
+                                              "space is used."}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .Description = "The name of the connector. While this name does not have to be "
+                                          "unique, a distinctive name can help you identify a connector."}},
+      {"connector_type_id", sch::Schema{.Type = sch::TypeString,
+                                        .Required = true,
+                                        .ForceNew = true,
+                                        .Description = "The ID of the connector type, e.g. `.index`."}},
+      {"config", sch::Schema{.Type = sch::TypeString,
+                             .Optional = true,
+                             .Computed = true,
+                             .Description = "The configuration for the connector. Configuration properties vary "
+                                            "depending on the connector type.",
+                             .ValidateFunc = val::StringIsJSON}},
+      {"secrets", sch::Schema{.Type = sch::TypeString,
+                              .Optional = true,
+                              .DiffSuppressFunc = SecretsSuppress,
+                              .Description = "The secrets configuration for the connector. Secrets configuration "
+                                             "properties vary depending on the connector type.",
+                              .ValidateFunc = val::StringIsJSON,
+                              .Sensitive = true}},
+      {"is_deprecated", Flag("Indicates whether the connector type is deprecated.")},
+      {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
+      {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},
+  };
+  r->CreateContext = utils::SdkCrud(resourceConnectorCreate);
+  r->ReadContext = utils::SdkCrud(resourceConnectorRead);
+  r->UpdateContext = utils::SdkCrud(resourceConnectorUpdate);
+  r->DeleteContext = utils::SdkCrud(resourceConnectorDelete);
+  r->CustomizeDiff = connectorCustomizeDiff;
+  r->Importer = sch::ImportStatePassthroughContext();
+  return r;
+}
+
+std::shared_ptr<sch::Resource> DataSourceConnector() {
+  auto r = std::make_shared<sch::Resource>();
+  r->Description =
+      "Search for a connector by name, space id, and type. Note, that this data source will fail if "
+      "more than one connector shares the same name.";
+  r->Schema = {
+      {"id",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the data source."}},
+      {"connector_id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "An identifier for the connector."}},
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Default = "default",
+                               .Description = "An identifier for the space. If space_id is not provided, the default "
+                                              "space is used."}},
+      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the connector."}},
+      {"connector_type_id",
+       sch::Schema{
+           .Type = sch::TypeString, .Optional = true, .Description = "The ID of the connector type, e.g. `.index`."}},
+      {"config",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The configuration for the connector."}},
+      {"is_deprecated", Flag("Indicates whether the connector type is deprecated.")},
+      {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
+      {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},
+  };
+  r->ReadContext = utils::SdkCrud(datasourceConnectorRead);
+  return r;
+}
+
+}  // namespace pravine

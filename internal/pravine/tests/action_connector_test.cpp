@@ -1,0 +1,267 @@
+// The action connector resource and data source through the provider in this process against the
+// fake Pravine: every connector type planning no change after its create, secrets kept out of the
+// state, import, drift and the data source's matches.
+#include "internal/pravine/pravine.h"
+#include "internal/pravine/tests/fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kConnector = "orvalis_pravine_action_connector";
+
+class ActionConnector : public pravinetest::ProviderWithFake {
+ protected:
+  std::optional<json> Stored(const std::string& space, const std::string& id) {
+    return fake.Object(fakepravine::kConnector, space, id);
+  }
+  static std::string Error(const tfharness::Diags& d) { return FirstError(d).first; }
+  static std::string ConnectorId(const Instance& c) { return Terraform::Attr(c.state, "connector_id"); }
+};
+
+// Each type with a configuration that leaves out what its server fills in, written with white space
+// as a heredoc would be: the next plan shows no change.
+TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
+  struct Case {
+    const char* type;
+    json config;  // null: not configured
+    json secrets;
+  } cases[] = {
+      {".cases-webhook",
+       {{"createIncidentJson", "{}"},
+        {"createIncidentResponseKey", "id"},
+        {"createIncidentUrl", "https://cases/i"},
+        {"getIncidentResponseExternalTitleKey", "title"},
+        {"getIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
+        {"updateIncidentJson", "{}"},
+        {"updateIncidentUrl", "https://cases/i/{{{external.system.id}}}"},
+        {"viewIncidentUrl", "https://cases/view/{{{external.system.title}}}"}},
+       {{"user", "u"}, {"password", "p"}}},
+      {".email",
+       {{"from", "alerts@example.com"}, {"host", "smtp.example.com"}, {"port", 587}},
+       {{"user", "u"}, {"password", "p"}}},
+      {".gemini",
+       {{"apiUrl", "https://gemini"}, {"gcpProjectID", "proj"}, {"gcpRegion", "eu"}},
+       {{"credentialsJson", "{}"}}},
+      {".index", {{"index", "alerts-log"}}, nullptr},
+      {".jira", {{"apiUrl", "https://jira"}, {"projectKey", "OPS"}}, {{"apiToken", "t"}, {"email", "e@example.com"}}},
+      {".opsgenie", {{"apiUrl", "https://opsgenie"}}, {{"apiKey", "k"}}},
+      {".pagerduty", {{"apiUrl", "https://pagerduty"}}, {{"routingKey", "k"}}},
+      {".resilient", {{"apiUrl", "https://resilient"}, {"orgId", "201"}}, {{"apiKeyId", "i"}, {"apiKeySecret", "s"}}},
+      {".server-log", nullptr, nullptr},
+      {".servicenow", {{"apiUrl", "https://sn"}}, {{"username", "u"}, {"password", "p"}}},
+      {".servicenow-itom", {{"apiUrl", "https://sn"}}, {{"username", "u"}, {"password", "p"}}},
+      {".servicenow-sir", {{"apiUrl", "https://sn"}}, {{"username", "u"}, {"password", "p"}}},
+      {".slack", nullptr, {{"webhookUrl", "https://hooks.example.com/1"}}},
+      {".slack_api", nullptr, {{"token", "xoxb-1"}}},
+      {".swimlane", {{"apiUrl", "https://swimlane"}, {"appId", "app"}, {"connectorType", "all"}}, {{"apiToken", "t"}}},
+      {".teams", nullptr, {{"webhookUrl", "https://teams/1"}}},
+      {".tines", {{"url", "https://tines"}}, {{"email", "e@example.com"}, {"token", "t"}}},
+      {".webhook", {{"url", "https://hook"}, {"method", "post"}}, {{"user", "u"}, {"password", "p"}}},
+      {".xmatters", {{"configUrl", "https://xmatters"}}, {{"user", "u"}, {"password", "p"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    json cfg = {{"name", std::string("acc ") + c.type}, {"connector_type_id", c.type}};
+    if (!c.config.is_null()) cfg["config"] = c.config.dump(2);
+    if (!c.secrets.is_null()) cfg["secrets"] = c.secrets.dump(1);
+    Instance conn{kConnector, {}, ""};
+    auto d = tf->Apply(conn, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(conn.state, "id"), "default/" + ConnectorId(conn));
+    auto stored = Stored("default", ConnectorId(conn));
+    ASSERT_TRUE(stored);
+    if (!c.secrets.is_null()) {
+      EXPECT_EQ((*stored)["secrets"], c.secrets);
+    }
+    EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(conn, nullptr)));
+  }
+}
+
+TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
+  Instance conn{kConnector, {}, ""};
+  json cfg = {
+      {"name", "mail"}, {"connector_type_id", ".email"}, {"config", R"({"from":"a@example.com","host":"smtp"})"}};
+  auto d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string id = ConnectorId(conn);
+  // The server's defaults are in state, in the record's rendering.
+  json stored_config = json::parse(Terraform::Attr(conn.state, "config").get<std::string>());
+  EXPECT_EQ(stored_config["hasAuth"], true);
+  EXPECT_EQ(stored_config["service"], "other");
+  EXPECT_EQ(stored_config["clientId"], nullptr);
+
+  // A changed host plans the completed text; an explicit false stays false.
+  cfg["config"] = R"({"from":"a@example.com","host":"smtp2","hasAuth":false})";
+  auto plan = tf->Plan(conn, &cfg);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  json planned = json::parse(Terraform::Attr(plan.planned, "config").get<std::string>());
+  EXPECT_EQ(planned["hasAuth"], false);
+  EXPECT_EQ(planned["service"], "other");
+  d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(ConnectorId(conn), id);
+  EXPECT_EQ((*Stored("default", id))["config"]["host"], "smtp2");
+  EXPECT_FALSE(LastBody("PUT").contains("connector_type_id"));
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  // A new type replaces the connector; its configuration is sent as written.
+  cfg = {{"name", "mail"}, {"connector_type_id", ".index"}, {"config", R"({"index":"x"})"}};
+  d = tf->Apply(conn, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored("default", id));
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  // Changed on the server: planned back. Deleted on the server: the refresh clears the state.
+  const std::string second = ConnectorId(conn);
+  auto changed = *Stored("default", second);
+  changed["name"] = "renamed";
+  fake.PutObject(fakepravine::kConnector, "default", second, changed);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
+  EXPECT_EQ(Terraform::Attr(conn.state, "name"), "renamed");
+  EXPECT_TRUE(tf->Plan(conn, &cfg).changed);
+  fake.AddFault({"GET", "/api/actions/connector/" + second, 1, {}, 404, ""});
+  d = tf->Refresh(conn);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(conn.state.IsNull());
+}
+
+TEST_P(ActionConnector, SecretsStayOutOfTheState) {
+  Instance conn{kConnector, {}, ""};
+  json cfg = {{"name", "hook"},
+              {"connector_type_id", ".webhook"},
+              {"space_id", "ops"},
+              {"config", R"({"url":"https://hook"})"},
+              {"secrets", R"({"user":"u","password":"first-secret"})"}};
+  auto d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string id = ConnectorId(conn);
+  EXPECT_EQ(Terraform::Attr(conn.state, "id"), "ops/" + id);
+  std::string kept = Terraform::Attr(conn.state, "secrets");
+  EXPECT_EQ(kept.rfind("sha256:", 0), 0u) << kept;
+  EXPECT_EQ(kept.find("first-secret"), std::string::npos);
+  EXPECT_TRUE(pravine::SecretsUnchanged(kept, R"({ "password": "first-secret", "user": "u" })"));
+
+  // The same secrets in another layout: no change. Other secrets: an update that sends them.
+  cfg["secrets"] = "{\n  \"password\": \"first-secret\",\n  \"user\": \"u\"\n}";
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+  cfg["secrets"] = R"({"user":"u","password":"second-secret"})";
+  tfharness::PlanResult plan;
+  d = tf->Apply(conn, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(LastBody("PUT")["secrets"], json({{"user", "u"}, {"password", "second-secret"}}));
+  EXPECT_EQ((*Stored("ops", id))["secrets"]["password"], "second-secret");
+  kept = Terraform::Attr(conn.state, "secrets");
+  EXPECT_EQ(kept.find("second-secret"), std::string::npos);
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  // A name change sends the configured secrets, not what the state keeps.
+  cfg["name"] = "hook2";
+  d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(LastBody("PUT")["secrets"]["password"], "second-secret");
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  // Digests of one text differ by their salt, and none stands for other secrets.
+  EXPECT_NE(pravine::SecretsDigest("{}"), pravine::SecretsDigest("{}"));
+  EXPECT_FALSE(pravine::SecretsUnchanged(pravine::SecretsDigest(R"({"a":1})"), R"({"a":2})"));
+  EXPECT_FALSE(pravine::SecretsUnchanged("sha256:broken", R"({"a":1})"));
+}
+
+TEST_P(ActionConnector, ImportAndErrors) {
+  fake.PutObject(fakepravine::kConnector, "team-a", "existing",
+                 {{"id", "existing"},
+                  {"name", "logs"},
+                  {"connector_type_id", ".index"},
+                  {"config", {{"index", "logs"}, {"refresh", true}, {"executionTimeField", nullptr}}},
+                  {"is_preconfigured", false},
+                  {"is_deprecated", false},
+                  {"is_missing_secrets", false}});
+  Instance conn{kConnector, {}, ""};
+  auto d = tf->Import(kConnector, "team-a/existing", &conn);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(conn.state, "space_id"), "team-a");
+  EXPECT_EQ(Terraform::Attr(conn.state, "connector_id"), "existing");
+  json cfg = {{"name", "logs"},
+              {"space_id", "team-a"},
+              {"connector_type_id", ".index"},
+              {"config", R"({"index":"logs","refresh":true})"}};
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+  Instance bad{kConnector, {}, ""};
+  EXPECT_EQ(Error(tf->Import(kConnector, "existing", &bad)), "Wrong resource ID.");
+
+  // Refusals of the server end the create with "<error>: <message>"; nothing is kept.
+  Instance fresh{kConnector, {}, ""};
+  json mail = {{"name", "m"}, {"connector_type_id", ".email"}};
+  fake.AddFault(
+      {"POST", "/api/actions/connector", 1, {}, 400, R"({"error":"Bad Request","message":"error validating"})"});
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)), "Bad Request: error validating");
+  EXPECT_TRUE(fresh.state.IsNull());
+  // Configuration text that does not fit the type's record is refused before anything is sent.
+  mail["config"] = R"({"port":"not a number"})";
+  fake.ClearRequests();
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)).rfind("failed to unmarshal [config] attribute: ", 0), 0u);
+  EXPECT_EQ(LastBody("POST"), nullptr);
+  mail.erase("config");
+  mail["connector_type_id"] = ".Email";
+  EXPECT_EQ(Error(tf->Apply(fresh, &mail)), "unknown connector type [.Email]");
+
+  // A failed delete keeps the state.
+  fake.AddFault({"DELETE", "/api/actions/connector/existing", 1, {}, 409, ""});
+  EXPECT_EQ(Error(tf->Apply(conn, nullptr)), "failed to delete connector: got status [409] [409 Conflict]");
+  EXPECT_FALSE(conn.state.IsNull());
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(conn, nullptr)));
+  EXPECT_FALSE(Stored("team-a", "existing"));
+}
+
+TEST_P(ActionConnector, DataSourceFindsOneByNameAndType) {
+  auto put = [&](const std::string& id, const std::string& name, const std::string& type) {
+    fake.PutObject(fakepravine::kConnector, "default", id,
+                   {{"id", id},
+                    {"name", name},
+                    {"connector_type_id", type},
+                    {"config", json::object()},
+                    {"is_preconfigured", false},
+                    {"is_deprecated", true},
+                    {"is_missing_secrets", false}});
+  };
+  put("c-1", "shared", ".server-log");
+  put("c-2", "shared", ".slack");
+  put("c-3", "Shared", ".index");
+  struct Case {
+    json cfg;
+    std::string error;  // "" finds one
+    std::string id = "";
+  } cases[] = {
+      {{{"name", "shared"}},
+       "error while creating orvalis_pravine_action_connector datasource: multiple connectors "
+       "found with name [default/shared] and type []"},
+      {{{"name", "shared"}, {"connector_type_id", ".slack"}}, "", "c-2"},
+      {{{"name", "Shared"}}, "", "c-3"},
+      {{{"name", "shared"}, {"connector_type_id", ".index"}},
+       "error while creating orvalis_pravine_action_connector datasource: connector with name [default/shared] and "
+       "type [.index] not found"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cfg.dump());
+    auto [state, d] = tf->ReadData(kConnector, c.cfg);
+    EXPECT_EQ(Error(d), c.error);
+    if (!c.error.empty()) continue;
+    EXPECT_EQ(Terraform::Attr(state, "id"), "default/" + c.id);
+    EXPECT_EQ(Terraform::Attr(state, "connector_id"), c.id);
+    EXPECT_EQ(Terraform::Attr(state, "is_deprecated"), true);
+  }
+  auto [state, d] = tf->ReadData(kConnector, {{"name", "shared"}, {"connector_type_id", ".server-log"}});
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "config"), "{}");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, ActionConnector, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
+
+}  // namespace

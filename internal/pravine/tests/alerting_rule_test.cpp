@@ -1,0 +1,288 @@
+// The alerting rule resource through the provider in this process against the fake Pravine: the
+// version gates, the validators, the enabled state, identifiers holding "/", drift and import.
+#include "internal/pravine/tests/fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kRule = "orvalis_pravine_alerting_rule";
+
+class AlertingRule : public pravinetest::ProviderWithFake {
+ protected:
+  static json Minimal() {
+    return {{"name", "cpu"},    {"consumer", "alerts"},           {"rule_type_id", ".index-threshold"},
+            {"interval", "1m"}, {"notify_when", "onActiveAlert"}, {"params", R"({"threshold":[10],"aggType":"avg"})"}};
+  }
+  std::optional<json> Stored(const std::string& space, const std::string& id) {
+    return fake.Object(fakepravine::kRule, space, id);
+  }
+  int Count(const std::string& method, const std::string& suffix) {
+    int n = 0;
+    for (const auto& r : fake.Requests())
+      if (r.method == method && r.path.size() >= suffix.size() &&
+          r.path.compare(r.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+        ++n;
+    return n;
+  }
+};
+
+TEST_P(AlertingRule, LifecycleInTheDefaultSpace) {
+  Instance r{kRule, {}, ""};
+  json cfg = Minimal();
+  auto d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  // The server chose the identifier; the rule lives in "default", which stands in the path too.
+  const std::string rule_id = Terraform::Attr(r.state, "rule_id");
+  EXPECT_EQ(Terraform::Attr(r.state, "id"), "default/" + rule_id);
+  EXPECT_EQ(Last("POST")->path, "/s/default/api/alerting/rule/");
+  json sent = LastBody("POST");
+  EXPECT_EQ(sent["enabled"], false);  // not configured: disabled
+  EXPECT_EQ(sent["actions"], json::array());
+  EXPECT_EQ(sent["throttle"], nullptr);
+  EXPECT_FALSE(sent.contains("tags"));
+  EXPECT_EQ(Terraform::Attr(r.state, "params"), R"({"aggType":"avg","threshold":[10]})");
+  EXPECT_EQ(Terraform::Attr(r.state, "last_execution_status"), "pending");
+  EXPECT_NE(Terraform::Attr(r.state, "last_execution_date").get<std::string>().find(" +0000 UTC"), std::string::npos);
+
+  // Params with other key order and white space plan nothing.
+  cfg["params"] = "{ \"threshold\": [10],\n \"aggType\": \"avg\" }";
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // Enabling, then disabling, in place; each time one extra call brings the state in line.
+  cfg["enabled"] = true;
+  tfharness::PlanResult plan;
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(Count("POST", "/_enable"), 1);
+  EXPECT_EQ((*Stored("default", rule_id))["enabled"], true);
+  EXPECT_EQ(Terraform::Attr(r.state, "enabled"), true);
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+  cfg.erase("enabled");
+  d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Count("POST", "/_disable"), 1);
+  EXPECT_EQ((*Stored("default", rule_id))["enabled"], false);
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // A new consumer replaces the rule.
+  cfg["consumer"] = "stackAlerts";
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored("default", rule_id));
+
+  // Gone on the server: the refresh clears the state without a word.
+  const std::string second = Terraform::Attr(r.state, "rule_id");
+  ASSERT_EQ(fake.Ids(fakepravine::kRule, "default"), std::vector<std::string>{second});
+  fake.AddFault({"GET", "/api/alerting/rule/" + second, 1, {}, 404, ""});
+  d = tf->Refresh(r);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(r.state.IsNull());
+}
+
+TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
+  const json frequency = json::array({{{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}});
+  const json filter = json::array(
+      {{{"pql", "host.name: web*"},
+        {"timeframe",
+         json::array(
+             {{{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours_start", "8:00"}, {"hours_end", "17:30"}}})}}});
+  struct Case {
+    const char* name;
+    const char* version;
+    json patch;
+    const char* summary;  // "" succeeds
+    bool detail;          // the summary again as detail
+  } cases[] = {
+      {"notify_when missing before 8.6",
+       "8.5.3",
+       {{"notify_when", nullptr}},
+       "notify_when is required until v8.6",
+       true},
+      {"notify_when missing on 8.6", "8.6.0", {{"notify_when", nullptr}}, "", false},
+      {"alert_delay before 8.13",
+       "8.12.2",
+       {{"alert_delay", 3}},
+       "alert_delay is only supported for Ferrisk v8.13 or higher",
+       true},
+      {"alert_delay 0 counts as absent", "8.12.2", {{"alert_delay", 0}}, "", false},
+      {"frequency before 8.6",
+       "8.5.0",
+       {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"frequency", frequency}}})}},
+       "actions.frequency is only supported for Ferrisk v8.6 or higher",
+       false},
+      {"alerts_filter before 8.9",
+       "8.8.2",
+       {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"alerts_filter", filter}}})}},
+       "actions.alerts_filter is only supported for Ferrisk v8.9 or higher",
+       false},
+      {"empty alerts_filter on 8.9",
+       "8.9.0",
+       {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"alerts_filter", json::array({json::object()})}}})}},
+       "",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.SetVersion(c.version);
+    json cfg = Minimal();
+    cfg.merge_patch(c.patch);
+    Instance r{kRule, {}, ""};
+    fake.ClearRequests();
+    auto d = tf->Apply(r, &cfg);
+    auto [summary, detail] = FirstError(d);
+    EXPECT_EQ(summary, c.summary) << tfharness::Text(d);
+    if (*c.summary) {
+      EXPECT_EQ(detail, c.detail ? c.summary : "");
+      EXPECT_EQ(LastBody("POST"), nullptr);  // nothing sent
+      continue;
+    }
+    json sent = LastBody("POST");
+    EXPECT_FALSE(sent.contains("alert_delay")) << sent.dump();
+    if (cfg.contains("actions")) {
+      EXPECT_EQ(sent["actions"][0]["alerts_filter"], json::object());
+    }
+    EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(r, nullptr)));
+  }
+
+  // On a current server, everything goes out and comes back into state as configured.
+  fake.SetVersion("8.17.0");
+  json cfg = Minimal();
+  cfg["alert_delay"] = 2;
+  cfg["tags"] = {"prod", "cpu"};
+  cfg["actions"] =
+      json::array({{{"id", "c1"},
+                    {"group", "threshold met"},
+                    {"params", R"({"message":"<b>&</b>"})"},
+                    {"frequency", frequency},
+                    {"alerts_filter", filter}},
+                   {{"id", "c2"},
+                    {"params", "{}"},
+                    {"frequency", json::array({{{"summary", false}, {"notify_when", "onActiveAlert"}}})}}});
+  Instance r{kRule, {}, ""};
+  auto d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  json sent = LastBody("POST");
+  EXPECT_EQ(sent["alert_delay"], json({{"active", 2}}));
+  EXPECT_EQ(sent["actions"][0]["frequency"],
+            json({{"summary", true}, {"notify_when", "onThrottleInterval"}, {"throttle", "10m"}}));
+  EXPECT_EQ(
+      sent["actions"][0]["alerts_filter"],
+      json({{"query", {{"pql", "host.name: web*"}, {"filters", json::array()}}},
+            {"timeframe",
+             {{"days", {1, 5}}, {"timezone", "Europe/Paris"}, {"hours", {{"start", "8:00"}, {"end", "17:30"}}}}}}));
+  EXPECT_EQ(sent["actions"][1]["group"], "default");
+  EXPECT_EQ(sent["actions"][1]["frequency"], json({{"summary", false}, {"notify_when", "onActiveAlert"}}));
+  EXPECT_FALSE(sent["actions"][1].contains("alerts_filter"));
+  json actions = Terraform::Attr(r.state, "actions");
+  EXPECT_EQ(actions[0]["params"], R"({"message":"\u003cb\u003e\u0026\u003c/b\u003e"})");
+  EXPECT_EQ(actions[1]["frequency"][0]["throttle"], "");
+  EXPECT_EQ(Terraform::Attr(r.state, "alert_delay"), 2);
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // A changed action is an update in place.
+  cfg["actions"][1]["frequency"][0]["summary"] = true;
+  tfharness::PlanResult plan;
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(LastBody("PUT")["actions"][1]["frequency"]["summary"], true);
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+}
+
+TEST_P(AlertingRule, Validation) {
+  struct Case {
+    json patch;
+    std::string error;  // "" passes; else the start of the first error
+  } cases[] = {
+      {{{"interval", "0m"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "1.5h"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "10"}},
+       "invalid value for interval (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+      {{{"interval", "7d"}, {"throttle", "30s"}}, ""},
+      {{{"notify_when", "onactivealert"}},
+       R"(expected notify_when to be one of ["onActionGroupChange" "onActiveAlert" "onThrottleInterval"], )"
+       "got onactivealert"},
+      {{{"params", "{not json"}}, "\"params\" contains an invalid JSON: "},
+      {{{"actions",
+         json::array({{{"id", "c"},
+                       {"params", "{}"},
+                       {"alerts_filter", json::array({{{"timeframe", json::array({{{"days", {1, 8}},
+                                                                                   {"timezone", "UTC"},
+                                                                                   {"hours_start", "08:00"},
+                                                                                   {"hours_end", "24:00"}}})}}})}}})}},
+       "expected actions.0.alerts_filter.0.timeframe.0.days.1 to be in the range (1 - 7), got 8"},
+      {{{"actions",
+         json::array(
+             {{{"id", "c"},
+               {"params", "{}"},
+               {"frequency",
+                json::array({{{"summary", true}, {"notify_when", "onActiveAlert"}, {"throttle", "1h30m"}}})}}})}},
+       "invalid value for actions.0.frequency.0.throttle (string is not a valid Alerting duration in seconds (s), "
+       "minutes (m), hours (h), or days (d))"},
+  };
+  for (auto& c : cases) {
+    json cfg = Minimal();
+    cfg.merge_patch(c.patch);
+    SCOPED_TRACE(cfg.dump());
+    auto plan = tf->Plan(Instance{kRule, {}, ""}, &cfg);
+    // Texts of the JSON reader are its own: those cases compare the start only.
+    const std::string got = FirstError(plan.diags).first;
+    EXPECT_EQ(c.error.empty() ? got : got.substr(0, c.error.size()), c.error);
+  }
+}
+
+TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
+  // A rule id with "/" in a named space: created, read back and planned without change.
+  Instance r{kRule, {}, ""};
+  json cfg = Minimal();
+  cfg["rule_id"] = "team/cpu-1";
+  cfg["space_id"] = "ops";
+  auto d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(r.state, "id"), "ops/team/cpu-1");
+  EXPECT_TRUE(Stored("ops", "team/cpu-1"));
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // Import of that rule: every attribute from the server, and the same configuration plans nothing.
+  Instance imported{kRule, {}, ""};
+  d = tf->Import(kRule, "ops/team/cpu-1", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "space_id"), "ops");
+  EXPECT_EQ(Terraform::Attr(imported.state, "rule_id"), "team/cpu-1");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+  Instance bad{kRule, {}, ""};
+  EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).first, "Wrong resource ID.");
+
+  // Answers that hold no rule are errors, and the state stays.
+  for (const char* body : {"{\"id\":", "<html>moved</html>"}) {
+    SCOPED_TRACE(body);
+    fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, body});
+    d = tf->Refresh(r);
+    EXPECT_EQ(FirstError(d).first, "Unable to get alerting rule");
+    EXPECT_FALSE(r.state.IsNull());
+  }
+  // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
+  fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});
+  d = tf->Apply(r, nullptr);
+  EXPECT_EQ(FirstError(d),
+            std::make_pair(std::string("Unable to delete alerting rule"), std::string("Failed with: busy")));
+  EXPECT_TRUE(Stored("ops", "team/cpu-1"));
+  d = tf->Apply(r, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Stored("ops", "team/cpu-1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, AlertingRule, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
+
+}  // namespace
