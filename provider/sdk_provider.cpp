@@ -46,6 +46,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_index_template", index_::DataSourceTemplate()},
       {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
       {"orvalis_ferrisk_enrich_policy", enrich::DataSourceEnrichPolicy()},
+      {"orvalis_pravine_security_role", pravine::DataSourceRole()},
   };
   for (auto& [name, d] : ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
   p->ResourcesMap = {
@@ -67,6 +68,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_watch", watcher::ResourceWatch()},
       {"orvalis_ferrisk_pipewick_pipeline", pipewick::ResourcePipewickPipeline()},
       {"orvalis_pravine_space", pravine::ResourceSpace()},
+      {"orvalis_pravine_security_role", pravine::ResourceRole()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

@@ -7,5 +7,7 @@
 namespace pravine {
 
 std::shared_ptr<sdk::schema::Resource> ResourceSpace();
+std::shared_ptr<sdk::schema::Resource> ResourceRole();
+std::shared_ptr<sdk::schema::Resource> DataSourceRole();
 
 }  // namespace pravine
