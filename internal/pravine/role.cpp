@@ -221,6 +221,23 @@ sch::Schema FieldSecuritySchema() {
 
 sch::Schema QuerySchema() { return RoleJsonSchema(true, false, "A search query that defines the documents the role grants access to."); }
 
+// Index entries are told apart by their query's meaning, not its spelling: a role read back with
+// the compact form of a configured query keeps the same element (the attribute then compares by
+// meaning too).
+sch::Schema IndicesSet(std::string description, sch::Resource entry) {
+  auto hash = sch::HashResource(entry);
+  return sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = std::move(description), .Elem = entry,
+                     .Set = [hash](const sch::Dyn& v) {
+                       if (v.kind() != sch::Dyn::Kind::Map) return hash(v);
+                       sch::Map m = v.AsMap();
+                       if (auto q = m.find("query"); q != m.end() && !q->second.AsString().empty()) {
+                         auto parsed = nlohmann::json::parse(q->second.AsString(), nullptr, false);
+                         if (!parsed.is_discarded()) q->second = parsed.dump();
+                       }
+                       return hash(sch::Dyn(std::move(m)));
+                     }};
+}
+
 }  // namespace
 
 Diagnostics resourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
@@ -255,16 +272,15 @@ sch::Schema RoleJsonSchema(bool optional, bool computed, std::string description
 }
 
 sch::Schema RoleRemoteIndicesSchema() {
-  return sch::Schema{.Type = sch::TypeSet, .Optional = true,
-                     .Description = "A list of remote indices permissions entries. Remote indices are effective on remote "
-                                    "clusters configured for cross-cluster search.",
-                     .Elem = sch::Resource{.Schema = {
-                                               {"clusters", StringSet(true, "Remote cluster aliases.")},
-                                               {"field_security", FieldSecuritySchema()},
-                                               {"names", StringSet(true, "Indices or index name patterns.")},
-                                               {"privileges", StringSet(true, "Index privileges.")},
-                                               {"query", QuerySchema()},
-                                           }}};
+  return IndicesSet("A list of remote indices permissions entries. Remote indices are effective on remote clusters "
+                    "configured for cross-cluster search.",
+                    sch::Resource{.Schema = {
+                                      {"clusters", StringSet(true, "Remote cluster aliases.")},
+                                      {"field_security", FieldSecuritySchema()},
+                                      {"names", StringSet(true, "Indices or index name patterns.")},
+                                      {"privileges", StringSet(true, "Index privileges.")},
+                                      {"query", QuerySchema()},
+                                  }});
 }
 
 std::shared_ptr<sch::Resource> ResourceRole() {
@@ -277,19 +293,20 @@ std::shared_ptr<sch::Resource> ResourceRole() {
        sch::Schema{.Type = sch::TypeSet, .Required = true, .Description = "The search-engine privileges of the role.",
                    .Elem = sch::Resource{.Schema = {
                                              {"cluster", StringSet(false, "A list of cluster privileges.")},
-                                             {"indices",
-                                              sch::Schema{.Type = sch::TypeSet, .Optional = true,
-                                                          .Description = "A list of indices permissions entries.",
-                                                          .Elem = sch::Resource{.Schema = {
-                                                                                    {"field_security", FieldSecuritySchema()},
-                                                                                    {"names", StringSet(true, "Indices or index name patterns.")},
-                                                                                    {"privileges", StringSet(true, "Index privileges.")},
-                                                                                    {"query", QuerySchema()},
-                                                                                }}}},
+                                             {"indices", IndicesSet("A list of indices permissions entries.",
+                                                                    sch::Resource{.Schema = {
+                                                                                      {"field_security", FieldSecuritySchema()},
+                                                                                      {"names", StringSet(true, "Indices or index name patterns.")},
+                                                                                      {"privileges", StringSet(true, "Index privileges.")},
+                                                                                      {"query", QuerySchema()},
+                                                                                  }})},
                                              {"remote_indices", RoleRemoteIndicesSchema()},
                                              {"run_as", StringSet(false, "A list of usernames the owners of this role can impersonate.")},
                                          }},
-                   .MaxItems = 1}},
+                   .MaxItems = 1,
+                   // One element at most: the same identity whatever it holds, so that a change
+                   // inside it is a change of its members (compared by meaning where they hold JSON).
+                   .Set = [](const sch::Dyn&) -> int64_t { return 1; }}},
       {"pravine",
        sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "The list of objects that specify the Pravine privileges for the role.",
                    .Elem = sch::Resource{.Schema = {

@@ -3,6 +3,8 @@
 #include "internal/pravine/pravine.h"
 #include "internal/pravine/role.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pravine {
 
 namespace sch = sdk::schema;
@@ -24,9 +26,14 @@ sch::Schema ComputedStrings(std::string description) {
                      .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
+// Computed-only members take no part in the default hash of a set element, so every element of a
+// computed set would hash alike and all but one would be lost: these sets hash whole elements.
+int64_t WholeElementHash(const sch::Dyn& v) { return sch::HashString(sch::Dyn(v.ToJSON().dump())); }
+
 sch::Schema ComputedBlocks(sch::ValueType type, std::string description, std::map<std::string, sch::Schema> fields) {
   return sch::Schema{.Type = type, .Computed = true, .Description = std::move(description),
-                     .Elem = sch::Resource{.Schema = std::move(fields)}};
+                     .Elem = sch::Resource{.Schema = std::move(fields)},
+                     .Set = type == sch::TypeSet ? sch::SchemaSetFunc(WholeElementHash) : sch::SchemaSetFunc()};
 }
 
 }  // namespace
