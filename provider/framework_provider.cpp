@@ -5,6 +5,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/indices/indices.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
+#include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "internal/pravine/spaces/spaces.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
@@ -49,6 +50,7 @@ std::vector<framework::datasource::Factory> Provider::DataSources(const common::
 std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
   // Entries join with the resources that implement them.
   return {
+      [] { return import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle

@@ -47,6 +47,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()},
       {"orvalis_ferrisk_enrich_policy", enrich::DataSourceEnrichPolicy()},
       {"orvalis_pravine_action_connector", pravine::DataSourceConnector()},
+      {"orvalis_pravine_security_role", pravine::DataSourceRole()},
   };
   for (auto& [name, d] : ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
   p->ResourcesMap = {
@@ -70,6 +71,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_pravine_space", pravine::ResourceSpace()},
       {"orvalis_pravine_alerting_rule", pravine::ResourceAlertingRule()},
       {"orvalis_pravine_action_connector", pravine::ResourceActionConnector()},
+      {"orvalis_pravine_security_role", pravine::ResourceRole()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

@@ -21,5 +21,7 @@ std::string SecretsDigest(const std::string& secrets);
 // Whether the configured secrets are those the stored value stands for (a digest, or a text
 // compared by meaning).
 bool SecretsUnchanged(const std::string& stored, const std::string& configured);
+std::shared_ptr<sdk::schema::Resource> ResourceRole();
+std::shared_ptr<sdk::schema::Resource> DataSourceRole();
 
 }  // namespace pravine

@@ -247,6 +247,37 @@ void AppendHeader(std::string& out, const std::string& key, const std::string& v
   out += "\r\n";
 }
 
+// A multipart form with each part's contents replaced by their size: an uploaded file (a whole
+// saved-objects export, say) has no place in a log.
+std::string ElideMultipartParts(const std::string& content_type, const std::string& body) {
+  const std::string lower = Lower(content_type);
+  size_t at = lower.find("boundary=");
+  if (lower.rfind("multipart/", 0) != 0 || at == std::string::npos) return body;
+  std::string boundary = content_type.substr(at + 9);
+  if (size_t semi = boundary.find(';'); semi != std::string::npos) boundary.resize(semi);
+  if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') boundary = boundary.substr(1, boundary.size() - 2);
+  if (boundary.empty()) return "[" + std::to_string(body.size()) + " bytes of multipart data]";
+  const std::string delimiter = "--" + boundary;
+  std::string out;
+  size_t pos = body.find(delimiter);
+  if (pos == std::string::npos) return "[" + std::to_string(body.size()) + " bytes of multipart data]";
+  out = body.substr(0, pos);
+  while (pos != std::string::npos) {
+    size_t next = body.find("\r\n" + delimiter, pos + delimiter.size());
+    std::string part = body.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+    size_t headers_end = part.find("\r\n\r\n");
+    if (headers_end == std::string::npos) {
+      out += part;
+    } else {
+      out += part.substr(0, headers_end + 4) + "[" + std::to_string(part.size() - headers_end - 4) + " bytes]";
+    }
+    if (next == std::string::npos) break;
+    out += "\r\n";
+    pos = next + 2;
+  }
+  return out;
+}
+
 }  // namespace
 
 // ---- level --------------------------------------------------------------------------------------
@@ -393,7 +424,7 @@ std::string DumpRequest(const qt::Request& req) {
       if (plain.ok()) out += plain.value();
       else out += "[" + std::to_string(req.body->size()) + " bytes of gzip data]";
     } else {
-      out += *req.body;
+      out += ElideMultipartParts(req.header.Get("Content-Type"), *req.body);
     }
   }
   return out;

@@ -12,7 +12,11 @@
 //   never answered; the configuration gets the defaults each type's server fills), SLOs
 //   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
-// - Fault injection (status, delay) and a record of every request.
+// - Saved objects by space ("/api/saved_objects", with _find, _import of a multipart
+//   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
+//   dashboards ("/api/pravine/dashboards/export|import"), Pipewick pipelines
+//   ("/api/pipewick/pipeline", list at ".../pipelines") and short URLs ("/api/short_url").
+// - Fault injection (status, delay, dropped connection) and a record of every request.
 //
 // The routes live in one file per group of objects (routes.h).
 //
@@ -39,14 +43,19 @@ inline constexpr const char* kSlo = "slo";
 inline constexpr const char* kSpace = "space";
 // Pravine security roles, by name, also under the space "" ("/api/security/role").
 inline constexpr const char* kRole = "pravine_role";
+// Saved objects by space, with the id "<type>/<id>".
+inline constexpr const char* kSavedObject = "saved_object";
+// Centrally managed Pipewick pipelines and short URLs, by id, under the space "".
+inline constexpr const char* kPipewickPipeline = "pravine_pipewick_pipeline";
+inline constexpr const char* kShortUrl = "short_url";
 
 struct Request {
   std::string method;
   std::string path;  // as sent, without the query
   std::string query;
   std::vector<std::pair<std::string, std::string>> headers;
-  std::string body;
-  int status = 0;
+  std::string body;  // of a multipart form: each part's disposition line and contents
+  int status = 0;  // 0 when the connection was dropped
 
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
 };
@@ -59,6 +68,7 @@ struct Fault {
   std::chrono::milliseconds delay{0};
   int status = 0;    // 0: answer normally (after the delay)
   std::string body;  // empty: Pravine's error body for the status
+  bool drop = false; // close the connection without an answer (after the delay)
 };
 
 struct Options {

@@ -1,6 +1,12 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <thread>
 
@@ -53,6 +59,26 @@ std::vector<std::string> Segments(const std::string& raw) {
     i = j + 1;
   }
   return out;
+}
+
+// Ends the server side of the connection from `peer_port` without an answer. The fake and its
+// clients share the process, so the socket is the one whose local port is the fake's.
+void DropConnection(int local_port, int peer_port) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* e = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(e->d_name, &end, 10);
+    if (end == e->d_name || *end != '\0') continue;
+    struct stat info {};
+    if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t ll = sizeof(local), pl = sizeof(peer);
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET) continue;
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
+    if (ntohs(local.sin_port) == local_port && ntohs(peer.sin_port) == peer_port) shutdown(static_cast<int>(fd), SHUT_RDWR);
+  }
+  closedir(dir);
 }
 
 }  // namespace
@@ -110,6 +136,11 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     rec.query = q == std::string::npos ? "" : target.substr(q + 1);
     for (const auto& [k, v] : req.headers) rec.headers.emplace_back(k, v);
     rec.body = req.body;
+    // httplib takes a multipart body apart: the record shows its parts' dispositions and contents.
+    for (const auto& [name, part] : req.files) {
+      rec.body += "Content-Disposition: form-data; name=\"" + name + "\"" +
+                  (part.filename.empty() ? "" : "; filename=\"" + part.filename + "\"") + "\r\n\r\n" + part.content + "\r\n";
+    }
 
     std::optional<Fault> fault;
     {
@@ -122,6 +153,12 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
       }
     }
     if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
+    if (fault && fault->drop) {
+      DropConnection(impl->port, req.remote_port);
+      std::lock_guard<std::mutex> lock(impl->mu);
+      impl->requests.push_back(std::move(rec));
+      return;
+    }
 
     Answer answer;
     std::string raw;  // a fault body that is not JSON, sent as plain text

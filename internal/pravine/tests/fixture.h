@@ -19,10 +19,10 @@ class ProviderWithFake : public ::testing::TestWithParam<bool> {
   static std::string Mode(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; }
 
  protected:
+  explicit ProviderWithFake(fakepravine::Options options = {}) : fake(std::move(options)) {}
   void SetUp() override {
     if (GetParam()) {
-      auto p = tfharness::StartServing({"orvalis_pravine_alerting_rule", "orvalis_pravine_action_connector"},
-                                       {"orvalis_pravine_action_connector"});
+      auto p = tfplugin::testclient::ProviderProcess::Start();
       ASSERT_TRUE(p.ok()) << p.error().message();
       process = std::move(*p);
       tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process));

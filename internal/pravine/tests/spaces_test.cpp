@@ -2,11 +2,8 @@
 // provider in this process and through the provider binary.
 #include <gtest/gtest.h>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
+#include "internal/pravine/tests/fixture.h"
 #include "libs/tfplugin/tflog/tflog.h"
-#include "provider/provider.h"
-#include "testing/fakepravine/fakepravine.h"
 
 namespace {
 
@@ -17,45 +14,9 @@ using tfharness::Terraform;
 constexpr const char* kSpace = "orvalis_pravine_space";
 constexpr const char* kSpaces = "orvalis_pravine_spaces";
 
-class Spaces : public ::testing::TestWithParam<bool> {
+class Spaces : public pravinetest::ProviderWithFake {
  protected:
-  void SetUp() override {
-    if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
-      process = std::move(*p);
-      tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
-    } else {
-      auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-      ASSERT_TRUE(factory.ok()) << factory.error().message();
-      tf = std::make_unique<Terraform>((*factory)());
-    }
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
-  void TearDown() override {
-    if (process) {
-      EXPECT_TRUE(process->Shutdown().ok());
-    }
-  }
   std::optional<json> Stored(const std::string& id) { return fake.Object(fakepravine::kSpace, "", id); }
-  std::optional<fakepravine::Request> Last(const std::string& method) {
-    auto reqs = fake.Requests();
-    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
-      if (it->method == method) return *it;
-    return std::nullopt;
-  }
-  static std::string FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return x.summary;
-    return "";
-  }
-
-  fakepravine::Server fake;
-  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
-  std::unique_ptr<Terraform> tf;
 };
 
 TEST_P(Spaces, Lifecycle) {
@@ -115,7 +76,7 @@ TEST_P(Spaces, GoneOutsideTerraformAndFailedDelete) {
   ASSERT_FALSE(tfharness::HasError(tf->Apply(s, &cfg)));
   fake.AddFault({"DELETE", "/api/spaces/space/gone", 1, {}, 500, ""});
   auto d = tf->Apply(s, nullptr);
-  EXPECT_EQ(FirstError(d), "500 Internal Server Error");
+  EXPECT_EQ(FirstError(d).first, "500 Internal Server Error");
   EXPECT_TRUE(Stored("gone"));  // nothing lost: the state still holds the space
 
   Instance again{kSpace, {}, ""};
@@ -162,7 +123,7 @@ TEST_P(Spaces, Validation) {
     c.cfg["name"] = "V";
     SCOPED_TRACE(c.cfg.dump());
     auto plan = tf->Plan(Instance{kSpace, {}, ""}, &c.cfg);
-    EXPECT_EQ(FirstError(plan.diags), c.error);
+    EXPECT_EQ(FirstError(plan.diags).first, c.error);
   }
 }
 
@@ -186,7 +147,6 @@ TEST_P(Spaces, DataSourceListsInPravineOrder) {
   EXPECT_EQ(fd[0].detail, "503 Service Unavailable");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pravine, Spaces, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Binary" : "InProcess"; });
+INSTANTIATE_TEST_SUITE_P(Pravine, Spaces, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
 
 }  // namespace

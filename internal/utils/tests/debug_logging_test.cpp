@@ -10,9 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/pravine-rest/client.h"
 #include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/roundtrip.h"
 #include "libs/quenmar-transport/transport.h"
+#include "testing/fakepravine/fakepravine.h"
 
 namespace {
 
@@ -286,6 +288,56 @@ TEST(DebugDump, LevelDecidesOnce) {
     testing::internal::GetCapturedStderr();
   }
   setenv("TF_LOG", "DEBUG", 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The Pravine REST client over the dumping doer: credentials and secret members masked, an
+// uploaded file shown by its size only.
+TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
+  fakepravine::Server fake;
+  auto rt = utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>());
+  auto client = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, rt);
+  const std::string file = R"({"type":"index-pattern","id":"FILE-ID-MARKER","attributes":{"title":"t","password":"FILE-PASS"}})";
+
+  testing::internal::CaptureStderr();
+  auto imported = client->API->PravineSavedObject->Import(file + "\n", true, "ops");
+  auto created = client->API->PravineSavedObject->Create(
+      nlohmann::json{{"attributes", {{"title", "x"}, {"api_key", "ATTR-KEY-SECRET"}}}}, "dashboard", "d1", false, "");
+  Captured log = Parse(testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(imported.ok()) << imported.error().message();
+  ASSERT_TRUE(created.ok()) << created.error().message();
+
+  ExpectNoSecret(log, {"ZWxhc3RpYzpjaGFuZ2VtZQ==", "FILE-PASS", "ATTR-KEY-SECRET"});
+  ASSERT_EQ(log.messages.size(), 4u) << log.raw;
+  const std::string& upload = log.messages[0];
+  EXPECT_EQ(upload.find("FILE-ID-MARKER"), std::string::npos) << upload;  // only the answer names it
+  EXPECT_NE(upload.find("POST /s/ops/api/saved_objects/_import?overwrite=true HTTP/1.1"), std::string::npos) << upload;
+  EXPECT_NE(upload.find("Content-Disposition: form-data; name=\"file\"; filename=\"file.ndjson\"\r\n"
+                        "Content-Type: application/octet-stream\r\n\r\n[" + std::to_string(file.size() + 1) + " bytes]"),
+            std::string::npos)
+      << upload;
+  EXPECT_NE(upload.find("\nAuthorization: ****"), std::string::npos) << upload;
+  // The import's answer and the JSON requests stay readable apart from their secrets.
+  EXPECT_NE(log.messages[1].find("\"successCount\": 1"), std::string::npos) << log.messages[1];
+  EXPECT_NE(log.messages[2].find("\"api_key\": \"********\""), std::string::npos) << log.messages[2];
+}
+
+TEST(DebugDump, MultipartPartsShownBySize) {
+  qt::Request req;
+  req.method = "POST";
+  req.url = qt::URL::Parse("http://127.0.0.1:9/api/saved_objects/_import").value();
+  req.header.Set("Content-Type", "multipart/form-data; boundary=XyZ");
+  req.body = "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nfirst\r\n--XyZ\r\n"
+             "Content-Disposition: form-data; name=\"b\"\r\n\r\nsecond part\r\n--XyZ--\r\n";
+  std::string dump = utils::DumpRequest(req);
+  EXPECT_TRUE(dump.ends_with("\r\n\r\n--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n[5 bytes]\r\n--XyZ\r\n"
+                             "Content-Disposition: form-data; name=\"b\"\r\n\r\n[11 bytes]\r\n--XyZ--\r\n"))
+      << dump;
+  req.body = "no boundary inside";
+  EXPECT_TRUE(utils::DumpRequest(req).ends_with("\r\n\r\n[18 bytes of multipart data]")) << utils::DumpRequest(req);
 }
 
 }  // namespace

@@ -3,29 +3,12 @@
 #include <cctype>
 
 #include "libs/common/pathsegment.h"
+#include "libs/pravine-rest/pvapi/call.h"
 
 namespace pvapi {
 namespace {
 
 constexpr const char* kAPIErrorKind = "pvapi.APIError:";
-
-common::Error Refused(const std::string& message) { return APIError{kArgumentRefused, message}.ToError(); }
-
-common::Result<Json> Decode(const std::string& body) {
-  Json j = Json::parse(body, nullptr, false);
-  if (j.is_discarded()) return common::Error("invalid JSON in Pravine's answer");
-  return j;
-}
-
-// A response below 300, an APIError for any other status, or the transport's error unchanged.
-common::Result<quenmartransport::Response> Checked(common::Result<quenmartransport::Response> resp) {
-  if (!resp.ok()) return resp;
-  if (resp->status_code >= 300) {
-    std::string line = resp->status.empty() ? std::to_string(resp->status_code) : resp->status;
-    return APIError{resp->status_code, line}.ToError();
-  }
-  return resp;
-}
 
 common::Result<std::string> Text(const Json& j, const char* key) {
   auto it = j.find(key);
@@ -84,6 +67,31 @@ common::Result<std::vector<PravineRoleFerriskIndice>> Indices(const Json& j, con
 }
 
 }  // namespace
+
+common::Error Refused(const std::string& message) { return APIError{kArgumentRefused, message}.ToError(); }
+
+common::Result<Json> Decode(const std::string& body) {
+  Json j = Json::parse(body, nullptr, false);
+  if (j.is_discarded()) return common::Error("invalid JSON in Pravine's answer");
+  return j;
+}
+
+// A response below 300, an APIError for any other status, or the transport's error unchanged.
+common::Result<quenmartransport::Response> Checked(common::Result<quenmartransport::Response> resp) {
+  if (!resp.ok()) return resp;
+  if (resp->status_code >= 300) {
+    std::string line = resp->status.empty() ? std::to_string(resp->status_code) : resp->status;
+    return APIError{resp->status_code, line}.ToError();
+  }
+  return resp;
+}
+
+common::Result<Json> DecodeObject(const std::string& body, const std::string& what) {
+  auto j = Decode(body);
+  if (!j.ok()) return j.error();
+  if (!j->is_object()) return common::Error("cannot decode " + what + ": expected a JSON object");
+  return j;
+}
 
 Json PravineRole::ToJson() const {
   Json j = Json::object();
@@ -233,6 +241,13 @@ common::Result<PravineSpace> PravineSpace::FromJson(const Json& j) {
 
 std::string PravineSpace::String() const { return ToJson().dump(); }
 
+Json PravineSpaceCopySavedObjectParameter::ToJson() const {
+  Json objects = Json::array();
+  for (const auto& o : Objects) objects.push_back({{"type", o.Type}, {"id", o.ID}});
+  return {{"spaces", Spaces}, {"includeReferences", IncludeReferences}, {"overwrite", Overwrite},
+          {"createNewCopies", CreateNewCopies}, {"objects", objects}};
+}
+
 RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http)
     : settings_(std::move(settings)), http_(std::move(http)) {
   base_ = settings_.Address.empty() ? "http://localhost:5601" : settings_.Address;
@@ -242,14 +257,15 @@ RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::Roun
 
 common::Result<quenmartransport::Response> RestClient::Do(const std::string& method, const std::string& path,
                                                           const std::string& raw_query,
-                                                          const std::optional<std::string>& body) const {
+                                                          const std::optional<std::string>& body,
+                                                          const std::string& content_type) const {
   auto url = quenmartransport::URL::Parse(base_ + path + (raw_query.empty() ? "" : "?" + raw_query));
   if (!url.ok()) return url.error();
   quenmartransport::Request req;
   req.method = method;
   req.url = *url;
   req.header.Set("Accept", "application/json");
-  req.header.Set("Content-Type", "application/json");
+  req.header.Set("Content-Type", content_type.empty() ? "application/json" : content_type);
   req.header.Set("pvn-xsrf", "true");
   std::string key = settings_.ApiKey;
   key.erase(0, key.find_first_not_of(" \t\r\n"));
@@ -336,6 +352,24 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();
   };
+  spaces->CopySavedObjects = [client](const PravineSpaceCopySavedObjectParameter* params,
+                                      const std::string& source) -> common::Status {
+    if (!params) return Refused("You must provide parameter to copy existing objects on other user spaces");
+    auto resp = Checked(client->Do("POST", SpacePrefix(source) + "/api/spaces/_copy_saved_objects", "", params->ToJson().dump()));
+    if (!resp.ok()) return resp.error();
+    auto j = DecodeObject(resp->body, "the copy of saved objects");
+    if (!j.ok()) return j.error();
+    // An entry that is not an object, or whose "success" is not true, counts as failed.
+    std::string lines;
+    for (const auto& [space, outcome] : j->items()) {
+      auto ok = outcome.is_object() ? outcome.find("success") : outcome.end();
+      if (outcome.is_object() && ok != outcome.end() && ok->is_boolean() && ok->get<bool>()) continue;
+      if (!lines.empty()) lines += "\n";
+      lines += "Error to process user space " + space;
+    }
+    if (!lines.empty()) return APIError{500, lines}.ToError();
+    return common::Status::Ok();
+  };
   api->PravineSpaces = spaces;
 
   auto roles = std::make_shared<PravineRoleAPI>();
@@ -396,6 +430,7 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     return std::optional<PravineStatus>(std::move(*j));
   };
   api->PravineStatus = status;
+  AddSavedObjectCalls(*api, client);
   return api;
 }
 

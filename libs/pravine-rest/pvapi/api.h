@@ -90,6 +90,62 @@ using PravineRoles = std::vector<PravineRole>;
 // Pravine's status document; the provider reads only "version"."number".
 using PravineStatus = Json;
 
+// A copy of saved objects from one space into others; every key is always written.
+struct PravineSpaceObjectParameter {
+  std::string Type;
+  std::string ID;
+};
+struct PravineSpaceCopySavedObjectParameter {
+  std::vector<std::string> Spaces;
+  bool IncludeReferences = false;
+  bool Overwrite = false;
+  bool CreateNewCopies = false;
+  std::vector<PravineSpaceObjectParameter> Objects;
+  Json ToJson() const;
+};
+
+struct ShortenURL {
+  std::string LocatorId;
+  Json Params = Json::object();
+  std::string Slug;                // left out when empty
+  bool HumanReadableSlug = false;  // left out when false
+  Json ToJson() const;
+  static common::Result<ShortenURL> FromJson(const Json& j);
+  std::string String() const;
+};
+struct ShortenURLResponse {
+  std::string ID;
+  std::optional<ShortenURL> Locator;
+  static common::Result<ShortenURLResponse> FromJson(const Json& j);
+  std::string String() const;
+};
+
+struct PipewickPipeline {
+  std::string ID;
+  std::string Description;  // these four left out when empty
+  std::string Pipeline;
+  Json Settings;  // object or null
+  std::string Username;
+  Json ToJson() const;
+  static common::Result<PipewickPipeline> FromJson(const Json& j);
+  std::string String() const;
+};
+using PipewickPipelines = std::vector<PipewickPipeline>;
+
+// Query of a saved-object search; zero numbers and empty texts are not sent, a present list is
+// (joined with ","), even when empty.
+struct OptionalFindParameters {
+  int ObjectsPerPage = 0;
+  int Page = 0;
+  std::string Search;
+  std::string DefaultSearchOperator;
+  std::string SortField;
+  std::string HasReference;
+  std::optional<std::vector<std::string>> SearchFields;
+  std::optional<std::vector<std::string>> Fields;
+  std::string String() const;
+};
+
 // The shared client of every call.
 class RestClient {
  public:
@@ -102,9 +158,11 @@ class RestClient {
   RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http);
 
   // One request to the base address followed by `path` (already escaped).
+  // `content_type` replaces the JSON type for this request (a multipart upload).
   common::Result<quenmartransport::Response> Do(const std::string& method, const std::string& path,
                                                 const std::string& raw_query = "",
-                                                const std::optional<std::string>& body = std::nullopt) const;
+                                                const std::optional<std::string>& body = std::nullopt,
+                                                const std::string& content_type = "") const;
   const std::string& BaseURL() const { return base_; }
   const std::shared_ptr<quenmartransport::RoundTripper>& HTTP() const { return http_; }
 
@@ -126,6 +184,9 @@ struct PravineSpacesAPI {
   std::function<common::Result<PravineSpace>(const PravineSpace* space)> Create;
   std::function<common::Result<PravineSpace>(const PravineSpace* space)> Update;
   std::function<common::Status(const std::string& id)> Delete;
+  // Fails with code 500 naming each target space that reported no success.
+  std::function<common::Status(const PravineSpaceCopySavedObjectParameter* params, const std::string& source_space)>
+      CopySavedObjects;
 };
 
 struct PravineRoleAPI {
@@ -140,10 +201,51 @@ struct PravineStatusAPI {
   std::function<common::Result<std::optional<PravineStatus>>()> Get;  // 404: none
 };
 
+// Saved objects of a space ("" and "default": the default space). Get and Find answer none for 404.
+struct PravineSavedObjectAPI {
+  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& id, const std::string& space)> Get;
+  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& space,
+                                                    const OptionalFindParameters* params)>
+      Find;
+  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id, bool overwrite,
+                                     const std::string& space)>
+      Create;
+  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id, const std::string& space)>
+      Update;
+  std::function<common::Status(const std::string& type, const std::string& id, const std::string& space)> Delete;
+  // The export file (newline-delimited JSON) sent as the multipart file part "file.ndjson".
+  std::function<common::Result<Json>(const std::string& contents, bool overwrite, const std::string& space)> Import;
+  std::function<common::Result<std::string>(const std::vector<std::string>& types,
+                                            const std::vector<std::map<std::string, std::string>>& objects, bool deep_references,
+                                            const std::string& space)>
+      Export;
+};
+
+struct PravineDashboardAPI {
+  std::function<common::Result<std::optional<Json>>(const std::vector<std::string>& ids, const std::string& space)> Export;  // 404: none
+  std::function<common::Status(const Json& data, const std::vector<std::string>& exclude, bool force, const std::string& space)> Import;
+};
+
+struct PravinePipewickPipelineAPI {
+  std::function<common::Result<std::optional<PipewickPipeline>>(const std::string& id)> Get;  // 404: none
+  std::function<common::Result<PipewickPipelines>()> List;
+  // Saves, then reads back; a read-back that finds nothing is a 404 APIError.
+  std::function<common::Result<PipewickPipeline>(const PipewickPipeline* pipeline)> CreateOrUpdate;
+  std::function<common::Status(const std::string& id)> Delete;
+};
+
+struct PravineShortenURLAPI {
+  std::function<common::Result<ShortenURLResponse>(const ShortenURL* url)> Create;
+};
+
 struct API {
   std::shared_ptr<PravineSpacesAPI> PravineSpaces;
   std::shared_ptr<PravineRoleAPI> PravineRoles;
   std::shared_ptr<PravineStatusAPI> PravineStatus;
+  std::shared_ptr<PravineSavedObjectAPI> PravineSavedObject;
+  std::shared_ptr<PravineDashboardAPI> PravineDashboard;
+  std::shared_ptr<PravinePipewickPipelineAPI> PravinePipewickPipeline;
+  std::shared_ptr<PravineShortenURLAPI> PravineShortenURL;
 };
 
 std::shared_ptr<API> New(std::shared_ptr<RestClient> client);

@@ -1,0 +1,73 @@
+#pragma once
+// `orvalis_pravine_import_saved_objects`: imports an export file of saved objects into a space on
+// every create and update and keeps the outcome; reading changes nothing, destroying only forgets
+// the resource (the imported objects stay in Pravine).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/clients/api_client.h"
+#include "libs/framework/resource/resource.h"
+
+namespace import_saved_objects {
+
+namespace fw = framework;
+
+struct importMeta {
+  std::string Icon;
+  std::string Title;
+};
+struct importError {
+  std::string ID;
+  std::string Type;
+  std::string Title;
+  std::string ErrorType;  // "error"."type"
+  importMeta Meta;
+  // "[<error type>] error on [<type>] with ID [<id>] and title [<title, else meta title>]".
+  std::string String() const;
+};
+struct importSuccess {
+  std::string ID;
+  std::string Type;
+  std::string DestinationID;
+  importMeta Meta;
+};
+struct responseModel {
+  bool Success = false;
+  int64_t SuccessCount = 0;
+  std::optional<std::vector<importError>> Errors;  // absent: null in state
+  std::optional<std::vector<importSuccess>> SuccessResults;
+  // Members of the wrong kind fail; members not named here are ignored.
+  static common::Result<responseModel> FromJson(const nlohmann::json& j);
+};
+
+// The detail of an unsuccessful import: one numbered line per error and the closing sentence.
+std::string ErrorsDetail(const std::vector<importError>& errors);
+
+class Resource : public fw::resource::Resource, public fw::resource::ResourceWithConfigure {
+ public:
+  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
+                fw::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
+              fw::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
+                 fw::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+              fw::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+              fw::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+              fw::resource::DeleteResponse* resp) override;
+
+ private:
+  void importObjects(const common::Context& ctx, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
+                     fw::diag::Diagnostics* diags);
+  clients::ApiClientPtr client_;
+};
+
+std::shared_ptr<fw::resource::Resource> NewResource();
+
+}  // namespace import_saved_objects

@@ -1,0 +1,196 @@
+// The Pravine role resource and data source end to end against the fake Pravine, through the
+// provider in this process and through the provider binary.
+#include "internal/pravine/tests/fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kRole = "orvalis_pravine_security_role";
+
+class Roles : public pravinetest::ProviderWithFake {
+ protected:
+  std::optional<json> Stored(const std::string& name) { return fake.Object(fakepravine::kRole, "", name); }
+  std::optional<fakepravine::Request> LastPut() { return Last("PUT"); }
+};
+
+json ReaderConfig() {
+  return json{{"name", "reader"},
+              {"ferrisk", {{{"cluster", {"monitor"}},
+                            {"indices", {{{"names", {"logs-*"}},
+                                          {"privileges", {"read"}},
+                                          {"query", R"({"match_all": {}})"},
+                                          {"field_security", {{{"grant", {"message"}}}}}}}}}}},
+              {"pravine", {{{"feature", {{{"name", "discover"}, {"privileges", {"read"}}}}}, {"spaces", {"default"}}},
+                           {{"base", {"ALL"}}, {"spaces", {"ops"}}}}},
+              {"metadata", R"({"team": "a"})"}};
+}
+
+TEST_P(Roles, Lifecycle) {
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  auto d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto put = LastPut();
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->path, "/api/security/role/reader");
+  EXPECT_EQ(put->query, "createOnly=true");
+  // The query goes as a JSON string holding its text; field security without except sends an empty one;
+  // a base privilege is sent as written.
+  json body = json::parse(put->body);
+  EXPECT_EQ(body["ferrisk"], json::parse(R"({"cluster":["monitor"],"indices":[{"names":["logs-*"],"privileges":["read"],
+      "query":"{\"match_all\": {}}","field_security":{"grant":["message"],"except":[]}}]})"));
+  EXPECT_EQ(body["metadata"], (json{{"team", "a"}}));
+  EXPECT_FALSE(body.contains("name"));
+  EXPECT_NE(body["pravine"].dump().find("\"base\":[\"ALL\"]"), std::string::npos) << body.dump();
+  EXPECT_EQ(Terraform::Attr(r.state, "id"), "reader");
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // In place, without createOnly; metadata written differently but equal plans nothing.
+  cfg["ferrisk"][0]["cluster"] = {"monitor", "manage"};
+  cfg["metadata"] = R"({ "team" : "a" })";
+  tfharness::PlanResult plan;
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(LastPut()->query, "");
+  EXPECT_EQ((*Stored("reader"))["ferrisk"]["cluster"].size(), 2u);
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+  // A new name replaces the role.
+  cfg["name"] = "reader2";
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored("reader"));
+  EXPECT_TRUE(Stored("reader2"));
+
+  // Drift: a change on the server is planned back; a role deleted outside leaves the state quietly.
+  auto changed = *Stored("reader2");
+  changed["ferrisk"]["run_as"] = {"someone"};
+  fake.PutObject(fakepravine::kRole, "", "reader2", changed);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+  EXPECT_TRUE(tf->Plan(r, &cfg).changed);
+  fake.AddFault({"GET", "/api/security/role/reader2", 1, {}, 404, ""});
+  d = tf->Refresh(r);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(r.state.IsNull());
+
+  Instance again{kRole, {}, ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kRole, "reader2", &again)));
+  fake.AddFault({"DELETE", "/api/security/role/reader2", 1, {}, 500, ""});
+  EXPECT_EQ(FirstError(tf->Apply(again, nullptr)).first, "500 Internal Server Error");
+  EXPECT_TRUE(Stored("reader2"));  // nothing lost
+  d = tf->Apply(again, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Stored("reader2"));
+}
+
+TEST_P(Roles, RemoteIndicesNeedAtLeast8100) {
+  struct Case {
+    std::string version;
+    bool remote;
+    std::string error;
+  } cases[] = {
+      {"8.9.5", true, "'remote_indices' is supported only for Pravine v8.10.0 and above"},
+      {"8.9.5", false, ""},
+      {"8.10.0", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version + (c.remote ? " with" : " without"));
+    fake.SetVersion(c.version);
+    json cfg = {{"name", "r-" + c.version}, {"ferrisk", {{{"cluster", {"monitor"}}}}}};
+    if (c.remote)
+      cfg["ferrisk"][0]["remote_indices"] = {{{"clusters", {"eu"}}, {"names", {"x-*"}}, {"privileges", {"read"}}}};
+    Instance r{kRole, {}, ""};
+    fake.ClearRequests();
+    auto d = tf->Apply(r, &cfg);
+    EXPECT_EQ(FirstError(d).first, c.error);
+    EXPECT_EQ(Stored(cfg["name"]).has_value(), c.error.empty());
+    if (c.remote && c.error.empty()) {
+      EXPECT_EQ(json::parse(LastPut()->body)["ferrisk"]["remote_indices"][0]["clusters"], json({"eu"}));
+    }
+    if (!c.error.empty()) {
+      EXPECT_FALSE(LastPut());  // refused before anything was written
+    }
+  }
+  // The version is asked for on every write: when it cannot be had, nothing is written.
+  fake.AddFault({"GET", "/api/status", 1, {}, 503, ""});
+  json cfg = {{"name", "nover"}, {"ferrisk", {{{"cluster", {"monitor"}}}}}};
+  Instance r{kRole, {}, ""};
+  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, "503 Service Unavailable");
+  EXPECT_FALSE(Stored("nover"));
+}
+
+TEST_P(Roles, PrivilegeEntriesCheckedWhenWritten) {
+  struct Case {
+    json pravine;
+    std::string error;
+  } cases[] = {
+      {{{{"base", {"read"}}, {"feature", {{{"name", "discover"}, {"privileges", {"all"}}}}}, {"spaces", {"default"}}}},
+       "Only one of the `feature` or `base` privileges allowed!"},
+      {{{{"spaces", {"default"}}}}, "Either on of the `feature` or `base` privileges must be set for pravine role!"},
+  };
+  for (const auto& c : cases) {
+    json cfg = {{"name", "bad"}, {"ferrisk", {{{"cluster", {"monitor"}}}}}, {"pravine", c.pravine}};
+    SCOPED_TRACE(cfg.dump());
+    EXPECT_EQ(FirstError(tf->Plan(Instance{kRole, {}, ""}, &cfg).diags).first, "");  // plans fine
+    Instance r{kRole, {}, ""};
+    EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, c.error);
+    EXPECT_FALSE(Stored("bad"));
+  }
+  json cfg = {{"name", "bad"}, {"ferrisk", {{{"cluster", {"monitor"}}}}},
+              {"pravine", {{{"base", {"write"}}, {"spaces", {"default"}}}}}};
+  auto plan = tf->Plan(Instance{kRole, {}, ""}, &cfg);
+  EXPECT_NE(FirstError(plan.diags).first.find("to be one of [\"all\" \"read\"], got write"), std::string::npos) << FirstError(plan.diags).first;
+  cfg["metadata"] = "[1]";
+  cfg["pravine"][0]["base"] = {"read"};
+  Instance r{kRole, {}, ""};
+  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, "cannot decode a JSON array into an object");
+}
+
+TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
+  fake.PutObject(fakepravine::kRole, "", "made-elsewhere",
+                 json::parse(R"({"name":"made-elsewhere","metadata":{},"transient_metadata":{"enabled":true},
+                   "ferrisk":{"cluster":[],"run_as":["bob"],"indices":[{"names":["a"],"privileges":["read"],
+                   "query":{"term":{"x":1}}}],"remote_indices":[]},
+                   "pravine":[{"base":[],"feature":{"dashboard":["read"]},"spaces":["*"]}]})"));
+  Instance r{kRole, {}, ""};
+  auto d = tf->Import(kRole, "made-elsewhere", &r);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
+  json cfg = {{"name", "made-elsewhere"},
+              {"ferrisk", {{{"run_as", {"bob"}}, {"indices", {{{"names", {"a"}}, {"privileges", {"read"}}, {"query", R"({"term": {"x": 1}})"}}}}}}},
+              {"pravine", {{{"feature", {{{"name", "dashboard"}, {"privileges", {"read"}}}}}, {"spaces", {"*"}}}}}};
+  auto plan = tf->Plan(r, &cfg);
+  EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);
+}
+
+TEST_P(Roles, DataSource) {
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  auto [state, d] = tf->ReadData(kRole, json{{"name", "reader"}});
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(state, "id"), "reader");
+  json fk = Terraform::Attr(state, "ferrisk");
+  ASSERT_EQ(fk.size(), 1u) << fk.dump();
+  EXPECT_EQ(fk[0]["cluster"], json({"monitor"}));
+  EXPECT_EQ(fk[0]["indices"][0]["field_security"][0]["except"], json::array());
+  EXPECT_EQ(Terraform::Attr(state, "pravine").size(), 2u);
+  EXPECT_EQ(json::parse(Terraform::Attr(state, "metadata").get<std::string>()), (json{{"team", "a"}}));
+
+  auto [none, nd] = tf->ReadData(kRole, json{{"name", "nobody"}});
+  EXPECT_FALSE(tfharness::HasError(nd)) << tfharness::Text(nd);
+  EXPECT_EQ(Terraform::Attr(none, "id"), nullptr);
+
+  fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 500, ""});
+  auto [failed, fd] = tf->ReadData(kRole, json{{"name", "reader"}});
+  EXPECT_EQ(FirstError(fd).first, "500 Internal Server Error");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, Roles, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
+
+}  // namespace
