@@ -243,11 +243,18 @@ RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::Roun
 common::Result<quenmartransport::Response> RestClient::Do(const std::string& method, const std::string& path,
                                                           const std::string& raw_query,
                                                           const std::optional<std::string>& body) const {
+  return Do(common::Context::Background(), method, path, raw_query, body);
+}
+
+common::Result<quenmartransport::Response> RestClient::Do(const common::Context& ctx, const std::string& method,
+                                                          const std::string& path, const std::string& raw_query,
+                                                          const std::optional<std::string>& body) const {
   auto url = quenmartransport::URL::Parse(base_ + path + (raw_query.empty() ? "" : "?" + raw_query));
   if (!url.ok()) return url.error();
   quenmartransport::Request req;
   req.method = method;
   req.url = *url;
+  req.ctx = ctx;
   req.header.Set("Accept", "application/json");
   req.header.Set("Content-Type", "application/json");
   req.header.Set("pvn-xsrf", "true");
@@ -396,6 +403,7 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     return std::optional<PravineStatus>(std::move(*j));
   };
   api->PravineStatus = status;
+  api->PravineSynthetics = NewSyntheticsAPI(client);
   return api;
 }
 

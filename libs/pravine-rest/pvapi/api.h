@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "libs/common/result.h"
+#include "libs/pravine-rest/pvapi/synthetics.h"
 #include "libs/quenmar-transport/http.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
@@ -105,6 +106,10 @@ class RestClient {
   common::Result<quenmartransport::Response> Do(const std::string& method, const std::string& path,
                                                 const std::string& raw_query = "",
                                                 const std::optional<std::string>& body = std::nullopt) const;
+  // The same, cancelled with `ctx`.
+  common::Result<quenmartransport::Response> Do(const common::Context& ctx, const std::string& method,
+                                                const std::string& path, const std::string& raw_query = "",
+                                                const std::optional<std::string>& body = std::nullopt) const;
   const std::string& BaseURL() const { return base_; }
   const std::shared_ptr<quenmartransport::RoundTripper>& HTTP() const { return http_; }
 
@@ -144,6 +149,7 @@ struct API {
   std::shared_ptr<PravineSpacesAPI> PravineSpaces;
   std::shared_ptr<PravineRoleAPI> PravineRoles;
   std::shared_ptr<PravineStatusAPI> PravineStatus;
+  std::shared_ptr<PravineSyntheticsAPI> PravineSynthetics;
 };
 
 std::shared_ptr<API> New(std::shared_ptr<RestClient> client);
