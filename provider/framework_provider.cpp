@@ -6,6 +6,8 @@
 #include "internal/ferrisk/index/indices/indices.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/pravine/spaces/spaces.h"
+#include "internal/pravine/synthetics/private_location/private_location.h"
+#include "internal/pravine/synthetics/synthetics.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -52,6 +54,8 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
+      [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
+      [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
   };
 }
 
