@@ -10,7 +10,8 @@
 // - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
 //   never answered), SLOs ("/api/observability/slos"), spaces ("/api/spaces/space", with the
-//   reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
+//   reserved default space), security roles ("/api/security/role", "createOnly" honoured), synthetic
+//   monitors and private locations ("/api/synthetics/..."); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Fault injection (status, delay) and a record of every request.
 //
@@ -39,6 +40,10 @@ inline constexpr const char* kSlo = "slo";
 inline constexpr const char* kSpace = "space";
 // Pravine security roles, by name, also under the space "" ("/api/security/role").
 inline constexpr const char* kRole = "pravine_role";
+// Synthetic monitors, by space and id, in the flat form Pravine answers; private locations are
+// global (space "").
+inline constexpr const char* kMonitor = "synthetics_monitor";
+inline constexpr const char* kPrivateLocation = "synthetics_private_location";
 
 struct Request {
   std::string method;

@@ -10,6 +10,7 @@ std::optional<Answer> ConnectorRoutes(State& st, const Call& c);
 std::optional<Answer> SloRoutes(State& st, const Call& c);
 std::optional<Answer> SpaceRoutes(State& st, const Call& c);
 std::optional<Answer> RoleRoutes(State& st, const Call& c);
+std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -19,6 +20,7 @@ const std::vector<RouteGroup>& RouteGroups() {
       SloRoutes,
       SpaceRoutes,
       RoleRoutes,
+      SyntheticsRoutes,
   };
   return groups;
 }
