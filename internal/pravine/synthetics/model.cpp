@@ -9,9 +9,11 @@ namespace synthetics {
 
 namespace {
 
+// An unset flag is planned unknown; sending false for it would create a disabled monitor that pings
+// over neither IPv4 nor IPv6. Left out, Pravine applies its default and the answer fills the state.
 std::optional<bool> Flag(const types::Bool& b) {
-  if (b.IsNull()) return std::nullopt;
-  return b.ValueBool();  // unknown sends false
+  if (b.IsNull() || b.IsUnknown()) return std::nullopt;
+  return b.ValueBool();
 }
 
 std::vector<std::string> Texts(const common::Context& ctx, const types::List& list, const fw::path::Path& p,
@@ -367,7 +369,16 @@ std::pair<std::optional<tfModelV0>, Diagnostics> tfModelV0::toModelV0(const comm
   out.Name = types::StringValue(m.Name);
   out.SpaceID = types::StringValue(m.Namespace);
   out.Schedule = types::Int64Value(schedule);
-  out.Locations = Locations.IsNull() ? types::ListNull(types::StringType) : Locations;
+  // Pravine answers the service-managed locations by id; the planned list is kept as written. Only
+  // a model without any (an import) takes them from the answer, so that a matching configuration
+  // plans no change.
+  out.Locations = Locations;
+  if (Locations.IsNull()) {
+    std::vector<std::string> managed;
+    for (const auto& l : m.Locations)
+      if (l.IsServiceManaged) managed.push_back(l.Id);
+    out.Locations = ListOrNull(ctx, managed, "locations", diags);
+  }
   out.PrivateLocations = ListOrNull(ctx, privateLocations, "private_locations", diags);
   out.Enabled = types::BoolPointerValue(m.Enabled);
   out.Tags = ListOrNull(ctx, m.Tags, "tags", diags);
