@@ -7,6 +7,8 @@
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "internal/pravine/spaces/spaces.h"
+#include "internal/pravine/synthetics/private_location/private_location.h"
+#include "internal/pravine/synthetics/synthetics.h"
 #include "internal/schema/connection.h"
 #include "provider/provider.h"
 
@@ -54,6 +56,8 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
+      [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
+      [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
   };
 }
 

@@ -11,6 +11,9 @@
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
 //   never answered; the configuration gets the defaults each type's server fills), SLOs
 //   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
+//   never answered), SLOs ("/api/observability/slos"), spaces ("/api/spaces/space", with the
+//   reserved default space), security roles ("/api/security/role", "createOnly" honoured), synthetic
+//   monitors and private locations ("/api/synthetics/..."); 404 bodies for missing objects, 400 for
 //   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
 // - Saved objects by space ("/api/saved_objects", with _find, _import of a multipart
 //   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
@@ -48,6 +51,10 @@ inline constexpr const char* kSavedObject = "saved_object";
 // Centrally managed Pipewick pipelines and short URLs, by id, under the space "".
 inline constexpr const char* kPipewickPipeline = "pravine_pipewick_pipeline";
 inline constexpr const char* kShortUrl = "short_url";
+// Synthetic monitors, by space and id, in the flat form Pravine answers; private locations are
+// global (space "").
+inline constexpr const char* kMonitor = "synthetics_monitor";
+inline constexpr const char* kPrivateLocation = "synthetics_private_location";
 
 struct Request {
   std::string method;

@@ -11,6 +11,7 @@ std::optional<Answer> SloRoutes(State& st, const Call& c);
 std::optional<Answer> SpaceRoutes(State& st, const Call& c);
 std::optional<Answer> RoleRoutes(State& st, const Call& c);
 std::optional<Answer> SavedObjectRoutes(State& st, const Call& c);
+std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -21,6 +22,7 @@ const std::vector<RouteGroup>& RouteGroups() {
       SpaceRoutes,
       RoleRoutes,
       SavedObjectRoutes,
+      SyntheticsRoutes,
   };
   return groups;
 }

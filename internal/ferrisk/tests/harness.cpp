@@ -198,6 +198,28 @@ struct Problems {
 
 std::string Str(const tft::Value& v) { return v.DebugString(); }
 
+// Terraform's plan checks of attributes; a configured single nested attribute is checked
+// attribute by attribute, as Terraform does, so its computed members may be planned unknown.
+void CheckPlannedAttributes(const google::protobuf::RepeatedPtrField<pb::Schema::Attribute>& attrs,
+                            const tft::Value& prior, const tft::Value& config, const tft::Value& planned,
+                            const std::string& at, const Problems& pr) {
+  for (const auto& a : attrs) {
+    tft::Value c = Attribute(config, a.name()), p = Attribute(prior, a.name()), n = Attribute(planned, a.name());
+    const std::string where = at + a.name();
+    if (n == c) continue;
+    if (a.has_nested_type() && a.nested_type().nesting() == pb::Schema::Object::SINGLE && !c.IsNull() &&
+        !c.IsUnknown() && !n.IsNull() && !n.IsUnknown()) {
+      CheckPlannedAttributes(a.nested_type().attributes(), p, c, n, where + ".", pr);
+      continue;
+    }
+    if (!p.IsNull() && !c.IsNull() && n == p) continue;
+    if (a.computed() && !a.optional()) continue;
+    if (c.IsNull() && a.computed()) continue;
+    pr.Add(where + ": planned " + Str(n) + " matches neither the configuration " + Str(c) + " nor the prior value " +
+           Str(p));
+  }
+}
+
 // Terraform's plan checks.
 void CheckPlan(const Block& b, const tft::Value& prior, const tft::Value& config, const tft::Value& planned,
                const std::string& at, const Problems& pr) {
@@ -205,16 +227,7 @@ void CheckPlan(const Block& b, const tft::Value& prior, const tft::Value& config
     pr.Add(at + ": a planned block element is unknown");
     return;
   }
-  for (const auto& a : b.attributes()) {
-    tft::Value c = Attribute(config, a.name()), p = Attribute(prior, a.name()), n = Attribute(planned, a.name());
-    const std::string where = at + a.name();
-    if (n == c) continue;
-    if (!p.IsNull() && !c.IsNull() && n == p) continue;
-    if (a.computed() && !a.optional()) continue;
-    if (c.IsNull() && a.computed()) continue;
-    pr.Add(where + ": planned " + Str(n) + " matches neither the configuration " + Str(c) + " nor the prior value " +
-           Str(p));
-  }
+  CheckPlannedAttributes(b.attributes(), prior, config, planned, at, pr);
   for (const auto& nb : b.block_types()) {
     tft::Value c = Attribute(config, nb.type_name()), p = Attribute(prior, nb.type_name()),
                n = Attribute(planned, nb.type_name());

@@ -259,11 +259,19 @@ common::Result<quenmartransport::Response> RestClient::Do(const std::string& met
                                                           const std::string& raw_query,
                                                           const std::optional<std::string>& body,
                                                           const std::string& content_type) const {
+  return Do(common::Context::Background(), method, path, raw_query, body, content_type);
+}
+
+common::Result<quenmartransport::Response> RestClient::Do(const common::Context& ctx, const std::string& method,
+                                                          const std::string& path, const std::string& raw_query,
+                                                          const std::optional<std::string>& body,
+                                                          const std::string& content_type) const {
   auto url = quenmartransport::URL::Parse(base_ + path + (raw_query.empty() ? "" : "?" + raw_query));
   if (!url.ok()) return url.error();
   quenmartransport::Request req;
   req.method = method;
   req.url = *url;
+  req.ctx = ctx;
   req.header.Set("Accept", "application/json");
   req.header.Set("Content-Type", content_type.empty() ? "application/json" : content_type);
   req.header.Set("pvn-xsrf", "true");
@@ -431,6 +439,7 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
   };
   api->PravineStatus = status;
   AddSavedObjectCalls(*api, client);
+  api->PravineSynthetics = NewSyntheticsAPI(client);
   return api;
 }
 

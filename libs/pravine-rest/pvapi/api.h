@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "libs/common/result.h"
+#include "libs/pravine-rest/pvapi/synthetics.h"
 #include "libs/quenmar-transport/http.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
@@ -163,6 +164,11 @@ class RestClient {
                                                 const std::string& raw_query = "",
                                                 const std::optional<std::string>& body = std::nullopt,
                                                 const std::string& content_type = "") const;
+  // The same, cancelled with `ctx`.
+  common::Result<quenmartransport::Response> Do(const common::Context& ctx, const std::string& method,
+                                                const std::string& path, const std::string& raw_query = "",
+                                                const std::optional<std::string>& body = std::nullopt,
+                                                const std::string& content_type = "") const;
   const std::string& BaseURL() const { return base_; }
   const std::shared_ptr<quenmartransport::RoundTripper>& HTTP() const { return http_; }
 
@@ -246,6 +252,7 @@ struct API {
   std::shared_ptr<PravineDashboardAPI> PravineDashboard;
   std::shared_ptr<PravinePipewickPipelineAPI> PravinePipewickPipeline;
   std::shared_ptr<PravineShortenURLAPI> PravineShortenURL;
+  std::shared_ptr<PravineSyntheticsAPI> PravineSynthetics;
 };
 
 std::shared_ptr<API> New(std::shared_ptr<RestClient> client);

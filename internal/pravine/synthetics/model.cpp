@@ -1,0 +1,393 @@
+// The monitor's model: the plan as a monitor request, and Pravine's answer back as state.
+#include <charconv>
+
+#include "internal/pravine/synthetics/synthetics.h"
+#include "internal/utils/typeutils.h"
+#include "libs/openapi/json.h"
+
+namespace synthetics {
+
+namespace {
+
+// An unset flag is planned unknown; sending false for it would create a disabled monitor that pings
+// over neither IPv4 nor IPv6. Left out, Pravine applies its default and the answer fills the state.
+std::optional<bool> Flag(const types::Bool& b) {
+  if (b.IsNull() || b.IsUnknown()) return std::nullopt;
+  return b.ValueBool();
+}
+
+std::vector<std::string> Texts(const common::Context& ctx, const types::List& list, const fw::path::Path& p,
+                               Diagnostics& diags) {
+  return utils::ListTypeToSlice_String(ctx, list, p, diags).value_or(std::vector<std::string>{});
+}
+
+std::string tfInt64ToString(const types::Int64& v) {
+  if (v.IsNull() || v.IsUnknown()) return "";
+  return std::to_string(v.ValueInt64());
+}
+
+// Null gives nothing to send; anything else must decode as a JSON object.
+std::pair<pvapi::JsonObject, Diagnostics> toJsonObject(const fw::jsontypes::Normalized& v) {
+  if (v.IsNull()) return {pvapi::JsonObject(), {}};
+  nlohmann::json j;
+  Diagnostics d = v.Unmarshal(&j);
+  if (!d.HasError() && !j.is_object()) {
+    d.AddError("Normalized JSON Unmarshal Error", "expected a JSON object, got " + std::string(j.type_name()));
+  }
+  if (d.HasError()) return {pvapi::JsonObject(), d};
+  return {j, d};
+}
+
+// Base-10 64-bit integer; the error text is the parse problem.
+common::Result<int64_t> ParseInt64(const std::string& s) {
+  int64_t v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, 10);
+  if (ec == std::errc::result_out_of_range) return common::Error("parsing \"" + s + "\": value out of range");
+  if (ec != std::errc() || end != s.data() + s.size()) return common::Error("parsing \"" + s + "\": invalid syntax");
+  return v;
+}
+
+// 0 for the empty text.
+std::pair<int64_t, bool> ParseOrZero(const std::string& s, const std::string& summary, Diagnostics& diags) {
+  if (s.empty()) return {0, true};
+  auto v = ParseInt64(s);
+  if (!v.ok()) {
+    diags.AddError(summary, v.error().message());
+    return {0, false};
+  }
+  return {*v, true};
+}
+
+std::optional<pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
+                                            const tfSSLConfig& s) {
+  std::optional<pvapi::SSLConfig> out;
+  auto use = [&]() -> pvapi::SSLConfig& {
+    if (!out) out.emplace();
+    return *out;
+  };
+  auto known = [](const auto& v) { return !v.IsNull() && !v.IsUnknown(); };
+  if (known(s.SslSupportedProtocols)) {
+    auto texts = utils::ListTypeToSlice_String(ctx, s.SslSupportedProtocols,
+                                               fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
+    if (diags.HasError()) return std::nullopt;
+    use().SupportedProtocols = texts.value_or(std::vector<std::string>{});
+  }
+  if (known(s.SslVerificationMode)) use().VerificationMode = s.SslVerificationMode.ValueString();
+  if (known(s.SslCertificateAuthorities)) {
+    auto cas = Texts(ctx, s.SslCertificateAuthorities, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
+    if (!cas.empty()) use().CertificateAuthorities = cas;
+  }
+  if (known(s.SslCertificate)) use().Certificate = s.SslCertificate.ValueString();
+  if (known(s.SslKey)) use().Key = s.SslKey.ValueString();
+  if (known(s.SslKeyPassphrase)) use().KeyPassphrase = s.SslKeyPassphrase.ValueString();
+  return out;
+}
+
+std::optional<pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& ctx, const types::Object& alert,
+                                                         Diagnostics& diags) {
+  if (alert.IsNull() || alert.IsUnknown()) return std::nullopt;
+  tfAlertConfigV0 a;
+  diags.Append(alert.As(ctx, &a, types::ObjectAsOptions{}));
+  if (diags.HasError()) return std::nullopt;
+  pvapi::MonitorAlertConfig out;
+  if (a.Status) out.Status = pvapi::SyntheticsStatusConfig{Flag(a.Status->Enabled)};
+  if (a.TLS) out.Tls = pvapi::SyntheticsStatusConfig{Flag(a.TLS->Enabled)};
+  return out;
+}
+
+std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toHttpMonitorFields(const common::Context& ctx,
+                                                                                 const tfHTTPMonitorFieldsV0& h) {
+  auto out = std::make_shared<pvapi::HTTPMonitorFields>();
+  Diagnostics diags;
+  for (auto [value, target] : {std::pair{&h.ProxyHeader, &out->ProxyHeader}, std::pair{&h.Response, &out->Response},
+                               std::pair{&h.Check, &out->Check}}) {
+    auto [obj, d] = toJsonObject(*value);
+    diags.Append(d);
+    if (diags.HasError()) return {nullptr, diags};
+    *target = obj;
+  }
+  out->Ssl = toSSLConfig(ctx, diags, "http", h);
+  out->MaxRedirects = tfInt64ToString(h.MaxRedirects);
+  out->Url = h.URL.ValueString();
+  out->Mode = h.Mode.ValueString();
+  out->Username = h.Username.ValueString();
+  out->Password = h.Password.ValueString();
+  out->ProxyUrl = h.ProxyURL.ValueString();
+  out->Ipv4 = Flag(h.IPv4);
+  out->Ipv6 = Flag(h.IPv6);
+  return {out, diags};
+}
+
+std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields(const common::Context& ctx,
+                                                                                const tfTCPMonitorFieldsV0& t) {
+  auto out = std::make_shared<pvapi::TCPMonitorFields>();
+  Diagnostics diags;
+  out->Ssl = toSSLConfig(ctx, diags, "tcp", t);
+  out->Host = t.Host.ValueString();
+  out->CheckSend = t.CheckSend.ValueString();
+  out->CheckReceive = t.CheckReceive.ValueString();
+  out->ProxyUrl = t.ProxyURL.ValueString();
+  out->ProxyUseLocalResolver = Flag(t.ProxyUseLocalResolver);
+  return {out, diags};
+}
+
+std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFields(const common::Context& ctx,
+                                                                                    const tfBrowserMonitorFieldsV0& b) {
+  auto out = std::make_shared<pvapi::BrowserMonitorFields>();
+  auto [obj, diags] = toJsonObject(b.PlaywrightOptions);
+  if (diags.HasError()) return {nullptr, diags};
+  out->PlaywrightOptions = obj;
+  out->InlineScript = b.InlineScript.ValueString();
+  out->Screenshots = b.Screenshots.ValueString();
+  out->SyntheticsArgs = Texts(ctx, b.SyntheticsArgs, fw::path::Root("browser").AtName("synthetics_args"), diags);
+  out->IgnoreHttpsErrors = Flag(b.IgnoreHttpsErrors);
+  return {out, diags};
+}
+
+// ---- answer to model ---------------------------------------------------------------------------
+
+tfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pvapi::SyntheticsMonitor& m,
+                          const std::string& kind) {
+  tfSSLConfig s;
+  s.SslSupportedProtocols =
+      utils::SliceToListType_String(ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
+  s.SslVerificationMode = types::StringValue(m.SslVerificationMode);
+  s.SslCertificate = types::StringValue(m.SslCertificate);
+  s.SslKey = types::StringValue(m.SslKey);
+  s.SslKeyPassphrase = types::StringValue(m.SslKeyPassphrase);
+  utils::Slice<std::string> cas;
+  if (!m.SslCertificateAuthorities.empty()) cas = m.SslCertificateAuthorities;
+  s.SslCertificateAuthorities =
+      utils::SliceToListType_String(ctx, cas, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
+  return s;
+}
+
+std::optional<tfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+                                                            const tfHTTPMonitorFieldsV0& prior,
+                                                            const pvapi::SyntheticsMonitor& m) {
+  tfHTTPMonitorFieldsV0 h;
+  h.ProxyHeader = prior.ProxyHeader;
+  if (m.ProxyHeaders) {
+    auto v = toNormalizedValue(*m.ProxyHeaders);
+    if (!v.ok()) {
+      diags.AddError("Failed to parse proxy_headers", v.error().message());
+      return std::nullopt;
+    }
+    h.ProxyHeader = *v;
+  }
+  auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
+  if (!ok) return std::nullopt;
+  h.MaxRedirects = types::Int64Value(redirects);
+  static_cast<tfSSLConfig&>(h) = toTFSSLConfig(ctx, diags, m, "http");
+  if (diags.HasError()) return std::nullopt;
+  h.URL = types::StringValue(m.Url);
+  h.Mode = types::StringValue(m.Mode);
+  h.ProxyURL = types::StringValue(m.ProxyUrl);
+  h.IPv4 = types::BoolPointerValue(m.Ipv4);
+  h.IPv6 = types::BoolPointerValue(m.Ipv6);
+  h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
+  h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
+  h.Check = prior.Check;
+  h.Response = prior.Response;
+  return h;
+}
+
+std::optional<tfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+                                                          const tfTCPMonitorFieldsV0& prior,
+                                                          const pvapi::SyntheticsMonitor& m) {
+  tfTCPMonitorFieldsV0 t;
+  static_cast<tfSSLConfig&>(t) = toTFSSLConfig(ctx, diags, m, "tcp");
+  if (diags.HasError()) return std::nullopt;
+  t.Host = types::StringValue(m.Host);
+  t.ProxyURL = types::StringValue(m.ProxyUrl);
+  t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
+  t.CheckReceive = m.CheckReceive.empty() ? prior.CheckReceive : types::StringValue(m.CheckReceive);
+  t.ProxyUseLocalResolver = types::BoolPointerValue(m.ProxyUseLocalResolver);
+  return t;
+}
+
+common::Result<tfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::SyntheticsMonitor& m) {
+  tfICMPMonitorFieldsV0 i;
+  i.Host = types::StringValue(m.Host);
+  int64_t wait = 0;
+  if (!m.Wait.empty()) {
+    auto v = ParseInt64(m.Wait);
+    if (!v.ok()) return v.error();
+    wait = *v;
+  }
+  i.Wait = types::Int64Value(wait);
+  return i;
+}
+
+common::Result<tfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common::Context& ctx,
+                                                                   const tfBrowserMonitorFieldsV0& prior,
+                                                                   const pvapi::SyntheticsMonitor& m) {
+  tfBrowserMonitorFieldsV0 b;
+  b.PlaywrightOptions = prior.PlaywrightOptions;
+  if (m.PlaywrightOptions) {
+    auto v = toNormalizedValue(*m.PlaywrightOptions);
+    if (!v.ok()) return v.error();
+    b.PlaywrightOptions = *v;
+  }
+  b.SyntheticsArgs = prior.SyntheticsArgs.IsNull() ? types::ListNull(types::StringType) : prior.SyntheticsArgs;
+  if (m.SyntheticsArgs) {
+    Diagnostics d;
+    utils::Slice<std::string> args;
+    if (!m.SyntheticsArgs->empty()) args = *m.SyntheticsArgs;
+    b.SyntheticsArgs = utils::SliceToListType_String(ctx, args, fw::path::Root("browser").AtName("synthetics_args"), d);
+  }
+  b.InlineScript = m.InlineScript.empty() ? prior.InlineScript : types::StringValue(m.InlineScript);
+  b.Screenshots = types::StringValue(m.Screenshots);
+  b.IgnoreHttpsErrors = types::BoolPointerValue(m.IgnoreHttpsErrors);
+  return b;
+}
+
+std::pair<types::Object, Diagnostics> toTfAlertConfigV0(const common::Context& ctx,
+                                                        const std::optional<pvapi::MonitorAlertConfig>& alert) {
+  if (!alert) return {types::ObjectNull(alertAttrTypes()), {}};
+  tfAlertConfigV0 a;
+  if (alert->Status) a.Status = tfStatusConfigV0{types::BoolPointerValue(alert->Status->Enabled)};
+  if (alert->Tls) a.TLS = tfStatusConfigV0{types::BoolPointerValue(alert->Tls->Enabled)};
+  return types::ObjectValueFrom(ctx, alertAttrTypes(), a);
+}
+
+// A null list of strings for an empty one.
+types::List ListOrNull(const common::Context& ctx, const std::vector<std::string>& v, const std::string& attribute,
+                       Diagnostics& diags) {
+  utils::Slice<std::string> s;
+  if (!v.empty()) s = v;
+  return utils::SliceToListType_String(ctx, s, fw::path::Root(attribute), diags);
+}
+
+}  // namespace
+
+common::Result<fw::jsontypes::Normalized> toNormalizedValue(const pvapi::JsonObject& obj) {
+  openapi::Writer w;
+  w.Json(obj);
+  if (!w.status().ok()) return w.status().error();
+  return fw::jsontypes::NewNormalizedValue(w.Take());
+}
+
+std::pair<std::optional<pravineAPIRequest>, Diagnostics> tfModelV0::toPravineAPIRequest(const common::Context& ctx) const {
+  Diagnostics diags;
+  std::shared_ptr<pvapi::MonitorFields> fields;
+  if (HTTP) {
+    auto [f, d] = toHttpMonitorFields(ctx, *HTTP);
+    fields = f;
+    diags.Append(d);
+  } else if (TCP) {
+    auto [f, d] = toTCPMonitorFields(ctx, *TCP);
+    fields = f;
+    diags.Append(d);
+  } else if (ICMP) {
+    auto f = std::make_shared<pvapi::ICMPMonitorFields>();
+    f->Host = ICMP->Host.ValueString();
+    f->Wait = tfInt64ToString(ICMP->Wait);
+    fields = f;
+  } else if (Browser) {
+    auto [f, d] = toBrowserMonitorFields(ctx, *Browser);
+    fields = f;
+    diags.Append(d);
+  } else {
+    diags.AddError("Unsupported monitor type config", "one of http,tcp monitor fields is required");
+  }
+  if (diags.HasError()) return {std::nullopt, diags};
+
+  pvapi::SyntheticsMonitorConfig c;
+  c.Locations = Texts(ctx, Locations, fw::path::Root("locations"), diags);
+  auto [params, pd] = toJsonObject(Params);
+  diags.Append(pd);
+  if (diags.HasError()) return {std::nullopt, diags};
+  c.Params = params;
+  c.Name = Name.ValueString();
+  c.Schedule = Schedule.ValueInt64();
+  c.PrivateLocations = Texts(ctx, PrivateLocations, fw::path::Root("private_locations"), diags);
+  c.Enabled = Flag(Enabled);
+  c.Tags = Texts(ctx, Tags, fw::path::Root("tags"), diags);
+  c.Alert = toTFAlertConfig(ctx, Alert, diags);
+  c.APMServiceName = APMServiceName.ValueString();
+  c.TimeoutSeconds = TimeoutSeconds.ValueInt64();
+  c.Namespace = SpaceID.ValueString();
+  c.RetestOnFailure = Flag(RetestOnFailure);
+  if (diags.HasError()) return {std::nullopt, diags};
+  return {pravineAPIRequest{fields, std::move(c)}, diags};
+}
+
+std::pair<std::optional<tfModelV0>, Diagnostics> tfModelV0::toModelV0(const common::Context& ctx,
+                                                                       const pvapi::SyntheticsMonitor& m) const {
+  Diagnostics diags;
+  int64_t schedule = 0;
+  if (m.Schedule && !m.Schedule->Number.empty()) {
+    auto [v, ok] = ParseOrZero(m.Schedule->Number, "Failed to convert schedule to int64", diags);
+    if (!ok) return {std::nullopt, diags};
+    schedule = v;
+  }
+  std::vector<std::string> privateLocations;
+  for (const auto& l : m.Locations)
+    if (!l.IsServiceManaged) privateLocations.push_back(l.Label);
+  auto [timeout, tok] = ParseOrZero(m.Timeout, "Failed to convert timeout to int64", diags);
+  if (!tok) return {std::nullopt, diags};
+
+  tfModelV0 out;
+  std::optional<std::string> fieldsError;
+  if (m.Type == "http") {
+    out.HTTP = toTfHTTPMonitorFieldsV0(ctx, diags, HTTP.value_or(tfHTTPMonitorFieldsV0{}), m);
+    if (diags.HasError()) return {std::nullopt, diags};
+  } else if (m.Type == "tcp") {
+    out.TCP = toTfTCPMonitorFieldsV0(ctx, diags, TCP.value_or(tfTCPMonitorFieldsV0{}), m);
+    if (diags.HasError()) return {std::nullopt, diags};
+  } else if (m.Type == "icmp") {
+    auto i = toTfICMPMonitorFieldsV0(m);
+    if (i.ok()) out.ICMP = *i;
+    else fieldsError = i.error().message();
+  } else if (m.Type == "browser") {
+    auto b = toTfBrowserMonitorFieldsV0(ctx, Browser.value_or(tfBrowserMonitorFieldsV0{}), m);
+    if (b.ok()) out.Browser = *b;
+    else fieldsError = b.error().message();
+  } else {
+    fieldsError = "unsupported monitor type: " + m.Type;
+  }
+  if (fieldsError) {
+    diags.AddError("Failed to convert monitor fields", *fieldsError);
+    return {std::nullopt, diags};
+  }
+
+  out.Params = Params;
+  if (m.Params) {
+    auto v = toNormalizedValue(*m.Params);
+    if (!v.ok()) {
+      diags.AddError("Failed to parse params", v.error().message());
+      return {std::nullopt, diags};
+    }
+    out.Params = *v;
+  }
+  auto [alert, ad] = toTfAlertConfigV0(ctx, m.Alert);
+  diags.Append(ad);
+  if (diags.HasError()) return {std::nullopt, diags};
+
+  out.ID = types::StringValue(m.Namespace + "/" + m.Id);
+  out.Name = types::StringValue(m.Name);
+  out.SpaceID = types::StringValue(m.Namespace);
+  out.Schedule = types::Int64Value(schedule);
+  // Pravine answers the service-managed locations by id; the planned list is kept as written. Only
+  // a model without any (an import) takes them from the answer, so that a matching configuration
+  // plans no change.
+  out.Locations = Locations;
+  if (Locations.IsNull()) {
+    std::vector<std::string> managed;
+    for (const auto& l : m.Locations)
+      if (l.IsServiceManaged) managed.push_back(l.Id);
+    out.Locations = ListOrNull(ctx, managed, "locations", diags);
+  }
+  out.PrivateLocations = ListOrNull(ctx, privateLocations, "private_locations", diags);
+  out.Enabled = types::BoolPointerValue(m.Enabled);
+  out.Tags = ListOrNull(ctx, m.Tags, "tags", diags);
+  out.Alert = alert;
+  out.APMServiceName = types::StringValue(m.APMServiceName);
+  out.TimeoutSeconds = types::Int64Value(timeout);
+  out.RetestOnFailure = RetestOnFailure;
+  if (diags.HasError()) return {std::nullopt, diags};
+  return {std::move(out), diags};
+}
+
+}  // namespace synthetics

@@ -1,0 +1,38 @@
+// What the monitor and private location resources share.
+#include "internal/pravine/synthetics/synthetics.h"
+
+namespace synthetics {
+
+std::shared_ptr<pravinerest::Client> GetPravineClient(const FKApiClient& api, Diagnostics& diags) {
+  auto holder = api.GetClient();
+  if (!holder) {
+    diags.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
+    return nullptr;
+  }
+  auto rest = holder->GetPravineClient();
+  if (!rest.ok() || !*rest) {
+    diags.AddError("unable to get pravine client", rest.ok() ? "pravine client not found" : rest.error().message());
+    return nullptr;
+  }
+  return *rest;
+}
+
+std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const std::string& id) {
+  auto [parsed, d] = clients::PravineCompositeIdFromStr(id);
+  if (!d.HasError() && parsed) return {parsed, {}};
+  Diagnostics out;
+  out.AddError("Failed to parse monitor ID " + id,
+               "Resource ID must have following format: <cluster_uuid>/<resource identifier>. Current value: " + id);
+  return {std::nullopt, out};
+}
+
+pvapi::SyntheticGeoConfig TFGeoConfigV0::ToSyntheticGeoConfig() const {
+  return pvapi::SyntheticGeoConfig{Lat.ValueFloat64(), Lon.ValueFloat64()};
+}
+
+std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pvapi::SyntheticGeoConfig>& geo) {
+  if (!geo) return std::nullopt;
+  return TFGeoConfigV0{types::Float64Value(geo->Lat), types::Float64Value(geo->Lon)};
+}
+
+}  // namespace synthetics

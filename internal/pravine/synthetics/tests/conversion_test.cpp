@@ -1,0 +1,244 @@
+// The monitor's model conversion in process: the request a plan becomes, and the state an answer
+// becomes over the planned model; plus the identifier rules both synthetics resources share.
+#include <gtest/gtest.h>
+
+#include "internal/pravine/synthetics/private_location/private_location.h"
+#include "internal/pravine/synthetics/synthetics.h"
+
+namespace synthetics {
+namespace {
+
+using nlohmann::json;
+const common::Context kCtx = common::Context::Background();
+
+types::List Strings(std::vector<std::string> v) {
+  std::vector<fw::attr::Value> elems;
+  for (auto& s : v) elems.push_back(types::StringValue(s).ToAttrValue());
+  return types::ListValueMust(types::StringType, elems);
+}
+
+tfModelV0 Planned() {
+  tfModelV0 m;
+  m.ID = types::StringUnknown();
+  m.Name = types::StringValue("web");
+  m.SpaceID = types::StringUnknown();
+  m.Schedule = types::Int64Unknown();
+  m.Locations = Strings({"japan"});
+  m.PrivateLocations = types::ListNull(types::StringType);
+  m.Enabled = types::BoolUnknown();
+  m.Tags = types::ListNull(types::StringType);
+  m.Alert = types::ObjectUnknown(alertAttrTypes());
+  m.APMServiceName = types::StringUnknown();
+  m.TimeoutSeconds = types::Int64Unknown();
+  m.Params = fw::jsontypes::NewNormalizedValue(R"({ "b": 1, "a": 2 })");
+  m.RetestOnFailure = types::BoolValue(false);
+  return m;
+}
+
+tfHTTPMonitorFieldsV0 PlannedHTTP() {
+  tfHTTPMonitorFieldsV0 h;
+  h.URL = types::StringValue("https://example.com");
+  h.MaxRedirects = types::Int64Unknown();
+  h.Mode = types::StringUnknown();
+  h.IPv4 = types::BoolUnknown();
+  h.IPv6 = types::BoolValue(false);
+  h.ProxyURL = types::StringUnknown();
+  h.Username = types::StringValue("u");
+  h.Password = types::StringValue("configured");
+  h.Check = fw::jsontypes::NewNormalizedValue(R"({"request":{"method":"POST"}})");
+  h.SslVerificationMode = types::StringUnknown();
+  h.SslSupportedProtocols = types::ListUnknown(types::StringType);
+  h.SslCertificateAuthorities = types::ListNull(types::StringType);
+  h.SslCertificate = types::StringUnknown();
+  h.SslKey = types::StringUnknown();
+  h.SslKeyPassphrase = types::StringUnknown();
+  return h;
+}
+
+// The request body a model becomes, or the first error summary.
+std::string Body(const tfModelV0& m) {
+  auto [req, d] = m.toPravineAPIRequest(kCtx);
+  if (d.HasError()) return "error: " + d.Errors()[0].Summary;
+  return pvapi::EncodeRequest(req->fields->APIRequest(req->config));
+}
+
+TEST(MonitorRequest, WhatAPlanSends) {
+  struct Case {
+    std::string name;
+    std::function<void(tfModelV0&)> edit;
+    std::string body;
+  } cases[] = {
+      {"http: unset flags, alert and TLS attributes are left out; params and check as objects",
+       [](tfModelV0& m) { m.HTTP = PlannedHTTP(); },
+       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"http",)"
+       R"("url":"https://example.com","ipv6":false,"username":"u","password":"configured","check":{"request":{"method":"POST"}}})"},
+      {"a known empty TLS text still sends an ssl object",
+       [](tfModelV0& m) {
+         m.HTTP = PlannedHTTP();
+         m.HTTP->SslCertificate = types::StringValue("");
+         m.Params = fw::jsontypes::NewNormalizedNull();
+       },
+       R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"http","url":"https://example.com",)"
+       R"("ssl":{},"ipv6":false,"username":"u","password":"configured","check":{"request":{"method":"POST"}}})"},
+      {"icmp wait as text; the space as namespace; alert switches as set",
+       [](tfModelV0& m) {
+         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Value(5)};
+         m.SpaceID = types::StringValue("team-a");
+         m.Schedule = types::Int64Value(10);
+         m.Params = fw::jsontypes::NewNormalizedNull();
+         m.Alert = types::ObjectValueFrom(kCtx, alertAttrTypes(),
+                                          tfAlertConfigV0{tfStatusConfigV0{types::BoolValue(false)}, std::nullopt})
+                       .first;
+       },
+       R"({"name":"web","schedule":10,"locations":["japan"],"alert":{"status":{"enabled":false}},"namespace":"team-a",)"
+       R"("retest_on_failure":false,"type":"icmp","host":"10.0.0.1","wait":"5"})"},
+      {"icmp wait unknown sends no wait",
+       [](tfModelV0& m) {
+         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Unknown()};
+         m.Params = fw::jsontypes::NewNormalizedNull();
+       },
+       R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"icmp","host":"10.0.0.1"})"},
+      {"two kinds: the first in the order http, tcp, icmp, browser",
+       [](tfModelV0& m) {
+         m.Browser = tfBrowserMonitorFieldsV0{types::StringValue("step()"), types::StringUnknown(),
+                                              types::ListNull(types::StringType), types::BoolUnknown(),
+                                              fw::jsontypes::NewNormalizedNull()};
+         m.TCP = tfTCPMonitorFieldsV0{};
+         m.TCP->Host = types::StringValue("h:1");
+         m.Params = fw::jsontypes::NewNormalizedNull();
+       },
+       R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"tcp","host":"h:1"})"},
+      {"no kind", [](tfModelV0&) {}, "error: Unsupported monitor type config"},
+      {"params that are no object",
+       [](tfModelV0& m) {
+         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("h"), types::Int64Null()};
+         m.Params = fw::jsontypes::NewNormalizedValue("[1]");
+       },
+       "error: Normalized JSON Unmarshal Error"},
+  };
+  for (const auto& c : cases) {
+    tfModelV0 m = Planned();
+    c.edit(m);
+    EXPECT_EQ(Body(m), c.body) << c.name;
+  }
+}
+
+pvapi::SyntheticsMonitor Answer() {
+  pvapi::SyntheticsMonitor a;
+  a.Id = "m1";
+  a.ConfigId = "c1";
+  a.Namespace = "default";
+  a.Name = "web";
+  a.Type = "http";
+  a.Url = "https://example.com";
+  a.Timeout = "16";
+  a.Schedule = pvapi::MonitorScheduleConfig{"10", "m"};
+  a.Locations = {{"japan", "Japan", std::nullopt, true}, {"p1", "dc-1", std::nullopt, false}};
+  a.MaxRedirects = "0";
+  return a;
+}
+
+TEST(MonitorState, WhatAnAnswerBecomes) {
+  tfModelV0 prior = Planned();
+  prior.HTTP = PlannedHTTP();
+
+  auto [m, d] = prior.toModelV0(kCtx, Answer());
+  ASSERT_FALSE(d.HasError());
+  EXPECT_EQ(m->ID.ValueString(), "default/m1");
+  EXPECT_EQ(m->SpaceID.ValueString(), "default");
+  EXPECT_EQ(m->Schedule.ValueInt64(), 10);
+  EXPECT_EQ(m->TimeoutSeconds.ValueInt64(), 16);
+  EXPECT_EQ(m->Locations, Strings({"japan"}));
+  EXPECT_EQ(m->PrivateLocations, Strings({"dc-1"}));
+  EXPECT_TRUE(m->Tags.IsNull());
+  EXPECT_TRUE(m->Enabled.IsNull());
+  EXPECT_TRUE(m->Alert.IsNull());
+  EXPECT_EQ(m->Params.ValueString(), R"({ "b": 1, "a": 2 })");  // not answered: the planned text stays
+  EXPECT_FALSE(m->RetestOnFailure.ValueBool());
+  EXPECT_EQ(m->HTTP->Password.ValueString(), "configured");  // never answered
+  EXPECT_EQ(m->HTTP->Username.ValueString(), "u");
+  EXPECT_EQ(m->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");
+  EXPECT_TRUE(m->HTTP->SslSupportedProtocols.IsNull());
+  EXPECT_EQ(m->HTTP->SslKey, types::StringValue(""));
+  EXPECT_FALSE(m->ICMP || m->TCP || m->Browser);
+
+  auto answered = Answer();
+  answered.Params = json::parse(R"({"z":"<&>","a":{"y":1,"b":2}})");
+  answered.Password = "from-server";
+  answered.Schedule.reset();
+  answered.SslSupportedProtocols = std::vector<std::string>{};
+  auto [m2, d2] = prior.toModelV0(kCtx, answered);
+  ASSERT_FALSE(d2.HasError());
+  EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1},"z":"\u003c\u0026\u003e"})");
+  EXPECT_EQ(m2->HTTP->Password.ValueString(), "from-server");
+  EXPECT_EQ(m2->Schedule, types::Int64Value(0));
+  EXPECT_EQ(m2->HTTP->SslSupportedProtocols, Strings({}));
+
+  // After an import the prior model has only `id`: the service-managed locations come from the answer.
+  tfModelV0 imported;
+  imported.ID = types::StringValue("default/m1");
+  auto [m3, d3] = imported.toModelV0(kCtx, Answer());
+  ASSERT_FALSE(d3.HasError());
+  EXPECT_EQ(m3->Locations, Strings({"japan"}));
+  EXPECT_TRUE(m3->RetestOnFailure.IsNull());
+  EXPECT_TRUE(m3->HTTP->Check.IsNull());
+}
+
+TEST(MonitorState, AnswersThatFailTheConversion) {
+  struct Case {
+    std::string name;
+    std::function<void(pvapi::SyntheticsMonitor&)> edit;
+    std::string summary, detail;
+  } cases[] = {
+      {"schedule", [](auto& a) { a.Schedule->Number = "ten"; }, "Failed to convert schedule to int64", "parsing \"ten\": invalid syntax"},
+      {"timeout", [](auto& a) { a.Timeout = "1.5"; }, "Failed to convert timeout to int64", "parsing \"1.5\": invalid syntax"},
+      {"type", [](auto& a) { a.Type = "dns"; }, "Failed to convert monitor fields", "unsupported monitor type: dns"},
+      {"max_redirects", [](auto& a) { a.MaxRedirects = "many"; }, "Failed to parse max_redirects", "parsing \"many\": invalid syntax"},
+      {"icmp wait", [](auto& a) { a.Type = "icmp"; a.Wait = "99999999999999999999"; }, "Failed to convert monitor fields",
+       "parsing \"99999999999999999999\": value out of range"},
+  };
+  for (const auto& c : cases) {
+    auto a = Answer();
+    c.edit(a);
+    tfModelV0 prior = Planned();
+    prior.HTTP = PlannedHTTP();
+    auto [m, d] = prior.toModelV0(kCtx, a);
+    EXPECT_FALSE(m) << c.name;
+    ASSERT_TRUE(d.HasError()) << c.name;
+    EXPECT_EQ(d.Errors()[0].Summary, c.summary) << c.name;
+    EXPECT_EQ(d.Errors()[0].Detail, c.detail) << c.name;
+  }
+}
+
+TEST(SyntheticsIds, CompositeAndPlain) {
+  struct Case {
+    std::string id;
+    std::string monitorSpace, monitorId;  // "!" when GetCompositeId fails
+    std::string locationId;               // "!" when the private location refuses it
+  } cases[] = {
+      {"team-a/abc", "team-a", "abc", "abc"},
+      {"abc", "!", "", "abc"},
+      {"cluster/", "cluster", "", ""},
+      // A space id never holds "/": the rest is the object's id.
+      {"team-a/x/y", "team-a", "x/y", "x/y"},
+  };
+  for (const auto& c : cases) {
+    auto [id, d] = GetCompositeId(c.id);
+    if (c.monitorSpace == "!") {
+      ASSERT_TRUE(d.HasError()) << c.id;
+      EXPECT_EQ(d.Errors()[0].Summary, "Failed to parse monitor ID " + c.id);
+      EXPECT_EQ(d.Errors()[0].Detail,
+                "Resource ID must have following format: <cluster_uuid>/<resource identifier>. Current value: " + c.id);
+    } else {
+      ASSERT_TRUE(id) << c.id;
+      EXPECT_EQ(id->ClusterId, c.monitorSpace) << c.id;
+      EXPECT_EQ(id->ResourceId, c.monitorId) << c.id;
+    }
+    auto [loc, ld] = private_location::tryReadCompositeId(c.id);
+    EXPECT_FALSE(ld.HasError()) << c.id;
+    EXPECT_EQ(loc, c.locationId) << c.id;
+  }
+}
+
+}  // namespace
+}  // namespace synthetics

@@ -1,0 +1,140 @@
+// The synthetics resources' failure paths through the provider, in this process and as the binary:
+// each failed call names what failed in its summary, carries Pravine's message as detail, and loses
+// nothing from state.
+#include <gtest/gtest.h>
+
+#include "internal/ferrisk/tests/harness.h"
+#include "internal/ferrisk/tests/remote.h"
+#include "provider/provider.h"
+#include "testing/fakepravine/fakepravine.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kMonitor = "orvalis_pravine_synthetics_monitor";
+constexpr const char* kLocation = "orvalis_pravine_synthetics_private_location";
+
+class SyntheticsResources : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) {
+      auto p = tfplugin::testclient::ProviderProcess::Start();
+      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
+      process = std::move(*p);
+      tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
+    } else {
+      auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
+      ASSERT_TRUE(factory.ok()) << factory.error().message();
+      tf = std::make_unique<Terraform>((*factory)());
+    }
+    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
+                                                               {"username", "elastic"},
+                                                               {"password", "changeme"}}})}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+  void TearDown() override {
+    if (process) {
+      EXPECT_TRUE(process->Shutdown().ok());
+    }
+  }
+  static std::pair<std::string, std::string> FirstError(const tfharness::Diags& d) {
+    for (const auto& x : d)
+      if (x.error) return {x.summary, x.detail};
+    return {"", ""};
+  }
+  static fakepravine::Fault Boom(const std::string& method, const std::string& path) {
+    return {method, path, 1, {}, 500, R"({"statusCode":500,"error":"Internal Server Error","message":"boom"})"};
+  }
+
+  fakepravine::Server fake;
+  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
+  std::unique_ptr<Terraform> tf;
+};
+
+TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
+  const std::pair<std::string, std::string> boom = {"", "Internal Server Error: boom"};
+  json cfg = {{"name", "web"}, {"locations", {"japan"}}, {"icmp", {{"host", "10.0.0.1"}}}};
+  Instance m{kMonitor, {}, ""};
+
+  // A failed create names the planned name and the planned space, empty when unset; no state.
+  for (const std::string space : {"", "team-a"}) {
+    json c = cfg;
+    if (!space.empty()) c["space_id"] = space;
+    fake.AddFault(Boom("POST", "/monitors"));
+    auto d = tf->Apply(m, &c);
+    EXPECT_EQ(FirstError(d), std::make_pair("Failed to create Pravine monitor `web`, namespace " + space, boom.second));
+    EXPECT_TRUE(m.state.IsNull());
+  }
+
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(m, &cfg)));
+  const json id = Terraform::Attr(m.state, "id");
+  ASSERT_EQ(id, "default/fake-1");
+
+  fake.AddFault(Boom("GET", "/monitors/fake-1"));
+  auto d = tf->Refresh(m);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to get monitor `fake-1`, namespace default"), boom.second));
+  EXPECT_EQ(Terraform::Attr(m.state, "id"), id);  // kept as it was
+
+  cfg["name"] = "web2";
+  fake.AddFault(Boom("PUT", "/monitors/fake-1"));
+  d = tf->Apply(m, &cfg);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to update Pravine monitor `web2`, namespace default"), boom.second));
+  EXPECT_EQ(Terraform::Attr(m.state, "name"), "web");
+
+  // An answer the conversion refuses fails the read and keeps the state.
+  auto stored = *fake.Object(fakepravine::kMonitor, "default", "fake-1");
+  stored["type"] = "dns";
+  fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
+  d = tf->Refresh(m);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to convert monitor fields"), std::string("unsupported monitor type: dns")));
+  EXPECT_EQ(Terraform::Attr(m.state, "id"), id);
+  stored["type"] = "icmp";
+  fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
+
+  fake.AddFault(Boom("DELETE", "/monitors"));
+  d = tf->Apply(m, nullptr);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to delete monitor `default/fake-1`, namespace default"), boom.second));
+  EXPECT_TRUE(fake.Object(fakepravine::kMonitor, "default", "fake-1"));
+
+  // An id that does not split into space and monitor.
+  Instance bad{kMonitor, {}, ""};
+  d = tf->Import(kMonitor, "fake-1", &bad);
+  EXPECT_EQ(FirstError(d).first, "Failed to parse monitor ID fake-1");
+}
+
+TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
+  const std::string boom = "Internal Server Error: boom";
+  json cfg = {{"label", "dc-1"}, {"agent_policy_id", "policy-1"}};
+  Instance p{kLocation, {}, ""};
+  fake.AddFault(Boom("POST", "/private_locations"));
+  auto d = tf->Apply(p, &cfg);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to create private location `dc-1`"), boom));
+  EXPECT_TRUE(p.state.IsNull());
+
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  ASSERT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
+  fake.AddFault(Boom("GET", "/private_locations/fake-1"));
+  d = tf->Refresh(p);
+  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to get private location `fake-1`"), boom));
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
+
+  // A location in use by a monitor cannot be deleted: Pravine's reason is the detail.
+  json mon = {{"name", "m"}, {"private_locations", {"dc-1"}}, {"icmp", {{"host", "h"}}}};
+  Instance m{kMonitor, {}, ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(m, &mon)));
+  d = tf->Apply(p, nullptr);
+  EXPECT_EQ(FirstError(d).first, "Failed to delete private location `fake-1`");
+  EXPECT_NE(FirstError(d).second.find("used by 1 monitor(s)"), std::string::npos) << FirstError(d).second;
+  EXPECT_FALSE(p.state.IsNull());
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(m, nullptr)));
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, nullptr)));
+  EXPECT_TRUE(fake.Ids(fakepravine::kPrivateLocation, "").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, SyntheticsResources, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Binary" : "InProcess"; });
+
+}  // namespace

@@ -1,0 +1,300 @@
+// Synthetic monitors ("/api/synthetics/monitors", space-scoped) and private locations
+// ("/api/synthetics/private_locations", global). A monitor is kept in the flat form Pravine answers
+// ("ssl.verification_mode", "check.request.method", ...), with Pravine's defaults filled in; a PUT
+// replaces the whole monitor.
+#include <set>
+#include <variant>
+
+#include "testing/fakepravine/routes.h"
+
+namespace fakepravine {
+namespace {
+
+using Key = std::tuple<std::string, std::string, std::string>;
+
+Answer BadRequest(const std::string& message) { return {400, ErrorBody(400, message)}; }
+Answer Undefined(const std::string& key, const std::string& type = "string") {
+  return BadRequest("[request body." + key + "]: expected value of type [" + type + "] but got [undefined]");
+}
+
+const std::map<std::string, std::pair<std::string, std::pair<double, double>>>& ServiceLocations() {
+  static const std::map<std::string, std::pair<std::string, std::pair<double, double>>> m = {
+      {"japan", {"Japan", {35.6762, 139.6503}}},
+      {"india", {"India", {19.076, 72.8777}}},
+      {"singapore", {"Singapore", {1.3521, 103.8198}}},
+      {"australia_east", {"Australia East", {-33.8688, 151.2093}}},
+      {"united_kingdom", {"United Kingdom", {51.5072, -0.1276}}},
+      {"germany", {"Germany", {50.1109, 8.6821}}},
+      {"canada_east", {"Canada East", {45.5019, -73.5674}}},
+      {"brazil", {"Brazil", {-23.5558, -46.6396}}},
+      {"us_east", {"US East", {38.9072, -77.0369}}},
+      {"us_west", {"US West", {37.7749, -122.4194}}},
+  };
+  return m;
+}
+
+std::optional<Json> FindLocation(State& st, const std::string& idOrLabel) {
+  for (const auto& [k, v] : st.objects) {
+    if (std::get<0>(k) != kPrivateLocation) continue;
+    if (v.value("id", "") == idOrLabel || v.value("label", "") == idOrLabel) return v;
+  }
+  return std::nullopt;
+}
+
+// Numbers Pravine keeps as texts.
+Json AsText(const Json& v) { return v.is_string() ? v : Json(v.dump()); }
+
+// {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header and body objects stay whole.
+void Flatten(const std::string& prefix, const Json& obj, Json& out) {
+  for (const auto& [k, v] : obj.items()) {
+    std::string key = prefix + "." + k;
+    if (v.is_object() && key != "check.request.headers" && key != "check.request.body") {
+      Flatten(key, v, out);
+    } else if (key == "check.response.status" && v.is_array()) {
+      Json s = Json::array();
+      for (const auto& e : v) s.push_back(AsText(e));
+      out[key] = s;
+    } else if (key == "response.include_body_max_bytes") {
+      out[key] = AsText(v);
+    } else {
+      out[key] = v;
+    }
+  }
+}
+
+// The stored (answered) monitor from a request body, or the 400 that Pravine gives for it.
+std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::string& id, const std::string& space) {
+  if (!body.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");
+  if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty()) return Undefined("name");
+  if (!body.contains("type") || !body["type"].is_string()) return Undefined("type");
+  const std::string type = body["type"];
+  static const std::map<std::string, std::string> required = {
+      {"http", "url"}, {"tcp", "host"}, {"icmp", "host"}, {"browser", "inline_script"}};
+  auto req = required.find(type);
+  if (req == required.end()) return BadRequest("Invalid value \"" + type + "\" supplied to \"type\"");
+  if (!body.contains(req->second) || !body[req->second].is_string()) return Undefined(req->second);
+  if (body.contains("schedule")) {
+    static const std::set<int64_t> allowed = {1, 3, 5, 10, 15, 30, 60, 120, 240};
+    if (!body["schedule"].is_number_integer() || !allowed.count(body["schedule"].get<int64_t>()))
+      return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " + body["name"].get<std::string>());
+  }
+  for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
+    if (!body.contains(k)) continue;
+    if (!body[k].is_array()) return Undefined(k, "array");
+    for (const auto& e : body[k])
+      if (!e.is_string()) return Undefined(std::string(k) + ".0");
+  }
+  for (const char* k : {"params", "proxy_headers", "check", "response", "ssl", "alert", "playwright_options"})
+    if (body.contains(k) && !body[k].is_object()) return Undefined(k, "object");
+
+  Json locations = Json::array();
+  for (const auto& l : body.value("locations", Json::array())) {
+    auto it = ServiceLocations().find(l.get<std::string>());
+    if (it == ServiceLocations().end()) return BadRequest("Invalid location: '" + l.get<std::string>() + "'.");
+    locations.push_back({{"id", it->first}, {"label", it->second.first},
+                         {"geo", {{"lat", it->second.second.first}, {"lon", it->second.second.second}}},
+                         {"isServiceManaged", true}});
+  }
+  for (const auto& l : body.value("private_locations", Json::array())) {
+    auto loc = FindLocation(st, l.get<std::string>());
+    if (!loc)
+      return BadRequest("Invalid private location: '" + l.get<std::string>() +
+                        "'. Remove it or replace it with a valid private location.");
+    Json entry = {{"id", (*loc)["id"]}, {"label", (*loc)["label"]}, {"isServiceManaged", false},
+                  {"agentPolicyId", (*loc)["agentPolicyId"]}};
+    if (loc->contains("geo")) entry["geo"] = (*loc)["geo"];
+    locations.push_back(entry);
+  }
+  if (locations.empty()) return BadRequest("At least one location is required, either elastic managed or private.");
+
+  const bool retest = body.value("retest_on_failure", true);
+  Json m = {
+      {"id", id},
+      {"config_id", id},
+      {"namespace", space},
+      {"name", body["name"]},
+      {"type", type},
+      {"enabled", body.value("enabled", true)},
+      {"schedule", {{"number", std::to_string(body.value("schedule", int64_t{3}))}, {"unit", "m"}}},
+      {"locations", locations},
+      {"tags", body.value("tags", Json::array())},
+      {"alert", body.value("alert", Json{{"status", {{"enabled", true}}}, {"tls", {{"enabled", true}}}})},
+      {"service.name", body.value("service.name", "")},
+      {"timeout", body.contains("timeout") ? AsText(body["timeout"]) : Json("16")},
+      {"origin", "ui"},
+      {"max_attempts", retest ? 2 : 1},
+      {"revision", 1},
+  };
+  if (body.contains("params")) m["params"] = body["params"];
+  auto ssl = [&] {
+    Json s = body.value("ssl", Json::object());
+    m["ssl.verification_mode"] = s.value("verification_mode", "full");
+    m["ssl.supported_protocols"] = s.value("supported_protocols", Json::array({"TLSv1.1", "TLSv1.2", "TLSv1.3"}));
+    m["ssl.certificate_authorities"] = s.value("certificate_authorities", Json::array());
+    for (const char* k : {"certificate", "key", "key_passphrase"}) m[std::string("ssl.") + k] = s.value(k, "");
+  };
+  if (type == "http") {
+    m["url"] = body["url"];
+    m["mode"] = body.value("mode", "any");
+    m["max_redirects"] = body.contains("max_redirects") ? AsText(body["max_redirects"]) : Json("0");
+    m["ipv4"] = body.value("ipv4", true);
+    m["ipv6"] = body.value("ipv6", true);
+    m["username"] = body.value("username", "");
+    m["password"] = "";  // never answered
+    m["proxy_url"] = body.value("proxy_url", "");
+    if (body.contains("proxy_headers")) m["proxy_headers"] = body["proxy_headers"];
+    m["check.request.method"] = "GET";
+    m["response.include_body"] = "on_error";
+    m["response.include_headers"] = true;
+    m["response.include_body_max_bytes"] = "1024";
+    if (body.contains("check")) Flatten("check", body["check"], m);
+    if (body.contains("response")) Flatten("response", body["response"], m);
+    ssl();
+  } else if (type == "tcp") {
+    m["host"] = body["host"];
+    m["check.send"] = body.value("check.send", "");
+    m["check.receive"] = body.value("check.receive", "");
+    m["proxy_url"] = body.value("proxy_url", "");
+    m["proxy_use_local_resolver"] = body.value("proxy_use_local_resolver", false);
+    ssl();
+  } else if (type == "icmp") {
+    m["host"] = body["host"];
+    m["wait"] = body.contains("wait") ? AsText(body["wait"]) : Json("1");
+  } else {
+    m["inline_script"] = body["inline_script"];
+    m["screenshots"] = body.value("screenshots", "on");
+    m["ignore_https_errors"] = body.value("ignore_https_errors", false);
+    if (body.contains("synthetics_args")) m["synthetics_args"] = body["synthetics_args"];
+    if (body.contains("playwright_options")) m["playwright_options"] = body["playwright_options"];
+  }
+  return m;
+}
+
+std::optional<Answer> Monitors(State& st, const Call& c) {
+  auto key = [&](const std::string& id) { return Key{kMonitor, c.space, id}; };
+  auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Monitor id " + id + " not found!")}; };
+  auto nameTaken = [&](const Json& m, const std::string& self) {
+    for (const auto& [k, v] : st.objects)
+      if (std::get<0>(k) == kMonitor && std::get<1>(k) == c.space && std::get<2>(k) != self && v["name"] == m["name"]) return true;
+    return false;
+  };
+  if (c.seg.size() == 3) {
+    if (c.method == "POST") {
+      const std::string id = st.NewId();
+      auto m = MonitorFrom(st, c.body, id, c.space);
+      if (auto* a = std::get_if<Answer>(&m)) return *a;
+      Json& doc = std::get<Json>(m);
+      if (nameTaken(doc, id)) return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
+      doc["created_at"] = doc["updated_at"] = Now();
+      st.objects[key(id)] = doc;
+      return Answer{200, doc};
+    }
+    if (c.method == "DELETE") {
+      if (!c.body.is_object() || !c.body.contains("ids") || !c.body["ids"].is_array()) return Undefined("ids", "array");
+      Json out = Json::array();
+      for (const auto& e : c.body["ids"]) {
+        if (!e.is_string()) return Undefined("ids.0");
+        const bool found = st.objects.erase(key(e.get<std::string>())) > 0;
+        out.push_back({{"id", e}, {"deleted", found}});
+      }
+      return Answer{200, out};
+    }
+    if (c.method == "GET") {
+      Json list = Json::array();
+      for (const auto& [k, v] : st.objects)
+        if (std::get<0>(k) == kMonitor && std::get<1>(k) == c.space) list.push_back(v);
+      return Answer{200, {{"total", list.size()}, {"monitors", list}}};
+    }
+    return NotFound();
+  }
+  if (c.seg.size() != 4) return NotFound();
+  const std::string& id = c.seg[3];
+  auto it = st.objects.find(key(id));
+  if (it == st.objects.end()) return missing(id);
+  if (c.method == "GET") return Answer{200, it->second};
+  if (c.method == "PUT") {
+    auto m = MonitorFrom(st, c.body, id, c.space);
+    if (auto* a = std::get_if<Answer>(&m)) return *a;
+    Json& doc = std::get<Json>(m);
+    if (doc["type"] != it->second["type"]) return BadRequest("Monitor type cannot be changed from " + it->second["type"].get<std::string>() + " to " + doc["type"].get<std::string>() + ".");
+    if (nameTaken(doc, id)) return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
+    doc["created_at"] = it->second["created_at"];
+    doc["updated_at"] = Now();
+    doc["revision"] = it->second.value("revision", 1) + 1;
+    it->second = doc;
+    return Answer{200, doc};
+  }
+  return NotFound();
+}
+
+std::optional<Answer> PrivateLocations(State& st, const Call& c) {
+  auto key = [](const std::string& id) { return Key{kPrivateLocation, "", id}; };
+  if (c.seg.size() == 3) {
+    if (c.method == "GET") {
+      Json list = Json::array();
+      for (const auto& [k, v] : st.objects)
+        if (std::get<0>(k) == kPrivateLocation) list.push_back(v);
+      return Answer{200, list};
+    }
+    if (c.method != "POST") return NotFound();
+    const Json& b = c.body;
+    if (!b.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");
+    for (const char* k : {"label", "agentPolicyId"})
+      if (!b.contains(k) || !b[k].is_string() || b[k].get<std::string>().empty()) return Undefined(k);
+    if (b.contains("tags")) {
+      if (!b["tags"].is_array()) return Undefined("tags", "array");
+      for (const auto& t : b["tags"])
+        if (!t.is_string()) return Undefined("tags.0");
+    }
+    if (b.contains("geo") && !(b["geo"].is_object() && b["geo"].contains("lat") && b["geo"]["lat"].is_number() &&
+                               b["geo"].contains("lon") && b["geo"]["lon"].is_number()))
+      return Undefined("geo.lat", "number");
+    for (const auto& [k, v] : st.objects) {
+      if (std::get<0>(k) != kPrivateLocation) continue;
+      if (v["label"] == b["label"]) return BadRequest("Private location with label " + b["label"].get<std::string>() + " already exists.");
+      if (v["agentPolicyId"] == b["agentPolicyId"])
+        return BadRequest("Private location with agentPolicyId " + b["agentPolicyId"].get<std::string>() + " already exists.");
+    }
+    const std::string id = st.NewId();
+    Json loc = {{"id", id}, {"label", b["label"]}, {"agentPolicyId", b["agentPolicyId"]}, {"isServiceManaged", false},
+                {"isInvalid", false}, {"namespace", "default"}};
+    if (b.contains("tags")) loc["tags"] = b["tags"];
+    if (b.contains("geo")) loc["geo"] = {{"lat", b["geo"]["lat"]}, {"lon", b["geo"]["lon"]}};
+    st.objects[key(id)] = loc;
+    return Answer{200, loc};
+  }
+  if (c.seg.size() != 4) return NotFound();
+  const std::string& id = c.seg[3];
+  if (c.method == "GET") {
+    auto loc = id.empty() ? std::nullopt : FindLocation(st, id);
+    if (!loc) return Answer{404, ErrorBody(404, "Private location with id or label " + id + " not found")};
+    return Answer{200, *loc};
+  }
+  if (c.method == "DELETE") {
+    auto it = st.objects.find(key(id));
+    if (id.empty() || it == st.objects.end()) return Answer{404, ErrorBody(404, "Private location with id " + id + " does not exist.")};
+    int users = 0;
+    for (const auto& [k, v] : st.objects) {
+      if (std::get<0>(k) != kMonitor) continue;
+      for (const auto& l : v["locations"])
+        if (l.value("id", "") == id) ++users;
+    }
+    if (users > 0)
+      return BadRequest("Private location with id " + id + " cannot be deleted because it is used by " +
+                        std::to_string(users) + " monitor(s).");
+    st.objects.erase(it);
+    return Answer{200, nullptr};
+  }
+  return NotFound();
+}
+
+}  // namespace
+
+std::optional<Answer> SyntheticsRoutes(State& st, const Call& c) {
+  if (c.seg.size() < 3 || c.seg[0] != "api" || c.seg[1] != "synthetics") return std::nullopt;
+  if (c.seg[2] == "monitors") return Monitors(st, c);
+  if (c.seg[2] == "private_locations") return PrivateLocations(st, c);
+  return std::nullopt;
+}
+
+}  // namespace fakepravine
