@@ -53,11 +53,11 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   // Entries join with the resources that implement them.
   return {
       [] { return import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
+      [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+      [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
-      [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
-      [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
   };
 }
 
