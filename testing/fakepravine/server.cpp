@@ -154,9 +154,12 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     }
     if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
     if (fault && fault->drop) {
+      // Recorded first: the client may look at the record as soon as it sees the connection end.
+      {
+        std::lock_guard<std::mutex> lock(impl->mu);
+        impl->requests.push_back(std::move(rec));
+      }
       DropConnection(impl->port, req.remote_port);
-      std::lock_guard<std::mutex> lock(impl->mu);
-      impl->requests.push_back(std::move(rec));
       return;
     }
 
