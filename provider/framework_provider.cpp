@@ -10,6 +10,7 @@
 #include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/pravine/synthetics/synthetics.h"
 #include "internal/schema/connection.h"
+#include "internal/tavrin/agent_policy/agent_policy.h"
 #include "provider/provider.h"
 
 namespace provider {
@@ -58,6 +59,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
       [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
       [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
+      [] { return agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
   };
 }
 
