@@ -11,6 +11,7 @@
 #include "internal/pravine/synthetics/synthetics.h"
 #include "internal/schema/connection.h"
 #include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/tavrin/integration_policy/integration_policy.h"
 #include "provider/provider.h"
 
 namespace provider {
@@ -60,6 +61,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
       [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
       [] { return agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
+      [] { return integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
   };
 }
 
