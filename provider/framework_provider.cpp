@@ -10,6 +10,8 @@
 #include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/pravine/synthetics/synthetics.h"
 #include "internal/schema/connection.h"
+#include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/tavrin/integration_policy/integration_policy.h"
 #include "provider/provider.h"
 
 namespace provider {
@@ -58,6 +60,8 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
+      [] { return agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
+      [] { return integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
   };
 }
 

@@ -124,6 +124,7 @@ struct PackagePolicy {
 
 struct PackagePolicyRequest {
   std::optional<std::string> Description;
+  std::optional<bool> Enabled;
   std::optional<bool> Force;
   std::optional<std::string> Id;
   std::optional<std::map<std::string, PackagePolicyRequestInput>> Inputs;
@@ -137,6 +138,7 @@ struct PackagePolicyRequest {
   using R = PackagePolicyRequest;
   PVAPI_TABLE(Plain<R>("PackagePolicyRequest")
                   .Opt(&R::Description, "description")
+                  .Opt(&R::Enabled, "enabled")
                   .Opt(&R::Force, "force")
                   .Opt(&R::Id, "id")
                   .Opt(&R::Inputs, "inputs")

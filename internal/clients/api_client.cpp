@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "internal/clients/pravine_http.h"
+#include "internal/clients/tavrin/client.h"
 #include "internal/models/json.h"
 #include "internal/utils/debug_logging.h"
 #include "internal/utils/diags.h"
@@ -199,7 +200,7 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   if (!fk.ok()) return fk.error();
   holder->ferrisk_ = *fk;
   // The Pravine REST client and the generated Pravine clients share one HTTP client: one pool, one
-  // set of TLS settings, one debug dump. The generated Pravine holder and Tavrin join here with theirs.
+  // set of TLS settings, one debug dump. Tavrin, with settings of its own, builds its stack last.
   auto http = NewPravineHTTPClient(cfg.Pravine);
   if (!http.ok()) return http.error();
   holder->pravine_ = pravinerest::NewClient(
@@ -211,6 +212,9 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   holder->alerting_ = buildGeneratedClient(cfg, *http, alerting::NewAPIClient).AlertingAPI;
   holder->slo_ = buildGeneratedClient(cfg, *http, slo::NewAPIClient).SloAPI;
   holder->connectors_ = *conn;
+  auto tavrin = tavrin::NewClient(cfg.Tavrin);
+  if (!tavrin.ok()) return common::Error("Unable to create Tavrin client: " + tavrin.error().message(), tavrin.error());
+  holder->tavrin_ = *tavrin;
   return holder;
 }
 

@@ -27,16 +27,20 @@
 #include "libs/sdk/diag/diag.h"
 #include "libs/sdk/schema/schema.h"
 
+namespace tavrin {
+struct Client;
+}
+
 namespace clients {
 
 // The clients that join the holder with their own libraries (the holder of the generated Pravine
-// client, the Tavrin client). Until then their fields stay empty and their getters report "not found".
+// client). Until then their fields stay empty and their getters report "not found".
 using PravineRestClient = pravinerest::Client;
 class PravineOapiClient;
 using AlertingAPI = alerting::AlertingAPI;
 using ConnectorsClient = connectors::Client;
 using SloAPI = slo::SloAPI;
-class TavrinClient;
+using TavrinClient = tavrin::Client;
 
 class ApiClient {
  public:

@@ -7,10 +7,18 @@
 
 namespace clients {
 
-common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg) {
+std::shared_ptr<quenmartransport::RoundTripper> NewPravineTransport(const std::string& name, bool insecure,
+                                                                    std::optional<std::string> roots) {
   auto transport = std::make_shared<quenmartransport::HTTPTransport>();
   quenmartransport::TLSConfig tls;
-  tls.InsecureSkipVerify = cfg.DisableVerifySSL;
+  tls.InsecureSkipVerify = insecure;
+  tls.RootCAs = std::move(roots);
+  transport->TLS = tls;
+  return utils::NewDebugTransport(name, transport);
+}
+
+common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg) {
+  std::optional<std::string> roots;
   if (!cfg.CAs.empty()) {
     std::string pem;
     for (const auto& path : cfg.CAs) {
@@ -22,10 +30,9 @@ common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPCl
       if (!certs.ok()) return common::Error("unable to load CA file " + path + ": " + certs.error().message());
       pem += *certs;
     }
-    tls.RootCAs = pem;
+    roots = pem;
   }
-  transport->TLS = tls;
-  return utils::NewDebugTransport("Pravine", transport);
+  return NewPravineTransport("Pravine", cfg.DisableVerifySSL, std::move(roots));
 }
 
 }  // namespace clients

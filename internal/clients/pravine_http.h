@@ -4,6 +4,8 @@
 // tripper named "Pravine" while Terraform's log level is DEBUG or TRACE. The generated alerting,
 // SLO and connectors clients share it; the Pravine REST client is meant to share it too.
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "internal/clients/config/config.h"
 #include "libs/common/result.h"
@@ -12,5 +14,10 @@
 namespace clients {
 
 common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg);
+
+// The same stack for a client that reads its own CA files: a fresh libcurl transport (proxies from
+// the environment) trusting only `roots` when given, dumped under `name` at DEBUG and TRACE.
+std::shared_ptr<quenmartransport::RoundTripper> NewPravineTransport(const std::string& name, bool insecure,
+                                                                    std::optional<std::string> roots);
 
 }  // namespace clients

@@ -312,7 +312,9 @@ bool IsSecretName(std::string_view name) {
   // Identifiers of secrets name them without holding them.
   if (EndsWith(n, "id") || EndsWith(n, "ids")) return false;
   for (std::string_view exact :
-       {"encoded", "key", "sslkey", "pass", "pwd", "secrets", "credentials", "cookie", "setcookie"}) {
+       {"encoded", "key", "sslkey", "pass", "pwd", "secrets", "credentials", "cookie", "setcookie",
+        // Integration variables: which of them are secrets only the package knows.
+        "vars"}) {
     if (n == exact) return true;
   }
   // Lists of keys, tokens and the like: their members are masked one by one.

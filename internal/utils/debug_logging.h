@@ -3,7 +3,8 @@
 // JSON lines indented, and no secret in the clear. Credential headers (Authorization, the
 // search-engine client-authentication header, cookies, API-key and token headers) show asterisks,
 // passwords in URLs show "xxxxx", and the values of secret-bearing JSON members (passwords and
-// their hashes, API keys and their encoded form, tokens, connector secrets, private keys) and of
+// their hashes, API keys and their encoded form, tokens, connector secrets, private keys, integration
+// variables) and of
 // secret-named query parameters show "********".
 //
 // The loggers are installed only while Terraform's log level is DEBUG or TRACE; each client decides

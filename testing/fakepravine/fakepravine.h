@@ -55,6 +55,12 @@ inline constexpr const char* kShortUrl = "short_url";
 // global (space "").
 inline constexpr const char* kMonitor = "synthetics_monitor";
 inline constexpr const char* kPrivateLocation = "synthetics_private_location";
+// Tavrin objects, not space-scoped either (kept under the space ""): agent policies, integration
+// policies (simplified format), installed packages by name, and the secrets of policy variables.
+inline constexpr const char* kTavrinAgentPolicy = "tavrin_agent_policy";
+inline constexpr const char* kTavrinPackagePolicy = "tavrin_package_policy";
+inline constexpr const char* kTavrinPackage = "tavrin_package";
+inline constexpr const char* kTavrinSecret = "tavrin_secret";
 
 struct Request {
   std::string method;

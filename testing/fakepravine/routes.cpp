@@ -12,6 +12,8 @@ std::optional<Answer> SpaceRoutes(State& st, const Call& c);
 std::optional<Answer> RoleRoutes(State& st, const Call& c);
 std::optional<Answer> SavedObjectRoutes(State& st, const Call& c);
 std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
+std::optional<Answer> TavrinPolicyRoutes(State& st, const Call& c);
+std::optional<Answer> TavrinPackageRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -23,6 +25,8 @@ const std::vector<RouteGroup>& RouteGroups() {
       RoleRoutes,
       SavedObjectRoutes,
       SyntheticsRoutes,
+      TavrinPolicyRoutes,
+      TavrinPackageRoutes,
   };
   return groups;
 }

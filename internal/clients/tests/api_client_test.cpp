@@ -1,6 +1,7 @@
 // The API client holder against a local search-engine stand-in: the cluster identity is fetched
 // once, failures are not cached, per-resource holders take over the cached identity.
 #include "internal/clients/api_client.h"
+#include "internal/clients/tavrin/client.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -197,11 +198,28 @@ TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
   // The version then comes from Pravine's status (nothing listens at the default address here).
   EXPECT_TRUE(holder->GetPravineClient().ok());
   EXPECT_TRUE(holder->ServerVersion(ctx).second.HasError());
-  EXPECT_EQ(holder->GetTavrinClient().error().message(), "tavrin client not found");
+  // The Tavrin client is always built, from the Pravine settings when there is no block of its own.
+  ASSERT_TRUE(holder->GetTavrinClient().ok());
   // The generated Pravine clients are built whether or not there is a search-engine block.
   EXPECT_TRUE(holder->GetPravineConnectorsClient(ctx).ok());
   EXPECT_TRUE(holder->GetAlertingClient().ok());
   EXPECT_TRUE(holder->GetSloClient().ok());
+}
+
+TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
+  config::Client cfg;
+  cfg.Tavrin.URL = "https://127.0.0.1:1";
+  cfg.Tavrin.CACerts = {"/nonexistent/tavrin-ca.pem"};
+  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  ASSERT_FALSE(holder.ok());
+  EXPECT_EQ(holder.error().message().rfind(
+                "Unable to create Tavrin client: unable to open CA certificate file \"/nonexistent/tavrin-ca.pem\": ", 0),
+            0u)
+      << holder.error().message();
+  cfg.Tavrin.CACerts.clear();
+  holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  ASSERT_TRUE(holder.ok()) << holder.error().message();
+  EXPECT_EQ((*holder)->GetTavrinClient().value()->URL, "https://127.0.0.1:1");
 }
 
 TEST_F(HolderTest, ServerVersionFromPravineStatus) {

@@ -1,0 +1,50 @@
+#include "internal/clients/tavrin/client.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "internal/clients/pravine_http.h"
+#include "libs/common/strings.h"
+
+namespace tavrin {
+
+namespace qt = quenmartransport;
+
+common::Result<qt::Response> transport::RoundTrip(qt::Request& req) {
+  if (req.method != "GET" && req.method != "HEAD") req.header.Add("pvn-xsrf", "true");
+  if (!cfg_.Username.empty()) qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
+  if (!cfg_.APIKey.empty()) req.header.Add("Authorization", "ApiKey " + cfg_.APIKey);
+  return next_->RoundTrip(req);
+}
+
+common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg) {
+  // Only the listed authorities are trusted once any file is named; a file without certificates
+  // adds none and is no error.
+  std::optional<std::string> roots;
+  if (!cfg.CACerts.empty()) {
+    roots = std::string();
+    for (const auto& path : cfg.CACerts) {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " +
+                             std::string(std::strerror(errno)));
+      }
+      std::ostringstream text;
+      text << in.rdbuf();
+      auto certs = qt::ParseCertificatesPEM(text.str());
+      if (certs.ok()) *roots += *certs;
+    }
+  }
+  auto http = std::make_shared<transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(roots)));
+  std::string server = cfg.URL;
+  if (server.empty() || server.back() != '/') server += "/";
+  auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(http)});
+  if (!api.ok()) return common::Error("unable to create Tavrin API client: " + api.error().message(), api.error());
+  auto c = std::make_shared<Client>();
+  c->URL = cfg.URL;
+  c->HTTP = http;
+  c->API = std::make_shared<pvapi::ClientWithResponses>(std::move(*api));
+  return c;
+}
+
+}  // namespace tavrin

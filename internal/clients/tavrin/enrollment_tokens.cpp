@@ -1,0 +1,27 @@
+// Enrollment tokens: all of them, or those of one agent policy.
+#include "internal/clients/tavrin/call.h"
+
+namespace tavrin {
+
+std::string EnrollmentTokenPolicyFilter(const std::string& policy_id) {
+  std::string out = "policy_id:\"";
+  for (char ch : policy_id) {
+    if (ch == '"' || ch == '\\') out.push_back('\\');
+    out.push_back(ch);
+  }
+  out.push_back('"');
+  return out;
+}
+
+Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokens(const common::Context& ctx, const Client& c) {
+  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, nullptr));
+}
+
+Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokensByPolicy(const common::Context& ctx, const Client& c,
+                                                                       const std::string& policy_id) {
+  pvapi::GetTavrinEnrollmentApiKeysParams params;
+  params.Pvquery = EnrollmentTokenPolicyFilter(policy_id);
+  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, &params));
+}
+
+}  // namespace tavrin

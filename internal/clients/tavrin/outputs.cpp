@@ -1,0 +1,23 @@
+// Outputs: the bodies are the raw JSON of one output variant.
+#include "internal/clients/tavrin/call.h"
+
+namespace tavrin {
+
+Found<pvapi::OutputUnion> GetOutput(const common::Context& ctx, const Client& c, const std::string& id) {
+  return detail::Item(c.API->GetTavrinOutputsOutputidWithResponse(ctx, id), true);
+}
+
+Found<pvapi::OutputUnion> CreateOutput(const common::Context& ctx, const Client& c, const pvapi::NewOutputUnion& body) {
+  return detail::Item(c.API->PostTavrinOutputsWithResponse(ctx, body), false);
+}
+
+Found<pvapi::OutputUnion> UpdateOutput(const common::Context& ctx, const Client& c, const std::string& id,
+                                       const pvapi::UpdateOutputUnion& body) {
+  return detail::Item(c.API->PutTavrinOutputsOutputidWithResponse(ctx, id, body), false);
+}
+
+Diagnostics DeleteOutput(const common::Context& ctx, const Client& c, const std::string& id) {
+  return detail::Done(c.API->DeleteTavrinOutputsOutputidWithResponse(ctx, id), true);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,24 @@
+// Tavrin server hosts.
+#include "internal/clients/tavrin/call.h"
+
+namespace tavrin {
+
+Found<pvapi::ServerHost> GetTavrinServerHost(const common::Context& ctx, const Client& c, const std::string& id) {
+  return detail::Item(c.API->GetTavrinTavrinServerHostsItemidWithResponse(ctx, id), true);
+}
+
+Found<pvapi::ServerHost> CreateTavrinServerHost(const common::Context& ctx, const Client& c,
+                                                const pvapi::PostTavrinTavrinServerHostsJSONRequestBody& body) {
+  return detail::Item(c.API->PostTavrinTavrinServerHostsWithResponse(ctx, body), false);
+}
+
+Found<pvapi::ServerHost> UpdateTavrinServerHost(const common::Context& ctx, const Client& c, const std::string& id,
+                                                const pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody& body) {
+  return detail::Item(c.API->PutTavrinTavrinServerHostsItemidWithResponse(ctx, id, body), false);
+}
+
+Diagnostics DeleteTavrinServerHost(const common::Context& ctx, const Client& c, const std::string& id) {
+  return detail::Done(c.API->DeleteTavrinTavrinServerHostsItemidWithResponse(ctx, id), true);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,212 @@
+// The agent policy resource.
+#include <algorithm>
+
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/tavrin/common.h"
+#include "libs/framework/booldefault/booldefault.h"
+#include "libs/framework/boolplanmodifier/boolplanmodifier.h"
+#include "libs/framework/stringplanmodifier/stringplanmodifier.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace agent_policy {
+
+namespace sch = framework::schema;
+using fw::diag::Diagnostics;
+
+fw::schema::Schema getSchema() {
+  auto optional = [](const char* description) { return sch::StringAttribute{.Description = description, .Optional = true}; };
+  return sch::Schema{
+      .Description = "Creates a new Tavrin Agent Policy. See https://docs.pravine.dev/tavrin/agent-policies",
+      .Attributes = {
+          {"id", sch::StringAttribute{.Description = "The ID of this resource.",
+                                      .Computed = true,
+                                      .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
+          {"policy_id", sch::StringAttribute{.Description = "Unique identifier of the agent policy.",
+                                             .Optional = true,
+                                             .Computed = true,
+                                             .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
+                                                               fw::stringplanmodifier::RequiresReplace()}}},
+          {"name", sch::StringAttribute{.Description = "The name of the agent policy.", .Required = true}},
+          {"namespace", sch::StringAttribute{.Description = "The namespace of the agent policy.", .Required = true}},
+          {"description", optional("The description of the agent policy.")},
+          {"data_output_id", optional("The identifier for the data output.")},
+          {"monitoring_output_id", optional("The identifier for monitoring output.")},
+          {"tavrin_server_host_id", optional("The identifier for the Tavrin server host.")},
+          {"download_source_id", optional("The identifier for the Quenmar Agent binary download server.")},
+          {"monitor_logs", sch::BoolAttribute{.Description = "Enable collection of agent logs.",
+                                              .Optional = true,
+                                              .Computed = true,
+                                              .Default = fw::booldefault::StaticBool(false)}},
+          {"monitor_metrics", sch::BoolAttribute{.Description = "Enable collection of agent metrics.",
+                                                 .Optional = true,
+                                                 .Computed = true,
+                                                 .Default = fw::booldefault::StaticBool(false)}},
+          {"sys_monitoring", sch::BoolAttribute{.Description = "Enable collection of system logs and metrics.",
+                                                .Optional = true,
+                                                .PlanModifiers = {fw::boolplanmodifier::RequiresReplace()}}},
+          {"skip_destroy",
+           sch::BoolAttribute{.Description = "Set to true if you do not wish the agent policy to be deleted at destroy "
+                                             "time, and instead just remove the agent policy from the Terraform state.",
+                              .Optional = true}},
+      },
+  };
+}
+
+namespace {
+
+// Null gives none; an unknown value (a policy_id not yet known) is sent as the empty string.
+std::optional<std::string> Text(const types::String& s) {
+  if (s.IsNull()) return std::nullopt;
+  if (s.IsUnknown()) return std::string();
+  return s.ValueString();
+}
+
+bool IsTrue(const types::Bool& b) { return !b.IsNull() && !b.IsUnknown() && b.ValueBool(); }
+
+types::String FromOptional(const std::optional<std::string>& s) {
+  return s ? types::StringValue(*s) : types::StringNull();
+}
+
+template <class Body>
+Body toBody(const agentPolicyModel& m) {
+  Body b;
+  b.Name = m.Name.ValueString();
+  b.Namespace = m.Namespace.ValueString();
+  b.Description = Text(m.Description);
+  b.DataOutputId = Text(m.DataOutputId);
+  b.MonitoringOutputId = Text(m.MonitoringOutputId);
+  b.TavrinServerHostId = Text(m.TavrinServerHostId);
+  b.DownloadSourceId = Text(m.DownloadSourceId);
+  std::vector<std::string> monitoring;
+  if (IsTrue(m.MonitorLogs)) monitoring.push_back("logs");
+  if (IsTrue(m.MonitorMetrics)) monitoring.push_back("metrics");
+  b.MonitoringEnabled = std::move(monitoring);
+  return b;
+}
+
+}  // namespace
+
+pvapi::PostTavrinAgentPoliciesJSONRequestBody agentPolicyModel::toAPICreateModel() const {
+  auto b = toBody<pvapi::PostTavrinAgentPoliciesJSONRequestBody>(*this);
+  b.Id = Text(PolicyID);
+  return b;
+}
+
+pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody agentPolicyModel::toAPIUpdateModel() const {
+  return toBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
+}
+
+void agentPolicyModel::populateFromAPI(const pvapi::AgentPolicy* p) {
+  if (p == nullptr) return;
+  ID = types::StringValue(p->Id);
+  PolicyID = types::StringValue(p->Id);
+  DataOutputId = FromOptional(p->DataOutputId);
+  Description = FromOptional(p->Description);
+  DownloadSourceId = FromOptional(p->DownloadSourceId);
+  TavrinServerHostId = FromOptional(p->TavrinServerHostId);
+  MonitoringOutputId = FromOptional(p->MonitoringOutputId);
+  if (p->MonitoringEnabled) {
+    const auto& list = *p->MonitoringEnabled;
+    if (std::find(list.begin(), list.end(), "logs") != list.end()) MonitorLogs = types::BoolValue(true);
+    if (std::find(list.begin(), list.end(), "metrics") != list.end()) MonitorMetrics = types::BoolValue(true);
+  }
+  if (MonitorLogs.IsNull() || MonitorLogs.IsUnknown()) MonitorLogs = types::BoolValue(false);
+  if (MonitorMetrics.IsNull() || MonitorMetrics.IsUnknown()) MonitorMetrics = types::BoolValue(false);
+  Name = types::StringValue(p->Name);
+  Namespace = types::StringValue(p->Namespace);
+}
+
+void agentPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                                   fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_agent_policy";
+}
+
+void agentPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                                 fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void agentPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                    fw::resource::ConfigureResponse* resp) {
+  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client_ = client;
+}
+
+void agentPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                                 fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  agentPolicyModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.toAPICreateModel());
+  diags.Append(d);
+  if (diags.HasError()) return;
+  plan.populateFromAPI(policy ? &*policy : nullptr);
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void agentPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                               fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  agentPolicyModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  auto [policy, d] = tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
+  diags.Append(d);
+  if (diags.HasError()) return;
+  if (!policy) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  state.populateFromAPI(&*policy);
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void agentPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                                 fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  agentPolicyModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.toAPIUpdateModel());
+  diags.Append(d);
+  if (diags.HasError()) return;
+  plan.populateFromAPI(policy ? &*policy : nullptr);
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void agentPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                                 fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  agentPolicyModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  if (IsTrue(state.SkipDestroy)) {
+    tfplugin::tflog::Debug(ctx, "Skipping destroy of Agent Policy", {{"policy_id", state.PolicyID.ValueString()}});
+    return;
+  }
+  diags.Append(tavrin::DeleteAgentPolicy(ctx, *client, state.PolicyID.ValueString()));
+}
+
+void agentPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                      fw::resource::ImportStateResponse* resp) {
+  fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("policy_id"), req, resp);
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<agentPolicyResource>(); }
+
+}  // namespace agent_policy

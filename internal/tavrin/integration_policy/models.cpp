@@ -1,0 +1,157 @@
+// The model to the request body and the answer to the model.
+#include <algorithm>
+
+#include "internal/tavrin/integration_policy/integration_policy.h"
+#include "internal/utils/typeutils.h"
+
+namespace integration_policy {
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<std::string> Text(const types::String& s) {
+  if (!utils::IsKnown(s)) return std::nullopt;
+  return s.ValueString();
+}
+std::optional<bool> Flag(const types::Bool& b) {
+  if (!utils::IsKnown(b)) return std::nullopt;
+  return b.ValueBool();
+}
+types::String FromOptional(const std::optional<std::string>& s) {
+  return s ? types::StringValue(*s) : types::StringNull();
+}
+
+// A stream object of `streams_json`: "enabled" and "vars", other members ignored.
+std::optional<pvapi::PackagePolicyRequestInputStream> StreamFrom(const json& j, const fw::path::Path& at,
+                                                                 Diagnostics& diags) {
+  if (!j.is_object()) {
+    diags.AddAttributeError(at, "Normalized JSON Unmarshal Error", "a stream must be a JSON object");
+    return std::nullopt;
+  }
+  pvapi::PackagePolicyRequestInputStream s;
+  if (auto e = j.find("enabled"); e != j.end() && !e->is_null()) {
+    if (!e->is_boolean()) {
+      diags.AddAttributeError(at, "Normalized JSON Unmarshal Error", "a stream's \"enabled\" must be a boolean");
+      return std::nullopt;
+    }
+    s.Enabled = e->get<bool>();
+  }
+  if (auto v = j.find("vars"); v != j.end() && !v->is_null()) {
+    if (!v->is_object()) {
+      diags.AddAttributeError(at, "Normalized JSON Unmarshal Error", "a stream's \"vars\" must be a JSON object");
+      return std::nullopt;
+    }
+    pvapi::AnyMap vars;
+    for (const auto& [name, value] : v->items()) vars.emplace(name, value);
+    s.Vars = std::move(vars);
+  }
+  return s;
+}
+
+json StreamJson(const pvapi::PackagePolicyInputStream& s) {
+  json out = json::object();
+  if (s.Enabled) out["enabled"] = *s.Enabled;
+  if (s.Vars) out["vars"] = json(*s.Vars);
+  return out;
+}
+
+}  // namespace
+
+std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::toAPIModel(const common::Context& ctx,
+                                                                                      bool update) const {
+  Diagnostics diags;
+  pvapi::PackagePolicyRequest r;
+  r.Name = Name.ValueString();
+  r.Namespace = Text(Namespace);
+  r.Description = Text(Description);
+  r.Force = Flag(Force);
+  // Sent so that a configured `false` takes effect (Tavrin defaults it to true).
+  r.Enabled = Flag(Enabled);
+  r.PolicyId = Text(AgentPolicyID);
+  r.Package.Name = IntegrationName.ValueString();
+  r.Package.Version = IntegrationVersion.ValueString();
+  // On create a configured policy_id names the new policy, so that later plans find it unchanged.
+  r.Id = update ? Text(ID) : Text(PolicyID);
+  r.Vars = utils::NormalizedTypeToMap<json>(VarsJson, fw::path::Root("vars_json"), diags);
+  r.Inputs = utils::ListTypeToMap<integrationPolicyInputModel>(
+      ctx, Input, fw::path::Root("input"), diags, [](const integrationPolicyInputModel& in, const utils::ListMeta& m) {
+        pvapi::PackagePolicyRequestInput out;
+        out.Enabled = Flag(in.Enabled);
+        out.Vars = utils::NormalizedTypeToMap<json>(in.VarsJson, m.Path.AtName("vars_json"), m.Diags);
+        auto streams = utils::NormalizedTypeToMap<json>(in.StreamsJson, m.Path.AtName("streams_json"), m.Diags);
+        if (streams) {
+          std::map<std::string, pvapi::PackagePolicyRequestInputStream> decoded;
+          for (const auto& [id, s] : *streams) {
+            if (auto one = StreamFrom(s, m.Path.AtName("streams_json"), m.Diags)) decoded.emplace(id, *one);
+          }
+          out.Streams = std::move(decoded);
+        }
+        return std::make_pair(in.InputID.ValueString(), std::move(out));
+      });
+  return {std::move(r), diags};
+}
+
+void sortInputs(std::vector<integrationPolicyInputModel>& records,
+                const std::vector<integrationPolicyInputModel>& prior) {
+  if (prior.empty()) {
+    std::sort(records.begin(), records.end(),
+              [](const auto& a, const auto& b) { return a.InputID.ValueString() < b.InputID.ValueString(); });
+    return;
+  }
+  std::map<std::string, size_t> position;
+  for (size_t i = 0; i < prior.size(); ++i) position[prior[i].InputID.ValueString()] = i;
+  auto rank = [&](const integrationPolicyInputModel& r) {
+    auto it = position.find(r.InputID.ValueString());
+    return it == position.end() ? prior.size() : it->second;
+  };
+  // Inputs the prior list does not name keep the answer's (sorted) order among themselves.
+  std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+}
+
+Diagnostics integrationPolicyModel::populateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
+  Diagnostics diags;
+  if (p == nullptr) return diags;
+  ID = types::StringValue(p->Id);
+  PolicyID = types::StringValue(p->Id);
+  Name = types::StringValue(p->Name);
+  Namespace = FromOptional(p->Namespace);
+  AgentPolicyID = FromOptional(p->PolicyId);
+  Description = FromOptional(p->Description);
+  Enabled = types::BoolValue(p->Enabled);
+  if (p->Package) {
+    IntegrationName = types::StringValue(p->Package->Name);
+    IntegrationVersion = types::StringValue(p->Package->Version);
+  } else if (!utils::IsKnown(IntegrationName) || !utils::IsKnown(IntegrationVersion)) {
+    diags.AddError("Invalid integration policy", "The answer for integration policy " + p->Id +
+                                                     " names no package, and the state holds none to keep.");
+    return diags;
+  }
+  VarsJson = utils::MapToNormalizedType(p->Vars, fw::path::Root("vars_json"), diags);
+
+  if (!p->Inputs) {
+    Input = types::ListNull(getInputTypeV1());
+    return diags;
+  }
+  std::vector<integrationPolicyInputModel> records;
+  for (const auto& [id, in] : *p->Inputs) {
+    integrationPolicyInputModel r;
+    const fw::path::Path at = fw::path::Root("input");
+    r.InputID = types::StringValue(id);
+    r.Enabled = in.Enabled ? types::BoolValue(*in.Enabled) : types::BoolNull();
+    std::optional<std::map<std::string, json>> streams;
+    if (in.Streams) {
+      streams.emplace();
+      for (const auto& [sid, s] : *in.Streams) streams->emplace(sid, StreamJson(s));
+    }
+    r.StreamsJson = utils::MapToNormalizedType(streams, at, diags);
+    r.VarsJson = utils::MapToNormalizedType(in.Vars, at, diags);
+    records.push_back(std::move(r));
+  }
+  auto prior = utils::ListTypeAs<integrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
+  sortInputs(records, prior.value_or(std::vector<integrationPolicyInputModel>{}));
+  Input = utils::ListValueFrom(ctx, std::optional(records), getInputTypeV1(), fw::path::Root("input"), diags);
+  return diags;
+}
+
+}  // namespace integration_policy

@@ -1,0 +1,147 @@
+// The integration policy resource.
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/common.h"
+#include "internal/tavrin/integration_policy/integration_policy.h"
+#include "internal/utils/typeutils.h"
+
+namespace integration_policy {
+
+void integrationPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                                         fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_integration_policy";
+}
+
+void integrationPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                                       fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void integrationPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                          fw::resource::ConfigureResponse* resp) {
+  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client_ = client;
+}
+
+void integrationPolicyResource::write(const common::Context& ctx, const fw::tfsdk::Plan& planData, bool update,
+                                      fw::tfsdk::State* state, fw::privatestate::ProviderData* priv,
+                                      Diagnostics* diags) {
+  integrationPolicyModel plan;
+  diags->Append(planData.Get(ctx, &plan));
+  if (diags->HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags->Append(cd);
+  if (diags->HasError()) return;
+  auto [body, bd] = plan.toAPIModel(ctx, update);
+  diags->Append(bd);
+  if (diags->HasError()) return;
+  auto [policy, d] = update ? tavrin::UpdatePackagePolicy(ctx, *client, plan.PolicyID.ValueString(), body)
+                            : tavrin::CreatePackagePolicy(ctx, *client, body);
+  diags->Append(d);
+  if (diags->HasError() || !policy) return;
+  diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
+  if (diags->HasError()) return;
+  diags->Append(plan.populateFromAPI(ctx, &*policy));
+  if (diags->HasError()) return;
+  diags->Append(state->Set(ctx, plan));
+}
+
+void integrationPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                                       fw::resource::CreateResponse* resp) {
+  write(ctx, req.Plan, false, &resp->State, &resp->Private, &resp->Diagnostics);
+}
+
+void integrationPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                                       fw::resource::UpdateResponse* resp) {
+  write(ctx, req.Plan, true, &resp->State, &resp->Private, &resp->Diagnostics);
+}
+
+void integrationPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                                     fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  integrationPolicyModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  auto [policy, d] = tavrin::GetPackagePolicy(ctx, *client, state.PolicyID.ValueString());
+  diags.Append(d);
+  if (diags.HasError()) return;
+  if (!policy) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  diags.Append(HandleRespSecrets(ctx, &*policy, &resp->Private));
+  if (diags.HasError()) return;
+  diags.Append(state.populateFromAPI(ctx, &*policy));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void integrationPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                                       fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  integrationPolicyModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [client, cd] = tavrin_common::GetClient(client_);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  const bool force = utils::IsKnown(state.Force) && state.Force.ValueBool();
+  diags.Append(tavrin::DeletePackagePolicy(ctx, *client, state.PolicyID.ValueString(), force));
+}
+
+void integrationPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                            fw::resource::ImportStateResponse* resp) {
+  fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("policy_id"), req, resp);
+}
+
+std::map<int64_t, fw::resource::StateUpgrader> integrationPolicyResource::UpgradeState(const common::Context&) {
+  return {{0, fw::resource::StateUpgrader{.PriorSchema = getSchemaV0(), .StateUpgrader = upgradeV0}}};
+}
+
+void upgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
+               fw::resource::UpgradeStateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  if (req.State == nullptr) {
+    diags.AddError("Unable to upgrade the integration policy", "The prior state could not be read.");
+    return;
+  }
+  integrationPolicyModelV0 m;
+  diags.Append(req.State->Get(ctx, &m));
+  if (diags.HasError()) return;
+  // Version 0 wrote "" where there was no JSON; version 1 takes only valid JSON, so "" becomes null.
+  auto emptyToNull = [](types::String& s) {
+    if (!s.IsNull() && !s.IsUnknown() && s.ValueString().empty()) s = types::StringNull();
+  };
+  emptyToNull(m.VarsJson);
+  const fw::path::Path at = fw::path::Root("input");
+  auto inputs = utils::ListTypeAs<integrationPolicyInputModelV0>(ctx, m.Input, at, diags);
+  if (inputs) {
+    for (auto& in : *inputs) {
+      emptyToNull(in.VarsJson);
+      emptyToNull(in.StreamsJson);
+    }
+    m.Input = utils::ListValueFrom(ctx, inputs, getInputTypeV0(), at, diags);
+  }
+  if (diags.HasError()) return;
+  integrationPolicyModel out{m.ID, m.PolicyID, m.Name, m.Namespace, m.AgentPolicyID, m.Description, m.Enabled,
+                             m.Force, m.IntegrationName, m.IntegrationVersion, types::ListNull(getInputTypeV1()),
+                             Normalized(m.VarsJson)};
+  if (inputs) {
+    std::vector<integrationPolicyInputModel> v1;
+    for (const auto& in : *inputs) {
+      v1.push_back({in.InputID, in.Enabled, Normalized(in.StreamsJson), Normalized(in.VarsJson)});
+    }
+    out.Input = utils::ListValueFrom(ctx, std::optional(v1), getInputTypeV1(), at, diags);
+  } else if (!m.Input.IsNull()) {
+    out.Input = types::ListUnknown(getInputTypeV1());
+  }
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, out));
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<integrationPolicyResource>(); }
+
+}  // namespace integration_policy

@@ -1,0 +1,160 @@
+// The agent policy resource through the provider against the fake Pravine.
+#include "internal/tavrin/tests/fixture.h"
+
+namespace {
+
+using namespace tavrintest;
+
+constexpr const char* kType = "orvalis_tavrin_agent_policy";
+
+class AgentPolicy : public Fixture {
+ protected:
+  std::optional<json> Policy(const std::string& id) { return Stored(fakepravine::kTavrinAgentPolicy, id); }
+};
+
+TEST_F(AgentPolicy, CreateUpdateReplaceDestroy) {
+  Instance p{kType, {}, ""};
+  json cfg = {{"name", "Hosts"}, {"namespace", "default"}};
+  auto d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto post = Last("POST");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->query, "sys_monitoring=false");
+  // Unset outputs and hosts go out as null, an unset description not at all, the flags as a list.
+  EXPECT_EQ(json::parse(post->body), json::parse(R"({"id":"","name":"Hosts","namespace":"default",
+      "data_output_id":null,"monitoring_output_id":null,"tavrin_server_host_id":null,"download_source_id":null,
+      "monitoring_enabled":[]})"));
+  const std::string id = Terraform::Attr(p.state, "id");
+  EXPECT_EQ(Terraform::Attr(p.state, "policy_id"), id);
+  EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), false);
+  EXPECT_EQ(Terraform::Attr(p.state, "monitor_metrics"), false);
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
+  // In place: the update never carries the id.
+  struct Row {
+    json change;
+    json monitoring;
+  };
+  for (const auto& row : {Row{{{"monitor_metrics", true}}, {"metrics"}},
+                          Row{{{"monitor_logs", true}, {"monitor_metrics", true}}, {"logs", "metrics"}}}) {
+    json next = cfg;
+    next.update(row.change);
+    next["description"] = "all hosts";
+    tfharness::PlanResult plan;
+    d = tf->Apply(p, &next, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    auto put = Last("PUT");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->path, "/api/tavrin/agent_policies/" + id);
+    auto body = json::parse(put->body);
+    EXPECT_FALSE(body.contains("id")) << body;
+    EXPECT_EQ(body["monitoring_enabled"], row.monitoring);
+    EXPECT_EQ(body["description"], "all hosts");
+    EXPECT_FALSE(tf->Plan(p, &next).changed);
+    cfg = next;
+  }
+
+  // System monitoring is only sent at creation: a change replaces the policy.
+  cfg["sys_monitoring"] = true;
+  tfharness::PlanResult plan;
+  d = tf->Apply(p, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(Last("POST")->query, "sys_monitoring=true");
+  EXPECT_FALSE(Policy(id));
+  const std::string second = Terraform::Attr(p.state, "id");
+  EXPECT_TRUE(Policy(second));
+
+  // A configured policy_id is the id Tavrin gives the policy; changing it replaces.
+  cfg["policy_id"] = "hosts-policy";
+  d = tf->Apply(p, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "hosts-policy");
+  EXPECT_FALSE(Policy(second));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
+  // skip_destroy: no request, the state is dropped, the policy stays.
+  cfg["skip_destroy"] = true;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  const size_t posts = Count("POST");
+  d = tf->Apply(p, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Count("POST"), posts);
+  EXPECT_TRUE(Policy("hosts-policy"));
+}
+
+TEST_F(AgentPolicy, ImportMonitoringFlagsAndMatchingConfiguration) {
+  struct Row {
+    const char* name;
+    json monitoring;  // null: the member is absent
+    bool logs, metrics;
+  };
+  const Row rows[] = {
+      {"logs only", {"logs"}, true, false},
+      {"both", {"metrics", "logs"}, true, true},
+      {"none listed", json::array(), false, false},
+      {"no member", nullptr, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    json stored = {{"id", "imp"}, {"name", "Imported"}, {"namespace", "ops"}, {"description", "d"},
+                   {"data_output_id", "out-1"}, {"monitoring_output_id", nullptr}};
+    if (!row.monitoring.is_null()) stored["monitoring_enabled"] = row.monitoring;
+    fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "imp", stored);
+    Instance p{kType, {}, ""};
+    auto d = tf->Import(kType, "imp", &p);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(p.state, "id"), "imp");
+    EXPECT_EQ(Terraform::Attr(p.state, "policy_id"), "imp");
+    EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), row.logs);
+    EXPECT_EQ(Terraform::Attr(p.state, "monitor_metrics"), row.metrics);
+    EXPECT_EQ(Terraform::Attr(p.state, "monitoring_output_id"), nullptr);
+    json cfg = {{"name", "Imported"}, {"namespace", "ops"}, {"description", "d"}, {"data_output_id", "out-1"},
+                {"monitor_logs", row.logs}, {"monitor_metrics", row.metrics}};
+    EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  }
+}
+
+TEST_F(AgentPolicy, ReadAnswers) {
+  Instance p{kType, {}, ""};
+  json cfg = {{"name", "Logs"}, {"namespace", "default"}, {"monitor_logs", true}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  const std::string id = Terraform::Attr(p.state, "id");
+
+  // An answer that lacks "logs" keeps the flag the state holds.
+  auto stored = *Policy(id);
+  stored["monitoring_enabled"] = json::array();
+  fake.PutObject(fakepravine::kTavrinAgentPolicy, "", id, stored);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), true);
+
+  // A failing read leaves the state as it was; a policy gone on the server leaves the state quietly.
+  fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 500, ""});
+  const auto before = p.state;
+  auto d = tf->Refresh(p);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(p.state, before);
+  fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 404, ""});
+  d = tf->Refresh(p);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(p.state.IsNull());
+}
+
+TEST_F(AgentPolicy, ServerRefusalsAreDiagnostics) {
+  Instance a{kType, {}, ""};
+  json cfg = {{"name", "Same"}, {"namespace", "default"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(a, &cfg)));
+  Instance b{kType, {}, ""};
+  auto d = tf->Apply(b, &cfg);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 409");
+  EXPECT_TRUE(b.state.IsNull());
+  // A failed delete keeps the policy in state.
+  fake.AddFault({"POST", "/api/tavrin/agent_policies/delete", 1, {}, 500, ""});
+  d = tf->Apply(a, nullptr);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_FALSE(a.state.IsNull());
+}
+
+}  // namespace

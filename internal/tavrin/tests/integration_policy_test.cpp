@@ -1,0 +1,224 @@
+// The integration policy resource through the provider against the fake Pravine: requests, input
+// order, secret variables through private state, import, the version-0 upgrade.
+#include "internal/tavrin/tests/fixture.h"
+#include "libs/framework/privatestate/privatestate.h"
+
+namespace {
+
+using namespace tavrintest;
+
+constexpr const char* kType = "orvalis_tavrin_integration_policy";
+
+class IntegrationPolicy : public Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "agent-1", {{"id", "agent-1"}, {"name", "A"}, {"namespace", "default"}});
+  }
+  std::optional<json> Policy(const std::string& id) { return Stored(fakepravine::kTavrinPackagePolicy, id); }
+  static json Secrets(const Instance& inst) {
+    auto [data, d] = framework::privatestate::Data::FromBytes(inst.priv);
+    EXPECT_FALSE(d.HasError());
+    auto [bytes, gd] = data.Provider.GetKey(common::Context::Background(), "secrets");
+    return bytes.empty() ? json() : json::parse(bytes);
+  }
+  static json Input(const std::string& id, json extra = json::object()) {
+    json in = {{"input_id", id}};
+    in.update(extra);
+    return in;
+  }
+  static json Inputs(const Instance& inst) {
+    json ids = json::array();
+    for (const auto& in : Terraform::Attr(inst.state, "input")) ids.push_back(in["input_id"]);
+    return ids;
+  }
+  json Base() {
+    return {{"name", "nginx-1"}, {"namespace", "default"}, {"agent_policy_id", "agent-1"},
+            {"integration_name", "nginx"}, {"integration_version", "1.20.0"}};
+  }
+};
+
+TEST_F(IntegrationPolicy, CreateUpdateSecretsAndDestroy) {
+  Instance p{kType, {}, ""};
+  json cfg = Base();
+  cfg["vars_json"] = R"({"password": "hunter2", "host": "db"})";
+  // The configuration's order of inputs is kept, whatever order the answer has.
+  cfg["input"] = {Input("nginx-nginx/metrics"),
+                  Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})};
+  auto d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto post = Last("POST");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->query, "format=simplified");
+  auto body = json::parse(post->body);
+  EXPECT_EQ(body["policy_id"], "agent-1");
+  EXPECT_EQ(body["enabled"], true);
+  EXPECT_FALSE(body.contains("id"));
+  EXPECT_EQ(body["inputs"]["nginx-nginx/metrics"], json({{"enabled", true}}));
+  EXPECT_EQ(body["inputs"]["nginx-logfile"]["streams"],
+            json::parse(R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"));
+  EXPECT_EQ(Inputs(p), json({"nginx-nginx/metrics", "nginx-logfile"}));
+  const std::string id = Terraform::Attr(p.state, "id");
+  EXPECT_EQ(Terraform::Attr(p.state, "policy_id"), id);
+
+  // The server keeps the secret as a reference; the state and the store keep the value.
+  auto stored = *Policy(id);
+  ASSERT_TRUE(stored["vars"]["password"].is_object());
+  const std::string ref = stored["vars"]["password"]["id"];
+  EXPECT_EQ(Secrets(p), json({{ref, "hunter2"}}));
+  EXPECT_EQ(json::parse(Terraform::Attr(p.state, "vars_json").get<std::string>()),
+            json::parse(R"({"password":"hunter2","host":"db"})"));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
+  // In place: disabled (sent, so it takes effect) and a new description; the update names the policy.
+  cfg["enabled"] = false;
+  cfg["description"] = "web";
+  tfharness::PlanResult plan;
+  d = tf->Apply(p, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  auto put = Last("PUT");
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->path, "/api/tavrin/package_policies/" + id);
+  EXPECT_EQ(put->query, "format=simplified");
+  EXPECT_EQ(json::parse(put->body)["id"], id);
+  EXPECT_EQ(json::parse(put->body)["enabled"], false);
+  EXPECT_EQ((*Policy(id))["enabled"], false);
+  EXPECT_EQ(Terraform::Attr(p.state, "enabled"), false);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
+  // Destroy without force sends force=false.
+  d = tf->Apply(p, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Last("DELETE")->query, "force=false");
+  EXPECT_FALSE(Policy(id));
+}
+
+TEST_F(IntegrationPolicy, ConfiguredIdIsTheServersAndChangingItReplaces) {
+  Instance p{kType, {}, ""};
+  json cfg = Base();
+  cfg["policy_id"] = "web-logs";
+  auto d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(json::parse(Last("POST")->body)["id"], "web-logs");
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "web-logs");
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  cfg["policy_id"] = "web-logs-2";
+  tfharness::PlanResult plan;
+  d = tf->Apply(p, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Policy("web-logs"));
+  EXPECT_TRUE(Policy("web-logs-2"));
+}
+
+TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
+  json stored = {{"id", "imp"}, {"name", "sql-1"}, {"namespace", "default"}, {"enabled", true}, {"policy_id", "agent-1"},
+                 {"package", {{"name", "sql"}, {"version", "1.0.0"}}},
+                 {"vars", {{"hosts", {"h:3306"}}, {"password", {{"id", "s9"}, {"isSecretRef", true}}}}},
+                 {"secret_references", {{{"id", "s9"}}}},
+                 {"inputs", {{"z-input", {{"enabled", false}}}, {"a-input", {{"enabled", true}, {"vars", {{"x", 1}}}}}}}};
+  fake.PutObject(fakepravine::kTavrinPackagePolicy, "", "imp", stored);
+  Instance p{kType, {}, ""};
+  auto d = tf->Import(kType, "imp", &p);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(p.state, "id"), "imp");
+  EXPECT_EQ(Inputs(p), json({"a-input", "z-input"}));
+  EXPECT_EQ(Terraform::Attr(p.state, "input")[1]["streams_json"], nullptr);
+  EXPECT_EQ(json::parse(Terraform::Attr(p.state, "vars_json").get<std::string>()),
+            json::parse(R"({"hosts":["h:3306"],"password":{"id":"s9","isSecretRef":true}})"));
+  EXPECT_EQ(Secrets(p), json::object());
+
+  json cfg = {{"name", "sql-1"}, {"namespace", "default"}, {"agent_policy_id", "agent-1"},
+              {"integration_name", "sql"}, {"integration_version", "1.0.0"},
+              {"vars_json", R"({"password":{"isSecretRef":true,"id":"s9"},"hosts":["h:3306"]})"},
+              {"input", {Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})}}};
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+}
+
+TEST_F(IntegrationPolicy, GoneFailingAndBadInput) {
+  Instance p{kType, {}, ""};
+  json cfg = Base();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  const std::string id = Terraform::Attr(p.state, "id");
+
+  fake.AddFault({"GET", "/api/tavrin/package_policies/" + id, 1, {}, 500, ""});
+  const auto before = p.state;
+  auto d = tf->Refresh(p);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(p.state, before);
+
+  // A broken store in private state fails the read and keeps the state.
+  Instance broken = p;
+  framework::privatestate::Data data;
+  ASSERT_FALSE(data.Provider.SetKey(common::Context::Background(), "secrets", "[1]").HasError());
+  broken.priv = data.Bytes();
+  d = tf->Refresh(broken);
+  EXPECT_EQ(FirstError(d), "could not unmarshal secret store");
+  EXPECT_EQ(broken.state, before);
+
+  // Vars that are not a JSON object, and an unknown package: diagnostics, nothing lost.
+  json bad = cfg;
+  bad["vars_json"] = "[1, 2]";
+  d = tf->Apply(p, &bad);
+  EXPECT_TRUE(tfharness::HasError(d));
+  EXPECT_EQ(p.state, before);
+  bad = cfg;
+  bad["integration_version"] = "9.9.9";
+  d = tf->Apply(p, &bad);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 400");
+  EXPECT_EQ(Terraform::Attr(p.state, "integration_version"), "1.20.0");
+
+  fake.AddFault({"GET", "/api/tavrin/package_policies/" + id, 1, {}, 404, ""});
+  d = tf->Refresh(p);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(p.state.IsNull());
+}
+
+TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
+  tfplugin6::GetProviderSchema::Response schema;
+  ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
+  const auto& block = schema.resource_schemas().at(kType).block();
+  EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
+  struct Row {
+    const char* name;
+    json vars_json;
+    json input;
+    json want_vars;
+    json want_input;
+  };
+  const json withEmptyStreams = {{{"input_id", "in"}, {"enabled", true}, {"streams_json", ""}, {"vars_json", R"({"a":1})"}}};
+  const json upgradedStreams = {{{"input_id", "in"}, {"enabled", true}, {"streams_json", nullptr}, {"vars_json", R"({"a":1})"}}};
+  const Row rows[] = {
+      {"empty vars become null", "", json::array(), nullptr, json::array()},
+      {"an empty object stays", "{}", nullptr, "{}", nullptr},
+      {"null stays null", nullptr, json::array(), nullptr, json::array()},
+      {"an input's empty streams become null, its vars stay", "", withEmptyStreams, nullptr, upgradedStreams},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A version-0 state as an older provider wrote it.
+    json v0 = {{"id", "pp-1"}, {"policy_id", "pp-1"}, {"name", "legacy"}, {"namespace", "default"},
+               {"agent_policy_id", "agent-1"}, {"description", nullptr}, {"enabled", true}, {"force", true},
+               {"integration_name", "tcp"}, {"integration_version", "1.16.0"}, {"vars_json", row.vars_json},
+               {"input", row.input}};
+    tfplugin6::UpgradeResourceState::Request up;
+    up.set_type_name(kType);
+    up.set_version(0);
+    up.mutable_raw_state()->set_json(v0.dump());
+    tfplugin6::UpgradeResourceState::Response upr;
+    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
+    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
+    auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
+    ASSERT_TRUE(state.ok()) << state.error().message();
+    EXPECT_EQ(Terraform::Attr(*state, "vars_json"), row.want_vars);
+    EXPECT_EQ(Terraform::Attr(*state, "input"), row.want_input);
+    for (const char* same : {"id", "policy_id", "name", "agent_policy_id", "force", "integration_version"}) {
+      EXPECT_EQ(Terraform::Attr(*state, same), v0[same]) << same;
+    }
+  }
+}
+
+}  // namespace
