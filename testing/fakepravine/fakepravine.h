@@ -10,11 +10,13 @@
 // - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
 //   never answered; the configuration gets the defaults each type's server fills), SLOs
-//   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space) and security roles ("/api/security/role", "createOnly" honoured); 404 bodies for missing objects, 400 for
-//   never answered), SLOs ("/api/observability/slos"), spaces ("/api/spaces/space", with the
-//   reserved default space), security roles ("/api/security/role", "createOnly" honoured), synthetic
-//   monitors and private locations ("/api/synthetics/..."); 404 bodies for missing objects, 400 for
-//   bodies that are not JSON objects or lack required keys, 409 for an id that exists.
+//   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space),
+//   security roles ("/api/security/role", "createOnly" honoured), synthetic monitors and private
+//   locations ("/api/synthetics/...") and, not space-scoped, Tavrin outputs, server hosts and
+//   enrollment tokens ("/api/tavrin/outputs", "/api/tavrin/tavrin_server_hosts",
+//   "/api/tavrin/enrollment_api_keys" with its "pvquery" filter, 20 tokens a page by default);
+//   404 bodies for missing objects, 400 for bodies that are not JSON objects or lack required keys,
+//   409 for an id that exists.
 // - Saved objects by space ("/api/saved_objects", with _find, _import of a multipart
 //   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
 //   dashboards ("/api/pravine/dashboards/export|import"), Pipewick pipelines
@@ -61,6 +63,10 @@ inline constexpr const char* kTavrinAgentPolicy = "tavrin_agent_policy";
 inline constexpr const char* kTavrinPackagePolicy = "tavrin_package_policy";
 inline constexpr const char* kTavrinPackage = "tavrin_package";
 inline constexpr const char* kTavrinSecret = "tavrin_secret";
+// Tavrin outputs, server hosts and enrollment tokens: not space-scoped, kept under the space "".
+inline constexpr const char* kTavrinOutput = "tavrin_output";
+inline constexpr const char* kTavrinServerHost = "tavrin_server_host";
+inline constexpr const char* kTavrinEnrollmentToken = "tavrin_enrollment_token";
 
 struct Request {
   std::string method;

@@ -14,6 +14,9 @@ std::optional<Answer> SavedObjectRoutes(State& st, const Call& c);
 std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinPolicyRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinPackageRoutes(State& st, const Call& c);
+std::optional<Answer> TavrinOutputRoutes(State& st, const Call& c);
+std::optional<Answer> TavrinServerHostRoutes(State& st, const Call& c);
+std::optional<Answer> TavrinEnrollmentTokenRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -27,6 +30,9 @@ const std::vector<RouteGroup>& RouteGroups() {
       SyntheticsRoutes,
       TavrinPolicyRoutes,
       TavrinPackageRoutes,
+      TavrinOutputRoutes,
+      TavrinServerHostRoutes,
+      TavrinEnrollmentTokenRoutes,
   };
   return groups;
 }
