@@ -1,0 +1,226 @@
+// The output's schema and its conversions to and from Tavrin's output records.
+#include <string>
+#include <type_traits>
+
+#include "internal/tavrin/output/output.h"
+#include "internal/utils/typeutils.h"
+#include "libs/framework/booldefault/booldefault.h"
+#include "libs/framework/listvalidator/listvalidator.h"
+#include "libs/framework/stringplanmodifier/stringplanmodifier.h"
+#include "libs/framework/stringvalidator/stringvalidator.h"
+
+namespace output {
+
+namespace sch = framework::schema;
+using fw::diag::Diagnostics;
+using fw::path::Root;
+
+fw::schema::Schema getSchema() {
+  return sch::Schema{
+      .Description = "Creates a new Tavrin Output.",
+      .Attributes =
+          {
+              {"id", sch::StringAttribute{.Description = "The ID of this resource.",
+                                          .Computed = true,
+                                          .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
+              {"output_id", sch::StringAttribute{.Description = "Unique identifier of the output.",
+                                                 .Optional = true,
+                                                 .Computed = true,
+                                                 .PlanModifiers = {fw::stringplanmodifier::RequiresReplace(),
+                                                                   fw::stringplanmodifier::UseStateForUnknown()}}},
+              {"name", sch::StringAttribute{.Description = "The name of the output.", .Required = true}},
+              {"type", sch::StringAttribute{.Description = "The output type.",
+                                            .Required = true,
+                                            .Validators = {fw::stringvalidator::OneOf({"ferrisk", "pipewick"})}}},
+              {"hosts", sch::ListAttribute{.Description = "A list of hosts.",
+                                           .Optional = true,
+                                           .ElementType = types::StringType,
+                                           .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
+              {"ca_sha256", sch::StringAttribute{.Description = "Fingerprint of the Ferrisk CA certificate.",
+                                                 .Optional = true}},
+              {"ca_trusted_fingerprint",
+               sch::StringAttribute{.Description = "Fingerprint of trusted CA.", .Optional = true}},
+              {"default_integrations",
+               sch::BoolAttribute{.Description = "Make this output the default for agent integrations.",
+                                  .Optional = true,
+                                  .Computed = true,
+                                  .Default = fw::booldefault::StaticBool(false)}},
+              {"default_monitoring",
+               sch::BoolAttribute{.Description = "Make this output the default for agent monitoring.",
+                                  .Optional = true,
+                                  .Computed = true,
+                                  .Default = fw::booldefault::StaticBool(false)}},
+              {"config_yaml",
+               sch::StringAttribute{.Description = "Advanced YAML configuration. YAML settings here will be added to "
+                                                   "the output section of each agent policy.",
+                                    .Optional = true,
+                                    .Sensitive = true}},
+          },
+      .Blocks =
+          {
+              {"ssl",
+               sch::ListNestedBlock{
+                   .Description = "SSL configuration.",
+                   .NestedObject = sch::NestedBlockObject{.Attributes =
+                                                              {
+                                                                  {"certificate_authorities",
+                                                                   sch::ListAttribute{
+                                                                       .Description = "Server SSL certificate authorities.",
+                                                                       .Optional = true,
+                                                                       .ElementType = types::StringType}},
+                                                                  {"certificate",
+                                                                   sch::StringAttribute{
+                                                                       .Description = "Client SSL certificate.",
+                                                                       .Required = true}},
+                                                                  {"key", sch::StringAttribute{
+                                                                              .Description = "Client SSL certificate key.",
+                                                                              .Required = true,
+                                                                              .Sensitive = true}},
+                                                              }},
+                   .Validators = {fw::listvalidator::SizeAtMost(1)}}},
+          },
+  };
+}
+
+fw::attr::Type getSslAttrTypes() { return getSchema().Blocks.at("ssl").Type().ElementType(); }
+
+namespace {
+
+// Null stays absent; an unknown text goes out empty.
+std::optional<std::string> optString(const types::String& v) {
+  if (v.IsNull()) return std::nullopt;
+  return v.ValueString();
+}
+std::optional<bool> optBool(const types::Bool& v) {
+  if (!utils::IsKnown(v)) return std::nullopt;
+  return v.ValueBool();
+}
+
+std::optional<pvapi::NewOutputSsl> sslToAPI(const common::Context& ctx, const types::List& ssl, Diagnostics& diags) {
+  if (!utils::IsKnown(ssl)) return std::nullopt;
+  auto elems = utils::ListTypeAs<outputSslModel>(ctx, ssl, Root("ssl"), diags);
+  if (diags.HasError() || !elems || elems->empty()) return std::nullopt;
+  const outputSslModel& first = elems->front();
+  pvapi::NewOutputSsl out;
+  out.Certificate = optString(first.Certificate);
+  out.CertificateAuthorities = utils::ListTypeToSlice_String(
+      ctx, first.CertificateAuthorities, Root("ssl").AtListIndex(0).AtName("certificate_authorities"), diags);
+  out.Key = optString(first.Key);
+  return out;
+}
+
+// The members the create and update bodies of both kinds share.
+template <class Body>
+void fillBody(const common::Context& ctx, const outputModel& m, bool update, Body& b, Diagnostics& diags) {
+  b.Type = m.Type.ValueString();
+  if (!update || !m.Name.IsNull()) b.Name = m.Name.ValueString();
+  auto hosts = utils::ListTypeToSlice_String(ctx, m.Hosts, Root("hosts"), diags);
+  if (hosts || !update) b.Hosts = hosts;
+  b.CaSha256 = optString(m.CaSha256);
+  b.CaTrustedFingerprint = optString(m.CaTrustedFingerprint);
+  b.ConfigYaml = optString(m.ConfigYaml);
+  b.IsDefault = optBool(m.DefaultIntegrations);
+  b.IsDefaultMonitoring = optBool(m.DefaultMonitoring);
+  b.Ssl = sslToAPI(ctx, m.Ssl, diags);
+}
+
+template <class Union, class Body>
+void encode(Union& u, const Body& body, Diagnostics& diags) {
+  common::Status st;
+  if constexpr (std::is_same_v<Body, pvapi::NewOutputFerrisk>) st = u.FromNewOutputFerrisk(body);
+  else if constexpr (std::is_same_v<Body, pvapi::NewOutputPipewick>) st = u.FromNewOutputPipewick(body);
+  else if constexpr (std::is_same_v<Body, pvapi::UpdateOutputFerrisk>) st = u.FromUpdateOutputFerrisk(body);
+  else st = u.FromUpdateOutputPipewick(body);
+  if (!st.ok()) diags.AddError(st.error().message(), "");
+}
+
+template <class Union, class Ferrisk, class Pipewick>
+std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const outputModel& m, bool update) {
+  Diagnostics diags;
+  Union u;
+  const std::string type = m.Type.ValueString();
+  auto build = [&](auto body) {
+    if constexpr (requires { body.Id; }) {
+      if constexpr (!std::is_same_v<decltype(body.Id), openapi::NoField>) body.Id = optString(m.OutputID);
+    }
+    fillBody(ctx, m, update, body, diags);
+    if (diags.HasError()) return;
+    encode(u, body, diags);
+  };
+  if (type == "pipewick") build(Pipewick{});
+  else if (type == "ferrisk") build(Ferrisk{});
+  else diags.AddError("unhandled output type: " + type, "");
+  if (diags.HasError()) return {Union{}, diags};
+  return {std::move(u), diags};
+}
+
+template <class Record>
+Diagnostics fromRecord(const common::Context& ctx, const Record& r, outputModel& m) {
+  Diagnostics diags;
+  outputModel out = m;
+  out.ID = types::StringPointerValue(r.Id);
+  out.OutputID = types::StringPointerValue(r.Id);
+  out.Name = types::StringValue(r.Name);
+  out.Type = types::StringValue(r.Type);
+  out.Hosts = utils::SliceToListType_String(ctx, r.Hosts, Root("hosts"), diags);
+  out.CaSha256 = types::StringPointerValue(r.CaSha256);
+  out.CaTrustedFingerprint = types::StringPointerValue(r.CaTrustedFingerprint);
+  out.ConfigYaml = types::StringPointerValue(r.ConfigYaml);
+  out.DefaultIntegrations = types::BoolPointerValue(r.IsDefault);
+  out.DefaultMonitoring = types::BoolPointerValue(r.IsDefaultMonitoring);
+  if (!r.Ssl) {
+    out.Ssl = types::ListNull(getSslAttrTypes());
+  } else {
+    outputSslModel s{
+        .CertificateAuthorities = utils::SliceToListType_String(
+            ctx, r.Ssl->CertificateAuthorities, Root("ssl").AtName("certificate_authorities"), diags),
+        .Certificate = types::StringPointerValue(r.Ssl->Certificate),
+        .Key = types::StringPointerValue(r.Ssl->Key),
+    };
+    auto [list, d] = types::ListValueFrom(ctx, getSslAttrTypes(), std::vector<outputSslModel>{s});
+    diags.Append(utils::ConvertToAttrDiags(d, Root("ssl")));
+    out.Ssl = list;
+  }
+  if (!diags.HasError()) m = std::move(out);
+  return diags;
+}
+
+}  // namespace
+
+std::pair<pvapi::NewOutputUnion, Diagnostics> outputModel::toAPICreateModel(const common::Context& ctx) const {
+  return toAPI<pvapi::NewOutputUnion, pvapi::NewOutputFerrisk, pvapi::NewOutputPipewick>(ctx, *this, false);
+}
+
+std::pair<pvapi::UpdateOutputUnion, Diagnostics> outputModel::toAPIUpdateModel(const common::Context& ctx) const {
+  return toAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+}
+
+Diagnostics outputModel::populateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {
+  Diagnostics diags;
+  if (!union_) return diags;
+  auto disc = union_->Discriminator();
+  if (!disc.ok()) {
+    diags.AddError(disc.error().message(), "");
+    return diags;
+  }
+  if (*disc == "pipewick") {
+    auto rec = union_->AsOutputPipewick();
+    if (!rec.ok()) {
+      diags.AddError(rec.error().message(), "");
+      return diags;
+    }
+    return fromRecord(ctx, *rec, *this);
+  }
+  if (*disc == "ferrisk") {
+    auto rec = union_->AsOutputFerrisk();
+    if (!rec.ok()) {
+      diags.AddError(rec.error().message(), "");
+      return diags;
+    }
+    return fromRecord(ctx, *rec, *this);
+  }
+  diags.AddError("unhandled output type: " + *disc, "");
+  return diags;
+}
+
+}  // namespace output
