@@ -314,7 +314,9 @@ bool IsSecretName(std::string_view name) {
   for (std::string_view exact :
        {"encoded", "key", "sslkey", "pass", "pwd", "secrets", "credentials", "cookie", "setcookie",
         // Integration variables: which of them are secrets only the package knows.
-        "vars"}) {
+        "vars",
+        // An output's advanced settings may hold credentials of its destination.
+        "configyaml"}) {
     if (n == exact) return true;
   }
   // Lists of keys, tokens and the like: their members are masked one by one.

@@ -24,7 +24,7 @@ std::optional<Answer> BadOutput(const Json& body, bool create) {
     for (const auto& h : hosts) ok = ok && h.is_string();
     if (!ok) return Answer{400, ErrorBody(400, "[request body.hosts]: expected a non-empty array of strings")};
   }
-  if (body.contains("ssl") && !body["ssl"].is_object())
+  if (body.contains("ssl") && !body["ssl"].is_object() && !body["ssl"].is_null())
     return Answer{400, ErrorBody(400, "[request body.ssl]: expected a plain object value")};
   return std::nullopt;
 }

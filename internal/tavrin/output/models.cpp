@@ -2,6 +2,8 @@
 #include <string>
 #include <type_traits>
 
+#include <nlohmann/json.hpp>
+
 #include "internal/tavrin/output/output.h"
 #include "internal/utils/typeutils.h"
 #include "libs/framework/booldefault/booldefault.h"
@@ -26,8 +28,10 @@ fw::schema::Schema getSchema() {
               {"output_id", sch::StringAttribute{.Description = "Unique identifier of the output.",
                                                  .Optional = true,
                                                  .Computed = true,
-                                                 .PlanModifiers = {fw::stringplanmodifier::RequiresReplace(),
-                                                                   fw::stringplanmodifier::UseStateForUnknown()}}},
+                                                 // The prior value first: an unconfigured identifier
+                                                 // planned unknown is no change of identifier.
+                                                 .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
+                                                                   fw::stringplanmodifier::RequiresReplace()}}},
               {"name", sch::StringAttribute{.Description = "The name of the output.", .Required = true}},
               {"type", sch::StringAttribute{.Description = "The output type.",
                                             .Required = true,
@@ -169,7 +173,9 @@ Diagnostics fromRecord(const common::Context& ctx, const Record& r, outputModel&
   out.DefaultIntegrations = types::BoolPointerValue(r.IsDefault);
   out.DefaultMonitoring = types::BoolPointerValue(r.IsDefaultMonitoring);
   if (!r.Ssl) {
-    out.Ssl = types::ListNull(getSslAttrTypes());
+    // A planned empty block stays empty: Terraform holds an absent block as empty.
+    const bool plannedEmpty = utils::IsKnown(m.Ssl) && m.Ssl.Elements().empty();
+    out.Ssl = plannedEmpty ? m.Ssl : types::ListNull(getSslAttrTypes());
   } else {
     outputSslModel s{
         .CertificateAuthorities = utils::SliceToListType_String(
@@ -192,7 +198,17 @@ std::pair<pvapi::NewOutputUnion, Diagnostics> outputModel::toAPICreateModel(cons
 }
 
 std::pair<pvapi::UpdateOutputUnion, Diagnostics> outputModel::toAPIUpdateModel(const common::Context& ctx) const {
-  return toAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+  auto [u, diags] = toAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+  if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
+  // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
+  // configuration is cleared by an explicit null, or the server would keep it.
+  nlohmann::json body = nlohmann::json::parse(*u.Raw(), nullptr, false);
+  if (!body.is_object()) return {std::move(u), diags};
+  if (CaSha256.IsNull()) body["ca_sha256"] = nullptr;
+  if (CaTrustedFingerprint.IsNull()) body["ca_trusted_fingerprint"] = nullptr;
+  if (!body.contains("ssl") && !Ssl.IsUnknown()) body["ssl"] = nullptr;
+  (void)u.UnmarshalJSON(body.dump());
+  return {std::move(u), diags};
 }
 
 Diagnostics outputModel::populateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {

@@ -254,6 +254,8 @@ TEST(DebugDump, MaskSecrets) {
       {"escaped member names", R"({"pass\u0077ord":"p"})", R"({"pass\u0077ord":"********"})"},
       {"encoded api key and private key", R"({"encoded":"e","ssl":{"key":"k","certificate":"c"}})",
        R"({"encoded":"********","ssl":{"key":"********","certificate":"c"}})"},
+      {"an output's advanced settings", R"({"config_yaml":"password: p","type":"ferrisk"})",
+       R"({"config_yaml":"********","type":"ferrisk"})"},
       {"url passwords", "hosts: https://user:pw@host:9200/x and http://plain:9200",
        "hosts: https://user:xxxxx@host:9200/x and http://plain:9200"},
       {"a stray quote spoils one line only", "ETag: \"abc\nX: 1\n{\"token\":\"t\"}", "ETag: \"abc\nX: 1\n{\"token\":\"********\"}"},

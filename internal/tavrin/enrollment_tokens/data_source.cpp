@@ -1,0 +1,59 @@
+// The enrollment tokens data source.
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/common.h"
+#include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
+#include "internal/utils/utils.h"
+
+namespace enrollment_tokens {
+
+using fw::diag::Diagnostics;
+
+void enrollmentTokensDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+                                          fw::datasource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_enrollment_tokens";
+}
+
+void enrollmentTokensDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+                                        fw::datasource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void enrollmentTokensDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+                                           fw::datasource::ConfigureResponse* resp) {
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client = holder;
+}
+
+void enrollmentTokensDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
+                                      fw::datasource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  enrollmentTokensModel model;
+  diags.Append(req.Config.Get(ctx, &model));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  const std::string policy = model.PolicyID.ValueString();
+  auto [keys, kd] = policy.empty() ? tavrin::GetEnrollmentTokens(ctx, *tc)
+                                   : tavrin::GetEnrollmentTokensByPolicy(ctx, *tc, policy);
+  diags.Append(kd);
+  if (diags.HasError()) return;
+  if (!policy.empty()) {
+    model.ID = types::StringValue(policy);
+  } else {
+    auto hash = utils::StringToHash(tc->URL);
+    if (!hash.ok()) {
+      diags.AddError(hash.error().message(), "");
+      return;
+    }
+    model.ID = types::StringValue(*hash);
+  }
+  diags.Append(model.populateFromAPI(ctx, keys));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, model));
+}
+
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<enrollmentTokensDataSource>(); }
+
+}  // namespace enrollment_tokens

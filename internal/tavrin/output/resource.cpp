@@ -1,0 +1,110 @@
+// The output resource's operations.
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/common.h"
+#include "internal/tavrin/output/output.h"
+
+namespace output {
+
+using fw::diag::Diagnostics;
+
+void outputResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                              fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_output";
+}
+
+void outputResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                            fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void outputResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                               fw::resource::ConfigureResponse* resp) {
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client = holder;
+}
+
+void outputResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                            fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  outputModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [body, bd] = plan.toAPICreateModel(ctx);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  auto [created, cd] = tavrin::CreateOutput(ctx, *tc, body);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  diags.Append(plan.populateFromAPI(ctx, created));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void outputResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                          fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  outputModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [found, gd] = tavrin::GetOutput(ctx, *tc, state.OutputID.ValueString());
+  diags.Append(gd);
+  if (diags.HasError()) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  if (!found) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  diags.Append(state.populateFromAPI(ctx, found));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void outputResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                            fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  outputModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [body, bd] = plan.toAPIUpdateModel(ctx);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  auto [updated, ud] = tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);
+  diags.Append(ud);
+  if (diags.HasError()) return;
+  diags.Append(plan.populateFromAPI(ctx, updated));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void outputResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                            fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  outputModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  diags.Append(tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));
+}
+
+void outputResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                 fw::resource::ImportStateResponse* resp) {
+  fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("output_id"), req, resp);
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<outputResource>(); }
+
+}  // namespace output

@@ -1,0 +1,122 @@
+// The server host resource's operations.
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/common.h"
+#include "internal/tavrin/server_host/server_host.h"
+
+namespace server_host {
+
+using fw::diag::Diagnostics;
+
+namespace {
+
+// The flag is sent only when configured: the state's copy of Tavrin's answer is no request.
+serverHostModel unconfiguredDefaultDropped(const common::Context& ctx, const fw::tfsdk::Config& config,
+                                           serverHostModel plan, Diagnostics& diags) {
+  types::Bool configured;
+  diags.Append(config.GetAttribute(ctx, fw::path::Root("default"), &configured));
+  if (configured.IsNull()) plan.Default = types::BoolNull();
+  return plan;
+}
+
+}  // namespace
+
+void serverHostResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                                  fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_server_host";
+}
+
+void serverHostResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                                fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void serverHostResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                   fw::resource::ConfigureResponse* resp) {
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client = holder;
+}
+
+void serverHostResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                                fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  serverHostModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).toAPICreateModel(ctx);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  auto [created, cd] = tavrin::CreateTavrinServerHost(ctx, *tc, body);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  diags.Append(plan.populateFromAPI(ctx, created));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void serverHostResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                              fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  serverHostModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [found, gd] = tavrin::GetTavrinServerHost(ctx, *tc, state.HostID.ValueString());
+  diags.Append(gd);
+  if (diags.HasError()) return;
+  if (!found) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  diags.Append(state.populateFromAPI(ctx, found));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void serverHostResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                                fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  serverHostModel plan, prior;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  diags.Append(req.State.Get(ctx, &prior));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).toAPIUpdateModel(ctx);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  // The identifier is the prior state's: a changed one replaces the host instead.
+  auto [updated, ud] = tavrin::UpdateTavrinServerHost(ctx, *tc, prior.HostID.ValueString(), body);
+  diags.Append(ud);
+  if (diags.HasError()) return;
+  diags.Append(plan.populateFromAPI(ctx, updated));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void serverHostResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                                fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  serverHostModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  diags.Append(tavrin::DeleteTavrinServerHost(ctx, *tc, state.HostID.ValueString()));
+}
+
+void serverHostResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                     fw::resource::ImportStateResponse* resp) {
+  fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("host_id"), req, resp);
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<serverHostResource>(); }
+
+}  // namespace server_host

@@ -1,0 +1,271 @@
+// The output, server host and enrollment token types through the provider against the fake
+// Pravine, in this process (the acceptance suite drives the binary through the real CLI).
+#include <gtest/gtest.h>
+#include <openssl/sha.h>
+
+#include "internal/ferrisk/tests/harness.h"
+#include "provider/provider.h"
+#include "testing/fakepravine/fakepravine.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kOutput = "orvalis_tavrin_output";
+constexpr const char* kHost = "orvalis_tavrin_server_host";
+constexpr const char* kTokens = "orvalis_tavrin_enrollment_tokens";
+
+std::string Sha1Hex(const std::string& s) {
+  unsigned char md[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(s.data()), s.size(), md);
+  std::string out;
+  char buf[3];
+  for (unsigned char c : md) std::snprintf(buf, sizeof buf, "%02x", c), out += buf;
+  return out;
+}
+
+class TavrinTypes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
+    ASSERT_TRUE(factory.ok()) << factory.error().message();
+    tf = std::make_unique<Terraform>((*factory)());
+    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
+                                                               {"username", "elastic"},
+                                                               {"password", "changeme"}}})}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+  std::optional<json> Stored(const char* kind, const std::string& id) { return fake.Object(kind, "", id); }
+  std::optional<fakepravine::Request> Last(const std::string& method) {
+    auto reqs = fake.Requests();
+    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
+      if (it->method == method) return *it;
+    return std::nullopt;
+  }
+  static std::string FirstError(const tfharness::Diags& d) {
+    for (const auto& x : d)
+      if (x.error) return x.summary;
+    return "";
+  }
+  void ApplyOk(Instance& s, const json& cfg, tfharness::PlanResult* plan = nullptr) {
+    auto d = tf->Apply(s, &cfg, plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto again = tf->Plan(s, &cfg);
+    EXPECT_FALSE(again.changed) << "second plan not empty";
+  }
+
+  fakepravine::Server fake;
+  std::unique_ptr<Terraform> tf;
+};
+
+TEST_F(TavrinTypes, OutputLifecycle) {
+  Instance s{kOutput, {}, ""};
+  json cfg = {{"name", "primary"},
+              {"type", "ferrisk"},
+              {"hosts", {"https://es1:9200", "https://es2:9200"}},
+              {"ca_trusted_fingerprint", "ab:cd"},
+              {"ssl", json::array({json{{"certificate_authorities", {"CA"}}, {"certificate", "CERT"}, {"key", "KEY"}}})}};
+  ApplyOk(s, cfg);
+  const std::string id = Terraform::Attr(s.state, "output_id");
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), id);
+  EXPECT_EQ(Terraform::Attr(s.state, "default_integrations"), false);
+  auto sent = json::parse(Last("POST")->body);
+  EXPECT_EQ(sent["ssl"], (json{{"certificate", "CERT"}, {"certificate_authorities", {"CA"}}, {"key", "KEY"}}));
+  EXPECT_EQ(sent["config_yaml"], nullptr);
+
+  // In place, also a change of kind; the update never names the output in its body, and what the
+  // configuration no longer sets is cleared on the server.
+  cfg.erase("ca_trusted_fingerprint");
+  cfg.erase("ssl");
+  cfg["name"] = "renamed";
+  cfg["type"] = "pipewick";
+  cfg["hosts"] = {"ls:5044"};
+  cfg["config_yaml"] = "worker: 2";
+  tfharness::PlanResult plan;
+  ApplyOk(s, cfg, &plan);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(Last("PUT")->path, "/api/tavrin/outputs/" + id);
+  EXPECT_FALSE(json::parse(Last("PUT")->body).contains("id"));
+  EXPECT_EQ((*Stored(fakepravine::kTavrinOutput, id))["type"], "pipewick");
+  EXPECT_FALSE(Stored(fakepravine::kTavrinOutput, id)->contains("ssl"));
+  EXPECT_TRUE(Terraform::Attr(s.state, "ssl").empty());
+
+  // Drift: changed on the server is planned back; deleted there leaves the state quietly.
+  auto doc = *Stored(fakepravine::kTavrinOutput, id);
+  doc["name"] = "theirs";
+  fake.PutObject(fakepravine::kTavrinOutput, "", id, doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+  ApplyOk(s, cfg);
+  EXPECT_EQ((*Stored(fakepravine::kTavrinOutput, id))["name"], "renamed");
+
+  // A configured identifier other than the one in state replaces the output.
+  cfg["output_id"] = "fixed-id";
+  ApplyOk(s, cfg, &plan);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored(fakepravine::kTavrinOutput, id));
+  EXPECT_TRUE(Stored(fakepravine::kTavrinOutput, "fixed-id"));
+
+  // A failing read reports the status and keeps the output; a missing one leaves quietly.
+  fake.AddFault({"GET", "/api/tavrin/outputs/fixed-id", 1, {}, 500, ""});
+  auto d = tf->Refresh(s);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_FALSE(s.state.IsNull());
+  d = tf->Apply(s, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Stored(fakepravine::kTavrinOutput, "fixed-id"));
+}
+
+TEST_F(TavrinTypes, OutputImportAndForeignKinds) {
+  fake.PutObject(fakepravine::kTavrinOutput, "", "es",
+                 {{"id", "es"}, {"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}},
+                  {"is_default", true}, {"is_default_monitoring", false}, {"ca_sha256", "0f"},
+                  {"ssl", {{"certificate", "C"}, {"key", "K"}}}, {"preset", "balanced"}});
+  Instance s{kOutput, {}, ""};
+  auto d = tf->Import(kOutput, "es", &s);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "es");
+  EXPECT_EQ(Terraform::Attr(s.state, "default_integrations"), true);
+  json cfg = {{"output_id", "es"}, {"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}},
+              {"default_integrations", true}, {"ca_sha256", "0f"},
+              {"ssl", json::array({json{{"certificate", "C"}, {"key", "K"}}})}};
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  // Kafka and remote search-engine outputs are Tavrin's but not this type's: a clear error, the
+  // state kept.
+  for (const char* kind : {"kafka", "remote_ferrisk"}) {
+    SCOPED_TRACE(kind);
+    auto other = *Stored(fakepravine::kTavrinOutput, "es");
+    other["type"] = kind;
+    fake.PutObject(fakepravine::kTavrinOutput, "", "es", other);
+    Instance copy = s;
+    d = tf->Refresh(copy);
+    EXPECT_EQ(FirstError(d), std::string("unhandled output type: ") + kind);
+  }
+  // Two TLS blocks are refused before any request.
+  cfg["ssl"].push_back(cfg["ssl"][0]);
+  fake.ClearRequests();
+  EXPECT_TRUE(tfharness::HasError(tf->Plan(Instance{kOutput, {}, ""}, &cfg).diags));
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST_F(TavrinTypes, ServerHostLifecycle) {
+  Instance s{kHost, {}, ""};
+  json cfg = {{"name", "main"}, {"hosts", {"https://t1:8220", "https://t2:8220", "https://t3:8220"}}};
+  ApplyOk(s, cfg);
+  const std::string id = Terraform::Attr(s.state, "host_id");
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), id);
+  // `default` left out is not sent, and Tavrin's answer fills it.
+  EXPECT_FALSE(json::parse(Last("POST")->body).contains("is_default"));
+  EXPECT_FALSE(json::parse(Last("POST")->body).contains("id"));
+  EXPECT_EQ(Terraform::Attr(s.state, "default"), false);
+  EXPECT_EQ(Terraform::Attr(s.state, "hosts"), cfg["hosts"]);
+
+  // In place without a configured identifier: the update goes to the one in state.
+  cfg["name"] = "renamed";
+  cfg["hosts"] = {"https://t2:8220"};
+  tfharness::PlanResult plan;
+  ApplyOk(s, cfg, &plan);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(Last("PUT")->path, "/api/tavrin/tavrin_server_hosts/" + id);
+  EXPECT_FALSE(json::parse(Last("PUT")->body).contains("is_default"));
+  cfg["default"] = true;
+  ApplyOk(s, cfg);
+  EXPECT_EQ((*Stored(fakepravine::kTavrinServerHost, id))["is_default"], true);
+
+  // Another identifier is another host.
+  cfg["host_id"] = "pinned";
+  ApplyOk(s, cfg, &plan);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored(fakepravine::kTavrinServerHost, id));
+  EXPECT_EQ(json::parse(Last("POST")->body)["id"], "pinned");
+
+  // Drift, then gone on the server.
+  auto doc = *Stored(fakepravine::kTavrinServerHost, "pinned");
+  doc["host_urls"] = {"https://elsewhere:8220"};
+  fake.PutObject(fakepravine::kTavrinServerHost, "", "pinned", doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+  fake.AddFault({"GET", "/api/tavrin/tavrin_server_hosts/pinned", 1, {}, 404, ""});
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_TRUE(s.state.IsNull());
+}
+
+TEST_F(TavrinTypes, ServerHostImport) {
+  fake.PutObject(fakepravine::kTavrinServerHost, "", "srv",
+                 {{"id", "srv"}, {"name", "S"}, {"host_urls", {"https://b:8220", "https://a:8220"}},
+                  {"is_default", true}, {"is_preconfigured", false}, {"proxy_id", nullptr}});
+  Instance s{kHost, {}, ""};
+  auto d = tf->Import(kHost, "srv", &s);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "srv");
+  json cfg = {{"host_id", "srv"}, {"name", "S"}, {"hosts", {"https://b:8220", "https://a:8220"}}};
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+  cfg.erase("host_id");
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+  d = tf->Apply(s, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Stored(fakepravine::kTavrinServerHost, "srv"));
+}
+
+TEST_F(TavrinTypes, EnrollmentTokensByPolicy) {
+  auto token = [&](const std::string& id, const std::string& policy) {
+    json t = {{"id", id}, {"api_key", "key-of-" + id}, {"api_key_id", "k" + id}, {"active", true},
+              {"created_at", "2026-01-02T03:04:05.000Z"}, {"policy_id", policy}};
+    if (id != "bare") t["name"] = "Default (" + id + ")";
+    else t.erase("policy_id");
+    fake.PutObject(fakepravine::kTavrinEnrollmentToken, "", id, t);
+  };
+  token("t1", "team a:1");
+  token("t2", "team");
+  token("t3", "a:1");
+  token("t4", "other");
+  token("bare", "");
+
+  struct Case {
+    std::string policy;
+    std::vector<std::string> keys;
+  };
+  // Ids that the filter language would otherwise read as more than one term select only their own.
+  std::vector<Case> cases = {
+      {"team a:1", {"t1"}}, {"team", {"t2"}}, {"*", {}}, {"x or policy_id:other", {}}, {"a\"b\\", {}}, {"other", {"t4"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.policy);
+    auto [state, d] = tf->ReadData(kTokens, json{{"policy_id", c.policy}});
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(state, "id"), c.policy);
+    std::vector<std::string> keys;
+    for (const auto& t : Terraform::Attr(state, "tokens")) keys.push_back(t["key_id"]);
+    EXPECT_EQ(keys, c.keys);
+  }
+  EXPECT_NE(Last("GET")->query.find("pvquery="), std::string::npos);
+  EXPECT_EQ(Last("GET")->query.find("page"), std::string::npos);
+
+  // All tokens: the identifier is the digest of the configured URL; an empty policy counts as none.
+  for (const json& cfg : {json::object(), json{{"policy_id", ""}}}) {
+    SCOPED_TRACE(cfg.dump());
+    auto [state, d] = tf->ReadData(kTokens, cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(state, "id"), Sha1Hex(fake.Url()));
+    EXPECT_EQ(Terraform::Attr(state, "policy_id"), cfg.value("policy_id", json()));
+    auto tokens = Terraform::Attr(state, "tokens");
+    ASSERT_EQ(tokens.size(), 5u);
+    for (const auto& t : tokens)
+      if (t["key_id"] == "bare") {
+        EXPECT_EQ(t["name"], nullptr);
+        EXPECT_EQ(t["policy_id"], nullptr);
+      }
+    EXPECT_EQ(Last("GET")->query, "");
+  }
+
+  fake.AddFault({"GET", "/api/tavrin/enrollment_api_keys", 1, {}, 500, "boom"});
+  auto [state, d] = tf->ReadData(kTokens, json::object());
+  ASSERT_TRUE(tfharness::HasError(d));
+  EXPECT_EQ(d[0].summary, "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(d[0].detail, "boom");
+}
+
+}  // namespace
