@@ -12,6 +12,8 @@
 #include "internal/schema/connection.h"
 #include "internal/tavrin/agent_policy/agent_policy.h"
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
+#include "internal/tavrin/integration/integration.h"
+#include "internal/tavrin/integration_ds/integration_ds.h"
 #include "internal/tavrin/integration_policy/integration_policy.h"
 #include "internal/tavrin/output/output.h"
 #include "internal/tavrin/server_host/server_host.h"
@@ -52,6 +54,7 @@ std::vector<framework::datasource::Factory> Provider::DataSources(const common::
       [] { return index_::indices::NewDataSource(); },  // orvalis_ferrisk_indices
       [] { return spaces::NewDataSource(); },           // orvalis_pravine_spaces
       [] { return enrollment_tokens::NewDataSource(); },  // orvalis_tavrin_enrollment_tokens
+      [] { return integration_ds::NewDataSource(); },     // orvalis_tavrin_integration
   };
 }
 
@@ -65,6 +68,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
       [] { return agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
+      [] { return integration::NewResource(); },                     // orvalis_tavrin_integration
       [] { return integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
       [] { return output::NewResource(); },                          // orvalis_tavrin_output
       [] { return server_host::NewResource(); },                     // orvalis_tavrin_server_host

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
+#include "internal/tavrin/integration/integration.h"
+#include "internal/tavrin/integration_ds/integration_ds.h"
 #include "internal/tavrin/output/output.h"
 #include "internal/tavrin/server_host/server_host.h"
 #include "internal/utils/typeutils.h"
@@ -245,6 +247,26 @@ TEST(EnrollmentTokens, Conversions) {
   EXPECT_EQ(m.Tokens.Elements().size(), 2u);
   auto schema = enrollment_tokens::getSchema();
   EXPECT_TRUE(schema.Attributes.at("tokens").Def()->Nested->Attributes.at("api_key")->Sensitive);
+}
+
+TEST(Integration, IdentifierRunsNameAndVersionTogether) {
+  // SHA-1 of "abc".
+  EXPECT_EQ(*integration::integrationID("ab", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(*integration::integrationID("a", "bc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+}
+
+TEST(IntegrationDataSource, FirstExactNameWins) {
+  auto item = [](const std::string& name, const std::string& version) {
+    pvapi::PackageListItem i;
+    i.Name = name;
+    i.Version = version;
+    return i;
+  };
+  std::vector<pvapi::PackageListItem> list = {item("System", "9.0.0"), item("system", "1.2.0"), item("system", "2.0.0")};
+  EXPECT_EQ(integration_ds::versionOf(list, "system").ValueString(), "1.2.0");
+  EXPECT_TRUE(integration_ds::versionOf(list, "SYSTEM").IsNull());
+  EXPECT_TRUE(integration_ds::versionOf(list, "sys").IsNull());
+  EXPECT_TRUE(integration_ds::versionOf(std::nullopt, "system").IsNull());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ using tfharness::Terraform;
 constexpr const char* kOutput = "orvalis_tavrin_output";
 constexpr const char* kHost = "orvalis_tavrin_server_host";
 constexpr const char* kTokens = "orvalis_tavrin_enrollment_tokens";
+constexpr const char* kIntegration = "orvalis_tavrin_integration";
 
 std::string Sha1Hex(const std::string& s) {
   unsigned char md[SHA_DIGEST_LENGTH];
@@ -266,6 +267,88 @@ TEST_F(TavrinTypes, EnrollmentTokensByPolicy) {
   ASSERT_TRUE(tfharness::HasError(d));
   EXPECT_EQ(d[0].summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_EQ(d[0].detail, "boom");
+}
+
+TEST_F(TavrinTypes, IntegrationInstalledAndUninstalled) {
+  auto installed = [&]() -> std::optional<std::string> {
+    auto p = Stored(fakepravine::kTavrinPackage, "tcp");
+    if (!p) return std::nullopt;
+    return p->value("version", "");
+  };
+  Instance s{kIntegration, {}, ""};
+  json cfg = {{"name", "tcp"}, {"version", "1.16.0"}};
+  ApplyOk(s, cfg);
+  EXPECT_EQ(installed(), "1.16.0");
+  EXPECT_EQ(json::parse(Last("POST")->body), (json{{"force", false}}));
+  // SHA-1 of "tcp1.16.0".
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), Sha1Hex("tcp1.16.0"));
+
+  // Only force changed: the same version installed again, in place.
+  cfg["force"] = true;
+  tfharness::PlanResult plan;
+  ApplyOk(s, cfg, &plan);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(Last("POST")->path, "/api/tavrin/zul/packages/tcp/1.16.0");
+  EXPECT_EQ(json::parse(Last("POST")->body), (json{{"force", true}}));
+
+  // Another version replaces: the old one is uninstalled (with the force flag), the new one installed.
+  cfg["version"] = "1.17.0";
+  ApplyOk(s, cfg, &plan);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_EQ(installed(), "1.17.0");
+  EXPECT_EQ(Last("DELETE")->path, "/api/tavrin/zul/packages/tcp/1.16.0");
+  EXPECT_EQ(Last("DELETE")->query, "force=true");
+
+  // Uninstalled behind Terraform's back: the read drops it quietly; a version the registry does
+  // not know is an error.
+  fake.PutObject(fakepravine::kTavrinPackage, "", "tcp", {{"name", "tcp"}, {"version", "1.16.0"}});
+  auto d = tf->Refresh(s);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(s.state.IsNull());
+  ApplyOk(s, cfg);
+  EXPECT_EQ(installed(), "1.17.0");
+  json unknown = {{"name", "tcp"}, {"version", "9.9.9"}};
+  Instance u{kIntegration, {}, ""};
+  d = tf->Apply(u, &unknown);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 404");
+
+  // skip_destroy leaves the package installed and makes no call; without it, destroy uninstalls.
+  cfg["skip_destroy"] = true;
+  ApplyOk(s, cfg);
+  fake.ClearRequests();
+  d = tf->Apply(s, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Last("DELETE"));
+  EXPECT_EQ(installed(), "1.17.0");
+  cfg.erase("skip_destroy");
+  cfg.erase("force");
+  Instance again{kIntegration, {}, ""};
+  ApplyOk(again, cfg);
+  d = tf->Apply(again, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Last("DELETE")->query, "force=false");
+  EXPECT_FALSE(installed());
+}
+
+TEST_F(TavrinTypes, IntegrationDataSource) {
+  struct Case {
+    json cfg;
+    json version;
+  };
+  std::vector<Case> cases = {
+      {{{"name", "sql"}}, "1.0.0"},
+      {{{"name", "sql"}, {"prerelease", true}}, "1.1.0-beta.1"},
+      {{{"name", "SQL"}}, nullptr},
+      {{{"name", "absent"}}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cfg.dump());
+    auto [state, d] = tf->ReadData(kIntegration, c.cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(state, "version"), c.version);
+    EXPECT_EQ(Terraform::Attr(state, "id"), Sha1Hex(c.cfg["name"]));
+    EXPECT_EQ(Last("GET")->query, c.cfg.value("prerelease", false) ? "prerelease=true" : "prerelease=false");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,142 @@
+// The integration package resource: installs on create, uninstalls on destroy.
+#include "internal/clients/tavrin/tavrin.h"
+#include "internal/tavrin/common.h"
+#include "internal/tavrin/integration/integration.h"
+#include "internal/utils/utils.h"
+#include "libs/framework/stringplanmodifier/stringplanmodifier.h"
+#include "libs/tfplugin/tflog/tflog.h"
+
+namespace integration {
+
+namespace sch = framework::schema;
+using fw::diag::Diagnostics;
+
+fw::schema::Schema getSchema() {
+  return sch::Schema{
+      .Description = "Manage installation of a Tavrin integration package.",
+      .Attributes =
+          {
+              {"id", sch::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
+              {"name", sch::StringAttribute{.Description = "The integration package name.",
+                                            .Required = true,
+                                            .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
+              {"version", sch::StringAttribute{.Description = "The integration package version.",
+                                               .Required = true,
+                                               .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
+              {"force", sch::BoolAttribute{.Description = "Set to true to force the requested action.",
+                                           .Optional = true}},
+              {"skip_destroy",
+               sch::BoolAttribute{.Description = "Set to true if you do not wish the integration package to be "
+                                                 "uninstalled at destroy time, and instead just remove the "
+                                                 "integration package from the Terraform state.",
+                                  .Optional = true}},
+          },
+  };
+}
+
+common::Result<std::string> integrationID(const std::string& name, const std::string& version) {
+  return utils::StringToHash(name + version);
+}
+
+void integrationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                                   fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_tavrin_integration";
+}
+
+void integrationResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                                 fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void integrationResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                    fw::resource::ConfigureResponse* resp) {
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client = holder;
+}
+
+namespace {
+
+bool setID(integrationModel& m, Diagnostics& diags) {
+  auto id = integrationID(m.Name.ValueString(), m.Version.ValueString());
+  if (!id.ok()) {
+    diags.AddError(id.error().message(), "");
+    return false;
+  }
+  m.ID = types::StringValue(*id);
+  return true;
+}
+
+}  // namespace
+
+Diagnostics integrationResource::create(const common::Context& ctx, const fw::tfsdk::Plan& planData,
+                                        fw::tfsdk::State* state) {
+  Diagnostics diags;
+  integrationModel plan;
+  diags.Append(planData.Get(ctx, &plan));
+  if (diags.HasError()) return diags;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return diags;
+  diags.Append(tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
+                                      plan.Force.ValueBool()));
+  if (diags.HasError()) return diags;
+  if (!setID(plan, diags)) return diags;
+  diags.Append(state->Set(ctx, plan));
+  return diags;
+}
+
+void integrationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                                 fw::resource::CreateResponse* resp) {
+  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+}
+
+void integrationResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                                 fw::resource::UpdateResponse* resp) {
+  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+}
+
+void integrationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                               fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  integrationModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  auto [pkg, gd] = tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
+  diags.Append(gd);
+  if (diags.HasError()) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  if (pkg && pkg->Status && *pkg->Status != "installed") {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  if (!setID(state, diags)) return;
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void integrationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                                 fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  integrationModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto [tc, td] = tavrin_common::GetClient(client);
+  diags.Append(td);
+  if (diags.HasError()) return;
+  if (state.SkipDestroy.ValueBool()) {
+    tfplugin::tflog::Debug(ctx, "Skipping uninstall of integration package",
+                           {{"name", state.Name.ValueString()}, {"version", state.Version.ValueString()}});
+    return;
+  }
+  diags.Append(tavrin::Uninstall(ctx, *tc, state.Name.ValueString(), state.Version.ValueString(),
+                                 state.Force.ValueBool()));
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<integrationResource>(); }
+
+}  // namespace integration
