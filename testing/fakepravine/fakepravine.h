@@ -61,6 +61,8 @@ inline constexpr const char* kTavrinAgentPolicy = "tavrin_agent_policy";
 inline constexpr const char* kTavrinPackagePolicy = "tavrin_package_policy";
 inline constexpr const char* kTavrinPackage = "tavrin_package";
 inline constexpr const char* kTavrinSecret = "tavrin_secret";
+// Data views, under their own space ("/api/data_views/data_view").
+inline constexpr const char* kDataView = "data_view";
 
 struct Request {
   std::string method;

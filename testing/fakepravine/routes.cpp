@@ -14,6 +14,7 @@ std::optional<Answer> SavedObjectRoutes(State& st, const Call& c);
 std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinPolicyRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinPackageRoutes(State& st, const Call& c);
+std::optional<Answer> DataViewRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -27,6 +28,7 @@ const std::vector<RouteGroup>& RouteGroups() {
       SyntheticsRoutes,
       TavrinPolicyRoutes,
       TavrinPackageRoutes,
+      DataViewRoutes,
   };
   return groups;
 }
