@@ -5,6 +5,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/indices/indices.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
+#include "internal/pravine/data_view/data_view.h"
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "internal/pravine/spaces/spaces.h"
 #include "internal/pravine/synthetics/private_location/private_location.h"
@@ -62,6 +63,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
   // Entries join with the resources that implement them.
   return {
       [] { return import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
+      [] { return data_view::NewResource(); },                       // orvalis_pravine_data_view
       [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
       [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
       [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor

@@ -72,6 +72,7 @@ std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
       {"orvalis_pravine_alerting_rule", pravine::ResourceAlertingRule()},
       {"orvalis_pravine_action_connector", pravine::ResourceActionConnector()},
       {"orvalis_pravine_security_role", pravine::ResourceRole()},
+      {"orvalis_pravine_slo", pravine::ResourceSlo()},
   };
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK(version);
   return p;

@@ -215,6 +215,9 @@ common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, c
   auto tavrin = tavrin::NewClient(cfg.Tavrin);
   if (!tavrin.ok()) return common::Error("Unable to create Tavrin client: " + tavrin.error().message(), tavrin.error());
   holder->tavrin_ = *tavrin;
+  auto oapi = pravine_oapi::NewClient(cfg.PravineOapi, *http);
+  if (!oapi.ok()) return common::Wrap("failed to create the Pravine OpenAPI client", oapi.error());
+  holder->pravineOapi_ = *oapi;
   return holder;
 }
 

@@ -14,6 +14,7 @@
 
 #include "internal/clients/composite_id.h"
 #include "internal/clients/config/config.h"
+#include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/clients/version.h"
 #include "generated/alerting/client.h"
 #include "generated/connectors/connectors.gen.h"
@@ -33,10 +34,9 @@ struct Client;
 
 namespace clients {
 
-// The clients that join the holder with their own libraries (the holder of the generated Pravine
-// client). Until then their fields stay empty and their getters report "not found".
+// The holder's clients, each built from its own library.
 using PravineRestClient = pravinerest::Client;
-class PravineOapiClient;
+using PravineOapiClient = pravine_oapi::Client;
 using AlertingAPI = alerting::AlertingAPI;
 using ConnectorsClient = connectors::Client;
 using SloAPI = slo::SloAPI;

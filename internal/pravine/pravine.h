@@ -23,5 +23,7 @@ std::string SecretsDigest(const std::string& secrets);
 bool SecretsUnchanged(const std::string& stored, const std::string& configured);
 std::shared_ptr<sdk::schema::Resource> ResourceRole();
 std::shared_ptr<sdk::schema::Resource> DataSourceRole();
+// Schema version 1, with the upgrader of version-0 state (one group-by text becomes a list).
+std::shared_ptr<sdk::schema::Resource> ResourceSlo();
 
 }  // namespace pravine

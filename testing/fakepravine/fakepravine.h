@@ -67,6 +67,8 @@ inline constexpr const char* kTavrinSecret = "tavrin_secret";
 inline constexpr const char* kTavrinOutput = "tavrin_output";
 inline constexpr const char* kTavrinServerHost = "tavrin_server_host";
 inline constexpr const char* kTavrinEnrollmentToken = "tavrin_enrollment_token";
+// Data views, under their own space ("/api/data_views/data_view").
+inline constexpr const char* kDataView = "data_view";
 
 struct Request {
   std::string method;

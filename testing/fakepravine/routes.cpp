@@ -17,6 +17,7 @@ std::optional<Answer> TavrinPackageRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinOutputRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinServerHostRoutes(State& st, const Call& c);
 std::optional<Answer> TavrinEnrollmentTokenRoutes(State& st, const Call& c);
+std::optional<Answer> DataViewRoutes(State& st, const Call& c);
 
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
@@ -33,6 +34,7 @@ const std::vector<RouteGroup>& RouteGroups() {
       TavrinOutputRoutes,
       TavrinServerHostRoutes,
       TavrinEnrollmentTokenRoutes,
+      DataViewRoutes,
   };
   return groups;
 }

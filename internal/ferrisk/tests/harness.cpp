@@ -146,13 +146,60 @@ bool SameConfigured(const Block& b, const tft::Value& config, const tft::Value& 
 
 Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& in) { return FromProto(in); }
 
+namespace {
+
+using Attrs = google::protobuf::RepeatedPtrField<pb::Schema::Attribute>;
+using NestedObject = pb::Schema::Object;
+
+tft::Value ProposedNewAttribute(const pb::Schema::Attribute& a, const tft::Value& prior, const tft::Value& config);
+
+// The attributes of an object as Terraform proposes them: computed ones left null take the prior value.
+std::map<std::string, tft::Value> ProposedNewAttributes(const Attrs& attrs, const tft::Value& prior,
+                                                        const tft::Value& config) {
+  std::map<std::string, tft::Value> out;
+  for (const auto& a : attrs) out[a.name()] = ProposedNewAttribute(a, Attribute(prior, a.name()), Attribute(config, a.name()));
+  return out;
+}
+
+tft::Value ProposedNewObject(const Attrs& attrs, const tft::Value& prior, const tft::Value& config) {
+  if (config.IsNull() || !config.IsKnown()) return config;
+  return tft::Value::Object(config.Type(), ProposedNewAttributes(attrs, prior, config));
+}
+
+// Nested attributes are correlated with the prior value by index (lists) or key (maps).
+tft::Value ProposedNewAttribute(const pb::Schema::Attribute& a, const tft::Value& prior, const tft::Value& config) {
+  if (config.IsNull()) return a.computed() ? prior : config;
+  if (!a.has_nested_type() || !config.IsKnown()) return config;
+  const NestedObject& nt = a.nested_type();
+  const bool priorKnown = !prior.IsNull() && prior.IsKnown();
+  switch (nt.nesting()) {
+    case NestedObject::SINGLE: return ProposedNewObject(nt.attributes(), priorKnown ? prior : tft::Value::Null(config.Type()), config);
+    case NestedObject::LIST: {
+      std::vector<tft::Value> out;
+      const auto& ce = config.Elements();
+      for (size_t i = 0; i < ce.size(); ++i) {
+        if (!priorKnown || i >= prior.Elements().size()) out.push_back(ce[i]);
+        else out.push_back(ProposedNewObject(nt.attributes(), prior.Elements()[i], ce[i]));
+      }
+      return tft::Value::List(config.Type().ElementType(), std::move(out));
+    }
+    case NestedObject::MAP: {
+      std::map<std::string, tft::Value> out;
+      for (const auto& [k, e] : config.MapElements()) {
+        auto it = priorKnown ? prior.MapElements().find(k) : prior.MapElements().end();
+        out[k] = (!priorKnown || it == prior.MapElements().end()) ? e : ProposedNewObject(nt.attributes(), it->second, e);
+      }
+      return tft::Value::Map(config.Type().ElementType(), std::move(out));
+    }
+    default: return config;
+  }
+}
+
+}  // namespace
+
 tft::Value ProposedNew(const Block& b, const tft::Value& prior, const tft::Value& config) {
   if (config.IsNull() || !config.IsKnown()) return config;
-  std::map<std::string, tft::Value> attrs;
-  for (const auto& a : b.attributes()) {
-    tft::Value c = Attribute(config, a.name());
-    attrs[a.name()] = (a.computed() && c.IsNull()) ? Attribute(prior, a.name()) : c;
-  }
+  std::map<std::string, tft::Value> attrs = ProposedNewAttributes(b.attributes(), prior, config);
   for (const auto& nb : b.block_types()) {
     tft::Value c = Attribute(config, nb.type_name());
     tft::Value p = Attribute(prior, nb.type_name());
@@ -198,29 +245,60 @@ struct Problems {
 
 std::string Str(const tft::Value& v) { return v.DebugString(); }
 
-// Terraform's plan checks of attributes; a configured single nested attribute is checked
-// attribute by attribute, as Terraform does, so its computed members may be planned unknown.
-void CheckPlannedAttributes(const google::protobuf::RepeatedPtrField<pb::Schema::Attribute>& attrs,
-                            const tft::Value& prior, const tft::Value& config, const tft::Value& planned,
-                            const std::string& at, const Problems& pr) {
+// Terraform's plan checks.
+void CheckPlannedAttributes(const Attrs& attrs, const tft::Value& prior, const tft::Value& config,
+                            const tft::Value& planned, const std::string& at, const Problems& pr);
+
+// A nested attribute that differs from its configuration is checked attribute by attribute, as
+// Terraform does.
+bool CheckPlannedNested(const pb::Schema::Attribute& a, const tft::Value& p, const tft::Value& c, const tft::Value& n,
+                        const std::string& where, const Problems& pr) {
+  if (!a.has_nested_type() || c.IsNull() || n.IsNull() || !c.IsKnown() || !n.IsKnown()) return false;
+  const NestedObject& nt = a.nested_type();
+  const bool priorKnown = !p.IsNull() && p.IsKnown();
+  switch (nt.nesting()) {
+    case NestedObject::SINGLE:
+      CheckPlannedAttributes(nt.attributes(), priorKnown ? p : tft::Value::Null(c.Type()), c, n, where + ".", pr);
+      return true;
+    case NestedObject::LIST: {
+      if (c.Elements().size() != n.Elements().size()) return false;
+      for (size_t i = 0; i < c.Elements().size(); ++i) {
+        tft::Value pi = priorKnown && i < p.Elements().size() ? p.Elements()[i] : tft::Value::Null(c.Type().ElementType());
+        CheckPlannedAttributes(nt.attributes(), pi, c.Elements()[i], n.Elements()[i],
+                               where + "[" + std::to_string(i) + "].", pr);
+      }
+      return true;
+    }
+    case NestedObject::MAP: {
+      if (c.MapElements().size() != n.MapElements().size()) return false;
+      for (const auto& [k, ce] : c.MapElements()) {
+        auto ni = n.MapElements().find(k);
+        if (ni == n.MapElements().end()) return false;
+        auto pi = priorKnown ? p.MapElements().find(k) : p.MapElements().end();
+        tft::Value pe = priorKnown && pi != p.MapElements().end() ? pi->second : tft::Value::Null(c.Type().ElementType());
+        CheckPlannedAttributes(nt.attributes(), pe, ce, ni->second, where + "[\"" + k + "\"].", pr);
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void CheckPlannedAttributes(const Attrs& attrs, const tft::Value& prior, const tft::Value& config,
+                            const tft::Value& planned, const std::string& at, const Problems& pr) {
   for (const auto& a : attrs) {
     tft::Value c = Attribute(config, a.name()), p = Attribute(prior, a.name()), n = Attribute(planned, a.name());
     const std::string where = at + a.name();
     if (n == c) continue;
-    if (a.has_nested_type() && a.nested_type().nesting() == pb::Schema::Object::SINGLE && !c.IsNull() &&
-        !c.IsUnknown() && !n.IsNull() && !n.IsUnknown()) {
-      CheckPlannedAttributes(a.nested_type().attributes(), p, c, n, where + ".", pr);
-      continue;
-    }
     if (!p.IsNull() && !c.IsNull() && n == p) continue;
     if (a.computed() && !a.optional()) continue;
     if (c.IsNull() && a.computed()) continue;
+    if (CheckPlannedNested(a, p, c, n, where, pr)) continue;
     pr.Add(where + ": planned " + Str(n) + " matches neither the configuration " + Str(c) + " nor the prior value " +
            Str(p));
   }
 }
 
-// Terraform's plan checks.
 void CheckPlan(const Block& b, const tft::Value& prior, const tft::Value& config, const tft::Value& planned,
                const std::string& at, const Problems& pr) {
   if (planned.IsUnknown()) {

@@ -1,0 +1,69 @@
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "internal/clients/pravine_oapi/pravine_oapi.h"
+#include "internal/utils/debug_logging.h"
+#include "libs/common/strings.h"
+
+namespace pravine_oapi {
+
+namespace qt = quenmartransport;
+
+common::Result<qt::Response> transport::RoundTrip(qt::Request& req) {
+  if (req.method != "GET" && req.method != "HEAD") req.header.Add("pvn-xsrf", "true");
+  if (!cfg_.Username.empty()) qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
+  if (!cfg_.APIKey.empty()) req.header.Add("Authorization", "ApiKey " + cfg_.APIKey);
+  return next_->RoundTrip(req);
+}
+
+namespace {
+
+// The holder's own transport: only the listed authorities (the system's when none are listed),
+// verification skipped when asked, dumps while Terraform logs at DEBUG or TRACE.
+common::Result<std::shared_ptr<qt::RoundTripper>> OwnTransport(const Config& cfg) {
+  qt::TLSConfig tls;
+  tls.InsecureSkipVerify = cfg.Insecure;
+  if (!cfg.CACerts.empty()) {
+    std::string pool;
+    for (const auto& path : cfg.CACerts) {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) {
+        common::Error cause("open " + path + ": " + std::strerror(errno));
+        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + cause.message(),
+                             cause);
+      }
+      std::ostringstream text;
+      text << in.rdbuf();
+      // A file without certificates adds nothing.
+      if (auto certs = qt::ParseCertificatesPEM(text.str()); certs.ok()) pool += *certs;
+    }
+    tls.RootCAs = pool;
+  }
+  auto http = std::make_shared<qt::HTTPTransport>();
+  http->TLS = tls;
+  return utils::NewDebugTransport("Pravine", http);
+}
+
+}  // namespace
+
+common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg, std::shared_ptr<qt::RoundTripper> http) {
+  if (!http) {
+    auto own = OwnTransport(cfg);
+    if (!own.ok()) return own.error();
+    http = *own;
+  }
+  auto decorated = std::make_shared<transport>(cfg, std::move(http));
+  std::string server = cfg.URL;
+  if (server.empty() || server.back() != '/') server += '/';
+  auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(decorated)});
+  if (!api.ok()) return common::Wrap("unable to create Pravine API client", api.error());
+  auto out = std::make_shared<Client>();
+  out->URL = cfg.URL;
+  out->HTTP = decorated;
+  out->API = std::make_shared<pvapi::ClientWithResponses>(std::move(*api));
+  return out;
+}
+
+}  // namespace pravine_oapi

@@ -1,0 +1,150 @@
+// The data view resource's operations.
+#include "internal/clients/composite_id.h"
+#include "internal/pravine/data_view/data_view.h"
+#include "internal/utils/typeutils.h"
+
+namespace data_view {
+
+namespace {
+
+// The generated-client holder; an error diagnostic when the provider has none.
+std::shared_ptr<pravine_oapi::Client> OapiClient(const clients::ApiClientPtr& api, Diagnostics* d) {
+  if (api) {
+    auto c = api->GetPravineOapiClient();
+    if (c.ok()) return *c;
+  }
+  d->AddError("pravine_oapi client not found", "");
+  return nullptr;
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> getViewIDAndSpaceID(const std::string& id, const std::string& space_id) {
+  // Space ids never hold a "/", view ids may: the first "/" separates them.
+  auto [parsed, d] = clients::PravineCompositeIdFromStr(id);
+  if (parsed) return {parsed->ClusterId, parsed->ResourceId};
+  return {space_id, id};
+}
+
+void DataViewResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                                fw::resource::MetadataResponse* resp) {
+  resp->TypeName = req.ProviderTypeName + "_pravine_data_view";
+}
+
+void DataViewResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                              fw::resource::SchemaResponse* resp) {
+  resp->Schema = getSchema();
+}
+
+void DataViewResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                 fw::resource::ConfigureResponse* resp) {
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
+  resp->Diagnostics.Append(d);
+  client = holder;
+}
+
+void DataViewResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                              fw::resource::CreateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  dataViewModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto [body, bd] = plan.toAPICreateModel(ctx);
+  diags.Append(bd);
+  if (diags.HasError()) return;
+  auto oapi = OapiClient(client, &diags);
+  if (!oapi) return;
+  const std::string space = plan.SpaceID.ValueString();
+  auto [view, cd, status] = pravine_oapi::CreateDataView(ctx, *oapi, space, body);
+  diags.Append(cd);
+  if (diags.HasError()) return;
+  // Without the answer the view's identifier is not known, and the state could not be stored.
+  if (!view) {
+    diags.AddError("Unexpected answer from server", "Pravine created the data view but its answer was not JSON.");
+    return;
+  }
+  diags.Append(plan.populateFromAPI(ctx, view, space));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void DataViewResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                            fw::resource::ReadResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  dataViewModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto oapi = OapiClient(client, &diags);
+  if (!oapi) return;
+  auto [space, viewId] = getViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
+  auto [view, gd, status] = pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
+  diags.Append(gd);
+  if (diags.HasError()) return;
+  // A 200 that is not JSON says nothing about the view: the state stays as it is.
+  if (!view && status == 200) {
+    diags.AddError("Unexpected answer from server", "Pravine answered the read of data view \"" + viewId +
+                                                        "\" without JSON; the state is kept.");
+    return;
+  }
+  if (!view) {
+    resp->State.RemoveResource(ctx);
+    return;
+  }
+  diags.Append(state.populateFromAPI(ctx, view, space));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, state));
+}
+
+void DataViewResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                              fw::resource::UpdateResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  dataViewModel plan;
+  diags.Append(req.Plan.Get(ctx, &plan));
+  if (diags.HasError()) return;
+  auto oapi = OapiClient(client, &diags);
+  if (!oapi) return;
+  dataViewModel prior;
+  diags.Append(req.State.Get(ctx, &prior));
+  if (diags.HasError()) return;
+  auto [body, bd] = plan.toAPIUpdateModel(ctx);
+  diags.Append(bd);
+  diags.Append(plan.clearRemovedCollections(ctx, prior, &body));
+  if (diags.HasError()) return;
+  auto [space, viewId] = getViewIDAndSpaceID(plan.ID.ValueString(), plan.SpaceID.ValueString());
+  // Without a JSON answer the planned values are stored as they are.
+  auto [view, ud, status] = pravine_oapi::UpdateDataView(ctx, *oapi, space, viewId, body);
+  diags.Append(ud);
+  if (diags.HasError()) return;
+  diags.Append(plan.populateFromAPI(ctx, view, space));
+  if (diags.HasError()) return;
+  diags.Append(resp->State.Set(ctx, plan));
+}
+
+void DataViewResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                              fw::resource::DeleteResponse* resp) {
+  auto& diags = resp->Diagnostics;
+  dataViewModel state;
+  diags.Append(req.State.Get(ctx, &state));
+  if (diags.HasError()) return;
+  auto oapi = OapiClient(client, &diags);
+  if (!oapi) return;
+  auto [space, viewId] = getViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
+  diags.Append(pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));
+}
+
+void DataViewResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                   fw::resource::ImportStateResponse* resp) {
+  // "<space>/<view id>", split at the first "/" so that a view id holding one can be imported.
+  auto [id, d] = clients::PravineCompositeIdFromStr(req.ID);
+  resp->Diagnostics.Append(d);
+  if (resp->Diagnostics.HasError()) return;
+  // `data_view` is left null (not unknown) so that the imported state is wholly known; the read
+  // that follows fills it either way.
+  dataViewModel state{types::StringValue(req.ID), types::StringValue(id->ClusterId), types::BoolValue(false),
+                      types::ObjectNull(getDataViewAttrTypes())};
+  resp->Diagnostics.Append(resp->State.Set(ctx, state));
+}
+
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<DataViewResource>(); }
+
+}  // namespace data_view

@@ -1,0 +1,251 @@
+// The data view resource against the fake Pravine, through the provider in this process and through
+// the provider binary; and the namespaces rule of its read-back on its own.
+#include <gtest/gtest.h>
+
+#include "internal/pravine/data_view/data_view.h"
+#include "internal/pravine/tests/pravine_provider.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kType = "orvalis_pravine_data_view";
+
+TEST(DataViewNamespaces, ReadBackKeepsTheConfiguredList) {
+  using List = std::optional<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    List answer;  // nullopt: Pravine sent no "namespaces"
+    List prior;   // nullopt: null in the model
+    std::string space;
+    List want;  // nullopt: null
+  };
+  const std::vector<Case> cases = {
+      {"own space added to one configured space", List{{"a", "default"}}, List{{"a"}}, "default", List{{"a"}}},
+      {"same entries in another order", List{{"default", "a"}}, List{{"a", "default"}}, "default", List{{"a", "default"}}},
+      {"not configured, answered the own space", List{{"default"}}, std::nullopt, "default", std::nullopt},
+      {"not configured, answered two", List{{"default", "b"}}, std::nullopt, "default", List{{"default", "b"}}},
+      {"a configured space missing", List{{"a", "c", "default"}}, List{{"a", "b"}}, "default", List{{"a", "c", "default"}}},
+      {"configured empty, answered the own space", List{{"default"}}, List{std::vector<std::string>{}}, "default",
+       List{std::vector<std::string>{}}},
+      {"no answer keeps the configured list", std::nullopt, List{{"a"}}, "default", List{{"a"}}},
+      {"no answer, not configured", std::nullopt, std::nullopt, "default", std::nullopt},
+      {"another space's view", List{{"default", "team"}}, List{{"default"}}, "team", List{{"default"}}},
+  };
+  const auto ctx = common::Context::Background();
+  for (const auto& c : cases) {
+    framework::types::List prior = framework::types::ListNull(framework::types::StringType);
+    if (c.prior) prior = framework::types::ListValueFrom(ctx, framework::types::StringType, *c.prior).first;
+    data_view::Diagnostics d;
+    auto got = data_view::reconcileNamespaces(ctx, c.answer, prior, c.space, c.space, &d);
+    EXPECT_FALSE(d.HasError()) << c.name;
+    if (!c.want) {
+      EXPECT_TRUE(got.IsNull()) << c.name;
+      continue;
+    }
+    std::vector<std::string> values;
+    ASSERT_FALSE(got.ElementsAs(ctx, &values, false).HasError()) << c.name;
+    EXPECT_EQ(values, *c.want) << c.name;
+  }
+}
+
+TEST(DataViewIdentifier, SplitsAtTheFirstSlashOnly) {
+  struct Case {
+    std::string id, space_id, space, view;
+  } cases[] = {
+      {"default/abc", "x", "default", "abc"},
+      {"team/a/b", "x", "team", "a/b"},  // a view id holding "/" stays whole
+      {"abc", "team", "team", "abc"},    // no "/": the view id itself, in space_id
+  };
+  for (const auto& c : cases) {
+    auto [space, view] = data_view::getViewIDAndSpaceID(c.id, c.space_id);
+    EXPECT_EQ(space, c.space) << c.id;
+    EXPECT_EQ(view, c.view) << c.id;
+  }
+}
+
+class DataViews : public pravinetest::PravineProviderBothWays {
+ protected:
+  std::optional<json> Stored(const std::string& space, const std::string& id) {
+    return fake.Object(fakepravine::kDataView, space, id);
+  }
+  static json View(const Instance& i) { return Terraform::Attr(i.state, "data_view"); }
+};
+
+TEST_P(DataViews, Lifecycle) {
+  Instance s{kType, {}, ""};
+  json cfg = {{"data_view",
+               {{"title", "logs-*"},
+                {"name", "Logs"},
+                {"namespaces", {"team-a"}},
+                {"source_filters", json::array()},
+                {"field_attrs", {{"host", {{"count", 3}}}}},
+                {"runtime_field_map", {{"day", {{"type", "keyword"}, {"script_source", "emit('x')"}}}}},
+                {"field_formats", {{"bytes", {{"id", "bytes"}, {"params", {{"pattern", "0,0.[000]b"}, {"colors", json::array()}}}}}}}}}};
+  auto d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto post = Last("POST");
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->path, "/s/default/api/data_views/data_view");
+  EXPECT_EQ(json::parse(post->body),
+            json::parse(R"js({"data_view":{"title":"logs-*","name":"Logs","namespaces":["team-a","default"],
+              "sourceFilters":[],"fieldAttrs":{"host":{"count":3}},
+              "runtimeFieldMap":{"day":{"type":"keyword","script":{"source":"emit('x')"}}},
+              "fieldFormats":{"bytes":{"id":"bytes","params":{"pattern":"0,0.[000]b","colors":[]}}},
+              "allowNoIndex":false},"override":false})js"));
+  const std::string viewId = View(s)["id"];
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "default/" + viewId);
+  EXPECT_EQ(Terraform::Attr(s.state, "space_id"), "default");
+  EXPECT_EQ(View(s)["namespaces"], json({"team-a"}));  // the own space Pravine adds is not shown
+  EXPECT_EQ(View(s)["source_filters"], json::array());
+  EXPECT_EQ(View(s)["time_field_name"], nullptr);
+  EXPECT_EQ(View(s)["field_formats"]["bytes"]["params"]["colors"], json::array());
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  // In place: title, time field and a runtime field; the update carries neither namespaces nor field
+  // attributes nor the id.
+  cfg["data_view"]["title"] = "logs-*,metrics-*";
+  cfg["data_view"]["time_field_name"] = "@timestamp";
+  cfg["data_view"]["runtime_field_map"]["day"]["script_source"] = "emit('y')";
+  tfharness::PlanResult plan;
+  d = tf->Apply(s, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  auto update = Last("POST");
+  EXPECT_EQ(update->path, "/s/default/api/data_views/data_view/" + viewId);
+  const json sent = json::parse(update->body)["data_view"];
+  for (const char* key : {"namespaces", "fieldAttrs", "id"}) EXPECT_FALSE(sent.contains(key)) << key;
+  EXPECT_EQ(sent["timeFieldName"], "@timestamp");
+  EXPECT_EQ((*Stored("default", viewId))["title"], "logs-*,metrics-*");
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  // Source filters, runtime fields and field formats left out of the configuration are cleared.
+  cfg["data_view"].erase("source_filters");
+  cfg["data_view"].erase("runtime_field_map");
+  cfg["data_view"].erase("field_formats");
+  d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const json cleared = json::parse(Last("POST")->body)["data_view"];
+  EXPECT_EQ(cleared["runtimeFieldMap"], json::object());
+  EXPECT_EQ(cleared["fieldFormats"], json::object());
+  EXPECT_EQ(cleared["sourceFilters"], json::array());
+  EXPECT_EQ(View(s)["runtime_field_map"], nullptr);
+  EXPECT_EQ(View(s)["source_filters"], nullptr);
+  EXPECT_EQ((*Stored("default", viewId))["fieldFormats"], json::object());
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  // Replacement: namespaces, field attributes and allow_no_index cannot change in place.
+  for (const auto& [key, value] :
+       std::vector<std::pair<std::string, json>>{{"namespaces", {"team-b"}},
+                                                 {"field_attrs", {{"host", {{"custom_label", "Host"}}}}},
+                                                 {"allow_no_index", true}}) {
+    json changed = cfg;
+    changed["data_view"][key] = value;
+    auto p = tf->Plan(s, &changed);
+    EXPECT_FALSE(p.requires_replace.empty()) << key;
+  }
+  cfg["data_view"]["namespaces"] = {"team-b"};
+  d = tf->Apply(s, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  EXPECT_FALSE(Stored("default", viewId));
+  const std::string second = View(s)["id"];
+  EXPECT_NE(second, viewId);
+
+  // Drift: a change on the server is planned back; a view deleted there leaves the state quietly.
+  auto stored = *Stored("default", second);
+  stored["title"] = "other-*";
+  fake.PutObject(fakepravine::kDataView, "default", second, stored);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_EQ(View(s)["title"], "other-*");
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+  d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ((*Stored("default", second))["title"], "logs-*,metrics-*");
+
+  d = tf->Apply(s, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(Stored("default", second));
+}
+
+TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
+  fake.PutObject(fakepravine::kDataView, "team", "v/1",
+                 {{"id", "v/1"}, {"title", "app-*"}, {"name", "App"}, {"timeFieldName", "ts"}, {"sourceFilters", json::array()},
+                  {"fieldAttrs", json::object()}, {"runtimeFieldMap", json::object()}, {"fieldFormats", json::object()},
+                  {"allowNoIndex", false}, {"namespaces", {"default", "team"}}});
+  Instance s{kType, {}, ""};
+  auto d = tf->Import(kType, "team/v/1", &s);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Last("GET")->path, "/s/team/api/data_views/data_view/v%2F1");
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "team/v/1");
+  EXPECT_EQ(Terraform::Attr(s.state, "space_id"), "team");
+  EXPECT_EQ(Terraform::Attr(s.state, "override"), false);
+  EXPECT_EQ(View(s)["id"], "v/1");
+  EXPECT_EQ(View(s)["source_filters"], nullptr);
+
+  // The configuration leaves out the view's own space: the same namespaces, no replacement.
+  json cfg = {{"space_id", "team"},
+              {"data_view", {{"title", "app-*"}, {"name", "App"}, {"id", "v/1"}, {"time_field_name", "ts"}, {"namespaces", {"default"}}}}};
+  auto plan = tf->Plan(s, &cfg);
+  EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);
+  // Listing it is the same too.
+  cfg["data_view"]["namespaces"] = {"default", "team"};
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+  cfg["data_view"]["namespaces"] = {"other"};
+  EXPECT_FALSE(tf->Plan(s, &cfg).requires_replace.empty());
+
+  // The id holding "/" survives refreshes, and the view is deleted where it lives.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_FALSE(s.state.IsNull());
+  d = tf->Apply(s, nullptr);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Last("DELETE")->path, "/s/team/api/data_views/data_view/v%2F1");
+  EXPECT_FALSE(Stored("team", "v/1"));
+
+  Instance bare{kType, {}, ""};
+  d = tf->Import(kType, "v1", &bare);
+  EXPECT_EQ(FirstError(d), "Wrong resource ID.");
+}
+
+TEST_P(DataViews, ErrorsKeepTheState) {
+  Instance s{kType, {}, ""};
+  json cfg = {{"space_id", "team"}, {"data_view", {{"title", "x-*"}}}};
+  fake.AddFault({"POST", "/api/data_views/data_view", 1, {}, 500, R"({"statusCode":500,"message":"boom"})"});
+  auto d = tf->Apply(s, &cfg);
+  ASSERT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(d[0].detail, R"({"message":"boom","statusCode":500})");
+  EXPECT_TRUE(s.state.IsNull());
+
+  d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(Stored("team", View(s)["id"]));
+  fake.AddFault({"GET", "/api/data_views/data_view/", 1, {}, 503, ""});
+  d = tf->Refresh(s);
+  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 503");
+  EXPECT_FALSE(s.state.IsNull());
+  // A 200 answer that is not JSON is no proof that the view is gone.
+  fake.AddFault({"GET", "/api/data_views/data_view/", 1, {}, 200, "not json"});
+  d = tf->Refresh(s);
+  EXPECT_EQ(FirstError(d), "Unexpected answer from server");
+  EXPECT_FALSE(s.state.IsNull());
+
+  // Deleting a view Pravine no longer has succeeds.
+  fake.AddFault({"DELETE", "/api/data_views/data_view/", 1, {}, 404, ""});
+  d = tf->Apply(s, nullptr);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(s.state.IsNull());
+}
+
+TEST_P(DataViews, EmptyTitleIsRefusedWhenValidating) {
+  json cfg = {{"data_view", {{"title", ""}}}};
+  auto plan = tf->Plan(Instance{kType, {}, ""}, &cfg);
+  ASSERT_EQ(FirstError(plan.diags), "Invalid Attribute Value Length");
+  EXPECT_EQ(plan.diags[0].detail, "Attribute data_view.title string length must be at least 1, got: 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, DataViews, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Binary" : "InProcess"; });
+
+}  // namespace

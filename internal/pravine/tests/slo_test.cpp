@@ -1,0 +1,251 @@
+// The SLO resource against the fake Pravine through the provider: each indicator kind sent as the
+// API expects it and read back without drift, the group-by version gates, import, and state of
+// schema version 0.
+#include <gtest/gtest.h>
+
+#include "internal/pravine/tests/pravine_provider.h"
+
+namespace {
+
+using nlohmann::json;
+using tfharness::Instance;
+using tfharness::Terraform;
+
+constexpr const char* kType = "orvalis_pravine_slo";
+
+class Slos : public ::testing::Test, protected pravinetest::PravineProvider {
+ protected:
+  void SetUp() override { Start("8.17.0"); }
+  void Start(const std::string& version) {
+    fake.SetVersion(version);
+    StartProvider(false);
+  }
+  // A configuration around one indicator block.
+  static json Config(const std::string& block, json indicator) {
+    return {{"name", "availability"},
+            {"description", "the SLO"},
+            {block, json::array({std::move(indicator)})},
+            {"time_window", json::array({{{"duration", "7d"}, {"type", "rolling"}}})},
+            {"budgeting_method", "occurrences"},
+            {"objective", json::array({{{"target", 0.99}}})}};
+  }
+  static json Apm() {
+    return {{"index", "traces-*"}, {"service", "web"}, {"environment", "prod"}, {"transaction_type", "request"},
+            {"transaction_name", "GET /"}};
+  }
+  std::optional<json> LastBody(const std::string& method) {
+    auto r = Last(method, "/slos");
+    if (!r) return std::nullopt;
+    return json::parse(r->body);
+  }
+};
+
+TEST_F(Slos, EachIndicatorKindIsSentAndReadBackWithoutDrift) {
+  json metric = {{"index", "metrics-*"},
+                 {"good", json::array({{{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})},
+                                        {"equation", "A"}}})},
+                 {"total", json::array({{{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"},
+                                                                   {"filter", "x:1"}}})},
+                                         {"equation", "B"}}})}};
+  json histogram = {{"index", "h-*"},
+                    {"good", json::array({{{"field", "latency"}, {"aggregation", "range"}, {"from", 0}, {"to", 100}}})},
+                    {"total", json::array({{{"field", "latency"}, {"aggregation", "value_count"}}})}};
+  json latency = Apm();
+  latency["threshold"] = 500;
+  struct Case {
+    std::string block;
+    json indicator;
+    json sent;  // the "indicator" of the create body
+  };
+  const std::vector<Case> cases = {
+      {"apm_availability_indicator", Apm(),
+       {{"type", "sli.apm.transactionErrorRate"},
+        {"params", {{"service", "web"}, {"environment", "prod"}, {"transactionType", "request"},
+                    {"transactionName", "GET /"}, {"index", "traces-*"}}}}},
+      {"apm_latency_indicator", latency,
+       {{"type", "sli.apm.transactionDuration"},
+        {"params", {{"service", "web"}, {"environment", "prod"}, {"transactionType", "request"},
+                    {"transactionName", "GET /"}, {"index", "traces-*"}, {"threshold", 500}}}}},
+      {"pql_custom_indicator", {{"index", "logs-*"}, {"good", "status:ok"}, {"filter", "svc:a"}},
+       {{"type", "sli.pql.custom"},
+        {"params", {{"index", "logs-*"}, {"filter", "svc:a"}, {"good", "status:ok"}, {"total", ""},
+                    {"timestampField", "@timestamp"}}}}},
+      {"metric_custom_indicator", metric,
+       {{"type", "sli.metric.custom"},
+        {"params", {{"index", "metrics-*"}, {"timestampField", "@timestamp"},
+                    {"good", {{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})},
+                              {"equation", "A"}}},
+                    {"total", {{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"},
+                                                          {"filter", "x:1"}}})},
+                               {"equation", "B"}}}}}}},
+      // `from` = 0 counts as not given.
+      {"histogram_custom_indicator", histogram,
+       {{"type", "sli.histogram.custom"},
+        {"params", {{"index", "h-*"}, {"timestampField", "@timestamp"},
+                    {"good", {{"field", "latency"}, {"aggregation", "range"}, {"to", 100}}},
+                    {"total", {{"field", "latency"}, {"aggregation", "value_count"}}}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.block);
+    Instance s{kType, {}, ""};
+    json cfg = Config(c.block, c.indicator);
+    auto d = tf->Apply(s, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto body = LastBody("POST");
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["indicator"], c.sent);
+    EXPECT_FALSE(body->contains("groupBy"));  // not configured: the server's default is read back
+    EXPECT_EQ(Terraform::Attr(s.state, "group_by"), json({"*"}));
+    const std::string sloId = Terraform::Attr(s.state, "slo_id");
+    EXPECT_EQ(Terraform::Attr(s.state, "id"), "default/" + sloId);
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+    EXPECT_FALSE(fake.Object(fakepravine::kSlo, "default", sloId));
+  }
+}
+
+TEST_F(Slos, TimesliceMetricAnswerIsReported) {
+  // The sixth kind is read by the client but has no block here.
+  fake.PutObject(fakepravine::kSlo, "default", "ts-slo",
+                 {{"id", "ts-slo"}, {"name", "n"}, {"description", "d"}, {"budgetingMethod", "timeslices"},
+                  {"indicator", {{"type", "sli.metric.timeslice"},
+                                 {"params", {{"index", "m-*"}, {"timestampField", "@timestamp"},
+                                             {"metric", {{"metrics", json::array()}, {"equation", "A"},
+                                                         {"comparator", "GT"}, {"threshold", 1}}}}}}},
+                  {"timeWindow", {{"duration", "7d"}, {"type", "rolling"}}}, {"objective", {{"target", 0.9}}},
+                  {"settings", json::object()}, {"groupBy", "*"}, {"tags", json::array()}});
+  Instance s{kType, {}, ""};
+  auto d = tf->Import(kType, "default/ts-slo", &s);
+  EXPECT_EQ(FirstError(d), "indicator not set");
+}
+
+TEST_F(Slos, UpdateReplaceDriftAndImport) {
+  Instance s{kType, {}, ""};
+  json cfg = Config("apm_availability_indicator", Apm());
+  cfg["slo_id"] = "my-slo-1";
+  cfg["tags"] = {"a"};
+  cfg["settings"] = json::array({{{"sync_delay", "5m"}}});
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(s, &cfg)));
+  EXPECT_EQ(Terraform::Attr(s.state, "id"), "default/my-slo-1");
+  EXPECT_EQ(Terraform::Attr(s.state, "settings"), json::parse(R"([{"sync_delay":"5m","frequency":"1m"}])"));
+
+  cfg["name"] = "renamed";
+  tfharness::PlanResult plan;
+  auto d = tf->Apply(s, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ((*LastBody("PUT"))["name"], "renamed");
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  cfg["slo_id"] = "my-slo-2";
+  EXPECT_FALSE(tf->Plan(s, &cfg).requires_replace.empty());
+  cfg["slo_id"] = "my-slo-1";
+  cfg["space_id"] = "other";
+  EXPECT_FALSE(tf->Plan(s, &cfg).requires_replace.empty());
+  cfg.erase("space_id");
+
+  // Import of the existing SLO; a matching configuration plans nothing.
+  Instance imported{kType, {}, ""};
+  d = tf->Import(kType, "default/my-slo-1", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "space_id"), "default");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  // Deleted behind the imported instance's back: gone from its state on the next read, quietly.
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  d = tf->Refresh(imported);
+  EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(imported.state.IsNull());
+
+  Instance bare{kType, {}, ""};
+  EXPECT_EQ(FirstError(tf->Import(kType, "my-slo-1", &bare)), "Wrong resource ID.");
+}
+
+TEST_F(Slos, GroupByGates) {
+  struct Case {
+    std::string version;
+    json group_by;  // null: not configured
+    std::string error;
+    json sent;  // the "groupBy" of the create body; null: none
+  };
+  const std::string gate =
+      "multiple group_by fields are not supported in this version of the Orvalis. Multiple group_by fields requires "
+      "8.14.0";
+  const std::vector<Case> cases = {
+      {"8.13.0", {"host", "zone"}, gate, nullptr},
+      {"8.13.0", {"host"}, "", "host"},
+      {"8.14.0", {"host", "zone"}, "", {"host", "zone"}},
+      {"8.14.0", {"host"}, "", {"host"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version + " " + c.group_by.dump());
+    Start(c.version);
+    fake.ClearRequests();
+    Instance s{kType, {}, ""};
+    json cfg = Config("apm_availability_indicator", Apm());
+    cfg["group_by"] = c.group_by;
+    auto d = tf->Apply(s, &cfg);
+    EXPECT_EQ(FirstError(d), c.error);
+    auto body = LastBody("POST");
+    if (c.sent.is_null()) {
+      EXPECT_FALSE(body);
+      continue;
+    }
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["groupBy"], c.sent);
+    EXPECT_EQ(Terraform::Attr(s.state, "group_by"), c.group_by);
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  }
+}
+
+TEST_F(Slos, ValidationBeforeAnyCall) {
+  json two = Config("apm_availability_indicator", Apm());
+  two["pql_custom_indicator"] = json::array({{{"index", "x"}}});
+  json none = Config("apm_availability_indicator", Apm());
+  none.erase("apm_availability_indicator");
+  json method = Config("apm_availability_indicator", Apm());
+  method["budgeting_method"] = "Occurrences";
+  fake.ClearRequests();
+  for (const auto& cfg : {two, none, method}) {
+    auto plan = tf->Plan(Instance{kType, {}, ""}, &cfg);
+    EXPECT_TRUE(tfharness::HasError(plan.diags)) << cfg.dump();
+  }
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
+TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
+  tfplugin6::GetProviderSchema::Response schema;
+  ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
+  EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
+  const auto& block = schema.resource_schemas().at(kType).block();
+  json apm = {{"index", "traces-*"}, {"filter", ""}, {"service", "web"}, {"environment", "prod"},
+              {"transaction_type", "request"}, {"transaction_name", "GET /"}};
+  // Written by hand as a provider of schema version 0 stored it.
+  json v0 = {{"id", "default/old-slo"}, {"slo_id", "old-slo"}, {"name", "old"}, {"description", "d"},
+             {"apm_availability_indicator", json::array({apm})}, {"apm_latency_indicator", json::array()},
+             {"pql_custom_indicator", json::array()}, {"metric_custom_indicator", json::array()},
+             {"histogram_custom_indicator", json::array()},
+             {"time_window", json::array({{{"duration", "7d"}, {"type", "rolling"}}})},
+             {"budgeting_method", "occurrences"},
+             {"objective", json::array({{{"target", 0.99}, {"timeslice_target", 0}, {"timeslice_window", ""}}})},
+             {"settings", json::array({{{"sync_delay", "1m"}, {"frequency", "1m"}}})},
+             {"space_id", "default"}, {"tags", json::array()}};
+  for (const auto& [group_by, want] : std::vector<std::pair<json, json>>{{"host", {"host"}}, {nullptr, nullptr}}) {
+    json state = v0;
+    if (!group_by.is_null()) state["group_by"] = group_by;
+    tfplugin6::UpgradeResourceState::Request up;
+    up.set_type_name(kType);
+    up.set_version(0);
+    up.mutable_raw_state()->set_json(state.dump());
+    tfplugin6::UpgradeResourceState::Response upr;
+    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
+    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
+    auto upgraded = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
+    ASSERT_TRUE(upgraded.ok()) << upgraded.error().message();
+    EXPECT_EQ(Terraform::Attr(*upgraded, "group_by"), want);
+    EXPECT_EQ(Terraform::Attr(*upgraded, "name"), "old");
+  }
+}
+
+}  // namespace

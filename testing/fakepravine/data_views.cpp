@@ -1,0 +1,127 @@
+// Data views ("/api/data_views/data_view"): kept whole under their own space; a view shared with
+// other spaces (its "namespaces") is found from those too.
+#include <set>
+
+#include "testing/fakepravine/routes.h"
+
+namespace fakepravine {
+namespace {
+
+Answer BadRequest(const std::string& message) { return {400, ErrorBody(400, message)}; }
+Answer Missing(const std::string& id) {
+  return {404, ErrorBody(404, "Saved object [index-pattern/" + id + "] not found")};
+}
+
+const std::set<std::string> kCreateKeys = {"allowNoIndex", "fieldAttrs", "fieldFormats", "fields",      "id",
+                                           "name",         "namespaces", "runtimeFieldMap", "sourceFilters",
+                                           "timeFieldName", "title",     "type",         "typeMeta",    "version"};
+const std::set<std::string> kUpdateKeys = {"allowNoIndex", "fieldFormats", "fields",    "name", "runtimeFieldMap",
+                                           "sourceFilters", "timeFieldName", "title", "type", "typeMeta"};
+
+// The first key of `view` that `allowed` does not hold, as Pravine's validation words it.
+std::optional<Answer> UnknownKey(const Json& view, const std::set<std::string>& allowed) {
+  for (const auto& [k, _] : view.items())
+    if (!allowed.count(k)) return BadRequest("[request body.data_view." + k + "]: definition for this key is missing");
+  return std::nullopt;
+}
+
+std::optional<Answer> WrongKinds(const Json& view) {
+  auto kind = [&](const char* key, bool ok) -> std::optional<Answer> {
+    if (view.contains(key) && !ok) return BadRequest(std::string("[request body.data_view.") + key + "]: invalid value");
+    return std::nullopt;
+  };
+  for (const char* k : {"title", "name", "id", "timeFieldName"})
+    if (auto a = kind(k, !view.contains(k) || view[k].is_string())) return a;
+  for (const char* k : {"sourceFilters", "namespaces"})
+    if (auto a = kind(k, !view.contains(k) || view[k].is_array())) return a;
+  for (const char* k : {"fieldAttrs", "runtimeFieldMap", "fieldFormats"})
+    if (auto a = kind(k, !view.contains(k) || view[k].is_object())) return a;
+  if (auto a = kind("allowNoIndex", !view.contains("allowNoIndex") || view["allowNoIndex"].is_boolean())) return a;
+  if (view.contains("title") && view["title"].get<std::string>().empty())
+    return BadRequest("[request body.data_view.title]: value has length [0] but it must have a minimum length of [1].");
+  return std::nullopt;
+}
+
+using Objects = std::map<std::tuple<std::string, std::string, std::string>, Json>;
+
+// The view `id` as seen from `space`: its own, or one of another space shared with this one.
+Objects::iterator Find(State& st, const std::string& space, const std::string& id) {
+  auto own = st.objects.find({kDataView, space, id});
+  if (own != st.objects.end()) return own;
+  for (auto it = st.objects.begin(); it != st.objects.end(); ++it) {
+    if (std::get<0>(it->first) != kDataView || std::get<2>(it->first) != id) continue;
+    for (const auto& ns : it->second.value("namespaces", Json::array()))
+      if (ns == space || ns == "*") return it;
+  }
+  return st.objects.end();
+}
+
+Answer Create(State& st, const Call& c) {
+  if (!c.body.is_object() || !c.body.contains("data_view") || !c.body["data_view"].is_object())
+    return BadRequest("[request body.data_view]: expected a plain object value, but found [undefined] instead.");
+  const Json& in = c.body["data_view"];
+  if (!in.contains("title"))
+    return BadRequest("[request body.data_view.title]: expected value of type [string] but got [undefined]");
+  if (auto a = UnknownKey(in, kCreateKeys)) return *a;
+  if (auto a = WrongKinds(in)) return *a;
+  const bool override = c.body.value("override", false);
+  // A view of the same title is refused, or replaced when asked.
+  for (auto it = st.objects.begin(); it != st.objects.end(); ++it) {
+    if (std::get<0>(it->first) != kDataView || std::get<1>(it->first) != c.space) continue;
+    if (it->second.value("title", "") != in["title"]) continue;
+    if (!override) return BadRequest("Duplicate data view: " + in["title"].get<std::string>());
+    st.objects.erase(it);
+    break;
+  }
+  const std::string id = in.value("id", st.NewId());
+  if (st.objects.count({kDataView, c.space, id}))
+    return {409, ErrorBody(409, "Saved object [index-pattern/" + id + "] conflict")};
+  Json view = {{"id", id},
+               {"version", "WzEsMV0="},
+               {"sourceFilters", Json::array()},
+               {"fieldAttrs", Json::object()},
+               {"runtimeFieldMap", Json::object()},
+               {"fieldFormats", Json::object()},
+               {"fields", Json::object()},
+               {"typeMeta", Json::object()},
+               {"allowNoIndex", false},
+               {"namespaces", Json::array({c.space})}};
+  for (const auto& [k, v] : in.items()) view[k] = v;
+  st.objects[{kDataView, c.space, id}] = view;
+  return {200, {{"data_view", view}}};
+}
+
+Answer Update(Json& view, const Call& c) {
+  if (!c.body.is_object() || !c.body.contains("data_view") || !c.body["data_view"].is_object())
+    return BadRequest("[request body.data_view]: expected a plain object value, but found [undefined] instead.");
+  const Json& in = c.body["data_view"];
+  if (auto a = UnknownKey(in, kUpdateKeys)) return *a;
+  if (auto a = WrongKinds(in)) return *a;
+  for (const auto& [k, v] : in.items()) view[k] = v;
+  view["version"] = "WzIsMV0=";
+  return {200, {{"data_view", view}}};
+}
+
+}  // namespace
+
+std::optional<Answer> DataViewRoutes(State& st, const Call& c) {
+  const auto& seg = c.seg;
+  if (!(seg.size() >= 3 && seg[0] == "api" && seg[1] == "data_views" && seg[2] == "data_view")) return std::nullopt;
+  if (seg.size() == 3) {
+    if (c.method == "POST") return Create(st, c);
+    return NotFound();
+  }
+  if (seg.size() != 4) return NotFound();
+  const std::string& id = seg[3];
+  auto it = Find(st, c.space, id);
+  if (it == st.objects.end()) return Missing(id);
+  if (c.method == "GET") return Answer{200, {{"data_view", it->second}}};
+  if (c.method == "POST") return Update(it->second, c);
+  if (c.method == "DELETE") {
+    st.objects.erase(it);
+    return Answer{200, nullptr};
+  }
+  return NotFound();
+}
+
+}  // namespace fakepravine
