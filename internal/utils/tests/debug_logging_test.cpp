@@ -343,3 +343,27 @@ TEST(DebugDump, MultipartPartsShownBySize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Cookies Pravine sets, and secret members of its answers, are masked in the dumps of these calls.
+TEST(DebugDump, PravineImportAnswerCookiesMasked) {
+  LocalServer server([](httplib::Server& s) {
+    s.Post("/api/saved_objects/_import", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "sid=PV-COOKIE-SECRET; Path=/; HttpOnly");
+      res.set_content(R"({"success":true,"successCount":0,"access_token":"PV-TOKEN-SECRET"})", "application/json");
+    });
+  });
+  auto client = pravinerest::NewClient({server.URL(), "", "", "PV-API-KEY"},
+                                       utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>()));
+  testing::internal::CaptureStderr();
+  auto imported = client->API->PravineSavedObject->Import("{}\n", false, "");
+  Captured log = Parse(testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(imported.ok()) << imported.error().message();
+  EXPECT_EQ((*imported)["access_token"], "PV-TOKEN-SECRET");  // the caller's answer is untouched
+  ExpectNoSecret(log, {"PV-COOKIE-SECRET", "PV-TOKEN-SECRET", "PV-API-KEY"});
+  ASSERT_EQ(log.messages.size(), 2u) << log.raw;
+  EXPECT_NE(log.messages[1].find("\nSet-Cookie: ***"), std::string::npos) << log.messages[1];
+}
+
+}  // namespace

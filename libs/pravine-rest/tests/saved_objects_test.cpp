@@ -252,6 +252,7 @@ TEST_F(SavedObjects, DroppedConnectionIsATransportError) {
   auto dropped = so.Import(kExport, false, "");
   ASSERT_FALSE(dropped.ok());
   EXPECT_FALSE(pvapi::AsAPIError(dropped.error())) << dropped.error().message();
+  ASSERT_EQ(fake.Requests().size(), 1u);
   EXPECT_EQ(Last().status, 0);
   EXPECT_TRUE(fake.Ids(fakepravine::kSavedObject, "default").empty());  // nothing was imported
   auto next = so.Import(kExport, false, "");  // the fault is used up
