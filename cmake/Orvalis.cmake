@@ -4,7 +4,22 @@ find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
-find_package(CURL REQUIRED)
+# ORVALIS_CURL_DIR names the prefix of a static libcurl of our own (scripts/build-curl.sh); without
+# it the system's libcurl is used.
+set(ORVALIS_CURL_DIR "" CACHE PATH "Prefix of a static libcurl (include/curl, lib/libcurl.a)")
+if(ORVALIS_CURL_DIR)
+  if(NOT EXISTS "${ORVALIS_CURL_DIR}/lib/libcurl.a" OR NOT EXISTS "${ORVALIS_CURL_DIR}/include/curl/curl.h")
+    message(FATAL_ERROR "ORVALIS_CURL_DIR=${ORVALIS_CURL_DIR} holds no lib/libcurl.a and include/curl/curl.h")
+  endif()
+  add_library(CURL::libcurl STATIC IMPORTED)
+  set_target_properties(CURL::libcurl PROPERTIES
+    IMPORTED_LOCATION "${ORVALIS_CURL_DIR}/lib/libcurl.a"
+    INTERFACE_INCLUDE_DIRECTORIES "${ORVALIS_CURL_DIR}/include"
+    INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
+    INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;ZLIB::ZLIB;Threads::Threads")
+else()
+  find_package(CURL REQUIRED)
+endif()
 find_package(nlohmann_json REQUIRED)
 # msgpack-cxx is header-only; used without its Boost parts.
 add_library(orvalis_msgpack INTERFACE)
@@ -17,6 +32,12 @@ endif()
 find_program(GRPC_CPP_PLUGIN grpc_cpp_plugin REQUIRED)
 
 set(ORVALIS_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
+   AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+  # GCC 12 for Arm at -O3 reports overlapping copies inside libstdc++'s `"text" + std::string&&`
+  # (a known false positive of its -Wrestrict), at a dozen ordinary concatenations.
+  list(APPEND ORVALIS_WARNING_FLAGS -Wno-restrict)
+endif()
 
 function(orvalis_warnings target)
   target_compile_options(${target} PRIVATE ${ORVALIS_WARNING_FLAGS})
@@ -80,9 +101,12 @@ function(orvalis_static_link target)
     list(APPEND props IMPORTED_LOCATION_${cfg})
   endforeach()
   # Debian's libcurl.a needs archives Debian does not ship (nghttp2, ssh2, psl, rtmp, gssapi, ldap,
-  # zstd, ...): libcurl stays shared until a curl built with fewer features is at hand. OpenSSL and
-  # zlib stay shared with it, so the process holds one copy of each rather than a static and a shared one.
-  set(shared_only curl ssl crypto z)
+  # zstd, ...): without a libcurl of our own (ORVALIS_CURL_DIR) libcurl stays shared, and OpenSSL and
+  # zlib with it, so the process holds one copy of each rather than a static and a shared one.
+  set(shared_only)
+  if(NOT ORVALIS_CURL_DIR)
+    set(shared_only curl ssl crypto z)
+  endif()
   set(glibc c m dl rt pthread util resolv anl nsl crypt)
   set(libdirs ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
   set(kept_shared)

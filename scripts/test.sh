@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test; then builds the value, framework,
 # transport and model tests a second time with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them (SANITIZE=0 skips that part).
+# runs them (SANITIZE=0 skips that part); then, on an x86-64 machine, installs the provider for 64-bit
+# Arm into a scratch mirror and runs it under qemu-user-static (ARM64=0 skips that part).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+arm64=0
+[ "${ARM64:-1}" != "0" ] && [ "$(dpkg --print-architecture)" = amd64 ] && arm64=1
+if [ $arm64 = 1 ]; then scripts/install-deps.sh --arm64; else scripts/install-deps.sh; fi
 build=${BUILD_DIR:-build}
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -22,4 +25,34 @@ if [ "${SANITIZE:-1}" != "0" ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$san" --output-on-failure -j "$jobs" -R "$regex"
+fi
+
+if [ $arm64 = 1 ]; then
+  arm=${ARM64_BUILD_DIR:-build-arm64}
+  mirror=$(mktemp -d)
+  trap 'rm -rf "$mirror"' EXIT
+  ORVALIS_ARCH=arm64 BUILD_DIR="$arm" ORVALIS_MIRROR="$mirror" ORVALIS_JOBS="$jobs" scripts/install.sh >/dev/null
+  bin="$mirror/registry.terraform.io/quenmar/orvalis/0.11.14/linux_arm64/terraform-provider-orvalis_v0.11.14"
+  # Nothing but the C library may stay shared.
+  needed=$(aarch64-linux-gnu-readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+  if [ "$needed" != "ld-linux-aarch64.so.1 libc.so.6 libm.so.6 " ]; then
+    echo "the arm64 provider needs shared libraries beyond the C library: $needed" >&2
+    exit 1
+  fi
+  # The value, codec and escaping tests built for Arm (where char is unsigned), run through qemu by ctest.
+  arm_tests=(orvalis_common_test tftypes_test tfprotov_convert_test sdk_schema_test utils_test models_test)
+  cmake -S . -B "$arm" -DORVALIS_TESTS=ON >/dev/null
+  cmake --build "$arm" -j "$jobs" --target "${arm_tests[@]}"
+  regex="^($(IFS='|'; echo "${arm_tests[*]}"))\$"
+  ctest --test-dir "$arm" --output-on-failure -j "$jobs" -R "$regex"
+  # The installed Arm program driven by this machine's protocol tests: handshake, GetProviderSchema and
+  # the plan and apply of an index against the fake search engine. qemu-aarch64-static runs it without
+  # binfmt set-up; exec keeps the process id the tests watch.
+  wrapper="$mirror/terraform-provider-orvalis-arm64"
+  printf '#!/bin/sh\nexec qemu-aarch64-static "%s" "$@"\n' "$bin" >"$wrapper"
+  chmod +x "$wrapper"
+  ORVALIS_PROVIDER_BINARY="$wrapper" "$build/libs/tfplugin/testclient/tfplugin_provider_binary_test" \
+    --gtest_filter='ProviderBinary.HandshakeSchemaMetadataAndShutdown'
+  ORVALIS_PROVIDER_BINARY="$wrapper" "$build/internal/ferrisk/tests/ferrisk_resources_test" \
+    --gtest_filter='*/Cluster.IndexLifecycle/Binary'
 fi

@@ -231,7 +231,7 @@ class MuxServer final : public ProviderServer {
     *resp->mutable_server_capabilities() = AllCapabilities();
     std::vector<Declared> declared;
     declared.reserve(outs.size());
-    for (const auto& out : outs) {
+    for (auto& out : outs) {
       diags->MergeFrom(out.diagnostics());
       AndCapabilities(resp->mutable_server_capabilities(), out.server_capabilities());
       if (out.has_provider()) {
@@ -252,18 +252,19 @@ class MuxServer final : public ProviderServer {
       declared.push_back(FromSchema(out));
       const Declared& d = declared.back();
       for (const auto& name : d.names[int(Kind::Resource)]) {
-        MergeEntry(resp->mutable_resource_schemas(), name, out.resource_schemas().at(name), Kind::Resource, diags);
+        TakeEntry(resp->mutable_resource_schemas(), name, &out.mutable_resource_schemas()->at(name), Kind::Resource,
+                  diags);
       }
       for (const auto& name : d.names[int(Kind::DataSource)]) {
-        MergeEntry(resp->mutable_data_source_schemas(), name, out.data_source_schemas().at(name), Kind::DataSource,
-                   diags);
+        TakeEntry(resp->mutable_data_source_schemas(), name, &out.mutable_data_source_schemas()->at(name),
+                  Kind::DataSource, diags);
       }
       for (const auto& name : d.names[int(Kind::Ephemeral)]) {
-        MergeEntry(resp->mutable_ephemeral_resource_schemas(), name, out.ephemeral_resource_schemas().at(name),
-                   Kind::Ephemeral, diags);
+        TakeEntry(resp->mutable_ephemeral_resource_schemas(), name,
+                  &out.mutable_ephemeral_resource_schemas()->at(name), Kind::Ephemeral, diags);
       }
       for (const auto& name : d.names[int(Kind::Function)]) {
-        MergeEntry(resp->mutable_functions(), name, out.functions().at(name), Kind::Function, diags);
+        TakeEntry(resp->mutable_functions(), name, &out.mutable_functions()->at(name), Kind::Function, diags);
       }
     }
     // Terraform dereferences the provider schema and every schema's block without checking.
@@ -444,6 +445,16 @@ class MuxServer final : public ProviderServer {
       return;
     }
     (*into)[name] = value;
+  }
+  // The same moving the value: the servers' schema answers are dropped afterwards, and copying every
+  // type's schema doubled the peak memory of answering GetProviderSchema.
+  template <class Map, class V>
+  static void TakeEntry(Map* into, const std::string& name, V* value, Kind kind, Diagnostics* diags) {
+    if (into->count(name)) {
+      AddDuplicate(diags, kind, name);
+      return;
+    }
+    (*into)[name].Swap(value);
   }
 
   static void CheckProviderSchema(const pb6::Schema& first, const pb6::Schema& schema, const char* which,

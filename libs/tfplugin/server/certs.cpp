@@ -51,8 +51,10 @@ bool AddExt(X509* cert, int nid, const char* value) {
 }  // namespace
 
 common::Result<Certificate> GenerateCertificate() {
-  PKey key(EVP_EC_gen("P-521"));
-  if (!key) return common::Error(OpenSslError("generate P-521 key"));
+  // P-256: Terraform takes any key in the handshake's certificate, and this one is made and used
+  // in a fraction of the time a P-521 key takes, which every start of the plugin waits for.
+  PKey key(EVP_EC_gen("P-256"));
+  if (!key) return common::Error(OpenSslError("generate P-256 key"));
 
   Cert cert(X509_new());
   if (!cert) return common::Error(OpenSslError("allocate certificate"));
@@ -84,7 +86,7 @@ common::Result<Certificate> GenerateCertificate() {
       !AddExt(cert.get(), NID_subject_alt_name, "DNS:localhost")) {
     return common::Error(OpenSslError("add certificate extensions"));
   }
-  if (X509_sign(cert.get(), key.get(), EVP_sha512()) == 0) return common::Error(OpenSslError("sign certificate"));
+  if (X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) return common::Error(OpenSslError("sign certificate"));
 
   Certificate out;
   {

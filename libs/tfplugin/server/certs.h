@@ -13,7 +13,7 @@ struct Certificate {
   std::string cert_der;
 };
 
-// An ECDSA P-521 key and a self-signed certificate for "localhost" (CN and DNS name), usable for
+// An ECDSA P-256 key and a self-signed certificate for "localhost" (CN and DNS name), usable for
 // server and client authentication, marked as a CA, valid from 30 seconds ago for one year.
 common::Result<Certificate> GenerateCertificate();
 

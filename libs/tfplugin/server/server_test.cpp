@@ -67,7 +67,7 @@ TEST(ReattachConfig, TerraformShape) {
   EXPECT_EQ(j, want);
 }
 
-TEST(GenerateCertificate, SelfSignedLocalhostP521ForBothEnds) {
+TEST(GenerateCertificate, SelfSignedLocalhostP256ForBothEnds) {
   auto c = GenerateCertificate();
   ASSERT_TRUE(c.ok()) << c.error().message();
   ASSERT_TRUE(CheckPemCertificates(c->cert_pem).ok());
@@ -87,7 +87,7 @@ TEST(GenerateCertificate, SelfSignedLocalhostP521ForBothEnds) {
   char group[64] = {0};
   size_t len = 0;
   ASSERT_EQ(EVP_PKEY_get_group_name(key, group, sizeof group, &len), 1);
-  EXPECT_STREQ(group, "secp521r1");
+  EXPECT_STREQ(group, "prime256v1");
   EXPECT_EQ(X509_verify(x, key), 1) << "self-signed";
   time_t now = time(nullptr);
   time_t before = now - 25, after = now - 35;

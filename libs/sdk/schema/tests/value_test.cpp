@@ -26,6 +26,8 @@ TEST(SetTest, StringSetsOrderByHashCodeText) {
 
   // The plain string hash has no separator.
   EXPECT_EQ(HashString(Dyn("production;")), 3285191008);
+  // Bytes above 0x7f count as themselves on every machine (char is signed on x86-64, unsigned on Arm).
+  EXPECT_EQ(HashString(Dyn("caf\xc3\xa9")), 2561491637);
 }
 
 TEST(SetTest, NestedResourcesHashOverUserFields) {
