@@ -118,8 +118,7 @@ std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
 
 // ------------------------------------------------------------------------------- cluster identity
 
-std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::serverInfo(
-    const common::Context& ctx) {
+std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::ServerInfo(const common::Context& ctx) {
   std::lock_guard<std::mutex> lock(mu_);
   if (ferriskClusterInfo_) return {ferriskClusterInfo_, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
@@ -134,7 +133,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::se
 }
 
 std::pair<std::optional<std::string>, fwdiag::Diagnostics> ApiClient::ClusterID(const common::Context& ctx) {
-  auto [info, diags] = serverInfo(ctx);
+  auto [info, diags] = ServerInfo(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   const std::string& uuid = info->ClusterUUID;
   if (uuid.empty() || uuid == "_na_") {
@@ -155,19 +154,19 @@ std::pair<std::optional<CompositeId>, fwdiag::Diagnostics> ApiClient::ID(const c
 }
 
 std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::ServerVersion(const common::Context& ctx) {
-  if (ferrisk_) return versionFromFerrisk(ctx);
-  return versionFromPravine();
+  if (ferrisk_) return VersionFromFerrisk(ctx);
+  return VersionFromPravine();
 }
 
-std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromFerrisk(const common::Context& ctx) {
-  auto [info, diags] = serverInfo(ctx);
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromFerrisk(const common::Context& ctx) {
+  auto [info, diags] = ServerInfo(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   auto v = Version::Parse(info->Version.Number);
   if (!v.ok()) return {std::nullopt, Error(v.error().message())};
   return {*v, {}};
 }
 
-std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromPravine() {
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromPravine() {
   if (!pravine_) return {std::nullopt, Error("pravine client not found")};
   auto status = pravine_->API->PravineStatus->Get();
   if (!status.ok()) return {std::nullopt, Error(status.error().message())};
@@ -185,14 +184,14 @@ std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::versionFromPra
 }
 
 std::pair<std::string, fwdiag::Diagnostics> ApiClient::ServerFlavor(const common::Context& ctx) {
-  auto [info, diags] = serverInfo(ctx);
+  auto [info, diags] = ServerInfo(ctx);
   if (diags.HasError()) return {std::string(), diags};
   return {info->Version.BuildFlavor, {}};
 }
 
 // ------------------------------------------------------------------------------- construction
 
-common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, const std::string& version) {
+common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, const std::string& version) {
   auto holder = std::make_shared<ApiClient>();
   holder->pravineConfig_ = cfg.Pravine;
   holder->version_ = version;
@@ -227,7 +226,7 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromFramework(
     const std::string& version) {
   auto [cfg, diags] = config::NewFromFramework(ctx, ferrisk, pravine, tavrin, version);
   if (diags.HasError()) return {nullptr, diags};
-  auto holder = newApiClientFromConfig(cfg, version);
+  auto holder = NewApiClientFromConfig(cfg, version);
   if (!holder.ok()) {
     fwdiag::Diagnostics d;
     d.AddError("Failed to create API client", holder.error().message());
@@ -236,18 +235,19 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromFramework(
   return {*holder, {}};
 }
 
-std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::schema::ResourceData& d,
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDK(const sdk::schema::ResourceData& d,
                                                                     const std::string& version) {
-  auto [cfg, diags] = config::newFromSDK(d, version, "ferrisk");
+  auto [cfg, diags] = config::NewFromSDK(d, version, "ferrisk");
   if (diags.HasError()) return {nullptr, diags};
-  auto holder = newApiClientFromConfig(cfg, version);
+  auto holder = NewApiClientFromConfig(cfg, version);
   if (!holder.ok()) return {nullptr, sdk::diag::Errorf(holder.error().message())};
   return {*holder, {}};
 }
 
 sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version) {
-  return [version](const common::Context&, sdk::schema::ResourceData& d) -> std::pair<sdk::schema::Meta, sdk::diag::Diagnostics> {
-    auto [holder, diags] = newApiClientFromSDK(d, version);
+  return [version](const common::Context&,
+                   sdk::schema::ResourceData& d) -> std::pair<sdk::schema::Meta, sdk::diag::Diagnostics> {
+    auto [holder, diags] = NewApiClientFromSDK(d, version);
     if (!holder) return {sdk::schema::Meta(), diags};
     return {sdk::schema::Meta(holder), diags};
   };

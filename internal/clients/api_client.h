@@ -69,22 +69,22 @@ class ApiClient {
   common::Context SetSloAuthContext(const common::Context& ctx) const;
 
   const std::string& version() const { return version_; }
-  const config::PravineRestConfig& pravineConfig() const { return pravineConfig_; }
+  const config::PravineRestConfig& PravineConfig() const { return pravineConfig_; }
 
   // The cached cluster identity (none before the first successful fetch).
   std::optional<models::ClusterInfo> CachedClusterInfo() const;
 
  private:
-  friend common::Result<std::shared_ptr<ApiClient>> newApiClientFromConfig(const config::Client& cfg,
+  friend common::Result<std::shared_ptr<ApiClient>> NewApiClientFromConfig(const config::Client& cfg,
                                                                            const std::string& version);
   friend std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk,
                                                       const ApiClient& provider);
 
   // Fetched under the lock, held across the request: concurrent callers wait and find the value.
   // A failure stores nothing.
-  std::pair<std::optional<models::ClusterInfo>, framework::diag::Diagnostics> serverInfo(const common::Context& ctx);
-  std::pair<std::optional<Version>, framework::diag::Diagnostics> versionFromFerrisk(const common::Context& ctx);
-  std::pair<std::optional<Version>, framework::diag::Diagnostics> versionFromPravine();
+  std::pair<std::optional<models::ClusterInfo>, framework::diag::Diagnostics> ServerInfo(const common::Context& ctx);
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromFerrisk(const common::Context& ctx);
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine();
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
   std::optional<models::ClusterInfo> ferriskClusterInfo_;  // guarded by mu_
@@ -108,9 +108,9 @@ std::pair<ApiClientPtr, framework::diag::Diagnostics> NewApiClientFromFramework(
     const std::string& version);
 // The older-style provider's configure function; its provider data is an ApiClientPtr.
 sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version);
-std::pair<ApiClientPtr, sdk::diag::Diagnostics> newApiClientFromSDK(const sdk::schema::ResourceData& d,
+std::pair<ApiClientPtr, sdk::diag::Diagnostics> NewApiClientFromSDK(const sdk::schema::ResourceData& d,
                                                                     const std::string& version);
-common::Result<ApiClientPtr> newApiClientFromConfig(const config::Client& cfg, const std::string& version);
+common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, const std::string& version);
 
 // The holder of a newer-style search-engine resource's calls: its own `ferrisk_connection` block
 // when it has a non-empty one, else the provider's; the error "ferrisk client not found" when there

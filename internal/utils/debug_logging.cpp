@@ -461,7 +461,7 @@ std::string DumpResponse(const qt::Response& resp) {
 
 // ---- the two loggers ----------------------------------------------------------------------------
 
-common::Status debugLogger::LogRoundTrip(const qt::Request& req, const qt::Response& resp, const common::Error* err,
+common::Status DebugLogger::LogRoundTrip(const qt::Request& req, const qt::Response& resp, const common::Error* err,
                                          std::chrono::system_clock::time_point, std::chrono::nanoseconds duration) {
   const common::Context& ctx = req.ctx;
   const std::string call = (req.method.empty() ? std::string("GET") : req.method) + " " + RedactURL(req.url);
@@ -474,7 +474,7 @@ common::Status debugLogger::LogRoundTrip(const qt::Request& req, const qt::Respo
   return {};
 }
 
-common::Result<qt::Response> debugRoundTripper::RoundTrip(qt::Request& req) {
+common::Result<qt::Response> DebugRoundTripper::RoundTrip(qt::Request& req) {
   tfplugin::tflog::Debug(req.ctx, FramedRequest(name_, DumpRequest(req)));
   auto result = transport_->RoundTrip(req);
   if (!result.ok()) return result;
@@ -484,7 +484,7 @@ common::Result<qt::Response> debugRoundTripper::RoundTrip(qt::Request& req) {
 
 std::shared_ptr<qt::RoundTripper> NewDebugTransport(std::string name, std::shared_ptr<qt::RoundTripper> inner) {
   if (!DebugDumpsEnabled()) return inner;
-  return std::make_shared<debugRoundTripper>(std::move(name), std::move(inner));
+  return std::make_shared<DebugRoundTripper>(std::move(name), std::move(inner));
 }
 
 }  // namespace utils

@@ -46,9 +46,9 @@ std::string DumpRequest(const quenmartransport::Request& req);
 std::string DumpResponse(const quenmartransport::Response& resp);
 
 // The round-trip logger of the search-engine transport; `Name` starts every message.
-class debugLogger : public quenmartransport::Logger {
+class DebugLogger : public quenmartransport::Logger {
  public:
-  explicit debugLogger(std::string name) : Name(std::move(name)) {}
+  explicit DebugLogger(std::string name) : Name(std::move(name)) {}
   common::Status LogRoundTrip(const quenmartransport::Request& req, const quenmartransport::Response& resp,
                               const common::Error* err, std::chrono::system_clock::time_point start,
                               std::chrono::nanoseconds duration) override;
@@ -60,9 +60,9 @@ class debugLogger : public quenmartransport::Logger {
 
 // Wraps another round tripper and dumps each exchange; an error of the inner one is returned
 // unchanged.
-class debugRoundTripper : public quenmartransport::RoundTripper {
+class DebugRoundTripper : public quenmartransport::RoundTripper {
  public:
-  debugRoundTripper(std::string name, std::shared_ptr<quenmartransport::RoundTripper> transport)
+  DebugRoundTripper(std::string name, std::shared_ptr<quenmartransport::RoundTripper> transport)
       : name_(std::move(name)), transport_(std::move(transport)) {}
   common::Result<quenmartransport::Response> RoundTrip(quenmartransport::Request& req) override;
   std::string TypeName() const override { return "*utils.debugRoundTripper"; }
@@ -72,7 +72,7 @@ class debugRoundTripper : public quenmartransport::RoundTripper {
   const std::shared_ptr<quenmartransport::RoundTripper> transport_;
 };
 
-// `inner` wrapped in a debugRoundTripper when dumps are on now, else `inner` itself.
+// `inner` wrapped in a DebugRoundTripper when dumps are on now, else `inner` itself.
 std::shared_ptr<quenmartransport::RoundTripper> NewDebugTransport(
     std::string name, std::shared_ptr<quenmartransport::RoundTripper> inner);
 

@@ -105,7 +105,7 @@ common::Result<std::string> DecodeBase64(const std::string& in) {
 
 }  // namespace
 
-std::string buildStrippedVersion(const std::string& version) {
+std::string BuildStrippedVersion(const std::string& version) {
   std::smatch m;
   if (version.find("devel") != std::string::npos || !std::regex_search(version, m, VersionStripPattern())) {
     return "0.0p";
@@ -120,13 +120,13 @@ const std::string& DefaultUserAgent() {
   return *ua;
 }
 
-std::string initMetaHeader(const qt::Interface&) {
-  std::string rt = buildStrippedVersion(RuntimeVersion());
-  return "fk=" + buildStrippedVersion(kVersion) + ",cpp=" + rt + ",t=" + buildStrippedVersion(qt::kVersion) +
+std::string InitMetaHeader(const qt::Interface&) {
+  std::string rt = BuildStrippedVersion(RuntimeVersion());
+  return "fk=" + BuildStrippedVersion(kVersion) + ",cpp=" + rt + ",t=" + BuildStrippedVersion(qt::kVersion) +
          ",hc=" + rt;
 }
 
-std::vector<std::string> addrsFromEnvironment() {
+std::vector<std::string> AddrsFromEnvironment() {
   std::vector<std::string> out;
   const char* env = std::getenv("FERRISK_URL");
   if (!env || !*env) return out;
@@ -134,7 +134,7 @@ std::vector<std::string> addrsFromEnvironment() {
   return out;
 }
 
-common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>& addrs) {
+common::Result<std::vector<qt::URL>> AddrsToURLs(const std::vector<std::string>& addrs) {
   std::vector<qt::URL> out;
   for (std::string a : addrs) {
     while (!a.empty() && a.back() == '/') a.pop_back();
@@ -145,7 +145,7 @@ common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>&
   return out;
 }
 
-common::Result<std::string> addrFromCloudID(const std::string& input) {
+common::Result<std::string> AddrFromCloudID(const std::string& input) {
   auto parts = common::Split(input, ':');
   if (parts.size() != 2) return common::Error("unexpected format: " + common::Quote(input));
   auto data = DecodeBase64(parts[1]);
@@ -159,20 +159,20 @@ common::Result<std::string> addrFromCloudID(const std::string& input) {
   return "https://" + pieces[1] + "." + pieces[0];
 }
 
-common::Result<std::shared_ptr<qt::Client>> newTransport(const Config& cfg) {
+common::Result<std::shared_ptr<qt::Client>> NewTransport(const Config& cfg) {
   std::vector<std::string> addrs;
   if (cfg.Addresses.empty() && cfg.CloudID.empty()) {
-    addrs = addrsFromEnvironment();
+    addrs = AddrsFromEnvironment();
   } else if (!cfg.Addresses.empty() && !cfg.CloudID.empty()) {
     return common::Error("cannot create client: both Addresses and CloudID are set");
   } else if (!cfg.CloudID.empty()) {
-    auto a = addrFromCloudID(cfg.CloudID);
+    auto a = AddrFromCloudID(cfg.CloudID);
     if (!a.ok()) return common::Error("cannot create client: cannot parse CloudID: " + a.error().message(), a.error());
     addrs.push_back(a.value());
   } else {
     addrs = cfg.Addresses;
   }
-  auto urls = addrsToURLs(addrs);
+  auto urls = AddrsToURLs(addrs);
   if (!urls.ok()) return common::Error("cannot create client: " + urls.error().message(), urls.error());
   if (urls->empty()) {
     qt::URL local;
@@ -218,11 +218,11 @@ common::Result<std::shared_ptr<qt::Client>> newTransport(const Config& cfg) {
 }
 
 common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg) {
-  auto tp = newTransport(cfg);
+  auto tp = NewTransport(cfg);
   if (!tp.ok()) return tp.error();
   bool compat = false;
   if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
-  auto base = std::make_shared<BaseClient>(tp.value(), initMetaHeader(*tp.value()),
+  auto base = std::make_shared<BaseClient>(tp.value(), InitMetaHeader(*tp.value()),
                                            cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
   if (cfg.DiscoverNodesOnStart) {
     std::thread([base] { (void)base->DiscoverNodes(); }).detach();
@@ -253,7 +253,7 @@ common::Result<qt::Response> BaseClient::Perform(qt::Request& req) {
   if (!res.ok()) return res.error();
   if (res->status_code >= 200 && res->status_code <= 299) {
     const qt::Header& h = res->header;
-    auto st = doProductCheck([&h] { return genuineCheckHeader(h); });
+    auto st = DoProductCheck([&h] { return GenuineCheckHeader(h); });
     if (!st.ok()) return st.error();
   }
   return res;
@@ -274,7 +274,7 @@ common::Status BaseClient::DiscoverNodes() {
   return common::Error("transport is missing method DiscoverNodes()");
 }
 
-common::Status BaseClient::doProductCheck(const std::function<common::Status()>& check) {
+common::Status BaseClient::DoProductCheck(const std::function<common::Status()>& check) {
   {
     std::shared_lock<std::shared_mutex> lock(productCheckMu_);
     if (productCheckSuccess_) return common::Status::Ok();
@@ -287,7 +287,7 @@ common::Status BaseClient::doProductCheck(const std::function<common::Status()>&
   return common::Status::Ok();
 }
 
-common::Status genuineCheckHeader(const qt::Header& header) {
+common::Status GenuineCheckHeader(const qt::Header& header) {
   if (header.Get(kProductHeaderName) != kProductName) return common::Error(kProductCheckError);
   return common::Status::Ok();
 }

@@ -68,11 +68,11 @@ class BaseClient : public qt::Interface, public qt::Instrumented {
   common::Result<qt::Metrics> Metrics();
   common::Status DiscoverNodes();
 
-  common::Status doProductCheck(const std::function<common::Status()>& check);
+  common::Status DoProductCheck(const std::function<common::Status()>& check);
 
   std::shared_ptr<qt::Interface> Transport;
-  const std::string& metaHeader() const { return metaHeader_; }
-  bool compatibilityHeader() const { return compatibilityHeader_; }
+  const std::string& MetaHeader() const { return metaHeader_; }
+  bool CompatibilityHeader() const { return compatibilityHeader_; }
 
  private:
   std::string metaHeader_;
@@ -83,19 +83,19 @@ class BaseClient : public qt::Interface, public qt::Instrumented {
 };
 
 // The product check of one answer's headers.
-common::Status genuineCheckHeader(const qt::Header& header);
+common::Status GenuineCheckHeader(const qt::Header& header);
 
 // Builds the transport (addresses, credentials, user agent) from the configuration.
-common::Result<std::shared_ptr<qt::Client>> newTransport(const Config& cfg);
+common::Result<std::shared_ptr<qt::Client>> NewTransport(const Config& cfg);
 // A BaseClient over a new transport (NewClient adds the endpoint table on top).
 common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg);
 
 // Pieces of construction, exposed for their own tests.
-std::vector<std::string> addrsFromEnvironment();
-common::Result<std::vector<qt::URL>> addrsToURLs(const std::vector<std::string>& addrs);
-common::Result<std::string> addrFromCloudID(const std::string& input);
-std::string buildStrippedVersion(const std::string& version);
+std::vector<std::string> AddrsFromEnvironment();
+common::Result<std::vector<qt::URL>> AddrsToURLs(const std::vector<std::string>& addrs);
+common::Result<std::string> AddrFromCloudID(const std::string& input);
+std::string BuildStrippedVersion(const std::string& version);
 const std::string& DefaultUserAgent();
-std::string initMetaHeader(const qt::Interface& transport);
+std::string InitMetaHeader(const qt::Interface& transport);
 
 }  // namespace ferriskclient

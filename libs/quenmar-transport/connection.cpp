@@ -51,15 +51,15 @@ std::shared_ptr<Timers> DefaultTimers() {
 
 // ---- Connection ----
 
-void Connection::markAsDead() {
+void Connection::MarkAsDead() {
   IsDead = true;
   if (!DeadSince) DeadSince = std::chrono::system_clock::now();
   ++Failures;
 }
 
-void Connection::markAsLive() { IsDead = false; }
+void Connection::MarkAsLive() { IsDead = false; }
 
-void Connection::markAsHealthy() {
+void Connection::MarkAsHealthy() {
   IsDead = false;
   DeadSince.reset();
   Failures = 0;
@@ -77,7 +77,7 @@ std::string Connection::String() {
 
 // ---- selector ----
 
-common::Result<ConnectionPtr> roundRobinSelector::Select(const std::vector<ConnectionPtr>& connections) {
+common::Result<ConnectionPtr> RoundRobinSelector::Select(const std::vector<ConnectionPtr>& connections) {
   std::lock_guard<std::mutex> lock(mu_);
   curr = (curr + 1) % static_cast<int64_t>(connections.size());
   return connections[static_cast<size_t>(curr)];
@@ -85,13 +85,13 @@ common::Result<ConnectionPtr> roundRobinSelector::Select(const std::vector<Conne
 
 // ---- status pool ----
 
-statusConnectionPool::statusConnectionPool(std::vector<ConnectionPtr> live_connections, std::shared_ptr<Selector> sel,
+StatusConnectionPool::StatusConnectionPool(std::vector<ConnectionPtr> live_connections, std::shared_ptr<Selector> sel,
                                            std::shared_ptr<Timers> timers)
     : live(std::move(live_connections)), selector(std::move(sel)), timers_(std::move(timers)) {
   if (!timers_) timers_ = DefaultTimers();
 }
 
-common::Result<ConnectionPtr> statusConnectionPool::Next() {
+common::Result<ConnectionPtr> StatusConnectionPool::Next() {
   std::lock_guard<std::mutex> lock(mu_);
   if (!live.empty()) return selector->Select(live);
   if (!dead.empty()) {
@@ -105,7 +105,7 @@ common::Result<ConnectionPtr> statusConnectionPool::Next() {
   return common::Error("no connection available");
 }
 
-common::Status statusConnectionPool::OnFailure(const ConnectionPtr& c) {
+common::Status StatusConnectionPool::OnFailure(const ConnectionPtr& c) {
   std::lock_guard<std::mutex> lock(mu_);
   c->Lock();
   if (c->IsDead) {
@@ -114,8 +114,8 @@ common::Status statusConnectionPool::OnFailure(const ConnectionPtr& c) {
     return common::Status::Ok();
   }
   DebugLogf("Removing %s...\n", c->URL.Redacted().c_str());
-  c->markAsDead();
-  scheduleResurrect(c);
+  c->MarkAsDead();
+  ScheduleResurrect(c);
   c->Unlock();
 
   if (!Contains(live, c)) return common::Error("connection not in live list");
@@ -133,7 +133,7 @@ std::chrono::nanoseconds ResurrectTimeout(int64_t failures) {
   return std::chrono::nanoseconds(static_cast<int64_t>(seconds * 1e9));
 }
 
-void statusConnectionPool::scheduleResurrect(const ConnectionPtr& c) {
+void StatusConnectionPool::ScheduleResurrect(const ConnectionPtr& c) {
   double factor = std::min(static_cast<double>(c->Failures - 1), 5.0);
   auto timeout = ResurrectTimeout(c->Failures);
   if (GetDebugLogger()) {
@@ -145,14 +145,14 @@ void statusConnectionPool::scheduleResurrect(const ConnectionPtr& c) {
               FormatDuration(left_s).c_str());
   }
   // The timer keeps this pool and the connection alive until it fires.
-  std::weak_ptr<statusConnectionPool> weak = weak_from_this();
-  std::shared_ptr<statusConnectionPool> self = weak.lock();
+  std::weak_ptr<StatusConnectionPool> weak = weak_from_this();
+  std::shared_ptr<StatusConnectionPool> self = weak.lock();
   timers_->AfterFunc(timeout, [self, c] {
-    if (self) self->resurrectionCheck(c);
+    if (self) self->ResurrectionCheck(c);
   });
 }
 
-void statusConnectionPool::resurrectionCheck(const ConnectionPtr& c) {
+void StatusConnectionPool::ResurrectionCheck(const ConnectionPtr& c) {
   std::lock_guard<std::mutex> lock(mu_);
   c->Lock();
   if (c->IsDead) {
@@ -163,14 +163,14 @@ void statusConnectionPool::resurrectionCheck(const ConnectionPtr& c) {
   c->Unlock();
 }
 
-void statusConnectionPool::resurrect(const ConnectionPtr& c, bool removeDead) {
+void StatusConnectionPool::resurrect(const ConnectionPtr& c, bool removeDead) {
   DebugLogf("Resurrecting %s\n", c->URL.Redacted().c_str());
-  c->markAsLive();
+  c->MarkAsLive();
   live.push_back(c);
   if (removeDead) Remove(dead, c);
 }
 
-common::Status statusConnectionPool::OnSuccess(const ConnectionPtr& c) {
+common::Status StatusConnectionPool::OnSuccess(const ConnectionPtr& c) {
   c->Lock();
   if (!c->IsDead) {
     c->Unlock();
@@ -183,13 +183,13 @@ common::Status statusConnectionPool::OnSuccess(const ConnectionPtr& c) {
     c->Unlock();
     return common::Status::Ok();
   }
-  c->markAsHealthy();
+  c->MarkAsHealthy();
   resurrect(c, true);
   c->Unlock();
   return common::Status::Ok();
 }
 
-common::Status statusConnectionPool::Update(const std::vector<ConnectionPtr>& n) {
+common::Status StatusConnectionPool::Update(const std::vector<ConnectionPtr>& n) {
   if (n.empty()) return common::Error("no connections provided, connection pool left untouched");
   auto keep = [&](std::vector<ConnectionPtr>& list) {
     std::vector<ConnectionPtr> out;
@@ -210,7 +210,7 @@ common::Status statusConnectionPool::Update(const std::vector<ConnectionPtr>& n)
   return common::Status::Ok();
 }
 
-std::vector<URL> statusConnectionPool::URLs() {
+std::vector<URL> StatusConnectionPool::URLs() {
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<URL> out;
   out.reserve(live.size());
@@ -218,7 +218,7 @@ std::vector<URL> statusConnectionPool::URLs() {
   return out;
 }
 
-std::vector<ConnectionPtr> statusConnectionPool::connections() {
+std::vector<ConnectionPtr> StatusConnectionPool::connections() {
   std::vector<ConnectionPtr> out = live;
   out.insert(out.end(), dead.begin(), dead.end());
   return out;
@@ -227,9 +227,9 @@ std::vector<ConnectionPtr> statusConnectionPool::connections() {
 std::shared_ptr<ConnectionPool> NewConnectionPool(std::vector<ConnectionPtr> connections,
                                                   std::shared_ptr<Selector> selector,
                                                   std::shared_ptr<Timers> timers) {
-  if (connections.size() == 1) return std::make_shared<singleConnectionPool>(connections.front());
-  if (!selector) selector = std::make_shared<roundRobinSelector>();
-  return std::make_shared<statusConnectionPool>(std::move(connections), std::move(selector), std::move(timers));
+  if (connections.size() == 1) return std::make_shared<SingleConnectionPool>(connections.front());
+  if (!selector) selector = std::make_shared<RoundRobinSelector>();
+  return std::make_shared<StatusConnectionPool>(std::move(connections), std::move(selector), std::move(timers));
 }
 
 }  // namespace quenmartransport

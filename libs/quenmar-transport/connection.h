@@ -38,9 +38,9 @@ class Connection {
   void Unlock() { mu_.unlock(); }
 
   // Call with the connection's lock held.
-  void markAsDead();
-  void markAsLive();
-  void markAsHealthy();
+  void MarkAsDead();
+  void MarkAsLive();
+  void MarkAsHealthy();
 
   // Same node: equal host names, ports and paths.
   bool Cmp(const Connection& other) const;
@@ -78,9 +78,9 @@ class UpdatableConnectionPool {
   // Called with the pool's lock held.
   virtual common::Status Update(const std::vector<ConnectionPtr>& connections) = 0;
 };
-class connectionable {
+class Connectionable {
  public:
-  virtual ~connectionable() = default;
+  virtual ~Connectionable() = default;
   virtual std::vector<ConnectionPtr> connections() = 0;
 };
 class lockable {
@@ -97,7 +97,7 @@ class Selector {
   virtual common::Result<ConnectionPtr> Select(const std::vector<ConnectionPtr>& connections) = 0;
 };
 
-class roundRobinSelector : public Selector {
+class RoundRobinSelector : public Selector {
  public:
   common::Result<ConnectionPtr> Select(const std::vector<ConnectionPtr>& connections) override;
   int64_t curr = -1;
@@ -106,9 +106,9 @@ class roundRobinSelector : public Selector {
   std::mutex mu_;
 };
 
-class singleConnectionPool : public ConnectionPool, public connectionable {
+class SingleConnectionPool : public ConnectionPool, public Connectionable {
  public:
-  explicit singleConnectionPool(ConnectionPtr c) : connection(std::move(c)) {}
+  explicit SingleConnectionPool(ConnectionPtr c) : connection(std::move(c)) {}
   common::Result<ConnectionPtr> Next() override { return connection; }
   common::Status OnFailure(const ConnectionPtr&) override { return common::Status::Ok(); }
   common::Status OnSuccess(const ConnectionPtr&) override { return common::Status::Ok(); }
@@ -118,13 +118,13 @@ class singleConnectionPool : public ConnectionPool, public connectionable {
   const ConnectionPtr connection;
 };
 
-class statusConnectionPool : public ConnectionPool,
+class StatusConnectionPool : public ConnectionPool,
                              public UpdatableConnectionPool,
-                             public connectionable,
+                             public Connectionable,
                              public lockable,
-                             public std::enable_shared_from_this<statusConnectionPool> {
+                             public std::enable_shared_from_this<StatusConnectionPool> {
  public:
-  statusConnectionPool(std::vector<ConnectionPtr> live_connections, std::shared_ptr<Selector> sel,
+  StatusConnectionPool(std::vector<ConnectionPtr> live_connections, std::shared_ptr<Selector> sel,
                        std::shared_ptr<Timers> timers);
 
   common::Result<ConnectionPtr> Next() override;
@@ -144,15 +144,15 @@ class statusConnectionPool : public ConnectionPool,
 
  private:
   // Called with the pool's lock and c's lock held.
-  void scheduleResurrect(const ConnectionPtr& c);
+  void ScheduleResurrect(const ConnectionPtr& c);
   void resurrect(const ConnectionPtr& c, bool removeDead);
-  void resurrectionCheck(const ConnectionPtr& c);
+  void ResurrectionCheck(const ConnectionPtr& c);
 
   std::mutex mu_;
   std::shared_ptr<Timers> timers_;
 };
 
-// One connection gives a singleConnectionPool; any other number a statusConnectionPool with the
+// One connection gives a SingleConnectionPool; any other number a StatusConnectionPool with the
 // selector (a new round-robin one when none is given). `timers` defaults to DefaultTimers().
 std::shared_ptr<ConnectionPool> NewConnectionPool(std::vector<ConnectionPtr> connections,
                                                   std::shared_ptr<Selector> selector,

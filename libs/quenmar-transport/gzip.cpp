@@ -46,7 +46,7 @@ common::Status Deflate(z_stream* zs, std::string_view body, std::string& out) {
 
 }  // namespace
 
-common::Result<Buffer> simpleGzipCompressor::compress(std::string_view body) {
+common::Result<Buffer> SimpleGzipCompressor::compress(std::string_view body) {
   if (!ValidLevel(compressionLevel)) return SetupError(compressionLevel);
   z_stream zs;
   if (!InitStream(&zs, compressionLevel)) return SetupError(compressionLevel);
@@ -57,19 +57,19 @@ common::Result<Buffer> simpleGzipCompressor::compress(std::string_view body) {
   return buf;
 }
 
-struct pooledGzipCompressor::Writer {
+struct PooledGzipCompressor::Writer {
   z_stream zs;
   bool ok = false;
 };
 
-pooledGzipCompressor::~pooledGzipCompressor() {
+PooledGzipCompressor::~PooledGzipCompressor() {
   for (Writer* w : writers_) {
     if (w->ok) deflateEnd(&w->zs);
     delete w;
   }
 }
 
-common::Result<Buffer> pooledGzipCompressor::compress(std::string_view body) {
+common::Result<Buffer> PooledGzipCompressor::compress(std::string_view body) {
   Writer* w = nullptr;
   Buffer buf;
   {
@@ -110,17 +110,17 @@ common::Result<Buffer> pooledGzipCompressor::compress(std::string_view body) {
   return buf;
 }
 
-void pooledGzipCompressor::collectBuffer(Buffer buf) {
+void PooledGzipCompressor::CollectBuffer(Buffer buf) {
   if (!buf) return;
   std::lock_guard<std::mutex> lock(mu_);
   if (buffers_.size() < kMaxIdle) buffers_.push_back(std::move(buf));
 }
 
-std::shared_ptr<gzipCompressor> newSimpleGzipCompressor(int level) {
-  return std::make_shared<simpleGzipCompressor>(level);
+std::shared_ptr<GzipCompressor> NewSimpleGzipCompressor(int level) {
+  return std::make_shared<SimpleGzipCompressor>(level);
 }
-std::shared_ptr<gzipCompressor> newPooledGzipCompressor(int level) {
-  return std::make_shared<pooledGzipCompressor>(level);
+std::shared_ptr<GzipCompressor> NewPooledGzipCompressor(int level) {
+  return std::make_shared<PooledGzipCompressor>(level);
 }
 
 common::Result<std::string> GunzipForTest(std::string_view data) {

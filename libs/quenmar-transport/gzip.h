@@ -12,30 +12,30 @@ namespace quenmartransport {
 
 using Buffer = std::shared_ptr<std::string>;
 
-class gzipCompressor {
+class GzipCompressor {
  public:
-  virtual ~gzipCompressor() = default;
+  virtual ~GzipCompressor() = default;
   // Hands back a buffer that compress returned.
-  virtual void collectBuffer(Buffer buf) = 0;
+  virtual void CollectBuffer(Buffer buf) = 0;
   // The whole gzip stream of `body`.
   virtual common::Result<Buffer> compress(std::string_view body) = 0;
 };
 
 // Makes a new stream state and buffer per call.
-class simpleGzipCompressor : public gzipCompressor {
+class SimpleGzipCompressor : public GzipCompressor {
  public:
-  explicit simpleGzipCompressor(int level) : compressionLevel(level) {}
-  void collectBuffer(Buffer) override {}
+  explicit SimpleGzipCompressor(int level) : compressionLevel(level) {}
+  void CollectBuffer(Buffer) override {}
   common::Result<Buffer> compress(std::string_view body) override;
   const int compressionLevel;
 };
 
 // Reuses stream states and output buffers across requests.
-class pooledGzipCompressor : public gzipCompressor {
+class PooledGzipCompressor : public GzipCompressor {
  public:
-  explicit pooledGzipCompressor(int level) : compressionLevel(level) {}
-  ~pooledGzipCompressor() override;
-  void collectBuffer(Buffer buf) override;
+  explicit PooledGzipCompressor(int level) : compressionLevel(level) {}
+  ~PooledGzipCompressor() override;
+  void CollectBuffer(Buffer buf) override;
   common::Result<Buffer> compress(std::string_view body) override;
   const int compressionLevel;
 
@@ -46,8 +46,8 @@ class pooledGzipCompressor : public gzipCompressor {
   std::vector<Buffer> buffers_;
 };
 
-std::shared_ptr<gzipCompressor> newSimpleGzipCompressor(int level);
-std::shared_ptr<gzipCompressor> newPooledGzipCompressor(int level);
+std::shared_ptr<GzipCompressor> NewSimpleGzipCompressor(int level);
+std::shared_ptr<GzipCompressor> NewPooledGzipCompressor(int level);
 
 // Inflates a gzip stream (used by tests and tools).
 common::Result<std::string> GunzipForTest(std::string_view data);

@@ -36,7 +36,7 @@ common::Status DebuggingLogger::Logf(const char* format, ...) {
   return Log(text);
 }
 
-common::Status debuggingLogger::Log(std::string_view text) {
+common::Status StreamDebuggingLogger::Log(std::string_view text) {
   if (!Output) return common::Error("no output");
   if (std::fwrite(text.data(), 1, text.size(), Output) != text.size()) {
     return common::Error("write error");

@@ -34,9 +34,9 @@ class DebuggingLogger {
 };
 
 // Writes to a stdio stream (standard output for the process-wide logger).
-class debuggingLogger : public DebuggingLogger {
+class StreamDebuggingLogger : public DebuggingLogger {
  public:
-  explicit debuggingLogger(FILE* output) : Output(output) {}
+  explicit StreamDebuggingLogger(FILE* output) : Output(output) {}
   common::Status Log(std::string_view text) override;
   FILE* Output;
 };

@@ -97,7 +97,7 @@ common::Result<std::shared_ptr<Client>> New(Config cfg) {
     client->pool_ = NewConnectionPool(conns, cfg.Selector, client->timers_);
   }
   // 9: the process-wide debugging logger; nothing clears it.
-  if (cfg.EnableDebugLogger) SetDebugLogger(std::make_shared<debuggingLogger>(stdout));
+  if (cfg.EnableDebugLogger) SetDebugLogger(std::make_shared<StreamDebuggingLogger>(stdout));
   // 10: metrics.
   if (cfg.EnableMetrics) client->metrics_ = std::make_unique<Client::MetricsState>();
   // 11: discovery schedule.
@@ -105,12 +105,12 @@ common::Result<std::shared_ptr<Client>> New(Config cfg) {
     std::weak_ptr<Client> weak = client;
     auto interval = cfg.DiscoverNodesInterval;
     client->timers_->AfterFunc(interval, [weak, interval] {
-      if (auto c = weak.lock()) c->scheduleDiscoverNodes(interval);
+      if (auto c = weak.lock()) c->ScheduleDiscoverNodes(interval);
     });
   }
   // 13: compressor.
-  client->gzipCompressor_ = cfg.PoolCompressor ? newPooledGzipCompressor(cfg.CompressRequestBodyLevel)
-                                               : newSimpleGzipCompressor(cfg.CompressRequestBodyLevel);
+  client->gzipCompressor_ = cfg.PoolCompressor ? NewPooledGzipCompressor(cfg.CompressRequestBodyLevel)
+                                               : NewSimpleGzipCompressor(cfg.CompressRequestBodyLevel);
   return client;
 }
 
@@ -121,7 +121,7 @@ std::shared_ptr<ConnectionPool> Client::pool() {
 
 // ---- decoration ----
 
-Request& Client::setReqURL(const URL& u, Request& req) const {
+Request& Client::SetReqURL(const URL& u, Request& req) const {
   req.url.scheme = u.scheme;
   req.url.host = u.host;
   if (!u.path.empty()) {
@@ -131,7 +131,7 @@ Request& Client::setReqURL(const URL& u, Request& req) const {
   return req;
 }
 
-Request& Client::setReqAuth(const URL& u, Request& req) const {
+Request& Client::SetReqAuth(const URL& u, Request& req) const {
   if (req.header.FindRaw("Authorization")) return req;
   if (u.has_user) {
     SetBasicAuth(req, u.username, u.password);
@@ -145,7 +145,7 @@ Request& Client::setReqAuth(const URL& u, Request& req) const {
   return req;
 }
 
-Request& Client::setReqUserAgent(Request& req) const {
+Request& Client::SetReqUserAgent(Request& req) const {
   if (!header_.empty()) {
     std::string ua = header_.Get("User-Agent");
     if (!ua.empty()) {
@@ -157,7 +157,7 @@ Request& Client::setReqUserAgent(Request& req) const {
   return req;
 }
 
-Request& Client::setReqGlobalHeader(Request& req) const {
+Request& Client::SetReqGlobalHeader(Request& req) const {
   for (const auto& [key, values] : header_.Entries()) {
     if (!req.header.Get(key).empty()) continue;
     for (const auto& v : values) req.header.Add(key, v);
@@ -165,8 +165,8 @@ Request& Client::setReqGlobalHeader(Request& req) const {
   return req;
 }
 
-void Client::logRoundTrip(const Request& req, const Response* resp, const common::Error* err,
-                          std::chrono::system_clock::time_point start, std::chrono::nanoseconds dur) const {
+void Client::LogRoundTripOf(const Request& req, const Response* resp, const common::Error* err,
+                            std::chrono::system_clock::time_point start, std::chrono::nanoseconds dur) const {
   Response copy = resp ? *resp : Response{};
   (void)logger_->LogRoundTrip(req, copy, err, start, dur);
 }
@@ -178,8 +178,8 @@ common::Result<Response> Client::Perform(Request& req) {
     std::unique_lock<std::shared_mutex> lock(metrics_->mu);
     ++metrics_->requests;
   }
-  setReqUserAgent(req);
-  setReqGlobalHeader(req);
+  SetReqUserAgent(req);
+  SetReqGlobalHeader(req);
 
   // Bodies are held in memory, so every attempt sends the same bytes. A compressed body replaces the
   // caller's for the attempts; the caller gets its own bytes back on return.
@@ -197,12 +197,12 @@ common::Result<Response> Client::Perform(Request& req) {
     Request& req;
     Buffer& compressed;
     std::optional<std::string>& original;
-    std::shared_ptr<gzipCompressor>& comp;
+    std::shared_ptr<GzipCompressor>& comp;
     ~Restore() {
       if (!compressed) return;
       req.body->swap(*compressed);
       if (original) *req.body = std::move(*original);
-      comp->collectBuffer(std::move(compressed));
+      comp->CollectBuffer(std::move(compressed));
     }
   } restore{req, compressed, original, gzipCompressor_};
 
@@ -217,20 +217,19 @@ common::Result<Response> Client::Perform(Request& req) {
       std::lock_guard<std::mutex> lock(mu_);
       auto next = pool_->Next();
       if (!next.ok()) {
-        if (logger_) logRoundTrip(req, nullptr, &next.error(), {}, std::chrono::nanoseconds(0));
+        if (logger_) LogRoundTripOf(req, nullptr, &next.error(), {}, std::chrono::nanoseconds(0));
         return common::Error("cannot get connection: " + next.error().message(), next.error());
       }
       conn = next.value();
     }
-    setReqURL(conn->URL, req);
-    setReqAuth(conn->URL, req);
+    SetReqURL(conn->URL, req);
+    SetReqAuth(conn->URL, req);
 
     auto start = std::chrono::system_clock::now();
     auto result = transport_->RoundTrip(req);
     auto dur = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now() - start);
     if (logger_) {
-      logRoundTrip(req, result.ok() ? &result.value() : nullptr, result.ok() ? nullptr : &result.error(), start,
-                   dur);
+      LogRoundTripOf(req, result.ok() ? &result.value() : nullptr, result.ok() ? nullptr : &result.error(), start, dur);
     }
 
     bool retry = false;
@@ -302,7 +301,7 @@ common::Result<Metrics> Client::Metrics() {
   m.Requests = metrics_->requests;
   m.Failures = metrics_->failures;
   m.Responses = metrics_->responses;
-  if (auto* lister = dynamic_cast<connectionable*>(pool.get())) {
+  if (auto* lister = dynamic_cast<Connectionable*>(pool.get())) {
     for (const auto& c : lister->connections()) {
       c->Lock();
       ConnectionMetric cm;
@@ -392,7 +391,7 @@ nlohmann::json Metrics::ToJSON() const {
 
 // ---- discovery ----
 
-common::Result<std::vector<nodeInfo>> Client::getNodesInfo() {
+common::Result<std::vector<NodeInfo>> Client::GetNodesInfo() {
   if (urls_.empty()) return common::Error("no configured address to take the scheme from");
   const std::string scheme = urls_.front().scheme;
   Request req;
@@ -405,10 +404,10 @@ common::Result<std::vector<nodeInfo>> Client::getNodesInfo() {
     if (!next.ok()) return next.error();
     conn = next.value();
   }
-  setReqURL(conn->URL, req);
-  setReqAuth(conn->URL, req);
-  setReqUserAgent(req);
-  setReqGlobalHeader(req);
+  SetReqURL(conn->URL, req);
+  SetReqAuth(conn->URL, req);
+  SetReqUserAgent(req);
+  SetReqGlobalHeader(req);
   auto res = transport_->RoundTrip(req);
   if (!res.ok()) return res.error();
   const Response& resp = res.value();
@@ -421,10 +420,10 @@ common::Result<std::vector<nodeInfo>> Client::getNodesInfo() {
   if (nodes == doc.end() || !nodes->is_object()) {
     return common::Error("cannot decode \"nodes\" of the nodes info: not an object");
   }
-  std::vector<nodeInfo> out;
+  std::vector<NodeInfo> out;
   for (auto it = nodes->begin(); it != nodes->end(); ++it) {
     if (!it->is_object()) return common::Error("cannot decode node \"" + it.key() + "\": not an object");
-    nodeInfo n;
+    NodeInfo n;
     n.ID = it.key();
     const auto& v = it.value();
     try {
@@ -439,13 +438,13 @@ common::Result<std::vector<nodeInfo>> Client::getNodesInfo() {
     } catch (const std::exception& e) {
       return common::Error("cannot decode node \"" + it.key() + "\": " + e.what());
     }
-    n.URL = getNodeURL(n, scheme);
+    n.URL = GetNodeURL(n, scheme);
     out.push_back(std::move(n));
   }
   return out;
 }
 
-URL Client::getNodeURL(const nodeInfo& node, const std::string& scheme) const {
+URL Client::GetNodeURL(const NodeInfo& node, const std::string& scheme) const {
   const std::string& p = node.HTTP.PublishAddress;
   std::string host, port;
   size_t slash = p.find('/');
@@ -469,7 +468,7 @@ URL Client::getNodeURL(const nodeInfo& node, const std::string& scheme) const {
 }
 
 common::Status Client::DiscoverNodes() {
-  auto nodes = getNodesInfo();
+  auto nodes = GetNodesInfo();
   if (!nodes.ok()) {
     DebugLogf("Error getting nodes info: %s\n", nodes.error().message().c_str());
     return common::Error("discovery: get nodes: " + nodes.error().message(), nodes.error());
@@ -508,12 +507,12 @@ common::Status Client::DiscoverNodes() {
   return common::Status::Ok();
 }
 
-void Client::scheduleDiscoverNodes(std::chrono::nanoseconds interval) {
+void Client::ScheduleDiscoverNodes(std::chrono::nanoseconds interval) {
   std::thread([self = shared_from_this()] { (void)self->DiscoverNodes(); }).detach();
   std::lock_guard<std::mutex> lock(mu_);
   std::weak_ptr<Client> weak = weak_from_this();
   timers_->AfterFunc(interval, [weak, interval] {
-    if (auto c = weak.lock()) c->scheduleDiscoverNodes(interval);
+    if (auto c = weak.lock()) c->ScheduleDiscoverNodes(interval);
   });
 }
 

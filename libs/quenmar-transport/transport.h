@@ -93,7 +93,7 @@ class Discoverable {
   virtual common::Status DiscoverNodes() = 0;
 };
 
-struct nodeInfo {
+struct NodeInfo {
   std::string ID;
   std::string Name;
   struct URL URL;
@@ -121,26 +121,26 @@ class Client : public Interface,
   common::Status DiscoverNodes() override;
 
   // Request decoration (also used by discovery).
-  Request& setReqURL(const URL& u, Request& req) const;
-  Request& setReqAuth(const URL& u, Request& req) const;
-  Request& setReqUserAgent(Request& req) const;
-  Request& setReqGlobalHeader(Request& req) const;
+  Request& SetReqURL(const URL& u, Request& req) const;
+  Request& SetReqAuth(const URL& u, Request& req) const;
+  Request& SetReqUserAgent(Request& req) const;
+  Request& SetReqGlobalHeader(Request& req) const;
 
-  common::Result<std::vector<nodeInfo>> getNodesInfo();
-  URL getNodeURL(const nodeInfo& node, const std::string& scheme) const;
+  common::Result<std::vector<NodeInfo>> GetNodesInfo();
+  URL GetNodeURL(const NodeInfo& node, const std::string& scheme) const;
 
   // Accessors for inspection.
   std::shared_ptr<ConnectionPool> pool();
   std::shared_ptr<RoundTripper> transport() const { return transport_; }
-  int maxRetries() const { return maxRetries_; }
-  int compressRequestBodyLevel() const { return compressRequestBodyLevel_; }
-  const std::vector<int>& retryOnStatus() const { return retryOnStatus_; }
+  int MaxRetries() const { return maxRetries_; }
+  int CompressRequestBodyLevel() const { return compressRequestBodyLevel_; }
+  const std::vector<int>& RetryOnStatus() const { return retryOnStatus_; }
 
  private:
   friend common::Result<std::shared_ptr<Client>> New(Config cfg);
-  void scheduleDiscoverNodes(std::chrono::nanoseconds interval);
-  void logRoundTrip(const Request& req, const Response* resp, const common::Error* err,
-                    std::chrono::system_clock::time_point start, std::chrono::nanoseconds dur) const;
+  void ScheduleDiscoverNodes(std::chrono::nanoseconds interval);
+  void LogRoundTripOf(const Request& req, const Response* resp, const common::Error* err,
+                      std::chrono::system_clock::time_point start, std::chrono::nanoseconds dur) const;
 
   struct MetricsState {
     std::shared_mutex mu;
@@ -162,7 +162,7 @@ class Client : public Interface,
   [[maybe_unused]] std::chrono::nanoseconds discoverNodesInterval_{0};  // the timer set up in New uses the config's copy
   bool compressRequestBody_ = false;
   int compressRequestBodyLevel_ = 0;
-  std::shared_ptr<gzipCompressor> gzipCompressor_;
+  std::shared_ptr<GzipCompressor> gzipCompressor_;
   std::shared_ptr<Instrumentation> instrumentation_;
   std::unique_ptr<MetricsState> metrics_;
   std::shared_ptr<RoundTripper> transport_;

@@ -146,7 +146,7 @@ std::optional<Failure> ClientCertFromData(const std::string& cert, const std::st
 void DebugSwitch(FerriskConfig* f) {
   if (utils::DebugDumpsEnabled()) {
     f->config.EnableDebugLogger = true;
-    f->config.Logger = std::make_shared<utils::debugLogger>("ferrisk");
+    f->config.Logger = std::make_shared<utils::DebugLogger>("ferrisk");
   }
 }
 
@@ -446,7 +446,7 @@ std::pair<Client, fwdiag::Diagnostics> NewFromFramework(const common::Context& c
   return {std::move(out), {}};
 }
 
-std::pair<Client, sdk::diag::Diagnostics> newFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
+std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
                                                      const std::string& key) {
   BaseConfig base = newBaseConfigFromSDK(d, version, key);
   Client out;
@@ -474,7 +474,7 @@ std::pair<std::optional<Client>, sdk::diag::Diagnostics> NewFromSDKResource(cons
                                                                             const std::string& version) {
   auto [v, ok] = d.GetOk("ferrisk_connection");
   if (!ok) return {std::nullopt, {}};
-  auto [c, diags] = newFromSDK(d, version, "ferrisk_connection");
+  auto [c, diags] = NewFromSDK(d, version, "ferrisk_connection");
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(c), diags};
 }

@@ -103,7 +103,7 @@ std::pair<Client, framework::diag::Diagnostics> NewFromFramework(const common::C
                                                                  const std::string& version);
 
 // Older style; `key` names the search-engine block ("ferrisk" for the provider).
-std::pair<Client, sdk::diag::Diagnostics> newFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
+std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
                                                      const std::string& key);
 
 // A resource's own `ferrisk_connection`: none (and no diagnostics) when the resource has no

@@ -154,11 +154,11 @@ Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, co
 
 namespace ferrisk {
 
-const clients::Version& minSupportedTransformVersion() {
+const clients::Version& MinSupportedTransformVersion() {
   static const clients::Version v = *clients::Version::Parse("7.2.0");
   return v;
 }
-const clients::Version& minSupportedTimeoutVersion() {
+const clients::Version& MinSupportedTimeoutVersion() {
   static const clients::Version v = *clients::Version::Parse("7.17.0");
   return v;
 }

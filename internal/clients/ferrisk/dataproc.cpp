@@ -250,12 +250,13 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
   if (!c.ok()) return {std::nullopt, utils::Errorf(c.error().message())};
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError() || !version) return {std::nullopt, vd};
-  if (*version < minSupportedTransformVersion()) {
+  if (*version < MinSupportedTransformVersion()) {
     vd.AddError("Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"" +
-                                                minSupportedTransformVersion().String() + "\"");
+                                                MinSupportedTransformVersion().String() + "\"");
     return {std::nullopt, vd};
   }
-  TransformWrite w{std::move(*body), *c, *version >= minSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
+  TransformWrite w{std::move(*body), *c,
+                   *version >= MinSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
   return {std::move(w), {}};
 }
 

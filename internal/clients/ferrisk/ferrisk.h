@@ -34,8 +34,8 @@ using Found = std::pair<std::optional<T>, Diagnostics>;
 
 // Below this server version transforms are refused; from the second on, the transform calls send
 // their timeout.
-const clients::Version& minSupportedTransformVersion();
-const clients::Version& minSupportedTimeoutVersion();
+const clients::Version& MinSupportedTransformVersion();
+const clients::Version& MinSupportedTimeoutVersion();
 
 // ---- cluster level -----------------------------------------------------------------------------
 
@@ -194,8 +194,8 @@ struct UpdateTransformParams {
   bool ApplyEnabled = false;  // start or stop after the update at all
 };
 
-// Put and update refuse servers below minSupportedTransformVersion, send the timeout only from
-// minSupportedTimeoutVersion on, and then start (or, on update, stop) the transform as asked.
+// Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from
+// MinSupportedTimeoutVersion on, and then start (or, on update, stop) the transform as asked.
 Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                         const PutTransformParams& params);
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,

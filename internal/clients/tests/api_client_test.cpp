@@ -228,7 +228,7 @@ TEST_F(HolderTest, ServerVersionFromPravineStatus) {
   cfg.Pravine.Address = fake.Url();
   cfg.Pravine.Username = "elastic";
   cfg.Pravine.Password = "changeme";
-  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_TRUE(holder.ok()) << holder.error().message();
   auto ctx = common::Context::Background();
   auto [v, d] = (*holder)->ServerVersion(ctx);
@@ -348,7 +348,7 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
     cfg.Pravine.ApiKey = c.api_key;
     cfg.Pravine.Username = c.user;
     cfg.Pravine.Password = c.password;
-    auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+    auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
     ASSERT_TRUE(holder.ok()) << holder.error().message();
     auto& h = **holder;
     auto bg = common::Context::Background();
@@ -384,7 +384,7 @@ TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
   cfg.Pravine.Address = rec.URL();
   for (const char* level : {"debug", "TRACE", "bogus"}) {
     setenv("TF_LOG", level, 1);
-    auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+    auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
     ASSERT_TRUE(holder.ok());
     EXPECT_TRUE((*(*holder)->GetAlertingClient())->GetConfig().Debug) << level;
     EXPECT_TRUE((*(*holder)->GetSloClient())->GetConfig().Debug) << level;
@@ -392,14 +392,14 @@ TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
     EXPECT_EQ((*clients::NewPravineHTTPClient(cfg.Pravine))->TypeName(), "*utils.debugRoundTripper") << level;
   }
   setenv("TF_LOG", "INFO", 1);
-  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   EXPECT_FALSE((*(*holder)->GetAlertingClient())->GetConfig().Debug);
   EXPECT_EQ((*clients::NewPravineHTTPClient(cfg.Pravine))->TypeName(), "*quenmartransport.HTTPTransport");
   unsetenv("TF_LOG");
 
   config::Client bad = cfg;
   bad.Pravine.CAs = {"/nonexistent/ca.pem"};
-  auto failed = clients::newApiClientFromConfig(bad, "0.11.14");
+  auto failed = clients::NewApiClientFromConfig(bad, "0.11.14");
   ASSERT_FALSE(failed.ok());
   EXPECT_NE(failed.error().message().find("/nonexistent/ca.pem"), std::string::npos);
 }

@@ -198,7 +198,7 @@ Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& 
     return gd;
   }
   const sch::SchemaMap& block = ResourceBlock(repo->Type);
-  auto parsed = flattenRepoSettings(*repo, block);
+  auto parsed = FlattenRepoSettings(*repo, block);
   if (!parsed.ok()) {
     gd.Append(ParseFailed(parsed.error()));
     return gd;
@@ -283,7 +283,7 @@ Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData
     gd.Append(UnsupportedType());
     return gd;
   }
-  auto parsed = flattenRepoSettings(*repo, DataSourceBlock(repo->Type));
+  auto parsed = FlattenRepoSettings(*repo, DataSourceBlock(repo->Type));
   if (!parsed.ok()) {
     gd.Append(ParseFailed(parsed.error()));
     return gd;
@@ -300,7 +300,7 @@ const std::vector<std::string>& SnapshotRepositoryTypes() {
   return types;
 }
 
-common::Result<sch::List> flattenRepoSettings(const models::SnapshotRepository& repo, const sch::SchemaMap& block) {
+common::Result<sch::List> FlattenRepoSettings(const models::SnapshotRepository& repo, const sch::SchemaMap& block) {
   sch::Map out;
   if (repo.Settings.is_object()) {
     for (const auto& item : repo.Settings.items()) {

@@ -22,7 +22,7 @@ const std::vector<std::string>& SnapshotRepositoryTypes();
 
 // The server's settings (every value text) converted by the types of the block's attributes: one
 // map in a list. Unknown keys and blank values are skipped.
-common::Result<sdk::schema::List> flattenRepoSettings(const models::SnapshotRepository& repo,
+common::Result<sdk::schema::List> FlattenRepoSettings(const models::SnapshotRepository& repo,
                                                       const sdk::schema::SchemaMap& block);
 
 }  // namespace cluster

@@ -27,7 +27,7 @@ struct ExpandedTemplate {
   models::Template tmpl;
   bool hasObject = false;
 };
-std::pair<ExpandedTemplate, utils::Diagnostics> expandTemplate(const sdk::schema::Dyn& value);
+std::pair<ExpandedTemplate, utils::Diagnostics> ExpandTemplate(const sdk::schema::Dyn& value);
 std::pair<std::map<std::string, models::IndexAlias>, utils::Diagnostics> ExpandIndexAliases(
     const sdk::schema::Dyn& aliases);
 std::pair<models::IndexAlias, utils::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias);
@@ -35,8 +35,8 @@ std::optional<models::LifecycleSettings> ExpandLifecycle(const sdk::schema::Dyn&
 
 // `prior` is the block's current value (plan or state): values that mean what the stored ones mean
 // keep their configured text, so a read after apply or refresh shows no difference.
-std::pair<sdk::schema::List, utils::Diagnostics> flattenTemplateData(const models::Template& tmpl,
-                                                                         const sdk::schema::Dyn& prior = {});
+std::pair<sdk::schema::List, utils::Diagnostics> FlattenTemplateData(const models::Template& tmpl,
+                                                                     const sdk::schema::Dyn& prior = {});
 std::pair<sdk::schema::List, utils::Diagnostics> FlattenIndexAliases(
     const std::map<std::string, models::IndexAlias>& aliases, const sdk::schema::Dyn& prior = {});
 std::pair<sdk::schema::Map, utils::Diagnostics> FlattenIndexAlias(const std::string& name,

@@ -85,7 +85,7 @@ std::optional<models::LifecycleSettings> ExpandLifecycle(const sch::Dyn& lifecyc
   return out;
 }
 
-std::pair<ExpandedTemplate, Diagnostics> expandTemplate(const sch::Dyn& value) {
+std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
   ExpandedTemplate out;
   const sch::Map* item = FirstObject(value);
   if (!item) return {std::move(out), {}};
@@ -160,7 +160,7 @@ std::pair<sch::List, Diagnostics> FlattenIndexAliases(const std::map<std::string
   return {std::move(out), {}};
 }
 
-std::pair<sch::List, Diagnostics> flattenTemplateData(const models::Template& tmpl, const sch::Dyn& prior) {
+std::pair<sch::List, Diagnostics> FlattenTemplateData(const models::Template& tmpl, const sch::Dyn& prior) {
   const sch::Map* before = FirstObject(prior);
   sch::Map block;
   if (!tmpl.Mappings.is_null()) {

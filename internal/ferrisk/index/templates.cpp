@@ -58,7 +58,7 @@ Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
 // keep their configured text.
 Diagnostics SetTemplate(sch::ResourceData& d, const models::Template& tmpl) {
   sch::Dyn prior = d.Get("template");
-  auto [list, fd] = flattenTemplateData(tmpl, prior);
+  auto [list, fd] = FlattenTemplateData(tmpl, prior);
   if (fd.HasError()) return fd;
   const sch::List& before = prior.AsList();
   if (!before.empty() && before[0].kind() == sch::Dyn::Kind::Map && !list.empty()) {
@@ -113,7 +113,7 @@ Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   if (md.HasError()) return md;
   tpl.Meta = std::move(m);
   if (auto [t, ok] = d.GetOk("template"); ok) {
-    auto [expanded, td] = expandTemplate(t);
+    auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
@@ -199,7 +199,7 @@ Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   tpl.Meta = std::move(m);
   if (auto [p, ok] = d.GetOk("priority"); ok) tpl.Priority = p.AsInt();
   if (auto [t, ok] = d.GetOk("template"); ok) {
-    auto [expanded, td] = expandTemplate(t);
+    auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
@@ -272,18 +272,25 @@ sch::Resource TemplateBlock(bool index_template) {
     sch::SerializeResourceForHash(buf, norm, alias);
     return sch::HashCodeString(buf);
   };
-  sch::Resource block{.Schema = {
-      {"alias", sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "Alias to add.", .Elem = alias,
-                            .Set = hash}},
-      {"mappings", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
-                               .Description = "Mapping for fields in the index. Should be specified as a JSON object "
-                                              "of field mappings.",
-                               .ValidateFunc = val::All({val::StringIsJSON, stringIsJSONObject})}},
-      {"settings", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = SettingsSuppress,
-                               .Description = "Configuration options for the index. Should be specified as a JSON "
-                                              "object.",
-                               .ValidateFunc = val::All({val::StringIsJSON, stringIsJSONObject})}},
-  }};
+  sch::Resource block{
+      .Schema = {
+          {"alias",
+           sch::Schema{
+               .Type = sch::TypeSet, .Optional = true, .Description = "Alias to add.", .Elem = alias, .Set = hash}},
+          {"mappings",
+           sch::Schema{.Type = sch::TypeString,
+                       .Optional = true,
+                       .DiffSuppressFunc = JsonSuppress,
+                       .Description = "Mapping for fields in the index. Should be specified as a JSON object "
+                                      "of field mappings.",
+                       .ValidateFunc = val::All({val::StringIsJSON, ValidateStringIsJSONObject})}},
+          {"settings", sch::Schema{.Type = sch::TypeString,
+                                   .Optional = true,
+                                   .DiffSuppressFunc = SettingsSuppress,
+                                   .Description = "Configuration options for the index. Should be specified as a JSON "
+                                                  "object.",
+                                   .ValidateFunc = val::All({val::StringIsJSON, ValidateStringIsJSONObject})}},
+      }};
   if (index_template) {
     block.Schema["lifecycle"] = sch::Schema{
         .Type = sch::TypeSet, .Optional = true, .Description = "Lifecycle of data stream.",

@@ -14,8 +14,8 @@ std::string JSONObjectProblem(const std::string& text) {
   return "cannot decode a JSON " + kind + " into an object";
 }
 
-std::pair<sdk::schema::Warnings, sdk::schema::Errors> stringIsJSONObject(const sdk::schema::Dyn& value,
-                                                                        const std::string& key) {
+std::pair<sdk::schema::Warnings, sdk::schema::Errors> ValidateStringIsJSONObject(const sdk::schema::Dyn& value,
+                                                                                 const std::string& key) {
   if (value.kind() != sdk::schema::Dyn::Kind::String) return {{}, {"expected type of " + key + " to be string"}};
   std::string problem = JSONObjectProblem(value.AsString());
   if (problem.empty()) return {{}, {}};

@@ -14,8 +14,8 @@ namespace index_ {
 std::string JSONObjectProblem(const std::string& text);
 
 // Older style: errors for a non-string value and for text that is not a JSON object.
-std::pair<sdk::schema::Warnings, sdk::schema::Errors> stringIsJSONObject(const sdk::schema::Dyn& value,
-                                                                        const std::string& key);
+std::pair<sdk::schema::Warnings, sdk::schema::Errors> ValidateStringIsJSONObject(const sdk::schema::Dyn& value,
+                                                                                 const std::string& key);
 
 // Newer style.
 class StringIsJSONObject : public framework::validator::String {

@@ -80,7 +80,7 @@ sch::List FlattenFieldSecurity(const models::FieldSecurity& fs) {
 
 }  // namespace
 
-sch::List flattenIndicesData(const std::vector<models::IndexPerms>& indices) {
+sch::List FlattenIndicesData(const std::vector<models::IndexPerms>& indices) {
   sch::List out;
   for (const auto& i : indices) {
     sch::Map m{{"names", i.Names.value_or(std::vector<std::string>{})},
@@ -93,7 +93,7 @@ sch::List flattenIndicesData(const std::vector<models::IndexPerms>& indices) {
   return out;
 }
 
-sch::List flattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& indices) {
+sch::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& indices) {
   sch::List out;
   for (const auto& i : indices) {
     sch::Map m{{"names", i.Names.value_or(std::vector<std::string>{})},
@@ -144,9 +144,9 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
     if (!global.ok()) return utils::FromErr(global.error());
     if (auto e = set("global", *global)) return *e;
   }
-  if (auto e = set("indices", flattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;
+  if (auto e = set("indices", FlattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;
   if (auto e = set("remote_indices",
-                   flattenRemoteIndicesData(role->RemoteIndices.value_or(std::vector<models::RemoteIndexPerms>{})))) {
+                   FlattenRemoteIndicesData(role->RemoteIndices.value_or(std::vector<models::RemoteIndexPerms>{})))) {
     return *e;
   }
   if (!role->Metadata.is_null()) {

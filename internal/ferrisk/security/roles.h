@@ -13,8 +13,8 @@ namespace security {
 std::shared_ptr<sdk::schema::Resource> ResourceRole();
 std::shared_ptr<sdk::schema::Resource> DataSourceRole();
 // The state forms of a role's index entries.
-sdk::schema::List flattenIndicesData(const std::vector<models::IndexPerms>& indices);
-sdk::schema::List flattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& indices);
+sdk::schema::List FlattenIndicesData(const std::vector<models::IndexPerms>& indices);
+sdk::schema::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& indices);
 
 // `orvalis_ferrisk_security_role_mapping`: which users get which roles.
 std::shared_ptr<sdk::schema::Resource> ResourceRoleMapping();

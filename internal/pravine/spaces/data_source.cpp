@@ -8,7 +8,7 @@ namespace types = framework::types;
 
 namespace {
 
-sch::Schema getSchema() {
+sch::Schema GetSchema() {
   return sch::Schema{
       .Description = "Manages Pravine spaces",
       .Attributes = {
@@ -35,16 +35,17 @@ sch::Schema getSchema() {
 
 }  // namespace
 
-void dataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void DataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                           fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_spaces";
 }
 
-void dataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&, fw::datasource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+void DataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+                        fw::datasource::SchemaResponse* resp) {
+  resp->Schema = GetSchema();
 }
 
-void dataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void DataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                            fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
@@ -58,7 +59,7 @@ void dataSource::Configure(const common::Context&, const fw::datasource::Configu
   client_ = (*rest)->API->PravineSpaces;
 }
 
-void dataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
+void DataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (!client_) {
     diags.AddError("unable to get Pravine client", "pravine client not found");
@@ -92,6 +93,6 @@ void dataSource::Read(const common::Context&, const fw::datasource::ReadRequest&
                                                    {"spaces", tft::Value::List(elementType, std::move(elements))}});
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<dataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<DataSource>(); }
 
 }  // namespace spaces

@@ -9,7 +9,7 @@ namespace spaces {
 
 namespace fw = framework;
 
-class dataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
+class DataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const fw::datasource::MetadataRequest& req,
                 fw::datasource::MetadataResponse* resp) override;

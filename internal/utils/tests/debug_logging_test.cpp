@@ -90,7 +90,7 @@ TEST(DebugDump, SearchEngineTransportMasksEveryCredential) {
   cfg.Password = "s3cr3t-pass";
   cfg.DisableRetry = true;
   cfg.Header.Set("FK-Client-Authentication", "SharedSecret CLIENT-AUTH-SECRET");
-  cfg.Logger = std::make_shared<utils::debugLogger>("ferrisk");
+  cfg.Logger = std::make_shared<utils::DebugLogger>("ferrisk");
   auto client = qt::New(cfg);
   ASSERT_TRUE(client.ok()) << client.error().message();
 
@@ -149,7 +149,7 @@ TEST(DebugDump, TransportErrorLogsRequestButNoResponse) {
   qt::Config cfg;
   cfg.URLs.push_back(qt::URL::Parse("http://127.0.0.1:1").value());
   cfg.DisableRetry = true;
-  cfg.Logger = std::make_shared<utils::debugLogger>("ferrisk");
+  cfg.Logger = std::make_shared<utils::DebugLogger>("ferrisk");
   auto client = qt::New(cfg);
   ASSERT_TRUE(client.ok());
   qt::Request get;
@@ -230,7 +230,7 @@ TEST(DebugDump, CompressedRequestBodyShownInflatedAndMasked) {
   req.method = "PUT";
   req.url = qt::URL::Parse("http://127.0.0.1:9/_security/user/u").value();
   req.header.Set("Content-Encoding", "gzip");
-  auto gz = qt::newSimpleGzipCompressor(1)->compress(R"({"password":"GZ-SECRET","enabled":true})");
+  auto gz = qt::NewSimpleGzipCompressor(1)->compress(R"({"password":"GZ-SECRET","enabled":true})");
   ASSERT_TRUE(gz.ok());
   req.body = *gz.value();
   std::string dump = utils::PrettyPrintJSONLines(utils::DumpRequest(req));

@@ -21,7 +21,7 @@ fc::Config Addrs(std::vector<std::string> addrs, bool disable_meta = false) {
 }
 
 std::vector<std::string> UrlsOf(const fc::Config& cfg) {
-  auto t = fc::newTransport(cfg);
+  auto t = fc::NewTransport(cfg);
   EXPECT_TRUE(t.ok()) << t.error().message();
   std::vector<std::string> out;
   for (const auto& u : t.value()->URLs()) out.push_back(u.String());
@@ -51,29 +51,29 @@ TEST(ClientRoot, AddressSelection) {
   EXPECT_EQ(UrlsOf({}), (std::vector<std::string>{"http://localhost:9200"}));
 
   setenv("FERRISK_URL", " http://a:9200/ ,\thttps://b:9201//", 1);
-  auto t = fc::newTransport({}).value();
-  EXPECT_NE(dynamic_cast<qt::statusConnectionPool*>(t->pool().get()), nullptr);
+  auto t = fc::NewTransport({}).value();
+  EXPECT_NE(dynamic_cast<qt::StatusConnectionPool*>(t->pool().get()), nullptr);
   EXPECT_EQ(UrlsOf({}), (std::vector<std::string>{"http://a:9200", "https://b:9201"}));
 
   fc::Config listed;
   listed.Addresses = {"http://x:1/", "http://y:2/base/"};
   EXPECT_EQ(UrlsOf(listed), (std::vector<std::string>{"http://x:1", "http://y:2/base"})) << "the list beats the environment";
-  EXPECT_NE(dynamic_cast<qt::singleConnectionPool*>(fc::newTransport(Addrs({"http://x:1"})).value()->pool().get()),
+  EXPECT_NE(dynamic_cast<qt::SingleConnectionPool*>(fc::NewTransport(Addrs({"http://x:1"})).value()->pool().get()),
             nullptr);
 
   fc::Config both;
   both.Addresses = {"http://x:1"};
   both.CloudID = "a:b";
-  EXPECT_EQ(fc::newTransport(both).error().message(), "cannot create client: both Addresses and CloudID are set");
+  EXPECT_EQ(fc::NewTransport(both).error().message(), "cannot create client: both Addresses and CloudID are set");
 
   fc::Config bad;
   bad.Addresses = {"http://ok:1", "http://[::1:9200"};
-  EXPECT_EQ(fc::newTransport(bad).error().message(),
+  EXPECT_EQ(fc::NewTransport(bad).error().message(),
             "cannot create client: cannot parse url: parse \"http://[::1:9200\": missing ']' in host");
 
   fc::Config bad_ca;
   bad_ca.CACert = "nothing";
-  EXPECT_EQ(fc::newTransport(bad_ca).error().message(), "error creating transport: unable to add CA certificate");
+  EXPECT_EQ(fc::NewTransport(bad_ca).error().message(), "error creating transport: unable to add CA certificate");
 }
 
 TEST(ClientRoot, CloudIdDecoding) {
@@ -94,16 +94,16 @@ TEST(ClientRoot, CloudIdDecoding) {
     }
     return out;
   };
-  EXPECT_EQ(fc::addrFromCloudID("name:" + encode("host.example$deploy$pravine")).value(),
+  EXPECT_EQ(fc::AddrFromCloudID("name:" + encode("host.example$deploy$pravine")).value(),
             "https://deploy.host.example");
-  EXPECT_EQ(fc::addrFromCloudID("name:" + encode("h$d")).value(), "https://d.h");
-  EXPECT_EQ(fc::addrFromCloudID("a:b:c").error().message(), "unexpected format: \"a:b:c\"");
-  EXPECT_EQ(fc::addrFromCloudID("nocolon").error().message(), "unexpected format: \"nocolon\"");
-  EXPECT_EQ(fc::addrFromCloudID("n:" + encode("nodollar")).error().message(), "invalid encoded value: [nodollar]");
-  EXPECT_EQ(fc::addrFromCloudID("n:ab*d").error().message(), "illegal base64 data at input byte 2");
+  EXPECT_EQ(fc::AddrFromCloudID("name:" + encode("h$d")).value(), "https://d.h");
+  EXPECT_EQ(fc::AddrFromCloudID("a:b:c").error().message(), "unexpected format: \"a:b:c\"");
+  EXPECT_EQ(fc::AddrFromCloudID("nocolon").error().message(), "unexpected format: \"nocolon\"");
+  EXPECT_EQ(fc::AddrFromCloudID("n:" + encode("nodollar")).error().message(), "invalid encoded value: [nodollar]");
+  EXPECT_EQ(fc::AddrFromCloudID("n:ab*d").error().message(), "illegal base64 data at input byte 2");
   fc::Config cfg;
   cfg.CloudID = "n:!!!";
-  EXPECT_EQ(fc::newTransport(cfg).error().message(),
+  EXPECT_EQ(fc::NewTransport(cfg).error().message(),
             "cannot create client: cannot parse CloudID: illegal base64 data at input byte 0");
   cfg.CloudID = "n:" + encode("host$dep");
   EXPECT_EQ(UrlsOf(cfg), (std::vector<std::string>{"https://dep.host"}));
@@ -112,12 +112,13 @@ TEST(ClientRoot, CloudIdDecoding) {
 TEST(ClientRoot, VersionsUserAgentAndMetaHeader) {
   const std::pair<const char*, const char*> cases[] = {
       {"8.17.1", "8.17.1"}, {"8.0.0-SNAPSHOT", "8.0.0p"}, {"1.22rc1", "1.22p"}, {"devel +abc 1.2", "0.0p"}, {"abc", "0.0p"}};
-  for (auto [in, want] : cases) EXPECT_EQ(fc::buildStrippedVersion(in), want) << in;
+  for (auto [in, want] : cases) EXPECT_EQ(fc::BuildStrippedVersion(in), want) << in;
   EXPECT_TRUE(std::regex_match(fc::DefaultUserAgent(), std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))
       << fc::DefaultUserAgent();
-  auto t = fc::newTransport({}).value();
-  EXPECT_TRUE(std::regex_match(fc::initMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
-      << fc::initMetaHeader(*t);
+  auto t = fc::NewTransport({}).value();
+  EXPECT_TRUE(
+      std::regex_match(fc::InitMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
+      << fc::InitMetaHeader(*t);
   const std::pair<const char*, std::optional<bool>> bools[] = {{"1", true}, {"True", true}, {"F", false}, {"yes", {}}, {"", {}}};
   for (auto [in, want] : bools) EXPECT_EQ(common::ParseBool(in), want) << in;
 }
@@ -159,13 +160,13 @@ TEST(ClientRoot, ClientMetaAndCompatibilityHeaders) {
   auto client = fc::NewBaseClient(Addrs({e.Base()})).value();
   auto r = Req("GET");
   ASSERT_TRUE(client->Perform(r).ok());
-  EXPECT_EQ(e.last.get_header_value("X-Quenmar-Client-Meta"), client->metaHeader());
+  EXPECT_EQ(e.last.get_header_value("X-Quenmar-Client-Meta"), client->MetaHeader());
   EXPECT_FALSE(e.last.has_header("Accept"));
   r = Req("GET");
   r.header.Set("x-quenmar-client-meta", "h=1");
   ASSERT_TRUE(client->Perform(r).ok());
   EXPECT_EQ(e.last.get_header_value_count("X-Quenmar-Client-Meta"), 1u);
-  EXPECT_EQ(e.last.get_header_value("X-Quenmar-Client-Meta"), client->metaHeader() + ",h=1");
+  EXPECT_EQ(e.last.get_header_value("X-Quenmar-Client-Meta"), client->MetaHeader() + ",h=1");
 
   auto quiet = fc::NewBaseClient(Addrs({e.Base()}, true)).value();
   r = Req("GET");
@@ -174,10 +175,10 @@ TEST(ClientRoot, ClientMetaAndCompatibilityHeaders) {
   EXPECT_FALSE(e.last.has_header("X-Quenmar-Client-Meta"));
 
   setenv("QUENMAR_CLIENT_APIVERSIONING", "yes", 1);
-  EXPECT_FALSE(fc::NewBaseClient(Addrs({e.Base()})).value()->compatibilityHeader());
+  EXPECT_FALSE(fc::NewBaseClient(Addrs({e.Base()})).value()->CompatibilityHeader());
   setenv("QUENMAR_CLIENT_APIVERSIONING", "true", 1);
   auto compat = fc::NewBaseClient(Addrs({e.Base()})).value();
-  EXPECT_TRUE(compat->compatibilityHeader());
+  EXPECT_TRUE(compat->CompatibilityHeader());
   r = Req("GET");
   ASSERT_TRUE(compat->Perform(r).ok());
   EXPECT_EQ(e.last.get_header_value("Accept"), fc::kCompatibilityMediaType);
@@ -237,7 +238,7 @@ TEST(ClientRoot, ProductCheck) {
   std::vector<std::thread> threads;
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([&] {
-      auto st = fresh->doProductCheck([&] {
+      auto st = fresh->DoProductCheck([&] {
         ++runs;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return common::Status::Ok();

@@ -290,11 +290,11 @@ TEST(Perform, GzipBodiesDecodeOnTheServer) {
 }
 
 TEST(Gzip, EmptyBodyIsAValidStream) {
-  for (auto comp : {qt::newSimpleGzipCompressor(-1), qt::newPooledGzipCompressor(1)}) {
+  for (auto comp : {qt::NewSimpleGzipCompressor(-1), qt::NewPooledGzipCompressor(1)}) {
     auto buf = comp->compress("").value();
     EXPECT_GE(buf->size(), 18u);
     EXPECT_EQ(qt::GunzipForTest(*buf).value(), "");
-    comp->collectBuffer(buf);
+    comp->CollectBuffer(buf);
   }
 }
 
@@ -559,9 +559,9 @@ TEST(Discovery, NodeAddresses) {
       {"[::1]:9200", "https://[::1]:9200"},
   };
   for (auto [addr, want] : cases) {
-    qt::nodeInfo n;
+    qt::NodeInfo n;
     n.HTTP.PublishAddress = addr;
-    EXPECT_EQ(client->getNodeURL(n, "https").String(), want) << addr;
+    EXPECT_EQ(client->GetNodeURL(n, "https").String(), want) << addr;
   }
 }
 
@@ -665,7 +665,7 @@ TEST(Perform, ResponseBodiesAreLimited) {
   const size_t limit = size_t{1} << 20;
   const std::string fits(limit, 'a');
   const std::string zeros(8 * limit, '\0');
-  auto packed = qt::newSimpleGzipCompressor(9)->compress(zeros).value();
+  auto packed = qt::NewSimpleGzipCompressor(9)->compress(zeros).value();
   const std::string bomb(packed->data(), packed->size());
   ASSERT_LT(bomb.size(), size_t{64} << 10);
 

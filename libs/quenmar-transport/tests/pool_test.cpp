@@ -33,15 +33,15 @@ struct PoolFixture : ::testing::Test {
     a = Conn("http://a:9200");
     b = Conn("http://b:9200");
     c = Conn("http://c:9200");
-    pool = std::make_shared<qt::statusConnectionPool>(std::vector<qt::ConnectionPtr>{a, b, c},
-                                                      std::make_shared<qt::roundRobinSelector>(), timers);
+    pool = std::make_shared<qt::StatusConnectionPool>(std::vector<qt::ConnectionPtr>{a, b, c},
+                                                      std::make_shared<qt::RoundRobinSelector>(), timers);
   }
   void TearDown() override { qt::SetDebugLogger(nullptr); }
 
   std::shared_ptr<CaptureLogger> logger;
   std::shared_ptr<testsupport::FakeTimers> timers;
   qt::ConnectionPtr a, b, c;
-  std::shared_ptr<qt::statusConnectionPool> pool;
+  std::shared_ptr<qt::StatusConnectionPool> pool;
 };
 
 TEST_F(PoolFixture, RoundRobinSkipsDeadAndResurrectsByTimer) {
@@ -112,7 +112,7 @@ TEST_F(PoolFixture, AllDeadHandsOutFewestFailuresAsLastResort) {
   EXPECT_EQ(timers->Delays().back(), std::chrono::seconds(120));
 
   // Empty pool.
-  qt::statusConnectionPool empty({}, std::make_shared<qt::roundRobinSelector>(), timers);
+  qt::StatusConnectionPool empty({}, std::make_shared<qt::RoundRobinSelector>(), timers);
   EXPECT_EQ(empty.Next().error().message(), "no connection available");
 }
 
@@ -178,13 +178,13 @@ TEST(ResurrectTimeout, DoublesUpToThirtyTwoMinutes) {
 TEST(SinglePool, AlwaysHandsOutItsConnection) {
   auto only = Conn("http://only:9200");
   auto pool = qt::NewConnectionPool({only}, nullptr);
-  ASSERT_NE(dynamic_cast<qt::singleConnectionPool*>(pool.get()), nullptr);
+  ASSERT_NE(dynamic_cast<qt::SingleConnectionPool*>(pool.get()), nullptr);
   for (int i = 0; i < 5; ++i) {
     ASSERT_TRUE(pool->OnFailure(only).ok());
     EXPECT_EQ(pool->Next().value(), only);
   }
   EXPECT_FALSE(only->IsDead);
-  EXPECT_NE(dynamic_cast<qt::statusConnectionPool*>(qt::NewConnectionPool({}, nullptr).get()), nullptr);
+  EXPECT_NE(dynamic_cast<qt::StatusConnectionPool*>(qt::NewConnectionPool({}, nullptr).get()), nullptr);
 }
 
 TEST(ConnectionText, MasksUserInfo) {
@@ -208,10 +208,10 @@ TEST(Timers, ResurrectionTimerDoesNotOutliveUsefulness) {
   // A pool destroyed by its owner stays alive for its armed timer only.
   auto timers = std::make_shared<testsupport::FakeTimers>();
   auto c1 = Conn("http://a:1");
-  std::weak_ptr<qt::statusConnectionPool> weak;
+  std::weak_ptr<qt::StatusConnectionPool> weak;
   {
-    auto pool = std::make_shared<qt::statusConnectionPool>(std::vector<qt::ConnectionPtr>{c1, Conn("http://b:1")},
-                                                           std::make_shared<qt::roundRobinSelector>(), timers);
+    auto pool = std::make_shared<qt::StatusConnectionPool>(std::vector<qt::ConnectionPtr>{c1, Conn("http://b:1")},
+                                                           std::make_shared<qt::RoundRobinSelector>(), timers);
     weak = pool;
     ASSERT_TRUE(pool->OnFailure(c1).ok());
   }

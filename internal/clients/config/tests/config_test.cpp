@@ -92,7 +92,7 @@ Outcome BuildOlder(const json& block) {
   tft::Value planned = sdk::schema::PlanFromConfig(m, config, pd);
   EXPECT_FALSE(pd.HasError());
   sdk::schema::ResourceData d(m, tft::Value::Null(type), config, planned);
-  auto [client, diags] = config::newFromSDK(d, "1.2.3", "ferrisk");
+  auto [client, diags] = config::NewFromSDK(d, "1.2.3", "ferrisk");
   Outcome out;
   if (diags.HasError()) {
     out.summary = diags[0].summary;
@@ -405,7 +405,7 @@ TEST_F(ConfigTest, OlderStyleTavrinBlockWithoutValuesFails) {
   tft::Type elem = type.AttributeTypes().at("tavrin").ElementType();
   tft::Value config = tft::Value::Object(type, {{"tavrin", tft::Value::List(elem, {tft::Value::Null(elem)})}});
   sdk::schema::ResourceData d(m, tft::Value::Null(type), config, config);
-  auto [client, diags] = config::newFromSDK(d, "1", "ferrisk");
+  auto [client, diags] = config::NewFromSDK(d, "1", "ferrisk");
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Unable to parse Tavrin configuration");
   EXPECT_EQ(diags[0].detail, "Tavrin configuration data has not been configured correctly or is empty");

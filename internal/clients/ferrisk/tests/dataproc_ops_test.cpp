@@ -21,7 +21,7 @@ class DataOps : public ::testing::Test {
     fk.Addresses = {fake.Url()};
     fk.DisableRetry = true;
     cfg.Ferrisk = fk;
-    auto h = clients::newApiClientFromConfig(cfg, "test");
+    auto h = clients::NewApiClientFromConfig(cfg, "test");
     EXPECT_TRUE(h.ok()) << h.error().message();
     return *h;
   }

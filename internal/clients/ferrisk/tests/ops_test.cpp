@@ -20,10 +20,10 @@ class Ops : public ::testing::Test {
     fk.Addresses = {fake.Url()};
     fk.DisableRetry = true;
     cfg.Ferrisk = fk;
-    auto h = clients::newApiClientFromConfig(cfg, "test");
+    auto h = clients::NewApiClientFromConfig(cfg, "test");
     ASSERT_TRUE(h.ok()) << h.error().message();
     api = *h;
-    auto none = clients::newApiClientFromConfig(config::Client{}, "test");
+    auto none = clients::NewApiClientFromConfig(config::Client{}, "test");
     ASSERT_TRUE(none.ok()) << none.error().message();
     no_client = *none;
   }

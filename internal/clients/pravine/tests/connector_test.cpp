@@ -165,7 +165,7 @@ struct ConnectorOps : ::testing::Test {
     cfg.Pravine.Address = fake.Url();
     cfg.Pravine.Username = "elastic";
     cfg.Pravine.Password = "changeme";
-    auto h = clients::newApiClientFromConfig(cfg, "test");
+    auto h = clients::NewApiClientFromConfig(cfg, "test");
     ASSERT_TRUE(h.ok()) << h.error().message();
     holder = *h;
   }

@@ -15,13 +15,13 @@ namespace index_::data_stream_lifecycle {
 namespace fw = framework;
 namespace types = framework::types;
 
-struct downsamplingTfModel {
+struct DownsamplingTfModel {
   types::String After;
   types::String FixedInterval;
-  TFSDK_MODEL(downsamplingTfModel, TFSDK_FIELD(After, "after"), TFSDK_FIELD(FixedInterval, "fixed_interval"));
+  TFSDK_MODEL(DownsamplingTfModel, TFSDK_FIELD(After, "after"), TFSDK_FIELD(FixedInterval, "fixed_interval"));
 };
 
-struct tfModel {
+struct TfModel {
   types::String ID;
   types::List FerriskConnection;
   types::String Name;
@@ -29,19 +29,19 @@ struct tfModel {
   types::String ExpandWildcards;
   types::Bool Enabled;
   types::List Downsampling;
-  TFSDK_MODEL(tfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
+  TFSDK_MODEL(TfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(DataRetention, "data_retention"),
               TFSDK_FIELD(ExpandWildcards, "expand_wildcards"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(Downsampling, "downsampling"));
 
   std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
-  std::pair<models::LifecycleSettings, fw::diag::Diagnostics> toAPIModel(const common::Context& ctx) const;
-  fw::diag::Diagnostics populateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds);
+  std::pair<models::LifecycleSettings, fw::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
+  fw::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds);
 };
 
-fw::schema::Schema getSchema();
-fw::attr::Type downsamplingElementType();
-std::pair<types::List, fw::diag::Diagnostics> convertDownsamplingToModel(const common::Context& ctx,
+fw::schema::Schema GetSchema();
+fw::attr::Type DownsamplingElementType();
+std::pair<types::List, fw::diag::Diagnostics> ConvertDownsamplingToModel(const common::Context& ctx,
                                                                          const std::vector<models::Downsampling>& d);
 
 class Resource : public fw::resource::Resource,
@@ -67,8 +67,8 @@ class Resource : public fw::resource::Resource,
  private:
   // Create and Update: one PUT of the whole lifecycle, then the read back.
   fw::diag::Diagnostics create(const common::Context& ctx, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state);
-  std::pair<std::optional<tfModel>, fw::diag::Diagnostics> read(const common::Context& ctx, clients::ApiClient& api,
-                                                                const tfModel& model);
+  std::pair<std::optional<TfModel>, fw::diag::Diagnostics> read(const common::Context& ctx, clients::ApiClient& api,
+                                                                const TfModel& model);
 
   clients::ApiClientPtr client_;
 };

@@ -15,7 +15,7 @@ namespace index_::data_stream_lifecycle {
 namespace sch = framework::schema;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema getSchema() {
+fw::schema::Schema GetSchema() {
   return sch::Schema{
       .Description = "Configures the data stream lifecycle for the targeted data streams, see: "
                      "https://docs.ferrisk.dev/api/data-stream-apis",
@@ -68,12 +68,12 @@ fw::schema::Schema getSchema() {
   };
 }
 
-fw::attr::Type downsamplingElementType() {
-  static const fw::attr::Type t = getSchema().Attributes.at("downsampling").GetType().ElementType();
+fw::attr::Type DownsamplingElementType() {
+  static const fw::attr::Type t = GetSchema().Attributes.at("downsampling").GetType().ElementType();
   return t;
 }
 
-std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
+std::pair<std::optional<clients::CompositeId>, Diagnostics> TfModel::GetID() const {
   auto [id, d] = clients::CompositeIdFromStr(ID.ValueString());
   if (d.HasError()) return {std::nullopt, d};
   return {id, {}};
@@ -81,8 +81,8 @@ std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() con
 
 namespace {
 
-std::pair<std::vector<downsamplingTfModel>, Diagnostics> Rounds(const common::Context& ctx, const types::List& l) {
-  std::vector<downsamplingTfModel> out;
+std::pair<std::vector<DownsamplingTfModel>, Diagnostics> Rounds(const common::Context& ctx, const types::List& l) {
+  std::vector<DownsamplingTfModel> out;
   if (l.IsNull() || l.IsUnknown()) return {out, {}};
   Diagnostics d = l.ElementsAs(ctx, &out, false);
   return {std::move(out), d};
@@ -90,7 +90,7 @@ std::pair<std::vector<downsamplingTfModel>, Diagnostics> Rounds(const common::Co
 
 }  // namespace
 
-std::pair<models::LifecycleSettings, Diagnostics> tfModel::toAPIModel(const common::Context& ctx) const {
+std::pair<models::LifecycleSettings, Diagnostics> TfModel::ToAPIModel(const common::Context& ctx) const {
   models::LifecycleSettings s;
   s.DataRetention = DataRetention.ValueString();
   // Sent as configured: the server reads a missing "enabled" as true.
@@ -105,15 +105,15 @@ std::pair<models::LifecycleSettings, Diagnostics> tfModel::toAPIModel(const comm
   return {std::move(s), {}};
 }
 
-std::pair<types::List, Diagnostics> convertDownsamplingToModel(const common::Context& ctx,
+std::pair<types::List, Diagnostics> ConvertDownsamplingToModel(const common::Context& ctx,
                                                                const std::vector<models::Downsampling>& rounds) {
-  if (rounds.empty()) return {types::ListNull(downsamplingElementType()), {}};
-  std::vector<downsamplingTfModel> out;
+  if (rounds.empty()) return {types::ListNull(DownsamplingElementType()), {}};
+  std::vector<DownsamplingTfModel> out;
   for (const auto& r : rounds) out.push_back({types::StringValue(r.After), types::StringValue(r.FixedInterval)});
-  return types::ListValueFrom(ctx, downsamplingElementType(), out);
+  return types::ListValueFrom(ctx, DownsamplingElementType(), out);
 }
 
-Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds) {
+Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds) {
   const std::string retention = DataRetention.ValueString();
   auto [remembered, d] = Rounds(ctx, Downsampling);
   if (d.HasError()) return d;
@@ -127,7 +127,7 @@ Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::vect
              answered[i].FixedInterval == remembered[i].FixedInterval.ValueString();
     }
     if (!same) {
-      auto [list, ld] = convertDownsamplingToModel(ctx, answered);
+      auto [list, ld] = ConvertDownsamplingToModel(ctx, answered);
       if (ld.HasError()) return ld;
       Downsampling = list;
     }
@@ -141,7 +141,7 @@ void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequ
 }
 
 void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -151,8 +151,8 @@ void Resource::Configure(const common::Context&, const fw::resource::ConfigureRe
   client_ = client;
 }
 
-std::pair<std::optional<tfModel>, Diagnostics> Resource::read(const common::Context& ctx, clients::ApiClient& api,
-                                                              const tfModel& model) {
+std::pair<std::optional<TfModel>, Diagnostics> Resource::read(const common::Context& ctx, clients::ApiClient& api,
+                                                              const TfModel& model) {
   auto [id, d] = model.GetID();
   if (d.HasError()) return {std::nullopt, d};
   std::string wildcards = model.ExpandWildcards.IsNull() || model.ExpandWildcards.IsUnknown()
@@ -168,8 +168,8 @@ std::pair<std::optional<tfModel>, Diagnostics> Resource::read(const common::Cont
     if (lc.Enabled || !lc.DataRetention.empty() || lc.Downsampling) found.push_back(std::move(e));
   }
   if (found.empty()) return {std::nullopt, {}};
-  tfModel copy = model;
-  Diagnostics pd = copy.populateFromAPI(ctx, found);
+  TfModel copy = model;
+  Diagnostics pd = copy.PopulateFromAPI(ctx, found);
   if (pd.HasError()) return {std::nullopt, pd};
   // After an import only the identifier is known: the name comes from it, the flag from the
   // server and the wildcard kinds from their default, so that the matching configuration plans no
@@ -182,7 +182,7 @@ std::pair<std::optional<tfModel>, Diagnostics> Resource::read(const common::Cont
 
 Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& planData, fw::tfsdk::State* state) {
   Diagnostics diags;
-  tfModel plan;
+  TfModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
   auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
@@ -194,7 +194,7 @@ Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& 
     return diags;
   }
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
-  auto [settings, sd] = plan.toAPIModel(ctx);
+  auto [settings, sd] = plan.ToAPIModel(ctx);
   diags.Append(sd);
   if (diags.HasError()) return diags;
   diags.Append(ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(), plan.ExpandWildcards.ValueString(),
@@ -223,7 +223,7 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel state;
+  TfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
@@ -242,7 +242,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
 void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                       fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel state;
+  TfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);

@@ -32,20 +32,20 @@ struct SettingDef {
   std::vector<std::string> one_of;
 };
 // The one table of settings; the key lists below are views of it.
-const std::vector<SettingDef>& settingDefs();
+const std::vector<SettingDef>& SettingDefinitions();
 // The server's value of a setting from its flat settings ("index.<key>": text), in the attribute's
 // kind; nullopt when the server reports none (or one the attribute cannot hold).
-std::optional<tfplugin::tftypes::Value> settingFromServer(const SettingDef& def, const nlohmann::json& flat);
-const std::vector<std::string>& staticSettingsKeys();
-const std::vector<std::string>& dynamicSettingsKeys();
-const std::vector<std::string>& allSettingsKeys();  // static first
+std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def, const nlohmann::json& flat);
+const std::vector<std::string>& StaticSettingsKeys();
+const std::vector<std::string>& DynamicSettingsKeys();
+const std::vector<std::string>& AllSettingsKeys();  // static first
 std::string AttributeName(const std::string& key);
 
-fw::schema::Schema getSchema();
+fw::schema::Schema GetSchema();
 // The element type of the `alias` set.
-fw::attr::Type aliasElementType();
+fw::attr::Type AliasElementType();
 
-struct aliasTfModel {
+struct AliasTfModel {
   types::String Name;
   fw::jsontypes::Normalized Filter;
   types::String IndexRouting;
@@ -53,28 +53,28 @@ struct aliasTfModel {
   types::Bool IsWriteIndex;
   types::String Routing;
   types::String SearchRouting;
-  TFSDK_MODEL(aliasTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Filter, "filter"),
+  TFSDK_MODEL(AliasTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Filter, "filter"),
               TFSDK_FIELD(IndexRouting, "index_routing"), TFSDK_FIELD(IsHidden, "is_hidden"),
               TFSDK_FIELD(IsWriteIndex, "is_write_index"), TFSDK_FIELD(Routing, "routing"),
               TFSDK_FIELD(SearchRouting, "search_routing"));
 
-  std::pair<models::IndexAlias, fw::diag::Diagnostics> toAPIModel() const;
+  std::pair<models::IndexAlias, fw::diag::Diagnostics> ToAPIModel() const;
 };
 
-struct settingTfModel {
+struct SettingTfModel {
   types::String Name;
   types::String Value;
-  TFSDK_MODEL(settingTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Value, "value"));
+  TFSDK_MODEL(SettingTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Value, "value"));
 };
 
-struct settingsTfSet {
+struct SettingsTfSet {
   types::Set Setting;
-  TFSDK_MODEL(settingsTfSet, TFSDK_FIELD(Setting, "setting"));
+  TFSDK_MODEL(SettingsTfSet, TFSDK_FIELD(Setting, "setting"));
 };
 
 // The model of one index. The 52 setting attributes come from the settings table and are held by
 // attribute name; every other attribute is a field.
-struct tfModel {
+struct TfModel {
   types::String ID;
   types::List FerriskConnection;
   types::String Name;
@@ -88,45 +88,42 @@ struct tfModel {
   customtypes::Duration MasterTimeout;
   customtypes::Duration Timeout;
   types::List Settings;
-  TFSDK_MODEL_WITH_REST(tfModel, SettingAttributes, TFSDK_FIELD(ID, "id"),
-                        TFSDK_FIELD(FerriskConnection, "ferrisk_connection"), TFSDK_FIELD(Name, "name"),
-                        TFSDK_FIELD(AnalysisAnalyzer, "analysis_analyzer"),
-                        TFSDK_FIELD(AnalysisTokenizer, "analysis_tokenizer"),
-                        TFSDK_FIELD(AnalysisCharFilter, "analysis_char_filter"),
-                        TFSDK_FIELD(AnalysisFilter, "analysis_filter"),
-                        TFSDK_FIELD(AnalysisNormalizer, "analysis_normalizer"), TFSDK_FIELD(Alias, "alias"),
-                        TFSDK_FIELD(Mappings, "mappings"), TFSDK_FIELD(SettingsRaw, "settings_raw"),
-                        TFSDK_FIELD(DeletionProtection, "deletion_protection"),
-                        TFSDK_FIELD(WaitForActiveShards, "wait_for_active_shards"),
-                        TFSDK_FIELD(MasterTimeout, "master_timeout"), TFSDK_FIELD(Timeout, "timeout"),
-                        TFSDK_FIELD(Settings, "settings"));
+  TFSDK_MODEL_WITH_REST(
+      TfModel, SettingAttributes, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
+      TFSDK_FIELD(Name, "name"), TFSDK_FIELD(AnalysisAnalyzer, "analysis_analyzer"),
+      TFSDK_FIELD(AnalysisTokenizer, "analysis_tokenizer"), TFSDK_FIELD(AnalysisCharFilter, "analysis_char_filter"),
+      TFSDK_FIELD(AnalysisFilter, "analysis_filter"), TFSDK_FIELD(AnalysisNormalizer, "analysis_normalizer"),
+      TFSDK_FIELD(Alias, "alias"), TFSDK_FIELD(Mappings, "mappings"), TFSDK_FIELD(SettingsRaw, "settings_raw"),
+      TFSDK_FIELD(DeletionProtection, "deletion_protection"),
+      TFSDK_FIELD(WaitForActiveShards, "wait_for_active_shards"), TFSDK_FIELD(MasterTimeout, "master_timeout"),
+      TFSDK_FIELD(Timeout, "timeout"), TFSDK_FIELD(Settings, "settings"));
 
   // The whole object of a plan, state or configuration.
-  static std::pair<tfModel, fw::diag::Diagnostics> FromObject(const common::Context& ctx, const fw::attr::Type& type,
-                                                             const tfplugin::tftypes::Value& raw);
+  static std::pair<TfModel, fw::diag::Diagnostics> FromObject(const common::Context& ctx, const fw::attr::Type& type,
+                                                              const tfplugin::tftypes::Value& raw);
   tfplugin::tftypes::Value ToObject(const common::Context& ctx, const fw::attr::Type& type, fw::diag::Diagnostics* d) const;
 
-  std::pair<models::Index, fw::diag::Diagnostics> toAPIModel(const common::Context& ctx) const;
-  std::pair<nlohmann::json, fw::diag::Diagnostics> toIndexSettings(const common::Context& ctx) const;
-  std::pair<fw::attr::Value, bool> getFieldValueByTagValue(const std::string& attribute) const;
-  ferrisk::PutIndexParams toPutIndexParams(const std::string& flavor) const;
+  std::pair<models::Index, fw::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
+  std::pair<nlohmann::json, fw::diag::Diagnostics> ToIndexSettings(const common::Context& ctx) const;
+  std::pair<fw::attr::Value, bool> GetFieldValueByTagValue(const std::string& attribute) const;
+  ferrisk::PutIndexParams ToPutIndexParams(const std::string& flavor) const;
   std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
-  void setSettingsFromServer(const nlohmann::json& flat);
-  fw::diag::Diagnostics populateFromAPI(const common::Context& ctx, const std::string& indexName,
+  void SetSettingsFromServer(const nlohmann::json& flat);
+  fw::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
                                         const models::Index& apiModel);
 };
 
 // `prior`: the aliases of the planned or prior model, whose `routing` the answer cannot carry.
-std::pair<types::Set, fw::diag::Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
+std::pair<types::Set, fw::diag::Diagnostics> AliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
                                                             const types::Set& prior);
-std::pair<aliasTfModel, fw::diag::Diagnostics> newAliasModelFromAPI(const std::string& name,
+std::pair<AliasTfModel, fw::diag::Diagnostics> NewAliasModelFromAPI(const std::string& name,
                                                                     const models::IndexAlias& alias);
-fw::diag::Diagnostics setSettingsFromAPI(const common::Context& ctx, tfModel* model, const models::Index& apiModel);
+fw::diag::Diagnostics SetSettingsFromAPI(const common::Context& ctx, TfModel* model, const models::Index& apiModel);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
 // replacement when a field's type changes (mappings.cpp).
-class mappingsPlanModifier : public fw::planmodifier::String {
+class MappingsPlanModifier : public fw::planmodifier::String {
  public:
   std::string Description(const common::Context& ctx) const override;
   std::string MarkdownDescription(const common::Context& ctx) const override { return Description(ctx); }

@@ -70,11 +70,11 @@ bool Merge(KeyStack& keys, const nlohmann::json& state, nlohmann::json& config, 
 
 }  // namespace
 
-std::string mappingsPlanModifier::Description(const common::Context&) const {
+std::string MappingsPlanModifier::Description(const common::Context&) const {
   return "Preserves existing mappings which don't exist in config";
 }
 
-void mappingsPlanModifier::PlanModifyString(const common::Context&, const fw::planmodifier::StringRequest& req,
+void MappingsPlanModifier::PlanModifyString(const common::Context&, const fw::planmodifier::StringRequest& req,
                                             fw::planmodifier::StringResponse* resp) const {
   if (req.StateValue.IsNull() || req.StateValue.IsUnknown() || req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) {
     return;

@@ -14,26 +14,26 @@ std::string TypeNameOf(const tft::Type& t) { return t.FriendlyName(); }
 
 }  // namespace
 
-std::pair<tfModel, Diagnostics> tfModel::FromObject(const common::Context& ctx, const fw::attr::Type& type,
+std::pair<TfModel, Diagnostics> TfModel::FromObject(const common::Context& ctx, const fw::attr::Type& type,
                                                     const tft::Value& raw) {
-  tfModel m;
+  TfModel m;
   Diagnostics d;
   fw::reflect::Into(ctx, type, raw, &m, fw::path::Path(), {}, &d);
   if (d.HasError()) return {std::move(m), d};
   // What is not a field must be a setting of the table.
   for (const auto& [name, _] : m.SettingAttributes) {
     bool known = false;
-    for (const auto& key : allSettingsKeys()) known = known || AttributeName(key) == name;
+    for (const auto& key : AllSettingsKeys()) known = known || AttributeName(key) == name;
     if (!known) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
   }
   return {std::move(m), d};
 }
 
-tft::Value tfModel::ToObject(const common::Context& ctx, const fw::attr::Type& type, Diagnostics* d) const {
+tft::Value TfModel::ToObject(const common::Context& ctx, const fw::attr::Type& type, Diagnostics* d) const {
   return fw::reflect::From(ctx, *this, type, fw::path::Path(), d);
 }
 
-std::pair<fw::attr::Value, bool> tfModel::getFieldValueByTagValue(const std::string& attribute) const {
+std::pair<fw::attr::Value, bool> TfModel::GetFieldValueByTagValue(const std::string& attribute) const {
   auto it = SettingAttributes.find(attribute);
   if (it != SettingAttributes.end()) return {it->second, true};
   std::optional<fw::attr::Value> found;
@@ -46,16 +46,16 @@ std::pair<fw::attr::Value, bool> tfModel::getFieldValueByTagValue(const std::str
   return {fw::attr::Value{}, false};
 }
 
-std::pair<nlohmann::json, Diagnostics> tfModel::toIndexSettings(const common::Context& ctx) const {
+std::pair<nlohmann::json, Diagnostics> TfModel::ToIndexSettings(const common::Context& ctx) const {
   nlohmann::json settings = nlohmann::json::object();
   Diagnostics d;
   auto fail = [&](const std::string& summary, const std::string& detail) {
     d.AddError(summary, detail);
     return std::pair<nlohmann::json, Diagnostics>{nlohmann::json::object(), d};
   };
-  for (const auto& key : allSettingsKeys()) {
+  for (const auto& key : AllSettingsKeys()) {
     std::string name = AttributeName(key);
-    auto [v, ok] = getFieldValueByTagValue(name);
+    auto [v, ok] = GetFieldValueByTagValue(name);
     if (!ok) return fail("failed to find setting value", "expected setting with key " + name);
     if (v.IsNull() || v.IsUnknown()) continue;
     const tft::Type& t = v.Raw.Type();
@@ -97,11 +97,11 @@ std::pair<nlohmann::json, Diagnostics> tfModel::toIndexSettings(const common::Co
   if (!analysis.empty()) settings["analysis"] = std::move(analysis);
 
   if (!Settings.IsNull() && !Settings.IsUnknown()) {
-    std::vector<settingsTfSet> blocks;
+    std::vector<SettingsTfSet> blocks;
     d.Append(Settings.ElementsAs(ctx, &blocks, false));
     if (d.HasError()) return {nlohmann::json::object(), d};
     if (blocks.size() == 1) {
-      std::vector<settingTfModel> entries;
+      std::vector<SettingTfModel> entries;
       d.Append(blocks[0].Setting.ElementsAs(ctx, &entries, false));
       if (d.HasError()) return {nlohmann::json::object(), d};
       for (const auto& e : entries) {
@@ -119,7 +119,7 @@ std::pair<nlohmann::json, Diagnostics> tfModel::toIndexSettings(const common::Co
   return {std::move(settings), d};
 }
 
-std::pair<models::IndexAlias, Diagnostics> aliasTfModel::toAPIModel() const {
+std::pair<models::IndexAlias, Diagnostics> AliasTfModel::ToAPIModel() const {
   models::IndexAlias a;
   a.Name = Name.ValueString();
   a.IndexRouting = IndexRouting.ValueString();
@@ -134,25 +134,25 @@ std::pair<models::IndexAlias, Diagnostics> aliasTfModel::toAPIModel() const {
   return {std::move(a), {}};
 }
 
-std::pair<models::Index, Diagnostics> tfModel::toAPIModel(const common::Context& ctx) const {
+std::pair<models::Index, Diagnostics> TfModel::ToAPIModel(const common::Context& ctx) const {
   models::Index index;
   index.Name = Name.ValueString();
   index.Settings = nlohmann::json::object();
   Diagnostics d;
   if (!Alias.IsNull() && !Alias.IsUnknown()) {
-    std::vector<aliasTfModel> aliases;
+    std::vector<AliasTfModel> aliases;
     d.Append(Alias.ElementsAs(ctx, &aliases, false));
     if (d.HasError()) return {models::Index{}, d};
     std::map<std::string, models::IndexAlias> out;
     for (const auto& a : aliases) {
-      auto [api, ad] = a.toAPIModel();
+      auto [api, ad] = a.ToAPIModel();
       d.Append(ad);
       if (d.HasError()) return {models::Index{}, d};
       out[api.Name] = std::move(api);
     }
     index.Aliases = std::move(out);
   }
-  auto [settings, sd] = toIndexSettings(ctx);
+  auto [settings, sd] = ToIndexSettings(ctx);
   d.Append(sd);
   if (d.HasError()) return {models::Index{}, d};
   index.Settings = std::move(settings);
@@ -164,7 +164,7 @@ std::pair<models::Index, Diagnostics> tfModel::toAPIModel(const common::Context&
   return {std::move(index), d};
 }
 
-ferrisk::PutIndexParams tfModel::toPutIndexParams(const std::string& flavor) const {
+ferrisk::PutIndexParams TfModel::ToPutIndexParams(const std::string& flavor) const {
   ferrisk::PutIndexParams p;
   p.WaitForActiveShards = flavor == "serverless" ? std::string() : WaitForActiveShards.ValueString();
   p.MasterTimeout = std::chrono::nanoseconds(MasterTimeout.Parse().first);
@@ -172,14 +172,14 @@ ferrisk::PutIndexParams tfModel::toPutIndexParams(const std::string& flavor) con
   return p;
 }
 
-std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
+std::pair<std::optional<clients::CompositeId>, Diagnostics> TfModel::GetID() const {
   auto [id, diags] = clients::CompositeIdFromStr(ID.ValueString());
   if (diags.HasError()) return {std::nullopt, diags};
   return {id, {}};
 }
 
-std::pair<aliasTfModel, Diagnostics> newAliasModelFromAPI(const std::string& name, const models::IndexAlias& alias) {
-  aliasTfModel m;
+std::pair<AliasTfModel, Diagnostics> NewAliasModelFromAPI(const std::string& name, const models::IndexAlias& alias) {
+  AliasTfModel m;
   m.Name = types::StringValue(name);
   m.IndexRouting = types::StringValue(alias.IndexRouting);
   m.IsHidden = types::BoolValue(alias.IsHidden);
@@ -193,7 +193,7 @@ std::pair<aliasTfModel, Diagnostics> newAliasModelFromAPI(const std::string& nam
     if (!text.ok()) {
       Diagnostics d;
       d.AddError("failed to marshal alias filter", text.error().message());
-      return {aliasTfModel{}, d};
+      return {AliasTfModel{}, d};
     }
     m.Filter = fw::jsontypes::NewNormalizedValue(*text);
   }
@@ -205,7 +205,7 @@ namespace {
 // The server never answers `routing`: it stores it as index and search routing. The configured
 // routing is read back when the answer holds exactly what it made of it (each specific routing the
 // configuration left empty equals `routing`); the specific ones then keep their configured values.
-void RoutingFromPrior(const aliasTfModel& prior, aliasTfModel* read) {
+void RoutingFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
   const std::string routing = prior.Routing.ValueString();
   if (routing.empty()) return;
   const std::string index = prior.IndexRouting.ValueString(), search = prior.SearchRouting.ValueString();
@@ -218,34 +218,34 @@ void RoutingFromPrior(const aliasTfModel& prior, aliasTfModel* read) {
 
 }  // namespace
 
-std::pair<types::Set, Diagnostics> aliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
+std::pair<types::Set, Diagnostics> AliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
                                                   const types::Set& prior) {
-  std::map<std::string, aliasTfModel> byName;
+  std::map<std::string, AliasTfModel> byName;
   Diagnostics d;
   if (!prior.IsNull() && !prior.IsUnknown()) {
-    std::vector<aliasTfModel> known;
+    std::vector<AliasTfModel> known;
     // An unreadable prior set only loses the routing hint.
     Diagnostics pd = prior.ElementsAs(ctx, &known, false);
     if (!pd.HasError()) {
       for (auto& a : known) byName[a.Name.ValueString()] = std::move(a);
     }
   }
-  std::vector<aliasTfModel> aliases;
+  std::vector<AliasTfModel> aliases;
   if (apiModel.Aliases) {
     for (const auto& [name, alias] : *apiModel.Aliases) {
-      auto [m, md] = newAliasModelFromAPI(name, alias);
+      auto [m, md] = NewAliasModelFromAPI(name, alias);
       d.Append(md);
       if (d.HasError()) return {types::Set(), d};
       if (auto it = byName.find(name); it != byName.end()) RoutingFromPrior(it->second, &m);
       aliases.push_back(std::move(m));
     }
   }
-  auto [set, sd] = types::SetValueFrom(ctx, aliasElementType(), aliases);
+  auto [set, sd] = types::SetValueFrom(ctx, AliasElementType(), aliases);
   d.Append(sd);
   return {set, d};
 }
 
-Diagnostics setSettingsFromAPI(const common::Context&, tfModel* model, const models::Index& apiModel) {
+Diagnostics SetSettingsFromAPI(const common::Context&, TfModel* model, const models::Index& apiModel) {
   auto text = utils::EncodeFreeValue(apiModel.Settings);
   Diagnostics d;
   if (!text.ok()) {
@@ -256,19 +256,19 @@ Diagnostics setSettingsFromAPI(const common::Context&, tfModel* model, const mod
   return d;
 }
 
-void tfModel::setSettingsFromServer(const nlohmann::json& flat) {
-  for (const auto& def : settingDefs()) {
+void TfModel::SetSettingsFromServer(const nlohmann::json& flat) {
+  for (const auto& def : SettingDefinitions()) {
     auto it = SettingAttributes.find(AttributeName(def.key));
     if (it == SettingAttributes.end()) continue;
-    if (auto v = settingFromServer(def, flat)) it->second.Raw = *v;
+    if (auto v = SettingFromServer(def, flat)) it->second.Raw = *v;
   }
 }
 
-Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::string& indexName,
+Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
                                      const models::Index& apiModel) {
   Diagnostics d;
   Name = types::StringValue(indexName);
-  auto [aliases, ad] = aliasesFromAPI(ctx, apiModel, Alias);
+  auto [aliases, ad] = AliasesFromAPI(ctx, apiModel, Alias);
   d.Append(ad);
   if (d.HasError()) return d;
   Alias = aliases;
@@ -283,7 +283,7 @@ Diagnostics tfModel::populateFromAPI(const common::Context& ctx, const std::stri
     // An answer without mappings leaves nothing to know.
     Mappings = fw::jsontypes::NewNormalizedNull();
   }
-  d.Append(setSettingsFromAPI(ctx, this, apiModel));
+  d.Append(SetSettingsFromAPI(ctx, this, apiModel));
   return d;
 }
 

@@ -18,19 +18,19 @@ bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
 // The applied mappings are the planned text: a server that holds more fields than the
 // configuration (kept there, as the plan's warnings say) must not make the result differ from the
 // plan. The next refresh reads the server's text.
-void KeepPlannedMappings(const tfModel& plan, tfModel* read) {
+void KeepPlannedMappings(const TfModel& plan, TfModel* read) {
   if (!plan.Mappings.IsNull() && !plan.Mappings.IsUnknown()) read->Mappings = plan.Mappings;
 }
 
-std::pair<std::optional<tfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
-                                                         const tfModel& model) {
-  tfModel copy = model;
+std::pair<std::optional<TfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
+                                                         const TfModel& model) {
+  TfModel copy = model;
   auto [id, d] = copy.GetID();
   if (d.HasError()) return {std::nullopt, d};
   auto [index, gd] = ferrisk::GetIndex(ctx, api, id->ResourceId);
   if (gd.HasError()) return {std::nullopt, gd};
   if (!index) return {std::nullopt, {}};
-  Diagnostics pd = copy.populateFromAPI(ctx, id->ResourceId, *index);
+  Diagnostics pd = copy.PopulateFromAPI(ctx, id->ResourceId, *index);
   if (pd.HasError()) return {std::nullopt, pd};
   return {std::move(copy), {}};
 }
@@ -38,7 +38,7 @@ std::pair<std::optional<tfModel>, Diagnostics> readIndex(const common::Context& 
 // The dynamic settings of a settings document.
 nlohmann::json DynamicOnly(const nlohmann::json& doc) {
   nlohmann::json out = nlohmann::json::object();
-  for (const auto& key : dynamicSettingsKeys()) {
+  for (const auto& key : DynamicSettingsKeys()) {
     auto it = doc.find(key);
     if (it != doc.end()) out[key] = *it;
   }
@@ -99,7 +99,7 @@ void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequ
 }
 
 void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -112,7 +112,7 @@ void Resource::Configure(const common::Context&, const fw::resource::ConfigureRe
 void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                       fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto [plan, d] = tfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
+  auto [plan, d] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   diags.Append(d);
   if (diags.HasError()) return;
   auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
@@ -122,12 +122,12 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   if (TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
-  auto [index, ad] = plan.toAPIModel(ctx);
+  auto [index, ad] = plan.ToAPIModel(ctx);
   diags.Append(ad);
   if (diags.HasError()) return;
   auto [flavor, fd] = api->ServerFlavor(ctx);
   if (TakeErrors(fd, &diags)) return;
-  diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.toPutIndexParams(flavor)));
+  diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
   if (diags.HasError()) return;
 
   auto [read, rd] = readIndex(ctx, *api, plan);
@@ -144,7 +144,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto [state, d] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
   if (diags.HasError()) return;
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
@@ -161,7 +161,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   }
   if (imported) {
     nlohmann::json flat;
-    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) read->setSettingsFromServer(flat);
+    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError())
+      read->SetSettingsFromServer(flat);
   }
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
@@ -169,8 +170,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
 void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                       fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto [plan, d1] = tfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
-  auto [prior, d2] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  auto [plan, d1] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
+  auto [prior, d2] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d1);
   diags.Append(d2);
   if (diags.HasError()) return;
@@ -181,10 +182,10 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   if (TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
-  auto [plannedIndex, pd] = plan.toAPIModel(ctx);
+  auto [plannedIndex, pd] = plan.ToAPIModel(ctx);
   diags.Append(pd);
   if (diags.HasError()) return;
-  auto [priorIndex, sd] = prior.toAPIModel(ctx);
+  auto [priorIndex, sd] = prior.ToAPIModel(ctx);
   diags.Append(sd);
   if (diags.HasError()) return;
   const std::string name = plan.Name.ValueString();
@@ -216,7 +217,7 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
 void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                       fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto [state, d] = tfModel::FromObject(ctx, req.State.Type, req.State.Raw);
+  auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
   if (diags.HasError()) return;
   if (state.DeletionProtection.ValueBool()) {

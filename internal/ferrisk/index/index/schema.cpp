@@ -25,7 +25,7 @@ std::string AttributeName(const std::string& key) {
 }
 
 // Every setting attribute, static ones first; the order is the order settings are sent in.
-const std::vector<SettingDef>& settingDefs() {
+const std::vector<SettingDef>& SettingDefinitions() {
   static const std::vector<SettingDef> defs = {
       {"number_of_shards", true, Kind::Int, "Number of shards for the index.", {}},
       {"number_of_routing_shards", true, Kind::Int, "Value used with number_of_shards to route documents to a primary shard.", {}},
@@ -88,7 +88,7 @@ namespace {
 const std::vector<std::string>& KeysWhere(bool is_static) {
   static const auto make = [](bool st) {
     std::vector<std::string> keys;
-    for (const auto& def : settingDefs()) {
+    for (const auto& def : SettingDefinitions()) {
       if (def.is_static == st) keys.push_back(def.key);
     }
     return keys;
@@ -99,18 +99,18 @@ const std::vector<std::string>& KeysWhere(bool is_static) {
 
 }  // namespace
 
-const std::vector<std::string>& staticSettingsKeys() { return KeysWhere(true); }
-const std::vector<std::string>& dynamicSettingsKeys() { return KeysWhere(false); }
-const std::vector<std::string>& allSettingsKeys() {
+const std::vector<std::string>& StaticSettingsKeys() { return KeysWhere(true); }
+const std::vector<std::string>& DynamicSettingsKeys() { return KeysWhere(false); }
+const std::vector<std::string>& AllSettingsKeys() {
   static const std::vector<std::string> keys = [] {
     std::vector<std::string> all;
-    for (const auto& def : settingDefs()) all.push_back(def.key);
+    for (const auto& def : SettingDefinitions()) all.push_back(def.key);
     return all;
   }();
   return keys;
 }
 
-std::optional<tfplugin::tftypes::Value> settingFromServer(const SettingDef& def, const nlohmann::json& flat) {
+std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def, const nlohmann::json& flat) {
   namespace tft = tfplugin::tftypes;
   if (!flat.is_object()) return std::nullopt;
   auto it = flat.find(std::string("index.") + def.key);
@@ -188,7 +188,7 @@ std::shared_ptr<const I> ReplaceOnRealChange(const SettingDef& def) {
           if (r->Diagnostics.HasError()) return;
           nlohmann::json flat;
           if (!raw.IsNull() && !raw.IsUnknown() && !raw.Unmarshal(&flat).HasError()) {
-            auto server = settingFromServer(def, flat);
+            auto server = SettingFromServer(def, flat);
             if (server && *server == req.PlanValue.ToAttrValue().Raw) return;
           }
         }
@@ -255,36 +255,40 @@ class ConfiguredListSize : public framework::validator::List {
 
 }  // namespace
 
-sch::Schema getSchema() {
+sch::Schema GetSchema() {
   sch::Attributes attrs = {
-      {"id", sch::StringAttribute{.Description = "Internal identifier of the resource: the cluster UUID, a slash and the index name.",
-                                  .Computed = true,
-                                  .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown()}}},
-      {"name", sch::StringAttribute{
-                   .Description = "Name of the index to create.",
-                   .Required = true,
-                   .Validators = {framework::stringvalidator::LengthBetween(1, 255),
-                                  framework::stringvalidator::NoneOf({".", ".."}),
-                                  framework::stringvalidator::RegexMatches("^[^-_+]", "cannot start with -, _, +"),
-                                  framework::stringvalidator::RegexMatches(
-                                      "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
-                                      "must contain lower case alphanumeric characters and selected punctuation")},
-                   .PlanModifiers = {framework::stringplanmodifier::RequiresReplace()}}},
+      {"id",
+       sch::StringAttribute{
+           .Description = "Internal identifier of the resource: the cluster UUID, a slash and the index name.",
+           .Computed = true,
+           .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown()}}},
+      {"name",
+       sch::StringAttribute{
+           .Description = "Name of the index to create.",
+           .Required = true,
+           .Validators = {framework::stringvalidator::LengthBetween(1, 255),
+                          framework::stringvalidator::NoneOf({".", ".."}),
+                          framework::stringvalidator::RegexMatches("^[^-_+]", "cannot start with -, _, +"),
+                          framework::stringvalidator::RegexMatches(
+                              "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
+                              "must contain lower case alphanumeric characters and selected punctuation")},
+           .PlanModifiers = {framework::stringplanmodifier::RequiresReplace()}}},
       {"analysis_analyzer", JsonObjectAttribute("A JSON object describing the analyzers of the index.")},
       {"analysis_tokenizer", JsonObjectAttribute("A JSON object describing the tokenizers of the index.")},
       {"analysis_char_filter", JsonObjectAttribute("A JSON object describing the character filters of the index.")},
       {"analysis_filter", JsonObjectAttribute("A JSON object describing the token filters of the index.")},
       {"analysis_normalizer", JsonObjectAttribute("A JSON object describing the normalizers of the index.")},
-      {"mappings", sch::StringAttribute{
-                       .Description = "Mapping for fields in the index. Changing the data type of a field re-creates the "
-                                      "index; removing a field is ignored, as the search engine keeps it until the data "
-                                      "is re-indexed.",
-                       .Optional = true,
-                       .Computed = true,
-                       .CustomType = framework::jsontypes::NormalizedType{},
-                       .Validators = {std::make_shared<index_::StringIsJSONObject>()},
-                       .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                         std::make_shared<mappingsPlanModifier>()}}},
+      {"mappings",
+       sch::StringAttribute{.Description =
+                                "Mapping for fields in the index. Changing the data type of a field re-creates the "
+                                "index; removing a field is ignored, as the search engine keeps it until the data "
+                                "is re-indexed.",
+                            .Optional = true,
+                            .Computed = true,
+                            .CustomType = framework::jsontypes::NormalizedType{},
+                            .Validators = {std::make_shared<index_::StringIsJSONObject>()},
+                            .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
+                                              std::make_shared<MappingsPlanModifier>()}}},
       {"settings_raw", sch::StringAttribute{.Description = "All settings of the index as the cluster reports them.",
                                             .Computed = true,
                                             .CustomType = framework::jsontypes::NormalizedType{}}},
@@ -292,13 +296,13 @@ sch::Schema getSchema() {
                                                  .Optional = true,
                                                  .Computed = true,
                                                  .PlanModifiers = {planmodifiers::BoolDefault(true)}}},
-      {"wait_for_active_shards", sch::StringAttribute{
-                                     .Description = "The number of shard copies that must be active before creation "
-                                                    "proceeds: `all` or a positive number up to number_of_replicas+1. "
-                                                    "Not sent to serverless projects.",
-                                     .Optional = true,
-                                     .Computed = true,
-                                     .PlanModifiers = {planmodifiers::StringDefault("1")}}},
+      {"wait_for_active_shards",
+       sch::StringAttribute{.Description = "The number of shard copies that must be active before creation "
+                                           "proceeds: `all` or a positive number up to number_of_replicas+1. "
+                                           "Not sent to serverless projects.",
+                            .Optional = true,
+                            .Computed = true,
+                            .PlanModifiers = {planmodifiers::StringDefault("1")}}},
       {"master_timeout", sch::StringAttribute{.Description = "Time to wait for a connection to the master node. "
                                                              "Serverless projects ignore it.",
                                               .Optional = true,
@@ -311,7 +315,7 @@ sch::Schema getSchema() {
                                        .CustomType = customtypes::DurationType{},
                                        .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
   };
-  for (const auto& def : settingDefs()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
+  for (const auto& def : SettingDefinitions()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
 
   sch::SetNestedBlock alias{
       .Description = "Aliases of the index.",
@@ -372,9 +376,9 @@ sch::Schema getSchema() {
   };
 }
 
-fw::attr::Type aliasElementType() {
+fw::attr::Type AliasElementType() {
   // The schema is the same on every call; its alias element type is taken once.
-  static const fw::attr::Type t = getSchema().Blocks.at("alias").Type().ElementType();
+  static const fw::attr::Type t = GetSchema().Blocks.at("alias").Type().ElementType();
   return t;
 }
 

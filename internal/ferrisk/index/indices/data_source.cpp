@@ -57,7 +57,7 @@ sch::Attribute JsonAttribute(const std::string& desc, bool computed) {
 
 // The first of the index resource's attributes or blocks' descriptions.
 std::string DescriptionOf(const std::string& name) {
-  static const sch::Schema s = index_::index::getSchema();
+  static const sch::Schema s = index_::index::GetSchema();
   if (auto it = s.Attributes.find(name); it != s.Attributes.end()) return it->second.GetDescription();
   if (auto it = s.Blocks.find(name); it != s.Blocks.end()) return it->second.GetDescription();
   return "";
@@ -144,8 +144,8 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
 
 }  // namespace
 
-fw::schema::Schema getSchema() {
-  const sch::Schema resource = index_::index::getSchema();
+fw::schema::Schema GetSchema() {
+  const sch::Schema resource = index_::index::GetSchema();
   sch::Attributes nested = {
       {"id", sch::StringAttribute{.Description = "Internal identifier of the resource.", .Computed = true}},
       {"name", sch::StringAttribute{
@@ -183,7 +183,7 @@ fw::schema::Schema getSchema() {
   };
   for (const char* a : {"analysis_analyzer", "analysis_tokenizer", "analysis_char_filter", "analysis_filter", "analysis_normalizer"})
     nested.emplace(a, JsonAttribute(DescriptionOf(a), false));
-  for (const auto& key : index_::index::allSettingsKeys()) {
+  for (const auto& key : index_::index::AllSettingsKeys()) {
     const std::string name = index_::index::AttributeName(key);
     nested.emplace(name, SettingAttribute(name, resource.Attributes.at(name)));
   }
@@ -203,13 +203,13 @@ fw::schema::Schema getSchema() {
   };
 }
 
-fw::attr::Type indicesElementType() {
-  static const fw::attr::Type t = getSchema().Attributes.at("indices").GetType().ElementType();
+fw::attr::Type IndicesElementType() {
+  static const fw::attr::Type t = GetSchema().Attributes.at("indices").GetType().ElementType();
   return t;
 }
 
-std::pair<tft::Value, Diagnostics> populateFromAPI(const std::string& name, const models::Index& index) {
-  const tft::Type type = indicesElementType().TerraformType();
+std::pair<tft::Value, Diagnostics> PopulateFromAPI(const std::string& name, const models::Index& index) {
+  const tft::Type type = IndicesElementType().TerraformType();
   const auto& attrTypes = type.AttributeTypes();
   std::map<std::string, tft::Value> out;
   for (const auto& [k, t] : attrTypes) out[k] = tft::Value::Null(t);
@@ -253,7 +253,7 @@ std::pair<tft::Value, Diagnostics> populateFromAPI(const std::string& name, cons
   out["alias"] = tft::Value::Set(aliasType, std::move(aliases));
 
   const nlohmann::json& settings = index.Settings;
-  for (const auto& key : index_::index::allSettingsKeys()) {
+  for (const auto& key : index_::index::AllSettingsKeys()) {
     if (!settings.is_object()) break;
     auto it = settings.find("index." + key);
     if (it == settings.end()) continue;
@@ -276,16 +276,17 @@ std::pair<tft::Value, Diagnostics> populateFromAPI(const std::string& name, cons
   return {tft::Value::Object(type, std::move(out)), d};
 }
 
-void dataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void DataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                           fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_indices";
 }
 
-void dataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&, fw::datasource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+void DataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+                        fw::datasource::SchemaResponse* resp) {
+  resp->Schema = GetSchema();
 }
 
-void dataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void DataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                            fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
@@ -294,7 +295,7 @@ void dataSource::Configure(const common::Context&, const fw::datasource::Configu
   client_ = client;
 }
 
-void dataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
+void DataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
                       fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   const tft::Value& config = req.Config.Raw;
@@ -310,7 +311,7 @@ void dataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequ
   if (diags.HasError()) return;
   std::vector<tft::Value> list;
   for (const auto& [name, index] : indices.value_or(std::map<std::string, models::Index>{})) {
-    auto [v, pd] = populateFromAPI(name, index);
+    auto [v, pd] = PopulateFromAPI(name, index);
     diags.Append(pd);
     if (diags.HasError()) return;
     list.push_back(std::move(v));
@@ -319,11 +320,11 @@ void dataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequ
   std::map<std::string, tft::Value> state = {
       {"id", tft::Value::String(expr)},
       {"target", target},
-      {"indices", tft::Value::List(indicesElementType().TerraformType(), std::move(list))},
+      {"indices", tft::Value::List(IndicesElementType().TerraformType(), std::move(list))},
   };
   resp->State.Raw = tft::Value::Object(stateType, std::move(state));
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<dataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<DataSource>(); }
 
 }  // namespace index_::indices

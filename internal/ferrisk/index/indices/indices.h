@@ -13,15 +13,15 @@ namespace index_::indices {
 
 namespace fw = framework;
 
-fw::schema::Schema getSchema();
+fw::schema::Schema GetSchema();
 // The object type of one listed index.
-fw::attr::Type indicesElementType();
+fw::attr::Type IndicesElementType();
 
-// One listed index as a value of indicesElementType(), from its name and the answer.
-std::pair<tfplugin::tftypes::Value, fw::diag::Diagnostics> populateFromAPI(const std::string& name,
+// One listed index as a value of IndicesElementType(), from its name and the answer.
+std::pair<tfplugin::tftypes::Value, fw::diag::Diagnostics> PopulateFromAPI(const std::string& name,
                                                                            const models::Index& index);
 
-class dataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
+class DataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const fw::datasource::MetadataRequest& req,
                 fw::datasource::MetadataResponse* resp) override;

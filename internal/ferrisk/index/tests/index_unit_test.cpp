@@ -11,16 +11,16 @@ namespace tft = tfplugin::tftypes;
 using nlohmann::json;
 
 // A model with every attribute null but those given.
-tfModel Model(const std::map<std::string, tft::Value>& values) {
-  auto type = getSchema().Type();
+TfModel Model(const std::map<std::string, tft::Value>& values) {
+  auto type = GetSchema().Type();
   const tft::Type object = type.TerraformType();
   std::map<std::string, tft::Value> attrs;
   for (const auto& [name, t] : object.AttributeTypes()) {
     auto it = values.find(name);
     attrs[name] = it != values.end() ? it->second : tft::Value::Null(t);
   }
-  auto [m, d] = tfModel::FromObject(common::Context::Background(), type,
-                                    tft::Value::Object(type.TerraformType(), attrs));
+  auto [m, d] =
+      TfModel::FromObject(common::Context::Background(), type, tft::Value::Object(type.TerraformType(), attrs));
   EXPECT_FALSE(d.HasError());
   return m;
 }
@@ -29,7 +29,7 @@ tft::Value S(const std::string& s) { return tft::Value::String(s); }
 tft::Value N(int64_t n) { return tft::Value::Number(tft::Number(n)); }
 
 tft::Value DeprecatedSettings(const std::vector<std::pair<std::string, std::string>>& entries) {
-  auto t = getSchema().Type().TerraformType().AttributeTypes().at("settings");
+  auto t = GetSchema().Type().TerraformType().AttributeTypes().at("settings");
   tft::Type entry = t.ElementType().AttributeTypes().at("setting").ElementType();
   std::vector<tft::Value> items;
   for (const auto& [k, v] : entries) items.push_back(tft::Value::Object(entry, {{"name", S(k)}, {"value", S(v)}}));
@@ -61,7 +61,7 @@ TEST(IndexModel, SettingsDocument) {
        json::object(), "duplicate setting definition"},
   };
   for (const auto& c : cases) {
-    auto [doc, d] = Model(c.values).toIndexSettings(ctx);
+    auto [doc, d] = Model(c.values).ToIndexSettings(ctx);
     if (c.error) {
       ASSERT_TRUE(d.HasError()) << c.name;
       EXPECT_EQ(d[0].Summary, c.error) << c.name;
@@ -70,17 +70,17 @@ TEST(IndexModel, SettingsDocument) {
       EXPECT_EQ(doc, c.want) << c.name;
     }
   }
-  auto [index, d] = Model({{"name", S("i")}}).toAPIModel(ctx);
+  auto [index, d] = Model({{"name", S("i")}}).ToAPIModel(ctx);
   EXPECT_EQ(*models::Marshal(index), "{}");
 }
 
 TEST(IndexModel, PutParamsAndIdentifier) {
   auto m = Model({{"wait_for_active_shards", S("1")}, {"master_timeout", S("1m")}, {"timeout", S("bogus")}});
-  auto p = m.toPutIndexParams("default");
+  auto p = m.ToPutIndexParams("default");
   EXPECT_EQ(p.WaitForActiveShards, "1");
   EXPECT_EQ(p.MasterTimeout, std::chrono::seconds(60));
   EXPECT_EQ(p.Timeout.count(), 0);
-  EXPECT_EQ(m.toPutIndexParams("serverless").WaitForActiveShards, "");
+  EXPECT_EQ(m.ToPutIndexParams("serverless").WaitForActiveShards, "");
 
   for (const char* bad : {"nouuid", "a/b/c"}) {
     auto [id, d] = Model({{"id", S(bad)}}).GetID();
@@ -95,14 +95,14 @@ TEST(IndexModel, ReadBack) {
   models::Index api;
   api.Settings = json{{"index.number_of_shards", "1"}};
   auto m = Model({{"number_of_shards", N(7)}});
-  ASSERT_FALSE(m.populateFromAPI(ctx, "logs", api).HasError());
+  ASSERT_FALSE(m.PopulateFromAPI(ctx, "logs", api).HasError());
   EXPECT_EQ(m.Name.ValueString(), "logs");
   EXPECT_FALSE(m.Alias.IsNull());  // a known empty set
   EXPECT_TRUE(m.Alias.Elements().empty());
   EXPECT_EQ(m.SettingsRaw.ValueString(), R"({"index.number_of_shards":"1"})");
   EXPECT_EQ(m.SettingAttributes.at("number_of_shards").Raw, N(7));  // never filled from the server
 
-  auto [alias, d] = newAliasModelFromAPI("a", models::IndexAlias{});
+  auto [alias, d] = NewAliasModelFromAPI("a", models::IndexAlias{});
   EXPECT_TRUE(alias.Filter.IsNull());
   EXPECT_FALSE(alias.IsHidden.ValueBool());
 }
@@ -114,7 +114,7 @@ TEST(JsonObjectValidators, BothStyles) {
   };
   for (const auto& c : std::vector<Case>{{"{}", true}, {"null", true}, {R"({"a":1})", true}, {"[]", false},
                                          {"3", false}, {"", false}, {"{", false}}) {
-    auto [w, errs] = index_::stringIsJSONObject(sdk::schema::Dyn(std::string(c.text)), "mappings");
+    auto [w, errs] = index_::ValidateStringIsJSONObject(sdk::schema::Dyn(std::string(c.text)), "mappings");
     EXPECT_EQ(errs.empty(), c.ok) << c.text;
     if (!c.ok) {
       ASSERT_EQ(errs.size(), 1u);
@@ -131,7 +131,7 @@ TEST(JsonObjectValidators, BothStyles) {
       EXPECT_EQ(resp.Diagnostics[0].Summary, "expected value to be a JSON object");
     }
   }
-  auto [w, errs] = index_::stringIsJSONObject(sdk::schema::Dyn(true), "settings");
+  auto [w, errs] = index_::ValidateStringIsJSONObject(sdk::schema::Dyn(true), "settings");
   ASSERT_EQ(errs.size(), 1u);
   EXPECT_EQ(errs[0], "expected type of settings to be string");
 }
@@ -195,11 +195,11 @@ TEST(IndexSchema, AttributeNames) {
   std::vector<std::string> keys, static_keys;
   for (const auto& [key, attribute] : settings) keys.push_back(key);
   static_keys.assign(keys.begin(), keys.begin() + 9);
-  EXPECT_EQ(allSettingsKeys(), keys);
-  EXPECT_EQ(staticSettingsKeys(), static_keys);
-  EXPECT_EQ(dynamicSettingsKeys(), std::vector<std::string>(keys.begin() + 9, keys.end()));
+  EXPECT_EQ(AllSettingsKeys(), keys);
+  EXPECT_EQ(StaticSettingsKeys(), static_keys);
+  EXPECT_EQ(DynamicSettingsKeys(), std::vector<std::string>(keys.begin() + 9, keys.end()));
 
-  auto s = getSchema();
+  auto s = GetSchema();
   for (const auto& [key, attribute] : settings) {
     EXPECT_EQ(AttributeName(key), attribute) << key;
     EXPECT_TRUE(s.Attributes.count(attribute)) << attribute;
@@ -213,8 +213,8 @@ TEST(IndexModel, SettingsFromTheServersFlatSettings) {
                {"index.sort.field", json::array({"b", "a"})}, {"index.sort.order", json::array({"desc", "asc"})},
                {"index.query.default_field", "title,body"}, {"index.max_result_window", "not a number"},
                {"index.uuid", "u1"}};
-  tfModel m = Model({{"id", S("c/i")}});
-  m.setSettingsFromServer(flat);
+  TfModel m = Model({{"id", S("c/i")}});
+  m.SetSettingsFromServer(flat);
   auto at = [&](const char* a) { return m.SettingAttributes.at(a).Raw; };
   auto strs = [](std::vector<std::string> v) {
     std::vector<tft::Value> out;

@@ -26,9 +26,9 @@ const clients::Version& MinVersionWithUpdate();
 const clients::Version& MinVersionReturningRoleDescriptors();
 const clients::Version& MinVersionWithRestriction();
 
-fw::schema::Schema getSchema(int64_t version);
+fw::schema::Schema GetSchema(int64_t version);
 
-struct tfModel {
+struct TfModel {
   types::String ID;
   types::List FerriskConnection;
   types::String KeyID;
@@ -39,16 +39,16 @@ struct tfModel {
   fw::jsontypes::Normalized Metadata;
   types::String APIKey;
   types::String Encoded;
-  TFSDK_MODEL(tfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
+  TFSDK_MODEL(TfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
               TFSDK_FIELD(KeyID, "key_id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(RoleDescriptors, "role_descriptors"),
               TFSDK_FIELD(Expiration, "expiration"), TFSDK_FIELD(ExpirationTimestamp, "expiration_timestamp"),
               TFSDK_FIELD(Metadata, "metadata"), TFSDK_FIELD(APIKey, "api_key"), TFSDK_FIELD(Encoded, "encoded"));
 
   std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
-  std::pair<models::ApiKey, fw::diag::Diagnostics> toAPIModel() const;
+  std::pair<models::ApiKey, fw::diag::Diagnostics> ToAPIModel() const;
   // Writes the server's view; descriptors only from `version` 8.5.0 on. A text equal in meaning to
   // the one held stays as it is.
-  fw::diag::Diagnostics populateFromAPI(const clients::Version& version, const models::ApiKeyResponse& key);
+  fw::diag::Diagnostics PopulateFromAPI(const clients::Version& version, const models::ApiKeyResponse& key);
 };
 
 // Whether two role-descriptor texts mean the same descriptors: compared in the model's shape, with
@@ -57,8 +57,8 @@ struct tfModel {
 bool RoleDescriptorsEquivalent(const std::string& a, const std::string& b);
 
 // The "cluster-version" private-state entry.
-std::string clusterVersionPrivateData(const clients::Version& v);
-std::optional<clients::Version> clusterVersionOfLastRead(const common::Context& ctx,
+std::string ClusterVersionPrivateData(const clients::Version& v);
+std::optional<clients::Version> ClusterVersionOfLastRead(const common::Context& ctx,
                                                          const fw::privatestate::ProviderData& priv);
 
 class Resource : public fw::resource::Resource,

@@ -16,7 +16,7 @@ bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
   return true;
 }
 
-std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const tfModel& m,
+std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const TfModel& m,
                                                      const clients::ApiClientPtr& provider) {
   return clients::ClientForResource(ctx, m.FerriskConnection, provider);
 }
@@ -34,8 +34,8 @@ std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const comm
 
 // The API model, refused when a descriptor carries a restriction the server cannot take.
 std::pair<models::ApiKey, Diagnostics> buildApiModel(const common::Context& ctx, clients::ApiClient& api,
-                                                     const tfModel& m) {
-  auto [key, d] = m.toAPIModel();
+                                                     const TfModel& m) {
+  auto [key, d] = m.ToAPIModel();
   if (d.HasError()) return {key, d};
   std::vector<std::string> restricted;
   for (const auto& [name, rd] : key.RolesDescriptors.value_or(std::map<std::string, models::ApiKeyRoleDescriptor>{})) {
@@ -56,12 +56,12 @@ std::pair<models::ApiKey, Diagnostics> buildApiModel(const common::Context& ctx,
 }
 
 struct ReadResult {
-  std::optional<tfModel> model;  // none: the key is gone
+  std::optional<TfModel> model;  // none: the key is gone
   std::optional<clients::Version> version;
   bool invalidated = false;
 };
 
-std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::ApiClient& api, const tfModel& m) {
+std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::ApiClient& api, const TfModel& m) {
   ReadResult out;
   auto [id, d] = m.GetID();
   if (d.HasError()) return {out, d};
@@ -77,8 +77,8 @@ std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::Api
     out.invalidated = true;
     return {out, d};
   }
-  tfModel copy = m;
-  d.Append(copy.populateFromAPI(*version, *key));
+  TfModel copy = m;
+  d.Append(copy.PopulateFromAPI(*version, *key));
   if (d.HasError()) return {out, d};
   out.model = std::move(copy);
   return {out, d};
@@ -92,7 +92,7 @@ void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequ
 }
 
 void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema(1);
+  resp->Schema = GetSchema(1);
 }
 
 void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -105,7 +105,7 @@ void Resource::Configure(const common::Context&, const fw::resource::ConfigureRe
 void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                       fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel plan;
+  TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [api, hd] = Holder(ctx, plan, client_);
@@ -126,7 +126,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   plan.Encoded = types::StringValue(created->EncodedKey);
   // Values the read-back has not filled yet: known, so the state written now is complete.
   if (plan.ExpirationTimestamp.IsUnknown()) plan.ExpirationTimestamp = types::Int64Value(0);
-  tfModel first = plan;
+  TfModel first = plan;
   if (first.RoleDescriptors.IsUnknown()) first.RoleDescriptors = fw::jsontypes::NewNormalizedNull();
   if (first.Metadata.IsUnknown()) first.Metadata = fw::jsontypes::NewNormalizedNull();
   // The new key, with its secret, is in state even when the read-back fails.
@@ -146,7 +146,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel state;
+  TfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [api, hd] = Holder(ctx, state, client_);
@@ -167,13 +167,13 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   }
   diags.Append(resp->State.Set(ctx, *r.model));
   if (diags.HasError()) return;
-  diags.Append(resp->Private.SetKey(ctx, "cluster-version", clusterVersionPrivateData(*r.version)));
+  diags.Append(resp->Private.SetKey(ctx, "cluster-version", ClusterVersionPrivateData(*r.version)));
 }
 
 void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                       fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel plan;
+  TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [api, hd] = Holder(ctx, plan, client_);
@@ -198,7 +198,7 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
 void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                       fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  tfModel state;
+  TfModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [api, hd] = Holder(ctx, state, client_);
@@ -215,11 +215,11 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
 std::map<int64_t, fw::resource::StateUpgrader> Resource::UpgradeState(const common::Context&) {
   // Version 0 kept an unset expiration as "".
   return {{0, fw::resource::StateUpgrader{
-                  .PriorSchema = getSchema(0),
+                  .PriorSchema = GetSchema(0),
                   .StateUpgrader =
                       [](const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
                          fw::resource::UpgradeStateResponse* resp) {
-                        tfModel m;
+                        TfModel m;
                         resp->Diagnostics.Append(req.State->Get(ctx, &m));
                         if (resp->Diagnostics.HasError()) return;
                         if (!m.Expiration.IsNull() && !m.Expiration.IsUnknown() && m.Expiration.ValueString().empty()) {

@@ -34,7 +34,7 @@ namespace {
 // cannot update keys in place; with no version recorded the change goes in place.
 void requiresReplaceIfUpdateNotSupported(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
                                          fw::planmodifier::RequiresReplaceIfFuncResponse* resp) {
-  auto version = clusterVersionOfLastRead(ctx, req.Private);
+  auto version = ClusterVersionOfLastRead(ctx, req.Private);
   resp->RequiresReplace = version && *version < MinVersionWithUpdate();
 }
 
@@ -45,7 +45,7 @@ std::vector<std::shared_ptr<const fw::planmodifier::String>> UpdatableJson() {
 
 }  // namespace
 
-sch::Schema getSchema(int64_t version) {
+sch::Schema GetSchema(int64_t version) {
   const char* name_message =
       "must contain alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and printable symbols in the Basic "
       "Latin (ASCII) block. Leading or trailing whitespace is not allowed";
@@ -102,11 +102,11 @@ sch::Schema getSchema(int64_t version) {
   };
 }
 
-std::pair<std::optional<clients::CompositeId>, Diagnostics> tfModel::GetID() const {
+std::pair<std::optional<clients::CompositeId>, Diagnostics> TfModel::GetID() const {
   return clients::CompositeIdFromStr(ID.ValueString());
 }
 
-std::pair<models::ApiKey, Diagnostics> tfModel::toAPIModel() const {
+std::pair<models::ApiKey, Diagnostics> TfModel::ToAPIModel() const {
   models::ApiKey key;
   key.ID = KeyID.ValueString();
   key.Name = Name.ValueString();
@@ -187,7 +187,7 @@ bool RoleDescriptorsEquivalent(const std::string& a, const std::string& b) {
   return x && y && utils::DeepEqual(*x, *y);
 }
 
-Diagnostics tfModel::populateFromAPI(const clients::Version& version, const models::ApiKeyResponse& key) {
+Diagnostics TfModel::PopulateFromAPI(const clients::Version& version, const models::ApiKeyResponse& key) {
   Diagnostics d;
   KeyID = types::StringValue(key.Id);
   Name = types::StringValue(key.Name);
@@ -217,13 +217,13 @@ Diagnostics tfModel::populateFromAPI(const clients::Version& version, const mode
   return d;
 }
 
-std::string clusterVersionPrivateData(const clients::Version& v) {
+std::string ClusterVersionPrivateData(const clients::Version& v) {
   std::string out = "{\"Version\":";
   utils::AppendJsonString(out, v.String());
   return out + "}";
 }
 
-std::optional<clients::Version> clusterVersionOfLastRead(const common::Context& ctx,
+std::optional<clients::Version> ClusterVersionOfLastRead(const common::Context& ctx,
                                                          const fw::privatestate::ProviderData& priv) {
   auto [bytes, d] = priv.GetKey(ctx, "cluster-version");
   if (d.HasError() || bytes.empty()) return std::nullopt;
