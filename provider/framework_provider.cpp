@@ -1,6 +1,7 @@
 // The newer-style provider.
 #include "internal/clients/api_client.h"
 #include "internal/clients/config/config.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/indices/indices.h"
@@ -10,7 +11,6 @@
 #include "internal/pravine/spaces/spaces.h"
 #include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/pravine/synthetics/synthetics.h"
-#include "internal/schema/connection.h"
 #include "internal/tavrin/agent_policy/agent_policy.h"
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
 #include "internal/tavrin/integration/integration.h"
@@ -31,9 +31,9 @@ void Provider::Metadata(const common::Context&, const framework::provider::Metad
 void Provider::Schema(const common::Context&, const framework::provider::SchemaRequest&,
                       framework::provider::SchemaResponse* resp) {
   resp->Schema = framework::schema::Schema{.Blocks = {
-                                               {"ferrisk", schema::GetFkFWConnectionBlock("ferrisk", true)},
-                                               {"pravine", schema::GetPvFWConnectionBlock()},
-                                               {"tavrin", schema::GetTavrinFWConnectionBlock()},
+                                               {"ferrisk", connection::GetFkFWConnectionBlock("ferrisk", true)},
+                                               {"pravine", connection::GetPvFWConnectionBlock()},
+                                               {"tavrin", connection::GetTavrinFWConnectionBlock()},
                                            }};
 }
 

@@ -1,12 +1,13 @@
 // The older-style provider.
 #include "internal/clients/api_client.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
-#include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/cluster/slm.h"
 #include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/enrich/enrich.h"
+#include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/ferrisk/security/roles.h"
@@ -15,7 +16,6 @@
 #include "internal/ferrisk/transform/transform.h"
 #include "internal/ferrisk/watcher/watcher.h"
 #include "internal/pravine/pravine.h"
-#include "internal/schema/connection.h"
 #include "provider/provider.h"
 
 namespace provider {
@@ -33,9 +33,9 @@ const bool kMarkdownDescriptions = [] {
 std::shared_ptr<sdk::schema::Provider> New(const std::string& version) {
   auto p = std::make_shared<sdk::schema::Provider>();
   p->Schema = {
-      {"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-      {"pravine", schema::GetPravineConnectionSchema()},
-      {"tavrin", schema::GetTavrinConnectionSchema()},
+      {"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+      {"pravine", connection::GetPravineConnectionSchema()},
+      {"tavrin", connection::GetTavrinConnectionSchema()},
   };
   // Data sources and resources enter these maps with the types that implement them.
   p->DataSourcesMap = {

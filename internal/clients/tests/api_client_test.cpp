@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "internal/clients/pravine_http.h"
-#include "internal/schema/connection.h"
+#include "internal/connection/connection.h"
 #include "libs/openapi/testsupport/recorder.h"
 #include "testing/fakepravine/fakepravine.h"
 
@@ -73,7 +73,7 @@ clients::ApiClientPtr ProviderHolder(const std::string& url) {
 
 // A resource's `ferrisk_connection` list value with one element pointing at `url`.
 types::List ResourceConnection(const std::string& url) {
-  framework::schema::Block block = schema::GetFkFWConnectionBlock("ferrisk_connection", false);
+  framework::schema::Block block = connection::GetFkFWConnectionBlock("ferrisk_connection", false);
   tft::Type list = block.Type().TerraformType();
   const tft::Type& elem = list.ElementType();
   std::map<std::string, tft::Value> attrs;
@@ -173,7 +173,7 @@ TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
   EXPECT_EQ(late->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
 
   // Null, unknown and empty lists mean the provider holder itself.
-  framework::schema::Block block = schema::GetFkFWConnectionBlock("ferrisk_connection", false);
+  framework::schema::Block block = connection::GetFkFWConnectionBlock("ferrisk_connection", false);
   tft::Type list = block.Type().TerraformType();
   for (const auto& raw : {tft::Value::Null(list), tft::Value::Unknown(list), tft::Value::List(list.ElementType(), {})}) {
     auto [same, d] = clients::MaybeNewApiClientFromFrameworkResource(ctx, types::List(framework::attr::Value{block.Type(), raw}), provider);

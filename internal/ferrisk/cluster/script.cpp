@@ -4,8 +4,8 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
-#include "internal/schema/connection.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -89,20 +89,28 @@ std::shared_ptr<sch::Resource> ResourceScript() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates or updates a stored script or search template.";
   r->Schema = {
-      {"script_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"script_id", sch::Schema{.Type = sch::TypeString,
+                                .Required = true,
+                                .ForceNew = true,
                                 .Description = "Identifier for the stored script. Must be unique within the cluster."}},
-      {"lang", sch::Schema{.Type = sch::TypeString, .Required = true,
-                           .Description = "Script language. For search templates, use `mustache`.",
-                           .ValidateFunc = val::StringInSlice({"lullscript", "expression", "mustache", "java"}, false)}},
-      {"source", sch::Schema{.Type = sch::TypeString, .Required = true,
+      {"lang",
+       sch::Schema{.Type = sch::TypeString,
+                   .Required = true,
+                   .Description = "Script language. For search templates, use `mustache`.",
+                   .ValidateFunc = val::StringInSlice({"lullscript", "expression", "mustache", "java"}, false)}},
+      {"source", sch::Schema{.Type = sch::TypeString,
+                             .Required = true,
                              .Description = "For scripts, a string containing the script. For search templates, an "
                                             "object containing the search template."}},
-      {"params", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+      {"params", sch::Schema{.Type = sch::TypeString,
+                             .Optional = true,
+                             .DiffSuppressFunc = JsonSuppress,
                              .Description = "Parameters for the script or search template.",
                              .ValidateFunc = val::StringIsJSON}},
-      {"context", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"context", sch::Schema{.Type = sch::TypeString,
+                              .Optional = true,
                               .Description = "Context in which the script or search template should run."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceScriptPut);
   r->UpdateContext = utils::SdkCrud(resourceScriptPut);

@@ -7,8 +7,8 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
-#include "internal/schema/connection.h"
 
 namespace cluster {
 
@@ -200,10 +200,11 @@ std::shared_ptr<sch::Resource> ResourceSettings() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Updates cluster-wide settings. Only the settings named in the configuration are managed.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
       {"persistent", SettingsBlock("Settings will apply across restarts.")},
       {"transient", SettingsBlock("Settings do not survive a full cluster restart.")},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceClusterSettingsPut);
   r->UpdateContext = utils::SdkCrud(resourceClusterSettingsPut);

@@ -5,7 +5,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/schema/connection.h"
+#include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -170,43 +170,65 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
     return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(description)};
   };
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "ID for the snapshot lifecycle policy you want to create or update."}},
-      {"schedule", sch::Schema{.Type = sch::TypeString, .Required = true,
+      {"schedule", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
                                .Description = "Periodic or absolute schedule at which the policy creates snapshots."}},
-      {"repository", sch::Schema{.Type = sch::TypeString, .Required = true,
+      {"repository", sch::Schema{.Type = sch::TypeString,
+                                 .Required = true,
                                  .Description = "Repository used to store snapshots created by this policy."}},
-      {"snapshot_name", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = SnapshotNameSuppress,
-                                    .Default = kDefaultSnapshotName,
-                                    .Description = "Name automatically assigned to each snapshot created by the policy."}},
+      {"snapshot_name",
+       sch::Schema{.Type = sch::TypeString,
+                   .Optional = true,
+                   .DiffSuppressFunc = SnapshotNameSuppress,
+                   .Default = kDefaultSnapshotName,
+                   .Description = "Name automatically assigned to each snapshot created by the policy."}},
       {"expand_wildcards",
-       sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "open,hidden",
+       sch::Schema{.Type = sch::TypeString,
+                   .Optional = true,
+                   .Default = "open,hidden",
                    .Description = "Determines how wildcard patterns in the `indices` parameter match data streams and "
                                   "indices. Supports comma-separated values, such as `closed,hidden`.",
                    .ValidateDiagFunc = ValidateExpandWildcards}},
       {"ignore_unavailable",
        flag("If false, the snapshot fails if any data stream or index in indices is missing or closed.", false)},
       {"include_global_state", flag("If true, include the cluster state in the snapshot.", true)},
-      {"indices", sch::Schema{.Type = sch::TypeList, .Optional = true, .Computed = true,
-                              .Description = "Comma-separated list of data streams and indices to include in the snapshot.",
-                              .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"feature_states", sch::Schema{.Type = sch::TypeSet, .Optional = true, .Computed = true,
+      {"indices",
+       sch::Schema{.Type = sch::TypeList,
+                   .Optional = true,
+                   .Computed = true,
+                   .Description = "Comma-separated list of data streams and indices to include in the snapshot.",
+                   .Elem = sch::Schema{.Type = sch::TypeString}}},
+      {"feature_states", sch::Schema{.Type = sch::TypeSet,
+                                     .Optional = true,
+                                     .Computed = true,
                                      .Description = "Feature states to include in the snapshot.",
                                      .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .DiffSuppressFunc = JsonSuppress,
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Computed = true,
+                               .DiffSuppressFunc = JsonSuppress,
                                .Description = "Attaches arbitrary metadata to the snapshot.",
                                .ValidateFunc = val::StringIsJSON}},
       {"partial", flag("If false, the entire snapshot will fail if one or more indices included in the snapshot do not "
                        "have all primary shards available.",
                        false)},
       {"expire_after", str("Time period after which a snapshot is considered expired and eligible for deletion.")},
-      {"max_count", sch::Schema{.Type = sch::TypeInt, .Optional = true,
-                                .Description = "Maximum number of snapshots to retain, even if the snapshots have not yet "
-                                               "expired."}},
-      {"min_count", sch::Schema{.Type = sch::TypeInt, .Optional = true,
-                                .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"max_count",
+       sch::Schema{.Type = sch::TypeInt,
+                   .Optional = true,
+                   .Description = "Maximum number of snapshots to retain, even if the snapshots have not yet "
+                                  "expired."}},
+      {"min_count",
+       sch::Schema{.Type = sch::TypeInt,
+                   .Optional = true,
+                   .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceSlmPut);
   r->UpdateContext = utils::SdkCrud(resourceSlmPut);

@@ -8,7 +8,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/schema/connection.h"
+#include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -338,13 +338,19 @@ std::shared_ptr<sch::Resource> ResourceSnapshotRepository() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Registers or updates a snapshot repository.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "Name of the snapshot repository to register or update."}},
-      {"verify", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
-                             .Description = "If true, the request verifies the repository is functional on all master and "
-                                            "data nodes in the cluster."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"verify",
+       sch::Schema{.Type = sch::TypeBool,
+                   .Optional = true,
+                   .Default = true,
+                   .Description = "If true, the request verifies the repository is functional on all master and "
+                                  "data nodes in the cluster."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   const auto& types = SnapshotRepositoryTypes();
   for (const auto& t : types) {
@@ -368,10 +374,12 @@ std::shared_ptr<sch::Resource> DataSourceSnapshotRespository() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Gets information about the registered snapshot repositories.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "Name of the snapshot repository."}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name",
+       sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "Name of the snapshot repository."}},
       {"type", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Repository type."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   for (const auto& t : SnapshotRepositoryTypes()) {
     r->Schema[t] = sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = TypeDescriptions().at(t),

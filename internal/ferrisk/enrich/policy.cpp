@@ -4,10 +4,10 @@
 // default.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -106,26 +106,39 @@ std::shared_ptr<sch::Resource> ResourceEnrichPolicy() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Managing enrich policies.";
   r->Schema = {
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "Name of the enrich policy to manage."}},
-      {"policy_type", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"policy_type", sch::Schema{.Type = sch::TypeString,
+                                  .Required = true,
+                                  .ForceNew = true,
                                   .Description = "The type of enrich policy, can be one of geo_match, match, range.",
                                   .ValidateFunc = val::StringInSlice({"geo_match", "match", "range"}, false)}},
       {"indices", StringSet(false, "Array of one or more source indices used to create the enrich index.")},
-      {"match_field", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"match_field", sch::Schema{.Type = sch::TypeString,
+                                  .Required = true,
+                                  .ForceNew = true,
                                   .Description = "Field in source indices used to match incoming documents.",
                                   .ValidateFunc = val::StringLenBetween(1, 255)}},
-      {"enrich_fields", StringSet(false, "Fields to add to matching incoming documents. These fields must be present in "
-                                         "the source indices.")},
-      {"query", sch::Schema{.Type = sch::TypeString, .Optional = true, .ForceNew = true,
+      {"enrich_fields", StringSet(false,
+                                  "Fields to add to matching incoming documents. These fields must be present in "
+                                  "the source indices.")},
+      {"query", sch::Schema{.Type = sch::TypeString,
+                            .Optional = true,
+                            .ForceNew = true,
                             .DiffSuppressFunc = jsonattr::Suppress,
                             .Description = "Query used to filter documents in the enrich index. The policy only uses "
                                            "documents matching this query to enrich incoming documents. Defaults to a "
                                            "match_all query.",
                             .ValidateFunc = val::StringIsJSON}},
-      {"execute", sch::Schema{.Type = sch::TypeBool, .Optional = true, .ForceNew = true, .Default = true,
-                              .Description = "Whether to call the execute API function in order to create the enrich index."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"execute",
+       sch::Schema{.Type = sch::TypeBool,
+                   .Optional = true,
+                   .ForceNew = true,
+                   .Default = true,
+                   .Description = "Whether to call the execute API function in order to create the enrich index."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceEnrichPolicyPut);
   r->UpdateContext = utils::SdkCrud(resourceEnrichPolicyPut);

@@ -1,10 +1,10 @@
 // The data stream resource: asks for a data stream by name (the server builds it from its matching
 // index template) and reads everything else back.
 #include "internal/clients/api_client.h"
-#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -85,8 +85,10 @@ std::shared_ptr<sch::Resource> ResourceDataStream() {
   r->Description = "Managing Ferrisk data streams, see: https://docs.ferrisk.dev/api/data-stream-apis";
   r->Schema = {
       {"id", Computed(sch::TypeString, "Internal identifier of the resource")},
-      {"name", sch::Schema{
-                   .Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"name",
+       sch::Schema{.Type = sch::TypeString,
+                   .Required = true,
+                   .ForceNew = true,
                    .Description = "Name of the data stream to create.",
                    .ValidateFunc = val::All({
                        val::StringLenBetween(1, 255),
@@ -97,30 +99,40 @@ std::shared_ptr<sch::Resource> ResourceDataStream() {
                                         "see: https://docs.ferrisk.dev/api/indices-create-data-stream#path-parameters"),
                    })}},
       {"timestamp_field", Computed(sch::TypeString, "Contains information about the data stream's @timestamp field.")},
-      {"indices", sch::Schema{.Type = sch::TypeList, .Computed = true,
+      {"indices", sch::Schema{.Type = sch::TypeList,
+                              .Computed = true,
                               .Description = "Array of objects containing information about the data stream's backing "
                                              "indices. The last item in this array contains information about the "
                                              "stream's current write index.",
-                              .Elem = sch::Resource{.Schema = {
-                                  {"index_name", Computed(sch::TypeString, "Name of the backing index.")},
-                                  {"index_uuid", Computed(sch::TypeString, "Universally unique identifier (UUID) for "
-                                                                           "the index.")},
-                              }}}},
+                              .Elem =
+                                  sch::Resource{
+                                      .Schema =
+                                          {
+                                              {"index_name", Computed(sch::TypeString, "Name of the backing index.")},
+                                              {"index_uuid", Computed(sch::TypeString,
+                                                                      "Universally unique identifier (UUID) for "
+                                                                      "the index.")},
+                                          }}}},
       {"generation", Computed(sch::TypeInt, "Current generation for the data stream.")},
-      {"metadata", Computed(sch::TypeString, "Custom metadata for the stream, copied from the _meta object of the "
-                                             "stream's matching index template.")},
+      {"metadata", Computed(sch::TypeString,
+                            "Custom metadata for the stream, copied from the _meta object of the "
+                            "stream's matching index template.")},
       {"status", Computed(sch::TypeString, "Health status of the data stream.")},
-      {"template", Computed(sch::TypeString, "Name of the index template used to create the data stream's backing "
-                                             "indices.")},
-      {"ilm_policy", Computed(sch::TypeString, "Name of the current ILM lifecycle policy in the stream's matching "
-                                               "index template.")},
+      {"template", Computed(sch::TypeString,
+                            "Name of the index template used to create the data stream's backing "
+                            "indices.")},
+      {"ilm_policy", Computed(sch::TypeString,
+                              "Name of the current ILM lifecycle policy in the stream's matching "
+                              "index template.")},
       {"hidden", Computed(sch::TypeBool, "If `true`, the data stream is hidden.")},
-      {"system", Computed(sch::TypeBool, "If `true`, the data stream is created and managed by a product of the "
-                                         "family and cannot be modified through normal user interaction.")},
-      {"replicated", Computed(sch::TypeBool, "If `true`, the data stream is created and managed by cross-cluster "
-                                             "replication and the local cluster can not write into this data stream "
-                                             "or change its mappings.")},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"system", Computed(sch::TypeBool,
+                          "If `true`, the data stream is created and managed by a product of the "
+                          "family and cannot be modified through normal user interaction.")},
+      {"replicated", Computed(sch::TypeBool,
+                              "If `true`, the data stream is created and managed by cross-cluster "
+                              "replication and the local cluster can not write into this data stream "
+                              "or change its mappings.")},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceDataStreamPut);
   r->UpdateContext = utils::SdkCrud(resourceDataStreamPut);

@@ -3,10 +3,10 @@
 #include <functional>
 
 #include "internal/clients/api_client.h"
-#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -400,10 +400,14 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
   r->Description = "Creates or updates lifecycle policy. See: https://docs.ferrisk.dev/api/ilm-put-lifecycle and "
                    "https://docs.ferrisk.dev/index-lifecycle-management";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                           .Description = "Identifier for the policy."}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name",
+       sch::Schema{
+           .Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "Identifier for the policy."}},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .DiffSuppressFunc = JsonSuppress,
                                .Description = "Optional user metadata about the ilm policy. Must be valid JSON "
                                               "document.",
                                .ValidateFunc = val::StringIsJSON}},
@@ -420,10 +424,11 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
       {"frozen", PhaseSchema("The index is no longer being updated and is queried rarely. The information still needs "
                              "to be searchable, but it's okay if those queries are extremely slow.",
                              {"searchable_snapshot"})},
-      {"delete", PhaseSchema("The index is no longer needed and can safely be removed.", {"wait_for_snapshot", "delete"})},
-      {"modified_date", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                                    .Description = "The DateTime of the last modification."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"delete",
+       PhaseSchema("The index is no longer needed and can safely be removed.", {"wait_for_snapshot", "delete"})},
+      {"modified_date",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The DateTime of the last modification."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   // Every put stamps a new date: a planned change leaves it unknown instead of promising the old one.
   r->CustomizeDiff = [](const common::Context&, sch::ResourceDiff& d, const sch::Meta&) -> common::Status {

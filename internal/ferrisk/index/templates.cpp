@@ -1,10 +1,10 @@
 // The component template and index template resources and the index template data source.
 #include "internal/clients/api_client.h"
-#include "internal/utils/diags.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/index/validators.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -305,43 +305,64 @@ sch::Resource TemplateBlock(bool index_template) {
 
 sch::SchemaMap IndexTemplateSchema() {
   return {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "Unique identifier for this template."}},
-      {"composed_of", sch::Schema{.Type = sch::TypeList, .Optional = true, .Computed = true,
+      {"composed_of", sch::Schema{.Type = sch::TypeList,
+                                  .Optional = true,
+                                  .Computed = true,
                                   .Description = "An ordered list of component template names.",
                                   .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"data_stream", sch::Schema{
-                          .Type = sch::TypeList, .Optional = true,
-                          .Description = "If this object is included, the template is used to create data streams "
-                                         "and their backing indices. Supports an empty object.",
-                          .Elem = sch::Resource{.Schema = {
-                              {"hidden", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                                     .Description = "If true, the data stream is hidden."}},
-                              {"allow_custom_routing", sch::Schema{.Type = sch::TypeBool, .Optional = true,
-                                                                   .Description = "If `true`, the data stream supports "
-                                                                                  "custom routing. Defaults to `false`. "
-                                                                                  "Available only in 8.x"}},
-                          }},
-                          .MaxItems = 1}},
-      {"index_patterns", sch::Schema{.Type = sch::TypeSet, .Required = true,
+      {"data_stream",
+       sch::Schema{.Type = sch::TypeList,
+                   .Optional = true,
+                   .Description = "If this object is included, the template is used to create data streams "
+                                  "and their backing indices. Supports an empty object.",
+                   .Elem =
+                       sch::Resource{
+                           .Schema =
+                               {
+                                   {"hidden", sch::Schema{.Type = sch::TypeBool,
+                                                          .Optional = true,
+                                                          .Default = false,
+                                                          .Description = "If true, the data stream is hidden."}},
+                                   {"allow_custom_routing", sch::Schema{.Type = sch::TypeBool,
+                                                                        .Optional = true,
+                                                                        .Description =
+                                                                            "If `true`, the data stream supports "
+                                                                            "custom routing. Defaults to `false`. "
+                                                                            "Available only in 8.x"}},
+                               }},
+                   .MaxItems = 1}},
+      {"index_patterns", sch::Schema{.Type = sch::TypeSet,
+                                     .Required = true,
                                      .Description = "Array of wildcard (*) expressions used to match the names of "
                                                     "data streams and indices during creation.",
-                                     .Elem = sch::Schema{.Type = sch::TypeString}, .MinItems = 1}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+                                     .Elem = sch::Schema{.Type = sch::TypeString},
+                                     .MinItems = 1}},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .DiffSuppressFunc = JsonSuppress,
                                .Description = "Optional user metadata about the index template.",
                                .ValidateFunc = val::StringIsJSON}},
-      {"priority", sch::Schema{.Type = sch::TypeInt, .Optional = true,
+      {"priority", sch::Schema{.Type = sch::TypeInt,
+                               .Optional = true,
                                .Description = "Priority to determine index template precedence when a new data "
                                               "stream or index is created.",
                                .ValidateFunc = val::IntAtLeast(0)}},
-      {"template", sch::Schema{.Type = sch::TypeList, .Optional = true,
+      {"template", sch::Schema{.Type = sch::TypeList,
+                               .Optional = true,
                                .Description = "Template to be applied. It may optionally include an aliases, "
                                               "mappings, lifecycle, or settings configuration.",
-                               .Elem = TemplateBlock(true), .MaxItems = 1}},
-      {"version", sch::Schema{.Type = sch::TypeInt, .Optional = true,
+                               .Elem = TemplateBlock(true),
+                               .MaxItems = 1}},
+      {"version", sch::Schema{.Type = sch::TypeInt,
+                              .Optional = true,
                               .Description = "Version number used to manage index templates externally."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
 }
 
@@ -367,19 +388,28 @@ std::shared_ptr<sch::Resource> ResourceComponentTemplate() {
                    "constructing index templates that specify index mappings, settings, and aliases. See, "
                    "https://docs.ferrisk.dev/api/indices-component-template";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "Name of the component template to create."}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .DiffSuppressFunc = JsonSuppress,
                                .Description = "Optional user metadata about the component template.",
                                .ValidateFunc = val::StringIsJSON}},
-      {"template", sch::Schema{.Type = sch::TypeList, .Required = true,
+      {"template", sch::Schema{.Type = sch::TypeList,
+                               .Required = true,
                                .Description = "Template to be applied. It may optionally include an aliases, "
                                               "mappings, or settings configuration.",
-                               .Elem = TemplateBlock(false), .MaxItems = 1, .MinItems = 1}},
-      {"version", sch::Schema{.Type = sch::TypeInt, .Optional = true,
+                               .Elem = TemplateBlock(false),
+                               .MaxItems = 1,
+                               .MinItems = 1}},
+      {"version", sch::Schema{.Type = sch::TypeInt,
+                              .Optional = true,
                               .Description = "Version number used to manage the component template externally."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceComponentTemplatePut);
   r->UpdateContext = utils::SdkCrud(resourceComponentTemplatePut);

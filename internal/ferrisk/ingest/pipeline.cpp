@@ -3,10 +3,10 @@
 // comparison by JSON meaning keeps from showing as a change.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -125,19 +125,26 @@ std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Manages tasks and resources related to ingest pipelines and processors.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name", sch::Schema{.Type = sch::TypeString,
+                           .Required = true,
+                           .ForceNew = true,
                            .Description = "The name of the ingest pipeline."}},
-      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                                  .Description = "Description of the ingest pipeline."}},
-      {"on_failure", JsonList(false, "Processors to run immediately after a processor failure. Each processor supports a "
-                                     "processor-level `on_failure` value. Each record must be a valid JSON document")},
-      {"processors", JsonList(true, "Processors used to perform transformations on documents before indexing. Processors "
-                                    "run sequentially in the order specified. Each record must be a valid JSON document.")},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = jsonattr::Suppress,
+      {"description",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Description of the ingest pipeline."}},
+      {"on_failure", JsonList(false,
+                              "Processors to run immediately after a processor failure. Each processor supports a "
+                              "processor-level `on_failure` value. Each record must be a valid JSON document")},
+      {"processors", JsonList(true,
+                              "Processors used to perform transformations on documents before indexing. Processors "
+                              "run sequentially in the order specified. Each record must be a valid JSON document.")},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .DiffSuppressFunc = jsonattr::Suppress,
                                .Description = "Optional user metadata about the index template.",
                                .ValidateFunc = val::StringIsJSON}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);
   r->UpdateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);

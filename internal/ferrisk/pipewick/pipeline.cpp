@@ -7,10 +7,10 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -180,22 +180,28 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Manage Pipewick Pipelines.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"pipeline_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                                  .Description = "Identifier for the pipeline."}},
-      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Description of the pipeline."}},
-      {"last_modified", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                                    .Description = "Date the pipeline was last updated."}},
-      {"pipeline", sch::Schema{.Type = sch::TypeString, .Required = true,
-                               .Description = "Configuration for the pipeline."}},
-      {"pipeline_metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = jsonattr::Suppress,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"pipeline_id",
+       sch::Schema{
+           .Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "Identifier for the pipeline."}},
+      {"description",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Description of the pipeline."}},
+      {"last_modified",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Date the pipeline was last updated."}},
+      {"pipeline",
+       sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "Configuration for the pipeline."}},
+      {"pipeline_metadata", sch::Schema{.Type = sch::TypeString,
+                                        .Optional = true,
+                                        .DiffSuppressFunc = jsonattr::Suppress,
                                         .Default = "{\"type\":\"pipewick_pipeline\",\"version\":1}",
                                         .Description = "Optional JSON metadata for the pipeline.",
                                         .ValidateFunc = val::StringIsJSON}},
-      {"username", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"username", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
                                .DefaultFunc = sch::EnvDefaultFunc("FERRISK_USERNAME", "api_key"),
                                .Description = "User who last updated the pipeline."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   for (const auto& s : Settings()) {
     r->Schema[AttributeOf(s.key)] =

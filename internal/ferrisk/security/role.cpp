@@ -2,10 +2,10 @@
 // replaces the JSON attributes by the server's compact form, compared by meaning.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
 #include "internal/clients/version.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -289,44 +289,73 @@ std::shared_ptr<sch::Resource> ResourceRole() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Adds and updates roles in the native realm.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "The name of the role."}},
-      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The description of the role."}},
-      {"applications",
-       sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "A list of application privilege entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"application", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                                                         .Description = "The name of the application."}},
-                                             {"privileges", StringSet(true, "Application privileges or action names.")},
-                                             {"resources", StringSet(true, "The resources the privileges apply to.")},
-                                         }}}},
-      {"global", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
-                             .Description = "An object defining global privileges.", .ValidateFunc = val::StringIsJSON}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name",
+       sch::Schema{
+           .Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "The name of the role."}},
+      {"description",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The description of the role."}},
+      {"applications", sch::Schema{.Type = sch::TypeSet,
+                                   .Optional = true,
+                                   .Description = "A list of application privilege entries.",
+                                   .Elem =
+                                       sch::Resource{
+                                           .Schema =
+                                               {
+                                                   {"application",
+                                                    sch::Schema{.Type = sch::TypeString,
+                                                                .Required = true,
+                                                                .Description = "The name of the application."}},
+                                                   {"privileges",
+                                                    StringSet(true, "Application privileges or action names.")},
+                                                   {"resources",
+                                                    StringSet(true, "The resources the privileges apply to.")},
+                                               }}}},
+      {"global", sch::Schema{.Type = sch::TypeString,
+                             .Optional = true,
+                             .DiffSuppressFunc = JsonSuppress,
+                             .Description = "An object defining global privileges.",
+                             .ValidateFunc = val::StringIsJSON}},
       {"cluster", StringSet(false, "A list of cluster privileges.")},
       {"indices",
-       sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "A list of indices permissions entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"field_security", FieldSecuritySchema()},
-                                             {"names", StringSet(true, "Indices or index name patterns.")},
-                                             {"privileges", StringSet(true, "Index privileges.")},
-                                             {"query", QuerySchema()},
-                                             {"allow_restricted_indices",
-                                              sch::Schema{.Type = sch::TypeBool, .Optional = true,
-                                                          .Description = "Whether the entry also covers restricted indices."}},
-                                         }}}},
-      {"remote_indices",
-       sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "A list of remote indices permissions entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"clusters", StringSet(true, "Remote cluster aliases.")},
-                                             {"field_security", FieldSecuritySchema()},
-                                             {"names", StringSet(true, "Indices or index name patterns.")},
-                                             {"privileges", StringSet(true, "Index privileges.")},
-                                             {"query", QuerySchema()},
-                                         }}}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .DiffSuppressFunc = JsonSuppress,
-                               .Description = "Optional meta-data.", .ValidateFunc = val::StringIsJSON}},
+       sch::Schema{.Type = sch::TypeSet,
+                   .Optional = true,
+                   .Description = "A list of indices permissions entries.",
+                   .Elem =
+                       sch::Resource{
+                           .Schema =
+                               {
+                                   {"field_security", FieldSecuritySchema()},
+                                   {"names", StringSet(true, "Indices or index name patterns.")},
+                                   {"privileges", StringSet(true, "Index privileges.")},
+                                   {"query", QuerySchema()},
+                                   {"allow_restricted_indices",
+                                    sch::Schema{.Type = sch::TypeBool,
+                                                .Optional = true,
+                                                .Description = "Whether the entry also covers restricted indices."}},
+                               }}}},
+      {"remote_indices", sch::Schema{.Type = sch::TypeSet,
+                                     .Optional = true,
+                                     .Description = "A list of remote indices permissions entries.",
+                                     .Elem =
+                                         sch::Resource{
+                                             .Schema =
+                                                 {
+                                                     {"clusters", StringSet(true, "Remote cluster aliases.")},
+                                                     {"field_security", FieldSecuritySchema()},
+                                                     {"names", StringSet(true, "Indices or index name patterns.")},
+                                                     {"privileges", StringSet(true, "Index privileges.")},
+                                                     {"query", QuerySchema()},
+                                                 }}}},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Computed = true,
+                               .DiffSuppressFunc = JsonSuppress,
+                               .Description = "Optional meta-data.",
+                               .ValidateFunc = val::StringIsJSON}},
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceSecurityRolePut);
   r->UpdateContext = utils::SdkCrud(resourceSecurityRolePut);
@@ -347,37 +376,56 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
       {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the role."}},
       {"description", computed_string("The description of the role.")},
       {"applications",
-       sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = "A list of application privilege entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"application", computed_string("The name of the application.")},
-                                             {"privileges", ComputedStringSet("Application privileges or action names.")},
-                                             {"resources", ComputedStringSet("The resources the privileges apply to.")},
-                                         }}}},
+       sch::Schema{
+           .Type = sch::TypeSet,
+           .Computed = true,
+           .Description = "A list of application privilege entries.",
+           .Elem = sch::Resource{.Schema =
+                                     {
+                                         {"application", computed_string("The name of the application.")},
+                                         {"privileges", ComputedStringSet("Application privileges or action names.")},
+                                         {"resources", ComputedStringSet("The resources the privileges apply to.")},
+                                     }}}},
       {"global", computed_string("An object defining global privileges.")},
       {"cluster", ComputedStringSet("A list of cluster privileges.")},
       {"indices",
-       sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = "A list of indices permissions entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"field_security", ComputedFieldSecuritySchema()},
-                                             {"names", ComputedStringSet("Indices or index name patterns.")},
-                                             {"privileges", ComputedStringSet("Index privileges.")},
-                                             {"query", computed_string("A search query that defines the documents the role grants access to.")},
-                                             {"allow_restricted_indices",
-                                              sch::Schema{.Type = sch::TypeBool, .Computed = true,
-                                                          .Description = "Whether the entry also covers restricted indices."}},
-                                         }}}},
+       sch::Schema{.Type = sch::TypeSet,
+                   .Computed = true,
+                   .Description = "A list of indices permissions entries.",
+                   .Elem =
+                       sch::Resource{
+                           .Schema =
+                               {
+                                   {"field_security", ComputedFieldSecuritySchema()},
+                                   {"names", ComputedStringSet("Indices or index name patterns.")},
+                                   {"privileges", ComputedStringSet("Index privileges.")},
+                                   {"query",
+                                    computed_string(
+                                        "A search query that defines the documents the role grants access to.")},
+                                   {"allow_restricted_indices",
+                                    sch::Schema{.Type = sch::TypeBool,
+                                                .Computed = true,
+                                                .Description = "Whether the entry also covers restricted indices."}},
+                               }}}},
       {"remote_indices",
-       sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = "A list of remote indices permissions entries.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"clusters", ComputedStringSet("Remote cluster aliases.")},
-                                             {"field_security", ComputedFieldSecuritySchema()},
-                                             {"names", ComputedStringSet("Indices or index name patterns.")},
-                                             {"privileges", ComputedStringSet("Index privileges.")},
-                                             {"query", computed_string("A search query that defines the documents the role grants access to.")},
-                                         }}}},
+       sch::Schema{.Type = sch::TypeSet,
+                   .Computed = true,
+                   .Description = "A list of remote indices permissions entries.",
+                   .Elem =
+                       sch::Resource{
+                           .Schema =
+                               {
+                                   {"clusters", ComputedStringSet("Remote cluster aliases.")},
+                                   {"field_security", ComputedFieldSecuritySchema()},
+                                   {"names", ComputedStringSet("Indices or index name patterns.")},
+                                   {"privileges", ComputedStringSet("Index privileges.")},
+                                   {"query",
+                                    computed_string(
+                                        "A search query that defines the documents the role grants access to.")},
+                               }}}},
       {"metadata", computed_string("Optional meta-data.")},
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleRead);
   return r;

@@ -2,9 +2,9 @@
 // schema leaves them unchecked and the put refuses what it cannot decode.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -128,26 +128,46 @@ std::shared_ptr<sch::Resource> ResourceRoleMapping() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Manage role mappings.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                           .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
-                              .Description = "Mappings that have `enabled` set to `false` are ignored when role mapping is performed."}},
-      {"rules", sch::Schema{.Type = sch::TypeString, .Required = true, .DiffSuppressFunc = JsonSuppress,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name",
+       sch::Schema{.Type = sch::TypeString,
+                   .Required = true,
+                   .ForceNew = true,
+                   .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
+      {"enabled",
+       sch::Schema{
+           .Type = sch::TypeBool,
+           .Optional = true,
+           .Default = true,
+           .Description = "Mappings that have `enabled` set to `false` are ignored when role mapping is performed."}},
+      {"rules", sch::Schema{.Type = sch::TypeString,
+                            .Required = true,
+                            .DiffSuppressFunc = JsonSuppress,
                             .Description = "The rules that determine which users should be matched by the mapping."}},
-      {"roles", sch::Schema{.Type = sch::TypeSet, .Optional = true,
-                            .Description = "A list of role names that are granted to the users that match the role mapping rules.",
-                            .Elem = sch::Schema{.Type = sch::TypeString}, .ConflictsWith = {"role_templates"},
+      {"roles", sch::Schema{.Type = sch::TypeSet,
+                            .Optional = true,
+                            .Description =
+                                "A list of role names that are granted to the users that match the role mapping rules.",
+                            .Elem = sch::Schema{.Type = sch::TypeString},
+                            .ConflictsWith = {"role_templates"},
                             .ExactlyOneOf = {"roles", "role_templates"}}},
-      {"role_templates", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
-                                     .Description = "A list of mustache templates that will be evaluated to determine the "
-                                                    "roles names that should granted to the users that match the role "
-                                                    "mapping rules.",
-                                     .ConflictsWith = {"roles"}, .ExactlyOneOf = {"roles", "role_templates"}}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
-                               .Default = "{}", .Description = "Additional metadata that helps define which roles are "
-                                                               "assigned to each user."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"role_templates",
+       sch::Schema{.Type = sch::TypeString,
+                   .Optional = true,
+                   .DiffSuppressFunc = JsonSuppress,
+                   .Description = "A list of mustache templates that will be evaluated to determine the "
+                                  "roles names that should granted to the users that match the role "
+                                  "mapping rules.",
+                   .ConflictsWith = {"roles"},
+                   .ExactlyOneOf = {"roles", "role_templates"}}},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .DiffSuppressFunc = JsonSuppress,
+                               .Default = "{}",
+                               .Description = "Additional metadata that helps define which roles are "
+                                              "assigned to each user."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
   r->UpdateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
@@ -165,18 +185,25 @@ std::shared_ptr<sch::Resource> DataSourceRoleMapping() {
   };
   r->Schema = {
       {"id", computed(sch::TypeString, "Internal identifier of the resource.")},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true,
-                           .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
-      {"enabled", computed(sch::TypeBool, "Mappings that have `enabled` set to `false` are ignored when role mapping is performed.")},
+      {"name",
+       sch::Schema{.Type = sch::TypeString,
+                   .Required = true,
+                   .Description = "The distinct name that identifies the role mapping, used solely as an identifier."}},
+      {"enabled", computed(sch::TypeBool,
+                           "Mappings that have `enabled` set to `false` are ignored when role mapping is performed.")},
       {"rules", computed(sch::TypeString, "The rules that determine which users should be matched by the mapping.")},
-      {"roles", sch::Schema{.Type = sch::TypeSet, .Computed = true,
-                            .Description = "A list of role names that are granted to the users that match the role mapping rules.",
+      {"roles", sch::Schema{.Type = sch::TypeSet,
+                            .Computed = true,
+                            .Description =
+                                "A list of role names that are granted to the users that match the role mapping rules.",
                             .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"role_templates", computed(sch::TypeString, "A list of mustache templates that will be evaluated to determine the "
-                                                   "roles names that should granted to the users that match the role "
-                                                   "mapping rules.")},
-      {"metadata", computed(sch::TypeString, "Additional metadata that helps define which roles are assigned to each user.")},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"role_templates", computed(sch::TypeString,
+                                  "A list of mustache templates that will be evaluated to determine the "
+                                  "roles names that should granted to the users that match the role "
+                                  "mapping rules.")},
+      {"metadata",
+       computed(sch::TypeString, "Additional metadata that helps define which roles are assigned to each user.")},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleMappingRead);
   return r;

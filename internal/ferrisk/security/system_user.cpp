@@ -4,9 +4,9 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -94,22 +94,31 @@ std::shared_ptr<sch::Resource> ResourceSystemUser() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Updates the password and enablement of a built-in user.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"username", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"username", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
+                               .ForceNew = true,
                                .Description = "An identifier for the system user.",
                                .ValidateFunc = UsernameValidator()}},
-      {"password", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"password", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
                                .Description = "The user's password. Passwords must be at least 6 characters long.",
-                               .ConflictsWith = {"password_hash"}, .ValidateFunc = val::StringLenBetween(6, 128),
+                               .ConflictsWith = {"password_hash"},
+                               .ValidateFunc = val::StringLenBetween(6, 128),
                                .Sensitive = true}},
-      {"password_hash", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"password_hash", sch::Schema{.Type = sch::TypeString,
+                                    .Optional = true,
                                     .Description = "A hash of the user's password, made with the hashing algorithm "
                                                    "the cluster uses for password storage.",
-                                    .ConflictsWith = {"password"}, .ValidateFunc = val::StringLenBetween(6, 128),
+                                    .ConflictsWith = {"password"},
+                                    .ValidateFunc = val::StringLenBetween(6, 128),
                                     .Sensitive = true}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
+      {"enabled", sch::Schema{.Type = sch::TypeBool,
+                              .Optional = true,
+                              .Default = true,
                               .Description = "Specifies whether the user is enabled."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceSecuritySystemUserPut);
   r->UpdateContext = utils::SdkCrud(resourceSecuritySystemUserPut);

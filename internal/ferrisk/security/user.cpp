@@ -2,9 +2,9 @@
 // are never read back: the state keeps what the configuration says.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
-#include "internal/schema/connection.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -121,31 +121,47 @@ std::shared_ptr<sch::Resource> ResourceUser() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Adds and updates users in the native realm.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"username", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                               .Description = "An identifier for the user.", .ValidateFunc = UsernameValidator()}},
-      {"password", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"username", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
+                               .ForceNew = true,
+                               .Description = "An identifier for the user.",
+                               .ValidateFunc = UsernameValidator()}},
+      {"password", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
                                .Description = "The user's password. Passwords must be at least 6 characters long.",
-                               .ConflictsWith = {"password_hash"}, .ValidateFunc = val::StringLenBetween(6, 128),
+                               .ConflictsWith = {"password_hash"},
+                               .ValidateFunc = val::StringLenBetween(6, 128),
                                .Sensitive = true}},
-      {"password_hash", sch::Schema{.Type = sch::TypeString, .Optional = true,
+      {"password_hash", sch::Schema{.Type = sch::TypeString,
+                                    .Optional = true,
                                     .Description = "A hash of the user's password, made with the hashing algorithm "
                                                    "the cluster uses for password storage.",
-                                    .ConflictsWith = {"password"}, .ValidateFunc = val::StringLenBetween(6, 128),
+                                    .ConflictsWith = {"password"},
+                                    .ValidateFunc = val::StringLenBetween(6, 128),
                                     .Sensitive = true}},
-      {"full_name", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "",
-                                .Description = "The full name of the user."}},
-      {"email", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "",
-                            .Description = "The email of the user."}},
-      {"roles", sch::Schema{.Type = sch::TypeSet, .Required = true, .Description = "A set of roles the user has.",
-                            .Elem = sch::Schema{.Type = sch::TypeString}, .MinItems = 1}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+      {"full_name",
+       sch::Schema{
+           .Type = sch::TypeString, .Optional = true, .Default = "", .Description = "The full name of the user."}},
+      {"email",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "", .Description = "The email of the user."}},
+      {"roles", sch::Schema{.Type = sch::TypeSet,
+                            .Required = true,
+                            .Description = "A set of roles the user has.",
+                            .Elem = sch::Schema{.Type = sch::TypeString},
+                            .MinItems = 1}},
+      {"metadata", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Computed = true,
                                .DiffSuppressFunc = JsonSuppress,
                                .Description = "Arbitrary metadata that you want to associate with the user.",
                                .ValidateFunc = val::StringIsJSON}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
+      {"enabled", sch::Schema{.Type = sch::TypeBool,
+                              .Optional = true,
+                              .Default = true,
                               .Description = "Specifies whether the user is enabled."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(resourceSecurityUserPut);
   r->UpdateContext = utils::SdkCrud(resourceSecurityUserPut);
@@ -159,17 +175,23 @@ std::shared_ptr<sch::Resource> DataSourceUser() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Gets information about a user of the native realm.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"username", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "An identifier for the user."}},
-      {"full_name", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The full name of the user."}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"username",
+       sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "An identifier for the user."}},
+      {"full_name",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The full name of the user."}},
       {"email", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "The email of the user."}},
-      {"roles", sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = "A set of roles the user has.",
+      {"roles", sch::Schema{.Type = sch::TypeSet,
+                            .Computed = true,
+                            .Description = "A set of roles the user has.",
                             .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"metadata", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                               .Description = "Arbitrary metadata associated with the user."}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Computed = true,
-                              .Description = "Specifies whether the user is enabled."}},
-      {"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)},
+      {"metadata",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "Arbitrary metadata associated with the user."}},
+      {"enabled",
+       sch::Schema{.Type = sch::TypeBool, .Computed = true, .Description = "Specifies whether the user is enabled."}},
+      {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->ReadContext = utils::SdkCrud(dataSourceSecurityUserRead);
   return r;

@@ -20,9 +20,9 @@ constexpr const char* kPipewick = "orvalis_ferrisk_pipewick_pipeline";
 
 std::shared_ptr<tfplugin::tfprotov6::ProviderServer> DataServer() {
   auto p = std::make_shared<sdk::schema::Provider>();
-  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-               {"pravine", schema::GetPravineConnectionSchema()},
-               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", connection::GetPravineConnectionSchema()},
+               {"tavrin", connection::GetTavrinConnectionSchema()}};
   p->ResourcesMap = {{kPipeline, ingest::ResourceIngestPipeline()}, {kEnrich, enrich::ResourceEnrichPolicy()},
                      {kTransform, transform::ResourceTransform()},  {kWatch, watcher::ResourceWatch()},
                      {kPipewick, pipewick::ResourcePipewickPipeline()}};

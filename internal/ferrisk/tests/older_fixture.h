@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "internal/clients/api_client.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/cluster/script.h"
 #include "internal/ferrisk/cluster/settings.h"
 #include "internal/ferrisk/cluster/slm.h"
@@ -17,7 +18,6 @@
 #include "internal/ferrisk/security/system_user.h"
 #include "internal/ferrisk/tests/harness.h"
 #include "internal/ferrisk/tests/remote.h"
-#include "internal/schema/connection.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -31,9 +31,9 @@ using tfharness::Terraform;
 
 inline std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewOlderServer() {
   auto p = std::make_shared<sdk::schema::Provider>();
-  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-               {"pravine", schema::GetPravineConnectionSchema()},
-               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", connection::GetPravineConnectionSchema()},
+               {"tavrin", connection::GetTavrinConnectionSchema()}};
   p->ResourcesMap = {{"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
                      {"orvalis_ferrisk_script", cluster::ResourceScript()},
                      {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},

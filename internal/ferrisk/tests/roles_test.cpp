@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "internal/clients/api_client.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/ferrisk/tests/harness.h"
 #include "internal/ferrisk/tests/remote.h"
-#include "internal/schema/connection.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
@@ -23,9 +23,9 @@ constexpr const char* kMapping = "orvalis_ferrisk_security_role_mapping";
 
 std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
   auto p = std::make_shared<sdk::schema::Provider>();
-  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-               {"pravine", schema::GetPravineConnectionSchema()},
-               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", connection::GetPravineConnectionSchema()},
+               {"tavrin", connection::GetTavrinConnectionSchema()}};
   p->DataSourcesMap = {{kRole, security::DataSourceRole()}, {kMapping, security::DataSourceRoleMapping()}};
   p->ResourcesMap = {{kRole, security::ResourceRole()}, {kMapping, security::ResourceRoleMapping()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");

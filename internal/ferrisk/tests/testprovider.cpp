@@ -1,11 +1,11 @@
 #include "internal/ferrisk/tests/testprovider.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/ferrisk/security/security.h"
-#include "internal/schema/connection.h"
 #include "libs/framework/provider/provider.h"
 #include "libs/framework/providerserver/providerserver.h"
 #include "libs/sdk/schema/grpc_provider.h"
@@ -25,9 +25,9 @@ class NewerProvider : public fw::provider::Provider {
     resp->Version = "test";
   }
   void Schema(const common::Context&, const fw::provider::SchemaRequest&, fw::provider::SchemaResponse* resp) override {
-    resp->Schema = fw::schema::Schema{.Blocks = {{"ferrisk", schema::GetFkFWConnectionBlock("ferrisk", true)},
-                                                 {"pravine", schema::GetPvFWConnectionBlock()},
-                                                 {"tavrin", schema::GetTavrinFWConnectionBlock()}}};
+    resp->Schema = fw::schema::Schema{.Blocks = {{"ferrisk", connection::GetFkFWConnectionBlock("ferrisk", true)},
+                                                 {"pravine", connection::GetPvFWConnectionBlock()},
+                                                 {"tavrin", connection::GetTavrinFWConnectionBlock()}}};
   }
   void Configure(const common::Context& ctx, const fw::provider::ConfigureRequest& req,
                  fw::provider::ConfigureResponse* resp) override {
@@ -48,9 +48,9 @@ class NewerProvider : public fw::provider::Provider {
 
 std::shared_ptr<sdk::schema::Provider> OlderProvider() {
   auto p = std::make_shared<sdk::schema::Provider>();
-  p->Schema = {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-               {"pravine", schema::GetPravineConnectionSchema()},
-               {"tavrin", schema::GetTavrinConnectionSchema()}};
+  p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+               {"pravine", connection::GetPravineConnectionSchema()},
+               {"tavrin", connection::GetTavrinConnectionSchema()}};
   p->DataSourcesMap = {{"orvalis_ferrisk_security_user", security::DataSourceUser()},
                        {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()}};
   p->ResourcesMap = {{"orvalis_ferrisk_security_user", security::ResourceUser()}};

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "internal/schema/connection.h"
+#include "internal/connection/connection.h"
 #include "libs/sdk/schema/core.h"
 #include "libs/tfplugin/testclient/testclient.h"
 
@@ -62,9 +62,9 @@ struct Outcome {
 };
 
 Outcome BuildNewer(const json& block) {
-  framework::schema::Schema s{.Blocks = {{"ferrisk", schema::GetFkFWConnectionBlock("ferrisk", true)},
-                                         {"pravine", schema::GetPvFWConnectionBlock()},
-                                         {"tavrin", schema::GetTavrinFWConnectionBlock()}}};
+  framework::schema::Schema s{.Blocks = {{"ferrisk", connection::GetFkFWConnectionBlock("ferrisk", true)},
+                                         {"pravine", connection::GetPvFWConnectionBlock()},
+                                         {"tavrin", connection::GetTavrinFWConnectionBlock()}}};
   framework::tfsdk::Config cfg(s.Type(), FromJson(s.Type().TerraformType(), block));
   config::ProviderConfiguration model;
   auto ctx = common::Context::Background();
@@ -83,9 +83,9 @@ Outcome BuildNewer(const json& block) {
 
 Outcome BuildOlder(const json& block) {
   auto m = std::make_shared<sdk::schema::SchemaMap>(
-      sdk::schema::SchemaMap{{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-                             {"pravine", schema::GetPravineConnectionSchema()},
-                             {"tavrin", schema::GetTavrinConnectionSchema()}});
+      sdk::schema::SchemaMap{{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+                             {"pravine", connection::GetPravineConnectionSchema()},
+                             {"tavrin", connection::GetTavrinConnectionSchema()}});
   tft::Type type = sdk::schema::CoreObjectType(*m);
   tft::Value config = FromJson(type, block);
   sdk::diag::Diagnostics pd;
@@ -399,7 +399,8 @@ TEST_F(ConfigTest, TlsSettingsAreOwnedByEachConfiguration) {
 }
 
 TEST_F(ConfigTest, OlderStyleTavrinBlockWithoutValuesFails) {
-  auto m = std::make_shared<sdk::schema::SchemaMap>(sdk::schema::SchemaMap{{"tavrin", schema::GetTavrinConnectionSchema()}});
+  auto m = std::make_shared<sdk::schema::SchemaMap>(
+      sdk::schema::SchemaMap{{"tavrin", connection::GetTavrinConnectionSchema()}});
   tft::Type type = sdk::schema::CoreObjectType(*m);
   // A block element that holds nothing at all (as an empty element reaches the builder).
   tft::Type elem = type.AttributeTypes().at("tavrin").ElementType();
@@ -413,7 +414,7 @@ TEST_F(ConfigTest, OlderStyleTavrinBlockWithoutValuesFails) {
 
 TEST_F(ConfigTest, ResourceConnectionOnlyWithABlock) {
   auto m = std::make_shared<sdk::schema::SchemaMap>(
-      sdk::schema::SchemaMap{{"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)}});
+      sdk::schema::SchemaMap{{"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)}});
   tft::Type type = sdk::schema::CoreObjectType(*m);
   setenv("FERRISK_ENDPOINTS", "http://env:9200", 1);
   {

@@ -1,7 +1,7 @@
 // The index resource's schema and its table of setting attributes.
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
-#include "internal/schema/connection.h"
 #include "internal/utils/planmodifiers/defaults.h"
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
@@ -369,7 +369,7 @@ sch::Schema GetSchema() {
   return sch::Schema{
       .Description = "Creates Ferrisk indices.",
       .Attributes = std::move(attrs),
-      .Blocks = {{"ferrisk_connection", schema::GetFkFWConnectionBlock("ferrisk_connection", false)},
+      .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)},
                  {"alias", alias},
                  {"settings", settings}},
       .Version = 0,

@@ -1,8 +1,8 @@
 // The API key resource's schema, models and private-state entry.
 #include <regex>
 
+#include "internal/connection/connection.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
-#include "internal/schema/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
@@ -97,7 +97,7 @@ sch::Schema GetSchema(int64_t version) {
                                                .Sensitive = true,
                                                .PlanModifiers = {spm::UseStateForUnknown()}}},
           },
-      .Blocks = {{"ferrisk_connection", schema::GetFkFWConnectionBlock("ferrisk_connection", false)}},
+      .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)}},
       .Version = version,
   };
 }

@@ -10,7 +10,7 @@
 #include "libs/framework/schema/schema.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace schema {
+namespace connection {
 
 inline constexpr const char* kFerriskConnectionDeprecation =
     "This property will be removed in a future provider version. Configure the Ferrisk connection via the "
@@ -29,4 +29,4 @@ sdk::schema::Schema GetFkConnectionSchema(const std::string& key, bool provider_
 sdk::schema::Schema GetPravineConnectionSchema();
 sdk::schema::Schema GetTavrinConnectionSchema();
 
-}  // namespace schema
+}  // namespace connection

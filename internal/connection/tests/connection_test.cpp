@@ -1,6 +1,6 @@
 // The connection blocks in both styles: what each refuses at provider and at resource level, the
 // older style's environment defaults, and that both styles declare the same provider block.
-#include "internal/schema/connection.h"
+#include "internal/connection/connection.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,10 @@ using nlohmann::json;
 tft::Value FromJson(const tft::Type& type, const json& j) {
   if (j.is_null()) return tft::Value::Null(type);
   switch (type.kind()) {
-    case tft::Type::Kind::String: return tft::Value::String(j.get<std::string>());
-    case tft::Type::Kind::Bool: return tft::Value::Bool(j.get<bool>());
+    case tft::Type::Kind::String:
+      return tft::Value::String(j.get<std::string>());
+    case tft::Type::Kind::Bool:
+      return tft::Value::Bool(j.get<bool>());
     case tft::Type::Kind::List: {
       std::vector<tft::Value> elems;
       for (const auto& e : j) elems.push_back(FromJson(type.ElementType(), e));
@@ -39,16 +41,17 @@ tft::Value FromJson(const tft::Type& type, const json& j) {
       }
       return tft::Value::Object(type, attrs);
     }
-    default: return tft::Value::Null(type);
+    default:
+      return tft::Value::Null(type);
   }
 }
 
 // ------------------------------------------------------------------ a minimal provider per style
 
 fw::schema::Schema NewerProviderSchema() {
-  return fw::schema::Schema{.Blocks = {{"ferrisk", schema::GetFkFWConnectionBlock("ferrisk", true)},
-                                       {"pravine", schema::GetPvFWConnectionBlock()},
-                                       {"tavrin", schema::GetTavrinFWConnectionBlock()}}};
+  return fw::schema::Schema{.Blocks = {{"ferrisk", connection::GetFkFWConnectionBlock("ferrisk", true)},
+                                       {"pravine", connection::GetPvFWConnectionBlock()},
+                                       {"tavrin", connection::GetTavrinFWConnectionBlock()}}};
 }
 
 class Thing : public fw::resource::Resource {
@@ -59,7 +62,7 @@ class Thing : public fw::resource::Resource {
   }
   void Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) override {
     resp->Schema = fw::schema::Schema{
-        .Blocks = {{"ferrisk_connection", schema::GetFkFWConnectionBlock("ferrisk_connection", false)}}};
+        .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)}}};
   }
   void Create(const common::Context&, const fw::resource::CreateRequest&, fw::resource::CreateResponse*) override {}
   void Read(const common::Context&, const fw::resource::ReadRequest&, fw::resource::ReadResponse*) override {}
@@ -85,12 +88,12 @@ class NewerProvider : public fw::provider::Provider {
 };
 
 sdk::schema::SchemaMap OlderProviderSchema() {
-  return {{"ferrisk", schema::GetFkConnectionSchema("ferrisk", true)},
-          {"pravine", schema::GetPravineConnectionSchema()},
-          {"tavrin", schema::GetTavrinConnectionSchema()}};
+  return {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
+          {"pravine", connection::GetPravineConnectionSchema()},
+          {"tavrin", connection::GetTavrinConnectionSchema()}};
 }
 sdk::schema::SchemaMap OlderResourceSchema() {
-  return {{"ferrisk_connection", schema::GetFkConnectionSchema("ferrisk_connection", false)}};
+  return {{"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)}};
 }
 
 // Error summaries and warning summaries of validating `config` at one level.
@@ -104,12 +107,14 @@ Found ValidateNewer(bool provider_level, const json& config) {
   google::protobuf::RepeatedPtrField<tfplugin6::Diagnostic> diags;
   if (provider_level) {
     tfplugin6::ValidateProviderConfig::Request req;
-    req.mutable_config()->set_msgpack(tft::EncodeMsgpack(FromJson(NewerProviderSchema().Type().TerraformType(), config)));
+    req.mutable_config()->set_msgpack(
+        tft::EncodeMsgpack(FromJson(NewerProviderSchema().Type().TerraformType(), config)));
     tfplugin6::ValidateProviderConfig::Response resp;
     EXPECT_TRUE(server.ValidateProviderConfig(ctx, req, &resp).ok());
     diags = resp.diagnostics();
   } else {
-    fw::schema::Schema s{.Blocks = {{"ferrisk_connection", schema::GetFkFWConnectionBlock("ferrisk_connection", false)}}};
+    fw::schema::Schema s{
+        .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)}}};
     tfplugin6::ValidateResourceConfig::Request req;
     req.set_type_name("orvalis_thing");
     req.mutable_config()->set_msgpack(tft::EncodeMsgpack(FromJson(s.Type().TerraformType(), config)));
@@ -139,8 +144,8 @@ json Fk(bool provider_level, json attrs) {
 TEST(ConnectionSchemaTest, RulesOfBothStyles) {
   struct Case {
     const char* name;
-    json block;            // attributes of the one search-engine element; null: a whole config below
-    json config;           // used when block is null (other blocks)
+    json block;   // attributes of the one search-engine element; null: a whole config below
+    json config;  // used when block is null (other blocks)
     bool newer_provider, newer_resource, older_provider, older_resource;  // refused?
   };
   std::vector<Case> cases = {
@@ -152,13 +157,28 @@ TEST(ConnectionSchemaTest, RulesOfBothStyles) {
       {"api key with bearer token", {{"api_key", "k"}, {"bearer_token", "b"}}, {}, true, true, true, true},
       {"bearer token with password", {{"bearer_token", "b"}, {"password", "p"}}, {}, true, true, true, true},
       {"client authentication without bearer token", {{"fk_client_authentication", "s"}}, {}, true, true, false, false},
-      {"client authentication with bearer token", {{"fk_client_authentication", "s"}, {"bearer_token", "b"}}, {},
-       false, false, false, false},
-      {"ca file with ca data", {{"ca_file", "/a"}, {"ca_data", "x"}}, {}, true, true, true, true},
-      {"cert file with ca data", {{"cert_file", "/c"}, {"key_file", "/k"}, {"ca_data", "x"}}, {}, false, false, false,
+      {"client authentication with bearer token",
+       {{"fk_client_authentication", "s"}, {"bearer_token", "b"}},
+       {},
+       false,
+       false,
+       false,
        false},
-      {"cert file with cert data", {{"cert_file", "/c"}, {"key_file", "/k"}, {"cert_data", "x"}, {"key_data", "y"}}, {},
-       true, true, true, true},
+      {"ca file with ca data", {{"ca_file", "/a"}, {"ca_data", "x"}}, {}, true, true, true, true},
+      {"cert file with ca data",
+       {{"cert_file", "/c"}, {"key_file", "/k"}, {"ca_data", "x"}},
+       {},
+       false,
+       false,
+       false,
+       false},
+      {"cert file with cert data",
+       {{"cert_file", "/c"}, {"key_file", "/k"}, {"cert_data", "x"}, {"key_data", "y"}},
+       {},
+       true,
+       true,
+       true,
+       true},
       {"cert file without key file", {{"cert_file", "/c"}}, {}, true, true, true, true},
       {"key data without cert data", {{"key_data", "y"}}, {}, true, true, true, true},
   };
@@ -225,15 +245,17 @@ TEST(ConnectionSchemaTest, OlderStyleEnvironmentDefaultsAtProviderLevelOnly) {
   setenv("FERRISK_USERNAME", "", 1);
   EXPECT_EQ(read(true, "username").first.AsString(), "");
   unsetenv("FERRISK_USERNAME");
-  EXPECT_EQ(schema::GetFkConnectionSchema("ferrisk", false).Elem.resource()->Schema.at("username").DefaultFunc, nullptr);
+  EXPECT_EQ(connection::GetFkConnectionSchema("ferrisk", false).Elem.resource()->Schema.at("username").DefaultFunc,
+            nullptr);
 }
 
 TEST(ConnectionSchemaTest, DescriptionsAndBothStylesDeclareOneProviderBlock) {
-  EXPECT_EQ(schema::GetFkConnectionSchema("ferrisk", true).Description, "Ferrisk connection configuration block. ");
-  EXPECT_EQ(schema::GetFkConnectionSchema("ferrisk_connection", false).Description,
-            std::string("Ferrisk connection configuration block. ") + schema::kFerriskConnectionDeprecation);
-  EXPECT_EQ(schema::GetFkFWConnectionBlock("ferrisk", true).DeprecationMessage, "");
-  EXPECT_EQ(schema::GetFkFWConnectionBlock("x", false).DeprecationMessage, schema::kFerriskConnectionDeprecation);
+  EXPECT_EQ(connection::GetFkConnectionSchema("ferrisk", true).Description, "Ferrisk connection configuration block. ");
+  EXPECT_EQ(connection::GetFkConnectionSchema("ferrisk_connection", false).Description,
+            std::string("Ferrisk connection configuration block. ") + connection::kFerriskConnectionDeprecation);
+  EXPECT_EQ(connection::GetFkFWConnectionBlock("ferrisk", true).DeprecationMessage, "");
+  EXPECT_EQ(connection::GetFkFWConnectionBlock("x", false).DeprecationMessage,
+            connection::kFerriskConnectionDeprecation);
 
   sdk::schema::SetDescriptionKind(sdk::schema::StringKind::StringMarkdown);
   auto sdk_provider = std::make_shared<sdk::schema::Provider>();
