@@ -13,8 +13,8 @@
 namespace {
 
 using namespace framework;  // NOLINT
-namespace tf = tfplugin::tftypes;
-using V = tf::Value;
+namespace tft = tfplugin::tftypes;
+using V = tft::Value;
 
 class SetResource : public resource::Resource {
  public:
@@ -101,8 +101,9 @@ double TimePlan(tfplugin::tfprotov6::ProviderServer& server, const ::tfplugin6::
 
 int main() {
   auto server = providerserver::NewProtocol6(std::make_shared<Provider>())();
-  auto item = tf::Type::Object({{"name", tf::Type::String()}, {"value", tf::Type::String()}, {"uid", tf::Type::String()}});
-  auto setT = tf::Type::Object({{"id", tf::Type::String()}, {"items", tf::Type::Set(item)}});
+  auto item =
+      tft::Type::Object({{"name", tft::Type::String()}, {"value", tft::Type::String()}, {"uid", tft::Type::String()}});
+  auto setT = tft::Type::Object({{"id", tft::Type::String()}, {"items", tft::Type::Set(item)}});
   std::vector<V> prior, config;
   for (int i = 0; i < 1000; ++i) {
     std::string n = "item-" + std::to_string(i);
@@ -114,18 +115,18 @@ int main() {
   auto configV = V::Object(setT, {{"items", V::Set(item, config)}});
   ::tfplugin6::PlanResourceChange::Request req;
   req.set_type_name("bench_set");
-  req.mutable_prior_state()->set_msgpack(tf::EncodeMsgpack(priorV));
-  req.mutable_config()->set_msgpack(tf::EncodeMsgpack(configV));
+  req.mutable_prior_state()->set_msgpack(tft::EncodeMsgpack(priorV));
+  req.mutable_config()->set_msgpack(tft::EncodeMsgpack(configV));
   // The proposal keeps the prior uid where the element is otherwise unchanged.
   std::vector<V> proposed;
   for (int i = 0; i < 1000; ++i) proposed.push_back(i == 500 ? config[i] : prior[i]);
   req.mutable_proposed_new_state()->set_msgpack(
-      tf::EncodeMsgpack(V::Object(setT, {{"id", V::String("x")}, {"items", V::Set(item, proposed)}})));
+      tft::EncodeMsgpack(V::Object(setT, {{"id", V::String("x")}, {"items", V::Set(item, proposed)}})));
   std::printf("plan, set of 1000 nested objects: median %.2f ms\n", TimePlan(*server, req));
 
-  std::map<std::string, tf::Type> wideAttrs{{"id", tf::Type::String()}};
-  for (int i = 0; i < 199; ++i) wideAttrs.emplace("a" + std::to_string(i), tf::Type::String());
-  auto wideT = tf::Type::Object(wideAttrs);
+  std::map<std::string, tft::Type> wideAttrs{{"id", tft::Type::String()}};
+  for (int i = 0; i < 199; ++i) wideAttrs.emplace("a" + std::to_string(i), tft::Type::String());
+  auto wideT = tft::Type::Object(wideAttrs);
   std::map<std::string, V> wp{{"id", V::String("x")}}, wc;
   for (int i = 0; i < 199; ++i) {
     wp.emplace("a" + std::to_string(i), V::String("p"));
@@ -133,11 +134,11 @@ int main() {
   }
   ::tfplugin6::PlanResourceChange::Request wreq;
   wreq.set_type_name("bench_wide");
-  wreq.mutable_prior_state()->set_msgpack(tf::EncodeMsgpack(V::Object(wideT, wp)));
-  wreq.mutable_config()->set_msgpack(tf::EncodeMsgpack(V::Object(wideT, wc)));
+  wreq.mutable_prior_state()->set_msgpack(tft::EncodeMsgpack(V::Object(wideT, wp)));
+  wreq.mutable_config()->set_msgpack(tft::EncodeMsgpack(V::Object(wideT, wc)));
   auto wprop = wc;
   wprop["id"] = V::String("x");
-  wreq.mutable_proposed_new_state()->set_msgpack(tf::EncodeMsgpack(V::Object(wideT, wprop)));
+  wreq.mutable_proposed_new_state()->set_msgpack(tft::EncodeMsgpack(V::Object(wideT, wprop)));
   std::printf("plan, 200 attributes: median %.2f ms\n", TimePlan(*server, wreq));
   return 0;
 }

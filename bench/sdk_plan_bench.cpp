@@ -9,7 +9,7 @@
 #include "libs/sdk/schema/grpc_provider.h"
 
 using namespace sdk::schema;
-namespace pb = ::tfplugin5;
+namespace pb5 = ::tfplugin5;
 using tft::Value;
 
 namespace {
@@ -19,8 +19,8 @@ double MedianMs(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-pb::DynamicValue Dv(const Value& v) {
-  pb::DynamicValue d;
+pb5::DynamicValue Dv(const Value& v) {
+  pb5::DynamicValue d;
   d.set_msgpack(tft::EncodeMsgpack(v));
   return d;
 }
@@ -62,8 +62,8 @@ int main() {
     std::vector<double> ms;
     Value planned;
     for (int i = 0; i < 21; ++i) {
-      pb::PlanResourceChange::Request req;
-      pb::PlanResourceChange::Response resp;
+      pb5::PlanResourceChange::Request req;
+      pb5::PlanResourceChange::Response resp;
       req.set_type_name("bench");
       *req.mutable_prior_state() = Dv(prior);
       *req.mutable_proposed_new_state() = Dv(config);

@@ -8,6 +8,8 @@
 #include "libs/common/strings.h"
 
 namespace ferriskclient {
+
+namespace qt = quenmartransport;
 namespace {
 
 // The runtime the client runs on: the compiler that built it.

@@ -14,8 +14,6 @@
 
 namespace ferriskclient {
 
-namespace qt = quenmartransport;
-
 inline constexpr const char* kVersion = "8.17.1";
 inline constexpr const char* kCompatibilityMediaType = "application/vnd.ferrisk+json;compatible-with=8";
 inline constexpr const char* kMetaHeaderName = "x-quenmar-client-meta";
@@ -32,12 +30,12 @@ struct Config {
   std::string APIKey;
   std::string ServiceToken;
   std::string CertificateFingerprint;
-  qt::Header Header;
+  quenmartransport::Header Header;
   std::optional<std::string> CACert;
   std::vector<int> RetryOnStatus;
   bool DisableRetry = false;
   int MaxRetries = 0;
-  qt::RetryOnErrorFunc RetryOnError;
+  quenmartransport::RetryOnErrorFunc RetryOnError;
   bool CompressRequestBody = false;
   int CompressRequestBodyLevel = 0;
   bool PoolCompressor = false;
@@ -47,30 +45,30 @@ struct Config {
   bool EnableDebugLogger = false;
   bool EnableCompatibilityMode = false;
   bool DisableMetaHeader = false;
-  qt::RetryBackoffFunc RetryBackoff;
-  std::shared_ptr<qt::RoundTripper> Transport;
-  std::shared_ptr<qt::Logger> Logger;
-  std::shared_ptr<qt::Selector> Selector;
-  qt::ConnectionPoolFunc ConnectionPoolFunc;
-  std::shared_ptr<qt::Instrumentation> Instrumentation;
+  quenmartransport::RetryBackoffFunc RetryBackoff;
+  std::shared_ptr<quenmartransport::RoundTripper> Transport;
+  std::shared_ptr<quenmartransport::Logger> Logger;
+  std::shared_ptr<quenmartransport::Selector> Selector;
+  quenmartransport::ConnectionPoolFunc ConnectionPoolFunc;
+  std::shared_ptr<quenmartransport::Instrumentation> Instrumentation;
   // Timers of the transport (resurrection, discovery); absent means the default ones.
-  std::shared_ptr<qt::Timers> Timers;
+  std::shared_ptr<quenmartransport::Timers> Timers;
 };
 
-class BaseClient : public qt::Interface, public qt::Instrumented {
+class BaseClient : public quenmartransport::Interface, public quenmartransport::Instrumented {
  public:
-  BaseClient(std::shared_ptr<qt::Interface> transport, std::string meta_header, bool compatibility_header,
+  BaseClient(std::shared_ptr<quenmartransport::Interface> transport, std::string meta_header, bool compatibility_header,
              bool disable_meta_header);
 
   // Adds the compatibility and client-meta headers, performs, and checks the product on 2xx answers.
-  common::Result<qt::Response> Perform(qt::Request& req) override;
-  std::shared_ptr<qt::Instrumentation> InstrumentationEnabled() const override;
-  common::Result<qt::Metrics> Metrics();
+  common::Result<quenmartransport::Response> Perform(quenmartransport::Request& req) override;
+  std::shared_ptr<quenmartransport::Instrumentation> InstrumentationEnabled() const override;
+  common::Result<quenmartransport::Metrics> Metrics();
   common::Status DiscoverNodes();
 
   common::Status DoProductCheck(const std::function<common::Status()>& check);
 
-  std::shared_ptr<qt::Interface> Transport;
+  std::shared_ptr<quenmartransport::Interface> Transport;
   const std::string& MetaHeader() const { return metaHeader_; }
   bool CompatibilityHeader() const { return compatibilityHeader_; }
 
@@ -83,19 +81,19 @@ class BaseClient : public qt::Interface, public qt::Instrumented {
 };
 
 // The product check of one answer's headers.
-common::Status GenuineCheckHeader(const qt::Header& header);
+common::Status GenuineCheckHeader(const quenmartransport::Header& header);
 
 // Builds the transport (addresses, credentials, user agent) from the configuration.
-common::Result<std::shared_ptr<qt::Client>> NewTransport(const Config& cfg);
+common::Result<std::shared_ptr<quenmartransport::Client>> NewTransport(const Config& cfg);
 // A BaseClient over a new transport (NewClient adds the endpoint table on top).
 common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg);
 
 // Pieces of construction, exposed for their own tests.
 std::vector<std::string> AddrsFromEnvironment();
-common::Result<std::vector<qt::URL>> AddrsToURLs(const std::vector<std::string>& addrs);
+common::Result<std::vector<quenmartransport::URL>> AddrsToURLs(const std::vector<std::string>& addrs);
 common::Result<std::string> AddrFromCloudID(const std::string& input);
 std::string BuildStrippedVersion(const std::string& version);
 const std::string& DefaultUserAgent();
-std::string InitMetaHeader(const qt::Interface& transport);
+std::string InitMetaHeader(const quenmartransport::Interface& transport);
 
 }  // namespace ferriskclient

@@ -10,6 +10,8 @@
 #include "libs/quenmar-transport/roundtrip.h"
 
 namespace config {
+
+namespace types = framework::types;
 namespace {
 
 namespace qt = quenmartransport;

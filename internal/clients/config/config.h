@@ -21,8 +21,6 @@
 
 namespace config {
 
-namespace types = framework::types;
-
 // Settings of the Pravine REST client.
 struct PravineRestConfig {
   std::string Address;
@@ -56,10 +54,10 @@ struct Client {
 
 // Newer-style connection models, one per block element.
 struct FerriskConnection {
-  types::String Username, Password, APIKey, BearerToken, FKClientAuthentication;
-  types::List Endpoints;
-  types::Bool Insecure;
-  types::String CAFile, CAData, CertFile, KeyFile, CertData, KeyData;
+  framework::types::String Username, Password, APIKey, BearerToken, FKClientAuthentication;
+  framework::types::List Endpoints;
+  framework::types::Bool Insecure;
+  framework::types::String CAFile, CAData, CertFile, KeyFile, CertData, KeyData;
   TFSDK_MODEL(FerriskConnection, TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"),
               TFSDK_FIELD(APIKey, "api_key"), TFSDK_FIELD(BearerToken, "bearer_token"),
               TFSDK_FIELD(FKClientAuthentication, "fk_client_authentication"), TFSDK_FIELD(Endpoints, "endpoints"),
@@ -69,19 +67,19 @@ struct FerriskConnection {
 };
 
 struct PravineConnection {
-  types::String Username, Password, ApiKey;
-  types::List Endpoints;
-  types::Bool Insecure;
-  types::List CACerts;
+  framework::types::String Username, Password, ApiKey;
+  framework::types::List Endpoints;
+  framework::types::Bool Insecure;
+  framework::types::List CACerts;
   TFSDK_MODEL(PravineConnection, TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"),
               TFSDK_FIELD(ApiKey, "api_key"), TFSDK_FIELD(Endpoints, "endpoints"), TFSDK_FIELD(Insecure, "insecure"),
               TFSDK_FIELD(CACerts, "ca_certs"));
 };
 
 struct TavrinConnection {
-  types::String Username, Password, APIKey, Endpoint;
-  types::Bool Insecure;
-  types::List CACerts;
+  framework::types::String Username, Password, APIKey, Endpoint;
+  framework::types::Bool Insecure;
+  framework::types::List CACerts;
   TFSDK_MODEL(TavrinConnection, TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"),
               TFSDK_FIELD(APIKey, "api_key"), TFSDK_FIELD(Endpoint, "endpoint"), TFSDK_FIELD(Insecure, "insecure"),
               TFSDK_FIELD(CACerts, "ca_certs"));

@@ -7,6 +7,10 @@
 
 namespace tfharness {
 
+namespace pb = ::tfplugin6;
+
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 using Block = pb::Schema::Block;

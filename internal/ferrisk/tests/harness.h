@@ -17,9 +17,6 @@
 
 namespace tfharness {
 
-namespace tft = tfplugin::tftypes;
-namespace pb = ::tfplugin6;
-
 struct Diag {
   bool error = true;
   std::string summary, detail;
@@ -29,10 +26,10 @@ using Diags = std::vector<Diag>;
 bool HasError(const Diags& d);
 std::string Text(const Diags& d);
 // The diagnostics of a raw protocol answer (for tests that send requests themselves).
-Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& in);
+Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<::tfplugin6::Diagnostic>& in);
 
 struct PlanResult {
-  tft::Value planned;
+  tfplugin::tftypes::Value planned;
   std::vector<std::string> requires_replace;  // paths as text
   Diags diags;
   bool changed = false;
@@ -43,7 +40,7 @@ struct PlanResult {
 // A resource instance as Terraform keeps it.
 struct Instance {
   std::string type;
-  tft::Value state;  // null: none
+  tfplugin::tftypes::Value state;  // null: none
   std::string priv;
 };
 
@@ -56,8 +53,8 @@ class Terraform {
 
   // The configuration object of a resource or data source type from JSON: absent attributes are
   // null, absent blocks empty.
-  tft::Value ResourceConfig(const std::string& type, const nlohmann::json& config) const;
-  tft::Value DataConfig(const std::string& type, const nlohmann::json& config) const;
+  tfplugin::tftypes::Value ResourceConfig(const std::string& type, const nlohmann::json& config) const;
+  tfplugin::tftypes::Value DataConfig(const std::string& type, const nlohmann::json& config) const;
 
   PlanResult Plan(const Instance& inst, const nlohmann::json* config);
   // Plan and apply, replacing (destroy, then create) when the plan asks for it. `config` null
@@ -65,27 +62,28 @@ class Terraform {
   Diags Apply(Instance& inst, const nlohmann::json* config, PlanResult* plan_out = nullptr);
   Diags Refresh(Instance& inst);
   Diags Import(const std::string& type, const std::string& id, Instance* out);
-  std::pair<tft::Value, Diags> ReadData(const std::string& type, const nlohmann::json& config);
+  std::pair<tfplugin::tftypes::Value, Diags> ReadData(const std::string& type, const nlohmann::json& config);
 
   // Attribute of a state object as JSON (strings, numbers, bools; null; lists and sets as arrays).
-  static nlohmann::json Attr(const tft::Value& obj, const std::string& name);
+  static nlohmann::json Attr(const tfplugin::tftypes::Value& obj, const std::string& name);
 
   tfplugin::tfprotov6::ProviderServer& server() { return *server_; }
 
  private:
-  const pb::Schema::Block& ResourceBlock(const std::string& type) const;
+  const ::tfplugin6::Schema::Block& ResourceBlock(const std::string& type) const;
 
   std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server_;
-  pb::GetProviderSchema::Response schema_;
+  ::tfplugin6::GetProviderSchema::Response schema_;
   common::Context ctx_ = common::Context::Background();
 };
 
 // The Terraform object type of a schema block.
-tft::Type BlockType(const pb::Schema::Block& block);
+tfplugin::tftypes::Type BlockType(const ::tfplugin6::Schema::Block& block);
 // A configuration object from JSON: absent attributes null, absent blocks empty.
-tft::Value ConfigFromJson(const pb::Schema::Block& block, const nlohmann::json& j);
+tfplugin::tftypes::Value ConfigFromJson(const ::tfplugin6::Schema::Block& block, const nlohmann::json& j);
 // Terraform's proposed new state: the configuration, with computed attributes it leaves null taken
 // from the prior state.
-tft::Value ProposedNew(const pb::Schema::Block& block, const tft::Value& prior, const tft::Value& config);
+tfplugin::tftypes::Value ProposedNew(const ::tfplugin6::Schema::Block& block, const tfplugin::tftypes::Value& prior,
+                                     const tfplugin::tftypes::Value& config);
 
 }  // namespace tfharness

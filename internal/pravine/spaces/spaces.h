@@ -7,23 +7,21 @@
 
 namespace spaces {
 
-namespace fw = framework;
-
-class DataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
+class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
  public:
-  void Metadata(const common::Context& ctx, const fw::datasource::MetadataRequest& req,
-                fw::datasource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::datasource::SchemaRequest& req,
-              fw::datasource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::datasource::ConfigureRequest& req,
-                 fw::datasource::ConfigureResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
-            fw::datasource::ReadResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,
+                framework::datasource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::datasource::SchemaRequest& req,
+              framework::datasource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::datasource::ConfigureRequest& req,
+                 framework::datasource::ConfigureResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::datasource::ReadRequest& req,
+            framework::datasource::ReadResponse* resp) override;
 
  private:
   std::shared_ptr<pvapi::PravineSpacesAPI> client_;
 };
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource();
+std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
 }  // namespace spaces

@@ -5,6 +5,8 @@
 
 namespace customtypes {
 
+namespace fw = framework;
+
 namespace tftypes = tfplugin::tftypes;
 
 namespace {

@@ -2,9 +2,11 @@
 
 namespace framework::attr {
 
+namespace tft = tfplugin::tftypes;
+
 bool TypeImpl::Equal(const TypeImpl& other) const { return Kind() == other.Kind() && String() == other.String(); }
 
-std::optional<std::string> TypeImpl::CheckValue(const tftypes::Value& v) const {
+std::optional<std::string> TypeImpl::CheckValue(const tft::Value& v) const {
   if (!v.Type().UsableAs(TerraformType())) {
     return "expected a value of type " + TerraformType().FriendlyName() + ", got " + v.Type().FriendlyName();
   }
@@ -24,18 +26,18 @@ const std::map<std::string, Type>& Type::AttributeTypes() const {
   return a ? *a : kEmpty;
 }
 
-tftypes::Type PrimitiveTypeImpl::TerraformType() const {
+tft::Type PrimitiveTypeImpl::TerraformType() const {
   switch (kind_) {
     case TypeKind::String:
-      return tftypes::Type::String();
+      return tft::Type::String();
     case TypeKind::Bool:
-      return tftypes::Type::Bool();
+      return tft::Type::Bool();
     case TypeKind::Int64:
     case TypeKind::Float64:
     case TypeKind::Number:
-      return tftypes::Type::Number();
+      return tft::Type::Number();
     default:
-      return tftypes::Type::Dynamic();
+      return tft::Type::Dynamic();
   }
 }
 
@@ -56,7 +58,7 @@ std::string PrimitiveTypeImpl::String() const {
   }
 }
 
-std::optional<std::string> PrimitiveTypeImpl::CheckValue(const tftypes::Value& v) const {
+std::optional<std::string> PrimitiveTypeImpl::CheckValue(const tft::Value& v) const {
   if (kind_ == TypeKind::Dynamic) return std::nullopt;
   if (auto err = TypeImpl::CheckValue(v)) return err;
   if (v.IsNull() || v.IsUnknown()) return std::nullopt;
@@ -73,17 +75,17 @@ std::optional<std::string> PrimitiveTypeImpl::CheckValue(const tftypes::Value& v
 
 namespace {
 
-tftypes::Type CollectionTerraformType(TypeKind kind, const Type& element) {
+tft::Type CollectionTerraformType(TypeKind kind, const Type& element) {
   auto e = element.TerraformType();
-  if (kind == TypeKind::List) return tftypes::Type::List(e);
-  if (kind == TypeKind::Set) return tftypes::Type::Set(e);
-  return tftypes::Type::Map(e);
+  if (kind == TypeKind::List) return tft::Type::List(e);
+  if (kind == TypeKind::Set) return tft::Type::Set(e);
+  return tft::Type::Map(e);
 }
 
-tftypes::Type ObjectTerraformType(const std::map<std::string, Type>& attrs) {
-  std::map<std::string, tftypes::Type> m;
+tft::Type ObjectTerraformType(const std::map<std::string, Type>& attrs) {
+  std::map<std::string, tft::Type> m;
   for (const auto& [k, t] : attrs) m.emplace(k, t.TerraformType());
-  return tftypes::Type::Object(std::move(m));
+  return tft::Type::Object(std::move(m));
 }
 
 }  // namespace
@@ -161,8 +163,8 @@ Type ObjectOf(std::map<std::string, Type> attributes) {
   return Type(std::make_shared<ObjectTypeImpl>(std::move(attributes)));
 }
 
-Type FromTerraformType(const tftypes::Type& t) {
-  using K = tftypes::Type::Kind;
+Type FromTerraformType(const tft::Type& t) {
+  using K = tft::Type::Kind;
   switch (t.kind()) {
     case K::String:
       return StringType();

@@ -19,8 +19,6 @@ class Path;
 
 namespace framework::attr {
 
-namespace tftypes = tfplugin::tftypes;
-
 enum class TypeKind { String, Bool, Int64, Float64, Number, List, Set, Map, Object, Dynamic };
 
 class Type;
@@ -31,22 +29,22 @@ class TypeImpl {
  public:
   virtual ~TypeImpl() = default;
   virtual TypeKind Kind() const = 0;
-  virtual tftypes::Type TerraformType() const = 0;
+  virtual tfplugin::tftypes::Type TerraformType() const = 0;
   // Display name, e.g. "types.StringType" or "types.ListType[types.StringType]".
   virtual std::string String() const = 0;
   virtual bool Equal(const TypeImpl& other) const;
   virtual const Type* ElementType() const { return nullptr; }
   virtual const std::map<std::string, Type>* AttributeTypes() const { return nullptr; }
   // Why a known Terraform value cannot be held by this type (e.g. 1.5 for Int64); nullopt when fine.
-  virtual std::optional<std::string> CheckValue(const tftypes::Value& v) const;
+  virtual std::optional<std::string> CheckValue(const tfplugin::tftypes::Value& v) const;
 
   // Validation of the value itself, run while the configuration is validated.
-  virtual void ValidateValue(const common::Context& ctx, const tftypes::Value& value, const path::Path& at,
+  virtual void ValidateValue(const common::Context& ctx, const tfplugin::tftypes::Value& value, const path::Path& at,
                              diag::Diagnostics* diags) const {}
   // Semantic equality: when `proposed` means the same as `prior`, the framework keeps `prior`.
   virtual bool HasSemanticEquals() const { return false; }
-  virtual bool SemanticEquals(const common::Context& ctx, const tftypes::Value& prior,
-                              const tftypes::Value& proposed, diag::Diagnostics* diags) const {
+  virtual bool SemanticEquals(const common::Context& ctx, const tfplugin::tftypes::Value& prior,
+                              const tfplugin::tftypes::Value& proposed, diag::Diagnostics* diags) const {
     return false;
   }
 };
@@ -58,7 +56,7 @@ class Type {
   explicit Type(std::shared_ptr<const TypeImpl> impl) : impl_(std::move(impl)) {}
 
   TypeKind Kind() const { return impl_->Kind(); }
-  tftypes::Type TerraformType() const { return impl_->TerraformType(); }
+  tfplugin::tftypes::Type TerraformType() const { return impl_->TerraformType(); }
   std::string String() const { return impl_->String(); }
   // Element type of a list, set or map (dynamic otherwise).
   Type ElementType() const;
@@ -83,9 +81,9 @@ class PrimitiveTypeImpl : public TypeImpl {
  public:
   explicit PrimitiveTypeImpl(TypeKind kind) : kind_(kind) {}
   TypeKind Kind() const override { return kind_; }
-  tftypes::Type TerraformType() const override;
+  tfplugin::tftypes::Type TerraformType() const override;
   std::string String() const override;
-  std::optional<std::string> CheckValue(const tftypes::Value& v) const override;
+  std::optional<std::string> CheckValue(const tfplugin::tftypes::Value& v) const override;
 
  private:
   TypeKind kind_;
@@ -102,7 +100,7 @@ class CollectionTypeImpl : public TypeImpl {
  public:
   CollectionTypeImpl(TypeKind kind, Type element);
   TypeKind Kind() const override { return kind_; }
-  tftypes::Type TerraformType() const override { return terraform_; }
+  tfplugin::tftypes::Type TerraformType() const override { return terraform_; }
   std::string String() const override;
   bool Equal(const TypeImpl& other) const override;
   const Type* ElementType() const override { return &element_; }
@@ -110,21 +108,21 @@ class CollectionTypeImpl : public TypeImpl {
  private:
   TypeKind kind_;
   Type element_;
-  tftypes::Type terraform_;
+  tfplugin::tftypes::Type terraform_;
 };
 
 class ObjectTypeImpl : public TypeImpl {
  public:
   explicit ObjectTypeImpl(std::map<std::string, Type> attrs);
   TypeKind Kind() const override { return TypeKind::Object; }
-  tftypes::Type TerraformType() const override { return terraform_; }
+  tfplugin::tftypes::Type TerraformType() const override { return terraform_; }
   std::string String() const override;
   bool Equal(const TypeImpl& other) const override;
   const std::map<std::string, Type>* AttributeTypes() const override { return &attrs_; }
 
  private:
   std::map<std::string, Type> attrs_;
-  tftypes::Type terraform_;
+  tfplugin::tftypes::Type terraform_;
 };
 
 // Built-in types.
@@ -140,12 +138,12 @@ Type MapOf(Type element);
 Type ObjectOf(std::map<std::string, Type> attributes);
 
 // The framework type that plainly mirrors a Terraform type (no custom types).
-Type FromTerraformType(const tftypes::Type& t);
+Type FromTerraformType(const tfplugin::tftypes::Type& t);
 
 // A framework value: the Terraform value and the framework type of its place.
 struct Value {
   attr::Type Type;
-  tftypes::Value Raw;
+  tfplugin::tftypes::Value Raw;
 
   bool IsNull() const { return Raw.IsNull(); }
   bool IsUnknown() const { return Raw.IsUnknown(); }

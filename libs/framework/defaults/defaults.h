@@ -8,8 +8,6 @@
 
 namespace framework::defaults {
 
-namespace tftypes = tfplugin::tftypes;
-
 struct Request {
   path::Path Path;
 };

@@ -4,12 +4,14 @@
 
 namespace framework::jsontypes {
 
+namespace tft = tfplugin::tftypes;
+
 NormalizedType::operator attr::Type() const {
   static const attr::Type t(std::make_shared<NormalizedTypeImpl>());
   return t;
 }
 
-void NormalizedTypeImpl::ValidateValue(const common::Context&, const tftypes::Value& value, const path::Path& at,
+void NormalizedTypeImpl::ValidateValue(const common::Context&, const tft::Value& value, const path::Path& at,
                                        diag::Diagnostics* diags) const {
   if (value.IsNull() || value.IsUnknown()) return;
   if (auto deep = common::CheckJsonDepth(value.AsString()); !deep) {
@@ -46,8 +48,8 @@ bool Parse(const std::string& s, nlohmann::json* out, diag::Diagnostics* d) {
 }
 }  // namespace
 
-bool NormalizedTypeImpl::SemanticEquals(const common::Context&, const tftypes::Value& prior,
-                                        const tftypes::Value& proposed, diag::Diagnostics* diags) const {
+bool NormalizedTypeImpl::SemanticEquals(const common::Context&, const tft::Value& prior, const tft::Value& proposed,
+                                        diag::Diagnostics* diags) const {
   if (prior.IsNull() || prior.IsUnknown() || proposed.IsNull() || proposed.IsUnknown()) return prior == proposed;
   nlohmann::json a, b;
   if (!Parse(prior.AsString(), &a, diags) || !Parse(proposed.AsString(), &b, diags)) return false;

@@ -7,19 +7,17 @@
 
 namespace framework::jsontypes {
 
-namespace tftypes = tfplugin::tftypes;
-
 class NormalizedTypeImpl : public attr::StringTypeImpl {
  public:
   std::string String() const override { return "jsontypes.NormalizedType"; }
   bool Equal(const attr::TypeImpl& other) const override {
     return dynamic_cast<const NormalizedTypeImpl*>(&other) != nullptr;
   }
-  void ValidateValue(const common::Context& ctx, const tftypes::Value& value, const path::Path& at,
+  void ValidateValue(const common::Context& ctx, const tfplugin::tftypes::Value& value, const path::Path& at,
                      diag::Diagnostics* diags) const override;
   bool HasSemanticEquals() const override { return true; }
-  bool SemanticEquals(const common::Context& ctx, const tftypes::Value& prior, const tftypes::Value& proposed,
-                      diag::Diagnostics* diags) const override;
+  bool SemanticEquals(const common::Context& ctx, const tfplugin::tftypes::Value& prior,
+                      const tfplugin::tftypes::Value& proposed, diag::Diagnostics* diags) const override;
 };
 
 // The type, for `.CustomType = jsontypes::NormalizedType{}`.

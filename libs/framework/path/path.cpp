@@ -2,6 +2,8 @@
 
 namespace framework::path {
 
+namespace tft = tfplugin::tftypes;
+
 Path Root(std::string name) { return Path().AtName(std::move(name)); }
 
 Expression MatchRoot(std::string name) { return Expression::Root(false).AtName(std::move(name)); }
@@ -11,16 +13,16 @@ Expression Path::AsExpression() const {
   Expression e = Expression::Root(false);
   for (const auto& s : raw_.Steps()) {
     switch (s.kind()) {
-      case tftypes::PathStep::Kind::AttributeName:
+      case tft::PathStep::Kind::AttributeName:
         e = e.AtName(s.Name());
         break;
-      case tftypes::PathStep::Kind::ElementKeyString:
+      case tft::PathStep::Kind::ElementKeyString:
         e = e.AtMapKey(s.Name());
         break;
-      case tftypes::PathStep::Kind::ElementKeyInt:
+      case tft::PathStep::Kind::ElementKeyInt:
         e = e.AtListIndex(s.Index());
         break;
-      case tftypes::PathStep::Kind::ElementKeyValue:
+      case tft::PathStep::Kind::ElementKeyValue:
         e = e.AtAnySetValue();
         break;
     }
@@ -79,8 +81,7 @@ std::string Expression::String() const {
 
 namespace {
 
-void Match(const std::vector<Expression::Step>& steps, size_t i, const tftypes::Value& v, const Path& at,
-           Paths* out) {
+void Match(const std::vector<Expression::Step>& steps, size_t i, const tft::Value& v, const Path& at, Paths* out) {
   if (i == steps.size()) {
     out->push_back(at);
     return;
@@ -129,7 +130,7 @@ void Match(const std::vector<Expression::Step>& steps, size_t i, const tftypes::
 
 }  // namespace
 
-Paths Expression::MatchingPaths(const tftypes::Value& root) const {
+Paths Expression::MatchingPaths(const tft::Value& root) const {
   Paths out;
   Expression r = Resolve();
   Match(r.steps_, 0, root, Path(), &out);

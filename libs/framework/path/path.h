@@ -8,24 +8,22 @@
 
 namespace framework::path {
 
-namespace tftypes = tfplugin::tftypes;
-
 class Expression;
 
 class Path {
  public:
   Path() = default;
-  explicit Path(tftypes::AttributePath raw) : raw_(std::move(raw)) {}
+  explicit Path(tfplugin::tftypes::AttributePath raw) : raw_(std::move(raw)) {}
 
   Path AtName(std::string name) const { return Path(raw_.WithAttributeName(std::move(name))); }
   Path AtListIndex(int64_t i) const { return Path(raw_.WithElementKeyInt(i)); }
   Path AtMapKey(std::string key) const { return Path(raw_.WithElementKeyString(std::move(key))); }
-  Path AtSetValue(tftypes::Value v) const { return Path(raw_.WithElementKeyValue(std::move(v))); }
+  Path AtSetValue(tfplugin::tftypes::Value v) const { return Path(raw_.WithElementKeyValue(std::move(v))); }
   Path ParentPath() const { return Path(raw_.Parent()); }
 
   bool Empty() const { return raw_.Empty(); }
-  const tftypes::AttributePath& Raw() const { return raw_; }
-  const std::vector<tftypes::PathStep>& Steps() const { return raw_.Steps(); }
+  const tfplugin::tftypes::AttributePath& Raw() const { return raw_; }
+  const std::vector<tfplugin::tftypes::PathStep>& Steps() const { return raw_.Steps(); }
   // As Terraform shows paths: a.b[0]["k"].
   std::string String() const { return raw_.String(); }
   bool Equal(const Path& o) const { return raw_ == o.raw_; }
@@ -37,7 +35,7 @@ class Path {
   friend bool operator<(const Path& a, const Path& b) { return a.raw_ < b.raw_; }
 
  private:
-  tftypes::AttributePath raw_;
+  tfplugin::tftypes::AttributePath raw_;
 };
 
 using Paths = std::vector<Path>;
@@ -72,7 +70,7 @@ class Expression {
   std::string String() const;
 
   // Every existing path of `root` (a whole configuration object) that this resolved expression matches.
-  Paths MatchingPaths(const tftypes::Value& root) const;
+  Paths MatchingPaths(const tfplugin::tftypes::Value& root) const;
 
   static Expression Root(bool relative) {
     Expression e;

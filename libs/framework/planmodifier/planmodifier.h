@@ -11,8 +11,6 @@
 
 namespace framework::planmodifier {
 
-namespace tftypes = tfplugin::tftypes;
-
 template <class V>
 struct Request {
   path::Path Path;

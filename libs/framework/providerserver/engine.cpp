@@ -6,69 +6,72 @@
 
 namespace framework::providerserver::detail {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 using schema::AttributeDef;
 using schema::BlockDef;
 using schema::Nesting;
 
-tftypes::Value Attr(const tftypes::Value& obj, const std::string& name, const tftypes::Type& t) {
+tft::Value Attr(const tft::Value& obj, const std::string& name, const tft::Type& t) {
   if (obj.IsNull() || obj.IsUnknown() || !obj.Type().IsObject()) {
-    return obj.IsUnknown() ? tftypes::Value::Unknown(t) : tftypes::Value::Null(t);
+    return obj.IsUnknown() ? tft::Value::Unknown(t) : tft::Value::Null(t);
   }
   auto v = obj.GetAttr(name);
-  return v ? *v : tftypes::Value::Null(t);
+  return v ? *v : tft::Value::Null(t);
 }
 
-bool Usable(const tftypes::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+bool Usable(const tft::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
 
 // The element value with every computed attribute nulled: what identifies a set element across
 // configuration, plan and state.
-tftypes::Value Project(const ObjectDef& def, const tftypes::Value& obj);
+tft::Value Project(const ObjectDef& def, const tft::Value& obj);
 
-tftypes::Value ProjectNested(const ObjectDef& def, Nesting n, const tftypes::Value& v) {
+tft::Value ProjectNested(const ObjectDef& def, Nesting n, const tft::Value& v) {
   if (!Usable(v)) return v;
   if (n == Nesting::Single) return Project(def, v);
   if (n == Nesting::Map) {
-    std::map<std::string, tftypes::Value> m;
+    std::map<std::string, tft::Value> m;
     for (const auto& [k, e] : v.MapElements()) m.emplace(k, Project(def, e));
-    return tftypes::Value::Map(v.Type().ElementType(), std::move(m));
+    return tft::Value::Map(v.Type().ElementType(), std::move(m));
   }
-  std::vector<tftypes::Value> elems;
+  std::vector<tft::Value> elems;
   elems.reserve(v.Elements().size());
   for (const auto& e : v.Elements()) elems.push_back(Project(def, e));
-  return n == Nesting::List ? tftypes::Value::List(v.Type().ElementType(), std::move(elems))
-                            : tftypes::Value::Set(v.Type().ElementType(), std::move(elems));
+  return n == Nesting::List ? tft::Value::List(v.Type().ElementType(), std::move(elems))
+                            : tft::Value::Set(v.Type().ElementType(), std::move(elems));
 }
 
-tftypes::Value Project(const ObjectDef& def, const tftypes::Value& obj) {
+tft::Value Project(const ObjectDef& def, const tft::Value& obj) {
   if (!Usable(obj)) return obj;
-  std::map<std::string, tftypes::Value> attrs = obj.Attributes();
+  std::map<std::string, tft::Value> attrs = obj.Attributes();
   for (const auto& [name, a] : def.Attributes) {
     auto& v = attrs[name];
-    if (a->Computed) v = tftypes::Value::Null(v.Type());
+    if (a->Computed)
+      v = tft::Value::Null(v.Type());
     else if (a->Nested) v = ProjectNested(*a->Nested, a->NestingMode, v);
   }
   for (const auto& [name, b] : def.Blocks) {
     auto& v = attrs[name];
     v = ProjectNested(*b->Nested, b->NestingMode, v);
   }
-  return tftypes::Value::Object(obj.Type(), std::move(attrs));
+  return tft::Value::Object(obj.Type(), std::move(attrs));
 }
 
 // For each element of `plan` (a set of objects), the element of `other` it corresponds to, or null.
-std::vector<tftypes::Value> MatchSet(const ObjectDef& def, const tftypes::Value& plan, const tftypes::Value& other) {
+std::vector<tft::Value> MatchSet(const ObjectDef& def, const tft::Value& plan, const tft::Value& other) {
   const auto& pe = plan.Elements();
-  std::vector<tftypes::Value> out(pe.size(), tftypes::Value::Null(plan.Type().ElementType()));
+  std::vector<tft::Value> out(pe.size(), tft::Value::Null(plan.Type().ElementType()));
   if (!Usable(other)) return out;
-  std::unordered_map<tftypes::Value, std::vector<size_t>, tftypes::ValueHash> index;
+  std::unordered_map<tft::Value, std::vector<size_t>, tft::ValueHash> index;
   const auto& oe = other.Elements();
   index.reserve(oe.size());
   for (size_t i = 0; i < oe.size(); ++i) index[Project(def, oe[i])].push_back(i);
   std::vector<bool> used(oe.size(), false);
   for (size_t i = 0; i < pe.size(); ++i) {
     // An exact match first, then one that differs only in computed attributes.
-    if (tftypes::SetContains(other, pe[i])) {
+    if (tft::SetContains(other, pe[i])) {
       out[i] = pe[i];
       continue;
     }
@@ -86,51 +89,51 @@ std::vector<tftypes::Value> MatchSet(const ObjectDef& def, const tftypes::Value&
 }
 
 // Applies `fn(elementDef, cfgElem, planElem, otherElem, path)` to every element of a nested value.
-using ElemFn = std::function<tftypes::Value(const tftypes::Value& cfg, const tftypes::Value& plan,
-                                            const tftypes::Value& other, const path::Path& p)>;
+using ElemFn = std::function<tft::Value(const tft::Value& cfg, const tft::Value& plan, const tft::Value& other,
+                                        const path::Path& p)>;
 
-tftypes::Value EachElement(const ObjectDef& def, Nesting n, const tftypes::Value& cfg, const tftypes::Value& plan,
-                           const tftypes::Value& other, const path::Path& p, const ElemFn& fn) {
+tft::Value EachElement(const ObjectDef& def, Nesting n, const tft::Value& cfg, const tft::Value& plan,
+                       const tft::Value& other, const path::Path& p, const ElemFn& fn) {
   if (!Usable(plan)) return plan;
-  const tftypes::Type& et = plan.Type().IsObject() ? plan.Type() : plan.Type().ElementType();
-  auto nullElem = tftypes::Value::Null(et);
+  const tft::Type& et = plan.Type().IsObject() ? plan.Type() : plan.Type().ElementType();
+  auto nullElem = tft::Value::Null(et);
   switch (n) {
     case Nesting::None:
       return plan;
     case Nesting::Single:
       return fn(cfg, plan, other, p);
     case Nesting::List: {
-      std::vector<tftypes::Value> out;
+      std::vector<tft::Value> out;
       const auto& pe = plan.Elements();
       out.reserve(pe.size());
       for (size_t i = 0; i < pe.size(); ++i) {
-        auto at = [&](const tftypes::Value& v) {
+        auto at = [&](const tft::Value& v) {
           return Usable(v) && i < v.Elements().size() ? v.Elements()[i] : nullElem;
         };
         out.push_back(fn(at(cfg), pe[i], at(other), p.AtListIndex(static_cast<int64_t>(i))));
       }
-      return tftypes::Value::List(plan.Type().ElementType(), std::move(out));
+      return tft::Value::List(plan.Type().ElementType(), std::move(out));
     }
     case Nesting::Map: {
-      std::map<std::string, tftypes::Value> out;
+      std::map<std::string, tft::Value> out;
       for (const auto& [k, e] : plan.MapElements()) {
-        auto at = [&, key = k](const tftypes::Value& v) {
+        auto at = [&, key = k](const tft::Value& v) {
           if (!Usable(v)) return nullElem;
           auto it = v.MapElements().find(key);
           return it == v.MapElements().end() ? nullElem : it->second;
         };
         out.emplace(k, fn(at(cfg), e, at(other), p.AtMapKey(k)));
       }
-      return tftypes::Value::Map(plan.Type().ElementType(), std::move(out));
+      return tft::Value::Map(plan.Type().ElementType(), std::move(out));
     }
     case Nesting::Set: {
       const auto& pe = plan.Elements();
       auto cfgs = MatchSet(def, plan, cfg);
       auto others = MatchSet(def, plan, other);
-      std::vector<tftypes::Value> out;
+      std::vector<tft::Value> out;
       out.reserve(pe.size());
       for (size_t i = 0; i < pe.size(); ++i) out.push_back(fn(cfgs[i], pe[i], others[i], p.AtSetValue(pe[i])));
-      return tftypes::Value::Set(plan.Type().ElementType(), std::move(out));
+      return tft::Value::Set(plan.Type().ElementType(), std::move(out));
     }
   }
   return plan;
@@ -138,12 +141,12 @@ tftypes::Value EachElement(const ObjectDef& def, Nesting n, const tftypes::Value
 
 // ------------------------------------------------------------------------------------ validation
 
-void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& obj, const path::Path& p,
+void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& obj, const path::Path& p,
                     const tfsdk::Config& config, diag::Diagnostics* d);
 
 // True when every known value inside `v` fits its framework type; else a "Value Conversion Error" at
 // the first misfit's path (an Int64 given 1.5 would otherwise read as 0).
-bool CheckTyped(const attr::Type& t, const tftypes::Value& v, const path::Path& p, const std::string& what,
+bool CheckTyped(const attr::Type& t, const tft::Value& v, const path::Path& p, const std::string& what,
                 diag::Diagnostics* d) {
   if (!Usable(v)) return true;
   if (auto err = t.Impl().CheckValue(v)) {
@@ -183,10 +186,10 @@ bool CheckTyped(const attr::Type& t, const tftypes::Value& v, const path::Path& 
   }
 }
 
-void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tftypes::Value& v,
+void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tft::Value& v,
                       const path::Path& p, const tfsdk::Config& config, diag::Diagnostics* d) {
   if (!Usable(v)) return;
-  auto one = [&](const tftypes::Value& e, const path::Path& ep) {
+  auto one = [&](const tft::Value& e, const path::Path& ep) {
     for (const auto& val : def.Validators) val(ctx, ep, e, config, d);
     ValidateObject(ctx, def, e, ep, config, d);
   };
@@ -207,7 +210,7 @@ void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting 
   }
 }
 
-void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& obj, const path::Path& p,
+void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& obj, const path::Path& p,
                     const tfsdk::Config& config, diag::Diagnostics* d) {
   if (!Usable(obj)) return;
   for (const auto& [name, a] : def.Attributes) {
@@ -232,14 +235,14 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tfty
 
 // ------------------------------------------------------------------------------------ defaults
 
-tftypes::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
-                              const tftypes::Value& plan, const path::Path& p, diag::Diagnostics* d) {
+tft::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& cfg,
+                          const tft::Value& plan, const path::Path& p, diag::Diagnostics* d) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
-  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& c, const tftypes::Value& v,
+  std::map<std::string, tft::Value> attrs = plan.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& c, const tft::Value& v,
                      const path::Path& ap) {
-    return EachElement(nested, n, c, v, tftypes::Value(), ap,
-                       [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value&, const path::Path& ep) {
+    return EachElement(nested, n, c, v, tft::Value(), ap,
+                       [&](const tft::Value& ce, const tft::Value& pe, const tft::Value&, const path::Path& ep) {
                          return DefaultsObject(ctx, nested, ce, pe, ep, d);
                        });
   };
@@ -257,41 +260,41 @@ tftypes::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, 
     auto& v = attrs[name];
     v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v, p.AtName(name));
   }
-  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+  return tft::Value::Object(plan.Type(), std::move(attrs));
 }
 
 // --------------------------------------------------------------------------- semantic equality
 
-tftypes::Value SemanticValue(const common::Context& ctx, const attr::Type& t, const tftypes::Value& prior,
-                             const tftypes::Value& next, diag::Diagnostics* d) {
+tft::Value SemanticValue(const common::Context& ctx, const attr::Type& t, const tft::Value& prior,
+                         const tft::Value& next, diag::Diagnostics* d) {
   if (!Usable(prior) || !Usable(next) || prior == next) return next;
   if (t.Impl().HasSemanticEquals()) return t.Impl().SemanticEquals(ctx, prior, next, d) ? prior : next;
   attr::Type et = t.ElementType();
   if (!et.Impl().HasSemanticEquals()) return next;
   if (t.Kind() == attr::TypeKind::List && prior.Elements().size() == next.Elements().size()) {
-    std::vector<tftypes::Value> out;
+    std::vector<tft::Value> out;
     for (size_t i = 0; i < next.Elements().size(); ++i) out.push_back(SemanticValue(ctx, et, prior.Elements()[i], next.Elements()[i], d));
-    return tftypes::Value::List(next.Type().ElementType(), std::move(out));
+    return tft::Value::List(next.Type().ElementType(), std::move(out));
   }
   if (t.Kind() == attr::TypeKind::Map) {
-    std::map<std::string, tftypes::Value> out;
+    std::map<std::string, tft::Value> out;
     for (const auto& [k, e] : next.MapElements()) {
       auto it = prior.MapElements().find(k);
       out.emplace(k, it == prior.MapElements().end() ? e : SemanticValue(ctx, et, it->second, e, d));
     }
-    return tftypes::Value::Map(next.Type().ElementType(), std::move(out));
+    return tft::Value::Map(next.Type().ElementType(), std::move(out));
   }
   return next;
 }
 
-tftypes::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
-                              const tftypes::Value& next, diag::Diagnostics* d) {
+tft::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& prior,
+                          const tft::Value& next, diag::Diagnostics* d) {
   if (!Usable(prior) || !Usable(next)) return next;
-  std::map<std::string, tftypes::Value> attrs = next.Attributes();
-  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& pv, const tftypes::Value& nv) {
+  std::map<std::string, tft::Value> attrs = next.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& pv, const tft::Value& nv) {
     if (n == Nesting::Set) return nv;  // elements have no stable identity to compare by
-    return EachElement(nested, n, tftypes::Value(), nv, pv, path::Path(),
-                       [&](const tftypes::Value&, const tftypes::Value& ne, const tftypes::Value& pe, const path::Path&) {
+    return EachElement(nested, n, tft::Value(), nv, pv, path::Path(),
+                       [&](const tft::Value&, const tft::Value& ne, const tft::Value& pe, const path::Path&) {
                          return SemanticObject(ctx, nested, pe, ne, d);
                        });
   };
@@ -305,17 +308,17 @@ tftypes::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, 
     auto& v = attrs[name];
     v = recurse(*b->Nested, b->NestingMode, Attr(prior, name, v.Type()), v);
   }
-  return tftypes::Value::Object(next.Type(), std::move(attrs));
+  return tft::Value::Object(next.Type(), std::move(attrs));
 }
 
 // ------------------------------------------------------------------------------- unknown marking
 
-tftypes::Value MarkObject(const ObjectDef& def, const tftypes::Value& cfg, const tftypes::Value& plan) {
+tft::Value MarkObject(const ObjectDef& def, const tft::Value& cfg, const tft::Value& plan) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
-  auto recurse = [&](const ObjectDef& nested, Nesting n, const tftypes::Value& c, const tftypes::Value& v) {
-    return EachElement(nested, n, c, v, tftypes::Value(), path::Path(),
-                       [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value&, const path::Path&) {
+  std::map<std::string, tft::Value> attrs = plan.Attributes();
+  auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& c, const tft::Value& v) {
+    return EachElement(nested, n, c, v, tft::Value(), path::Path(),
+                       [&](const tft::Value& ce, const tft::Value& pe, const tft::Value&, const path::Path&) {
                          return MarkObject(nested, ce, pe);
                        });
   };
@@ -323,7 +326,7 @@ tftypes::Value MarkObject(const ObjectDef& def, const tftypes::Value& cfg, const
     auto& v = attrs[name];
     auto c = Attr(cfg, name, v.Type());
     if (c.IsNull()) {
-      if (a->Computed && !a->Default && !v.IsUnknown()) v = tftypes::Value::Unknown(v.Type());
+      if (a->Computed && !a->Default && !v.IsUnknown()) v = tft::Value::Unknown(v.Type());
     } else if (a->Nested && Usable(c)) {
       v = recurse(*a->Nested, a->NestingMode, c, v);
     }
@@ -332,14 +335,14 @@ tftypes::Value MarkObject(const ObjectDef& def, const tftypes::Value& cfg, const
     auto& v = attrs[name];
     v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v);
   }
-  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+  return tft::Value::Object(plan.Type(), std::move(attrs));
 }
 
 // ------------------------------------------------------------------------------ plan modifiers
 
-tftypes::Value RunModifiers(const common::Context& ctx, const std::vector<schema::ErasedModifier>& mods,
-                            const tftypes::Value& cfg, tftypes::Value plan, const tftypes::Value& state,
-                            const path::Path& p, PlanPass* pass) {
+tft::Value RunModifiers(const common::Context& ctx, const std::vector<schema::ErasedModifier>& mods,
+                        const tft::Value& cfg, tft::Value plan, const tft::Value& state, const path::Path& p,
+                        PlanPass* pass) {
   for (const auto& m : mods) {
     schema::ModifyIn in{p, cfg, plan, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
     schema::ModifyOut out{plan, false, &pass->Private, pass->Diagnostics};
@@ -350,22 +353,22 @@ tftypes::Value RunModifiers(const common::Context& ctx, const std::vector<schema
   return plan;
 }
 
-tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
-                            const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass);
+tft::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& cfg, const tft::Value& plan,
+                        const tft::Value& state, const path::Path& p, PlanPass* pass);
 
-tftypes::Value ModifyElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tftypes::Value& cfg,
-                              const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass) {
+tft::Value ModifyElements(const common::Context& ctx, const ObjectDef& def, Nesting n, const tft::Value& cfg,
+                          const tft::Value& plan, const tft::Value& state, const path::Path& p, PlanPass* pass) {
   return EachElement(def, n, cfg, plan, state, p,
-                     [&](const tftypes::Value& ce, const tftypes::Value& pe, const tftypes::Value& se, const path::Path& ep) {
+                     [&](const tft::Value& ce, const tft::Value& pe, const tft::Value& se, const path::Path& ep) {
                        auto v = RunModifiers(ctx, def.Modifiers, ce, pe, se, ep, pass);
                        return ModifyObject(ctx, def, ce, v, se, ep, pass);
                      });
 }
 
-tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& cfg,
-                            const tftypes::Value& plan, const tftypes::Value& state, const path::Path& p, PlanPass* pass) {
+tft::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& cfg, const tft::Value& plan,
+                        const tft::Value& state, const path::Path& p, PlanPass* pass) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tftypes::Value> attrs = plan.Attributes();
+  std::map<std::string, tft::Value> attrs = plan.Attributes();
   for (const auto& [name, a] : def.Attributes) {
     auto& v = attrs[name];
     auto ap = p.AtName(name);
@@ -382,7 +385,7 @@ tftypes::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, co
     v = RunModifiers(ctx, b->Modifiers, c, v, s, bp, pass);
     v = ModifyElements(ctx, *b->Nested, b->NestingMode, c, v, s, bp, pass);
   }
-  return tftypes::Value::Object(plan.Type(), std::move(attrs));
+  return tft::Value::Object(plan.Type(), std::move(attrs));
 }
 
 }  // namespace
@@ -391,13 +394,13 @@ void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsd
   ValidateObject(ctx, def, config.Raw, path::Path(), config, d);
 }
 
-bool CheckValueTypes(const ObjectDef& def, const tftypes::Value& obj, const std::string& what, diag::Diagnostics* d) {
+bool CheckValueTypes(const ObjectDef& def, const tft::Value& obj, const std::string& what, diag::Diagnostics* d) {
   return CheckTyped(def.Type, obj, path::Path(), what, d);
 }
 
-tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj) {
+tft::Value EmptyNullBlocks(const ObjectDef& def, const tft::Value& obj) {
   if (!Usable(obj)) return obj;
-  std::map<std::string, tftypes::Value> attrs = obj.Attributes();
+  std::map<std::string, tft::Value> attrs = obj.Attributes();
   for (const auto& [name, b] : def.Blocks) {
     auto& v = attrs[name];
     if (v.IsUnknown()) continue;
@@ -405,63 +408,62 @@ tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj) 
       v = EmptyNullBlocks(*b->Nested, v);
       continue;
     }
-    const tftypes::Type et = v.Type().ElementType();
-    std::vector<tftypes::Value> elems;
+    const tft::Type et = v.Type().ElementType();
+    std::vector<tft::Value> elems;
     if (!v.IsNull()) {
       for (const auto& e : v.Elements()) elems.push_back(EmptyNullBlocks(*b->Nested, e));
     }
-    v = b->NestingMode == Nesting::Set ? tftypes::Value::Set(et, std::move(elems))
-                                       : tftypes::Value::List(et, std::move(elems));
+    v = b->NestingMode == Nesting::Set ? tft::Value::Set(et, std::move(elems)) : tft::Value::List(et, std::move(elems));
   }
-  return tftypes::Value::Object(obj.Type(), std::move(attrs));
+  return tft::Value::Object(obj.Type(), std::move(attrs));
 }
 
-tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
-                             const tftypes::Value& plan, diag::Diagnostics* d) {
+tft::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tft::Value& config,
+                         const tft::Value& plan, diag::Diagnostics* d) {
   return DefaultsObject(ctx, def, config, plan, path::Path(), d);
 }
 
-tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
-                                     const tftypes::Value& next, diag::Diagnostics* d) {
+tft::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tft::Value& prior,
+                                 const tft::Value& next, diag::Diagnostics* d) {
   return SemanticObject(ctx, def, prior, next, d);
 }
 
-tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan) {
+tft::Value MarkComputedUnknown(const ObjectDef& def, const tft::Value& config, const tft::Value& plan) {
   return MarkObject(def, config, plan);
 }
 
 namespace {
 
-tftypes::Value Restore(const tftypes::Value& fin, const tftypes::Value& marked, const tftypes::Value& before) {
+tft::Value Restore(const tft::Value& fin, const tft::Value& marked, const tft::Value& before) {
   if (fin.IsUnknown()) {
     return marked.IsUnknown() && !before.IsUnknown() && fin.Type() == before.Type() ? before : fin;
   }
   if (fin.IsNull() || fin.IsWhollyKnown() || !marked.IsKnown() || marked.IsNull() || !before.IsKnown() || before.IsNull())
     return fin;
-  const tftypes::Type& t = fin.Type();
+  const tft::Type& t = fin.Type();
   if (t.IsObject() && marked.Type().IsObject() && before.Type().IsObject()) {
-    std::map<std::string, tftypes::Value> attrs;
+    std::map<std::string, tft::Value> attrs;
     for (const auto& [name, v] : fin.Attributes()) {
       auto m = marked.GetAttr(name);
       auto b = before.GetAttr(name);
       attrs[name] = m && b ? Restore(v, *m, *b) : v;
     }
-    return tftypes::Value::Object(t, std::move(attrs));
+    return tft::Value::Object(t, std::move(attrs));
   }
   if ((t.IsList() || t.IsTuple()) && marked.Type().kind() == t.kind() && before.Type().kind() == t.kind() &&
       marked.Length() == fin.Length() && before.Length() == fin.Length()) {
-    std::vector<tftypes::Value> elems;
+    std::vector<tft::Value> elems;
     for (size_t i = 0; i < fin.Length(); ++i) elems.push_back(Restore(fin.Elements()[i], marked.Elements()[i], before.Elements()[i]));
-    return t.IsList() ? tftypes::Value::List(t.ElementType(), std::move(elems)) : tftypes::Value::Tuple(t, std::move(elems));
+    return t.IsList() ? tft::Value::List(t.ElementType(), std::move(elems)) : tft::Value::Tuple(t, std::move(elems));
   }
   if (t.IsMap() && marked.Type().IsMap() && before.Type().IsMap()) {
-    std::map<std::string, tftypes::Value> elems;
+    std::map<std::string, tft::Value> elems;
     for (const auto& [k, v] : fin.MapElements()) {
       auto m = marked.MapElements().find(k);
       auto b = before.MapElements().find(k);
       elems[k] = m != marked.MapElements().end() && b != before.MapElements().end() ? Restore(v, m->second, b->second) : v;
     }
-    return tftypes::Value::Map(t.ElementType(), std::move(elems));
+    return tft::Value::Map(t.ElementType(), std::move(elems));
   }
   // Set elements have no place to correlate by: left as they are.
   return fin;
@@ -469,12 +471,11 @@ tftypes::Value Restore(const tftypes::Value& fin, const tftypes::Value& marked, 
 
 }  // namespace
 
-tftypes::Value RestoreMarkedUnknowns(const tftypes::Value& final_plan, const tftypes::Value& marked,
-                                     const tftypes::Value& unmarked) {
+tft::Value RestoreMarkedUnknowns(const tft::Value& final_plan, const tft::Value& marked, const tft::Value& unmarked) {
   return Restore(final_plan, marked, unmarked);
 }
 
-tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass) {
+tft::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass) {
   return ModifyObject(ctx, def, pass->Config->Raw, pass->Plan->Raw, pass->State->Raw, path::Path(), pass);
 }
 

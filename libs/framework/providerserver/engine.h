@@ -9,7 +9,6 @@
 
 namespace framework::providerserver::detail {
 
-namespace tftypes = tfplugin::tftypes;
 using schema::ObjectDef;
 
 // Validators, custom-type validation and deprecation warnings of every configured attribute and block.
@@ -18,25 +17,30 @@ void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsd
 // False, with a "Value Conversion Error" at the attribute's path, when a value inside `obj` does not
 // fit its attribute's type (a number that is not a whole int64 for an Int64 attribute, ...);
 // `what` names the value ("configuration", "prior state").
-bool CheckValueTypes(const ObjectDef& def, const tftypes::Value& obj, const std::string& what, diag::Diagnostics* d);
+bool CheckValueTypes(const ObjectDef& def, const tfplugin::tftypes::Value& obj, const std::string& what,
+                     diag::Diagnostics* d);
 
 // Defaults for attributes that the configuration leaves null.
-tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& config,
-                             const tftypes::Value& plan, diag::Diagnostics* d);
+tfplugin::tftypes::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def,
+                                       const tfplugin::tftypes::Value& config, const tfplugin::tftypes::Value& plan,
+                                       diag::Diagnostics* d);
 
 // Where `next` holds a value semantically equal to `prior`'s, `prior`'s is kept.
-tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def, const tftypes::Value& prior,
-                                     const tftypes::Value& next, diag::Diagnostics* d);
+tfplugin::tftypes::Value KeepSemanticallyEqual(const common::Context& ctx, const ObjectDef& def,
+                                               const tfplugin::tftypes::Value& prior,
+                                               const tfplugin::tftypes::Value& next, diag::Diagnostics* d);
 
 // Nested list and set blocks are never null on the wire: null ones become empty, at every depth.
-tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tftypes::Value& obj);
+tfplugin::tftypes::Value EmptyNullBlocks(const ObjectDef& def, const tfplugin::tftypes::Value& obj);
 
 // Computed attributes that the configuration leaves null (and that have no default) become unknown.
-tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tftypes::Value& config, const tftypes::Value& plan);
+tfplugin::tftypes::Value MarkComputedUnknown(const ObjectDef& def, const tfplugin::tftypes::Value& config,
+                                             const tfplugin::tftypes::Value& plan);
 // `final_plan` with every unknown that the marking alone made (unknown in `marked`, known in
 // `unmarked`, the plan just before the marking) set back to its value in `unmarked`.
-tftypes::Value RestoreMarkedUnknowns(const tftypes::Value& final_plan, const tftypes::Value& marked,
-                                     const tftypes::Value& unmarked);
+tfplugin::tftypes::Value RestoreMarkedUnknowns(const tfplugin::tftypes::Value& final_plan,
+                                               const tfplugin::tftypes::Value& marked,
+                                               const tfplugin::tftypes::Value& unmarked);
 
 struct PlanPass {
   const tfsdk::Config* Config;
@@ -48,6 +52,6 @@ struct PlanPass {
   diag::Diagnostics* Diagnostics;
 };
 // Attribute, block and nested-object plan modifiers, in declared order, walking the whole schema.
-tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass);
+tfplugin::tftypes::Value ModifyPlan(const common::Context& ctx, const ObjectDef& def, PlanPass* pass);
 
 }  // namespace framework::providerserver::detail

@@ -12,6 +12,8 @@
 
 namespace framework::providerserver {
 
+namespace tft = tfplugin::tftypes;
+
 using namespace detail;  // the passes of engine.h
 namespace tfprotov6 = tfplugin::tfprotov6;
 namespace pb = ::tfplugin6;
@@ -23,18 +25,18 @@ namespace {
 
 void ToProto(const diag::Diagnostics& ds, Diags* out) {
   for (const auto& d : ds) {
-    tftypes::AddProtoDiagnostic(out,
-                                d.Severity == diag::Severity::Error     ? pb::Diagnostic::ERROR
-                                : d.Severity == diag::Severity::Warning ? pb::Diagnostic::WARNING
-                                                                        : pb::Diagnostic::INVALID,
-                                d.Summary, d.Detail,
-                                d.Path ? std::optional<tftypes::AttributePath>(d.Path->Raw()) : std::nullopt);
+    tft::AddProtoDiagnostic(out,
+                            d.Severity == diag::Severity::Error     ? pb::Diagnostic::ERROR
+                            : d.Severity == diag::Severity::Warning ? pb::Diagnostic::WARNING
+                                                                    : pb::Diagnostic::INVALID,
+                            d.Summary, d.Detail,
+                            d.Path ? std::optional<tft::AttributePath>(d.Path->Raw()) : std::nullopt);
   }
 }
 
-bool Decode(const pb::DynamicValue& dv, const tftypes::Type& t, const std::string& what, tftypes::Value* out,
+bool Decode(const pb::DynamicValue& dv, const tft::Type& t, const std::string& what, tft::Value* out,
             diag::Diagnostics* d) {
-  auto r = tftypes::DecodeProtoDynamicValue(dv, t);
+  auto r = tft::DecodeProtoDynamicValue(dv, t);
   if (!r.ok()) {
     std::string lower = what;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -49,7 +51,7 @@ bool Decode(const pb::DynamicValue& dv, const tftypes::Type& t, const std::strin
   return true;
 }
 
-void Encode(const tftypes::Value& v, pb::DynamicValue* out) { tftypes::EncodeProtoDynamicValue(v, out); }
+void Encode(const tft::Value& v, pb::DynamicValue* out) { tft::EncodeProtoDynamicValue(v, out); }
 
 std::pair<privatestate::Data, bool> DecodePrivate(const std::string& bytes, diag::Diagnostics* d) {
   auto [data, pd] = privatestate::Data::FromBytes(bytes);
@@ -166,7 +168,7 @@ std::string TypeNameOf(const std::shared_ptr<T>& p) {
 }
 
 tfsdk::State NullState(const Server::Entry& e) {
-  return tfsdk::State(e.Def->Type, tftypes::Value::Null(e.Def->Type.TerraformType()));
+  return tfsdk::State(e.Def->Type, tft::Value::Null(e.Def->Type.TerraformType()));
 }
 
 // A provider fault (an exception from resource code or a value factory) becomes an error
@@ -374,7 +376,7 @@ grpc::Status Server::ValidateProviderConfig(const common::Context& ctx, const pb
                                             pb::ValidateProviderConfig::Response* resp) {
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
-    tftypes::Value v;
+    tft::Value v;
     if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
       tfsdk::Config config(providerEntry_.Def->Type, v);
       ValidateWith<provider::ProviderWithConfigValidators, provider::ProviderWithValidateConfig,
@@ -391,7 +393,7 @@ grpc::Status Server::ValidateResourceConfig(const common::Context& ctx, const pb
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
-    tftypes::Value v;
+    tft::Value v;
     if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
       auto r = NewResource(ctx, *e, &d);
       if (!d.HasError()) {
@@ -411,7 +413,7 @@ grpc::Status Server::ValidateDataResourceConfig(const common::Context& ctx,
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
-    tftypes::Value v;
+    tft::Value v;
     if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
       auto ds = NewDataSource(ctx, *e, &d);
       if (!d.HasError()) {
@@ -437,13 +439,13 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
     const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
     if (!e || !req.has_raw_state()) return done();
     const std::string& raw = req.raw_state().json();
-    const tftypes::Type current = e->Def->Type.TerraformType();
+    const tft::Type current = e->Def->Type.TerraformType();
     const int64_t version = e->Schema->Version;
 
     if (req.version() == version) {
-      tftypes::JSONDecodeOptions opts;
+      tft::JSONDecodeOptions opts;
       opts.ignore_unknown_attributes = true;
-      auto v = tftypes::DecodeJSON(raw, current, opts);
+      auto v = tft::DecodeJSON(raw, current, opts);
       if (!v.ok()) {
         d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
                    "There was an error reading the saved resource state using the current resource schema.\n\nIf you "
@@ -480,7 +482,7 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
     std::optional<tfsdk::State> prior;
     if (it->second.PriorSchema) {
       auto def = it->second.PriorSchema->Def();
-      auto v = tftypes::DecodeJSON(raw, def->Type.TerraformType());
+      auto v = tft::DecodeJSON(raw, def->Type.TerraformType());
       if (!v.ok()) {
         d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
                    "There was an error reading the saved resource state using the prior resource schema defined for "
@@ -495,9 +497,9 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
     it->second.StateUpgrader(ctx, ureq, &uresp);
     d.Append(uresp.Diagnostics);
     if (d.HasError()) return done();
-    tftypes::Value out = uresp.State.Raw;
+    tft::Value out = uresp.State.Raw;
     if (uresp.DynamicValue) {
-      auto conv = tftypes::Convert(*uresp.DynamicValue, current);
+      auto conv = tft::Convert(*uresp.DynamicValue, current);
       if (!conv.ok()) {
         d.AddError("Unable to Upgrade Resource State",
                    "The upgraded state does not match the current resource schema: " + conv.error().message() +
@@ -524,7 +526,7 @@ grpc::Status Server::ConfigureProvider(const common::Context& ctx, const pb::Con
                                        pb::ConfigureProvider::Response* resp) {
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
-    tftypes::Value v;
+    tft::Value v;
     if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d) &&
         CheckValueTypes(*providerEntry_.Def, v, "configuration", &d)) {
       provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(providerEntry_.Def->Type, v)};
@@ -550,7 +552,7 @@ grpc::Status Server::ReadResource(const common::Context& ctx, const pb::ReadReso
     };
     const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
     if (!e) return done();
-    tftypes::Value state;
+    tft::Value state;
     if (!Decode(req.current_state(), e->Def->Type.TerraformType(), "Current State", &state, &d)) return done();
     auto [priv, ok] = DecodePrivate(req.private_(), &d);
     if (!ok) return done();
@@ -566,7 +568,7 @@ grpc::Status Server::ReadResource(const common::Context& ctx, const pb::ReadReso
     Log(ctx, "Calling provider defined Resource Read", req.type_name());
     r->Read(ctx, rreq, &rresp);
     d.Append(rresp.Diagnostics);
-    tftypes::Value out = EmptyNullBlocks(*e->Def, KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d));
+    tft::Value out = EmptyNullBlocks(*e->Def, KeepSemanticallyEqual(ctx, *e->Def, state, rresp.State.Raw, &d));
     Encode(out, resp->mutable_new_state());
     priv.Provider = rresp.Private;
     resp->set_private_(priv.Bytes());
@@ -585,8 +587,8 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
     const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
     if (!e) return done();
     const auto& def = *e->Def;
-    const tftypes::Type t = def.Type.TerraformType();
-    tftypes::Value prior, proposed, config;
+    const tft::Type t = def.Type.TerraformType();
+    tft::Value prior, proposed, config;
     if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
         !Decode(req.proposed_new_state(), t, "Proposed New State", &proposed, &d) ||
         !Decode(req.config(), t, "Configuration", &config, &d)) {
@@ -599,15 +601,15 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
     auto r = NewResource(ctx, *e, &d);
     if (d.HasError()) return done();
 
-    tftypes::Value plan = proposed;
+    tft::Value plan = proposed;
     path::Paths replace;
     privatestate::ProviderData plannedPrivate = priv.Provider;
-    std::optional<std::pair<tftypes::Value, tftypes::Value>> marking;  // (before, after)
+    std::optional<std::pair<tft::Value, tft::Value>> marking;  // (before, after)
     if (!plan.IsNull()) {
       plan = ApplyDefaults(ctx, def, config, plan, &d);
       plan = KeepSemanticallyEqual(ctx, def, prior, plan, &d);
       if (plan != prior) {
-        tftypes::Value before = plan;
+        tft::Value before = plan;
         plan = MarkComputedUnknown(def, config, plan);
         marking.emplace(std::move(before), plan);
       }
@@ -635,7 +637,7 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
     // The plan modifiers may have taken back the change that caused the marking: a plan that then
     // differs from the prior state only in what the marking made unknown changes nothing.
     if (marking && !prior.IsNull() && !plan.IsNull() && plan != prior) {
-      tftypes::Value restored = RestoreMarkedUnknowns(plan, marking->second, marking->first);
+      tft::Value restored = RestoreMarkedUnknowns(plan, marking->second, marking->first);
       if (restored == prior) plan = std::move(restored);
     }
     std::sort(replace.begin(), replace.end());
@@ -659,8 +661,8 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
     const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
     if (!e) return done();
     const auto& def = *e->Def;
-    const tftypes::Type t = def.Type.TerraformType();
-    tftypes::Value prior, planned, config;
+    const tft::Type t = def.Type.TerraformType();
+    tft::Value prior, planned, config;
     if (!Decode(req.prior_state(), t, "Prior State", &prior, &d) ||
         !Decode(req.planned_state(), t, "Planned State", &planned, &d) ||
         !Decode(req.config(), t, "Configuration", &config, &d)) {
@@ -678,7 +680,7 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
     auto r = NewResource(ctx, *e, &d);
     if (d.HasError()) return done();
 
-    tftypes::Value out;
+    tft::Value out;
     privatestate::ProviderData outPrivate;
     if (planned.IsNull()) {
       resource::DeleteRequest dreq{tfsdk::State(def.Type, prior), priv.Provider};
@@ -686,7 +688,7 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
       Log(ctx, "Calling provider defined Resource Delete", req.type_name());
       r->Delete(ctx, dreq, &dresp);
       d.Append(dresp.Diagnostics);
-      out = d.HasError() ? dresp.State.Raw : tftypes::Value::Null(t);
+      out = d.HasError() ? dresp.State.Raw : tft::Value::Null(t);
       outPrivate = d.HasError() ? dresp.Private : privatestate::ProviderData();
     } else if (prior.IsNull()) {
       resource::CreateRequest creq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned)};
@@ -779,7 +781,7 @@ grpc::Status Server::ReadDataSource(const common::Context& ctx, const pb::ReadDa
     };
     const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
     if (!e) return done();
-    tftypes::Value config;
+    tft::Value config;
     if (!Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &config, &d)) return done();
     if (!CheckValueTypes(*e->Def, config, "configuration", &d)) return done();
     auto ds = NewDataSource(ctx, *e, &d);

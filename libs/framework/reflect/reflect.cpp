@@ -7,6 +7,8 @@
 
 namespace framework::reflect {
 
+namespace tft = tfplugin::tftypes;
+
 std::string TypeName(const std::type_info& t) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
@@ -51,7 +53,7 @@ std::string FieldMismatch(const std::set<std::string>& fields, const std::set<st
   return msg;
 }
 
-attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tftypes::Type& fallback) {
+attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tft::Type& fallback) {
   const auto& m = objType.AttributeTypes();
   auto it = m.find(name);
   if (it != m.end()) return it->second;

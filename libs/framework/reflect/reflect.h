@@ -39,7 +39,6 @@
 
 namespace framework::reflect {
 
-namespace tftypes = tfplugin::tftypes;
 using Options = types::ObjectAsOptions;
 
 template <class C, class T>
@@ -79,8 +78,8 @@ struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 
 // The Terraform kind a framework value class holds (Dynamic: any).
 template <class T>
-tftypes::Type::Kind ValueKind() {
-  using K = tftypes::Type::Kind;
+tfplugin::tftypes::Type::Kind ValueKind() {
+  using K = tfplugin::tftypes::Type::Kind;
   if constexpr (std::is_base_of_v<types::String, T>) return K::String;
   else if constexpr (std::is_base_of_v<types::Bool, T>) return K::Bool;
   else if constexpr (std::is_base_of_v<types::Int64, T> || std::is_base_of_v<types::Float64, T> ||
@@ -104,7 +103,7 @@ void AddNullError(diag::Diagnostics* d, const path::Path& p, const std::string& 
 void AddUnknownError(diag::Diagnostics* d, const path::Path& p, const std::string& target);
 // Names of the attributes missing on either side, as the mismatch message; empty when they agree.
 std::string FieldMismatch(const std::set<std::string>& fields, const std::set<std::string>& attrs);
-attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tftypes::Type& fallback);
+attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tfplugin::tftypes::Type& fallback);
 
 template <Model T>
 std::set<std::string> FieldNames() {
@@ -116,13 +115,13 @@ std::set<std::string> FieldNames() {
 // ---------------------------------------------------------------------------------------- Into
 
 template <class T>
-void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Value& v, T* target,
+void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tftypes::Value& v, T* target,
           const path::Path& p, const Options& o, diag::Diagnostics* d) {
   if constexpr (std::is_same_v<T, attr::Value>) {
     *target = attr::Value{type, v};
   } else if constexpr (FrameworkValue<T>) {
     auto want = ValueKind<T>();
-    if (want != tftypes::Type::Kind::Dynamic && v.Type().kind() != want) {
+    if (want != tfplugin::tftypes::Type::Kind::Dynamic && v.Type().kind() != want) {
       AddError(d, p, "can't convert " + v.Type().FriendlyName() + " into " + TypeNameOf<T>());
       return;
     }
@@ -160,13 +159,16 @@ void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Val
     }
     const auto& tt = v.Type();
     if constexpr (std::is_same_v<T, std::string>) {
-      if (tt.kind() != tftypes::Type::Kind::String) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into std::string");
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::String)
+        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into std::string");
       *target = v.AsString();
     } else if constexpr (std::is_same_v<T, bool>) {
-      if (tt.kind() != tftypes::Type::Kind::Bool) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into bool");
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Bool)
+        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into bool");
       *target = v.AsBool();
     } else if constexpr (std::is_integral_v<T>) {
-      if (tt.kind() != tftypes::Type::Kind::Number) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into an integer");
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Number)
+        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into an integer");
       const auto& n = v.AsNumber();
       if (!n.IsInt64() || n.ToInt64() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
           (n.ToInt64() > 0 && static_cast<uint64_t>(n.ToInt64()) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
@@ -174,7 +176,8 @@ void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Val
       }
       *target = static_cast<T>(n.ToInt64());
     } else if constexpr (std::is_floating_point_v<T>) {
-      if (tt.kind() != tftypes::Type::Kind::Number) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a floating point number");
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Number)
+        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a floating point number");
       *target = static_cast<T>(v.AsNumber().ToDouble());
     } else if constexpr (IsVector<T>::value) {
       if (!tt.IsList() && !tt.IsSet() && !tt.IsTuple()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a sequence");
@@ -229,20 +232,20 @@ void Into(const common::Context& ctx, const attr::Type& type, const tftypes::Val
 // ---------------------------------------------------------------------------------------- From
 
 template <class T>
-tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& type, const path::Path& p,
-                    diag::Diagnostics* d) {
-  const tftypes::Type tt = type.TerraformType();
+tfplugin::tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& type, const path::Path& p,
+                              diag::Diagnostics* d) {
+  const tfplugin::tftypes::Type tt = type.TerraformType();
   auto fail = [&](const std::string& msg) {
     AddError(d, p, msg);
-    return tftypes::Value::Null(tt);
+    return tfplugin::tftypes::Value::Null(tt);
   };
   try {
     if constexpr (std::is_same_v<T, attr::Value> || FrameworkValue<T>) {
       attr::Value av;
       if constexpr (std::is_same_v<T, attr::Value>) av = src;
       else av = src.ToAttrValue();
-      if (av.Raw.IsNull()) return tftypes::Value::Null(tt);
-      if (av.Raw.IsUnknown()) return tftypes::Value::Unknown(tt);
+      if (av.Raw.IsNull()) return tfplugin::tftypes::Value::Null(tt);
+      if (av.Raw.IsUnknown()) return tfplugin::tftypes::Value::Unknown(tt);
       if (!av.Raw.Type().UsableAs(tt)) {
         return fail("expected a value of type " + tt.FriendlyName() + ", got " + av.Raw.Type().FriendlyName());
       }
@@ -251,42 +254,48 @@ tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& 
     } else if constexpr (std::is_array_v<T>) {
       return From(ctx, std::string(src), type, p, d);  // string literals
     } else if constexpr (IsOptional<T>::value) {
-      if (!src) return tftypes::Value::Null(tt);
+      if (!src) return tfplugin::tftypes::Value::Null(tt);
       return From(ctx, *src, type, p, d);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const char*>) {
-      if (tt.kind() != tftypes::Type::Kind::String && !tt.IsDynamic()) return fail("can't use a string for " + tt.FriendlyName());
-      return tftypes::Value::String(std::string(src));
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::String && !tt.IsDynamic())
+        return fail("can't use a string for " + tt.FriendlyName());
+      return tfplugin::tftypes::Value::String(std::string(src));
     } else if constexpr (std::is_same_v<T, bool>) {
-      if (tt.kind() != tftypes::Type::Kind::Bool && !tt.IsDynamic()) return fail("can't use a bool for " + tt.FriendlyName());
-      return tftypes::Value::Bool(src);
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Bool && !tt.IsDynamic())
+        return fail("can't use a bool for " + tt.FriendlyName());
+      return tfplugin::tftypes::Value::Bool(src);
     } else if constexpr (std::is_integral_v<T>) {
-      if (tt.kind() != tftypes::Type::Kind::Number && !tt.IsDynamic()) return fail("can't use a number for " + tt.FriendlyName());
-      if constexpr (std::is_unsigned_v<T>) return tftypes::Value::Number(tftypes::Number::FromUint64(src));
-      else return tftypes::Value::Number(tftypes::Number(static_cast<int64_t>(src)));
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Number && !tt.IsDynamic())
+        return fail("can't use a number for " + tt.FriendlyName());
+      if constexpr (std::is_unsigned_v<T>)
+        return tfplugin::tftypes::Value::Number(tfplugin::tftypes::Number::FromUint64(src));
+      else
+        return tfplugin::tftypes::Value::Number(tfplugin::tftypes::Number(static_cast<int64_t>(src)));
     } else if constexpr (std::is_floating_point_v<T>) {
-      if (tt.kind() != tftypes::Type::Kind::Number && !tt.IsDynamic()) return fail("can't use a number for " + tt.FriendlyName());
-      auto n = tftypes::Number::FromDouble(static_cast<double>(src));
+      if (tt.kind() != tfplugin::tftypes::Type::Kind::Number && !tt.IsDynamic())
+        return fail("can't use a number for " + tt.FriendlyName());
+      auto n = tfplugin::tftypes::Number::FromDouble(static_cast<double>(src));
       if (!n.ok()) return fail(n.error().message());
-      return tftypes::Value::Number(*n);
+      return tfplugin::tftypes::Value::Number(*n);
     } else if constexpr (IsVector<T>::value) {
       if (!tt.IsList() && !tt.IsSet()) return fail("can't use a sequence for " + tt.FriendlyName());
       attr::Type et = type.ElementType();
-      std::vector<tftypes::Value> elems;
+      std::vector<tfplugin::tftypes::Value> elems;
       elems.reserve(src.size());
       for (size_t i = 0; i < src.size(); ++i) elems.push_back(From(ctx, src[i], et, p.AtListIndex(static_cast<int64_t>(i)), d));
-      return tt.IsList() ? tftypes::Value::List(tt.ElementType(), std::move(elems))
-                         : tftypes::Value::Set(tt.ElementType(), std::move(elems));
+      return tt.IsList() ? tfplugin::tftypes::Value::List(tt.ElementType(), std::move(elems))
+                         : tfplugin::tftypes::Value::Set(tt.ElementType(), std::move(elems));
     } else if constexpr (IsStringMap<T>::value) {
       if (!tt.IsMap()) return fail("can't use a map for " + tt.FriendlyName());
       attr::Type et = type.ElementType();
-      std::map<std::string, tftypes::Value> elems;
+      std::map<std::string, tfplugin::tftypes::Value> elems;
       for (const auto& [k, e] : src) elems.emplace(k, From(ctx, e, et, p.AtMapKey(k), d));
-      return tftypes::Value::Map(tt.ElementType(), std::move(elems));
+      return tfplugin::tftypes::Value::Map(tt.ElementType(), std::move(elems));
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
       std::set<std::string> attrs;
       const std::set<std::string> fields = FieldNames<T>();
-      std::map<std::string, tftypes::Value> values;
+      std::map<std::string, tfplugin::tftypes::Value> values;
       for (const auto& [k, at] : tt.AttributeTypes()) {
         if constexpr (ModelWithRest<T>) {
           if (!fields.count(k)) {
@@ -308,7 +317,7 @@ tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& 
              ...);
           },
           T::TfsdkFields());
-      return tftypes::Value::Object(tt, std::move(values));
+      return tfplugin::tftypes::Value::Object(tt, std::move(values));
     } else {
       static_assert(sizeof(T) == 0, "unsupported conversion source");
     }

@@ -2,6 +2,8 @@
 
 namespace framework::resourcevalidator {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 enum class Rule { ExactlyOne, AtLeastOne, Conflicting, Together };
@@ -28,7 +30,7 @@ class Counting : public validator::ConfigValidator {
     size_t set = 0, total = 0;
     for (const auto& e : exprs_) {
       for (const auto& p : e.Resolve().MatchingPaths(req.Config.Raw)) {
-        auto v = tftypes::ApplyPath(req.Config.Raw, p.Raw());
+        auto v = tft::ApplyPath(req.Config.Raw, p.Raw());
         if (!v.ok()) continue;
         if (v->IsUnknown()) return;  // cannot decide yet
         ++total;

@@ -4,8 +4,6 @@
 
 namespace framework::resourcevalidator {
 
-namespace tftypes = tfplugin::tftypes;
-
 using Ptr = std::shared_ptr<const validator::ConfigValidator>;
 
 // Exactly one of the attributes must be configured.

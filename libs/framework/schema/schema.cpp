@@ -2,15 +2,17 @@
 
 namespace framework::schema {
 
-tftypes::Value ToPlace(const attr::Value& v, const tftypes::Type& place, const path::Path& p, diag::Diagnostics* d) {
-  if (v.Raw.IsNull()) return tftypes::Value::Null(place);
-  if (v.Raw.IsUnknown()) return tftypes::Value::Unknown(place);
+namespace tft = tfplugin::tftypes;
+
+tft::Value ToPlace(const attr::Value& v, const tft::Type& place, const path::Path& p, diag::Diagnostics* d) {
+  if (v.Raw.IsNull()) return tft::Value::Null(place);
+  if (v.Raw.IsUnknown()) return tft::Value::Unknown(place);
   if (!v.Raw.Type().UsableAs(place)) {
     d->AddAttributeError(p, "Value Conversion Error",
                          "An unexpected error was encountered while using a value: expected " + place.FriendlyName() +
                              ", got " + v.Raw.Type().FriendlyName() +
                              ". This is always an error in the provider. Please report this to the provider developer.");
-    return tftypes::Value::Unknown(place);
+    return tft::Value::Unknown(place);
   }
   return v.Raw;
 }

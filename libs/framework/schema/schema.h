@@ -28,30 +28,30 @@
 
 namespace framework::schema {
 
-namespace tftypes = tfplugin::tftypes;
-
 // ------------------------------------------------------------------ erased form used by the server
 
 enum class Nesting { None, Single, List, Set, Map };
 
-using ErasedValidator = std::function<void(const common::Context&, const path::Path&, const tftypes::Value& value,
-                                           const tfsdk::Config&, diag::Diagnostics*)>;
+using ErasedValidator =
+    std::function<void(const common::Context&, const path::Path&, const tfplugin::tftypes::Value& value,
+                       const tfsdk::Config&, diag::Diagnostics*)>;
 struct ModifyIn {
   path::Path Path;
-  tftypes::Value Config, Plan, State;
+  tfplugin::tftypes::Value Config, Plan, State;
   const tfsdk::Config* WholeConfig;
   const tfsdk::Plan* WholePlan;
   const tfsdk::State* WholeState;
   const privatestate::ProviderData* PriorPrivate;
 };
 struct ModifyOut {
-  tftypes::Value Plan;
+  tfplugin::tftypes::Value Plan;
   bool RequiresReplace = false;
   privatestate::ProviderData* Private;
   diag::Diagnostics* Diagnostics;
 };
 using ErasedModifier = std::function<void(const common::Context&, const ModifyIn&, ModifyOut*)>;
-using ErasedDefault = std::function<tftypes::Value(const common::Context&, const path::Path&, diag::Diagnostics*)>;
+using ErasedDefault =
+    std::function<tfplugin::tftypes::Value(const common::Context&, const path::Path&, diag::Diagnostics*)>;
 
 struct ObjectDef;
 
@@ -84,12 +84,13 @@ struct ObjectDef {
 };
 
 // Null or unknown values take the place's type; known values must fit it.
-tftypes::Value ToPlace(const attr::Value& v, const tftypes::Type& place, const path::Path& p, diag::Diagnostics* d);
+tfplugin::tftypes::Value ToPlace(const attr::Value& v, const tfplugin::tftypes::Type& place, const path::Path& p,
+                                 diag::Diagnostics* d);
 
 template <class I>
 ErasedValidator EraseValidator(std::shared_ptr<const I> v, attr::Type t) {
-  return [v, t](const common::Context& ctx, const path::Path& p, const tftypes::Value& value, const tfsdk::Config& cfg,
-                diag::Diagnostics* d) {
+  return [v, t](const common::Context& ctx, const path::Path& p, const tfplugin::tftypes::Value& value,
+                const tfsdk::Config& cfg, diag::Diagnostics* d) {
     typename I::RequestT req{p, p.AsExpression(), cfg, typename I::ValueType(attr::Value{t, value})};
     validator::Response resp;
     v->Validate(ctx, req, &resp);

@@ -9,46 +9,46 @@
 namespace {
 
 using namespace framework;  // NOLINT
-namespace tf = tfplugin::tftypes;
+namespace tft = tfplugin::tftypes;
 namespace pb = ::tfplugin6;
-using V = tf::Value;
+using V = tft::Value;
 
 // ------------------------------------------------------------------------------------- helpers
 
-tf::Type BlockType(const pb::Schema::Block& b);
+tft::Type BlockType(const pb::Schema::Block& b);
 
-tf::Type AttrType(const pb::Schema::Attribute& a) {
-  if (!a.has_nested_type()) return *tf::Type::FromJSON(a.type());
-  std::map<std::string, tf::Type> m;
+tft::Type AttrType(const pb::Schema::Attribute& a) {
+  if (!a.has_nested_type()) return *tft::Type::FromJSON(a.type());
+  std::map<std::string, tft::Type> m;
   for (const auto& na : a.nested_type().attributes()) m.emplace(na.name(), AttrType(na));
-  auto obj = tf::Type::Object(m);
+  auto obj = tft::Type::Object(m);
   switch (a.nested_type().nesting()) {
     case pb::Schema::Object::LIST:
-      return tf::Type::List(obj);
+      return tft::Type::List(obj);
     case pb::Schema::Object::SET:
-      return tf::Type::Set(obj);
+      return tft::Type::Set(obj);
     case pb::Schema::Object::MAP:
-      return tf::Type::Map(obj);
+      return tft::Type::Map(obj);
     default:
       return obj;
   }
 }
 
-tf::Type BlockType(const pb::Schema::Block& b) {
-  std::map<std::string, tf::Type> m;
+tft::Type BlockType(const pb::Schema::Block& b) {
+  std::map<std::string, tft::Type> m;
   for (const auto& a : b.attributes()) m.emplace(a.name(), AttrType(a));
   for (const auto& nb : b.block_types()) {
     auto t = BlockType(nb.block());
-    m.emplace(nb.type_name(), nb.nesting() == pb::Schema::NestedBlock::LIST ? tf::Type::List(t)
-                              : nb.nesting() == pb::Schema::NestedBlock::SET ? tf::Type::Set(t)
+    m.emplace(nb.type_name(), nb.nesting() == pb::Schema::NestedBlock::LIST  ? tft::Type::List(t)
+                              : nb.nesting() == pb::Schema::NestedBlock::SET ? tft::Type::Set(t)
                                                                              : t);
   }
-  return tf::Type::Object(m);
+  return tft::Type::Object(m);
 }
 
 pb::DynamicValue DV(const V& v) {
   pb::DynamicValue d;
-  d.set_msgpack(tf::EncodeMsgpack(v));
+  d.set_msgpack(tft::EncodeMsgpack(v));
   return d;
 }
 
@@ -166,8 +166,8 @@ void CheckPlan(const pb::Schema::Block& b, const V& prior, const V& config, cons
 // Terraform's checks of an applied value against the plan.
 void CheckApply(const V& planned, const V& applied, std::vector<std::string>* errs) {
   if (!applied.IsWhollyKnown()) errs->push_back("applied value has unknowns");
-  tf::Walk(planned, [&](const tf::AttributePath& p, const V& v) {
-    auto a = tf::ApplyPath(applied, p);
+  tft::Walk(planned, [&](const tft::AttributePath& p, const V& v) {
+    auto a = tft::ApplyPath(applied, p);
     if (!a.ok()) {
       errs->push_back(p.String() + ": missing after apply");
       return false;
@@ -219,8 +219,8 @@ class FrameworkTest : public ::testing::Test {
     req.set_prior_private(priv);
     Planned out;
     EXPECT_TRUE(server->PlanResourceChange(ctx, req, &out.resp).ok());
-    tf::Type t = TypeFor(type);
-    out.state = *tf::DecodeMsgpack(out.resp.planned_state().msgpack(), t);
+    tft::Type t = TypeFor(type);
+    out.state = *tft::DecodeMsgpack(out.resp.planned_state().msgpack(), t);
     out.priv = out.resp.planned_private();
     for (const auto& p : out.resp.requires_replace()) out.replace.push_back(tfplugin::tfprotov6::FromProto(p)->String());
     if (check) {
@@ -228,7 +228,8 @@ class FrameworkTest : public ::testing::Test {
       CheckPlan(ThingBlockFor(type), prior, config, out.state, "", &errs);
       for (const auto& p : out.resp.requires_replace()) {
         auto rp = tfplugin::tfprotov6::FromProto(p);
-        if (!tf::ApplyPath(prior, *rp).ok() && !tf::ApplyPath(out.state, *rp).ok()) errs.push_back("replace path missing");
+        if (!tft::ApplyPath(prior, *rp).ok() && !tft::ApplyPath(out.state, *rp).ok())
+          errs.push_back("replace path missing");
       }
       EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
       // Planning again from the same inputs gives the same answer.
@@ -241,7 +242,7 @@ class FrameworkTest : public ::testing::Test {
   const pb::Schema::Block& ThingBlockFor(const std::string& type) const {
     return schemas.resource_schemas().at(type).block();
   }
-  tf::Type TypeFor(const std::string& type) const { return BlockType(ThingBlockFor(type)); }
+  tft::Type TypeFor(const std::string& type) const { return BlockType(ThingBlockFor(type)); }
 
   struct Applied {
     V state;
@@ -257,7 +258,7 @@ class FrameworkTest : public ::testing::Test {
     req.set_planned_private(plan.priv);
     Applied out;
     EXPECT_TRUE(server->ApplyResourceChange(ctx, req, &out.resp).ok());
-    out.state = *tf::DecodeMsgpack(out.resp.new_state().msgpack(), thing);
+    out.state = *tft::DecodeMsgpack(out.resp.new_state().msgpack(), thing);
     out.priv = out.resp.private_();
     if (!out.state.IsNull()) {
       std::vector<std::string> errs;
@@ -273,7 +274,7 @@ class FrameworkTest : public ::testing::Test {
     req.set_private_(priv);
     pb::ReadResource::Response resp;
     EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
-    return {*tf::DecodeMsgpack(resp.new_state().msgpack(), thing), resp};
+    return {*tft::DecodeMsgpack(resp.new_state().msgpack(), thing), resp};
   }
   pb::ValidateResourceConfig::Response Validate(const std::string& type, const V& config) {
     pb::ValidateResourceConfig::Request req;
@@ -288,11 +289,11 @@ class FrameworkTest : public ::testing::Test {
   common::Context ctx = common::Context::Background();
   std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server;
   pb::GetProviderSchema::Response schemas;
-  tf::Type thing;
+  tft::Type thing;
 };
 
 V S(const std::string& s) { return V::String(s); }
-V N(int64_t n) { return V::Number(tf::Number(n)); }
+V N(int64_t n) { return V::Number(tft::Number(n)); }
 
 // ---------------------------------------------------------------------------------------- tests
 
@@ -338,31 +339,39 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
       {{{"name", S("")}},
        {"Invalid Attribute Value Length|Attribute name string length must be between 1 and 10, got: 0|name",
         "Invalid Attribute Value Match|Attribute name must be lower case letters, got: \"\"|name"}},
-      {{{"name", S("Abc")}}, {"Invalid Attribute Value Match|Attribute name must be lower case letters, got: \"Abc\"|name"}},
-      {{{"name", S("a")}, {"size", N(12)}}, {"Invalid Attribute Value|Attribute size value must be between 1 and 9, got: 12|size"}},
+      {{{"name", S("Abc")}},
+       {"Invalid Attribute Value Match|Attribute name must be lower case letters, got: \"Abc\"|name"}},
+      {{{"name", S("a")}, {"size", N(12)}},
+       {"Invalid Attribute Value|Attribute size value must be between 1 and 9, got: 12|size"}},
       {{{"name", S("a")}, {"mode", S("warp")}},
        {"Invalid Attribute Value Match|Attribute mode value must be one of: [\"fast\" \"slow\"], got: \"warp\"|mode"}},
-      {{{"name", S("a")}, {"tags", V::List(tf::Type::String(), {S("x"), S("y"), S("z")})}},
+      {{{"name", S("a")}, {"tags", V::List(tft::Type::String(), {S("x"), S("y"), S("z")})}},
        {"Invalid Attribute Value|Attribute tags list must contain at most 2 elements, got: 3|tags"}},
       {{{"name", S("a")}, {"username", S("u")}},
-       {"Invalid Attribute Combination|Attribute \"password\" must be specified when \"username\" is specified|username"}},
+       {"Invalid Attribute Combination|Attribute \"password\" must be specified when \"username\" is "
+        "specified|username"}},
       {{{"name", S("a")}, {"api_key", S("k")}, {"password", S("p")}},
-       {"Invalid Attribute Combination|Attribute \"password\" cannot be specified when \"api_key\" is specified|api_key"}},
+       {"Invalid Attribute Combination|Attribute \"password\" cannot be specified when \"api_key\" is "
+        "specified|api_key"}},
       {{{"name", S("a")}, {"doc", S("{nope")}},
-       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
+       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC "
+        "7159).\n\nGiven "
         "Value: {nope\n|doc"}},
       // Too deep to walk safely; long values are quoted in part.
       {{{"name", S("a")}, {"doc", S(deep)}},
        {"Invalid JSON String Value|A string value was provided that is JSON nested deeper than 512 levels.\n\nGiven "
-        "Value: " + std::string(300, '[') + "... (1026 bytes in all)\n|doc"}},
+        "Value: " +
+        std::string(300, '[') + "... (1026 bytes in all)\n|doc"}},
       {{{"name", S("a")}, {"doc", S(long_bad)}},
-       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
-        "Value: {" + std::string(299, 'x') + "... (1001 bytes in all)\n|doc"}},
+       {"Invalid JSON String Value|A string value was provided that is not valid JSON string format (RFC "
+        "7159).\n\nGiven "
+        "Value: {" +
+        std::string(299, 'x') + "... (1001 bytes in all)\n|doc"}},
       // An Int64 attribute given a number it cannot hold: no validator sees it as 0.
-      {{{"name", S("a")}, {"size", V::Number(tf::Number::Parse("2.5").value())}},
+      {{{"name", S("a")}, {"size", V::Number(tft::Number::Parse("2.5").value())}},
        {"Value Conversion Error|The configuration holds a value this attribute's type (types.Int64Type) cannot hold: "
         "Value 2.5 is not an integer.|size"}},
-      {{{"name", V::Unknown(tf::Type::String())}, {"size", V::Unknown(tf::Type::Number())}}, {}},
+      {{{"name", V::Unknown(tft::Type::String())}, {"size", V::Unknown(tft::Type::Number())}}, {}},
   };
   for (const auto& c : cases) {
     auto resp = Validate("tst_thing", Config(c.attrs));
@@ -382,7 +391,7 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
   EXPECT_EQ(diags[1].detail, "Attribute conn list must contain at most 1 elements, got: 2");
 
   // Config validators.
-  tf::Type pair = TypeFor("tst_pair");
+  tft::Type pair = TypeFor("tst_pair");
   auto none = Diags(Validate("tst_pair", V::Object(pair, {})));
   ASSERT_EQ(none.size(), 1u);
   EXPECT_EQ(none[0].summary, "Missing Attribute Configuration");
@@ -395,7 +404,7 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
 
 TEST_F(FrameworkTest, CreatePlansDefaultsAndUnknownsThenApplies) {
   pb::ConfigureProvider::Request creq;
-  tf::Type pt = BlockType(schemas.provider().block());
+  tft::Type pt = BlockType(schemas.provider().block());
   *creq.mutable_config() =
       DV(V::Object(pt, {{"endpoint", V::List(pt.AttributeType("endpoint")->ElementType(),
                                              {V::Object(pt.AttributeType("endpoint")->ElementType(), {{"url", S("u1")}})})}}));
@@ -462,7 +471,7 @@ TEST_F(FrameworkTest, RequiresReplaceAndModifierOrder) {
 
   // Order: use-state-for-unknown then requires-replace keeps the state and replaces nothing; the
   // reverse sees the unknown first and replaces.
-  tf::Type ot = TypeFor("tst_order");
+  tft::Type ot = TypeFor("tst_order");
   V prior = V::Object(ot, {{"trigger", S("1")}, {"keep_then_replace", S("x")}, {"replace_then_keep", S("y")}});
   V cfg = V::Object(ot, {{"trigger", S("2")}});
   auto order = Plan("tst_order", prior, cfg);
@@ -483,7 +492,7 @@ TEST_F(FrameworkTest, RequiresReplaceAndModifierOrder) {
 // Computed attributes become unknown because the proposed value differs from the prior state; when
 // the plan modifiers then take that difference back, the plan is the prior state again.
 TEST_F(FrameworkTest, APlanThatChangesNothingIsEmpty) {
-  tf::Type st = TypeFor("tst_sticky");
+  tft::Type st = TypeFor("tst_sticky");
   V prior = V::Object(st, {{"value", S("a")}, {"other", S("o")}, {"stamp", S("s1")}});
 
   auto taken_back = Plan("tst_sticky", prior, V::Object(st, {{"value", S("b")}, {"other", S("o")}}));
@@ -502,7 +511,7 @@ TEST_F(FrameworkTest, APlanThatChangesNothingIsEmpty) {
 }
 
 TEST_F(FrameworkTest, SetElementsKeepTheirComputedValues) {
-  tf::Type rule = thing.AttributeType("rules")->ElementType();
+  tft::Type rule = thing.AttributeType("rules")->ElementType();
   auto rules = [&](std::vector<std::string> names) {
     std::vector<V> e;
     for (const auto& n : names) e.push_back(V::Object(rule, {{"name", S(n)}}));
@@ -565,7 +574,7 @@ TEST_F(FrameworkTest, UpgradeFromVersionZeroWithPriorSchema) {
   pb::UpgradeResourceState::Response resp;
   ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &resp).ok());
   ASSERT_EQ(resp.diagnostics_size(), 0) << DiagText(resp);
-  V v = *tf::DecodeMsgpack(resp.upgraded_state().msgpack(), thing);
+  V v = *tft::DecodeMsgpack(resp.upgraded_state().msgpack(), thing);
   EXPECT_TRUE(Attr(v, "doc").IsNull());
   EXPECT_EQ(Attr(v, "size"), N(4));
   EXPECT_EQ(Attr(v, "id"), S("id-a"));
@@ -576,7 +585,7 @@ TEST_F(FrameworkTest, UpgradeFromVersionZeroWithPriorSchema) {
   pb::UpgradeResourceState::Response same;
   ASSERT_TRUE(server->UpgradeResourceState(ctx, req, &same).ok());
   EXPECT_EQ(same.diagnostics_size(), 0) << DiagText(same);
-  EXPECT_EQ(Attr(*tf::DecodeMsgpack(same.upgraded_state().msgpack(), thing), "name"), S("a"));
+  EXPECT_EQ(Attr(*tft::DecodeMsgpack(same.upgraded_state().msgpack(), thing), "name"), S("a"));
 
   req.set_version(7);
   pb::UpgradeResourceState::Response missing;
@@ -592,7 +601,7 @@ TEST_F(FrameworkTest, ImportPassesTheIdentifierThrough) {
   pb::ImportResourceState::Response resp;
   ASSERT_TRUE(server->ImportResourceState(ctx, req, &resp).ok());
   ASSERT_EQ(resp.imported_resources_size(), 1) << DiagText(resp);
-  V v = *tf::DecodeMsgpack(resp.imported_resources(0).state().msgpack(), thing);
+  V v = *tft::DecodeMsgpack(resp.imported_resources(0).state().msgpack(), thing);
   EXPECT_EQ(Attr(v, "id"), S("cluster/idx"));
   EXPECT_TRUE(Attr(v, "name").IsNull());
   // Blocks are never null on the wire, also when import starts from nothing.
@@ -611,15 +620,15 @@ TEST_F(FrameworkTest, ImportPassesTheIdentifierThrough) {
 TEST_F(FrameworkTest, DataSourceReadsConfigIntoState) {
   pb::ReadDataSource::Request req;
   req.set_type_name("tst_echo");
-  tf::Type t = BlockType(schemas.data_source_schemas().at("tst_echo").block());
+  tft::Type t = BlockType(schemas.data_source_schemas().at("tst_echo").block());
   *req.mutable_config() = DV(V::Object(t, {{"input", S("hi")}}));
   pb::ReadDataSource::Response resp;
   ASSERT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
-  EXPECT_EQ(Attr(*tf::DecodeMsgpack(resp.state().msgpack(), t), "output"), S("hi!"));
+  EXPECT_EQ(Attr(*tft::DecodeMsgpack(resp.state().msgpack(), t), "output"), S("hi!"));
   *req.mutable_config() = DV(V::Object(t, {{"input", S("literal")}}));
   pb::ReadDataSource::Response lit;
   ASSERT_TRUE(server->ReadDataSource(ctx, req, &lit).ok());
-  EXPECT_EQ(Attr(*tf::DecodeMsgpack(lit.state().msgpack(), t), "output"), S("lit"));
+  EXPECT_EQ(Attr(*tft::DecodeMsgpack(lit.state().msgpack(), t), "output"), S("lit"));
 }
 
 TEST_F(FrameworkTest, GarbageGivesDiagnostics) {
@@ -671,20 +680,22 @@ struct tableModel {
 TEST(Conversions, ModelWithRestHoldsUndeclaredAttributes) {
   auto ctx = common::Context::Background();
   attr::Type t = types::ObjectType{{{"name", types::StringType}, {"a_b", types::Int64Type}, {"c", types::BoolType}}};
-  V raw = V::Object(t.TerraformType(), {{"name", V::String("n")}, {"a_b", V::Number(tf::Number(2))}, {"c", V::Null(tf::Type::Bool())}});
+  V raw = V::Object(t.TerraformType(),
+                    {{"name", V::String("n")}, {"a_b", V::Number(tft::Number(2))}, {"c", V::Null(tft::Type::Bool())}});
   tableModel m;
   diag::Diagnostics d;
   reflect::Into(ctx, t, raw, &m, path::Path(), {}, &d);
   ASSERT_FALSE(d.HasError());
   EXPECT_EQ(m.Name.ValueString(), "n");
   ASSERT_EQ(m.Generated.size(), 2u);
-  EXPECT_EQ(m.Generated.at("a_b").Raw, V::Number(tf::Number(2)));
+  EXPECT_EQ(m.Generated.at("a_b").Raw, V::Number(tft::Number(2)));
   EXPECT_TRUE(m.Generated.at("c").Raw.IsNull());
 
   m.Generated.at("c").Raw = V::Bool(true);
   V back = reflect::From(ctx, m, t, path::Path(), &d);
   ASSERT_FALSE(d.HasError());
-  EXPECT_EQ(back, V::Object(t.TerraformType(), {{"name", V::String("n")}, {"a_b", V::Number(tf::Number(2))}, {"c", V::Bool(true)}}));
+  EXPECT_EQ(back, V::Object(t.TerraformType(),
+                            {{"name", V::String("n")}, {"a_b", V::Number(tft::Number(2))}, {"c", V::Bool(true)}}));
 
   // Writing needs a value for every attribute; reading needs every declared field.
   m.Generated.erase("c");
@@ -736,8 +747,11 @@ TEST(Conversions, RecordsAndValuesByAttributeName) {
   EXPECT_NE(wd[0].Detail.find("can't convert object into framework::types::String"), std::string::npos) << wd[0].Detail;
 
   // A whole state: diagnostics carry the attribute path.
-  tfsdk::State st(attr::ObjectOf({{"inner", attr::ListOf(types::ObjectType{at})}}),
-                  tf::Value::Null(tf::Type::Object({{"inner", tf::Type::List(tf::Type::Object({{"name", tf::Type::String()}, {"count", tf::Type::Number()}}))}})));
+  tfsdk::State st(
+      attr::ObjectOf({{"inner", attr::ListOf(types::ObjectType{at})}}),
+      tft::Value::Null(tft::Type::Object(
+          {{"inner",
+            tft::Type::List(tft::Type::Object({{"name", tft::Type::String()}, {"count", tft::Type::Number()}}))}})));
   struct outer {
     std::vector<innerModel> Inner;
     TFSDK_MODEL(outer, TFSDK_FIELD(Inner, "inner"));

@@ -2,12 +2,14 @@
 
 namespace framework::tfsdk {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 constexpr const char* kPathError = "Invalid Attribute Path";
 
-bool StepType(const attr::Type& t, const tftypes::PathStep& s, attr::Type* out) {
-  using K = tftypes::PathStep::Kind;
+bool StepType(const attr::Type& t, const tft::PathStep& s, attr::Type* out) {
+  using K = tft::PathStep::Kind;
   if (s.kind() == K::AttributeName) {
     const auto& m = t.AttributeTypes();
     auto it = m.find(s.Name());
@@ -25,50 +27,49 @@ bool StepType(const attr::Type& t, const tftypes::PathStep& s, attr::Type* out) 
   return false;
 }
 
-common::Result<tftypes::Value> Rebuild(const tftypes::Value& cur, const attr::Type& t,
-                                       const std::vector<tftypes::PathStep>& steps, size_t i,
-                                       const tftypes::Value& v) {
+common::Result<tft::Value> Rebuild(const tft::Value& cur, const attr::Type& t, const std::vector<tft::PathStep>& steps,
+                                   size_t i, const tft::Value& v) {
   if (i == steps.size()) return v;
   const auto& s = steps[i];
   attr::Type ct;
   if (!StepType(t, s, &ct)) return common::Error("step " + std::to_string(i) + " does not fit " + t.String());
-  tftypes::Type tt = t.TerraformType();
+  tft::Type tt = t.TerraformType();
   if (cur.IsUnknown()) return common::Error("cannot set a value inside an unknown value");
-  using K = tftypes::PathStep::Kind;
+  using K = tft::PathStep::Kind;
   switch (s.kind()) {
     case K::AttributeName: {
-      std::map<std::string, tftypes::Value> attrs;
+      std::map<std::string, tft::Value> attrs;
       if (!cur.IsNull()) attrs = cur.Attributes();
-      tftypes::Value child = cur.IsNull() ? tftypes::Value::Null(ct.TerraformType()) : attrs.at(s.Name());
+      tft::Value child = cur.IsNull() ? tft::Value::Null(ct.TerraformType()) : attrs.at(s.Name());
       auto nv = Rebuild(child, ct, steps, i + 1, v);
       if (!nv.ok()) return nv;
       attrs[s.Name()] = *nv;
-      return tftypes::Value::Object(tt, std::move(attrs));
+      return tft::Value::Object(tt, std::move(attrs));
     }
     case K::ElementKeyInt: {
-      std::vector<tftypes::Value> elems;
+      std::vector<tft::Value> elems;
       if (!cur.IsNull()) elems = cur.Elements();
       size_t idx = static_cast<size_t>(s.Index());
       if (s.Index() < 0 || idx > elems.size()) return common::Error("list index " + std::to_string(s.Index()) + " out of range");
-      tftypes::Value child = idx < elems.size() ? elems[idx] : tftypes::Value::Null(ct.TerraformType());
+      tft::Value child = idx < elems.size() ? elems[idx] : tft::Value::Null(ct.TerraformType());
       auto nv = Rebuild(child, ct, steps, i + 1, v);
       if (!nv.ok()) return nv;
       if (idx == elems.size()) elems.push_back(*nv);
       else elems[idx] = *nv;
-      return tftypes::Value::List(tt.ElementType(), std::move(elems));
+      return tft::Value::List(tt.ElementType(), std::move(elems));
     }
     case K::ElementKeyString: {
-      std::map<std::string, tftypes::Value> elems;
+      std::map<std::string, tft::Value> elems;
       if (!cur.IsNull()) elems = cur.MapElements();
       auto it = elems.find(s.Name());
-      tftypes::Value child = it != elems.end() ? it->second : tftypes::Value::Null(ct.TerraformType());
+      tft::Value child = it != elems.end() ? it->second : tft::Value::Null(ct.TerraformType());
       auto nv = Rebuild(child, ct, steps, i + 1, v);
       if (!nv.ok()) return nv;
       elems[s.Name()] = *nv;
-      return tftypes::Value::Map(tt.ElementType(), std::move(elems));
+      return tft::Value::Map(tt.ElementType(), std::move(elems));
     }
     case K::ElementKeyValue: {
-      std::vector<tftypes::Value> elems;
+      std::vector<tft::Value> elems;
       if (!cur.IsNull()) elems = cur.Elements();
       bool found = false;
       for (auto& e : elems) {
@@ -84,7 +85,7 @@ common::Result<tftypes::Value> Rebuild(const tftypes::Value& cur, const attr::Ty
         if (!nv.ok()) return nv;
         elems.push_back(*nv);
       }
-      return tftypes::Value::Set(tt.ElementType(), std::move(elems));
+      return tft::Value::Set(tt.ElementType(), std::move(elems));
     }
   }
   return common::Error("unsupported path step");
@@ -107,10 +108,10 @@ attr::Type Data::TypeAtPath(const path::Path& p, diag::Diagnostics* d) const {
   return t;
 }
 
-bool Data::Locate(const path::Path& p, attr::Type* t, tftypes::Value* v, diag::Diagnostics* d) const {
+bool Data::Locate(const path::Path& p, attr::Type* t, tft::Value* v, diag::Diagnostics* d) const {
   *t = TypeAtPath(p, d);
   if (d->HasError()) return false;
-  auto r = tftypes::ApplyPath(Raw, p.Raw());
+  auto r = tft::ApplyPath(Raw, p.Raw());
   if (!r.ok()) {
     d->AddAttributeError(p, kPathError,
                          "The value at the attribute path could not be read. This is always an issue with the provider "
@@ -125,12 +126,12 @@ bool Data::Locate(const path::Path& p, attr::Type* t, tftypes::Value* v, diag::D
 std::pair<attr::Value, diag::Diagnostics> Data::ValueAtPath(const path::Path& p) const {
   diag::Diagnostics d;
   attr::Type t;
-  tftypes::Value v;
+  tft::Value v;
   if (!Locate(p, &t, &v, &d)) return {attr::Value{}, d};
   return {attr::Value{t, v}, d};
 }
 
-void Data::Replace(const path::Path& p, const tftypes::Value& v, diag::Diagnostics* d) {
+void Data::Replace(const path::Path& p, const tft::Value& v, diag::Diagnostics* d) {
   try {
     auto r = Rebuild(Raw, Type, p.Steps(), 0, v);
     if (!r.ok()) {

@@ -5,15 +5,13 @@
 
 namespace framework::tfsdk {
 
-namespace tftypes = tfplugin::tftypes;
-
 class Data {
  public:
   Data() = default;
-  Data(attr::Type objectType, tftypes::Value raw) : Type(std::move(objectType)), Raw(std::move(raw)) {}
+  Data(attr::Type objectType, tfplugin::tftypes::Value raw) : Type(std::move(objectType)), Raw(std::move(raw)) {}
 
   attr::Type Type;     // the schema's object type
-  tftypes::Value Raw;  // the whole object
+  tfplugin::tftypes::Value Raw;  // the whole object
 
   // Whole object into a model.
   template <class T>
@@ -27,7 +25,7 @@ class Data {
   diag::Diagnostics GetAttribute(const common::Context& ctx, const path::Path& p, T* target) const {
     diag::Diagnostics d;
     attr::Type t;
-    tftypes::Value v;
+    tfplugin::tftypes::Value v;
     if (!Locate(p, &t, &v, &d)) return d;
     reflect::Into(ctx, t, v, target, p, {}, &d);
     return d;
@@ -54,10 +52,10 @@ class Data {
   }
 
  private:
-  bool Locate(const path::Path& p, attr::Type* t, tftypes::Value* v, diag::Diagnostics* d) const;
+  bool Locate(const path::Path& p, attr::Type* t, tfplugin::tftypes::Value* v, diag::Diagnostics* d) const;
   attr::Type TypeAtPath(const path::Path& p, diag::Diagnostics* d) const;
   // Writes `v` at `p`, creating null parents on the way.
-  void Replace(const path::Path& p, const tftypes::Value& v, diag::Diagnostics* d);
+  void Replace(const path::Path& p, const tfplugin::tftypes::Value& v, diag::Diagnostics* d);
 };
 
 class Config : public Data {
@@ -90,7 +88,7 @@ class State : public Data {
     return SetAt(ctx, p, src);
   }
   // Marks the resource as gone: the state becomes null.
-  void RemoveResource(const common::Context& ctx) { Raw = tftypes::Value::Null(Type.TerraformType()); }
+  void RemoveResource(const common::Context& ctx) { Raw = tfplugin::tftypes::Value::Null(Type.TerraformType()); }
 };
 
 }  // namespace framework::tfsdk

@@ -7,9 +7,11 @@
 
 namespace framework::types {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
-ValueState StateOf(const tftypes::Value& v) {
+ValueState StateOf(const tft::Value& v) {
   if (v.IsNull()) return ValueState::Null;
   if (v.IsUnknown()) return ValueState::Unknown;
   return ValueState::Known;
@@ -22,9 +24,9 @@ std::string Show(ValueState s, const T& render) {
   return render();
 }
 
-tftypes::Value Raw(ValueState s, const tftypes::Type& t, const std::function<tftypes::Value()>& known) {
-  if (s == ValueState::Null) return tftypes::Value::Null(t);
-  if (s == ValueState::Unknown) return tftypes::Value::Unknown(t);
+tft::Value Raw(ValueState s, const tft::Type& t, const std::function<tft::Value()>& known) {
+  if (s == ValueState::Null) return tft::Value::Null(t);
+  if (s == ValueState::Unknown) return tft::Value::Unknown(t);
   return known();
 }
 
@@ -38,8 +40,8 @@ std::optional<std::string> String::ValueStringPointer() const {
 std::string String::ToString() const {
   return Show(state_, [&] { return common::Quote(v_); });
 }
-tftypes::Value String::ToTerraformValue() const {
-  return Raw(state_, tftypes::Type::String(), [&] { return tftypes::Value::String(v_); });
+tft::Value String::ToTerraformValue() const {
+  return Raw(state_, tft::Type::String(), [&] { return tft::Value::String(v_); });
 }
 attr::Value String::ToAttrValue() const { return {attr::StringType(), ToTerraformValue()}; }
 
@@ -51,8 +53,8 @@ std::optional<bool> Bool::ValueBoolPointer() const {
 std::string Bool::ToString() const {
   return Show(state_, [&] { return std::string(v_ ? "true" : "false"); });
 }
-tftypes::Value Bool::ToTerraformValue() const {
-  return Raw(state_, tftypes::Type::Bool(), [&] { return tftypes::Value::Bool(v_); });
+tft::Value Bool::ToTerraformValue() const {
+  return Raw(state_, tft::Type::Bool(), [&] { return tft::Value::Bool(v_); });
 }
 attr::Value Bool::ToAttrValue() const { return {attr::BoolType(), ToTerraformValue()}; }
 
@@ -64,8 +66,8 @@ std::optional<int64_t> Int64::ValueInt64Pointer() const {
 std::string Int64::ToString() const {
   return Show(state_, [&] { return std::to_string(v_); });
 }
-tftypes::Value Int64::ToTerraformValue() const {
-  return Raw(state_, tftypes::Type::Number(), [&] { return tftypes::Value::Number(tftypes::Number(v_)); });
+tft::Value Int64::ToTerraformValue() const {
+  return Raw(state_, tft::Type::Number(), [&] { return tft::Value::Number(tft::Number(v_)); });
 }
 attr::Value Int64::ToAttrValue() const { return {attr::Int64Type(), ToTerraformValue()}; }
 
@@ -76,15 +78,15 @@ std::optional<double> Float64::ValueFloat64Pointer() const {
 }
 std::string Float64::ToString() const {
   return Show(state_, [&] {
-    auto n = tftypes::Number::FromDouble(v_);
+    auto n = tft::Number::FromDouble(v_);
     return n.ok() ? n->ToString() : std::string("NaN");
   });
 }
-tftypes::Value Float64::ToTerraformValue() const {
-  return Raw(state_, tftypes::Type::Number(), [&] {
-    auto n = tftypes::Number::FromDouble(v_);
+tft::Value Float64::ToTerraformValue() const {
+  return Raw(state_, tft::Type::Number(), [&] {
+    auto n = tft::Number::FromDouble(v_);
     if (!n.ok()) throw std::invalid_argument("NaN cannot be a Terraform number");
-    return tftypes::Value::Number(*n);
+    return tft::Value::Number(*n);
   });
 }
 attr::Value Float64::ToAttrValue() const { return {attr::Float64Type(), ToTerraformValue()}; }
@@ -93,8 +95,8 @@ Number::Number(const attr::Value& v) : ScalarBase(StateOf(v.Raw), v.Raw.AsNumber
 std::string Number::ToString() const {
   return Show(state_, [&] { return v_.ToString(); });
 }
-tftypes::Value Number::ToTerraformValue() const {
-  return Raw(state_, tftypes::Type::Number(), [&] { return tftypes::Value::Number(v_); });
+tft::Value Number::ToTerraformValue() const {
+  return Raw(state_, tft::Type::Number(), [&] { return tft::Value::Number(v_); });
 }
 attr::Value Number::ToAttrValue() const { return {attr::NumberType(), ToTerraformValue()}; }
 
@@ -114,17 +116,18 @@ Float64 Float64Value(double v) { return Float64(ValueState::Known, v); }
 Float64 Float64Null() { return Float64(); }
 Float64 Float64Unknown() { return Float64(ValueState::Unknown, 0); }
 Float64 Float64PointerValue(const std::optional<double>& v) { return v ? Float64Value(*v) : Float64Null(); }
-Number NumberValue(tftypes::Number v) { return Number(ValueState::Known, std::move(v)); }
+Number NumberValue(tft::Number v) { return Number(ValueState::Known, std::move(v)); }
 Number NumberNull() { return Number(); }
 Number NumberUnknown() { return Number(ValueState::Unknown, {}); }
 
-List::List() : CompositeBase(attr::ListOf(attr::DynamicType()), tftypes::Value::Null(tftypes::Type::List(tftypes::Type::Dynamic()))) {}
-Set::Set() : CompositeBase(attr::SetOf(attr::DynamicType()), tftypes::Value::Null(tftypes::Type::Set(tftypes::Type::Dynamic()))) {}
-Map::Map() : CompositeBase(attr::MapOf(attr::DynamicType()), tftypes::Value::Null(tftypes::Type::Map(tftypes::Type::Dynamic()))) {}
-Object::Object() : CompositeBase(attr::ObjectOf({}), tftypes::Value::Null(tftypes::Type::Object({}))) {}
+List::List()
+    : CompositeBase(attr::ListOf(attr::DynamicType()), tft::Value::Null(tft::Type::List(tft::Type::Dynamic()))) {}
+Set::Set() : CompositeBase(attr::SetOf(attr::DynamicType()), tft::Value::Null(tft::Type::Set(tft::Type::Dynamic()))) {}
+Map::Map() : CompositeBase(attr::MapOf(attr::DynamicType()), tft::Value::Null(tft::Type::Map(tft::Type::Dynamic()))) {}
+Object::Object() : CompositeBase(attr::ObjectOf({}), tft::Value::Null(tft::Type::Object({}))) {}
 
 namespace {
-std::vector<attr::Value> Wrap(const attr::Type& et, const std::vector<tftypes::Value>& elems) {
+std::vector<attr::Value> Wrap(const attr::Type& et, const std::vector<tft::Value>& elems) {
   std::vector<attr::Value> out;
   out.reserve(elems.size());
   for (const auto& e : elems) out.push_back({et, e});
@@ -156,35 +159,35 @@ std::map<std::string, attr::Value> Object::Attributes() const {
 
 List ListNull(attr::Type element) {
   attr::Type t = attr::ListOf(std::move(element));
-  return List(attr::Value{t, tftypes::Value::Null(t.TerraformType())});
+  return List(attr::Value{t, tft::Value::Null(t.TerraformType())});
 }
 List ListUnknown(attr::Type element) {
   attr::Type t = attr::ListOf(std::move(element));
-  return List(attr::Value{t, tftypes::Value::Unknown(t.TerraformType())});
+  return List(attr::Value{t, tft::Value::Unknown(t.TerraformType())});
 }
 Set SetNull(attr::Type element) {
   attr::Type t = attr::SetOf(std::move(element));
-  return Set(attr::Value{t, tftypes::Value::Null(t.TerraformType())});
+  return Set(attr::Value{t, tft::Value::Null(t.TerraformType())});
 }
 Set SetUnknown(attr::Type element) {
   attr::Type t = attr::SetOf(std::move(element));
-  return Set(attr::Value{t, tftypes::Value::Unknown(t.TerraformType())});
+  return Set(attr::Value{t, tft::Value::Unknown(t.TerraformType())});
 }
 Map MapNull(attr::Type element) {
   attr::Type t = attr::MapOf(std::move(element));
-  return Map(attr::Value{t, tftypes::Value::Null(t.TerraformType())});
+  return Map(attr::Value{t, tft::Value::Null(t.TerraformType())});
 }
 Map MapUnknown(attr::Type element) {
   attr::Type t = attr::MapOf(std::move(element));
-  return Map(attr::Value{t, tftypes::Value::Unknown(t.TerraformType())});
+  return Map(attr::Value{t, tft::Value::Unknown(t.TerraformType())});
 }
 Object ObjectNull(AttrTypes attrTypes) {
   attr::Type t = attr::ObjectOf(std::move(attrTypes));
-  return Object(attr::Value{t, tftypes::Value::Null(t.TerraformType())});
+  return Object(attr::Value{t, tft::Value::Null(t.TerraformType())});
 }
 Object ObjectUnknown(AttrTypes attrTypes) {
   attr::Type t = attr::ObjectOf(std::move(attrTypes));
-  return Object(attr::Value{t, tftypes::Value::Unknown(t.TerraformType())});
+  return Object(attr::Value{t, tft::Value::Unknown(t.TerraformType())});
 }
 
 namespace {
@@ -192,7 +195,7 @@ template <class C>
 std::pair<C, diag::Diagnostics> Sequence(bool isList, attr::Type element, std::vector<attr::Value> elements) {
   diag::Diagnostics d;
   const char* kind = isList ? "List" : "Set";
-  std::vector<tftypes::Value> raws;
+  std::vector<tft::Value> raws;
   raws.reserve(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) {
     if (!ElementFits(element, elements[i])) {
@@ -208,7 +211,7 @@ std::pair<C, diag::Diagnostics> Sequence(bool isList, attr::Type element, std::v
   if (d.HasError()) return {isList ? C(ListUnknown(element).ToAttrValue()) : C(SetUnknown(element).ToAttrValue()), d};
   attr::Type t = isList ? attr::ListOf(element) : attr::SetOf(element);
   auto et = element.TerraformType();
-  auto raw = isList ? tftypes::Value::List(et, std::move(raws)) : tftypes::Value::Set(et, std::move(raws));
+  auto raw = isList ? tft::Value::List(et, std::move(raws)) : tft::Value::Set(et, std::move(raws));
   return {C(attr::Value{t, raw}), d};
 }
 }  // namespace
@@ -232,7 +235,7 @@ Set SetValueMust(attr::Type element, std::vector<attr::Value> elements) {
 
 std::pair<Map, diag::Diagnostics> MapValue(attr::Type element, std::map<std::string, attr::Value> elements) {
   diag::Diagnostics d;
-  std::map<std::string, tftypes::Value> raws;
+  std::map<std::string, tft::Value> raws;
   for (const auto& [k, v] : elements) {
     if (!ElementFits(element, v)) {
       d.AddError("Invalid Map Element Type",
@@ -245,7 +248,7 @@ std::pair<Map, diag::Diagnostics> MapValue(attr::Type element, std::map<std::str
   }
   if (d.HasError()) return {MapUnknown(element), d};
   attr::Type t = attr::MapOf(element);
-  return {Map(attr::Value{t, tftypes::Value::Map(element.TerraformType(), std::move(raws))}), d};
+  return {Map(attr::Value{t, tft::Value::Map(element.TerraformType(), std::move(raws))}), d};
 }
 Map MapValueMust(attr::Type element, std::map<std::string, attr::Value> elements) {
   auto [v, d] = MapValue(std::move(element), std::move(elements));
@@ -255,7 +258,7 @@ Map MapValueMust(attr::Type element, std::map<std::string, attr::Value> elements
 
 std::pair<Object, diag::Diagnostics> ObjectValue(AttrTypes attrTypes, std::map<std::string, attr::Value> attributes) {
   diag::Diagnostics d;
-  std::map<std::string, tftypes::Value> raws;
+  std::map<std::string, tft::Value> raws;
   for (const auto& [k, t] : attrTypes) {
     auto it = attributes.find(k);
     if (it == attributes.end()) {
@@ -284,7 +287,7 @@ std::pair<Object, diag::Diagnostics> ObjectValue(AttrTypes attrTypes, std::map<s
   }
   if (d.HasError()) return {ObjectUnknown(attrTypes), d};
   attr::Type t = attr::ObjectOf(attrTypes);
-  return {Object(attr::Value{t, tftypes::Value::Object(t.TerraformType(), std::move(raws))}), d};
+  return {Object(attr::Value{t, tft::Value::Object(t.TerraformType(), std::move(raws))}), d};
 }
 Object ObjectValueMust(AttrTypes attrTypes, std::map<std::string, attr::Value> attributes) {
   auto [v, d] = ObjectValue(std::move(attrTypes), std::move(attributes));

@@ -14,8 +14,6 @@
 
 namespace framework::types {
 
-namespace tftypes = tfplugin::tftypes;
-
 enum class ValueState { Null, Unknown, Known };
 
 // Options for Object::As and the reflection of whole objects.
@@ -53,7 +51,7 @@ class String : public ScalarBase<std::string> {
   // "\"text\"", "<null>" or "<unknown>".
   std::string ToString() const;
   attr::Value ToAttrValue() const;
-  tftypes::Value ToTerraformValue() const;
+  tfplugin::tftypes::Value ToTerraformValue() const;
 };
 
 class Bool : public ScalarBase<bool> {
@@ -67,7 +65,7 @@ class Bool : public ScalarBase<bool> {
   friend bool operator==(const Bool& a, const Bool& b) { return a.Equal(b); }
   std::string ToString() const;
   attr::Value ToAttrValue() const;
-  tftypes::Value ToTerraformValue() const;
+  tfplugin::tftypes::Value ToTerraformValue() const;
 };
 
 class Int64 : public ScalarBase<int64_t> {
@@ -81,7 +79,7 @@ class Int64 : public ScalarBase<int64_t> {
   friend bool operator==(const Int64& a, const Int64& b) { return a.Equal(b); }
   std::string ToString() const;
   attr::Value ToAttrValue() const;
-  tftypes::Value ToTerraformValue() const;
+  tfplugin::tftypes::Value ToTerraformValue() const;
 };
 
 class Float64 : public ScalarBase<double> {
@@ -95,20 +93,22 @@ class Float64 : public ScalarBase<double> {
   friend bool operator==(const Float64& a, const Float64& b) { return a.Equal(b); }
   std::string ToString() const;
   attr::Value ToAttrValue() const;
-  tftypes::Value ToTerraformValue() const;
+  tfplugin::tftypes::Value ToTerraformValue() const;
 };
 
-class Number : public ScalarBase<tftypes::Number> {
+class Number : public ScalarBase<tfplugin::tftypes::Number> {
  public:
   Number() = default;
-  Number(ValueState s, tftypes::Number v) : ScalarBase(s, std::move(v)) {}
+  Number(ValueState s, tfplugin::tftypes::Number v) : ScalarBase(s, std::move(v)) {}
   explicit Number(const attr::Value& v);
-  tftypes::Number ValueBigFloat() const { return state_ == ValueState::Known ? v_ : tftypes::Number(); }
+  tfplugin::tftypes::Number ValueBigFloat() const {
+    return state_ == ValueState::Known ? v_ : tfplugin::tftypes::Number();
+  }
   bool Equal(const Number& o) const { return SameAs(o); }
   friend bool operator==(const Number& a, const Number& b) { return a.Equal(b); }
   std::string ToString() const;
   attr::Value ToAttrValue() const;
-  tftypes::Value ToTerraformValue() const;
+  tfplugin::tftypes::Value ToTerraformValue() const;
 };
 
 String StringValue(std::string v);
@@ -127,7 +127,7 @@ Float64 Float64Value(double v);
 Float64 Float64Null();
 Float64 Float64Unknown();
 Float64 Float64PointerValue(const std::optional<double>& v);
-Number NumberValue(tftypes::Number v);
+Number NumberValue(tfplugin::tftypes::Number v);
 Number NumberNull();
 Number NumberUnknown();
 
@@ -137,15 +137,15 @@ class CompositeBase {
   bool IsNull() const { return raw_.IsNull(); }
   bool IsUnknown() const { return raw_.IsUnknown(); }
   attr::Value ToAttrValue() const { return {type_, raw_}; }
-  const tftypes::Value& ToTerraformValue() const { return raw_; }
+  const tfplugin::tftypes::Value& ToTerraformValue() const { return raw_; }
   std::string ToString() const { return raw_.DebugString(); }
   attr::Type Type(const common::Context&) const { return type_; }
 
  protected:
-  CompositeBase(attr::Type t, tftypes::Value raw) : type_(std::move(t)), raw_(std::move(raw)) {}
+  CompositeBase(attr::Type t, tfplugin::tftypes::Value raw) : type_(std::move(t)), raw_(std::move(raw)) {}
   bool SameAs(const CompositeBase& o) const { return type_ == o.type_ && raw_ == o.raw_; }
   attr::Type type_;
-  tftypes::Value raw_;
+  tfplugin::tftypes::Value raw_;
 };
 
 class List : public CompositeBase {

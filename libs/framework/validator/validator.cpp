@@ -2,13 +2,15 @@
 
 namespace framework::validator {
 
+namespace tft = tfplugin::tftypes;
+
 std::vector<Matched> MatchSiblings(const path::Expression& base, const path::Path& self, const path::Expressions& exprs,
                                    const tfsdk::Config& config) {
   std::vector<Matched> out;
   for (const auto& e : exprs) {
     for (const auto& mp : base.Merge(e).Resolve().MatchingPaths(config.Raw)) {
       if (mp == self) continue;
-      auto v = tftypes::ApplyPath(config.Raw, mp.Raw());
+      auto v = tft::ApplyPath(config.Raw, mp.Raw());
       if (v.ok()) out.push_back({mp, *v});
     }
   }
@@ -19,7 +21,7 @@ namespace {
 std::string Q(const std::string& s) { return "\"" + s + "\""; }
 }  // namespace
 
-void CheckConflictsWith(const path::Path& self, const tftypes::Value& value, const path::Expression& base,
+void CheckConflictsWith(const path::Path& self, const tft::Value& value, const path::Expression& base,
                         const path::Expressions& exprs, const tfsdk::Config& config, diag::Diagnostics* d) {
   if (value.IsNull()) return;
   for (const auto& m : MatchSiblings(base, self, exprs, config)) {
@@ -30,7 +32,7 @@ void CheckConflictsWith(const path::Path& self, const tftypes::Value& value, con
   }
 }
 
-void CheckAlsoRequires(const path::Path& self, const tftypes::Value& value, const path::Expression& base,
+void CheckAlsoRequires(const path::Path& self, const tft::Value& value, const path::Expression& base,
                        const path::Expressions& exprs, const tfsdk::Config& config, diag::Diagnostics* d) {
   if (value.IsNull()) return;
   for (const auto& m : MatchSiblings(base, self, exprs, config)) {
@@ -41,8 +43,8 @@ void CheckAlsoRequires(const path::Path& self, const tftypes::Value& value, cons
   }
 }
 
-void CheckSize(const path::Path& p, const tftypes::Value& value, int64_t min, int64_t max,
-               const std::string& description, diag::Diagnostics* d) {
+void CheckSize(const path::Path& p, const tft::Value& value, int64_t min, int64_t max, const std::string& description,
+               diag::Diagnostics* d) {
   if (value.IsNull() || value.IsUnknown()) return;
   auto n = static_cast<int64_t>(value.Length());
   if (n < min || n > max) d->Append(InvalidValue(p, description, std::to_string(n)));

@@ -10,8 +10,6 @@
 
 namespace framework::validator {
 
-namespace tftypes = tfplugin::tftypes;
-
 template <class V>
 struct Request {
   path::Path Path;
@@ -78,14 +76,14 @@ class ConfigValidator {
 // match relative to the validated attribute.
 struct Matched {
   path::Path Path;
-  tftypes::Value Value;
+  tfplugin::tftypes::Value Value;
 };
 std::vector<Matched> MatchSiblings(const path::Expression& base, const path::Path& self, const path::Expressions& exprs,
                                    const tfsdk::Config& config);
 
-void CheckConflictsWith(const path::Path& self, const tftypes::Value& value, const path::Expression& base,
+void CheckConflictsWith(const path::Path& self, const tfplugin::tftypes::Value& value, const path::Expression& base,
                         const path::Expressions& exprs, const tfsdk::Config& config, diag::Diagnostics* d);
-void CheckAlsoRequires(const path::Path& self, const tftypes::Value& value, const path::Expression& base,
+void CheckAlsoRequires(const path::Path& self, const tfplugin::tftypes::Value& value, const path::Expression& base,
                        const path::Expressions& exprs, const tfsdk::Config& config, diag::Diagnostics* d);
 
 template <class I>
@@ -121,7 +119,7 @@ class AlsoRequiresImpl : public I {
 };
 
 // Element count of a list, set or map within [min, max]; null and unknown values pass.
-void CheckSize(const path::Path& p, const tftypes::Value& value, int64_t min, int64_t max,
+void CheckSize(const path::Path& p, const tfplugin::tftypes::Value& value, int64_t min, int64_t max,
                const std::string& description, diag::Diagnostics* d);
 
 template <class I>

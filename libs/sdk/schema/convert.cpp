@@ -6,6 +6,8 @@
 
 namespace sdk::schema {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 bool IsIndex(const std::string& s) {

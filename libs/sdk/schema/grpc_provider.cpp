@@ -10,20 +10,22 @@
 
 namespace sdk::schema {
 
-namespace pb = ::tfplugin5;
-using Diags = google::protobuf::RepeatedPtrField<pb::Diagnostic>;
+namespace tft = tfplugin::tftypes;
+
+namespace pb5 = ::tfplugin5;
+using Diags = google::protobuf::RepeatedPtrField<pb5::Diagnostic>;
 
 namespace {
 
 // ------------------------------------------------------------------------------------ schema
 
-void SetDescription(const std::string& text, std::string* out, pb::StringKind* kind) {
+void SetDescription(const std::string& text, std::string* out, pb5::StringKind* kind) {
   *out = text;
-  *kind = (!text.empty() && DescriptionKind() == StringKind::StringMarkdown) ? pb::MARKDOWN : pb::PLAIN;
+  *kind = (!text.empty() && DescriptionKind() == StringKind::StringMarkdown) ? pb5::MARKDOWN : pb5::PLAIN;
 }
 
-void ToBlock(const SchemaMap& m, const std::string& description, bool deprecated, pb::Schema::Block* block) {
-  pb::StringKind kind;
+void ToBlock(const SchemaMap& m, const std::string& description, bool deprecated, pb5::Schema::Block* block) {
+  pb5::StringKind kind;
   SetDescription(description, block->mutable_description(), &kind);
   block->set_description_kind(kind);
   block->set_deprecated(deprecated);
@@ -31,7 +33,7 @@ void ToBlock(const SchemaMap& m, const std::string& description, bool deprecated
     if (IsBlock(s)) {
       auto* nb = block->add_block_types();
       nb->set_type_name(name);
-      nb->set_nesting(s.Type == TypeList ? pb::Schema::NestedBlock::LIST : pb::Schema::NestedBlock::SET);
+      nb->set_nesting(s.Type == TypeList ? pb5::Schema::NestedBlock::LIST : pb5::Schema::NestedBlock::SET);
       int64_t min = s.MinItems, max = s.MaxItems;
       if (s.Required && min == 0) min = 1;
       if (s.Optional && min > 0) min = 0;
@@ -66,16 +68,17 @@ void ToBlock(const SchemaMap& m, const std::string& description, bool deprecated
 
 void AddDiags(Diags* out, const diag::Diagnostics& diags) {
   for (const auto& d : diags) {
-    tft::AddProtoDiagnostic(out, d.severity == diag::Severity::Error ? pb::Diagnostic::ERROR : pb::Diagnostic::WARNING,
+    tft::AddProtoDiagnostic(out,
+                            d.severity == diag::Severity::Error ? pb5::Diagnostic::ERROR : pb5::Diagnostic::WARNING,
                             d.summary, d.detail, d.attribute_path);
   }
 }
 
 void AddError(Diags* out, std::string summary, std::string detail = {}) {
-  tft::AddProtoDiagnostic(out, pb::Diagnostic::ERROR, std::move(summary), std::move(detail));
+  tft::AddProtoDiagnostic(out, pb5::Diagnostic::ERROR, std::move(summary), std::move(detail));
 }
 
-bool Decode(const pb::DynamicValue& dv, const tft::Type& type, const char* what, tft::Value* out, Diags* diags) {
+bool Decode(const pb5::DynamicValue& dv, const tft::Type& type, const char* what, tft::Value* out, Diags* diags) {
   auto r = tft::DecodeProtoDynamicValue(dv, type);
   if (!r.ok()) {
     AddError(diags, std::string("Invalid ") + what, r.error().message());
@@ -85,7 +88,7 @@ bool Decode(const pb::DynamicValue& dv, const tft::Type& type, const char* what,
   return true;
 }
 
-void Encode(const tft::Value& v, pb::DynamicValue* out) { tft::EncodeProtoDynamicValue(v, out); }
+void Encode(const tft::Value& v, pb5::DynamicValue* out) { tft::EncodeProtoDynamicValue(v, out); }
 
 std::string PrivateFor(const Resource& r) {
   return nlohmann::json{{"schema_version", std::to_string(r.SchemaVersion)}}.dump();
@@ -197,8 +200,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     for (const auto& [name, r] : p_->DataSourcesMap) data_sources_[name] = MakeKind(r);
   }
 
-  grpc::Status GetMetadata(const common::Context&, const pb::GetMetadata::Request&,
-                           pb::GetMetadata::Response* resp) override {
+  grpc::Status GetMetadata(const common::Context&, const pb5::GetMetadata::Request&,
+                           pb5::GetMetadata::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       Capabilities(resp->mutable_server_capabilities());
       for (const auto& [name, k] : resources_) resp->add_resources()->set_type_name(name);
@@ -206,8 +209,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status GetSchema(const common::Context&, const pb::GetProviderSchema::Request&,
-                         pb::GetProviderSchema::Response* resp) override {
+  grpc::Status GetSchema(const common::Context&, const pb5::GetProviderSchema::Request&,
+                         pb5::GetProviderSchema::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       Capabilities(resp->mutable_server_capabilities());
       resp->mutable_provider()->set_version(0);
@@ -225,8 +228,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status PrepareProviderConfig(const common::Context&, const pb::PrepareProviderConfig::Request& req,
-                                     pb::PrepareProviderConfig::Response* resp) override {
+  grpc::Status PrepareProviderConfig(const common::Context&, const pb5::PrepareProviderConfig::Request& req,
+                                     pb5::PrepareProviderConfig::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       tft::Value config;
       if (!Decode(req.config(), provider_type_, "provider configuration", &config, resp->mutable_diagnostics())) return;
@@ -235,8 +238,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ValidateResourceTypeConfig(const common::Context&, const pb::ValidateResourceTypeConfig::Request& req,
-                                          pb::ValidateResourceTypeConfig::Response* resp) override {
+  grpc::Status ValidateResourceTypeConfig(const common::Context&, const pb5::ValidateResourceTypeConfig::Request& req,
+                                          pb5::ValidateResourceTypeConfig::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       const Kind* k = Find(resources_, req.type_name(), "resource", resp->mutable_diagnostics());
       tft::Value config;
@@ -245,8 +248,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ValidateDataSourceConfig(const common::Context&, const pb::ValidateDataSourceConfig::Request& req,
-                                        pb::ValidateDataSourceConfig::Response* resp) override {
+  grpc::Status ValidateDataSourceConfig(const common::Context&, const pb5::ValidateDataSourceConfig::Request& req,
+                                        pb5::ValidateDataSourceConfig::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       const Kind* k = Find(data_sources_, req.type_name(), "data source", resp->mutable_diagnostics());
       tft::Value config;
@@ -255,8 +258,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status UpgradeResourceState(const common::Context& ctx, const pb::UpgradeResourceState::Request& req,
-                                    pb::UpgradeResourceState::Response* resp) override {
+  grpc::Status UpgradeResourceState(const common::Context& ctx, const pb5::UpgradeResourceState::Request& req,
+                                    pb5::UpgradeResourceState::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       const Kind* k = Find(resources_, req.type_name(), "resource", diags);
@@ -306,8 +309,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status Configure(const common::Context& ctx, const pb::Configure::Request& req,
-                         pb::Configure::Response* resp) override {
+  grpc::Status Configure(const common::Context& ctx, const pb5::Configure::Request& req,
+                         pb5::Configure::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       tft::Value config;
@@ -323,8 +326,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ReadResource(const common::Context& ctx, const pb::ReadResource::Request& req,
-                            pb::ReadResource::Response* resp) override {
+  grpc::Status ReadResource(const common::Context& ctx, const pb5::ReadResource::Request& req,
+                            pb5::ReadResource::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       resp->set_private_(req.private_());
@@ -346,8 +349,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status PlanResourceChange(const common::Context& ctx, const pb::PlanResourceChange::Request& req,
-                                  pb::PlanResourceChange::Response* resp) override {
+  grpc::Status PlanResourceChange(const common::Context& ctx, const pb5::PlanResourceChange::Request& req,
+                                  pb5::PlanResourceChange::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       resp->set_legacy_type_system(true);
@@ -377,8 +380,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ApplyResourceChange(const common::Context& ctx, const pb::ApplyResourceChange::Request& req,
-                                   pb::ApplyResourceChange::Response* resp) override {
+  grpc::Status ApplyResourceChange(const common::Context& ctx, const pb5::ApplyResourceChange::Request& req,
+                                   pb5::ApplyResourceChange::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       resp->set_legacy_type_system(true);
@@ -415,8 +418,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ImportResourceState(const common::Context& ctx, const pb::ImportResourceState::Request& req,
-                                   pb::ImportResourceState::Response* resp) override {
+  grpc::Status ImportResourceState(const common::Context& ctx, const pb5::ImportResourceState::Request& req,
+                                   pb5::ImportResourceState::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       const Kind* k = Find(resources_, req.type_name(), "resource", diags);
@@ -445,8 +448,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status ReadDataSource(const common::Context& ctx, const pb::ReadDataSource::Request& req,
-                              pb::ReadDataSource::Response* resp) override {
+  grpc::Status ReadDataSource(const common::Context& ctx, const pb5::ReadDataSource::Request& req,
+                              pb5::ReadDataSource::Response* resp) override {
     return Guard(resp->mutable_diagnostics(), [&] {
       auto* diags = resp->mutable_diagnostics();
       const Kind* k = Find(data_sources_, req.type_name(), "data source", diags);
@@ -464,7 +467,7 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     });
   }
 
-  grpc::Status Stop(const common::Context&, const pb::Stop::Request&, pb::Stop::Response*) override {
+  grpc::Status Stop(const common::Context&, const pb5::Stop::Request&, pb5::Stop::Response*) override {
     // In-flight calls watch their own contexts, which the runtime cancels before forwarding Stop.
     return grpc::Status::OK;
   }
@@ -475,7 +478,7 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     return Kind{r, schema, CoreObjectType(*schema)};
   }
 
-  static void Capabilities(pb::ServerCapabilities* c) {
+  static void Capabilities(pb5::ServerCapabilities* c) {
     c->set_plan_destroy(true);
     c->set_get_provider_schema_optional(true);
   }

@@ -2,6 +2,8 @@
 
 namespace sdk::schema {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 bool IsPrimitive(const Schema& s) {

@@ -3,6 +3,8 @@
 
 namespace sdk::schema {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 std::string IdOf(const tft::Value& obj) {

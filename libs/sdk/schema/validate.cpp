@@ -6,6 +6,8 @@
 
 namespace sdk::schema {
 
+namespace tft = tfplugin::tftypes;
+
 namespace {
 
 enum class Presence { Absent, Unknown, Present };

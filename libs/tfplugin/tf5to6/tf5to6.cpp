@@ -7,36 +7,50 @@
 
 namespace tfplugin::tf5to6 {
 
-namespace pb = google::protobuf;
+namespace gpb = google::protobuf;
 
-void CopyByFieldNumber(const pb::Message& from, pb::Message* to) {
-  const pb::Reflection* fr = from.GetReflection();
-  const pb::Reflection* tr = to->GetReflection();
-  const pb::Descriptor* td = to->GetDescriptor();
-  std::vector<const pb::FieldDescriptor*> fields;
+void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
+  const gpb::Reflection* fr = from.GetReflection();
+  const gpb::Reflection* tr = to->GetReflection();
+  const gpb::Descriptor* td = to->GetDescriptor();
+  std::vector<const gpb::FieldDescriptor*> fields;
   fr->ListFields(from, &fields);
   std::string scratch;
-  for (const pb::FieldDescriptor* f : fields) {
-    const pb::FieldDescriptor* t = td->FindFieldByNumber(f->number());
+  for (const gpb::FieldDescriptor* f : fields) {
+    const gpb::FieldDescriptor* t = td->FindFieldByNumber(f->number());
     if (t == nullptr || t->cpp_type() != f->cpp_type() || t->is_repeated() != f->is_repeated()) continue;
     if (f->is_repeated()) {
       const int n = fr->FieldSize(from, f);
       for (int i = 0; i < n; ++i) {
         switch (f->cpp_type()) {
-          case pb::FieldDescriptor::CPPTYPE_INT32: tr->AddInt32(to, t, fr->GetRepeatedInt32(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_INT64: tr->AddInt64(to, t, fr->GetRepeatedInt64(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_UINT32: tr->AddUInt32(to, t, fr->GetRepeatedUInt32(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_UINT64: tr->AddUInt64(to, t, fr->GetRepeatedUInt64(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_DOUBLE: tr->AddDouble(to, t, fr->GetRepeatedDouble(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_FLOAT: tr->AddFloat(to, t, fr->GetRepeatedFloat(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_BOOL: tr->AddBool(to, t, fr->GetRepeatedBool(from, f, i)); break;
-          case pb::FieldDescriptor::CPPTYPE_ENUM:
+          case gpb::FieldDescriptor::CPPTYPE_INT32:
+            tr->AddInt32(to, t, fr->GetRepeatedInt32(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_INT64:
+            tr->AddInt64(to, t, fr->GetRepeatedInt64(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_UINT32:
+            tr->AddUInt32(to, t, fr->GetRepeatedUInt32(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_UINT64:
+            tr->AddUInt64(to, t, fr->GetRepeatedUInt64(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_DOUBLE:
+            tr->AddDouble(to, t, fr->GetRepeatedDouble(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_FLOAT:
+            tr->AddFloat(to, t, fr->GetRepeatedFloat(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_BOOL:
+            tr->AddBool(to, t, fr->GetRepeatedBool(from, f, i));
+            break;
+          case gpb::FieldDescriptor::CPPTYPE_ENUM:
             tr->AddEnumValue(to, t, fr->GetRepeatedEnumValue(from, f, i));
             break;
-          case pb::FieldDescriptor::CPPTYPE_STRING:
+          case gpb::FieldDescriptor::CPPTYPE_STRING:
             tr->AddString(to, t, fr->GetRepeatedStringReference(from, f, i, &scratch));
             break;
-          case pb::FieldDescriptor::CPPTYPE_MESSAGE:
+          case gpb::FieldDescriptor::CPPTYPE_MESSAGE:
             CopyByFieldNumber(fr->GetRepeatedMessage(from, f, i), tr->AddMessage(to, t));
             break;
         }
@@ -44,18 +58,34 @@ void CopyByFieldNumber(const pb::Message& from, pb::Message* to) {
       continue;
     }
     switch (f->cpp_type()) {
-      case pb::FieldDescriptor::CPPTYPE_INT32: tr->SetInt32(to, t, fr->GetInt32(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_INT64: tr->SetInt64(to, t, fr->GetInt64(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_UINT32: tr->SetUInt32(to, t, fr->GetUInt32(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_UINT64: tr->SetUInt64(to, t, fr->GetUInt64(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_DOUBLE: tr->SetDouble(to, t, fr->GetDouble(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_FLOAT: tr->SetFloat(to, t, fr->GetFloat(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_BOOL: tr->SetBool(to, t, fr->GetBool(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_ENUM: tr->SetEnumValue(to, t, fr->GetEnumValue(from, f)); break;
-      case pb::FieldDescriptor::CPPTYPE_STRING:
+      case gpb::FieldDescriptor::CPPTYPE_INT32:
+        tr->SetInt32(to, t, fr->GetInt32(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_INT64:
+        tr->SetInt64(to, t, fr->GetInt64(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_UINT32:
+        tr->SetUInt32(to, t, fr->GetUInt32(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_UINT64:
+        tr->SetUInt64(to, t, fr->GetUInt64(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_DOUBLE:
+        tr->SetDouble(to, t, fr->GetDouble(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_FLOAT:
+        tr->SetFloat(to, t, fr->GetFloat(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_BOOL:
+        tr->SetBool(to, t, fr->GetBool(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_ENUM:
+        tr->SetEnumValue(to, t, fr->GetEnumValue(from, f));
+        break;
+      case gpb::FieldDescriptor::CPPTYPE_STRING:
         tr->SetString(to, t, fr->GetStringReference(from, f, &scratch));
         break;
-      case pb::FieldDescriptor::CPPTYPE_MESSAGE:
+      case gpb::FieldDescriptor::CPPTYPE_MESSAGE:
         CopyByFieldNumber(fr->GetMessage(from, f), tr->MutableMessage(to, t));
         break;
     }

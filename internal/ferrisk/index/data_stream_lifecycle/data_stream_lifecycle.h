@@ -12,67 +12,67 @@
 
 namespace index_::data_stream_lifecycle {
 
-namespace fw = framework;
-namespace types = framework::types;
-
 struct DownsamplingTfModel {
-  types::String After;
-  types::String FixedInterval;
+  framework::types::String After;
+  framework::types::String FixedInterval;
   TFSDK_MODEL(DownsamplingTfModel, TFSDK_FIELD(After, "after"), TFSDK_FIELD(FixedInterval, "fixed_interval"));
 };
 
 struct TfModel {
-  types::String ID;
-  types::List FerriskConnection;
-  types::String Name;
-  types::String DataRetention;
-  types::String ExpandWildcards;
-  types::Bool Enabled;
-  types::List Downsampling;
+  framework::types::String ID;
+  framework::types::List FerriskConnection;
+  framework::types::String Name;
+  framework::types::String DataRetention;
+  framework::types::String ExpandWildcards;
+  framework::types::Bool Enabled;
+  framework::types::List Downsampling;
   TFSDK_MODEL(TfModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(DataRetention, "data_retention"),
               TFSDK_FIELD(ExpandWildcards, "expand_wildcards"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(Downsampling, "downsampling"));
 
-  std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
-  std::pair<models::LifecycleSettings, fw::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
-  fw::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds);
+  std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
+  std::pair<models::LifecycleSettings, framework::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
+  framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx,
+                                               const std::vector<models::DataStreamLifecycle>& ds);
 };
 
-fw::schema::Schema GetSchema();
-fw::attr::Type DownsamplingElementType();
-std::pair<types::List, fw::diag::Diagnostics> ConvertDownsamplingToModel(const common::Context& ctx,
-                                                                         const std::vector<models::Downsampling>& d);
+framework::schema::Schema GetSchema();
+framework::attr::Type DownsamplingElementType();
+std::pair<framework::types::List, framework::diag::Diagnostics> ConvertDownsamplingToModel(
+    const common::Context& ctx, const std::vector<models::Downsampling>& d);
 
-class Resource : public fw::resource::Resource,
-                 public fw::resource::ResourceWithConfigure,
-                 public fw::resource::ResourceWithImportState {
+class Resource : public framework::resource::Resource,
+                 public framework::resource::ResourceWithConfigure,
+                 public framework::resource::ResourceWithImportState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
 
  private:
   // Create and Update: one PUT of the whole lifecycle, then the read back.
-  fw::diag::Diagnostics create(const common::Context& ctx, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state);
-  std::pair<std::optional<TfModel>, fw::diag::Diagnostics> read(const common::Context& ctx, clients::ApiClient& api,
-                                                                const TfModel& model);
+  framework::diag::Diagnostics create(const common::Context& ctx, const framework::tfsdk::Plan& plan,
+                                      framework::tfsdk::State* state);
+  std::pair<std::optional<TfModel>, framework::diag::Diagnostics> read(const common::Context& ctx,
+                                                                       clients::ApiClient& api, const TfModel& model);
 
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace index_::data_stream_lifecycle

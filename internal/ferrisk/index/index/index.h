@@ -18,9 +18,6 @@
 
 namespace index_::index {
 
-namespace fw = framework;
-namespace types = framework::types;
-
 // One setting attribute. Keys are written without the "index." prefix; the attribute of a key
 // replaces every "." by "_". Static settings can only be given when the index is created.
 enum class Kind { Int, Str, Bool, StrSet, StrList };
@@ -41,53 +38,54 @@ const std::vector<std::string>& DynamicSettingsKeys();
 const std::vector<std::string>& AllSettingsKeys();  // static first
 std::string AttributeName(const std::string& key);
 
-fw::schema::Schema GetSchema();
+framework::schema::Schema GetSchema();
 // The element type of the `alias` set.
-fw::attr::Type AliasElementType();
+framework::attr::Type AliasElementType();
 
 struct AliasTfModel {
-  types::String Name;
-  fw::jsontypes::Normalized Filter;
-  types::String IndexRouting;
-  types::Bool IsHidden;
-  types::Bool IsWriteIndex;
-  types::String Routing;
-  types::String SearchRouting;
+  framework::types::String Name;
+  framework::jsontypes::Normalized Filter;
+  framework::types::String IndexRouting;
+  framework::types::Bool IsHidden;
+  framework::types::Bool IsWriteIndex;
+  framework::types::String Routing;
+  framework::types::String SearchRouting;
   TFSDK_MODEL(AliasTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Filter, "filter"),
               TFSDK_FIELD(IndexRouting, "index_routing"), TFSDK_FIELD(IsHidden, "is_hidden"),
               TFSDK_FIELD(IsWriteIndex, "is_write_index"), TFSDK_FIELD(Routing, "routing"),
               TFSDK_FIELD(SearchRouting, "search_routing"));
 
-  std::pair<models::IndexAlias, fw::diag::Diagnostics> ToAPIModel() const;
+  std::pair<models::IndexAlias, framework::diag::Diagnostics> ToAPIModel() const;
 };
 
 struct SettingTfModel {
-  types::String Name;
-  types::String Value;
+  framework::types::String Name;
+  framework::types::String Value;
   TFSDK_MODEL(SettingTfModel, TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Value, "value"));
 };
 
 struct SettingsTfSet {
-  types::Set Setting;
+  framework::types::Set Setting;
   TFSDK_MODEL(SettingsTfSet, TFSDK_FIELD(Setting, "setting"));
 };
 
 // The model of one index. The 52 setting attributes come from the settings table and are held by
 // attribute name; every other attribute is a field.
 struct TfModel {
-  types::String ID;
-  types::List FerriskConnection;
-  types::String Name;
-  std::map<std::string, fw::attr::Value> SettingAttributes;
-  fw::jsontypes::Normalized AnalysisAnalyzer, AnalysisTokenizer, AnalysisCharFilter, AnalysisFilter, AnalysisNormalizer;
-  types::Set Alias;
-  fw::jsontypes::Normalized Mappings;
-  fw::jsontypes::Normalized SettingsRaw;
-  types::Bool DeletionProtection;
-  types::String WaitForActiveShards;
+  framework::types::String ID;
+  framework::types::List FerriskConnection;
+  framework::types::String Name;
+  std::map<std::string, framework::attr::Value> SettingAttributes;
+  framework::jsontypes::Normalized AnalysisAnalyzer, AnalysisTokenizer, AnalysisCharFilter, AnalysisFilter,
+      AnalysisNormalizer;
+  framework::types::Set Alias;
+  framework::jsontypes::Normalized Mappings;
+  framework::jsontypes::Normalized SettingsRaw;
+  framework::types::Bool DeletionProtection;
+  framework::types::String WaitForActiveShards;
   customtypes::Duration MasterTimeout;
   customtypes::Duration Timeout;
-  types::List Settings;
+  framework::types::List Settings;
   TFSDK_MODEL_WITH_REST(
       TfModel, SettingAttributes, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
       TFSDK_FIELD(Name, "name"), TFSDK_FIELD(AnalysisAnalyzer, "analysis_analyzer"),
@@ -99,62 +97,67 @@ struct TfModel {
       TFSDK_FIELD(Timeout, "timeout"), TFSDK_FIELD(Settings, "settings"));
 
   // The whole object of a plan, state or configuration.
-  static std::pair<TfModel, fw::diag::Diagnostics> FromObject(const common::Context& ctx, const fw::attr::Type& type,
-                                                              const tfplugin::tftypes::Value& raw);
-  tfplugin::tftypes::Value ToObject(const common::Context& ctx, const fw::attr::Type& type, fw::diag::Diagnostics* d) const;
+  static std::pair<TfModel, framework::diag::Diagnostics> FromObject(const common::Context& ctx,
+                                                                     const framework::attr::Type& type,
+                                                                     const tfplugin::tftypes::Value& raw);
+  tfplugin::tftypes::Value ToObject(const common::Context& ctx, const framework::attr::Type& type,
+                                    framework::diag::Diagnostics* d) const;
 
-  std::pair<models::Index, fw::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
-  std::pair<nlohmann::json, fw::diag::Diagnostics> ToIndexSettings(const common::Context& ctx) const;
-  std::pair<fw::attr::Value, bool> GetFieldValueByTagValue(const std::string& attribute) const;
+  std::pair<models::Index, framework::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
+  std::pair<nlohmann::json, framework::diag::Diagnostics> ToIndexSettings(const common::Context& ctx) const;
+  std::pair<framework::attr::Value, bool> GetFieldValueByTagValue(const std::string& attribute) const;
   ferrisk::PutIndexParams ToPutIndexParams(const std::string& flavor) const;
-  std::pair<std::optional<clients::CompositeId>, fw::diag::Diagnostics> GetID() const;
+  std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
   void SetSettingsFromServer(const nlohmann::json& flat);
-  fw::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
-                                        const models::Index& apiModel);
+  framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
+                                               const models::Index& apiModel);
 };
 
 // `prior`: the aliases of the planned or prior model, whose `routing` the answer cannot carry.
-std::pair<types::Set, fw::diag::Diagnostics> AliasesFromAPI(const common::Context& ctx, const models::Index& apiModel,
-                                                            const types::Set& prior);
-std::pair<AliasTfModel, fw::diag::Diagnostics> NewAliasModelFromAPI(const std::string& name,
-                                                                    const models::IndexAlias& alias);
-fw::diag::Diagnostics SetSettingsFromAPI(const common::Context& ctx, TfModel* model, const models::Index& apiModel);
+std::pair<framework::types::Set, framework::diag::Diagnostics> AliasesFromAPI(const common::Context& ctx,
+                                                                              const models::Index& apiModel,
+                                                                              const framework::types::Set& prior);
+std::pair<AliasTfModel, framework::diag::Diagnostics> NewAliasModelFromAPI(const std::string& name,
+                                                                           const models::IndexAlias& alias);
+framework::diag::Diagnostics SetSettingsFromAPI(const common::Context& ctx, TfModel* model,
+                                                const models::Index& apiModel);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
 // replacement when a field's type changes (mappings.cpp).
-class MappingsPlanModifier : public fw::planmodifier::String {
+class MappingsPlanModifier : public framework::planmodifier::String {
  public:
   std::string Description(const common::Context& ctx) const override;
   std::string MarkdownDescription(const common::Context& ctx) const override { return Description(ctx); }
-  void PlanModifyString(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
-                        fw::planmodifier::StringResponse* resp) const override;
+  void PlanModifyString(const common::Context& ctx, const framework::planmodifier::StringRequest& req,
+                        framework::planmodifier::StringResponse* resp) const override;
 };
 
-class Resource : public fw::resource::Resource,
-                 public fw::resource::ResourceWithConfigure,
-                 public fw::resource::ResourceWithImportState {
+class Resource : public framework::resource::Resource,
+                 public framework::resource::ResourceWithConfigure,
+                 public framework::resource::ResourceWithImportState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
 
  private:
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace index_::index

@@ -6,6 +6,8 @@
 
 namespace index_::index {
 
+namespace fw = framework;
+
 namespace {
 
 nlohmann::json ObjectOrEmpty(const std::string& text) {

@@ -3,6 +3,10 @@
 
 namespace index_::index {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace tft = tfplugin::tftypes;
 using fw::diag::Diagnostics;
 

@@ -14,7 +14,9 @@
 
 namespace index_::index {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 
 std::string AttributeName(const std::string& key) {
   std::string out = key;
@@ -197,33 +199,33 @@ std::shared_ptr<const I> ReplaceOnRealChange(const SettingDef& def) {
       d, d);
 }
 
-sch::Attribute SettingAttribute(const SettingDef& def) {
+fw::schema::Attribute SettingAttribute(const SettingDef& def) {
   const bool replace = def.is_static;
   std::string desc = def.description;
   switch (def.kind) {
     case Kind::Int: {
-      sch::Int64Attribute a{.Description = desc, .Optional = true};
+      fw::schema::Int64Attribute a{.Description = desc, .Optional = true};
       if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Int64>(def)};
       return a;
     }
     case Kind::Bool: {
-      sch::BoolAttribute a{.Description = desc, .Optional = true};
+      fw::schema::BoolAttribute a{.Description = desc, .Optional = true};
       if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Bool>(def)};
       return a;
     }
     case Kind::StrSet: {
-      sch::SetAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
+      fw::schema::SetAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
       if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::Set>(def)};
       return a;
     }
     case Kind::StrList: {
-      sch::ListAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
+      fw::schema::ListAttribute a{.Description = desc, .Optional = true, .ElementType = types::StringType};
       if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::List>(def)};
       return a;
     }
     case Kind::Str:
     default: {
-      sch::StringAttribute a{.Description = desc, .Optional = true};
+      fw::schema::StringAttribute a{.Description = desc, .Optional = true};
       if (!def.one_of.empty()) a.Validators = {framework::stringvalidator::OneOf(def.one_of)};
       if (replace) a.PlanModifiers = {ReplaceOnRealChange<framework::planmodifier::String>(def)};
       return a;
@@ -231,11 +233,11 @@ sch::Attribute SettingAttribute(const SettingDef& def) {
   }
 }
 
-sch::Attribute JsonObjectAttribute(std::string desc) {
-  return sch::StringAttribute{.Description = std::move(desc),
-                              .Optional = true,
-                              .CustomType = framework::jsontypes::NormalizedType{},
-                              .Validators = {std::make_shared<index_::StringIsJSONObject>()}};
+fw::schema::Attribute JsonObjectAttribute(std::string desc) {
+  return fw::schema::StringAttribute{.Description = std::move(desc),
+                                     .Optional = true,
+                                     .CustomType = framework::jsontypes::NormalizedType{},
+                                     .Validators = {std::make_shared<index_::StringIsJSONObject>()}};
 }
 
 // An absent block arrives as an empty list; only configured blocks are held to the size rule.
@@ -255,15 +257,15 @@ class ConfiguredListSize : public framework::validator::List {
 
 }  // namespace
 
-sch::Schema GetSchema() {
-  sch::Attributes attrs = {
+fw::schema::Schema GetSchema() {
+  fw::schema::Attributes attrs = {
       {"id",
-       sch::StringAttribute{
+       fw::schema::StringAttribute{
            .Description = "Internal identifier of the resource: the cluster UUID, a slash and the index name.",
            .Computed = true,
            .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown()}}},
       {"name",
-       sch::StringAttribute{
+       fw::schema::StringAttribute{
            .Description = "Name of the index to create.",
            .Required = true,
            .Validators = {framework::stringvalidator::LengthBetween(1, 255),
@@ -279,94 +281,113 @@ sch::Schema GetSchema() {
       {"analysis_filter", JsonObjectAttribute("A JSON object describing the token filters of the index.")},
       {"analysis_normalizer", JsonObjectAttribute("A JSON object describing the normalizers of the index.")},
       {"mappings",
-       sch::StringAttribute{.Description =
-                                "Mapping for fields in the index. Changing the data type of a field re-creates the "
-                                "index; removing a field is ignored, as the search engine keeps it until the data "
-                                "is re-indexed.",
-                            .Optional = true,
-                            .Computed = true,
-                            .CustomType = framework::jsontypes::NormalizedType{},
-                            .Validators = {std::make_shared<index_::StringIsJSONObject>()},
-                            .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                              std::make_shared<MappingsPlanModifier>()}}},
-      {"settings_raw", sch::StringAttribute{.Description = "All settings of the index as the cluster reports them.",
-                                            .Computed = true,
-                                            .CustomType = framework::jsontypes::NormalizedType{}}},
-      {"deletion_protection", sch::BoolAttribute{.Description = "While true in state, destroying the index fails.",
-                                                 .Optional = true,
-                                                 .Computed = true,
-                                                 .PlanModifiers = {planmodifiers::BoolDefault(true)}}},
+       fw::schema::StringAttribute{
+           .Description = "Mapping for fields in the index. Changing the data type of a field re-creates the "
+                          "index; removing a field is ignored, as the search engine keeps it until the data "
+                          "is re-indexed.",
+           .Optional = true,
+           .Computed = true,
+           .CustomType = framework::jsontypes::NormalizedType{},
+           .Validators = {std::make_shared<index_::StringIsJSONObject>()},
+           .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
+                             std::make_shared<MappingsPlanModifier>()}}},
+      {"settings_raw",
+       fw::schema::StringAttribute{.Description = "All settings of the index as the cluster reports them.",
+                                   .Computed = true,
+                                   .CustomType = framework::jsontypes::NormalizedType{}}},
+      {"deletion_protection",
+       fw::schema::BoolAttribute{.Description = "While true in state, destroying the index fails.",
+                                 .Optional = true,
+                                 .Computed = true,
+                                 .PlanModifiers = {planmodifiers::BoolDefault(true)}}},
       {"wait_for_active_shards",
-       sch::StringAttribute{.Description = "The number of shard copies that must be active before creation "
-                                           "proceeds: `all` or a positive number up to number_of_replicas+1. "
-                                           "Not sent to serverless projects.",
-                            .Optional = true,
-                            .Computed = true,
-                            .PlanModifiers = {planmodifiers::StringDefault("1")}}},
-      {"master_timeout", sch::StringAttribute{.Description = "Time to wait for a connection to the master node. "
-                                                             "Serverless projects ignore it.",
+       fw::schema::StringAttribute{.Description = "The number of shard copies that must be active before creation "
+                                                  "proceeds: `all` or a positive number up to number_of_replicas+1. "
+                                                  "Not sent to serverless projects.",
+                                   .Optional = true,
+                                   .Computed = true,
+                                   .PlanModifiers = {planmodifiers::StringDefault("1")}}},
+      {"master_timeout", fw::schema::StringAttribute{.Description = "Time to wait for a connection to the master node. "
+                                                                    "Serverless projects ignore it.",
+                                                     .Optional = true,
+                                                     .Computed = true,
+                                                     .CustomType = customtypes::DurationType{},
+                                                     .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
+      {"timeout", fw::schema::StringAttribute{.Description = "Time to wait for a response.",
                                               .Optional = true,
                                               .Computed = true,
                                               .CustomType = customtypes::DurationType{},
                                               .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
-      {"timeout", sch::StringAttribute{.Description = "Time to wait for a response.",
-                                       .Optional = true,
-                                       .Computed = true,
-                                       .CustomType = customtypes::DurationType{},
-                                       .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
   };
   for (const auto& def : SettingDefinitions()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
 
-  sch::SetNestedBlock alias{
+  fw::schema::SetNestedBlock alias{
       .Description = "Aliases of the index.",
-      .NestedObject = sch::NestedBlockObject{
+      .NestedObject = fw::schema::NestedBlockObject{
           .Attributes = {
-              {"name", sch::StringAttribute{.Description = "Alias name.", .Required = true}},
-              {"filter", sch::StringAttribute{.Description = "Query that limits the documents the alias can access.",
-                                              .Optional = true,
-                                              .CustomType = framework::jsontypes::NormalizedType{}}},
-              {"index_routing", sch::StringAttribute{.Description = "Routing value for indexing operations; overrides `routing` for them.",
-                                                     .Optional = true,
-                                                     .Computed = true,
-                                                     .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                                       planmodifiers::StringDefault("")}}},
-              {"is_hidden", sch::BoolAttribute{.Description = "Whether the alias is hidden.",
-                                               .Optional = true,
-                                               .Computed = true,
-                                               .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                                 planmodifiers::BoolDefault(false)}}},
-              {"is_write_index", sch::BoolAttribute{.Description = "Whether the index is the alias's write index.",
-                                                    .Optional = true,
-                                                    .Computed = true,
-                                                    .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                                      planmodifiers::BoolDefault(false)}}},
-              {"routing", sch::StringAttribute{.Description = "Routing value for indexing and search operations.",
-                                               .Optional = true,
-                                               .Computed = true,
-                                               .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                                 planmodifiers::StringDefault("")}}},
-              {"search_routing", sch::StringAttribute{.Description = "Routing value for search operations; overrides `routing` for them.",
-                                                      .Optional = true,
-                                                      .Computed = true,
-                                                      .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                                        planmodifiers::StringDefault("")}}},
+              {"name", fw::schema::StringAttribute{.Description = "Alias name.", .Required = true}},
+              {"filter",
+               fw::schema::StringAttribute{.Description = "Query that limits the documents the alias can access.",
+                                           .Optional = true,
+                                           .CustomType = framework::jsontypes::NormalizedType{}}},
+              {"index_routing",
+               fw::schema::StringAttribute{
+                   .Description = "Routing value for indexing operations; overrides `routing` for them.",
+                   .Optional = true,
+                   .Computed = true,
+                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
+                                     planmodifiers::StringDefault("")}}},
+              {"is_hidden",
+               fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.",
+                                         .Optional = true,
+                                         .Computed = true,
+                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
+                                                           planmodifiers::BoolDefault(false)}}},
+              {"is_write_index",
+               fw::schema::BoolAttribute{.Description = "Whether the index is the alias's write index.",
+                                         .Optional = true,
+                                         .Computed = true,
+                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
+                                                           planmodifiers::BoolDefault(false)}}},
+              {"routing",
+               fw::schema::StringAttribute{.Description = "Routing value for indexing and search operations.",
+                                           .Optional = true,
+                                           .Computed = true,
+                                           .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
+                                                             planmodifiers::StringDefault("")}}},
+              {"search_routing",
+               fw::schema::StringAttribute{
+                   .Description = "Routing value for search operations; overrides `routing` for them.",
+                   .Optional = true,
+                   .Computed = true,
+                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
+                                     planmodifiers::StringDefault("")}}},
           }}};
 
-  sch::ListNestedBlock settings{
-      .Description = "DEPRECATED: use the dedicated setting attributes instead. Settings of the index. Static settings can only be set "
-                     "when the index is created; changing or removing them later makes apply fail.",
-      .DeprecationMessage = "Using settings makes it easier to misconfigure.  Use dedicated field for the each setting instead.",
-      .NestedObject = sch::NestedBlockObject{
-          .Blocks = {{"setting", sch::SetNestedBlock{
-                                     .Description = "The settings of the index.",
-                                     .NestedObject = sch::NestedBlockObject{.Attributes = {
-                                         {"name", sch::StringAttribute{.Description = "The name of the setting to set and track.", .Required = true}},
-                                         {"value", sch::StringAttribute{.Description = "The value of the setting to set and track.", .Required = true}},
-                                     }},
-                                     .Validators = {framework::setvalidator::SizeAtLeast(1)}}}}},
+  fw::schema::ListNestedBlock settings{
+      .Description =
+          "DEPRECATED: use the dedicated setting attributes instead. Settings of the index. Static settings can only "
+          "be set "
+          "when the index is created; changing or removing them later makes apply fail.",
+      .DeprecationMessage =
+          "Using settings makes it easier to misconfigure.  Use dedicated field for the each setting instead.",
+      .NestedObject =
+          fw::schema::NestedBlockObject{.Blocks = {{"setting",
+                                                    fw::schema::SetNestedBlock{
+                                                        .Description = "The settings of the index.",
+                                                        .NestedObject = fw::schema::NestedBlockObject{.Attributes =
+                                                                                                          {
+                                                                                                              {"name", fw::schema::StringAttribute{.Description =
+                                                                                                                                                       "The name of the setting to set and track.",
+                                                                                                                                                   .Required = true}},
+                                                                                                              {"value", fw::schema::StringAttribute{.Description =
+                                                                                                                                                        "The value of the setting to set and track.",
+                                                                                                                                                    .Required = true}},
+                                                                                                          }},
+                                                        .Validators = {framework::setvalidator::SizeAtLeast(1)}}}}},
       .Validators = {std::make_shared<ConfiguredListSize>(framework::listvalidator::SizeBetween(1, 1))}};
 
-  return sch::Schema{
+  return fw::schema::Schema{
       .Description = "Creates Ferrisk indices.",
       .Attributes = std::move(attrs),
       .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)},

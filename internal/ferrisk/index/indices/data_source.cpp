@@ -15,7 +15,7 @@
 
 namespace index_::indices {
 
-namespace sch = framework::schema;
+namespace fw = framework;
 namespace tft = tfplugin::tftypes;
 namespace types = framework::types;
 using fw::diag::Diagnostics;
@@ -35,29 +35,34 @@ const std::map<std::string, std::vector<std::string>>& OneOfs() {
 }
 
 // The same kind of attribute as the index resource's, without its plan modifiers and defaults.
-sch::Attribute SettingAttribute(const std::string& name, const sch::Attribute& like) {
+fw::schema::Attribute SettingAttribute(const std::string& name, const fw::schema::Attribute& like) {
   const std::string desc = like.GetDescription();
   const tft::Type t = like.GetType().TerraformType();
   const bool computed = name == "number_of_replicas";
-  if (t.kind() == tft::Type::Kind::Number) return sch::Int64Attribute{.Description = desc, .Optional = true, .Computed = computed};
-  if (t.kind() == tft::Type::Kind::Bool) return sch::BoolAttribute{.Description = desc, .Optional = true};
-  if (t.IsSet()) return sch::SetAttribute{.Description = desc, .Optional = true, .ElementType = types::StringType};
-  if (t.IsList()) return sch::ListAttribute{.Description = desc, .Optional = true, .ElementType = types::StringType};
-  sch::StringAttribute a{.Description = desc, .Optional = true};
+  if (t.kind() == tft::Type::Kind::Number)
+    return fw::schema::Int64Attribute{.Description = desc, .Optional = true, .Computed = computed};
+  if (t.kind() == tft::Type::Kind::Bool) return fw::schema::BoolAttribute{.Description = desc, .Optional = true};
+  if (t.IsSet())
+    return fw::schema::SetAttribute{.Description = desc, .Optional = true, .ElementType = types::StringType};
+  if (t.IsList())
+    return fw::schema::ListAttribute{.Description = desc, .Optional = true, .ElementType = types::StringType};
+  fw::schema::StringAttribute a{.Description = desc, .Optional = true};
   if (auto it = OneOfs().find(name); it != OneOfs().end()) a.Validators = {framework::stringvalidator::OneOf(it->second)};
   return a;
 }
 
-sch::Attribute JsonAttribute(const std::string& desc, bool computed) {
-  sch::StringAttribute a{.Description = desc, .Optional = true, .Computed = computed,
-                         .CustomType = framework::jsontypes::NormalizedType{}};
+fw::schema::Attribute JsonAttribute(const std::string& desc, bool computed) {
+  fw::schema::StringAttribute a{.Description = desc,
+                                .Optional = true,
+                                .Computed = computed,
+                                .CustomType = framework::jsontypes::NormalizedType{}};
   a.Validators = {std::make_shared<index_::StringIsJSONObject>()};
   return a;
 }
 
 // The first of the index resource's attributes or blocks' descriptions.
 std::string DescriptionOf(const std::string& name) {
-  static const sch::Schema s = index_::index::GetSchema();
+  static const fw::schema::Schema s = index_::index::GetSchema();
   if (auto it = s.Attributes.find(name); it != s.Attributes.end()) return it->second.GetDescription();
   if (auto it = s.Blocks.find(name); it != s.Blocks.end()) return it->second.GetDescription();
   return "";
@@ -145,61 +150,83 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
 }  // namespace
 
 fw::schema::Schema GetSchema() {
-  const sch::Schema resource = index_::index::GetSchema();
-  sch::Attributes nested = {
-      {"id", sch::StringAttribute{.Description = "Internal identifier of the resource.", .Computed = true}},
-      {"name", sch::StringAttribute{
-                   .Description = "Name of the index.",
-                   .Required = true,
-                   .Validators = {framework::stringvalidator::LengthBetween(1, 255),
-                                  framework::stringvalidator::NoneOf({".", ".."}),
-                                  framework::stringvalidator::RegexMatches("^[^-_+]", "cannot start with -, _, +"),
-                                  framework::stringvalidator::RegexMatches(
-                                      "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
-                                      "must contain lower case alphanumeric characters and selected punctuation, see: "
-                                      "https://docs.ferrisk.dev/api/indices-create-index#path-parameters")}}},
-      {"deletion_protection", sch::BoolAttribute{.Description = DescriptionOf("deletion_protection"), .Optional = true, .Computed = true}},
-      {"wait_for_active_shards", sch::StringAttribute{.Description = DescriptionOf("wait_for_active_shards"), .Optional = true, .Computed = true}},
-      {"master_timeout", sch::StringAttribute{.Description = DescriptionOf("master_timeout"), .Optional = true, .Computed = true,
-                                              .CustomType = customtypes::DurationType{}}},
-      {"timeout", sch::StringAttribute{.Description = DescriptionOf("timeout"), .Optional = true, .Computed = true,
-                                       .CustomType = customtypes::DurationType{}}},
-      {"mappings", JsonAttribute(DescriptionOf("mappings"), true)},
-      {"settings_raw", sch::StringAttribute{.Description = DescriptionOf("settings_raw"), .Computed = true,
-                                            .CustomType = framework::jsontypes::NormalizedType{}}},
-      {"alias", sch::SetNestedAttribute{
-                    .Description = "Aliases for the index.",
-                    .Optional = true,
-                    .NestedObject = sch::NestedAttributeObject{.Attributes = {
-                        {"name", sch::StringAttribute{.Description = "Index alias name.", .Required = true}},
-                        {"filter", sch::StringAttribute{.Description = "Query used to limit documents the alias can access.",
-                                                        .Optional = true, .CustomType = framework::jsontypes::NormalizedType{}}},
-                        {"index_routing", sch::StringAttribute{.Description = "Value used to route indexing operations to a specific shard.", .Optional = true, .Computed = true}},
-                        {"is_hidden", sch::BoolAttribute{.Description = "If true, the alias is hidden.", .Optional = true, .Computed = true}},
-                        {"is_write_index", sch::BoolAttribute{.Description = "If true, the index is the write index for the alias.", .Optional = true, .Computed = true}},
-                        {"routing", sch::StringAttribute{.Description = "Value used to route indexing and search operations to a specific shard.", .Optional = true, .Computed = true}},
-                        {"search_routing", sch::StringAttribute{.Description = "Value used to route search operations to a specific shard.", .Optional = true, .Computed = true}},
-                    }}}},
-  };
+  const fw::schema::Schema resource = index_::index::GetSchema();
+  fw::schema::Attributes nested =
+      {
+          {"id", fw::schema::StringAttribute{.Description = "Internal identifier of the resource.", .Computed = true}},
+          {"name",
+           fw::schema::StringAttribute{
+               .Description = "Name of the index.",
+               .Required = true,
+               .Validators = {framework::stringvalidator::LengthBetween(1, 255),
+                              framework::stringvalidator::NoneOf({".", ".."}),
+                              framework::stringvalidator::RegexMatches("^[^-_+]", "cannot start with -, _, +"),
+                              framework::stringvalidator::RegexMatches(
+                                  "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
+                                  "must contain lower case alphanumeric characters and selected punctuation, see: "
+                                  "https://docs.ferrisk.dev/api/indices-create-index#path-parameters")}}},
+          {"deletion_protection",
+           fw::schema::BoolAttribute{
+               .Description = DescriptionOf("deletion_protection"), .Optional = true, .Computed = true}},
+          {"wait_for_active_shards",
+           fw::schema::StringAttribute{
+               .Description = DescriptionOf("wait_for_active_shards"), .Optional = true, .Computed = true}},
+          {"master_timeout", fw::schema::StringAttribute{.Description = DescriptionOf("master_timeout"),
+                                                         .Optional = true,
+                                                         .Computed = true,
+                                                         .CustomType = customtypes::DurationType{}}},
+          {"timeout", fw::schema::StringAttribute{.Description = DescriptionOf("timeout"),
+                                                  .Optional = true,
+                                                  .Computed = true,
+                                                  .CustomType = customtypes::DurationType{}}},
+          {"mappings", JsonAttribute(DescriptionOf("mappings"), true)},
+          {"settings_raw", fw::schema::StringAttribute{.Description = DescriptionOf("settings_raw"),
+                                                       .Computed = true,
+                                                       .CustomType = framework::jsontypes::NormalizedType{}}},
+          {"alias", fw::schema::SetNestedAttribute{.Description = "Aliases for the index.",
+                                                   .Optional = true,
+                                                   .NestedObject =
+                                                       fw::schema::NestedAttributeObject{
+                                                           .Attributes =
+                                                               {
+                                                                   {"name", fw::schema::StringAttribute{.Description = "Index alias name.", .Required = true}},
+                                                                   {"filter", fw::schema::StringAttribute{.Description = "Query used to limit documents the alias can access.", .Optional = true, .CustomType = framework::jsontypes::NormalizedType{}}},
+                                                                   {"index_routing", fw::schema::StringAttribute{.Description = "Value used to route indexing operations to a specific shard.", .Optional = true, .Computed = true}},
+                                                                   {"is_hidden", fw::schema::BoolAttribute{.Description = "If true, the alias is hidden.", .Optional = true, .Computed = true}},
+                                                                   {"is_write_index", fw::schema::BoolAttribute{.Description = "If true, the index is the write index for the alias.", .Optional = true, .Computed = true}},
+                                                                   {"routing", fw::schema::StringAttribute{.Description = "Value used to route indexing and search operations to a specific shard.", .Optional = true, .Computed = true}},
+                                                                   {"search_routing", fw::schema::
+                                                                                          StringAttribute{.Description = "Value used to route search operations to a specific shard.",
+                                                                                                          .Optional =
+                                                                                                              true,
+                                                                                                          .Computed =
+                                                                                                              true}},
+                                                               }}}},
+      };
   for (const char* a : {"analysis_analyzer", "analysis_tokenizer", "analysis_char_filter", "analysis_filter", "analysis_normalizer"})
     nested.emplace(a, JsonAttribute(DescriptionOf(a), false));
   for (const auto& key : index_::index::AllSettingsKeys()) {
     const std::string name = index_::index::AttributeName(key);
     nested.emplace(name, SettingAttribute(name, resource.Attributes.at(name)));
   }
-  return sch::Schema{
+  return fw::schema::Schema{
       .Description = "Manages Ferrisk indices. See: https://docs.ferrisk.dev/api/indices-get-index",
-      .Attributes = {
-          {"id", sch::StringAttribute{.Description = "Generated ID for the indices.", .Computed = true}},
-          {"target", sch::StringAttribute{.Description = "Comma-separated list of data streams, indices, and aliases "
-                                                         "used to limit the request. Supports wildcards (*). To target "
-                                                         "all data streams and indices, omit this attribute or use * or "
-                                                         "_all. ",
-                                          .Optional = true}},
-          {"indices", sch::ListNestedAttribute{.Description = "The list of indices.",
-                                               .Computed = true,
-                                               .NestedObject = sch::NestedAttributeObject{.Attributes = std::move(nested)}}},
-      },
+      .Attributes =
+          {
+              {"id", fw::schema::StringAttribute{.Description = "Generated ID for the indices.", .Computed = true}},
+              {"target",
+               fw::schema::StringAttribute{.Description =
+                                               "Comma-separated list of data streams, indices, and aliases "
+                                               "used to limit the request. Supports wildcards (*). To target "
+                                               "all data streams and indices, omit this attribute or use * or "
+                                               "_all. ",
+                                           .Optional = true}},
+              {"indices",
+               fw::schema::ListNestedAttribute{
+                   .Description = "The list of indices.",
+                   .Computed = true,
+                   .NestedObject = fw::schema::NestedAttributeObject{.Attributes = std::move(nested)}}},
+          },
   };
 }
 

@@ -11,31 +11,29 @@
 
 namespace index_::indices {
 
-namespace fw = framework;
-
-fw::schema::Schema GetSchema();
+framework::schema::Schema GetSchema();
 // The object type of one listed index.
-fw::attr::Type IndicesElementType();
+framework::attr::Type IndicesElementType();
 
 // One listed index as a value of IndicesElementType(), from its name and the answer.
-std::pair<tfplugin::tftypes::Value, fw::diag::Diagnostics> PopulateFromAPI(const std::string& name,
-                                                                           const models::Index& index);
+std::pair<tfplugin::tftypes::Value, framework::diag::Diagnostics> PopulateFromAPI(const std::string& name,
+                                                                                  const models::Index& index);
 
-class DataSource : public fw::datasource::DataSource, public fw::datasource::DataSourceWithConfigure {
+class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
  public:
-  void Metadata(const common::Context& ctx, const fw::datasource::MetadataRequest& req,
-                fw::datasource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::datasource::SchemaRequest& req,
-              fw::datasource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::datasource::ConfigureRequest& req,
-                 fw::datasource::ConfigureResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
-            fw::datasource::ReadResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,
+                framework::datasource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::datasource::SchemaRequest& req,
+              framework::datasource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::datasource::ConfigureRequest& req,
+                 framework::datasource::ConfigureResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::datasource::ReadRequest& req,
+            framework::datasource::ReadResponse* resp) override;
 
  private:
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource();
+std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
 }  // namespace index_::indices

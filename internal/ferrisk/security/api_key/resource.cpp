@@ -5,6 +5,10 @@
 
 namespace api_key {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 using fw::diag::Diagnostics;
 
 namespace {

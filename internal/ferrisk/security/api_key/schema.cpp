@@ -11,7 +11,9 @@
 
 namespace api_key {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 namespace spm = framework::stringplanmodifier;
 using fw::diag::Diagnostics;
 
@@ -45,57 +47,61 @@ std::vector<std::shared_ptr<const fw::planmodifier::String>> UpdatableJson() {
 
 }  // namespace
 
-sch::Schema GetSchema(int64_t version) {
+fw::schema::Schema GetSchema(int64_t version) {
   const char* name_message =
       "must contain alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and printable symbols in the Basic "
       "Latin (ASCII) block. Leading or trailing whitespace is not allowed";
-  return sch::Schema{
+  return fw::schema::Schema{
       .Description = "Creates an API key for access without requiring basic authentication.",
       .Attributes =
           {
-              {"id", sch::StringAttribute{.Description = "Internal identifier of the resource.",
-                                          .Computed = true,
-                                          .PlanModifiers = {spm::UseStateForUnknown()}}},
-              {"key_id", sch::StringAttribute{.Description = "Unique id for this API key.",
-                                              .Computed = true,
-                                              .PlanModifiers = {spm::UseStateForUnknown()}}},
-              {"name", sch::StringAttribute{.Description = "Specifies the name for this API key.",
-                                            .Required = true,
-                                            // Printable ASCII with inner blanks only, as the message says.
-                                            .Validators = {framework::stringvalidator::LengthBetween(1, 1024),
-                                                           framework::stringvalidator::RegexMatches(
-                                                               "^[[:graph:]]( *[[:graph:]])*$", name_message)},
-                                            .PlanModifiers = {spm::RequiresReplace()}}},
-              {"role_descriptors", sch::StringAttribute{.Description = "Role descriptors for this API key.",
-                                                        .Optional = true,
-                                                        .Computed = true,
-                                                        .CustomType = framework::jsontypes::NormalizedType{},
-                                                        .PlanModifiers = UpdatableJson()}},
-              {"expiration", sch::StringAttribute{.Description = "Expiration time for the API key. By default, API "
-                                                                 "keys never expire.",
-                                                  .Optional = true,
-                                                  .PlanModifiers = {spm::RequiresReplace()}}},
+              {"id", fw::schema::StringAttribute{.Description = "Internal identifier of the resource.",
+                                                 .Computed = true,
+                                                 .PlanModifiers = {spm::UseStateForUnknown()}}},
+              {"key_id", fw::schema::StringAttribute{.Description = "Unique id for this API key.",
+                                                     .Computed = true,
+                                                     .PlanModifiers = {spm::UseStateForUnknown()}}},
+              {"name", fw::schema::StringAttribute{.Description = "Specifies the name for this API key.",
+                                                   .Required = true,
+                                                   // Printable ASCII with inner blanks only, as the message says.
+                                                   .Validators = {framework::stringvalidator::LengthBetween(1, 1024),
+                                                                  framework::stringvalidator::RegexMatches(
+                                                                      "^[[:graph:]]( *[[:graph:]])*$", name_message)},
+                                                   .PlanModifiers = {spm::RequiresReplace()}}},
+              {"role_descriptors", fw::schema::StringAttribute{.Description = "Role descriptors for this API key.",
+                                                               .Optional = true,
+                                                               .Computed = true,
+                                                               .CustomType = framework::jsontypes::NormalizedType{},
+                                                               .PlanModifiers = UpdatableJson()}},
+              {"expiration",
+               fw::schema::StringAttribute{.Description = "Expiration time for the API key. By default, API "
+                                                          "keys never expire.",
+                                           .Optional = true,
+                                           .PlanModifiers = {spm::RequiresReplace()}}},
               {"expiration_timestamp",
-               sch::Int64Attribute{.Description = "Expiration time in milliseconds for the API key. By default, API "
-                                                  "keys never expire.",
-                                   .Computed = true,
-                                   .PlanModifiers = {framework::int64planmodifier::UseStateForUnknown()}}},
-              {"metadata", sch::StringAttribute{.Description = "Arbitrary metadata that you want to associate with the "
-                                                               "API key.",
-                                                .Optional = true,
-                                                .Computed = true,
-                                                .CustomType = framework::jsontypes::NormalizedType{},
-                                                .PlanModifiers = UpdatableJson()}},
-              {"api_key", sch::StringAttribute{.Description = "Generated API Key.",
-                                               .Computed = true,
-                                               .Sensitive = true,
-                                               .PlanModifiers = {spm::UseStateForUnknown()}}},
-              {"encoded", sch::StringAttribute{.Description = "API key credentials which is the Base64-encoding of the "
-                                                              "UTF-8 representation of the id and api_key joined by a "
-                                                              "colon.",
-                                               .Computed = true,
-                                               .Sensitive = true,
-                                               .PlanModifiers = {spm::UseStateForUnknown()}}},
+               fw::schema::Int64Attribute{.Description =
+                                              "Expiration time in milliseconds for the API key. By default, API "
+                                              "keys never expire.",
+                                          .Computed = true,
+                                          .PlanModifiers = {framework::int64planmodifier::UseStateForUnknown()}}},
+              {"metadata", fw::schema::StringAttribute{.Description =
+                                                           "Arbitrary metadata that you want to associate with the "
+                                                           "API key.",
+                                                       .Optional = true,
+                                                       .Computed = true,
+                                                       .CustomType = framework::jsontypes::NormalizedType{},
+                                                       .PlanModifiers = UpdatableJson()}},
+              {"api_key", fw::schema::StringAttribute{.Description = "Generated API Key.",
+                                                      .Computed = true,
+                                                      .Sensitive = true,
+                                                      .PlanModifiers = {spm::UseStateForUnknown()}}},
+              {"encoded",
+               fw::schema::StringAttribute{.Description = "API key credentials which is the Base64-encoding of the "
+                                                          "UTF-8 representation of the id and api_key joined by a "
+                                                          "colon.",
+                                           .Computed = true,
+                                           .Sensitive = true,
+                                           .PlanModifiers = {spm::UseStateForUnknown()}}},
           },
       .Blocks = {{"ferrisk_connection", connection::GetFkFWConnectionBlock("ferrisk_connection", false)}},
       .Version = version,

@@ -11,9 +11,11 @@
 #include "libs/tfplugin/tfprotov5/convert.h"
 
 namespace sdk::schema {
+
+namespace tft = tfplugin::tftypes;
 namespace {
 
-namespace pb = ::tfplugin5;
+namespace pb5 = ::tfplugin5;
 using tft::Value;
 
 Value S(const std::string& s) { return Value::String(s); }
@@ -359,7 +361,7 @@ struct PlanOut {
   bool legacy = false;
 };
 
-std::vector<std::string> DiagStrings(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& diags) {
+std::vector<std::string> DiagStrings(const google::protobuf::RepeatedPtrField<pb5::Diagnostic>& diags) {
   std::vector<std::string> out;
   for (const auto& d : diags) {
     std::string path;
@@ -367,14 +369,15 @@ std::vector<std::string> DiagStrings(const google::protobuf::RepeatedPtrField<pb
       auto p = tfplugin::tfprotov5::FromProto(d.attribute());
       if (p.ok()) path = " @" + p->String();
     }
-    out.push_back(std::string(d.severity() == pb::Diagnostic::ERROR ? "E|" : "W|") + d.summary() + "|" + d.detail() + path);
+    out.push_back(std::string(d.severity() == pb5::Diagnostic::ERROR ? "E|" : "W|") + d.summary() + "|" + d.detail() +
+                  path);
   }
   std::sort(out.begin(), out.end());
   return out;
 }
 
-pb::DynamicValue Dv(const Value& v) {
-  pb::DynamicValue d;
+pb5::DynamicValue Dv(const Value& v) {
+  pb5::DynamicValue d;
   d.set_msgpack(tft::EncodeMsgpack(v));
   return d;
 }
@@ -404,15 +407,15 @@ class ProviderTest : public ::testing::Test {
     return NormalizeBlocks(Value::Object(TypeOf(type), std::move(attrs)), SchemaOf(type));
   }
   Value Null(const std::string& type) { return Value::Null(TypeOf(type)); }
-  Value Decode(const std::string& type, const pb::DynamicValue& dv) {
+  Value Decode(const std::string& type, const pb5::DynamicValue& dv) {
     auto v = tft::DecodeDynamicValue(dv.msgpack(), dv.json(), TypeOf(type));
     EXPECT_TRUE(v.ok()) << (v.ok() ? "" : v.error().message());
     return v.ok() ? v.value() : Value();
   }
 
   std::vector<std::string> Validate(const std::string& type, const Value& config) {
-    pb::ValidateResourceTypeConfig::Request req;
-    pb::ValidateResourceTypeConfig::Response resp;
+    pb5::ValidateResourceTypeConfig::Request req;
+    pb5::ValidateResourceTypeConfig::Response resp;
     req.set_type_name(type);
     *req.mutable_config() = Dv(config);
     EXPECT_TRUE(server->ValidateResourceTypeConfig(ctx, req, &resp).ok());
@@ -420,8 +423,8 @@ class ProviderTest : public ::testing::Test {
   }
 
   PlanOut Plan(const Value& prior, const Value& config, const std::string& type = "test_thing") {
-    pb::PlanResourceChange::Request req;
-    pb::PlanResourceChange::Response resp;
+    pb5::PlanResourceChange::Request req;
+    pb5::PlanResourceChange::Response resp;
     req.set_type_name(type);
     *req.mutable_prior_state() = Dv(prior);
     *req.mutable_proposed_new_state() = Dv(config);
@@ -440,8 +443,8 @@ class ProviderTest : public ::testing::Test {
 
   Value Apply(const Value& prior, const Value& planned, const Value& config, std::vector<std::string>* diags = nullptr,
               const std::string& type = "test_thing") {
-    pb::ApplyResourceChange::Request req;
-    pb::ApplyResourceChange::Response resp;
+    pb5::ApplyResourceChange::Request req;
+    pb5::ApplyResourceChange::Response resp;
     req.set_type_name(type);
     *req.mutable_prior_state() = Dv(prior);
     *req.mutable_planned_state() = Dv(planned);
@@ -458,8 +461,8 @@ class ProviderTest : public ::testing::Test {
   }
 
   Value Read(const Value& state, const std::string& type = "test_thing") {
-    pb::ReadResource::Request req;
-    pb::ReadResource::Response resp;
+    pb5::ReadResource::Request req;
+    pb5::ReadResource::Response resp;
     req.set_type_name(type);
     *req.mutable_current_state() = Dv(state);
     EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
@@ -510,25 +513,25 @@ TEST_F(ProviderTest, InternalValidate) {
 }
 
 TEST_F(ProviderTest, SchemaShape) {
-  pb::GetProviderSchema::Request req;
-  pb::GetProviderSchema::Response resp;
+  pb5::GetProviderSchema::Request req;
+  pb5::GetProviderSchema::Response resp;
   ASSERT_TRUE(server->GetSchema(ctx, req, &resp).ok());
   EXPECT_TRUE(resp.server_capabilities().get_provider_schema_optional());
-  EXPECT_EQ(resp.provider().block().attributes(0).description_kind(), pb::MARKDOWN);
+  EXPECT_EQ(resp.provider().block().attributes(0).description_kind(), pb5::MARKDOWN);
 
   const auto& thing = resp.resource_schemas().at("test_thing");
   EXPECT_EQ(thing.version(), 1);
   EXPECT_EQ(thing.block().description(), "A *test* thing.");
-  EXPECT_EQ(thing.block().description_kind(), pb::MARKDOWN);
-  std::map<std::string, pb::Schema::Attribute> attrs;
+  EXPECT_EQ(thing.block().description_kind(), pb5::MARKDOWN);
+  std::map<std::string, pb5::Schema::Attribute> attrs;
   for (const auto& a : thing.block().attributes()) attrs[a.name()] = a;
-  std::map<std::string, pb::Schema::NestedBlock> blocks;
+  std::map<std::string, pb5::Schema::NestedBlock> blocks;
   for (const auto& b : thing.block().block_types()) blocks[b.type_name()] = b;
 
   EXPECT_TRUE(attrs.at("name").required());
   EXPECT_EQ(attrs.at("name").type(), "\"string\"");
-  EXPECT_EQ(attrs.at("name").description_kind(), pb::MARKDOWN);
-  EXPECT_EQ(attrs.at("description").description_kind(), pb::PLAIN);  // no text, no kind
+  EXPECT_EQ(attrs.at("name").description_kind(), pb5::MARKDOWN);
+  EXPECT_EQ(attrs.at("description").description_kind(), pb5::PLAIN);  // no text, no kind
   EXPECT_TRUE(attrs.at("id").optional() && attrs.at("id").computed());
   EXPECT_TRUE(attrs.at("opt_comp").optional() && attrs.at("opt_comp").computed());
   EXPECT_TRUE(attrs.at("computed_attr").computed() && !attrs.at("computed_attr").optional());
@@ -536,9 +539,9 @@ TEST_F(ProviderTest, SchemaShape) {
   EXPECT_EQ(attrs.at("tags").type(), "[\"set\",\"string\"]");
   EXPECT_EQ(attrs.at("labels").type(), "[\"map\",\"string\"]");
   EXPECT_EQ(attrs.count("settings"), 0u);
-  EXPECT_EQ(blocks.at("settings").nesting(), pb::Schema::NestedBlock::LIST);
+  EXPECT_EQ(blocks.at("settings").nesting(), pb5::Schema::NestedBlock::LIST);
   EXPECT_EQ(blocks.at("settings").max_items(), 1);
-  EXPECT_EQ(blocks.at("rule").nesting(), pb::Schema::NestedBlock::SET);
+  EXPECT_EQ(blocks.at("rule").nesting(), pb5::Schema::NestedBlock::SET);
   EXPECT_EQ(blocks.at("rule").block().attributes_size(), 3);
 
   // A computed-only nested list is an attribute of list-of-object type.
@@ -654,8 +657,8 @@ TEST_F(ProviderTest, CreatePlanAppliesDefaultsAndMarksComputedUnknown) {
 }
 
 TEST_F(ProviderTest, ApplyReadAndNoOpPlanRoundTrip) {
-  pb::Configure::Request creq;
-  pb::Configure::Response cresp;
+  pb5::Configure::Request creq;
+  pb5::Configure::Response cresp;
   *creq.mutable_config() = Dv(Value::Object(CoreObjectType(provider->Schema), {{"endpoint", S("http://x")}}));
   ASSERT_TRUE(server->Configure(ctx, creq, &cresp).ok());
   ASSERT_EQ(cresp.diagnostics_size(), 0);
@@ -865,8 +868,8 @@ TEST_F(ProviderTest, UnsetMembersOfBlockElementsMatchZeroValuesInState) {
 }
 
 TEST_F(ProviderTest, ImportAndUpgrade) {
-  pb::ImportResourceState::Request ireq;
-  pb::ImportResourceState::Response iresp;
+  pb5::ImportResourceState::Request ireq;
+  pb5::ImportResourceState::Response iresp;
   ireq.set_type_name("test_thing");
   ireq.set_id("cluster/abc");
   ASSERT_TRUE(server->ImportResourceState(ctx, ireq, &iresp).ok());
@@ -889,8 +892,8 @@ TEST_F(ProviderTest, ImportAndUpgrade) {
        {{"id", S("i")}, {"name", S("n")}, {"tags", StrSet({"a", "b"})}}},
   };
   for (const auto& c : cases) {
-    pb::UpgradeResourceState::Request req;
-    pb::UpgradeResourceState::Response resp;
+    pb5::UpgradeResourceState::Request req;
+    pb5::UpgradeResourceState::Response resp;
     req.set_type_name("test_thing");
     req.set_version(c.version);
     req.mutable_raw_state()->set_json(c.json);
@@ -902,8 +905,8 @@ TEST_F(ProviderTest, ImportAndUpgrade) {
 
 TEST_F(ProviderTest, DataSourceReadAndFailedSet) {
   auto read = [&](const std::string& name, std::vector<std::string>* diags) {
-    pb::ReadDataSource::Request req;
-    pb::ReadDataSource::Response resp;
+    pb5::ReadDataSource::Request req;
+    pb5::ReadDataSource::Response resp;
     req.set_type_name("test_info");
     *req.mutable_config() = Dv(Config("test_info", {{"name", S(name)}}));
     EXPECT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
@@ -931,11 +934,11 @@ TEST_F(ProviderTest, DataSourceReadAndFailedSet) {
 }
 
 TEST_F(ProviderTest, GarbageGivesDiagnostics) {
-  pb::DynamicValue garbage;
+  pb5::DynamicValue garbage;
   garbage.set_msgpack(std::string("\xc1\xff\x00garbage", 10));
   {
-    pb::PlanResourceChange::Request req;
-    pb::PlanResourceChange::Response resp;
+    pb5::PlanResourceChange::Request req;
+    pb5::PlanResourceChange::Response resp;
     req.set_type_name("test_thing");
     *req.mutable_prior_state() = garbage;
     *req.mutable_proposed_new_state() = garbage;
@@ -944,23 +947,23 @@ TEST_F(ProviderTest, GarbageGivesDiagnostics) {
     EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
   }
   {
-    pb::ApplyResourceChange::Request req;
-    pb::ApplyResourceChange::Response resp;
+    pb5::ApplyResourceChange::Request req;
+    pb5::ApplyResourceChange::Response resp;
     req.set_type_name("test_thing");
     *req.mutable_planned_state() = garbage;
     ASSERT_TRUE(server->ApplyResourceChange(ctx, req, &resp).ok());
     EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
   }
   {
-    pb::ValidateResourceTypeConfig::Request req;
-    pb::ValidateResourceTypeConfig::Response resp;
+    pb5::ValidateResourceTypeConfig::Request req;
+    pb5::ValidateResourceTypeConfig::Response resp;
     req.set_type_name("no_such_type");
     ASSERT_TRUE(server->ValidateResourceTypeConfig(ctx, req, &resp).ok());
     EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics()));
   }
   for (std::string json : {"{not json", "[1,2]", R"({"size":{"nested":true}})"}) {
-    pb::UpgradeResourceState::Request req;
-    pb::UpgradeResourceState::Response resp;
+    pb5::UpgradeResourceState::Request req;
+    pb5::UpgradeResourceState::Response resp;
     req.set_type_name("test_thing");
     req.set_version(1);
     req.mutable_raw_state()->set_json(json);
@@ -968,8 +971,8 @@ TEST_F(ProviderTest, GarbageGivesDiagnostics) {
     EXPECT_TRUE(tfplugin::tfprotov5::HasError(resp.diagnostics())) << json;
   }
   {
-    pb::ReadDataSource::Request req;
-    pb::ReadDataSource::Response resp;
+    pb5::ReadDataSource::Request req;
+    pb5::ReadDataSource::Response resp;
     req.set_type_name("test_info");
     req.mutable_config()->set_json("{\"name\": [1]}");
     ASSERT_TRUE(server->ReadDataSource(ctx, req, &resp).ok());
@@ -983,22 +986,22 @@ TEST_F(ProviderTest, GarbageGivesDiagnostics) {
       seed = seed * 1103515245 + 12345;
       bytes.push_back(static_cast<char>(seed >> 16));
     }
-    pb::PlanResourceChange::Request req;
-    pb::PlanResourceChange::Response resp;
+    pb5::PlanResourceChange::Request req;
+    pb5::PlanResourceChange::Response resp;
     req.set_type_name("test_thing");
     req.mutable_prior_state()->set_msgpack(bytes);
     req.mutable_proposed_new_state()->set_msgpack(bytes);
     req.mutable_config()->set_msgpack(bytes);
     ASSERT_TRUE(server->PlanResourceChange(ctx, req, &resp).ok());
-    pb::ValidateResourceTypeConfig::Request vreq;
-    pb::ValidateResourceTypeConfig::Response vresp;
+    pb5::ValidateResourceTypeConfig::Request vreq;
+    pb5::ValidateResourceTypeConfig::Response vresp;
     vreq.set_type_name("test_combo");
     vreq.mutable_config()->set_msgpack(bytes);
     ASSERT_TRUE(server->ValidateResourceTypeConfig(ctx, vreq, &vresp).ok());
   }
   {
-    pb::ReadResource::Request req;
-    pb::ReadResource::Response resp;
+    pb5::ReadResource::Request req;
+    pb5::ReadResource::Response resp;
     req.set_type_name("test_thing");
     *req.mutable_current_state() = garbage;
     ASSERT_TRUE(server->ReadResource(ctx, req, &resp).ok());

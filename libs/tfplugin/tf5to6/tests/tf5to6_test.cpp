@@ -8,18 +8,18 @@
 namespace tfplugin::tf5to6 {
 namespace {
 
-namespace pb = google::protobuf;
+namespace gpb = google::protobuf;
 
 // Structural equality of two message layouts: field numbers, names, types, labels, oneofs, presence,
 // enum values, recursively. Message names may differ (they never reach the wire).
-std::string LayoutDifference(const pb::Descriptor* a, const pb::Descriptor* b,
-                             std::set<std::pair<const pb::Descriptor*, const pb::Descriptor*>>* done) {
+std::string LayoutDifference(const gpb::Descriptor* a, const gpb::Descriptor* b,
+                             std::set<std::pair<const gpb::Descriptor*, const gpb::Descriptor*>>* done) {
   if (!done->insert({a, b}).second) return {};
   const std::string where = a->full_name() + " / " + b->full_name() + ": ";
   if (a->field_count() != b->field_count()) return where + "field counts differ";
   for (int i = 0; i < a->field_count(); ++i) {
-    const pb::FieldDescriptor* fa = a->field(i);
-    const pb::FieldDescriptor* fb = b->FindFieldByNumber(fa->number());
+    const gpb::FieldDescriptor* fa = a->field(i);
+    const gpb::FieldDescriptor* fb = b->FindFieldByNumber(fa->number());
     if (fb == nullptr) return where + "no field " + std::to_string(fa->number());
     const std::string at = where + fa->name() + ": ";
     if (fa->name() != fb->name()) return at + "names differ";
@@ -31,7 +31,7 @@ std::string LayoutDifference(const pb::Descriptor* a, const pb::Descriptor* b,
       return at + "oneof names differ";
     }
     if (fa->is_map() != fb->is_map()) return at + "map differs";
-    if (fa->type() == pb::FieldDescriptor::TYPE_MESSAGE) {
+    if (fa->type() == gpb::FieldDescriptor::TYPE_MESSAGE) {
       // Well-known types are shared, not copies.
       if (fa->message_type()->file()->package() != b->file()->package() &&
           fa->message_type()->file()->package() != a->file()->package()) {
@@ -41,12 +41,12 @@ std::string LayoutDifference(const pb::Descriptor* a, const pb::Descriptor* b,
       std::string d = LayoutDifference(fa->message_type(), fb->message_type(), done);
       if (!d.empty()) return d;
     }
-    if (fa->type() == pb::FieldDescriptor::TYPE_ENUM) {
-      const pb::EnumDescriptor* ea = fa->enum_type();
-      const pb::EnumDescriptor* eb = fb->enum_type();
+    if (fa->type() == gpb::FieldDescriptor::TYPE_ENUM) {
+      const gpb::EnumDescriptor* ea = fa->enum_type();
+      const gpb::EnumDescriptor* eb = fb->enum_type();
       if (ea->value_count() != eb->value_count()) return at + "enum value counts differ";
       for (int v = 0; v < ea->value_count(); ++v) {
-        const pb::EnumValueDescriptor* vb = eb->FindValueByNumber(ea->value(v)->number());
+        const gpb::EnumValueDescriptor* vb = eb->FindValueByNumber(ea->value(v)->number());
         if (vb == nullptr || vb->name() != ea->value(v)->name()) return at + "enum values differ";
       }
     }
@@ -54,8 +54,8 @@ std::string LayoutDifference(const pb::Descriptor* a, const pb::Descriptor* b,
   return {};
 }
 
-std::string LayoutDifference(const pb::Descriptor* a, const pb::Descriptor* b) {
-  std::set<std::pair<const pb::Descriptor*, const pb::Descriptor*>> done;
+std::string LayoutDifference(const gpb::Descriptor* a, const gpb::Descriptor* b) {
+  std::set<std::pair<const gpb::Descriptor*, const gpb::Descriptor*>> done;
   return LayoutDifference(a, b, &done);
 }
 
@@ -87,14 +87,14 @@ TEST(Tf5to6Layout, CopiedMessagesHaveTheSameLayoutInBothVersions) {
       {"ServerCapabilities", "ServerCapabilities"},
       {"DynamicValue", "DynamicValue"},
   };
-  const pb::DescriptorPool* pool = pb::DescriptorPool::generated_pool();
+  const gpb::DescriptorPool* pool = gpb::DescriptorPool::generated_pool();
   for (const auto& [v6, v5] : pairs) {
     int found = 0;
     for (const char* part : {"Request", "Response", ""}) {
       std::string n6 = "tfplugin6." + v6 + (*part ? std::string(".") + part : "");
       std::string n5 = "tfplugin5." + v5 + (*part ? std::string(".") + part : "");
-      const pb::Descriptor* d6 = pool->FindMessageTypeByName(n6);
-      const pb::Descriptor* d5 = pool->FindMessageTypeByName(n5);
+      const gpb::Descriptor* d6 = pool->FindMessageTypeByName(n6);
+      const gpb::Descriptor* d5 = pool->FindMessageTypeByName(n5);
       ASSERT_EQ(d6 == nullptr, d5 == nullptr) << n6 << " / " << n5;
       if (d6 == nullptr) continue;
       ++found;
