@@ -13,8 +13,6 @@
 
 namespace import_saved_objects {
 
-namespace fw = framework;
-
 struct importMeta {
   std::string Icon;
   std::string Title;
@@ -46,28 +44,29 @@ struct responseModel {
 // The detail of an unsuccessful import: one numbered line per error and the closing sentence.
 std::string ErrorsDetail(const std::vector<importError>& errors);
 
-class Resource : public fw::resource::Resource, public fw::resource::ResourceWithConfigure {
+class Resource : public framework::resource::Resource, public framework::resource::ResourceWithConfigure {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
 
  private:
-  void importObjects(const common::Context& ctx, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
-                     fw::diag::Diagnostics* diags);
+  void importObjects(const common::Context& ctx, const framework::tfsdk::Plan& plan, framework::tfsdk::State* state,
+                     framework::diag::Diagnostics* diags);
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace import_saved_objects

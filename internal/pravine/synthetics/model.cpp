@@ -7,6 +7,10 @@
 
 namespace synthetics {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace {
 
 // An unset flag is planned unknown; sending false for it would create a disabled monitor that pings

@@ -4,6 +4,8 @@
 
 namespace synthetics {
 
+namespace fw = framework;
+
 namespace {
 
 // The monitor as state: the answer over the planned or prior model.

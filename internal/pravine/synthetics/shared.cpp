@@ -3,6 +3,8 @@
 
 namespace synthetics {
 
+namespace types = framework::types;
+
 std::shared_ptr<pravinerest::Client> GetPravineClient(const FKApiClient& api, Diagnostics& diags) {
   auto holder = api.GetClient();
   if (!holder) {

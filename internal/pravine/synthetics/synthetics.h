@@ -15,9 +15,7 @@
 
 namespace synthetics {
 
-namespace fw = framework;
-namespace types = framework::types;
-using fw::diag::Diagnostics;
+using framework::diag::Diagnostics;
 
 class FKApiClient {
  public:
@@ -31,8 +29,8 @@ std::shared_ptr<pravinerest::Client> GetPravineClient(const FKApiClient& api, Di
 std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const std::string& id);
 
 struct TFGeoConfigV0 {
-  types::Float64 Lat;
-  types::Float64 Lon;
+  framework::types::Float64 Lat;
+  framework::types::Float64 Lon;
   TFSDK_MODEL(TFGeoConfigV0, TFSDK_FIELD(Lat, "lat"), TFSDK_FIELD(Lon, "lon"));
 
   pvapi::SyntheticGeoConfig ToSyntheticGeoConfig() const;
@@ -42,7 +40,7 @@ std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pvapi::S
 // ---- the monitor's model -----------------------------------------------------------------------
 
 struct tfStatusConfigV0 {
-  types::Bool Enabled;
+  framework::types::Bool Enabled;
   TFSDK_MODEL(tfStatusConfigV0, TFSDK_FIELD(Enabled, "enabled"));
 };
 struct tfAlertConfigV0 {
@@ -51,16 +49,16 @@ struct tfAlertConfigV0 {
   TFSDK_MODEL(tfAlertConfigV0, TFSDK_FIELD(Status, "status"), TFSDK_FIELD(TLS, "tls"));
 };
 // The attribute types of `alert`, from the same definition as the schema's.
-types::AttrTypes alertAttrTypes();
+framework::types::AttrTypes alertAttrTypes();
 
 // The TLS attributes that `http` and `tcp` both hold at their own level.
 struct tfSSLConfig {
-  types::String SslVerificationMode;
-  types::List SslSupportedProtocols;
-  types::List SslCertificateAuthorities;
-  types::String SslCertificate;
-  types::String SslKey;
-  types::String SslKeyPassphrase;
+  framework::types::String SslVerificationMode;
+  framework::types::List SslSupportedProtocols;
+  framework::types::List SslCertificateAuthorities;
+  framework::types::String SslCertificate;
+  framework::types::String SslKey;
+  framework::types::String SslKeyPassphrase;
 };
 #define SYNTHETICS_SSL_FIELDS                                                                               \
   TFSDK_FIELD(SslVerificationMode, "ssl_verification_mode"),                                                \
@@ -70,14 +68,14 @@ struct tfSSLConfig {
       TFSDK_FIELD(SslKeyPassphrase, "ssl_key_passphrase")
 
 struct tfHTTPMonitorFieldsV0 : tfSSLConfig {
-  types::String URL;
-  types::Int64 MaxRedirects;
-  types::String Mode;
-  types::Bool IPv4, IPv6;
-  types::String ProxyURL;
-  fw::jsontypes::Normalized ProxyHeader;
-  types::String Username, Password;
-  fw::jsontypes::Normalized Response, Check;
+  framework::types::String URL;
+  framework::types::Int64 MaxRedirects;
+  framework::types::String Mode;
+  framework::types::Bool IPv4, IPv6;
+  framework::types::String ProxyURL;
+  framework::jsontypes::Normalized ProxyHeader;
+  framework::types::String Username, Password;
+  framework::jsontypes::Normalized Response, Check;
   TFSDK_MODEL(tfHTTPMonitorFieldsV0, TFSDK_FIELD(URL, "url"), TFSDK_FIELD(MaxRedirects, "max_redirects"),
               TFSDK_FIELD(Mode, "mode"), TFSDK_FIELD(IPv4, "ipv4"), TFSDK_FIELD(IPv6, "ipv6"),
               TFSDK_FIELD(ProxyURL, "proxy_url"), TFSDK_FIELD(ProxyHeader, "proxy_header"),
@@ -86,27 +84,27 @@ struct tfHTTPMonitorFieldsV0 : tfSSLConfig {
 };
 
 struct tfTCPMonitorFieldsV0 : tfSSLConfig {
-  types::String Host;
-  types::String CheckSend, CheckReceive;
-  types::String ProxyURL;
-  types::Bool ProxyUseLocalResolver;
+  framework::types::String Host;
+  framework::types::String CheckSend, CheckReceive;
+  framework::types::String ProxyURL;
+  framework::types::Bool ProxyUseLocalResolver;
   TFSDK_MODEL(tfTCPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(CheckSend, "check_send"),
               TFSDK_FIELD(CheckReceive, "check_receive"), TFSDK_FIELD(ProxyURL, "proxy_url"),
               TFSDK_FIELD(ProxyUseLocalResolver, "proxy_use_local_resolver"), SYNTHETICS_SSL_FIELDS);
 };
 
 struct tfICMPMonitorFieldsV0 {
-  types::String Host;
-  types::Int64 Wait;
+  framework::types::String Host;
+  framework::types::Int64 Wait;
   TFSDK_MODEL(tfICMPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(Wait, "wait"));
 };
 
 struct tfBrowserMonitorFieldsV0 {
-  types::String InlineScript;
-  types::String Screenshots;
-  types::List SyntheticsArgs;
-  types::Bool IgnoreHttpsErrors;
-  fw::jsontypes::Normalized PlaywrightOptions;
+  framework::types::String InlineScript;
+  framework::types::String Screenshots;
+  framework::types::List SyntheticsArgs;
+  framework::types::Bool IgnoreHttpsErrors;
+  framework::jsontypes::Normalized PlaywrightOptions;
   TFSDK_MODEL(tfBrowserMonitorFieldsV0, TFSDK_FIELD(InlineScript, "inline_script"),
               TFSDK_FIELD(Screenshots, "screenshots"), TFSDK_FIELD(SyntheticsArgs, "synthetics_args"),
               TFSDK_FIELD(IgnoreHttpsErrors, "ignore_https_errors"),
@@ -119,23 +117,23 @@ struct pravineAPIRequest {
 };
 
 struct tfModelV0 {
-  types::String ID;
-  types::String Name;
-  types::String SpaceID;
-  types::Int64 Schedule;
-  types::List Locations;
-  types::List PrivateLocations;
-  types::Bool Enabled;
-  types::List Tags;
-  types::Object Alert;
-  types::String APMServiceName;
-  types::Int64 TimeoutSeconds;
+  framework::types::String ID;
+  framework::types::String Name;
+  framework::types::String SpaceID;
+  framework::types::Int64 Schedule;
+  framework::types::List Locations;
+  framework::types::List PrivateLocations;
+  framework::types::Bool Enabled;
+  framework::types::List Tags;
+  framework::types::Object Alert;
+  framework::types::String APMServiceName;
+  framework::types::Int64 TimeoutSeconds;
   std::optional<tfHTTPMonitorFieldsV0> HTTP;
   std::optional<tfTCPMonitorFieldsV0> TCP;
   std::optional<tfICMPMonitorFieldsV0> ICMP;
   std::optional<tfBrowserMonitorFieldsV0> Browser;
-  fw::jsontypes::Normalized Params;
-  types::Bool RetestOnFailure;
+  framework::jsontypes::Normalized Params;
+  framework::types::Bool RetestOnFailure;
   TFSDK_MODEL(tfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(SpaceID, "space_id"),
               TFSDK_FIELD(Schedule, "schedule"), TFSDK_FIELD(Locations, "locations"),
               TFSDK_FIELD(PrivateLocations, "private_locations"), TFSDK_FIELD(Enabled, "enabled"),
@@ -152,39 +150,40 @@ struct tfModelV0 {
 };
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
-common::Result<fw::jsontypes::Normalized> toNormalizedValue(const pvapi::JsonObject& obj);
+common::Result<framework::jsontypes::Normalized> toNormalizedValue(const pvapi::JsonObject& obj);
 
-fw::schema::Schema monitorConfigSchema();
+framework::schema::Schema monitorConfigSchema();
 
-class Resource : public fw::resource::Resource,
-                 public fw::resource::ResourceWithConfigure,
-                 public fw::resource::ResourceWithImportState,
-                 public fw::resource::ResourceWithConfigValidators,
+class Resource : public framework::resource::Resource,
+                 public framework::resource::ResourceWithConfigure,
+                 public framework::resource::ResourceWithImportState,
+                 public framework::resource::ResourceWithConfigValidators,
                  public FKApiClient {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> ConfigValidators(
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  std::vector<std::shared_ptr<const framework::validator::ConfigValidator>> ConfigValidators(
       const common::Context& ctx) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
   clients::ApiClientPtr GetClient() const override { return client_; }
 
  private:
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace synthetics

@@ -9,15 +9,13 @@
 
 namespace private_location {
 
-namespace fw = framework;
-namespace types = framework::types;
-using fw::diag::Diagnostics;
+using framework::diag::Diagnostics;
 
 struct tfModelV0 {
-  types::String ID;
-  types::String Label;
-  types::String AgentPolicyId;
-  types::List Tags;
+  framework::types::String ID;
+  framework::types::String Label;
+  framework::types::String AgentPolicyId;
+  framework::types::List Tags;
   std::optional<synthetics::TFGeoConfigV0> Geo;
   TFSDK_MODEL(tfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Label, "label"),
               TFSDK_FIELD(AgentPolicyId, "agent_policy_id"), TFSDK_FIELD(Tags, "tags"), TFSDK_FIELD(Geo, "geo"));
@@ -29,34 +27,35 @@ tfModelV0 toModelV0(const common::Context& ctx, const pvapi::PrivateLocation& lo
 // The identifier to call with: `id` itself without a "/", else the part after the first "/".
 std::pair<std::string, Diagnostics> tryReadCompositeId(const std::string& id);
 
-fw::schema::Schema privateLocationSchema();
+framework::schema::Schema privateLocationSchema();
 
-class Resource : public fw::resource::Resource,
-                 public fw::resource::ResourceWithConfigure,
-                 public fw::resource::ResourceWithImportState,
+class Resource : public framework::resource::Resource,
+                 public framework::resource::ResourceWithConfigure,
+                 public framework::resource::ResourceWithImportState,
                  public synthetics::FKApiClient {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
   clients::ApiClientPtr GetClient() const override { return client_; }
 
  private:
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace private_location

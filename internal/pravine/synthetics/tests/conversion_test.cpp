@@ -6,6 +6,10 @@
 #include "internal/pravine/synthetics/synthetics.h"
 
 namespace synthetics {
+
+namespace types = framework::types;
+
+namespace fw = framework;
 namespace {
 
 using nlohmann::json;
