@@ -10,6 +10,7 @@
 
 using namespace sdk::schema;
 namespace pb5 = ::tfplugin5;
+namespace tft = tfplugin::tftypes;
 using tft::Value;
 
 namespace {

@@ -245,7 +245,7 @@ TEST_P(ApiKey, BadInput) {
   auto e = FirstError(tf->Apply(k, &kcfg));
   EXPECT_EQ(e.summary, "Unable to create apikey");
   EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
-  const tfharness::tft::Value before = ok.state;
+  const tfplugin::tftypes::Value before = ok.state;
   fake.FailNext("GET", "/_security/api_key", 400, "busy");
   e = FirstError(tf->Refresh(ok));
   EXPECT_EQ(e.summary, "Unable to get an apikey.");

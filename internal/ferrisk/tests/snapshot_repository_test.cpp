@@ -163,7 +163,7 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
        "API responded with unsupported type of the snapshot repository.",
        "The type of the snapshot repository is not supported."},
   };
-  const tfharness::tft::Value before = r.state;
+  const tfplugin::tftypes::Value before = r.state;
   for (const auto& a : answers) {
     fake.PutObject("snapshot_repository", "r1", a.doc);
     auto e = FirstError(tf->Refresh(r));
