@@ -80,12 +80,8 @@ struct FerriskConfig {
     return *transport->TLS;
   }
 
+  // The addresses' variable is applied with the block's addresses (FerriskAddresses).
   void withEnvironmentOverrides() {
-    if (auto v = Lookup("FERRISK_ENDPOINTS")) {
-      // Replaces the block's addresses; each without the spaces around it.
-      config.Addresses.clear();
-      for (const auto& a : common::Split(*v, ',')) config.Addresses.push_back(common::TrimSpace(a));
-    }
     if (auto b = LookupBool("FERRISK_INSECURE")) TLS().InsecureSkipVerify = *b;
     OverrideIfNonEmpty("FERRISK_BEARER_TOKEN", &bearerToken);
     OverrideIfNonEmpty("FERRISK_FK_CLIENT_AUTHENTICATION", &fkClientAuthentication);
@@ -122,6 +118,7 @@ common::Result<std::string> ReadWholeFile(const std::string& path) {
   return data;
 }
 
+// The two front doors word this summary differently; each keeps its own.
 std::optional<Failure> ReadCAFile(const std::string& path, bool sdk_style, FerriskConfig* f) {
   auto data = ReadWholeFile(path);
   if (!data.ok()) return Failure{sdk_style ? "Unable to read CA File" : "Unable to read CA file", data.error().message()};
@@ -200,6 +197,129 @@ PravineSettings PravineStart(const BaseConfig& base) {
   return s;
 }
 
+// ------------------------------------------------------------------------------- the neutral record
+
+// What the provider's blocks say, read by either front door, before the environment. Texts are
+// empty when unset. The doors differ in a few points; each is noted where the door decides it.
+enum class Door { kFramework, kSdk };
+
+struct FerriskBlock {
+  std::string Username, Password, APIKey, BearerToken, FKClientAuthentication;
+  std::vector<std::string> Endpoints;
+  bool Insecure = false;
+  std::string CAFile, CAData, CertFile, KeyFile, CertData, KeyData;
+};
+
+struct PravineBlock {
+  std::string Username, Password, ApiKey;
+  std::vector<std::string> Endpoints, CACerts;
+  bool Insecure = false;
+};
+
+struct TavrinBlock {
+  std::string Endpoint, Username, Password, APIKey;
+  std::optional<bool> Insecure;  // none: keep the inherited setting
+  std::vector<std::string> CACerts;
+};
+
+struct Blocks {
+  Door door = Door::kFramework;
+  std::optional<FerriskBlock> Ferrisk;  // none: no search-engine client
+  std::optional<PravineBlock> Pravine;  // none: the Pravine variables do not apply either
+  std::optional<TavrinBlock> Tavrin;
+};
+
+// ------------------------------------------------------------------------------- the builder
+
+// Where the search-engine client connects, the first that applies:
+//   1. FERRISK_ENDPOINTS when present (comma-separated, spaces trimmed; present but empty falls to 3),
+//   2. the block's `endpoints`,
+//   3. FERRISK_URL, then 4. http://localhost:9200: the client library's own fallbacks when it is
+//      handed no address (ferriskclient::NewTransport).
+std::vector<std::string> FerriskAddresses(const std::vector<std::string>& block_endpoints) {
+  if (auto v = Lookup("FERRISK_ENDPOINTS")) {
+    std::vector<std::string> out;
+    for (const auto& a : common::Split(*v, ',')) out.push_back(common::TrimSpace(a));
+    return out;
+  }
+  return block_endpoints;
+}
+
+std::optional<Failure> ApplyFerriskBlock(const FerriskBlock& c, Door door, FerriskConfig* f) {
+  f->config.Addresses = FerriskAddresses(c.Endpoints);
+  if (!c.BearerToken.empty()) f->bearerToken = c.BearerToken;
+  if (!c.FKClientAuthentication.empty()) f->fkClientAuthentication = c.FKClientAuthentication;
+  if (c.Insecure) f->TLS().InsecureSkipVerify = true;
+  if (!c.CAFile.empty()) {
+    if (auto fail = ReadCAFile(c.CAFile, door == Door::kSdk, f)) return fail;
+  }
+  if (!c.CAData.empty()) f->config.CACert = c.CAData;
+  if (!c.CertFile.empty()) {
+    if (auto fail = ClientCertFromFiles(c.CertFile, c.KeyFile, f)) return fail;
+  }
+  if (!c.CertData.empty()) {
+    if (auto fail = ClientCertFromData(c.CertData, c.KeyData, f)) return fail;
+  }
+  DebugSwitch(f);
+  f->withEnvironmentOverrides();
+  return std::nullopt;
+}
+
+std::pair<Client, std::optional<Failure>> Build(const Blocks& b, const std::string& version) {
+  BaseConfig base = NewBase(version);
+  if (b.Ferrisk) {
+    base.Username = b.Ferrisk->Username;
+    base.Password = b.Ferrisk->Password;
+    base.ApiKey = b.Ferrisk->APIKey;
+  }
+  base.withEnvironmentOverrides();
+
+  Client out;
+  if (b.Ferrisk) {
+    FerriskConfig f = toFerriskConfig(base);
+    if (auto fail = ApplyFerriskBlock(*b.Ferrisk, b.door, &f)) return {Client{}, fail};
+    out.Ferrisk = std::move(f).toFerriskConfiguration();
+  }
+
+  PravineSettings s = PravineStart(base);
+  if (b.Pravine) {
+    const PravineBlock& c = *b.Pravine;
+    if (!c.Username.empty()) s.Username = c.Username;
+    if (!c.Password.empty()) s.Password = c.Password;
+    if (!c.ApiKey.empty()) s.ApiKey = c.ApiKey;
+    if (!c.Endpoints.empty()) s.Address = c.Endpoints[0];
+    if (!c.CACerts.empty()) s.CAs = c.CACerts;
+    s.Insecure = c.Insecure;
+  }
+  out.Pravine = ToRest(s);
+  out.PravineOapi = ToOapi(s);
+  if (b.Pravine) {
+    PravineEnv(&out.Pravine);
+    PravineOapiEnv(&out.PravineOapi);
+  }
+
+  // Tavrin starts from the Pravine client settings.
+  TavrinConfig t = out.PravineOapi;
+  if (b.Tavrin) {
+    const TavrinBlock& c = *b.Tavrin;
+    if (!c.Username.empty()) t.Username = c.Username;
+    if (!c.Password.empty()) t.Password = c.Password;
+    if (!c.Endpoint.empty()) t.URL = c.Endpoint;
+    if (!c.APIKey.empty()) t.APIKey = c.APIKey;
+    if (c.Insecure) t.Insecure = *c.Insecure;
+    if (b.door == Door::kSdk) {
+      // The older door adds the block's authorities to the inherited ones.
+      t.CACerts.insert(t.CACerts.end(), c.CACerts.begin(), c.CACerts.end());
+    } else if (!c.CACerts.empty()) {
+      t.CACerts = c.CACerts;
+    }
+  }
+  TavrinEnv(&t);
+  out.Tavrin = std::move(t);
+  out.UserAgent = base.UserAgent;
+  return {std::move(out), std::nullopt};
+}
+
 // ------------------------------------------------------------------------------- newer style
 
 fwdiag::Diagnostics FwFailure(const Failure& f) {
@@ -216,87 +336,59 @@ std::vector<std::string> FwStrings(const common::Context& ctx, const types::List
   return out;
 }
 
-BaseConfig newBaseConfigFromFramework(const std::vector<FerriskConnection>& ferrisk, const std::string& version) {
-  BaseConfig b = NewBase(version);
+std::pair<Blocks, fwdiag::Diagnostics> ReadFramework(const common::Context& ctx,
+                                                     const std::vector<FerriskConnection>& ferrisk,
+                                                     const std::vector<PravineConnection>& pravine,
+                                                     const std::vector<TavrinConnection>& tavrin) {
+  Blocks b;
+  b.door = Door::kFramework;
+  fwdiag::Diagnostics d;
   if (!ferrisk.empty()) {
-    b.Username = ferrisk[0].Username.ValueString();
-    b.Password = ferrisk[0].Password.ValueString();
-    b.ApiKey = ferrisk[0].APIKey.ValueString();
+    const FerriskConnection& c = ferrisk[0];
+    FerriskBlock f;
+    f.Username = c.Username.ValueString();
+    f.Password = c.Password.ValueString();
+    f.APIKey = c.APIKey.ValueString();
+    f.BearerToken = c.BearerToken.ValueString();
+    // This door takes the client authentication only together with a bearer token.
+    if (!f.BearerToken.empty()) f.FKClientAuthentication = c.FKClientAuthentication.ValueString();
+    f.Endpoints = FwStrings(ctx, c.Endpoints, &d);
+    if (d.HasError()) return {Blocks{}, d};
+    f.Insecure = c.Insecure.ValueBool();
+    f.CAFile = c.CAFile.ValueString();
+    f.CAData = c.CAData.ValueString();
+    f.CertFile = c.CertFile.ValueString();
+    f.KeyFile = c.KeyFile.ValueString();
+    f.CertData = c.CertData.ValueString();
+    f.KeyData = c.KeyData.ValueString();
+    b.Ferrisk = std::move(f);
   }
-  b.withEnvironmentOverrides();
-  return b;
-}
-
-std::pair<std::optional<FerriskConfig>, fwdiag::Diagnostics> newFerriskConfigFromFramework(
-    const common::Context& ctx, const BaseConfig& base, const std::vector<FerriskConnection>& ferrisk) {
-  if (ferrisk.empty()) return {std::nullopt, {}};
-  FerriskConfig f = toFerriskConfig(base);
-  const FerriskConnection& c = ferrisk[0];
-  fwdiag::Diagnostics d;
-  auto endpoints = FwStrings(ctx, c.Endpoints, &d);
-  if (d.HasError()) return {std::nullopt, d};
-  if (!endpoints.empty()) f.config.Addresses = endpoints;
-  if (!c.BearerToken.ValueString().empty()) {
-    f.bearerToken = c.BearerToken.ValueString();
-    if (!c.FKClientAuthentication.ValueString().empty()) f.fkClientAuthentication = c.FKClientAuthentication.ValueString();
-  }
-  if (c.Insecure.ValueBool()) f.TLS().InsecureSkipVerify = true;
-  if (!c.CAFile.ValueString().empty()) {
-    if (auto fail = ReadCAFile(c.CAFile.ValueString(), false, &f)) return {std::nullopt, FwFailure(*fail)};
-  }
-  if (!c.CAData.ValueString().empty()) f.config.CACert = c.CAData.ValueString();
-  if (!c.CertFile.ValueString().empty()) {
-    if (auto fail = ClientCertFromFiles(c.CertFile.ValueString(), c.KeyFile.ValueString(), &f)) {
-      return {std::nullopt, FwFailure(*fail)};
-    }
-  }
-  if (!c.CertData.ValueString().empty()) {
-    if (auto fail = ClientCertFromData(c.CertData.ValueString(), c.KeyData.ValueString(), &f)) {
-      return {std::nullopt, FwFailure(*fail)};
-    }
-  }
-  DebugSwitch(&f);
-  f.withEnvironmentOverrides();
-  return {std::move(f), d};
-}
-
-std::pair<PravineSettings, fwdiag::Diagnostics> PravineFromFramework(const common::Context& ctx, const BaseConfig& base,
-                                                                     const std::vector<PravineConnection>& pravine) {
-  PravineSettings s = PravineStart(base);
-  fwdiag::Diagnostics d;
+  // This door applies the Pravine variables with or without a block.
+  b.Pravine = PravineBlock{};
   if (!pravine.empty()) {
     const PravineConnection& c = pravine[0];
-    if (!c.Username.ValueString().empty()) s.Username = c.Username.ValueString();
-    if (!c.Password.ValueString().empty()) s.Password = c.Password.ValueString();
-    if (!c.ApiKey.ValueString().empty()) s.ApiKey = c.ApiKey.ValueString();
-    auto endpoints = FwStrings(ctx, c.Endpoints, &d);
-    auto cas = FwStrings(ctx, c.CACerts, &d);
-    if (d.HasError()) return {PravineSettings{}, d};
-    if (!endpoints.empty()) s.Address = endpoints[0];
-    if (!cas.empty()) s.CAs = cas;
-    s.Insecure = c.Insecure.ValueBool();
+    PravineBlock& p = *b.Pravine;
+    p.Username = c.Username.ValueString();
+    p.Password = c.Password.ValueString();
+    p.ApiKey = c.ApiKey.ValueString();
+    p.Endpoints = FwStrings(ctx, c.Endpoints, &d);
+    p.CACerts = FwStrings(ctx, c.CACerts, &d);
+    if (d.HasError()) return {Blocks{}, d};
+    p.Insecure = c.Insecure.ValueBool();
   }
-  return {s, d};
-}
-
-std::pair<TavrinConfig, fwdiag::Diagnostics> newTavrinConfigFromFramework(const common::Context& ctx,
-                                                                        const PravineOapiConfig& inherited,
-                                                                        const std::vector<TavrinConnection>& tavrin) {
-  TavrinConfig t = inherited;
-  fwdiag::Diagnostics d;
   if (!tavrin.empty()) {
     const TavrinConnection& c = tavrin[0];
-    if (!c.Username.ValueString().empty()) t.Username = c.Username.ValueString();
-    if (!c.Password.ValueString().empty()) t.Password = c.Password.ValueString();
-    if (!c.Endpoint.ValueString().empty()) t.URL = c.Endpoint.ValueString();
-    if (!c.APIKey.ValueString().empty()) t.APIKey = c.APIKey.ValueString();
+    TavrinBlock t;
+    t.Endpoint = c.Endpoint.ValueString();
+    t.Username = c.Username.ValueString();
+    t.Password = c.Password.ValueString();
+    t.APIKey = c.APIKey.ValueString();
     if (!c.Insecure.IsNull() && !c.Insecure.IsUnknown()) t.Insecure = c.Insecure.ValueBool();
-    auto cas = FwStrings(ctx, c.CACerts, &d);
-    if (d.HasError()) return {TavrinConfig{}, d};
-    if (!cas.empty()) t.CACerts = cas;
+    t.CACerts = FwStrings(ctx, c.CACerts, &d);
+    if (d.HasError()) return {Blocks{}, d};
+    b.Tavrin = std::move(t);
   }
-  TavrinEnv(&t);
-  return {t, d};
+  return {std::move(b), d};
 }
 
 // ------------------------------------------------------------------------------- older style
@@ -333,92 +425,62 @@ std::vector<std::string> Texts(const sdk::schema::Map& m, const char* name) {
   return it == m.end() ? std::vector<std::string>() : it->second.AsStrings();
 }
 
-BaseConfig newBaseConfigFromSDK(const sdk::schema::ResourceData& d, const std::string& version, const std::string& key) {
-  BaseConfig b = NewBase(version);
+// `key` names the search-engine block.
+std::pair<Blocks, std::optional<Failure>> ReadSdk(const sdk::schema::ResourceData& d, const std::string& key) {
+  Blocks b;
+  b.door = Door::kSdk;
   bool values = false;
-  auto block = SdkBlock(d, key, &values);
-  if (block && values) {
-    std::string api_key = Text(*block, "api_key");
-    if (!api_key.empty()) {
-      b.ApiKey = api_key;
-    } else {
-      b.Username = Text(*block, "username");
-      b.Password = Text(*block, "password");
+  if (auto block = SdkBlock(d, key, &values)) {
+    FerriskBlock f;
+    if (values) {
+      const auto& m = *block;
+      // This door takes either the API key or the username and password.
+      f.APIKey = Text(m, "api_key");
+      if (f.APIKey.empty()) {
+        f.Username = Text(m, "username");
+        f.Password = Text(m, "password");
+      }
+      f.BearerToken = Text(m, "bearer_token");
+      f.FKClientAuthentication = Text(m, "fk_client_authentication");
+      f.Endpoints = Texts(m, "endpoints");
+      f.Insecure = Flag(m, "insecure");
+      f.CAFile = Text(m, "ca_file");
+      f.CAData = Text(m, "ca_data");
+      f.CertFile = Text(m, "cert_file");
+      f.KeyFile = Text(m, "key_file");
+      f.CertData = Text(m, "cert_data");
+      f.KeyData = Text(m, "key_data");
     }
+    b.Ferrisk = std::move(f);
   }
-  b.withEnvironmentOverrides();
-  return b;
-}
-
-std::pair<std::optional<FerriskConfig>, sdk::diag::Diagnostics> newFerriskConfigFromSDK(
-    const sdk::schema::ResourceData& d, const BaseConfig& base, const std::string& key) {
-  bool values = false;
-  auto block = SdkBlock(d, key, &values);
-  if (!block) return {std::nullopt, {}};
-  FerriskConfig f = toFerriskConfig(base);
-  if (values) {
-    const auto& m = *block;
-    auto endpoints = Texts(m, "endpoints");
-    if (!endpoints.empty()) f.config.Addresses = endpoints;
-    if (std::string t = Text(m, "bearer_token"); !t.empty()) f.bearerToken = t;
-    if (std::string t = Text(m, "fk_client_authentication"); !t.empty()) f.fkClientAuthentication = t;
-    if (Flag(m, "insecure")) f.TLS().InsecureSkipVerify = true;
-    if (std::string p = Text(m, "ca_file"); !p.empty()) {
-      if (auto fail = ReadCAFile(p, true, &f)) return {std::nullopt, SdkFailure(*fail)};
+  // This door applies the Pravine variables only with a `pravine` key.
+  if (auto block = SdkBlock(d, "pravine", &values)) {
+    PravineBlock p;
+    if (values) {
+      const auto& m = *block;
+      p.Username = Text(m, "username");
+      p.Password = Text(m, "password");
+      p.ApiKey = Text(m, "api_key");
+      p.Endpoints = Texts(m, "endpoints");
+      p.CACerts = Texts(m, "ca_certs");
+      p.Insecure = Flag(m, "insecure");
     }
-    if (std::string t = Text(m, "ca_data"); !t.empty()) f.config.CACert = t;
-    if (std::string p = Text(m, "cert_file"); !p.empty()) {
-      if (auto fail = ClientCertFromFiles(p, Text(m, "key_file"), &f)) return {std::nullopt, SdkFailure(*fail)};
-    }
-    if (std::string t = Text(m, "cert_data"); !t.empty()) {
-      if (auto fail = ClientCertFromData(t, Text(m, "key_data"), &f)) return {std::nullopt, SdkFailure(*fail)};
-    }
+    b.Pravine = std::move(p);
   }
-  DebugSwitch(&f);
-  f.withEnvironmentOverrides();
-  return {std::move(f), {}};
-}
-
-// The Pravine settings of the older style; `block_present` false when there is no `pravine` key,
-// in which case the Pravine variables do not apply.
-PravineSettings PravineFromSDK(const sdk::schema::ResourceData& d, const BaseConfig& base, bool* block_present) {
-  PravineSettings s = PravineStart(base);
-  bool values = false;
-  auto block = SdkBlock(d, "pravine", &values);
-  *block_present = block.has_value();
-  if (block && values) {
-    const auto& m = *block;
-    if (std::string t = Text(m, "username"); !t.empty()) s.Username = t;
-    if (std::string t = Text(m, "password"); !t.empty()) s.Password = t;
-    if (std::string t = Text(m, "api_key"); !t.empty()) s.ApiKey = t;
-    auto endpoints = Texts(m, "endpoints");
-    if (!endpoints.empty()) s.Address = endpoints[0];
-    s.CAs = Texts(m, "ca_certs");
-    if (Flag(m, "insecure")) s.Insecure = true;
-  }
-  return s;
-}
-
-std::pair<TavrinConfig, sdk::diag::Diagnostics> newTavrinConfigFromSDK(const sdk::schema::ResourceData& d,
-                                                                     const PravineOapiConfig& inherited) {
-  TavrinConfig t = inherited;
-  bool values = false;
-  auto block = SdkBlock(d, "tavrin", &values);
-  if (block) {
+  if (auto block = SdkBlock(d, "tavrin", &values)) {
     if (!values) {
-      return {TavrinConfig{}, SdkFailure({"Unable to parse Tavrin configuration",
-                                          "Tavrin configuration data has not been configured correctly or is empty"})};
+      return {Blocks{}, Failure{"Unable to parse Tavrin configuration",
+                                "Tavrin configuration data has not been configured correctly or is empty"}};
     }
     const auto& m = *block;
-    if (std::string v = Text(m, "endpoint"); !v.empty()) t.URL = v;
-    if (std::string v = Text(m, "username"); !v.empty()) t.Username = v;
-    if (std::string v = Text(m, "password"); !v.empty()) t.Password = v;
-    if (std::string v = Text(m, "api_key"); !v.empty()) t.APIKey = v;
-    for (auto& ca : Texts(m, "ca_certs")) t.CACerts.push_back(std::move(ca));
-    t.Insecure = Flag(m, "insecure");
+    b.Tavrin = TavrinBlock{.Endpoint = Text(m, "endpoint"),
+                           .Username = Text(m, "username"),
+                           .Password = Text(m, "password"),
+                           .APIKey = Text(m, "api_key"),
+                           .Insecure = Flag(m, "insecure"),
+                           .CACerts = Texts(m, "ca_certs")};
   }
-  TavrinEnv(&t);
-  return {t, {}};
+  return {std::move(b), std::nullopt};
 }
 
 }  // namespace
@@ -428,48 +490,20 @@ std::pair<Client, fwdiag::Diagnostics> NewFromFramework(const common::Context& c
                                                         const std::vector<PravineConnection>& pravine,
                                                         const std::vector<TavrinConnection>& tavrin,
                                                         const std::string& version) {
-  BaseConfig base = newBaseConfigFromFramework(ferrisk, version);
-  Client out;
-  auto [fk, fkd] = newFerriskConfigFromFramework(ctx, base, ferrisk);
-  if (fkd.HasError()) return {Client{}, fkd};
-  if (fk) out.Ferrisk = std::move(*fk).toFerriskConfiguration();
-
-  auto [pv, pvd] = PravineFromFramework(ctx, base, pravine);
-  if (pvd.HasError()) return {Client{}, pvd};
-  out.Pravine = ToRest(pv);
-  PravineEnv(&out.Pravine);
-  out.PravineOapi = ToOapi(pv);
-  PravineOapiEnv(&out.PravineOapi);
-
-  auto [tv, tvd] = newTavrinConfigFromFramework(ctx, out.PravineOapi, tavrin);
-  if (tvd.HasError()) return {Client{}, tvd};
-  out.Tavrin = std::move(tv);
-  out.UserAgent = base.UserAgent;
-  return {std::move(out), {}};
+  auto [blocks, d] = ReadFramework(ctx, ferrisk, pravine, tavrin);
+  if (d.HasError()) return {Client{}, d};
+  auto [client, fail] = Build(blocks, version);
+  if (fail) return {Client{}, FwFailure(*fail)};
+  return {std::move(client), {}};
 }
 
 std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
                                                      const std::string& key) {
-  BaseConfig base = newBaseConfigFromSDK(d, version, key);
-  Client out;
-  auto [fk, fkd] = newFerriskConfigFromSDK(d, base, key);
-  if (fkd.HasError()) return {Client{}, fkd};
-  if (fk) out.Ferrisk = std::move(*fk).toFerriskConfiguration();
-
-  bool pravine_block = false;
-  PravineSettings pv = PravineFromSDK(d, base, &pravine_block);
-  out.Pravine = ToRest(pv);
-  out.PravineOapi = ToOapi(pv);
-  if (pravine_block) {
-    PravineEnv(&out.Pravine);
-    PravineOapiEnv(&out.PravineOapi);
-  }
-
-  auto [tv, tvd] = newTavrinConfigFromSDK(d, out.PravineOapi);
-  if (tvd.HasError()) return {Client{}, tvd};
-  out.Tavrin = std::move(tv);
-  out.UserAgent = base.UserAgent;
-  return {std::move(out), {}};
+  auto [blocks, read_fail] = ReadSdk(d, key);
+  if (read_fail) return {Client{}, SdkFailure(*read_fail)};
+  auto [client, fail] = Build(blocks, version);
+  if (fail) return {Client{}, SdkFailure(*fail)};
+  return {std::move(client), {}};
 }
 
 std::pair<std::optional<Client>, sdk::diag::Diagnostics> NewFromSDKResource(const sdk::schema::ResourceData& d,
