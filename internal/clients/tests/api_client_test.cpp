@@ -210,14 +210,14 @@ TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
   config::Client cfg;
   cfg.Tavrin.URL = "https://127.0.0.1:1";
   cfg.Tavrin.CACerts = {"/nonexistent/tavrin-ca.pem"};
-  auto holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_FALSE(holder.ok());
   EXPECT_EQ(holder.error().message().rfind(
                 "Unable to create Tavrin client: unable to open CA certificate file \"/nonexistent/tavrin-ca.pem\": ", 0),
             0u)
       << holder.error().message();
   cfg.Tavrin.CACerts.clear();
-  holder = clients::newApiClientFromConfig(cfg, "0.11.14");
+  holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_TRUE(holder.ok()) << holder.error().message();
   EXPECT_EQ((*holder)->GetTavrinClient().value()->URL, "https://127.0.0.1:1");
 }

@@ -13,44 +13,42 @@
 
 namespace data_view {
 
-namespace fw = framework;
-namespace types = framework::types;
-using Diagnostics = fw::diag::Diagnostics;
+using Diagnostics = framework::diag::Diagnostics;
 
-fw::schema::Schema getSchema();
+framework::schema::Schema GetSchema();
 
 // The object and element types of the schema's places.
-types::AttrTypes getDataViewAttrTypes();
-fw::attr::Type getFieldAttrElemType();
-fw::attr::Type getRuntimeFieldMapElemType();
-fw::attr::Type getFieldFormatElemType();
-types::AttrTypes getFieldFormatAttrTypes();
-types::AttrTypes getFieldFormatParamsAttrTypes();
-fw::attr::Type getFieldFormatParamsColorsElemType();
-fw::attr::Type getFieldFormatParamsLookupEntryElemType();
+framework::types::AttrTypes getDataViewAttrTypes();
+framework::attr::Type getFieldAttrElemType();
+framework::attr::Type getRuntimeFieldMapElemType();
+framework::attr::Type getFieldFormatElemType();
+framework::types::AttrTypes getFieldFormatAttrTypes();
+framework::types::AttrTypes getFieldFormatParamsAttrTypes();
+framework::attr::Type getFieldFormatParamsColorsElemType();
+framework::attr::Type getFieldFormatParamsLookupEntryElemType();
 
 struct colorConfigModel {
-  types::String Range, Regex, Text, Background;
+  framework::types::String Range, Regex, Text, Background;
   TFSDK_MODEL(colorConfigModel, TFSDK_FIELD(Range, "range"), TFSDK_FIELD(Regex, "regex"), TFSDK_FIELD(Text, "text"),
               TFSDK_FIELD(Background, "background"));
 };
 
 struct lookupEntryModel {
-  types::String Key, Value;
+  framework::types::String Key, Value;
   TFSDK_MODEL(lookupEntryModel, TFSDK_FIELD(Key, "key"), TFSDK_FIELD(Value, "value"));
 };
 
 struct fieldFormatParamsModel {
-  types::String Pattern, UrlTemplate, LabelTemplate, InputFormat, OutputFormat;
-  types::Int64 OutputPrecision;
-  types::Bool IncludeSpaceWithSuffix, UseShortSuffix;
-  types::String Timezone, FieldType;
-  types::List Colors;
-  types::Int64 FieldLength;
-  types::String Transform;
-  types::List LookupEntries;
-  types::String UnknownKeyValue, Type;
-  types::Int64 Width, Height;
+  framework::types::String Pattern, UrlTemplate, LabelTemplate, InputFormat, OutputFormat;
+  framework::types::Int64 OutputPrecision;
+  framework::types::Bool IncludeSpaceWithSuffix, UseShortSuffix;
+  framework::types::String Timezone, FieldType;
+  framework::types::List Colors;
+  framework::types::Int64 FieldLength;
+  framework::types::String Transform;
+  framework::types::List LookupEntries;
+  framework::types::String UnknownKeyValue, Type;
+  framework::types::Int64 Width, Height;
   TFSDK_MODEL(fieldFormatParamsModel, TFSDK_FIELD(Pattern, "pattern"), TFSDK_FIELD(UrlTemplate, "urltemplate"),
               TFSDK_FIELD(LabelTemplate, "labeltemplate"), TFSDK_FIELD(InputFormat, "input_format"),
               TFSDK_FIELD(OutputFormat, "output_format"), TFSDK_FIELD(OutputPrecision, "output_precision"),
@@ -63,28 +61,28 @@ struct fieldFormatParamsModel {
 };
 
 struct fieldFormatModel {
-  types::String ID;
-  types::Object Params;
+  framework::types::String ID;
+  framework::types::Object Params;
   TFSDK_MODEL(fieldFormatModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Params, "params"));
 };
 
 struct runtimeFieldModel {
-  types::String Type, ScriptSource;
+  framework::types::String Type, ScriptSource;
   TFSDK_MODEL(runtimeFieldModel, TFSDK_FIELD(Type, "type"), TFSDK_FIELD(ScriptSource, "script_source"));
 };
 
 struct fieldAttrModel {
-  types::String CustomLabel;
-  types::Int64 Count;
+  framework::types::String CustomLabel;
+  framework::types::Int64 Count;
   TFSDK_MODEL(fieldAttrModel, TFSDK_FIELD(CustomLabel, "custom_label"), TFSDK_FIELD(Count, "count"));
 };
 
 struct innerModel {
-  types::String Title, Name, ID, TimeFieldName;
-  types::List SourceFilters;
-  types::Map FieldAttributes, RuntimeFieldMap, FieldFormats;
-  types::Bool AllowNoIndex;
-  types::List Namespaces;
+  framework::types::String Title, Name, ID, TimeFieldName;
+  framework::types::List SourceFilters;
+  framework::types::Map FieldAttributes, RuntimeFieldMap, FieldFormats;
+  framework::types::Bool AllowNoIndex;
+  framework::types::List Namespaces;
   TFSDK_MODEL(innerModel, TFSDK_FIELD(Title, "title"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(ID, "id"),
               TFSDK_FIELD(TimeFieldName, "time_field_name"), TFSDK_FIELD(SourceFilters, "source_filters"),
               TFSDK_FIELD(FieldAttributes, "field_attrs"), TFSDK_FIELD(RuntimeFieldMap, "runtime_field_map"),
@@ -93,9 +91,9 @@ struct innerModel {
 };
 
 struct dataViewModel {
-  types::String ID, SpaceID;
-  types::Bool Override;
-  types::Object DataView;
+  framework::types::String ID, SpaceID;
+  framework::types::Bool Override;
+  framework::types::Object DataView;
   TFSDK_MODEL(dataViewModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(SpaceID, "space_id"),
               TFSDK_FIELD(Override, "override"), TFSDK_FIELD(DataView, "data_view"));
 
@@ -107,44 +105,47 @@ struct dataViewModel {
                                       pvapi::DataViewsUpdateDataViewRequestObject* body) const;
   // Rewrites `id` and `data_view` from the answer (nothing for no answer); `space_id` is the space
   // the operation used.
-  Diagnostics populateFromAPI(const common::Context& ctx, const std::optional<pvapi::DataViewsDataViewResponseObject>& answer,
+  Diagnostics PopulateFromAPI(const common::Context& ctx,
+                              const std::optional<pvapi::DataViewsDataViewResponseObject>& answer,
                               const std::string& space_id);
 };
 
 // The namespaces to keep in state: `answer` (absent when Pravine sent none) against the prior list,
 // where the view's own space counts as listed.
-types::List reconcileNamespaces(const common::Context& ctx, const std::optional<std::vector<std::string>>& answer,
-                                const types::List& prior, const std::string& model_space,
-                                const std::string& operation_space, Diagnostics* d);
+framework::types::List reconcileNamespaces(const common::Context& ctx,
+                                           const std::optional<std::vector<std::string>>& answer,
+                                           const framework::types::List& prior, const std::string& model_space,
+                                           const std::string& operation_space, Diagnostics* d);
 
 // The space and the view an identifier names: "<space>/<view id>" split at the first "/"; an
 // identifier without one is the view id itself, in `space_id`.
 std::pair<std::string, std::string> getViewIDAndSpaceID(const std::string& id, const std::string& space_id);
 
-class DataViewResource : public fw::resource::Resource,
-                         public fw::resource::ResourceWithConfigure,
-                         public fw::resource::ResourceWithImportState {
+class DataViewResource : public framework::resource::Resource,
+                         public framework::resource::ResourceWithConfigure,
+                         public framework::resource::ResourceWithImportState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
 
  private:
   clients::ApiClientPtr client;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace data_view

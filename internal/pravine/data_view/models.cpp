@@ -6,6 +6,10 @@
 
 namespace data_view {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace {
 
 using fw::path::Path;
@@ -179,7 +183,7 @@ types::List reconcileNamespaces(const common::Context& ctx, const std::optional<
   return asList(a);
 }
 
-Diagnostics dataViewModel::populateFromAPI(const common::Context& ctx,
+Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
                                            const std::optional<pvapi::DataViewsDataViewResponseObject>& answer,
                                            const std::string& space_id) {
   Diagnostics d;

@@ -5,6 +5,10 @@
 
 namespace data_view {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace {
 
 // The generated-client holder; an error diagnostic when the provider has none.
@@ -33,7 +37,7 @@ void DataViewResource::Metadata(const common::Context&, const fw::resource::Meta
 
 void DataViewResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                               fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void DataViewResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -63,7 +67,7 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
     diags.AddError("Unexpected answer from server", "Pravine created the data view but its answer was not JSON.");
     return;
   }
-  diags.Append(plan.populateFromAPI(ctx, view, space));
+  diags.Append(plan.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }
@@ -90,7 +94,7 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
     resp->State.RemoveResource(ctx);
     return;
   }
-  diags.Append(state.populateFromAPI(ctx, view, space));
+  diags.Append(state.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, state));
 }
@@ -115,7 +119,7 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   auto [view, ud, status] = pravine_oapi::UpdateDataView(ctx, *oapi, space, viewId, body);
   diags.Append(ud);
   if (diags.HasError()) return;
-  diags.Append(plan.populateFromAPI(ctx, view, space));
+  diags.Append(plan.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }

@@ -13,6 +13,10 @@
 
 namespace data_view {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace s = fw::schema;
 
 namespace {
@@ -139,13 +143,13 @@ s::Attributes innerAttributes() {
 }
 
 const s::Schema& cachedSchema() {
-  static const s::Schema schema = getSchema();
+  static const s::Schema schema = GetSchema();
   return schema;
 }
 
 }  // namespace
 
-s::Schema getSchema() {
+s::Schema GetSchema() {
   return s::Schema{
       .Description = "Manages Pravine data views",
       .Attributes = {

@@ -8,23 +8,20 @@
 
 namespace agent_policy {
 
-namespace fw = framework;
-namespace types = framework::types;
-
 struct agentPolicyModel {
-  types::String ID;
-  types::String PolicyID;
-  types::String Name;
-  types::String Namespace;
-  types::String Description;
-  types::String DataOutputId;
-  types::String MonitoringOutputId;
-  types::String TavrinServerHostId;
-  types::String DownloadSourceId;
-  types::Bool MonitorLogs;
-  types::Bool MonitorMetrics;
-  types::Bool SysMonitoring;
-  types::Bool SkipDestroy;
+  framework::types::String ID;
+  framework::types::String PolicyID;
+  framework::types::String Name;
+  framework::types::String Namespace;
+  framework::types::String Description;
+  framework::types::String DataOutputId;
+  framework::types::String MonitoringOutputId;
+  framework::types::String TavrinServerHostId;
+  framework::types::String DownloadSourceId;
+  framework::types::Bool MonitorLogs;
+  framework::types::Bool MonitorMetrics;
+  framework::types::Bool SysMonitoring;
+  framework::types::Bool SkipDestroy;
   TFSDK_MODEL(agentPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Namespace, "namespace"), TFSDK_FIELD(Description, "description"),
               TFSDK_FIELD(DataOutputId, "data_output_id"), TFSDK_FIELD(MonitoringOutputId, "monitoring_output_id"),
@@ -35,35 +32,36 @@ struct agentPolicyModel {
 
   pvapi::PostTavrinAgentPoliciesJSONRequestBody toAPICreateModel() const;
   pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody toAPIUpdateModel() const;
-  void populateFromAPI(const pvapi::AgentPolicy* policy);
+  void PopulateFromAPI(const pvapi::AgentPolicy* policy);
 };
 
-fw::schema::Schema getSchema();
+framework::schema::Schema GetSchema();
 
-class agentPolicyResource : public fw::resource::Resource,
-                            public fw::resource::ResourceWithConfigure,
-                            public fw::resource::ResourceWithImportState {
+class agentPolicyResource : public framework::resource::Resource,
+                            public framework::resource::ResourceWithConfigure,
+                            public framework::resource::ResourceWithImportState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
 
  private:
   clients::ApiClientPtr client_;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace agent_policy

@@ -11,45 +11,53 @@
 
 namespace agent_policy {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema getSchema() {
-  auto optional = [](const char* description) { return sch::StringAttribute{.Description = description, .Optional = true}; };
-  return sch::Schema{
+fw::schema::Schema GetSchema() {
+  auto optional = [](const char* description) {
+    return fw::schema::StringAttribute{.Description = description, .Optional = true};
+  };
+  return fw::schema::Schema{
       .Description = "Creates a new Tavrin Agent Policy. See https://docs.pravine.dev/tavrin/agent-policies",
-      .Attributes = {
-          {"id", sch::StringAttribute{.Description = "The ID of this resource.",
-                                      .Computed = true,
-                                      .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
-          {"policy_id", sch::StringAttribute{.Description = "Unique identifier of the agent policy.",
-                                             .Optional = true,
-                                             .Computed = true,
-                                             .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
-                                                               fw::stringplanmodifier::RequiresReplace()}}},
-          {"name", sch::StringAttribute{.Description = "The name of the agent policy.", .Required = true}},
-          {"namespace", sch::StringAttribute{.Description = "The namespace of the agent policy.", .Required = true}},
-          {"description", optional("The description of the agent policy.")},
-          {"data_output_id", optional("The identifier for the data output.")},
-          {"monitoring_output_id", optional("The identifier for monitoring output.")},
-          {"tavrin_server_host_id", optional("The identifier for the Tavrin server host.")},
-          {"download_source_id", optional("The identifier for the Quenmar Agent binary download server.")},
-          {"monitor_logs", sch::BoolAttribute{.Description = "Enable collection of agent logs.",
-                                              .Optional = true,
-                                              .Computed = true,
-                                              .Default = fw::booldefault::StaticBool(false)}},
-          {"monitor_metrics", sch::BoolAttribute{.Description = "Enable collection of agent metrics.",
-                                                 .Optional = true,
+      .Attributes =
+          {
+              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.",
                                                  .Computed = true,
-                                                 .Default = fw::booldefault::StaticBool(false)}},
-          {"sys_monitoring", sch::BoolAttribute{.Description = "Enable collection of system logs and metrics.",
-                                                .Optional = true,
-                                                .PlanModifiers = {fw::boolplanmodifier::RequiresReplace()}}},
-          {"skip_destroy",
-           sch::BoolAttribute{.Description = "Set to true if you do not wish the agent policy to be deleted at destroy "
+                                                 .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
+              {"policy_id", fw::schema::StringAttribute{.Description = "Unique identifier of the agent policy.",
+                                                        .Optional = true,
+                                                        .Computed = true,
+                                                        .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
+                                                                          fw::stringplanmodifier::RequiresReplace()}}},
+              {"name", fw::schema::StringAttribute{.Description = "The name of the agent policy.", .Required = true}},
+              {"namespace",
+               fw::schema::StringAttribute{.Description = "The namespace of the agent policy.", .Required = true}},
+              {"description", optional("The description of the agent policy.")},
+              {"data_output_id", optional("The identifier for the data output.")},
+              {"monitoring_output_id", optional("The identifier for monitoring output.")},
+              {"tavrin_server_host_id", optional("The identifier for the Tavrin server host.")},
+              {"download_source_id", optional("The identifier for the Quenmar Agent binary download server.")},
+              {"monitor_logs", fw::schema::BoolAttribute{.Description = "Enable collection of agent logs.",
+                                                         .Optional = true,
+                                                         .Computed = true,
+                                                         .Default = fw::booldefault::StaticBool(false)}},
+              {"monitor_metrics", fw::schema::BoolAttribute{.Description = "Enable collection of agent metrics.",
+                                                            .Optional = true,
+                                                            .Computed = true,
+                                                            .Default = fw::booldefault::StaticBool(false)}},
+              {"sys_monitoring",
+               fw::schema::BoolAttribute{.Description = "Enable collection of system logs and metrics.",
+                                         .Optional = true,
+                                         .PlanModifiers = {fw::boolplanmodifier::RequiresReplace()}}},
+              {"skip_destroy",
+               fw::schema::BoolAttribute{.Description =
+                                             "Set to true if you do not wish the agent policy to be deleted at destroy "
                                              "time, and instead just remove the agent policy from the Terraform state.",
-                              .Optional = true}},
-      },
+                                         .Optional = true}},
+          },
   };
 }
 
@@ -97,7 +105,7 @@ pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody agentPolicyModel::toAP
   return toBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
 }
 
-void agentPolicyModel::populateFromAPI(const pvapi::AgentPolicy* p) {
+void agentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   if (p == nullptr) return;
   ID = types::StringValue(p->Id);
   PolicyID = types::StringValue(p->Id);
@@ -124,7 +132,7 @@ void agentPolicyResource::Metadata(const common::Context&, const fw::resource::M
 
 void agentPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                  fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void agentPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -146,7 +154,7 @@ void agentPolicyResource::Create(const common::Context& ctx, const fw::resource:
   auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.toAPICreateModel());
   diags.Append(d);
   if (diags.HasError()) return;
-  plan.populateFromAPI(policy ? &*policy : nullptr);
+  plan.PopulateFromAPI(policy ? &*policy : nullptr);
   diags.Append(resp->State.Set(ctx, plan));
 }
 
@@ -166,7 +174,7 @@ void agentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
     resp->State.RemoveResource(ctx);
     return;
   }
-  state.populateFromAPI(&*policy);
+  state.PopulateFromAPI(&*policy);
   diags.Append(resp->State.Set(ctx, state));
 }
 
@@ -182,7 +190,7 @@ void agentPolicyResource::Update(const common::Context& ctx, const fw::resource:
   auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.toAPIUpdateModel());
   diags.Append(d);
   if (diags.HasError()) return;
-  plan.populateFromAPI(policy ? &*policy : nullptr);
+  plan.PopulateFromAPI(policy ? &*policy : nullptr);
   diags.Append(resp->State.Set(ctx, plan));
 }
 

@@ -6,6 +6,10 @@
 
 namespace enrollment_tokens {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 using fw::diag::Diagnostics;
 
 void enrollmentTokensDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
@@ -15,7 +19,7 @@ void enrollmentTokensDataSource::Metadata(const common::Context&, const fw::data
 
 void enrollmentTokensDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                                         fw::datasource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void enrollmentTokensDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
@@ -49,7 +53,7 @@ void enrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
     }
     model.ID = types::StringValue(*hash);
   }
-  diags.Append(model.populateFromAPI(ctx, keys));
+  diags.Append(model.PopulateFromAPI(ctx, keys));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, model));
 }

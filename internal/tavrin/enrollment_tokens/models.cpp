@@ -4,46 +4,126 @@
 
 namespace enrollment_tokens {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema getSchema() {
+fw::schema::Schema GetSchema() {
   auto computed = [](const char* description) {
-    return sch::StringAttribute{.Description = description, .Computed = true};
+    return fw::schema::StringAttribute{.Description = description, .Computed = true};
   };
-  return sch::Schema{
-      .Description = "Retrieves Ferrisk API keys used to enroll Quenmar Agents in Tavrin. See: "
-                     "https://docs.quenmar.dev/tavrin/enrollment-tokens",
+  return fw::schema::Schema{
+      .Description =
+          "Retrieves Ferrisk API keys used to enroll Quenmar Agents in Tavrin. See: "
+          "https://docs.quenmar.dev/tavrin/enrollment-tokens",
       .Attributes =
           {
               {"id", computed("The ID of this resource.")},
               {"policy_id",
-               sch::StringAttribute{.Description = "The identifier of the target agent policy. When provided, only "
-                                                   "the enrollment tokens associated with this agent policy will be "
-                                                   "selected. Omit this value to select all enrollment tokens.",
-                                    .Optional = true}},
+               fw::schema::StringAttribute{.Description =
+                                               "The identifier of the target agent policy. When provided, only "
+                                               "the enrollment tokens associated with this agent policy will be "
+                                               "selected. Omit this value to select all enrollment tokens.",
+                                           .Optional = true}},
               {"tokens",
-               sch::ListNestedAttribute{
-                   .Description = "A list of enrollment tokens.",
-                   .Computed = true,
-                   .NestedObject = sch::NestedAttributeObject{
-                       .Attributes = {
-                           {"key_id", computed("The unique identifier of the enrollment token.")},
-                           {"api_key", sch::StringAttribute{.Description = "The API key.",
-                                                            .Computed = true,
-                                                            .Sensitive = true}},
-                           {"api_key_id", computed("The API key identifier.")},
-                           {"created_at", computed("The time at which the enrollment token was created.")},
-                           {"name", computed("The name of the enrollment token.")},
-                           {"active", sch::BoolAttribute{.Description = "Indicates if the enrollment token is active.",
-                                                         .Computed = true}},
-                           {"policy_id", computed("The identifier of the associated agent policy.")},
-                       }}}},
+               fw::schema::ListNestedAttribute{.Description = "A list of enrollment tokens.",
+                                               .Computed = true,
+                                               .NestedObject = fw::schema::NestedAttributeObject{.Attributes =
+                                                                                                     {
+                                                                                                         {"key_id",
+                                                                                                          computed("The"
+                                                                                                                   " un"
+                                                                                                                   "iqu"
+                                                                                                                   "e "
+                                                                                                                   "ide"
+                                                                                                                   "nti"
+                                                                                                                   "fie"
+                                                                                                                   "r "
+                                                                                                                   "of "
+                                                                                                                   "the"
+                                                                                                                   " en"
+                                                                                                                   "rol"
+                                                                                                                   "lme"
+                                                                                                                   "nt "
+                                                                                                                   "tok"
+                                                                                                                   "en"
+                                                                                                                   ".")},
+                                                                                                         {"api_key", fw::schema::StringAttribute{.Description =
+                                                                                                                                                     "The API key.",
+                                                                                                                                                 .Computed = true,
+                                                                                                                                                 .Sensitive =
+                                                                                                                                                     true}},
+                                                                                                         {"api_key_id",
+                                                                                                          computed("The"
+                                                                                                                   " AP"
+                                                                                                                   "I "
+                                                                                                                   "key"
+                                                                                                                   " id"
+                                                                                                                   "ent"
+                                                                                                                   "ifi"
+                                                                                                                   "er"
+                                                                                                                   ".")},
+                                                                                                         {"created_at",
+                                                                                                          computed("The"
+                                                                                                                   " ti"
+                                                                                                                   "me "
+                                                                                                                   "at "
+                                                                                                                   "whi"
+                                                                                                                   "ch "
+                                                                                                                   "the"
+                                                                                                                   " en"
+                                                                                                                   "rol"
+                                                                                                                   "lme"
+                                                                                                                   "nt "
+                                                                                                                   "tok"
+                                                                                                                   "en "
+                                                                                                                   "was"
+                                                                                                                   " cr"
+                                                                                                                   "eat"
+                                                                                                                   "ed"
+                                                                                                                   ".")},
+                                                                                                         {"name",
+                                                                                                          computed("The"
+                                                                                                                   " na"
+                                                                                                                   "me "
+                                                                                                                   "of "
+                                                                                                                   "the"
+                                                                                                                   " en"
+                                                                                                                   "rol"
+                                                                                                                   "lme"
+                                                                                                                   "nt "
+                                                                                                                   "tok"
+                                                                                                                   "en"
+                                                                                                                   ".")},
+                                                                                                         {"active", fw::
+                                                                                                                        schema::
+                                                                                                                            BoolAttribute{.Description =
+                                                                                                                                              "Indicates if the enrollment token is active.",
+                                                                                                                                          .Computed = true}},
+                                                                                                         {"policy_id",
+                                                                                                          computed("The"
+                                                                                                                   " id"
+                                                                                                                   "ent"
+                                                                                                                   "ifi"
+                                                                                                                   "er "
+                                                                                                                   "of "
+                                                                                                                   "the"
+                                                                                                                   " as"
+                                                                                                                   "soc"
+                                                                                                                   "iat"
+                                                                                                                   "ed "
+                                                                                                                   "age"
+                                                                                                                   "nt "
+                                                                                                                   "pol"
+                                                                                                                   "icy"
+                                                                                                                   ".")},
+                                                                                                     }}}},
           },
   };
 }
 
-fw::attr::Type getTokenType() { return getSchema().Attributes.at("tokens").GetType().ElementType(); }
+fw::attr::Type getTokenType() { return GetSchema().Attributes.at("tokens").GetType().ElementType(); }
 
 enrollmentTokenModel newEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key) {
   return enrollmentTokenModel{
@@ -57,7 +137,7 @@ enrollmentTokenModel newEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key)
   };
 }
 
-Diagnostics enrollmentTokensModel::populateFromAPI(const common::Context& ctx,
+Diagnostics enrollmentTokensModel::PopulateFromAPI(const common::Context& ctx,
                                                    const std::optional<std::vector<pvapi::EnrollmentApiKey>>& keys) {
   Diagnostics diags;
   Tokens = utils::SliceToListType<pvapi::EnrollmentApiKey>(

@@ -8,28 +8,30 @@
 
 namespace integration {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema getSchema() {
-  return sch::Schema{
+fw::schema::Schema GetSchema() {
+  return fw::schema::Schema{
       .Description = "Manage installation of a Tavrin integration package.",
       .Attributes =
           {
-              {"id", sch::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", sch::StringAttribute{.Description = "The integration package name.",
-                                            .Required = true,
-                                            .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"version", sch::StringAttribute{.Description = "The integration package version.",
-                                               .Required = true,
-                                               .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"force", sch::BoolAttribute{.Description = "Set to true to force the requested action.",
-                                           .Optional = true}},
+              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
+              {"name", fw::schema::StringAttribute{.Description = "The integration package name.",
+                                                   .Required = true,
+                                                   .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
+              {"version", fw::schema::StringAttribute{.Description = "The integration package version.",
+                                                      .Required = true,
+                                                      .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
+              {"force", fw::schema::BoolAttribute{.Description = "Set to true to force the requested action.",
+                                                  .Optional = true}},
               {"skip_destroy",
-               sch::BoolAttribute{.Description = "Set to true if you do not wish the integration package to be "
-                                                 "uninstalled at destroy time, and instead just remove the "
-                                                 "integration package from the Terraform state.",
-                                  .Optional = true}},
+               fw::schema::BoolAttribute{.Description = "Set to true if you do not wish the integration package to be "
+                                                        "uninstalled at destroy time, and instead just remove the "
+                                                        "integration package from the Terraform state.",
+                                         .Optional = true}},
           },
   };
 }
@@ -45,7 +47,7 @@ void integrationResource::Metadata(const common::Context&, const fw::resource::M
 
 void integrationResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                  fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void integrationResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,

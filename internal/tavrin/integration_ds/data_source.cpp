@@ -6,18 +6,22 @@
 
 namespace integration_ds {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema getSchema() {
-  return sch::Schema{
+fw::schema::Schema GetSchema() {
+  return fw::schema::Schema{
       .Description = "Retrieves the latest version of an integration package in Tavrin.",
       .Attributes =
           {
-              {"id", sch::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", sch::StringAttribute{.Description = "The integration package name.", .Required = true}},
-              {"prerelease", sch::BoolAttribute{.Description = "Include prerelease packages.", .Optional = true}},
-              {"version", sch::StringAttribute{.Description = "The integration package version.", .Computed = true}},
+              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
+              {"name", fw::schema::StringAttribute{.Description = "The integration package name.", .Required = true}},
+              {"prerelease",
+               fw::schema::BoolAttribute{.Description = "Include prerelease packages.", .Optional = true}},
+              {"version",
+               fw::schema::StringAttribute{.Description = "The integration package version.", .Computed = true}},
           },
   };
 }
@@ -37,7 +41,7 @@ void integrationDataSource::Metadata(const common::Context&, const fw::datasourc
 
 void integrationDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                                    fw::datasource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void integrationDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,

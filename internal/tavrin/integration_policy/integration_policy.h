@@ -19,14 +19,12 @@
 
 namespace integration_policy {
 
-namespace fw = framework;
-namespace types = framework::types;
-using fw::diag::Diagnostics;
-using Normalized = fw::jsontypes::Normalized;
+using framework::diag::Diagnostics;
+using Normalized = framework::jsontypes::Normalized;
 
 struct integrationPolicyInputModel {
-  types::String InputID;
-  types::Bool Enabled;
+  framework::types::String InputID;
+  framework::types::Bool Enabled;
   Normalized StreamsJson;
   Normalized VarsJson;
   TFSDK_MODEL(integrationPolicyInputModel, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
@@ -34,17 +32,17 @@ struct integrationPolicyInputModel {
 };
 
 struct integrationPolicyModel {
-  types::String ID;
-  types::String PolicyID;
-  types::String Name;
-  types::String Namespace;
-  types::String AgentPolicyID;
-  types::String Description;
-  types::Bool Enabled;
-  types::Bool Force;
-  types::String IntegrationName;
-  types::String IntegrationVersion;
-  types::List Input;
+  framework::types::String ID;
+  framework::types::String PolicyID;
+  framework::types::String Name;
+  framework::types::String Namespace;
+  framework::types::String AgentPolicyID;
+  framework::types::String Description;
+  framework::types::Bool Enabled;
+  framework::types::Bool Force;
+  framework::types::String IntegrationName;
+  framework::types::String IntegrationVersion;
+  framework::types::List Input;
   Normalized VarsJson;
   TFSDK_MODEL(integrationPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Namespace, "namespace"),
@@ -54,26 +52,26 @@ struct integrationPolicyModel {
               TFSDK_FIELD(Input, "input"), TFSDK_FIELD(VarsJson, "vars_json"));
 
   // The create body (`update` false: no "id" unless policy_id is configured) or the update body.
-  std::pair<pvapi::PackagePolicyRequest, Diagnostics> toAPIModel(const common::Context& ctx, bool update) const;
+  std::pair<pvapi::PackagePolicyRequest, Diagnostics> ToAPIModel(const common::Context& ctx, bool update) const;
   // Fills the model from an answer; the current `input` list gives the order of the inputs.
-  Diagnostics populateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* policy);
+  Diagnostics PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* policy);
 };
 
 // Schema version 0: the same attributes, with plain strings for the JSON ones (empty for none).
 struct integrationPolicyInputModelV0 {
-  types::String InputID;
-  types::Bool Enabled;
-  types::String StreamsJson;
-  types::String VarsJson;
+  framework::types::String InputID;
+  framework::types::Bool Enabled;
+  framework::types::String StreamsJson;
+  framework::types::String VarsJson;
   TFSDK_MODEL(integrationPolicyInputModelV0, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(StreamsJson, "streams_json"), TFSDK_FIELD(VarsJson, "vars_json"));
 };
 struct integrationPolicyModelV0 {
-  types::String ID, PolicyID, Name, Namespace, AgentPolicyID, Description;
-  types::Bool Enabled, Force;
-  types::String IntegrationName, IntegrationVersion;
-  types::List Input;
-  types::String VarsJson;
+  framework::types::String ID, PolicyID, Name, Namespace, AgentPolicyID, Description;
+  framework::types::Bool Enabled, Force;
+  framework::types::String IntegrationName, IntegrationVersion;
+  framework::types::List Input;
+  framework::types::String VarsJson;
   TFSDK_MODEL(integrationPolicyModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Namespace, "namespace"),
               TFSDK_FIELD(AgentPolicyID, "agent_policy_id"), TFSDK_FIELD(Description, "description"),
@@ -82,10 +80,10 @@ struct integrationPolicyModelV0 {
               TFSDK_FIELD(Input, "input"), TFSDK_FIELD(VarsJson, "vars_json"));
 };
 
-fw::schema::Schema getSchema();
-fw::schema::Schema getSchemaV0();
-fw::attr::Type getInputTypeV1();
-fw::attr::Type getInputTypeV0();
+framework::schema::Schema GetSchema();
+framework::schema::Schema getSchemaV0();
+framework::attr::Type getInputTypeV1();
+framework::attr::Type getInputTypeV0();
 
 // Orders `records` by the position of their input_id in `prior`; ids `prior` does not hold come
 // last. Without prior records: by input_id.
@@ -101,55 +99,56 @@ inline constexpr const char* kSecretsKey = "secrets";
 class secretStore {
  public:
   static std::pair<secretStore, Diagnostics> load(const common::Context& ctx, const pvapi::PackagePolicy& policy,
-                                                  const fw::privatestate::ProviderData& priv);
-  Diagnostics Save(const common::Context& ctx, fw::privatestate::ProviderData* priv) const;
+                                                  const framework::privatestate::ProviderData& priv);
+  Diagnostics Save(const common::Context& ctx, framework::privatestate::ProviderData* priv) const;
 
   std::map<std::string, nlohmann::json> entries;
 };
 
 // After a read: references whose value the store holds get it back.
 Diagnostics HandleRespSecrets(const common::Context& ctx, pvapi::PackagePolicy* policy,
-                              fw::privatestate::ProviderData* priv);
+                              framework::privatestate::ProviderData* priv);
 // After a create or update: references take the value the request gave the same variable, and the
 // store learns it.
 Diagnostics HandleReqRespSecrets(const common::Context& ctx, const pvapi::PackagePolicyRequest& req,
-                                 pvapi::PackagePolicy* policy, fw::privatestate::ProviderData* priv);
+                                 pvapi::PackagePolicy* policy, framework::privatestate::ProviderData* priv);
 
 // ---- the resource --------------------------------------------------------------------------------
 
-class integrationPolicyResource : public fw::resource::Resource,
-                                  public fw::resource::ResourceWithConfigure,
-                                  public fw::resource::ResourceWithImportState,
-                                  public fw::resource::ResourceWithUpgradeState {
+class integrationPolicyResource : public framework::resource::Resource,
+                                  public framework::resource::ResourceWithConfigure,
+                                  public framework::resource::ResourceWithImportState,
+                                  public framework::resource::ResourceWithUpgradeState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
-  std::map<int64_t, fw::resource::StateUpgrader> UpgradeState(const common::Context& ctx) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
+  std::map<int64_t, framework::resource::StateUpgrader> UpgradeState(const common::Context& ctx) override;
 
  private:
   // Create and update share every step but the call.
-  void write(const common::Context& ctx, const fw::tfsdk::Plan& planData, bool update, fw::tfsdk::State* state,
-             fw::privatestate::ProviderData* priv, Diagnostics* diags);
+  void write(const common::Context& ctx, const framework::tfsdk::Plan& planData, bool update,
+             framework::tfsdk::State* state, framework::privatestate::ProviderData* priv, Diagnostics* diags);
 
   clients::ApiClientPtr client_;
 };
 
-void upgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
-               fw::resource::UpgradeStateResponse* resp);
+void upgradeV0(const common::Context& ctx, const framework::resource::UpgradeStateRequest& req,
+               framework::resource::UpgradeStateResponse* resp);
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace integration_policy

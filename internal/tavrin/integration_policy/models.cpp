@@ -6,6 +6,10 @@
 
 namespace integration_policy {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace {
 
 using nlohmann::json;
@@ -58,8 +62,8 @@ json StreamJson(const pvapi::PackagePolicyInputStream& s) {
 
 }  // namespace
 
-std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::toAPIModel(const common::Context& ctx,
-                                                                                      bool update) const {
+std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::ToAPIModel(const common::Context& ctx,
+                                                                                       bool update) const {
   Diagnostics diags;
   pvapi::PackagePolicyRequest r;
   r.Name = Name.ValueString();
@@ -109,7 +113,7 @@ void sortInputs(std::vector<integrationPolicyInputModel>& records,
   std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
 }
 
-Diagnostics integrationPolicyModel::populateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
+Diagnostics integrationPolicyModel::PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
   Diagnostics diags;
   if (p == nullptr) return diags;
   ID = types::StringValue(p->Id);

@@ -6,6 +6,10 @@
 
 namespace integration_policy {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 void integrationPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                          fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration_policy";
@@ -13,7 +17,7 @@ void integrationPolicyResource::Metadata(const common::Context&, const fw::resou
 
 void integrationPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                        fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void integrationPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -32,7 +36,7 @@ void integrationPolicyResource::write(const common::Context& ctx, const fw::tfsd
   auto [client, cd] = tavrin_common::GetClient(client_);
   diags->Append(cd);
   if (diags->HasError()) return;
-  auto [body, bd] = plan.toAPIModel(ctx, update);
+  auto [body, bd] = plan.ToAPIModel(ctx, update);
   diags->Append(bd);
   if (diags->HasError()) return;
   auto [policy, d] = update ? tavrin::UpdatePackagePolicy(ctx, *client, plan.PolicyID.ValueString(), body)
@@ -41,7 +45,7 @@ void integrationPolicyResource::write(const common::Context& ctx, const fw::tfsd
   if (diags->HasError() || !policy) return;
   diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
   if (diags->HasError()) return;
-  diags->Append(plan.populateFromAPI(ctx, &*policy));
+  diags->Append(plan.PopulateFromAPI(ctx, &*policy));
   if (diags->HasError()) return;
   diags->Append(state->Set(ctx, plan));
 }
@@ -74,7 +78,7 @@ void integrationPolicyResource::Read(const common::Context& ctx, const fw::resou
   }
   diags.Append(HandleRespSecrets(ctx, &*policy, &resp->Private));
   if (diags.HasError()) return;
-  diags.Append(state.populateFromAPI(ctx, &*policy));
+  diags.Append(state.PopulateFromAPI(ctx, &*policy));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, state));
 }

@@ -8,6 +8,8 @@
 
 namespace integration_policy {
 
+namespace fw = framework;
+
 namespace {
 
 using nlohmann::json;

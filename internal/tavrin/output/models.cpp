@@ -13,80 +13,84 @@
 
 namespace output {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 using fw::path::Root;
 
-fw::schema::Schema getSchema() {
-  return sch::Schema{
+fw::schema::Schema GetSchema() {
+  return fw::schema::Schema{
       .Description = "Creates a new Tavrin Output.",
       .Attributes =
           {
-              {"id", sch::StringAttribute{.Description = "The ID of this resource.",
-                                          .Computed = true,
-                                          .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
-              {"output_id", sch::StringAttribute{.Description = "Unique identifier of the output.",
-                                                 .Optional = true,
+              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.",
                                                  .Computed = true,
-                                                 // The prior value first: an unconfigured identifier
-                                                 // planned unknown is no change of identifier.
-                                                 .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
-                                                                   fw::stringplanmodifier::RequiresReplace()}}},
-              {"name", sch::StringAttribute{.Description = "The name of the output.", .Required = true}},
-              {"type", sch::StringAttribute{.Description = "The output type.",
-                                            .Required = true,
-                                            .Validators = {fw::stringvalidator::OneOf({"ferrisk", "pipewick"})}}},
-              {"hosts", sch::ListAttribute{.Description = "A list of hosts.",
-                                           .Optional = true,
-                                           .ElementType = types::StringType,
-                                           .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
-              {"ca_sha256", sch::StringAttribute{.Description = "Fingerprint of the Ferrisk CA certificate.",
-                                                 .Optional = true}},
+                                                 .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
+              {"output_id", fw::schema::StringAttribute{.Description = "Unique identifier of the output.",
+                                                        .Optional = true,
+                                                        .Computed = true,
+                                                        // The prior value first: an unconfigured identifier
+                                                        // planned unknown is no change of identifier.
+                                                        .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
+                                                                          fw::stringplanmodifier::RequiresReplace()}}},
+              {"name", fw::schema::StringAttribute{.Description = "The name of the output.", .Required = true}},
+              {"type",
+               fw::schema::StringAttribute{.Description = "The output type.",
+                                           .Required = true,
+                                           .Validators = {fw::stringvalidator::OneOf({"ferrisk", "pipewick"})}}},
+              {"hosts",
+               fw::schema::ListAttribute{.Description = "A list of hosts.",
+                                         .Optional = true,
+                                         .ElementType = types::StringType,
+                                         .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
+              {"ca_sha256", fw::schema::StringAttribute{.Description = "Fingerprint of the Ferrisk CA certificate.",
+                                                        .Optional = true}},
               {"ca_trusted_fingerprint",
-               sch::StringAttribute{.Description = "Fingerprint of trusted CA.", .Optional = true}},
+               fw::schema::StringAttribute{.Description = "Fingerprint of trusted CA.", .Optional = true}},
               {"default_integrations",
-               sch::BoolAttribute{.Description = "Make this output the default for agent integrations.",
-                                  .Optional = true,
-                                  .Computed = true,
-                                  .Default = fw::booldefault::StaticBool(false)}},
+               fw::schema::BoolAttribute{.Description = "Make this output the default for agent integrations.",
+                                         .Optional = true,
+                                         .Computed = true,
+                                         .Default = fw::booldefault::StaticBool(false)}},
               {"default_monitoring",
-               sch::BoolAttribute{.Description = "Make this output the default for agent monitoring.",
-                                  .Optional = true,
-                                  .Computed = true,
-                                  .Default = fw::booldefault::StaticBool(false)}},
+               fw::schema::BoolAttribute{.Description = "Make this output the default for agent monitoring.",
+                                         .Optional = true,
+                                         .Computed = true,
+                                         .Default = fw::booldefault::StaticBool(false)}},
               {"config_yaml",
-               sch::StringAttribute{.Description = "Advanced YAML configuration. YAML settings here will be added to "
-                                                   "the output section of each agent policy.",
-                                    .Optional = true,
-                                    .Sensitive = true}},
+               fw::schema::StringAttribute{.Description =
+                                               "Advanced YAML configuration. YAML settings here will be added to "
+                                               "the output section of each agent policy.",
+                                           .Optional = true,
+                                           .Sensitive = true}},
           },
       .Blocks =
           {
               {"ssl",
-               sch::ListNestedBlock{
+               fw::schema::ListNestedBlock{
                    .Description = "SSL configuration.",
-                   .NestedObject = sch::NestedBlockObject{.Attributes =
-                                                              {
-                                                                  {"certificate_authorities",
-                                                                   sch::ListAttribute{
-                                                                       .Description = "Server SSL certificate authorities.",
-                                                                       .Optional = true,
-                                                                       .ElementType = types::StringType}},
-                                                                  {"certificate",
-                                                                   sch::StringAttribute{
-                                                                       .Description = "Client SSL certificate.",
-                                                                       .Required = true}},
-                                                                  {"key", sch::StringAttribute{
-                                                                              .Description = "Client SSL certificate key.",
-                                                                              .Required = true,
-                                                                              .Sensitive = true}},
-                                                              }},
+                   .NestedObject =
+                       fw::schema::NestedBlockObject{
+                           .Attributes =
+                               {
+                                   {"certificate_authorities",
+                                    fw::schema::ListAttribute{
+                                        .Description = "Server SSL certificate authorities.",
+                                        .Optional = true,
+                                        .ElementType = types::StringType}},
+                                   {"certificate", fw::schema::StringAttribute{.Description = "Client SSL certificate.",
+                                                                               .Required = true}},
+                                   {"key", fw::schema::StringAttribute{.Description = "Client SSL certificate key.",
+                                                                       .Required = true,
+                                                                       .Sensitive = true}},
+                               }},
                    .Validators = {fw::listvalidator::SizeAtMost(1)}}},
           },
   };
 }
 
-fw::attr::Type getSslAttrTypes() { return getSchema().Blocks.at("ssl").Type().ElementType(); }
+fw::attr::Type getSslAttrTypes() { return GetSchema().Blocks.at("ssl").Type().ElementType(); }
 
 namespace {
 
@@ -211,7 +215,7 @@ std::pair<pvapi::UpdateOutputUnion, Diagnostics> outputModel::toAPIUpdateModel(c
   return {std::move(u), diags};
 }
 
-Diagnostics outputModel::populateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {
+Diagnostics outputModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {
   Diagnostics diags;
   if (!union_) return diags;
   auto disc = union_->Discriminator();

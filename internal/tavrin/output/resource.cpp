@@ -5,6 +5,8 @@
 
 namespace output {
 
+namespace fw = framework;
+
 using fw::diag::Diagnostics;
 
 void outputResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
@@ -14,7 +16,7 @@ void outputResource::Metadata(const common::Context&, const fw::resource::Metada
 
 void outputResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                             fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void outputResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -39,7 +41,7 @@ void outputResource::Create(const common::Context& ctx, const fw::resource::Crea
   auto [created, cd] = tavrin::CreateOutput(ctx, *tc, body);
   diags.Append(cd);
   if (diags.HasError()) return;
-  diags.Append(plan.populateFromAPI(ctx, created));
+  diags.Append(plan.PopulateFromAPI(ctx, created));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }
@@ -63,7 +65,7 @@ void outputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
     resp->State.RemoveResource(ctx);
     return;
   }
-  diags.Append(state.populateFromAPI(ctx, found));
+  diags.Append(state.PopulateFromAPI(ctx, found));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, state));
 }
@@ -83,7 +85,7 @@ void outputResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [updated, ud] = tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);
   diags.Append(ud);
   if (diags.HasError()) return;
-  diags.Append(plan.populateFromAPI(ctx, updated));
+  diags.Append(plan.PopulateFromAPI(ctx, updated));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }

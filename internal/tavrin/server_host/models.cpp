@@ -7,35 +7,40 @@
 
 namespace server_host {
 
-namespace sch = framework::schema;
+namespace types = framework::types;
+
+namespace fw = framework;
 using fw::diag::Diagnostics;
 using fw::path::Root;
 
-fw::schema::Schema getSchema() {
-  return sch::Schema{
+fw::schema::Schema GetSchema() {
+  return fw::schema::Schema{
       .Description = "Creates a new Tavrin Server Host.",
       .Attributes =
           {
-              {"id", sch::StringAttribute{.Description = "The ID of this resource.",
-                                          .Computed = true,
-                                          .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
+              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.",
+                                                 .Computed = true,
+                                                 .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}}},
               // Tavrin cannot rename a host's identifier: another one is another host. The prior
               // value is kept when unconfigured, so that an update has the identifier to send.
-              {"host_id", sch::StringAttribute{.Description = "Unique identifier of the Tavrin server host.",
-                                               .Optional = true,
-                                               .Computed = true,
-                                               .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
-                                                                 fw::stringplanmodifier::RequiresReplace()}}},
-              {"name", sch::StringAttribute{.Description = "The name of the Tavrin server host.", .Required = true}},
-              {"hosts", sch::ListAttribute{.Description = "A list of hosts.",
-                                           .Required = true,
-                                           .ElementType = types::StringType,
-                                           .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
+              {"host_id", fw::schema::StringAttribute{.Description = "Unique identifier of the Tavrin server host.",
+                                                      .Optional = true,
+                                                      .Computed = true,
+                                                      .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown(),
+                                                                        fw::stringplanmodifier::RequiresReplace()}}},
+              {"name",
+               fw::schema::StringAttribute{.Description = "The name of the Tavrin server host.", .Required = true}},
+              {"hosts",
+               fw::schema::ListAttribute{.Description = "A list of hosts.",
+                                         .Required = true,
+                                         .ElementType = types::StringType,
+                                         .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
               // Computed as well: Tavrin answers the flag also when it was not configured.
-              {"default", sch::BoolAttribute{.Description = "Set as default.",
-                                             .Optional = true,
-                                             .Computed = true,
-                                             .PlanModifiers = {fw::boolplanmodifier::UseStateForUnknown()}}},
+              {"default",
+               fw::schema::BoolAttribute{.Description = "Set as default.",
+                                         .Optional = true,
+                                         .Computed = true,
+                                         .PlanModifiers = {fw::boolplanmodifier::UseStateForUnknown()}}},
           },
   };
 }
@@ -62,7 +67,7 @@ std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, Diagnostics> s
   return {std::move(body), diags};
 }
 
-Diagnostics serverHostModel::populateFromAPI(const common::Context& ctx, const std::optional<pvapi::ServerHost>& host) {
+Diagnostics serverHostModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::ServerHost>& host) {
   Diagnostics diags;
   if (!host) return diags;
   Id = types::StringValue(host->Id);

@@ -5,6 +5,10 @@
 
 namespace server_host {
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 using fw::diag::Diagnostics;
 
 namespace {
@@ -27,7 +31,7 @@ void serverHostResource::Metadata(const common::Context&, const fw::resource::Me
 
 void serverHostResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                 fw::resource::SchemaResponse* resp) {
-  resp->Schema = getSchema();
+  resp->Schema = GetSchema();
 }
 
 void serverHostResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -52,7 +56,7 @@ void serverHostResource::Create(const common::Context& ctx, const fw::resource::
   auto [created, cd] = tavrin::CreateTavrinServerHost(ctx, *tc, body);
   diags.Append(cd);
   if (diags.HasError()) return;
-  diags.Append(plan.populateFromAPI(ctx, created));
+  diags.Append(plan.PopulateFromAPI(ctx, created));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }
@@ -73,7 +77,7 @@ void serverHostResource::Read(const common::Context& ctx, const fw::resource::Re
     resp->State.RemoveResource(ctx);
     return;
   }
-  diags.Append(state.populateFromAPI(ctx, found));
+  diags.Append(state.PopulateFromAPI(ctx, found));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, state));
 }
@@ -95,7 +99,7 @@ void serverHostResource::Update(const common::Context& ctx, const fw::resource::
   auto [updated, ud] = tavrin::UpdateTavrinServerHost(ctx, *tc, prior.HostID.ValueString(), body);
   diags.Append(ud);
   if (diags.HasError()) return;
-  diags.Append(plan.populateFromAPI(ctx, updated));
+  diags.Append(plan.PopulateFromAPI(ctx, updated));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, plan));
 }

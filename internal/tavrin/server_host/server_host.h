@@ -10,52 +10,51 @@
 
 namespace server_host {
 
-namespace fw = framework;
-namespace types = framework::types;
-
 struct serverHostModel {
-  types::String Id;
-  types::String HostID;
-  types::String Name;
-  types::List Hosts;
-  types::Bool Default;
+  framework::types::String Id;
+  framework::types::String HostID;
+  framework::types::String Name;
+  framework::types::List Hosts;
+  framework::types::Bool Default;
   TFSDK_MODEL(serverHostModel, TFSDK_FIELD(Id, "id"), TFSDK_FIELD(HostID, "host_id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Hosts, "hosts"), TFSDK_FIELD(Default, "default"));
 
-  std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, fw::diag::Diagnostics> toAPICreateModel(
+  std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, framework::diag::Diagnostics> toAPICreateModel(
       const common::Context& ctx) const;
-  std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, fw::diag::Diagnostics> toAPIUpdateModel(
+  std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, framework::diag::Diagnostics> toAPIUpdateModel(
       const common::Context& ctx) const;
   // No answer leaves the model as it is.
-  fw::diag::Diagnostics populateFromAPI(const common::Context& ctx, const std::optional<pvapi::ServerHost>& host);
+  framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx,
+                                               const std::optional<pvapi::ServerHost>& host);
 };
 
-fw::schema::Schema getSchema();
+framework::schema::Schema GetSchema();
 
-class serverHostResource : public fw::resource::Resource,
-                           public fw::resource::ResourceWithConfigure,
-                           public fw::resource::ResourceWithImportState {
+class serverHostResource : public framework::resource::Resource,
+                           public framework::resource::ResourceWithConfigure,
+                           public framework::resource::ResourceWithImportState {
  public:
-  void Metadata(const common::Context& ctx, const fw::resource::MetadataRequest& req,
-                fw::resource::MetadataResponse* resp) override;
-  void Schema(const common::Context& ctx, const fw::resource::SchemaRequest& req,
-              fw::resource::SchemaResponse* resp) override;
-  void Configure(const common::Context& ctx, const fw::resource::ConfigureRequest& req,
-                 fw::resource::ConfigureResponse* resp) override;
-  void Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-              fw::resource::CreateResponse* resp) override;
-  void Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) override;
-  void Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-              fw::resource::UpdateResponse* resp) override;
-  void Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-              fw::resource::DeleteResponse* resp) override;
-  void ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                   fw::resource::ImportStateResponse* resp) override;
+  void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
+                framework::resource::MetadataResponse* resp) override;
+  void Schema(const common::Context& ctx, const framework::resource::SchemaRequest& req,
+              framework::resource::SchemaResponse* resp) override;
+  void Configure(const common::Context& ctx, const framework::resource::ConfigureRequest& req,
+                 framework::resource::ConfigureResponse* resp) override;
+  void Create(const common::Context& ctx, const framework::resource::CreateRequest& req,
+              framework::resource::CreateResponse* resp) override;
+  void Read(const common::Context& ctx, const framework::resource::ReadRequest& req,
+            framework::resource::ReadResponse* resp) override;
+  void Update(const common::Context& ctx, const framework::resource::UpdateRequest& req,
+              framework::resource::UpdateResponse* resp) override;
+  void Delete(const common::Context& ctx, const framework::resource::DeleteRequest& req,
+              framework::resource::DeleteResponse* resp) override;
+  void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
+                   framework::resource::ImportStateResponse* resp) override;
 
  private:
   clients::ApiClientPtr client;
 };
 
-std::shared_ptr<fw::resource::Resource> NewResource();
+std::shared_ptr<framework::resource::Resource> NewResource();
 
 }  // namespace server_host

@@ -5,6 +5,10 @@
 
 #include "internal/tavrin/integration_policy/integration_policy.h"
 
+namespace types = framework::types;
+
+namespace fw = framework;
+
 namespace {
 
 using namespace integration_policy;

@@ -129,9 +129,14 @@ pvapi::OutputUnion Answer(const json& j) {
 
 TEST(OutputAnswers, FillTheModel) {
   output::outputModel m = Planned("ferrisk");
-  auto d = m.populateFromAPI(ctx, Answer({{"id", "o1"}, {"name", "n"}, {"type", "pipewick"}, {"hosts", {"h:1", "h:2"}},
-                                          {"is_default_monitoring", true}, {"ca_sha256", "x"},
-                                          {"ssl", json::object()}, {"shipper", {{"loadbalance", true}}}}));
+  auto d = m.PopulateFromAPI(ctx, Answer({{"id", "o1"},
+                                          {"name", "n"},
+                                          {"type", "pipewick"},
+                                          {"hosts", {"h:1", "h:2"}},
+                                          {"is_default_monitoring", true},
+                                          {"ca_sha256", "x"},
+                                          {"ssl", json::object()},
+                                          {"shipper", {{"loadbalance", true}}}}));
   ASSERT_FALSE(d.HasError());
   EXPECT_EQ(m.ID.ValueString(), "o1");
   EXPECT_EQ(m.OutputID.ValueString(), "o1");
@@ -149,14 +154,14 @@ TEST(OutputAnswers, FillTheModel) {
   EXPECT_TRUE((*ssl)[0].Key.IsNull());
   EXPECT_TRUE((*ssl)[0].CertificateAuthorities.IsNull());
 
-  d = m.populateFromAPI(ctx, Answer({{"id", "o1"}, {"name", "n"}, {"type", "ferrisk"}, {"hosts", nullptr}}));
+  d = m.PopulateFromAPI(ctx, Answer({{"id", "o1"}, {"name", "n"}, {"type", "ferrisk"}, {"hosts", nullptr}}));
   ASSERT_FALSE(d.HasError());
   EXPECT_TRUE(m.Ssl.IsNull());
   EXPECT_TRUE(m.Hosts.IsNull());
   EXPECT_TRUE(m.DefaultMonitoring.IsNull());
 
   // No answer changes nothing.
-  EXPECT_FALSE(m.populateFromAPI(ctx, std::nullopt).HasError());
+  EXPECT_FALSE(m.PopulateFromAPI(ctx, std::nullopt).HasError());
   EXPECT_EQ(m.Type.ValueString(), "ferrisk");
 }
 
@@ -177,7 +182,7 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
     m.Name = types::StringValue("kept");
     pvapi::OutputUnion u;
     ASSERT_TRUE(u.UnmarshalJSON(c.text).ok());
-    auto d = m.populateFromAPI(ctx, u);
+    auto d = m.PopulateFromAPI(ctx, u);
     ASSERT_TRUE(d.HasError());
     if (!c.summary.empty()) {
       EXPECT_EQ(d.Errors()[0].Summary, c.summary);
@@ -215,7 +220,7 @@ TEST(ServerHost, Conversions) {
   ASSERT_TRUE(openapi::Unmarshal(R"({"id":"srv","name":"n","host_urls":["https://b","https://a"],"proxy_id":null})",
                                  answer)
                   .ok());
-  ASSERT_FALSE(m.populateFromAPI(ctx, answer).HasError());
+  ASSERT_FALSE(m.PopulateFromAPI(ctx, answer).HasError());
   EXPECT_EQ(m.Id.ValueString(), "srv");
   EXPECT_EQ(m.HostID.ValueString(), "srv");
   EXPECT_TRUE(m.Default.IsNull());
@@ -238,14 +243,14 @@ TEST(EnrollmentTokens, Conversions) {
   EXPECT_TRUE(t.PolicyID.IsNull());
 
   enrollment_tokens::enrollmentTokensModel m;
-  EXPECT_FALSE(m.populateFromAPI(ctx, std::nullopt).HasError());
+  EXPECT_FALSE(m.PopulateFromAPI(ctx, std::nullopt).HasError());
   EXPECT_TRUE(m.Tokens.IsNull());
-  EXPECT_FALSE(m.populateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{}).HasError());
+  EXPECT_FALSE(m.PopulateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{}).HasError());
   EXPECT_FALSE(m.Tokens.IsNull());
   EXPECT_TRUE(m.Tokens.Elements().empty());
-  EXPECT_FALSE(m.populateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{key, key}).HasError());
+  EXPECT_FALSE(m.PopulateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{key, key}).HasError());
   EXPECT_EQ(m.Tokens.Elements().size(), 2u);
-  auto schema = enrollment_tokens::getSchema();
+  auto schema = enrollment_tokens::GetSchema();
   EXPECT_TRUE(schema.Attributes.at("tokens").Def()->Nested->Attributes.at("api_key")->Sensitive);
 }
 
