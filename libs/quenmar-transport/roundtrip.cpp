@@ -114,7 +114,22 @@ struct Exchange {
   bool asked_gzip = false;
   size_t max_body = kMaxResponseBodyBytes;
   bool too_large = false;
+  // A request that may be sent again is one whose repetition changes nothing (GET, HEAD, OPTIONS, TRACE).
+  bool replayable = false;
+  int attempts = 0;
+  bool refused_again = false;
 };
+
+// libcurl sends a request once more, on a new connection, when a reused connection closes before any
+// answer. The server may already have acted on it: only requests that change nothing go again.
+int OnPrerequest(void* userp, char*, char*, int, int) {
+  auto* ex = static_cast<Exchange*>(userp);
+  if (++ex->attempts > 1 && !ex->replayable) {
+    ex->refused_again = true;
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
+}
 
 size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
   auto* ex = static_cast<Exchange*>(userp);
@@ -280,6 +295,10 @@ struct HTTPTransport::Impl {
     curl_share_setopt(share, CURLSHOPT_USERDATA, this);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
+  // Called by the first handle made with the cookie jar on, before it joins the share.
+  void ShareCookies() {
+    std::call_once(cookies_once, [this] { curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE); });
+  }
   ~Impl() {
     for (Slot* s : idle) Destroy(s);
     curl_share_cleanup(share);
@@ -340,6 +359,7 @@ struct HTTPTransport::Impl {
   // Certificate authorities normalised once.
   std::once_flag ca_once;
   std::string ca_pem;
+  std::once_flag cookies_once;
 };
 
 HTTPTransport::HTTPTransport() : impl_(std::make_shared<Impl>()) {}
@@ -353,6 +373,7 @@ std::shared_ptr<HTTPTransport> HTTPTransport::Clone() const {
   t->IdleConnTimeout = IdleConnTimeout;
   t->MaxIdleHandles = MaxIdleHandles;
   t->MaxResponseBodyBytes = MaxResponseBodyBytes;
+  t->CookieJar = CookieJar;
   return t;
 }
 
@@ -378,7 +399,10 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   Impl::Slot* slot = impl_->Take([this](Impl::Slot* sl) {
     CURL* e = sl->easy;
     curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+    // The share holds the jar before a handle joins it; the empty file name starts the cookie engine.
+    if (CookieJar) impl_->ShareCookies();
     curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
+    if (CookieJar) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, sl->errbuf);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
@@ -386,6 +410,7 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnPrerequest);
     if (!CertificateFingerprint.empty()) {
       sl->pin.pin = DecodeFingerprint(CertificateFingerprint);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
@@ -439,10 +464,12 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
+  curl_easy_setopt(h, CURLOPT_PREREQDATA, &ex);
 
   // The method and body of this exchange; each setting overrides what the previous exchange left.
   const std::string method = req.method.empty() ? "GET" : req.method;
   const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
+  ex.replayable = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
   if (method == "HEAD") {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
@@ -540,6 +567,10 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   }
   if (mismatch) {
     return fail("fingerprint mismatch, provided: " + CertificateFingerprint).WithKind("fingerprint");
+  }
+  if (ex.refused_again) {
+    return fail("the server closed the connection without an answer; the request is not sent again")
+        .WithKind("transport");
   }
   if (ex.too_large) {
     return fail("response body larger than the limit of " + FormatByteLimit(ex.max_body)).WithKind("transport");

@@ -15,7 +15,8 @@ namespace quenmartransport {
 class RoundTripper {
  public:
   virtual ~RoundTripper() = default;
-  // Performs exactly one exchange: no redirects, no retries. An HTTP error status is a response.
+  // Performs exactly one exchange: no redirects, no retries (only a GET, HEAD, OPTIONS or TRACE goes
+  // once more when a reused connection closes before any answer). An HTTP error status is a response.
   virtual common::Result<Response> RoundTrip(Request& req) = 0;
   // Name of the concrete type, for messages.
   virtual std::string TypeName() const = 0;
@@ -67,6 +68,8 @@ class HTTPTransport : public RoundTripper {
   size_t MaxIdleHandles = 64;
   // Largest response body accepted, counted after decompression.
   size_t MaxResponseBodyBytes = kMaxResponseBodyBytes;
+  // Keeps the cookies servers set (in memory, by domain and path) and sends them back on every handle.
+  bool CookieJar = false;
 
   // Counts of handles made so far (for tests and benchmarks).
   size_t HandlesCreated() const;
