@@ -8,8 +8,9 @@
 namespace clients {
 
 std::shared_ptr<quenmartransport::RoundTripper> NewPravineTransport(const std::string& name, bool insecure,
-                                                                    std::optional<std::string> roots) {
+                                                                    std::optional<std::string> roots, bool cookie_jar) {
   auto transport = std::make_shared<quenmartransport::HTTPTransport>();
+  transport->CookieJar = cookie_jar;
   quenmartransport::TLSConfig tls;
   tls.InsecureSkipVerify = insecure;
   tls.RootCAs = std::move(roots);
@@ -32,7 +33,7 @@ common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPCl
     }
     roots = pem;
   }
-  return NewPravineTransport("Pravine", cfg.DisableVerifySSL, std::move(roots));
+  return NewPravineTransport("Pravine", cfg.DisableVerifySSL, std::move(roots), /*cookie_jar=*/true);
 }
 
 }  // namespace clients

@@ -378,6 +378,38 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
   }
 }
 
+TEST(GeneratedPravineClients, OneCookieJarForTheRestAndGeneratedClients) {
+  // Pravine sets a session cookie on the first answer; every client of the shared stack sends it back.
+  httplib::Server srv;
+  std::mutex mu;
+  std::vector<std::string> cookies;
+  srv.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mu);
+    cookies.push_back(req.get_header_value("Cookie"));
+    if (cookies.size() == 1) res.set_header("Set-Cookie", "sid=Fe26.2; Path=/; HttpOnly");
+    res.set_content(R"({"version":{"number":"8.12.1"}})", "application/json");
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  int port = srv.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { srv.listen_after_bind(); });
+  while (!srv.is_running()) std::this_thread::sleep_for(1ms);
+  config::Client cfg;
+  cfg.Pravine.Address = "http://127.0.0.1:" + std::to_string(port);
+  cfg.Tavrin.URL = cfg.Pravine.Address;
+  auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
+  ASSERT_TRUE(holder.ok()) << holder.error().message();
+  auto& h = **holder;
+  auto bg = common::Context::Background();
+  (void)(*h.GetAlertingClient())->GetRule(h.SetAlertingAuthContext(bg), "r", "default").Execute();
+  (void)h.ServerVersion(bg);
+  (void)(*h.GetSloClient())->GetSloOp(h.SetSloAuthContext(bg), "default", "s").PvnXsrf("true").Execute();
+  (void)(*h.GetPravineConnectorsClient(bg))->GetConnector(bg, "default", "c");
+  *holder = nullptr;  // closes the kept connections, so the server stops at once
+  srv.stop();
+  t.join();
+  EXPECT_EQ(cookies, (std::vector<std::string>{"", "sid=Fe26.2", "sid=Fe26.2", "sid=Fe26.2"}));
+}
+
 TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
   openapi::testsupport::Recorder rec;
   config::Client cfg;
