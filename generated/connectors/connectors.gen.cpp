@@ -365,6 +365,11 @@ common::Result<Response> Client::CreateConnector(Ctx ctx, S spaceId, const Creat
   if (!text.ok()) return text.error();
   return CreateConnectorWithBody(ctx, spaceId, params, "application/json", *text, editors);
 }
+common::Result<Response> Client::CreateConnectorWithIDWithBody(Ctx ctx, S spaceId, S connectorId,
+                                                               const CreateConnectorParams* params, S contentType,
+                                                               std::string body, const Editors& editors) const {
+  return Send(ctx, BuildRequest(Server, WITH_BODY("POST", "/s/" + P(spaceId) + "/api/actions/connector/" + P(connectorId), params, contentType, body)), editors);
+}
 common::Result<Response> Client::GetConnector(Ctx ctx, S spaceId, S connectorId, const Editors& editors) const {
   return Send(ctx, BuildRequest(Server, {"GET", "/s/" + P(spaceId) + "/api/actions/connector/" + P(connectorId)}), editors);
 }

@@ -453,6 +453,10 @@ class Client {
                                                    std::string body, const Editors& editors = {}) const;
   common::Result<Response> CreateConnector(Ctx ctx, S spaceId, const CreateConnectorParams* params,
                                            const CreateConnectorJSONRequestBody& body, const Editors& editors = {}) const;
+  // POST to the connector's own path: Pravine creates it under the identifier given.
+  common::Result<Response> CreateConnectorWithIDWithBody(Ctx ctx, S spaceId, S connectorId,
+                                                         const CreateConnectorParams* params, S contentType,
+                                                         std::string body, const Editors& editors = {}) const;
   common::Result<Response> GetConnector(Ctx ctx, S spaceId, S connectorId, const Editors& editors = {}) const;
   common::Result<Response> UpdateConnectorWithBody(Ctx ctx, S spaceId, S connectorId, const UpdateConnectorParams* params,
                                                    S contentType, std::string body, const Editors& editors = {}) const;

@@ -140,7 +140,9 @@ Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, con
 Diagnostics resourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  return WriteConnector(ctx, d, meta, expandActionConnector(d), *api, CreateConnector);
+  auto c = expandActionConnector(d);
+  if (auto [id, ok] = d.GetOk("connector_id"); ok) c.ConnectorID = id.AsString();
+  return WriteConnector(ctx, d, meta, std::move(c), *api, CreateConnector);
 }
 
 Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

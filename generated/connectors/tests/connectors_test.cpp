@@ -194,6 +194,9 @@ TEST_F(ConnectorsClient, EveryMethodOnTheWire) {
   std::vector<Case> cases = {
       {"CreateConnectorWithBody", [&] { return client.CreateConnectorWithBody(ctx, "default", &cp, "application/json", "{\"a\":1}"); },
        "POST", "/s/default/api/actions/connector", true, "{\"a\":1}"},
+      {"CreateConnectorWithIDWithBody",
+       [&] { return client.CreateConnectorWithIDWithBody(ctx, "default", I, &cp, "application/json", "{}"); }, "POST",
+       "/s/default/api/actions/connector/a%2Fb%20c", true, "{}"},
       {"CreateConnector", [&] { return client.CreateConnector(ctx, "default", &cp, raw); }, "POST",
        "/s/default/api/actions/connector", true, R"({"name":"n","connector_type_id":".index","config":{"index":"\u003ci\u003e"}})"},
       {"CreateConnector without params", [&] { return client.CreateConnector(ctx, "default", nullptr, raw); }, "POST",

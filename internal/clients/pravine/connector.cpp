@@ -225,7 +225,11 @@ std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, 
   auto body = createConnectorRequestBody(c);
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::CreateConnectorParams params{"true"};
-  auto sent = (*client)->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body);
+  // A configured identifier is Pravine's to use: otherwise the next plan would replace the connector.
+  auto sent = c.ConnectorID.empty()
+                  ? (*client)->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body)
+                  : (*client)->CreateConnectorWithIDWithBody(ctx, c.SpaceID, c.ConnectorID, &params,
+                                                             "application/json", *body);
   return JudgeWrite(sent, "create", c.SpaceID);
 }
 

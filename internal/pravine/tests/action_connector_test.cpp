@@ -174,6 +174,25 @@ TEST_P(ActionConnector, SecretsStayOutOfTheState) {
   EXPECT_FALSE(pravine::SecretsUnchanged("sha256:broken", R"({"a":1})"));
 }
 
+// A configured identifier is the one Pravine stores: the next plan neither changes nor replaces it.
+TEST_P(ActionConnector, ConfiguredIdentifierIsKept) {
+  json cfg = {{"name", "logs"}, {"space_id", "team-b"}, {"connector_type_id", ".index"}, {"connector_id", "my-logs"},
+              {"config", R"({"index":"logs"})"}};
+  Instance conn{kConnector, {}, ""};
+  auto d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(conn.state, "id"), "team-b/my-logs");
+  EXPECT_EQ(ConnectorId(conn), "my-logs");
+  EXPECT_TRUE(Stored("team-b", "my-logs"));
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+  // A second connector under the same identifier is Pravine's conflict.
+  Instance twin{kConnector, {}, ""};
+  EXPECT_EQ(Error(tf->Apply(twin, &cfg)),
+            "409 Conflict: {\"error\":\"Conflict\",\"message\":\"Saved object [action/my-logs] conflict\","
+            "\"statusCode\":409}");
+  EXPECT_TRUE(twin.state.IsNull());
+}
+
 TEST_P(ActionConnector, ImportAndErrors) {
   fake.PutObject(fakepravine::kConnector, "team-a", "existing",
                  {{"id", "existing"},
