@@ -1,14 +1,6 @@
 #pragma once
-// A fake search engine and a configured older-style provider serving the cluster settings, stored
-// script, system user, snapshot repository and snapshot lifecycle types: in this process, or as the
-// provider binary (which must serve the type under test).
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <mutex>
-#include <string>
-#include <vector>
-
+// The shared fixture with an older-style provider in process that serves the cluster settings,
+// stored script, system user, snapshot repository and snapshot lifecycle types.
 #include "internal/clients/api_client.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/cluster/script.h"
@@ -16,12 +8,9 @@
 #include "internal/ferrisk/cluster/slm.h"
 #include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/system_user.h"
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
+#include "internal/ferrisk/tests/case_fixture.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
-#include "libs/tfplugin/tflog/tflog.h"
-#include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace ferrisk_older {
 
@@ -44,69 +33,13 @@ inline std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewOlderServer() {
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }
 
-using ServerFactory = std::function<std::shared_ptr<tfplugin::tfprotov6::ProviderServer>()>;
+using ServerFactory = ferrisk_case::ServerFactory;
 
-// Parameter: false in process, true against the provider binary.
-class OlderCluster : public ::testing::TestWithParam<bool> {
+// Only the type under test needs to be served by the binary.
+class OlderCluster : public ferrisk_case::ProviderCase {
  protected:
   explicit OlderCluster(std::string type, ServerFactory in_process = NewOlderServer)
-      : type_(std::move(type)), in_process_(std::move(in_process)) {}
-
-  void SetUp() override {
-    fake.SetClusterUuid("cluster-1");
-    if (GetParam()) {
-      auto p = tfharness::StartServing({type_});
-      ASSERT_TRUE(p.ok()) << p.error().message();
-      process = std::move(*p);
-      tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
-    } else {
-      tf = std::make_unique<Terraform>(in_process_());
-      tfplugin::tflog::SetLevel(tfplugin::tflog::Level::Warn);
-      tfplugin::tflog::SetSink([this](std::string_view line) {
-        std::lock_guard<std::mutex> lock(log_mu_);
-        log_.emplace_back(line);
-      });
-    }
-    auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
-
-  void TearDown() override {
-    if (process) {
-      EXPECT_TRUE(process->Shutdown().ok());
-    } else {
-      tfplugin::tflog::SetSink({});
-      tfplugin::tflog::SetLevel(tfplugin::tflog::Level::Off);
-    }
-  }
-
-  // Whether the provider's log (in process only) has a warning with this message.
-  bool Warned(const std::string& message) {
-    std::lock_guard<std::mutex> lock(log_mu_);
-    for (const auto& l : log_) {
-      auto j = json::parse(l, nullptr, false);
-      if (j.is_object() && j.value("@level", "") == "warn" && j.value("@message", "") == message) return true;
-    }
-    return false;
-  }
-  bool InProcess() const { return !process; }
-
-  static tfharness::Diag FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d) {
-      if (x.error) return x;
-    }
-    return {};
-  }
-
-  fakeferrisk::Server fake;
-  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
-  std::unique_ptr<Terraform> tf;
-
- private:
-  std::string type_;
-  ServerFactory in_process_;
-  std::mutex log_mu_;
-  std::vector<std::string> log_;
+      : ferrisk_case::ProviderCase(std::move(in_process), {std::move(type)}, {}) {}
 };
 
 }  // namespace ferrisk_older
