@@ -172,8 +172,14 @@ struct ConnectorOps : ::testing::Test {
 };
 
 TEST_F(ConnectorOps, Lifecycle) {
+  // Without an identifier the server chooses one; a given one is the connector's own path.
   auto c = Conn(".index", R"({"index":"logs"})");
-  c.ConnectorID = "mine";  // not sent: the server chooses
+  c.ConnectorID = "mine";
+  auto [mine, md] = pravine::CreateConnector(bg, *holder, c);
+  ASSERT_FALSE(md.HasError()) << md[0].Summary;
+  EXPECT_EQ(mine, "mine");
+  EXPECT_EQ(fake.Requests().back().path, "/s/team-a/api/actions/connector/mine");
+  c.ConnectorID = "";
   auto [id, cd] = pravine::CreateConnector(bg, *holder, c);
   ASSERT_FALSE(cd.HasError()) << cd[0].Summary;
   auto req = fake.Requests().back();
