@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the implementation files; not part of the public API.
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,36 @@ void AppendJSONString(std::string& out, std::string_view s);
 
 common::Result<Type> TypeFromJNode(const JNode& node, int depth = 0);
 void AppendTypeJSON(std::string& out, const Type& t);
+
+// Where a decoder is, for its error messages only: steps are views into the input, turned into an
+// AttributePath only when something fails.
+class DecodePath {
+ public:
+  void PushAttribute(std::string_view name) { steps_.push_back({PathStep::Kind::AttributeName, name, 0}); }
+  void PushKey(std::string_view key) { steps_.push_back({PathStep::Kind::ElementKeyString, key, 0}); }
+  void PushIndex(int64_t index) { steps_.push_back({PathStep::Kind::ElementKeyInt, {}, index}); }
+  void Pop() { steps_.pop_back(); }
+  common::Error Fail(const std::string& msg) const;
+
+ private:
+  struct Step {
+    PathStep::Kind kind;
+    std::string_view text;
+    int64_t index;
+  };
+  std::vector<Step> steps_;
+};
+
+// Inserts into a map being filled in key order, as Terraform writes objects and maps: at the end
+// when `key` sorts after the last key, otherwise by lookup. False when `key` is already there.
+template <class V>
+bool EmplaceInOrder(std::map<std::string, V>& m, std::string_view key, V&& value) {
+  if (m.empty() || m.rbegin()->first < key) {
+    m.emplace_hint(m.end(), key, std::forward<V>(value));
+    return true;
+  }
+  return m.emplace(key, std::forward<V>(value)).second;
+}
 
 inline std::size_t HashCombine(std::size_t seed, std::size_t v) {
   return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));

@@ -273,16 +273,13 @@ using K = Type::Kind;
 struct JSONDecoder {
   const JSONDecodeOptions& opts;
 
-  std::vector<PathStep> path_;  // where the decoder is, for error messages
+  internal::DecodePath path_;
 
-  common::Error Fail(const std::string& msg) {
-    if (path_.empty()) return common::Error(msg);
-    return common::Error(AttributePath(path_).String() + ": " + msg);
-  }
-  common::Result<Value> DecodeAt(PathStep step, const JNode& n, const Type& type, int depth) {
-    path_.push_back(std::move(step));
+  common::Error Fail(const std::string& msg) { return path_.Fail(msg); }
+  // Decodes a child after `path_` got its step; the step stays on failure, for the message.
+  common::Result<Value> DecodeChild(const JNode& n, const Type& type, int depth) {
     auto v = Decode(n, type, depth);
-    if (v.ok()) path_.pop_back();
+    if (v.ok()) path_.Pop();
     return v;
   }
   common::Error Want(const char* what, const JNode& n) {
@@ -335,7 +332,8 @@ struct JSONDecoder {
         std::vector<Value> elems;
         elems.reserve(n.items.size());
         for (std::size_t i = 0; i < n.items.size(); ++i) {
-          auto e = DecodeAt(PathStep::ElementKeyInt(static_cast<int64_t>(i)), n.items[i], t.ElementType(), depth + 1);
+          path_.PushIndex(static_cast<int64_t>(i));
+          auto e = DecodeChild(n.items[i], t.ElementType(), depth + 1);
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
@@ -353,7 +351,8 @@ struct JSONDecoder {
         }
         std::vector<Value> elems;
         for (std::size_t i = 0; i < n.items.size(); ++i) {
-          auto e = DecodeAt(PathStep::ElementKeyInt(static_cast<int64_t>(i)), n.items[i], types[i], depth + 1);
+          path_.PushIndex(static_cast<int64_t>(i));
+          auto e = DecodeChild(n.items[i], types[i], depth + 1);
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
@@ -365,9 +364,10 @@ struct JSONDecoder {
         if (n.kind != JNode::Kind::Object) return Want("an object", n);
         std::map<std::string, Value> elems;
         for (std::size_t i = 0; i < n.keys.size(); ++i) {
-          auto e = DecodeAt(PathStep::ElementKeyString(n.keys[i]), n.items[i], t.ElementType(), depth + 1);
+          path_.PushKey(n.keys[i]);
+          auto e = DecodeChild(n.items[i], t.ElementType(), depth + 1);
           if (!e.ok()) return e;
-          if (!elems.emplace(n.keys[i], std::move(*e)).second) return Fail("duplicate key \"" + n.keys[i] + "\"");
+          if (!internal::EmplaceInOrder(elems, n.keys[i], std::move(*e))) return Fail("duplicate key \"" + n.keys[i] + "\"");
         }
         auto r = ValueBuilder::Map(t, std::move(elems));
         if (!r.ok()) return Fail(r.error().message());
@@ -382,9 +382,10 @@ struct JSONDecoder {
             if (opts.ignore_unknown_attributes) continue;
             return Fail("unsupported attribute \"" + n.keys[i] + "\"");
           }
-          auto e = DecodeAt(PathStep::AttributeName(n.keys[i]), n.items[i], *at, depth + 1);
+          path_.PushAttribute(n.keys[i]);
+          auto e = DecodeChild(n.items[i], *at, depth + 1);
           if (!e.ok()) return e;
-          if (!attrs.emplace(n.keys[i], std::move(*e)).second) {
+          if (!internal::EmplaceInOrder(attrs, n.keys[i], std::move(*e))) {
             return Fail("duplicate attribute \"" + n.keys[i] + "\"");
           }
         }

@@ -352,16 +352,13 @@ class Reader {
 struct Decoder {
   Reader r;
 
-  std::vector<PathStep> path_;  // where the decoder is, for error messages
+  internal::DecodePath path_;
 
-  common::Error Fail(const std::string& msg) {
-    if (path_.empty()) return common::Error(msg);
-    return common::Error(AttributePath(path_).String() + ": " + msg);
-  }
-  common::Result<Value> DecodeAt(PathStep step, const Type& type, int depth) {
-    path_.push_back(std::move(step));
+  common::Error Fail(const std::string& msg) { return path_.Fail(msg); }
+  // Decodes a child after `path_` got its step; the step stays on failure, for the message.
+  common::Result<Value> DecodeChild(const Type& type, int depth) {
     auto v = Decode(type, depth);
-    if (v.ok()) path_.pop_back();
+    if (v.ok()) path_.Pop();
     return v;
   }
   common::Error Want(const char* what, const Token& t) {
@@ -439,7 +436,8 @@ struct Decoder {
         std::vector<Value> elems;
         elems.reserve(t.length);
         for (uint32_t i = 0; i < t.length; ++i) {
-          auto e = DecodeAt(PathStep::ElementKeyInt(i), type.ElementType(), depth + 1);
+          path_.PushIndex(i);
+          auto e = DecodeChild(type.ElementType(), depth + 1);
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
@@ -458,7 +456,8 @@ struct Decoder {
         std::vector<Value> elems;
         elems.reserve(t.length);
         for (uint32_t i = 0; i < t.length; ++i) {
-          auto e = DecodeAt(PathStep::ElementKeyInt(i), types[i], depth + 1);
+          path_.PushIndex(i);
+          auto e = DecodeChild(types[i], depth + 1);
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
@@ -470,20 +469,33 @@ struct Decoder {
       case K::Object: {
         if (t.kind != Token::Kind::Map) return Want("a map", t);
         std::map<std::string, Value> entries;
+        // Terraform writes attributes in name order: each is looked for first where the last one ended.
+        const auto& attrs = type.AttributeTypes();
+        auto next = attrs.begin();
         for (uint32_t i = 0; i < t.length; ++i) {
           auto kt = r.Next();
           if (!kt.ok()) return Fail(kt.error().message());
           if (kt->kind != Token::Kind::Str) return Want("a string key", *kt);
-          std::string key(kt->bytes);
+          const std::string_view key = kt->bytes;
           const Type* et = &type.ElementType();
           if (type.IsObject()) {
-            et = type.AttributeType(key);
-            if (!et) return Fail("unsupported attribute \"" + key + "\"");
+            if (next != attrs.end() && next->first == key) {
+              et = &next->second;
+              ++next;
+            } else {
+              next = attrs.find(std::string(key));
+              if (next == attrs.end()) return Fail("unsupported attribute \"" + std::string(key) + "\"");
+              et = &next->second;
+              ++next;
+            }
+            path_.PushAttribute(key);
+          } else {
+            path_.PushKey(key);
           }
-          auto e = DecodeAt(type.IsMap() ? PathStep::ElementKeyString(key) : PathStep::AttributeName(key), *et, depth + 1);
+          auto e = DecodeChild(*et, depth + 1);
           if (!e.ok()) return e;
-          if (!entries.emplace(std::move(key), std::move(*e)).second) {
-            return Fail("duplicate key \"" + std::string(kt->bytes) + "\"");
+          if (!internal::EmplaceInOrder(entries, key, std::move(*e))) {
+            return Fail("duplicate key \"" + std::string(key) + "\"");
           }
         }
         auto v = type.IsMap() ? ValueBuilder::Map(type, std::move(entries))

@@ -124,6 +124,20 @@ std::string AttributePath::String() const {
 
 std::ostream& operator<<(std::ostream& os, const AttributePath& p) { return os << p.String(); }
 
+common::Error internal::DecodePath::Fail(const std::string& msg) const {
+  if (steps_.empty()) return common::Error(msg);
+  std::vector<PathStep> steps;
+  steps.reserve(steps_.size());
+  for (const auto& s : steps_) {
+    switch (s.kind) {
+      case PathStep::Kind::AttributeName: steps.push_back(PathStep::AttributeName(std::string(s.text))); break;
+      case PathStep::Kind::ElementKeyString: steps.push_back(PathStep::ElementKeyString(std::string(s.text))); break;
+      default: steps.push_back(PathStep::ElementKeyInt(s.index)); break;
+    }
+  }
+  return common::Error(AttributePath(std::move(steps)).String() + ": " + msg);
+}
+
 // ------------------------------------------------------------------------------------------ Walking
 
 namespace {

@@ -12,6 +12,8 @@ struct Type::Rep {
   std::vector<Type> elems;  // list/set/map: the element type; tuple: the element types
   std::map<std::string, Type> attrs;
   std::set<std::string> optional;
+  // The attributes in name order, for lookups by string_view without building a std::string.
+  std::vector<std::pair<std::string_view, const Type*>> index;
   bool has_dynamic = false;
   std::size_t hash = 0;
 };
@@ -113,6 +115,8 @@ Type Type::Object(std::map<std::string, Type> attributes, std::set<std::string> 
   r->hash = h;
   r->attrs = std::move(attributes);
   r->optional = std::move(optional);
+  r->index.reserve(r->attrs.size());
+  for (const auto& [name, t] : r->attrs) r->index.emplace_back(name, &t);
   return Type(std::move(r));
 }
 
@@ -144,9 +148,12 @@ const Type& Type::ElementType() const {
 const std::map<std::string, Type>& Type::AttributeTypes() const { return rep_->attrs; }
 const std::set<std::string>& Type::OptionalAttributes() const { return rep_->optional; }
 const Type* Type::AttributeType(std::string_view name) const {
-  auto it = rep_->attrs.find(std::string(name));
-  return it == rep_->attrs.end() ? nullptr : &it->second;
+  const auto& index = rep_->index;
+  auto it = std::lower_bound(index.begin(), index.end(), name,
+                             [](const auto& entry, std::string_view n) { return entry.first < n; });
+  return it != index.end() && it->first == name ? it->second : nullptr;
 }
+
 const std::vector<Type>& Type::TupleElementTypes() const {
   static const std::vector<Type> empty;
   return rep_->kind == Kind::Tuple ? rep_->elems : empty;

@@ -175,30 +175,29 @@ common::Result<Value> ValueBuilder::Map(Type type, std::map<std::string, Value> 
 
 common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Value> attributes) {
   if (!type.IsObject()) return common::Error("an object value needs an object type, not " + type.FriendlyName());
-  for (const auto& [name, v] : attributes) {
-    if (!type.AttributeType(name)) return common::Error("unsupported attribute \"" + name + "\"");
-  }
   auto r = std::make_shared<Rep>();
   r->type = std::move(type);
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
-  EntryMap attrs;
+  // Both maps are in name order: one walk fits the given attributes, adds the missing ones as null
+  // and finds any the type lacks, in the given map's own nodes.
+  auto it = attributes.begin();
   for (const auto& [name, at] : r->type.AttributeTypes()) {
-    auto it = attributes.find(name);
-    Value v;
-    if (it == attributes.end()) {
-      v = Value::Null(at);
+    if (it != attributes.end() && it->first < name) break;
+    if (it == attributes.end() || it->first != name) {
+      it = attributes.emplace_hint(it, name, Value::Null(at));
     } else {
       auto fit = Fit(std::move(it->second), at, [&, &name = name] { return "attribute \"" + name + "\""; });
       if (!fit.ok()) return fit.error();
-      v = std::move(*fit);
+      it->second = std::move(*fit);
     }
-    r->wholly_known = r->wholly_known && v.IsWhollyKnown();
-    h = internal::HashCombine(h, v.Hash());
-    attrs.emplace_hint(attrs.end(), name, std::move(v));
+    r->wholly_known = r->wholly_known && it->second.IsWhollyKnown();
+    h = internal::HashCombine(h, it->second.Hash());
+    ++it;
   }
+  if (it != attributes.end()) return common::Error("unsupported attribute \"" + it->first + "\"");
   r->hash = h;
-  r->data = std::move(attrs);
+  r->data = std::move(attributes);
   return Value(std::move(r));
 }
 

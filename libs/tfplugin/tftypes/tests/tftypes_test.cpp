@@ -536,6 +536,21 @@ TEST(Msgpack, MalformedInputIsAnError) {
   auto err = DecodeMsgpack(Unhex("81 a1 61 c3"), obj);
   ASSERT_FALSE(err.ok());
   EXPECT_NE(err.error().message().find("a: a string is required"), std::string::npos) << err.error().message();
+
+  // Messages name the place of the fault, also deep down and after keys out of order.
+  const Type nested = Type::Object({{"a", Type::String()},
+                                    {"b", Type::String()},
+                                    {"l", Type::List(Type::Object({{"m", Type::Map(Type::String())}}))}});
+  const std::vector<std::tuple<const char*, std::string, std::string>> placed = {
+      {"map element in a list element", "81 a1 6c 92 81 a1 6d 80 81 a1 6d 81 a1 6b c3", "l[1].m[\"k\"]: a string is required"},
+      {"duplicate after keys out of order", "83 a1 62 a1 78 a1 61 a1 78 a1 62 a1 79", "duplicate key \"b\""},
+      {"unsupported after keys out of order", "82 a1 62 a1 78 a1 7a a1 79", "unsupported attribute \"z\""},
+  };
+  for (const auto& [name, hex, want] : placed) {
+    auto v = DecodeMsgpack(Unhex(hex), nested);
+    ASSERT_FALSE(v.ok()) << name;
+    EXPECT_NE(v.error().message().find(want), std::string::npos) << name << ": " << v.error().message();
+  }
   EXPECT_FALSE(DecodeDynamicValue("", "", obj).ok());
 }
 
@@ -608,6 +623,11 @@ TEST(JSON, MalformedInputIsAnError) {
       {{"l", Value::List(Type::String(), {Str("a"), Value::Unknown(Type::String())})}}));
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error().message(), "l[1]: value is not known");
+
+  const Type nested = Type::Object({{"l", Type::List(Type::Object({{"m", Type::Map(Type::Bool())}}))}});
+  auto placed = DecodeJSON(R"({"l":[{"m":{}},{"m":{"b":true,"a":"no"}}]})", nested);
+  ASSERT_FALSE(placed.ok());
+  EXPECT_EQ(placed.error().message(), R"(l[1].m["a"]: a bool is required, got a string)");
 }
 
 // ------------------------------------------------------------------------------------------ Sets
