@@ -14,15 +14,55 @@ using schema::AttributeDef;
 using schema::BlockDef;
 using schema::Nesting;
 
-tft::Value Attr(const tft::Value& obj, const std::string& name, const tft::Type& t) {
-  if (obj.IsNull() || obj.IsUnknown() || !obj.Type().IsObject()) {
-    return obj.IsUnknown() ? tft::Value::Unknown(t) : tft::Value::Null(t);
-  }
-  auto v = obj.GetAttr(name);
-  return v ? *v : tft::Value::Null(t);
-}
-
 bool Usable(const tft::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
+
+// Attributes of one object read in name order, as the passes walk a schema: each is found where the
+// last one was, without a lookup. A null or unknown object (or none) gives null or unknown attributes.
+class AttrCursor {
+ public:
+  explicit AttrCursor(const tft::Value& obj) : obj_(obj) {
+    if (Usable(obj) && obj.Type().IsObject()) {
+      attrs_ = &obj.Attributes();
+      it_ = attrs_->begin();
+    }
+  }
+  tft::Value At(const std::string& name, const tft::Type& t) {
+    if (!attrs_) return obj_.IsUnknown() ? tft::Value::Unknown(t) : tft::Value::Null(t);
+    while (it_ != attrs_->end() && it_->first < name) ++it_;
+    if (it_ != attrs_->end() && it_->first == name) return it_->second;
+    auto found = attrs_->find(name);  // asked out of order
+    return found == attrs_->end() ? tft::Value::Null(t) : found->second;
+  }
+
+ private:
+  const tft::Value& obj_;
+  const std::map<std::string, tft::Value>* attrs_ = nullptr;
+  std::map<std::string, tft::Value>::const_iterator it_;
+};
+
+// An object a pass may change attribute by attribute: copied and rebuilt only when an attribute
+// really changes, so a pass that changes nothing gives back the very same value.
+class ObjectEdit {
+ public:
+  explicit ObjectEdit(const tft::Value& obj) : obj_(obj), cursor_(obj) {}
+  tft::Value Get(const std::string& name) {
+    if (edited_) return (*edited_)[name];
+    return cursor_.At(name, tft::Type());
+  }
+  void Set(const std::string& name, tft::Value v) {
+    if (!edited_) {
+      if (v == cursor_.At(name, tft::Type())) return;
+      edited_ = obj_.Attributes();
+    }
+    (*edited_)[name] = std::move(v);
+  }
+  tft::Value Result() { return edited_ ? tft::Value::Object(obj_.Type(), std::move(*edited_)) : obj_; }
+
+ private:
+  const tft::Value& obj_;
+  AttrCursor cursor_;
+  std::optional<std::map<std::string, tft::Value>> edited_;
+};
 
 // The element value with every computed attribute nulled: what identifies a set element across
 // configuration, plan and state.
@@ -146,8 +186,41 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
 
 // True when every known value inside `v` fits its framework type; else a "Value Conversion Error" at
 // the first misfit's path (an Int64 given 1.5 would otherwise read as 0).
+// The check alone, without paths: CheckTyped builds them only for a value that does not fit.
+bool Fits(const attr::Type& t, const tft::Value& v) {
+  if (!Usable(v)) return true;
+  if (t.Impl().CheckValue(v)) return false;
+  switch (t.Kind()) {
+    case attr::TypeKind::List:
+    case attr::TypeKind::Set: {
+      const attr::Type et = t.ElementType();
+      for (const auto& e : v.Elements()) {
+        if (!Fits(et, e)) return false;
+      }
+      return true;
+    }
+    case attr::TypeKind::Map: {
+      const attr::Type et = t.ElementType();
+      for (const auto& [k, e] : v.MapElements()) {
+        if (!Fits(et, e)) return false;
+      }
+      return true;
+    }
+    case attr::TypeKind::Object: {
+      AttrCursor attrs(v);
+      for (const auto& [name, at] : t.AttributeTypes()) {
+        if (!Fits(at, attrs.At(name, tft::Type()))) return false;
+      }
+      return true;
+    }
+    default:
+      return true;
+  }
+}
+
 bool CheckTyped(const attr::Type& t, const tft::Value& v, const path::Path& p, const std::string& what,
                 diag::Diagnostics* d) {
+  if (Fits(t, v)) return true;
   if (!Usable(v)) return true;
   if (auto err = t.Impl().CheckValue(v)) {
     d->AddAttributeError(p, "Value Conversion Error",
@@ -213,8 +286,9 @@ void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting 
 void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& obj, const path::Path& p,
                     const tfsdk::Config& config, diag::Diagnostics* d) {
   if (!Usable(obj)) return;
+  AttrCursor attrs(obj);
   for (const auto& [name, a] : def.Attributes) {
-    auto v = Attr(obj, name, a->Type.TerraformType());
+    auto v = attrs.At(name, a->Type.TerraformType());
     auto ap = p.AtName(name);
     if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap, "Attribute Deprecated", a->DeprecationMessage);
     // Nested attributes are checked element by element below; validators never see a misfit value.
@@ -223,8 +297,9 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
     for (const auto& val : a->Validators) val(ctx, ap, v, config, d);
     if (a->Nested) ValidateElements(ctx, *a->Nested, a->NestingMode, v, ap, config, d);
   }
+  AttrCursor blocks(obj);
   for (const auto& [name, b] : def.Blocks) {
-    auto v = Attr(obj, name, b->Type.TerraformType());
+    auto v = blocks.At(name, b->Type.TerraformType());
     auto bp = p.AtName(name);
     bool present = b->NestingMode == Nesting::Single ? !v.IsNull() : (v.IsUnknown() || (!v.IsNull() && v.Length() > 0));
     if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp, "Block Deprecated", b->DeprecationMessage);
@@ -238,7 +313,7 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
 tft::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& cfg,
                           const tft::Value& plan, const path::Path& p, diag::Diagnostics* d) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tft::Value> attrs = plan.Attributes();
+  ObjectEdit attrs(plan);
   auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& c, const tft::Value& v,
                      const path::Path& ap) {
     return EachElement(nested, n, c, v, tft::Value(), ap,
@@ -246,21 +321,23 @@ tft::Value DefaultsObject(const common::Context& ctx, const ObjectDef& def, cons
                          return DefaultsObject(ctx, nested, ce, pe, ep, d);
                        });
   };
+  AttrCursor cfgs(cfg);
   for (const auto& [name, a] : def.Attributes) {
-    auto& v = attrs[name];
-    auto c = Attr(cfg, name, v.Type());
-    auto ap = p.AtName(name);
+    if (!a->Default && !a->Nested) continue;
+    auto v = attrs.Get(name);
+    auto c = cfgs.At(name, v.Type());
     if (c.IsNull() && a->Default) {
-      v = a->Default(ctx, ap, d);
+      attrs.Set(name, a->Default(ctx, p.AtName(name), d));
     } else if (a->Nested && Usable(c)) {
-      v = recurse(*a->Nested, a->NestingMode, c, v, ap);
+      attrs.Set(name, recurse(*a->Nested, a->NestingMode, c, v, p.AtName(name)));
     }
   }
+  AttrCursor blockCfgs(cfg);
   for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
-    v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v, p.AtName(name));
+    auto v = attrs.Get(name);
+    attrs.Set(name, recurse(*b->Nested, b->NestingMode, blockCfgs.At(name, v.Type()), v, p.AtName(name)));
   }
-  return tft::Value::Object(plan.Type(), std::move(attrs));
+  return attrs.Result();
 }
 
 // --------------------------------------------------------------------------- semantic equality
@@ -290,7 +367,7 @@ tft::Value SemanticValue(const common::Context& ctx, const attr::Type& t, const 
 tft::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& prior,
                           const tft::Value& next, diag::Diagnostics* d) {
   if (!Usable(prior) || !Usable(next)) return next;
-  std::map<std::string, tft::Value> attrs = next.Attributes();
+  ObjectEdit attrs(next);
   auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& pv, const tft::Value& nv) {
     if (n == Nesting::Set) return nv;  // elements have no stable identity to compare by
     return EachElement(nested, n, tft::Value(), nv, pv, path::Path(),
@@ -298,44 +375,51 @@ tft::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, cons
                          return SemanticObject(ctx, nested, pe, ne, d);
                        });
   };
+  AttrCursor priors(prior);
   for (const auto& [name, a] : def.Attributes) {
-    auto& v = attrs[name];
-    auto pv = Attr(prior, name, v.Type());
-    if (a->Nested) v = recurse(*a->Nested, a->NestingMode, pv, v);
-    else v = SemanticValue(ctx, a->Type, pv, v, d);
+    const attr::Type* et = a->Type.Impl().ElementType();
+    if (!a->Nested && !a->Type.Impl().HasSemanticEquals() && !(et && et->Impl().HasSemanticEquals())) continue;
+    auto v = attrs.Get(name);
+    auto pv = priors.At(name, v.Type());
+    if (a->Nested) attrs.Set(name, recurse(*a->Nested, a->NestingMode, pv, v));
+    else attrs.Set(name, SemanticValue(ctx, a->Type, pv, v, d));
   }
+  AttrCursor blockPriors(prior);
   for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
-    v = recurse(*b->Nested, b->NestingMode, Attr(prior, name, v.Type()), v);
+    auto v = attrs.Get(name);
+    attrs.Set(name, recurse(*b->Nested, b->NestingMode, blockPriors.At(name, v.Type()), v));
   }
-  return tft::Value::Object(next.Type(), std::move(attrs));
+  return attrs.Result();
 }
 
 // ------------------------------------------------------------------------------- unknown marking
 
 tft::Value MarkObject(const ObjectDef& def, const tft::Value& cfg, const tft::Value& plan) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tft::Value> attrs = plan.Attributes();
+  ObjectEdit attrs(plan);
   auto recurse = [&](const ObjectDef& nested, Nesting n, const tft::Value& c, const tft::Value& v) {
     return EachElement(nested, n, c, v, tft::Value(), path::Path(),
                        [&](const tft::Value& ce, const tft::Value& pe, const tft::Value&, const path::Path&) {
                          return MarkObject(nested, ce, pe);
                        });
   };
+  AttrCursor cfgs(cfg);
   for (const auto& [name, a] : def.Attributes) {
-    auto& v = attrs[name];
-    auto c = Attr(cfg, name, v.Type());
+    if (!a->Computed && !a->Nested) continue;
+    auto v = attrs.Get(name);
+    auto c = cfgs.At(name, v.Type());
     if (c.IsNull()) {
-      if (a->Computed && !a->Default && !v.IsUnknown()) v = tft::Value::Unknown(v.Type());
+      if (a->Computed && !a->Default && !v.IsUnknown()) attrs.Set(name, tft::Value::Unknown(v.Type()));
     } else if (a->Nested && Usable(c)) {
-      v = recurse(*a->Nested, a->NestingMode, c, v);
+      attrs.Set(name, recurse(*a->Nested, a->NestingMode, c, v));
     }
   }
+  AttrCursor blockCfgs(cfg);
   for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
-    v = recurse(*b->Nested, b->NestingMode, Attr(cfg, name, v.Type()), v);
+    auto v = attrs.Get(name);
+    attrs.Set(name, recurse(*b->Nested, b->NestingMode, blockCfgs.At(name, v.Type()), v));
   }
-  return tft::Value::Object(plan.Type(), std::move(attrs));
+  return attrs.Result();
 }
 
 // ------------------------------------------------------------------------------ plan modifiers
@@ -368,24 +452,29 @@ tft::Value ModifyElements(const common::Context& ctx, const ObjectDef& def, Nest
 tft::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const tft::Value& cfg, const tft::Value& plan,
                         const tft::Value& state, const path::Path& p, PlanPass* pass) {
   if (!Usable(plan)) return plan;
-  std::map<std::string, tft::Value> attrs = plan.Attributes();
+  ObjectEdit attrs(plan);
+  AttrCursor cfgs(cfg), states(state);
   for (const auto& [name, a] : def.Attributes) {
-    auto& v = attrs[name];
+    if (a->Modifiers.empty() && !a->Nested) continue;
+    auto v = attrs.Get(name);
     auto ap = p.AtName(name);
-    auto c = Attr(cfg, name, v.Type());
-    auto s = Attr(state, name, v.Type());
-    v = RunModifiers(ctx, a->Modifiers, c, v, s, ap, pass);
+    auto c = cfgs.At(name, v.Type());
+    auto s = states.At(name, v.Type());
+    v = RunModifiers(ctx, a->Modifiers, c, std::move(v), s, ap, pass);
     if (a->Nested) v = ModifyElements(ctx, *a->Nested, a->NestingMode, c, v, s, ap, pass);
+    attrs.Set(name, std::move(v));
   }
+  AttrCursor blockCfgs(cfg), blockStates(state);
   for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
+    auto v = attrs.Get(name);
     auto bp = p.AtName(name);
-    auto c = Attr(cfg, name, v.Type());
-    auto s = Attr(state, name, v.Type());
-    v = RunModifiers(ctx, b->Modifiers, c, v, s, bp, pass);
+    auto c = blockCfgs.At(name, v.Type());
+    auto s = blockStates.At(name, v.Type());
+    v = RunModifiers(ctx, b->Modifiers, c, std::move(v), s, bp, pass);
     v = ModifyElements(ctx, *b->Nested, b->NestingMode, c, v, s, bp, pass);
+    attrs.Set(name, std::move(v));
   }
-  return tft::Value::Object(plan.Type(), std::move(attrs));
+  return attrs.Result();
 }
 
 }  // namespace
@@ -400,12 +489,12 @@ bool CheckValueTypes(const ObjectDef& def, const tft::Value& obj, const std::str
 
 tft::Value EmptyNullBlocks(const ObjectDef& def, const tft::Value& obj) {
   if (!Usable(obj)) return obj;
-  std::map<std::string, tft::Value> attrs = obj.Attributes();
+  ObjectEdit attrs(obj);
   for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
+    auto v = attrs.Get(name);
     if (v.IsUnknown()) continue;
     if (b->NestingMode == Nesting::Single) {
-      v = EmptyNullBlocks(*b->Nested, v);
+      attrs.Set(name, EmptyNullBlocks(*b->Nested, v));
       continue;
     }
     const tft::Type et = v.Type().ElementType();
@@ -413,9 +502,10 @@ tft::Value EmptyNullBlocks(const ObjectDef& def, const tft::Value& obj) {
     if (!v.IsNull()) {
       for (const auto& e : v.Elements()) elems.push_back(EmptyNullBlocks(*b->Nested, e));
     }
-    v = b->NestingMode == Nesting::Set ? tft::Value::Set(et, std::move(elems)) : tft::Value::List(et, std::move(elems));
+    attrs.Set(name, b->NestingMode == Nesting::Set ? tft::Value::Set(et, std::move(elems))
+                                                   : tft::Value::List(et, std::move(elems)));
   }
-  return tft::Value::Object(obj.Type(), std::move(attrs));
+  return attrs.Result();
 }
 
 tft::Value ApplyDefaults(const common::Context& ctx, const ObjectDef& def, const tft::Value& config,
@@ -442,13 +532,15 @@ tft::Value Restore(const tft::Value& fin, const tft::Value& marked, const tft::V
     return fin;
   const tft::Type& t = fin.Type();
   if (t.IsObject() && marked.Type().IsObject() && before.Type().IsObject()) {
-    std::map<std::string, tft::Value> attrs;
+    ObjectEdit attrs(fin);
+    const auto& mt = marked.Type();
+    const auto& bt = before.Type();
+    AttrCursor ms(marked), bs(before);
     for (const auto& [name, v] : fin.Attributes()) {
-      auto m = marked.GetAttr(name);
-      auto b = before.GetAttr(name);
-      attrs[name] = m && b ? Restore(v, *m, *b) : v;
+      if (!mt.AttributeType(name) || !bt.AttributeType(name)) continue;
+      attrs.Set(name, Restore(v, ms.At(name, tft::Type()), bs.At(name, tft::Type())));
     }
-    return tft::Value::Object(t, std::move(attrs));
+    return attrs.Result();
   }
   if ((t.IsList() || t.IsTuple()) && marked.Type().kind() == t.kind() && before.Type().kind() == t.kind() &&
       marked.Length() == fin.Length() && before.Length() == fin.Length()) {
