@@ -22,12 +22,14 @@ namespace {
 
 using Rep = Type::Rep;
 
+// The primitive types are never freed and every value of them holds one: their handles carry no
+// reference count, so threads copying them do not all contend on one counter.
 std::shared_ptr<const Rep> MakePrimitive(Type::Kind k) {
-  auto r = std::make_shared<Rep>();
+  auto* r = new Rep();
   r->kind = k;
   r->has_dynamic = k == Type::Kind::Dynamic;
   r->hash = std::hash<int>()(static_cast<int>(k) + 1);
-  return r;
+  return std::shared_ptr<const Rep>(std::shared_ptr<const Rep>(), r);
 }
 
 const std::shared_ptr<const Rep>& Primitive(Type::Kind k) {

@@ -33,11 +33,13 @@ const T& Get(const Rep& r) {
   return p ? *p : *empty;
 }
 
-std::shared_ptr<const Rep> NullDynamicRep() {
+// Every default-constructed value shares it: a handle without a reference count (it is never
+// freed), so that threads making values do not contend on one counter.
+const std::shared_ptr<const Rep>& NullDynamicRep() {
   static const std::shared_ptr<const Rep> rep = [] {
-    auto r = std::make_shared<Rep>();
+    auto* r = new Rep();
     r->hash = internal::HashCombine(Type().Hash(), 1);
-    return r;
+    return std::shared_ptr<const Rep>(std::shared_ptr<const Rep>(), r);
   }();
   return rep;
 }
