@@ -27,14 +27,25 @@ class AttrCursor {
     }
   }
   tft::Value At(const std::string& name, const tft::Type& t) {
-    if (!attrs_) return obj_.IsUnknown() ? tft::Value::Unknown(t) : tft::Value::Null(t);
-    while (it_ != attrs_->end() && it_->first < name) ++it_;
-    if (it_ != attrs_->end() && it_->first == name) return it_->second;
-    auto found = attrs_->find(name);  // asked out of order
-    return found == attrs_->end() ? tft::Value::Null(t) : found->second;
+    if (const tft::Value* v = Find(name)) return *v;
+    return obj_.IsUnknown() ? tft::Value::Unknown(t) : tft::Value::Null(t);
+  }
+  // The same, with the type of a missing attribute taken from its schema only when needed: copying
+  // a schema's type in every call costs a contended reference count.
+  tft::Value At(const std::string& name, const attr::Type& t) {
+    if (const tft::Value* v = Find(name)) return *v;
+    return At(name, t.TerraformType());
   }
 
  private:
+  const tft::Value* Find(const std::string& name) {
+    if (!attrs_) return nullptr;
+    while (it_ != attrs_->end() && it_->first < name) ++it_;
+    if (it_ != attrs_->end() && it_->first == name) return &it_->second;
+    auto found = attrs_->find(name);  // asked out of order
+    return found == attrs_->end() ? nullptr : &found->second;
+  }
+
   const tft::Value& obj_;
   const std::map<std::string, tft::Value>* attrs_ = nullptr;
   std::map<std::string, tft::Value>::const_iterator it_;
@@ -288,7 +299,7 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
   if (!Usable(obj)) return;
   AttrCursor attrs(obj);
   for (const auto& [name, a] : def.Attributes) {
-    auto v = attrs.At(name, a->Type.TerraformType());
+    auto v = attrs.At(name, a->Type);
     auto ap = p.AtName(name);
     if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap, "Attribute Deprecated", a->DeprecationMessage);
     // Nested attributes are checked element by element below; validators never see a misfit value.
@@ -299,7 +310,7 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
   }
   AttrCursor blocks(obj);
   for (const auto& [name, b] : def.Blocks) {
-    auto v = blocks.At(name, b->Type.TerraformType());
+    auto v = blocks.At(name, b->Type);
     auto bp = p.AtName(name);
     bool present = b->NestingMode == Nesting::Single ? !v.IsNull() : (v.IsUnknown() || (!v.IsNull() && v.Length() > 0));
     if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp, "Block Deprecated", b->DeprecationMessage);
