@@ -50,6 +50,24 @@ class DecodePath {
   std::vector<Step> steps_;
 };
 
+// An object type's attributes found by name, first where the last one found ended: Terraform writes
+// objects in name order, so a lookup is needed only for input in another order.
+class AttributeLookup {
+ public:
+  explicit AttributeLookup(const Type& object) : attrs_(object.AttributeTypes()), next_(attrs_.begin()) {}
+  const Type* Find(std::string_view name) {
+    if (next_ == attrs_.end() || next_->first != name) {
+      next_ = attrs_.find(std::string(name));
+      if (next_ == attrs_.end()) return nullptr;
+    }
+    return &(next_++)->second;
+  }
+
+ private:
+  const std::map<std::string, Type>& attrs_;
+  std::map<std::string, Type>::const_iterator next_;
+};
+
 // Inserts into a map being filled in key order, as Terraform writes objects and maps: at the end
 // when `key` sorts after the last key, otherwise by lookup. False when `key` is already there.
 template <class V>

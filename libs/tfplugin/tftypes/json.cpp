@@ -228,8 +228,15 @@ class Parser {
         continue;
       }
       if (c < 0x80) {
-        out += static_cast<char>(c);
-        ++i_;
+        // A run of plain characters is appended at once.
+        std::size_t end = i_ + 1;
+        while (end < s_.size()) {
+          const unsigned char p = static_cast<unsigned char>(s_[end]);
+          if (p == '"' || p == '\\' || p < 0x20 || p >= 0x80) break;
+          ++end;
+        }
+        out.append(s_.substr(i_, end - i_));
+        i_ = end;
         continue;
       }
       const std::size_t len = UTF8Length();
@@ -376,8 +383,9 @@ struct JSONDecoder {
       case K::Object: {
         if (n.kind != JNode::Kind::Object) return Want("an object", n);
         std::map<std::string, Value> attrs;
+        internal::AttributeLookup types(t);
         for (std::size_t i = 0; i < n.keys.size(); ++i) {
-          const Type* at = t.AttributeType(n.keys[i]);
+          const Type* at = types.Find(n.keys[i]);
           if (!at) {
             if (opts.ignore_unknown_attributes) continue;
             return Fail("unsupported attribute \"" + n.keys[i] + "\"");

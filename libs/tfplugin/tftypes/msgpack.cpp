@@ -469,9 +469,7 @@ struct Decoder {
       case K::Object: {
         if (t.kind != Token::Kind::Map) return Want("a map", t);
         std::map<std::string, Value> entries;
-        // Terraform writes attributes in name order: each is looked for first where the last one ended.
-        const auto& attrs = type.AttributeTypes();
-        auto next = attrs.begin();
+        internal::AttributeLookup types(type);
         for (uint32_t i = 0; i < t.length; ++i) {
           auto kt = r.Next();
           if (!kt.ok()) return Fail(kt.error().message());
@@ -479,15 +477,8 @@ struct Decoder {
           const std::string_view key = kt->bytes;
           const Type* et = &type.ElementType();
           if (type.IsObject()) {
-            if (next != attrs.end() && next->first == key) {
-              et = &next->second;
-              ++next;
-            } else {
-              next = attrs.find(std::string(key));
-              if (next == attrs.end()) return Fail("unsupported attribute \"" + std::string(key) + "\"");
-              et = &next->second;
-              ++next;
-            }
+            et = types.Find(key);
+            if (!et) return Fail("unsupported attribute \"" + std::string(key) + "\"");
             path_.PushAttribute(key);
           } else {
             path_.PushKey(key);

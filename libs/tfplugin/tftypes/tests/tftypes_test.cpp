@@ -591,6 +591,25 @@ TEST(JSON, DecodesStateAsTerraformWritesIt) {
   EXPECT_EQ(DecodeJSON(R"("true")", Type::Bool()).value(), Value::Bool(true));
 }
 
+TEST(JSON, StringsKeepEveryCharacter) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"("plain text")", "plain text"},
+      {R"("a\"b\\c\/d")", "a\"b\\c/d"},
+      {R"("line\nnext\ttab")", "line\nnext\ttab"},
+      {"\"caf\xc3\xa9 au lait\"", "caf\xc3\xa9 au lait"},
+      {R"("\u00e9t\u00e9")", "\xc3\xa9t\xc3\xa9"},
+      {R"("x\ud83d\ude00y")", "x\xf0\x9f\x98\x80y"},
+      {R"("")", ""},
+  };
+  for (const auto& [json, want] : cases) {
+    auto v = DecodeJSON(json, Type::String());
+    ASSERT_TRUE(v.ok()) << json << ": " << v.error().message();
+    EXPECT_EQ(v->AsString(), want) << json;
+  }
+  EXPECT_FALSE(DecodeJSON("\"tab\there\"", Type::String()).ok());  // a raw control character
+  EXPECT_FALSE(DecodeJSON(R"("unterminated)", Type::String()).ok());
+}
+
 TEST(JSON, MalformedInputIsAnError) {
   const Type obj = Type::Object({{"a", Type::String()}});
   const std::string deep(100000, '[');
