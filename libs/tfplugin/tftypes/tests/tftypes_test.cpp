@@ -600,6 +600,9 @@ TEST(JSON, StringsKeepEveryCharacter) {
       {R"("\u00e9t\u00e9")", "\xc3\xa9t\xc3\xa9"},
       {R"("x\ud83d\ude00y")", "x\xf0\x9f\x98\x80y"},
       {R"("")", ""},
+      // Plain runs broken by escapes and multi-byte characters, at the start, middle and end.
+      {"\"ab\\ncd\xc3\xa9" "ef\\u00e9gh\\\\\"", "ab\ncd\xc3\xa9" "ef\xc3\xa9gh\\"},
+      {"\"\xc3\xa9x\\\"\"", "\xc3\xa9x\""},
   };
   for (const auto& [json, want] : cases) {
     auto v = DecodeJSON(json, Type::String());
@@ -607,6 +610,7 @@ TEST(JSON, StringsKeepEveryCharacter) {
     EXPECT_EQ(v->AsString(), want) << json;
   }
   EXPECT_FALSE(DecodeJSON("\"tab\there\"", Type::String()).ok());  // a raw control character
+  EXPECT_FALSE(DecodeJSON("\"plain run\x01then\"", Type::String()).ok());
   EXPECT_FALSE(DecodeJSON(R"("unterminated)", Type::String()).ok());
 }
 
