@@ -116,7 +116,7 @@ bool ParseFlags(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   bool debug = ParseFlags(argc, argv);
-  tfplugin::server::PrepareStartup();  // TLS and gRPC set-up overlap the building of the providers
+  tfplugin::server::PrepareStartup(debug);  // TLS and gRPC set-up overlap the building of the providers
 
   auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), kVersion);
   if (!factory) {

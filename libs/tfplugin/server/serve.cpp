@@ -230,12 +230,21 @@ class Runtime {
 // ---- tfplugin6.Provider: every RPC goes to the provider server with a ctx derived from the root.
 class ProviderService final : public ::tfplugin6::Provider::Service {
  public:
-  ProviderService(Runtime* rt, std::shared_ptr<tfprotov6::ProviderServer> p) : rt_(rt), p_(std::move(p)) {}
+  explicit ProviderService(Runtime* rt) : rt_(rt) {}
+
+  // The server listens while the provider is still being built; the handshake line, after which
+  // Terraform first calls, is written only once it is set.
+  void SetProvider(std::shared_ptr<tfprotov6::ProviderServer> p) {
+    owner_ = std::move(p);
+    p_.store(owner_.get(), std::memory_order_release);
+  }
 
   template <class Req, class Resp>
   grpc::Status Run(grpc::ServerContext* sc, const char* rpc, const Req* req, Resp* resp,
                    grpc::Status (tfprotov6::ProviderServer::*method)(const common::Context&, const Req&, Resp*),
                    const common::Context& parent) {
+    tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
+    if (provider == nullptr) return grpc::Status(grpc::StatusCode::UNAVAILABLE, "the provider is not ready");
     auto start = Clock::now();
     std::pair<common::Context, std::function<void()>> made = common::Context::WithCancel(parent);
     auto deadline = sc->deadline();
@@ -248,7 +257,7 @@ class ProviderService final : public ::tfplugin6::Provider::Service {
     if (tflog::Enabled(tflog::Level::Trace)) Log().Trace("Received request", {{"tf_rpc", rpc}});
     grpc::Status status;
     try {
-      status = (p_.get()->*method)(ctx, *req, resp);
+      status = (provider->*method)(ctx, *req, resp);
     } catch (const std::exception& e) {
       Log().Error("provider call failed", {{"tf_rpc", rpc}, {"error", e.what()}});
       status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed: " + e.what());
@@ -305,7 +314,8 @@ class ProviderService final : public ::tfplugin6::Provider::Service {
 
  private:
   Runtime* rt_;
-  std::shared_ptr<tfprotov6::ProviderServer> p_;
+  std::shared_ptr<tfprotov6::ProviderServer> owner_;
+  std::atomic<tfprotov6::ProviderServer*> p_{nullptr};
 };
 
 class HealthService final : public ::grpc::health::v1::Health::Service {
@@ -383,8 +393,7 @@ class BrokerService final : public ::plugin::GRPCBroker::Service {
 };
 
 struct Services {
-  Services(Runtime* rt, std::shared_ptr<tfprotov6::ProviderServer> p)
-      : provider(rt, std::move(p)), health(rt), controller(rt), stdio(rt), broker(rt) {}
+  explicit Services(Runtime* rt) : provider(rt), health(rt), controller(rt), stdio(rt), broker(rt) {}
   ProviderService provider;
   HealthService health;
   ControllerService controller;
@@ -398,9 +407,9 @@ struct Built {
 };
 
 Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCredentials>& creds, Runtime* rt,
-            const std::shared_ptr<tfprotov6::ProviderServer>& provider, int* selected_port) {
+            int* selected_port) {
   Built b;
-  b.services = std::make_unique<Services>(rt, provider);
+  b.services = std::make_unique<Services>(rt);
   grpc::ServerBuilder builder;
   builder.AddListeningPort(address, creds, selected_port);
   // gRPC listens with SO_REUSEPORT by default: two plugins on one port would share its connections.
@@ -479,9 +488,61 @@ void InstallSignals(bool debug) {
   if (debug) sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace
+// A started gRPC server with its services, before the handshake line names it.
+struct Listening {
+  Runtime rt;
+  Built built;
+  SocketDir sock;
+  std::string network, address;
+  std::string cert_der;  // empty without TLS
+};
 
-namespace {
+// Listens on a unix socket in a fresh directory, else on a tcp port of 127.0.0.1 (within
+// PLUGIN_MIN_PORT..PLUGIN_MAX_PORT when both are set); TLS with `cert` when it is given.
+common::Status Listen(bool debug, const std::string& client_cert, const Certificate* cert, Listening* l) {
+  std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
+  if (cert != nullptr) {
+    grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
+    ssl.pem_root_certs = client_cert;
+    ssl.pem_key_cert_pairs.push_back({cert->key_pem, cert->cert_pem});
+    creds = grpc::SslServerCredentials(ssl);
+    l->cert_der = cert->cert_der;
+  }
+  Built& built = l->built;
+  if (auto st = MakeSocketDir(&l->sock); st) {
+    int port = 0;
+    built = Build("unix:" + l->sock.path, creds, &l->rt, &port);
+    if (built.server) {
+      l->network = "unix";
+      l->address = l->sock.path;
+      return common::Status::Ok();
+    }
+    l->sock.Remove();
+    Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"path", l->sock.path}});
+  } else {
+    Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"error", st.error().message()}});
+  }
+  if (debug) return common::Error("cannot listen on a unix socket for managed-debug mode");
+  int min_port = std::atoi(Env("PLUGIN_MIN_PORT").c_str());
+  int max_port = std::atoi(Env("PLUGIN_MAX_PORT").c_str());
+  if (min_port <= 0 || max_port <= 0) {
+    int port = 0;
+    built = Build("127.0.0.1:0", creds, &l->rt, &port);
+    if (built.server) l->address = "127.0.0.1:" + std::to_string(port);
+  } else {
+    if (min_port > max_port) return common::Error("PLUGIN_MIN_PORT is above PLUGIN_MAX_PORT");
+    for (int p = min_port; p <= max_port && !built.server; ++p) {
+      if (!PortFree(p)) continue;
+      int port = 0;
+      built = Build("127.0.0.1:" + std::to_string(p), creds, &l->rt, &port);
+      if (built.server) l->address = "127.0.0.1:" + std::to_string(port);
+    }
+  }
+  if (!built.server) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
+  l->network = "tcp";
+  return common::Status::Ok();
+}
+
 // Start-up work done on another thread while the provider server is built.
 struct Prepared {
   std::once_flag once;
@@ -489,6 +550,8 @@ struct Prepared {
   common::Status client_cert_check;
   std::string prepared_for;  // the PLUGIN_CLIENT_CERT the certificate was made for
   common::Result<Certificate> cert = common::Error("not generated");
+  common::Status listen_status = common::Error("not started");
+  std::unique_ptr<Listening> listening;
 };
 Prepared& Preparation() {
   static Prepared* p = new Prepared();
@@ -496,19 +559,28 @@ Prepared& Preparation() {
 }
 }  // namespace
 
-void PrepareStartup() {
+void PrepareStartup(bool debug) {
   tflog::RouteGrpcLogs();
   Prepared& p = Preparation();
-  std::call_once(p.once, [&p] {
+  std::call_once(p.once, [&p, debug] {
     std::string client_cert = Env("PLUGIN_CLIENT_CERT");
-    if (client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
+    if (debug || client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
       p.worker = std::thread([] { grpc_init(); });
       return;
     }
     p.worker = std::thread([&p, client_cert] {
+      // The key is made while gRPC starts; the server then listens with it.
+      std::thread certify([&p, &client_cert] {
+        p.client_cert_check = CheckPemCertificates(client_cert);
+        if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
+      });
       grpc_init();
-      p.client_cert_check = CheckPemCertificates(client_cert);
-      if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
+      certify.join();
+      if (p.cert) {
+        // The server starts listening now; nobody calls before the handshake line names it.
+        p.listening = std::make_unique<Listening>();
+        p.listen_status = Listen(false, client_cert, &*p.cert, p.listening.get());
+      }
       p.prepared_for = client_cert;
     });
   });
@@ -576,69 +648,38 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   }
   ::signal(SIGPIPE, SIG_IGN);
   InstallSignals(opts.debug);
-  PrepareStartup();  // a no-op when main started it already
+  PrepareStartup(opts.debug);  // a no-op when main started it already
 
   if (!factory) return common::Error("no provider server factory");
   std::shared_ptr<tfprotov6::ProviderServer> provider = factory();
   if (!provider) return common::Error("the provider server factory returned no server");
 
-  std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
-  std::string cert_der;
   std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
   Prepared& prep = Preparation();
   if (prep.worker.joinable()) prep.worker.join();
+  std::unique_ptr<Listening> l = std::move(prep.listening);
+  if (l && (opts.debug || prep.prepared_for != client_cert)) {
+    l->built.server->Shutdown(std::chrono::system_clock::now());
+    l.reset();
+  }
   if (!client_cert.empty()) {
     if (prep.prepared_for != client_cert) {
       prep.client_cert_check = CheckPemCertificates(client_cert);
       if (prep.client_cert_check.ok()) prep.cert = GenerateCertificate();
     }
     if (!prep.client_cert_check.ok()) return common::Wrap("PLUGIN_CLIENT_CERT", prep.client_cert_check.error());
-    auto& cert = prep.cert;
-    if (!cert) return common::Wrap("generate the server certificate", cert.error());
-    grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
-    ssl.pem_root_certs = client_cert;
-    ssl.pem_key_cert_pairs.push_back({cert->key_pem, cert->cert_pem});
-    creds = grpc::SslServerCredentials(ssl);
-    cert_der = cert->cert_der;
+    if (!prep.cert) return common::Wrap("generate the server certificate", prep.cert.error());
   }
-
-  Runtime rt;
-  Built built;
-  SocketDir sock;
-  std::string network, address;
-  if (auto st = MakeSocketDir(&sock); st) {
-    int port = 0;
-    built = Build("unix:" + sock.path, creds, &rt, provider, &port);
-    if (built.server) {
-      network = "unix";
-      address = sock.path;
-    } else {
-      sock.Remove();
-      Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"path", sock.path}});
-    }
-  } else {
-    Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"error", st.error().message()}});
+  if (!l) {
+    l = std::make_unique<Listening>();
+    prep.listen_status = Listen(opts.debug, client_cert, client_cert.empty() ? nullptr : &*prep.cert, l.get());
   }
-  if (!built.server) {
-    if (opts.debug) return common::Error("cannot listen on a unix socket for managed-debug mode");
-    int min_port = std::atoi(Env("PLUGIN_MIN_PORT").c_str());
-    int max_port = std::atoi(Env("PLUGIN_MAX_PORT").c_str());
-    if (min_port <= 0 || max_port <= 0) {
-      int port = 0;
-      built = Build("127.0.0.1:0", creds, &rt, provider, &port);
-      if (built.server) address = "127.0.0.1:" + std::to_string(port);
-    } else {
-      if (min_port > max_port) return common::Error("PLUGIN_MIN_PORT is above PLUGIN_MAX_PORT");
-      for (int p = min_port; p <= max_port && !built.server; ++p) {
-        if (!PortFree(p)) continue;
-        int port = 0;
-        built = Build("127.0.0.1:" + std::to_string(p), creds, &rt, provider, &port);
-        if (built.server) address = "127.0.0.1:" + std::to_string(port);
-      }
-    }
-    if (!built.server) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
-    network = "tcp";
-  }
+  if (!prep.listen_status) return prep.listen_status;
+  l->built.services->provider.SetProvider(provider);
+  Runtime& rt = l->rt;
+  const std::string& network = l->network;
+  const std::string& address = l->address;
+  const std::string& cert_der = l->cert_der;
 
   std::thread signals([&rt] {
     unsigned char b = 0;
@@ -671,9 +712,9 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   // Calls in flight have seen their ctx cancelled; give them a moment to answer. Then stop hard:
   // a graceful gRPC shutdown also waits for every client to hang up, which clients need not do.
   if (!rt.WaitIdle(std::chrono::milliseconds(1200))) Log().Warn("provider calls still running at shutdown");
-  built.server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
+  l->built.server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
   rt.StopWatcher();
-  sock.Remove();
+  l->sock.Remove();
   Exit(0);
 }
 

@@ -31,9 +31,10 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
                      ServeOptions opts = {});
 
 // Starts, on another thread, the start-up work that does not depend on the provider: gRPC's
-// initialisation and, when Terraform asks for TLS, the server certificate. Calling it first thing in
-// main lets that work overlap the building of the provider server. Optional; Serve calls it too.
-void PrepareStartup();
+// initialisation and, when Terraform asks for TLS, the server certificate and the listening gRPC
+// server. Calling it first thing in main lets that work overlap the building of the provider
+// server. Optional; Serve calls it too (`debug` as in ServeOptions).
+void PrepareStartup(bool debug = false);
 
 // The protocol version to speak given PLUGIN_PROTOCOL_VERSIONS ("5,6" in any order): 6 when
 // offered or when the variable is unset (a client that does not negotiate), else 0.
