@@ -108,18 +108,18 @@ int main(int argc, char** argv) {
     auto h = proc->ReadHandshake(std::chrono::seconds(10));
     auto t1 = Clock::now();
     if (!h) {
-      std::fprintf(stderr, "handshake: %s\n", h.error().message().c_str());
+      std::fprintf(stderr, "handshake: %s\n%s", h.error().message().c_str(), proc->Stderr().c_str());
       return 1;
     }
     if (auto st = proc->Connect(std::chrono::seconds(10)); !st) {
-      std::fprintf(stderr, "connect: %s\n", st.error().message().c_str());
+      std::fprintf(stderr, "connect: %s\n%s", st.error().message().c_str(), proc->Stderr().c_str());
       return 1;
     }
     auto t2 = Clock::now();
     auto s = proc->GetProviderSchema();
     auto t3 = Clock::now();
     if (!s) {
-      std::fprintf(stderr, "schema: %s\n", s.error().message().c_str());
+      std::fprintf(stderr, "schema: %s\n%s", s.error().message().c_str(), proc->Stderr().c_str());
       return 1;
     }
     resources = static_cast<size_t>(s->resource_schemas_size());
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     threads = std::max(threads, StatusKb(proc->pid(), "Threads:"));
     auto t4 = Clock::now();
     if (auto st = proc->Shutdown(); !st) {
-      std::fprintf(stderr, "shutdown: %s\n", st.error().message().c_str());
+      std::fprintf(stderr, "shutdown: %s\n%s", st.error().message().c_str(), proc->Stderr().c_str());
       return 1;
     }
     auto t5 = Clock::now();
