@@ -16,19 +16,19 @@ using Configuration = openapi::Configuration;
 using ServerConfiguration = openapi::ServerConfiguration;
 using ServerConfigurations = openapi::ServerConfigurations;
 using ServerVariable = openapi::ServerVariable;
-using contextKey = openapi::ContextKey<Tag>;
+using ContextKey = openapi::ContextKey<Tag>;
 using BasicAuth = openapi::BasicAuthT<Tag>;
 using APIKey = openapi::APIKeyT<Tag>;
 using GenericOpenAPIError = openapi::Error;
 using openapi::IsNil;
 
 // The context keys this client reads.
-inline const contextKey ContextBasicAuth{"basic"};
-inline const contextKey ContextAPIKeys{"apiKeys"};
-inline const contextKey ContextServerIndex{"serverIndex"};
-inline const contextKey ContextOperationServerIndices{"serverOperationIndices"};
-inline const contextKey ContextServerVariables{"serverVariables"};
-inline const contextKey ContextOperationServerVariables{"serverOperationVariables"};
+inline const ContextKey ContextBasicAuth{"basic"};
+inline const ContextKey ContextAPIKeys{"apiKeys"};
+inline const ContextKey ContextServerIndex{"serverIndex"};
+inline const ContextKey ContextOperationServerIndices{"serverOperationIndices"};
+inline const ContextKey ContextServerVariables{"serverVariables"};
+inline const ContextKey ContextOperationServerVariables{"serverOperationVariables"};
 
 template <class T>
 using Call = openapi::Call<T>;

@@ -320,7 +320,7 @@ common::Result<Request> BuildRequest(const std::string& server, const Builder& b
   return req;
 }
 
-common::Status Client::applyEditors(Ctx ctx, Request& req, const Editors& editors) const {
+common::Status Client::ApplyEditors(Ctx ctx, Request& req, const Editors& editors) const {
   for (const auto& e : RequestEditors) {
     auto st = e(ctx, req);
     if (!st.ok()) return st;
@@ -335,7 +335,7 @@ common::Status Client::applyEditors(Ctx ctx, Request& req, const Editors& editor
 common::Result<Response> Client::Send(Ctx ctx, common::Result<Request> req, const Editors& editors) const {
   if (!req.ok()) return req.error();
   req->ctx = ctx;
-  auto st = applyEditors(ctx, *req, editors);
+  auto st = ApplyEditors(ctx, *req, editors);
   if (!st.ok()) return st.error();
   return Doer->RoundTrip(*req);
 }

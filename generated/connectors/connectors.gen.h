@@ -494,7 +494,7 @@ class Client {
   common::Result<Response> LegacyGetConnectorTypes(Ctx ctx, S spaceId, const Editors& editors = {}) const;
 
   // Runs the client's editors, then the call's; the first error stops the run.
-  common::Status applyEditors(Ctx ctx, Request& req, const Editors& editors) const;
+  common::Status ApplyEditors(Ctx ctx, Request& req, const Editors& editors) const;
 
  private:
   common::Result<Response> Send(Ctx ctx, common::Result<Request> req, const Editors& editors) const;

@@ -81,11 +81,11 @@ common::Context WithCredentials(const common::Context& ctx, const config::Pravin
 }  // namespace
 
 common::Context ApiClient::SetAlertingAuthContext(const common::Context& ctx) const {
-  return WithCredentials<alerting::contextKey, alerting::APIKey, alerting::BasicAuth>(
+  return WithCredentials<alerting::ContextKey, alerting::APIKey, alerting::BasicAuth>(
       ctx, pravineConfig_, alerting::ContextAPIKeys, alerting::ContextBasicAuth);
 }
 common::Context ApiClient::SetSloAuthContext(const common::Context& ctx) const {
-  return WithCredentials<slo::contextKey, slo::APIKey, slo::BasicAuth>(ctx, pravineConfig_, slo::ContextAPIKeys,
+  return WithCredentials<slo::ContextKey, slo::APIKey, slo::BasicAuth>(ctx, pravineConfig_, slo::ContextAPIKeys,
                                                                       slo::ContextBasicAuth);
 }
 

@@ -251,7 +251,7 @@ Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d,
 
 }  // namespace
 
-sch::SchemaValidateFunc stringIsAlertingDuration() {
+sch::SchemaValidateFunc StringIsAlertingDuration() {
   return val::StringMatch(
       "^[1-9][0-9]*(?:d|h|m|s)$",
       "string is not a valid Alerting duration in seconds (s), minutes (m), hours (h), or days (d)");
@@ -305,7 +305,7 @@ std::shared_ptr<sch::Resource> ResourceAlertingRule() {
                        .Description = "Defines how often an alert generates repeated actions. This custom "
                                       "action interval must be specified in seconds, minutes, hours, or days. "
                                       "For example, 10m or 1h.",
-                       .ValidateFunc = stringIsAlertingDuration()}},
+                       .ValidateFunc = StringIsAlertingDuration()}},
       }};
   sch::Resource action{
       .Schema = {
@@ -377,7 +377,7 @@ std::shared_ptr<sch::Resource> ResourceAlertingRule() {
                                .Description = "The check interval, which specifies how frequently the rule conditions "
                                               "are checked. The interval must be specified in seconds, minutes, hours "
                                               "or days.",
-                               .ValidateFunc = stringIsAlertingDuration()}},
+                               .ValidateFunc = StringIsAlertingDuration()}},
       {"actions", sch::Schema{.Type = sch::TypeList,
                               .Optional = true,
                               .Description = "An action that runs under defined conditions.",
@@ -396,7 +396,7 @@ std::shared_ptr<sch::Resource> ResourceAlertingRule() {
                                               "For example, 10m or 1h. Applies only with `notify_when` set to "
                                               "`onThrottleInterval`. Deprecated since 8.13.0 in favour of the action "
                                               "frequency's `throttle`.",
-                               .ValidateFunc = stringIsAlertingDuration()}},
+                               .ValidateFunc = StringIsAlertingDuration()}},
       {"scheduled_task_id", sch::Schema{.Type = sch::TypeString,
                                         .Computed = true,
                                         .Description = "ID of the scheduled task that will execute the alert."}},

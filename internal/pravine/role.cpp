@@ -196,7 +196,7 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     return utils::Errorf("Pravine role \"" + name + "\" was saved but cannot be read back");
   }
   d.SetId((*saved)->Name);
-  return resourceRoleRead(ctx, d, meta);
+  return ResourceRoleRead(ctx, d, meta);
 }
 
 Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
@@ -240,7 +240,7 @@ sch::Schema IndicesSet(std::string description, sch::Resource entry) {
 
 }  // namespace
 
-Diagnostics resourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [roles, diags] = Roles(d, meta);
   if (diags.HasError()) return diags;
   auto role = roles->Get(d.Id());
@@ -329,7 +329,7 @@ std::shared_ptr<sch::Resource> ResourceRole() {
   };
   r->CreateContext = utils::SdkCrud(resourceRoleUpsert);
   r->UpdateContext = utils::SdkCrud(resourceRoleUpsert);
-  r->ReadContext = utils::SdkCrud(resourceRoleRead);
+  r->ReadContext = utils::SdkCrud(ResourceRoleRead);
   r->DeleteContext = utils::SdkCrud(resourceRoleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;

@@ -14,7 +14,7 @@ namespace {
 
 Diagnostics dataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   d.SetId(d.Get("name").AsString());
-  return resourceRoleRead(ctx, d, meta);
+  return ResourceRoleRead(ctx, d, meta);
 }
 
 sch::Schema Computed(sch::ValueType type, std::string description) {

@@ -107,6 +107,8 @@ common::Result<std::string> DecodeBase64(const std::string& in) {
 
 }  // namespace
 
+namespace detail {
+
 std::string BuildStrippedVersion(const std::string& version) {
   std::smatch m;
   if (version.find("devel") != std::string::npos || !std::regex_search(version, m, VersionStripPattern())) {
@@ -161,7 +163,22 @@ common::Result<std::string> AddrFromCloudID(const std::string& input) {
   return "https://" + pieces[1] + "." + pieces[0];
 }
 
+common::Result<std::shared_ptr<BaseClient>> NewRoot(const Config& cfg, const MakeRoot& make) {
+  auto tp = NewTransport(cfg);
+  if (!tp.ok()) return tp.error();
+  bool compat = false;
+  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
+  auto root = make(tp.value(), InitMetaHeader(*tp.value()), cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
+  if (cfg.DiscoverNodesOnStart) {
+    std::thread([root] { (void)root->DiscoverNodes(); }).detach();
+  }
+  return root;
+}
+
+}  // namespace detail
+
 common::Result<std::shared_ptr<qt::Client>> NewTransport(const Config& cfg) {
+  using namespace detail;
   std::vector<std::string> addrs;
   if (cfg.Addresses.empty() && cfg.CloudID.empty()) {
     addrs = AddrsFromEnvironment();
@@ -182,54 +199,24 @@ common::Result<std::shared_ptr<qt::Client>> NewTransport(const Config& cfg) {
     local.host = "localhost:9200";
     urls->push_back(local);
   }
-  std::string username = cfg.Username, password = cfg.Password;
-  if (urls->front().has_user) {
-    username = urls->front().username;
-    password = urls->front().password;
-  }
   qt::Config tc;
+  static_cast<qt::Settings&>(tc) = cfg;
+  // Credentials in the first address win over the configured ones.
+  if (urls->front().has_user) {
+    tc.Username = urls->front().username;
+    tc.Password = urls->front().password;
+  }
   tc.UserAgent = DefaultUserAgent();
-  tc.URLs = urls.value();
-  tc.Username = username;
-  tc.Password = password;
-  tc.APIKey = cfg.APIKey;
-  tc.ServiceToken = cfg.ServiceToken;
-  tc.CertificateFingerprint = cfg.CertificateFingerprint;
-  tc.Header = cfg.Header;
-  tc.CACert = cfg.CACert;
-  tc.RetryOnStatus = cfg.RetryOnStatus;
-  tc.DisableRetry = cfg.DisableRetry;
-  tc.MaxRetries = cfg.MaxRetries;
-  tc.RetryOnError = cfg.RetryOnError;
-  tc.CompressRequestBody = cfg.CompressRequestBody;
-  tc.CompressRequestBodyLevel = cfg.CompressRequestBodyLevel;
-  tc.PoolCompressor = cfg.PoolCompressor;
-  tc.DiscoverNodesInterval = cfg.DiscoverNodesInterval;
-  tc.EnableMetrics = cfg.EnableMetrics;
-  tc.EnableDebugLogger = cfg.EnableDebugLogger;
-  tc.RetryBackoff = cfg.RetryBackoff;
-  tc.Transport = cfg.Transport;
-  tc.Logger = cfg.Logger;
-  tc.Selector = cfg.Selector;
-  tc.ConnectionPoolFunc = cfg.ConnectionPoolFunc;
-  tc.Instrumentation = cfg.Instrumentation;
-  tc.Timers = cfg.Timers;
+  tc.URLs = std::move(urls.value());
   auto client = qt::New(std::move(tc));
   if (!client.ok()) return common::Error("error creating transport: " + client.error().message(), client.error());
   return client.value();
 }
 
 common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg) {
-  auto tp = NewTransport(cfg);
-  if (!tp.ok()) return tp.error();
-  bool compat = false;
-  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
-  auto base = std::make_shared<BaseClient>(tp.value(), InitMetaHeader(*tp.value()),
-                                           cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
-  if (cfg.DiscoverNodesOnStart) {
-    std::thread([base] { (void)base->DiscoverNodes(); }).detach();
-  }
-  return base;
+  return detail::NewRoot(cfg, [](std::shared_ptr<qt::Interface> tp, std::string meta, bool compat, bool no_meta) {
+    return std::make_shared<BaseClient>(std::move(tp), std::move(meta), compat, no_meta);
+  });
 }
 
 BaseClient::BaseClient(std::shared_ptr<qt::Interface> transport, std::string meta_header, bool compatibility_header,

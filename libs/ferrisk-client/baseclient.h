@@ -22,37 +22,14 @@ inline constexpr const char* kProductName = "Ferrisk";
 inline constexpr const char* kProductCheckError =
     "the client noticed that the server is not Ferrisk and we do not support this unknown product";
 
-struct Config {
+// The transport's settings, handed to it whole, and what the client itself resolves: the node
+// addresses (listed, from a cloud identifier, or from FERRISK_URL) and the client headers.
+struct Config : quenmartransport::Settings {
   std::vector<std::string> Addresses;
-  std::string Username;
-  std::string Password;
   std::string CloudID;
-  std::string APIKey;
-  std::string ServiceToken;
-  std::string CertificateFingerprint;
-  quenmartransport::Header Header;
-  std::optional<std::string> CACert;
-  std::vector<int> RetryOnStatus;
-  bool DisableRetry = false;
-  int MaxRetries = 0;
-  quenmartransport::RetryOnErrorFunc RetryOnError;
-  bool CompressRequestBody = false;
-  int CompressRequestBodyLevel = 0;
-  bool PoolCompressor = false;
   bool DiscoverNodesOnStart = false;
-  std::chrono::nanoseconds DiscoverNodesInterval{0};
-  bool EnableMetrics = false;
-  bool EnableDebugLogger = false;
   bool EnableCompatibilityMode = false;
   bool DisableMetaHeader = false;
-  quenmartransport::RetryBackoffFunc RetryBackoff;
-  std::shared_ptr<quenmartransport::RoundTripper> Transport;
-  std::shared_ptr<quenmartransport::Logger> Logger;
-  std::shared_ptr<quenmartransport::Selector> Selector;
-  quenmartransport::ConnectionPoolFunc ConnectionPoolFunc;
-  std::shared_ptr<quenmartransport::Instrumentation> Instrumentation;
-  // Timers of the transport (resurrection, discovery); absent means the default ones.
-  std::shared_ptr<quenmartransport::Timers> Timers;
 };
 
 class BaseClient : public quenmartransport::Interface, public quenmartransport::Instrumented {
@@ -88,12 +65,23 @@ common::Result<std::shared_ptr<quenmartransport::Client>> NewTransport(const Con
 // A BaseClient over a new transport (NewClient adds the endpoint table on top).
 common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg);
 
-// Pieces of construction, exposed for their own tests.
+// Pieces of construction: not for callers of the client (its tests reach them).
+namespace detail {
+
 std::vector<std::string> AddrsFromEnvironment();
 common::Result<std::vector<quenmartransport::URL>> AddrsToURLs(const std::vector<std::string>& addrs);
 common::Result<std::string> AddrFromCloudID(const std::string& input);
 std::string BuildStrippedVersion(const std::string& version);
 const std::string& DefaultUserAgent();
 std::string InitMetaHeader(const quenmartransport::Interface& transport);
+
+// What NewBaseClient and NewClient share: the transport and the root's header settings resolved from
+// the configuration, the root that `make` builds over them, then node discovery when asked for.
+using MakeRoot = std::function<std::shared_ptr<BaseClient>(std::shared_ptr<quenmartransport::Interface> transport,
+                                                           std::string meta_header, bool compatibility_header,
+                                                           bool disable_meta_header)>;
+common::Result<std::shared_ptr<BaseClient>> NewRoot(const Config& cfg, const MakeRoot& make);
+
+}  // namespace detail
 
 }  // namespace ferriskclient

@@ -1,24 +1,16 @@
 #include "libs/ferrisk-client/client.h"
 
-#include <cstdlib>
-#include <thread>
-
-#include "libs/common/strings.h"
-
 namespace ferriskclient {
 
 common::Result<std::shared_ptr<Client>> NewClient(Config cfg) {
-  auto tp = NewTransport(cfg);
-  if (!tp.ok()) return tp.error();
-  bool compat = false;
-  if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
-  auto client = std::make_shared<Client>(tp.value(), InitMetaHeader(*tp.value()), cfg.EnableCompatibilityMode || compat,
-                                         cfg.DisableMetaHeader);
-  client->API = fkapi::New(*client);
-  if (cfg.DiscoverNodesOnStart) {
-    std::thread([client] { (void)client->DiscoverNodes(); }).detach();
-  }
-  return client;
+  auto root = detail::NewRoot(cfg, [](std::shared_ptr<quenmartransport::Interface> tp, std::string meta, bool compat,
+                                      bool no_meta) {
+    auto client = std::make_shared<Client>(std::move(tp), std::move(meta), compat, no_meta);
+    client->API = fkapi::New(*client);
+    return client;
+  });
+  if (!root.ok()) return root.error();
+  return std::static_pointer_cast<Client>(root.value());
 }
 
 }  // namespace ferriskclient

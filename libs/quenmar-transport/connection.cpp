@@ -98,7 +98,7 @@ common::Result<ConnectionPtr> StatusConnectionPool::Next() {
     ConnectionPtr c = dead.back();
     dead.pop_back();
     c->Lock();
-    resurrect(c, false);
+    Resurrect(c, false);
     c->Unlock();
     return c;
   }
@@ -156,14 +156,14 @@ void StatusConnectionPool::ResurrectionCheck(const ConnectionPtr& c) {
   std::lock_guard<std::mutex> lock(mu_);
   c->Lock();
   if (c->IsDead) {
-    resurrect(c, true);
+    Resurrect(c, true);
   } else {
     DebugLogf("Already resurrected %s\n", c->URL.Redacted().c_str());
   }
   c->Unlock();
 }
 
-void StatusConnectionPool::resurrect(const ConnectionPtr& c, bool removeDead) {
+void StatusConnectionPool::Resurrect(const ConnectionPtr& c, bool removeDead) {
   DebugLogf("Resurrecting %s\n", c->URL.Redacted().c_str());
   c->MarkAsLive();
   live.push_back(c);
@@ -184,7 +184,7 @@ common::Status StatusConnectionPool::OnSuccess(const ConnectionPtr& c) {
     return common::Status::Ok();
   }
   c->MarkAsHealthy();
-  resurrect(c, true);
+  Resurrect(c, true);
   c->Unlock();
   return common::Status::Ok();
 }
@@ -218,7 +218,7 @@ std::vector<URL> StatusConnectionPool::URLs() {
   return out;
 }
 
-std::vector<ConnectionPtr> StatusConnectionPool::connections() {
+std::vector<ConnectionPtr> StatusConnectionPool::Connections() {
   std::vector<ConnectionPtr> out = live;
   out.insert(out.end(), dead.begin(), dead.end());
   return out;

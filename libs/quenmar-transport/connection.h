@@ -81,11 +81,11 @@ class UpdatableConnectionPool {
 class Connectionable {
  public:
   virtual ~Connectionable() = default;
-  virtual std::vector<ConnectionPtr> connections() = 0;
+  virtual std::vector<ConnectionPtr> Connections() = 0;
 };
-class lockable {
+class Lockable {
  public:
-  virtual ~lockable() = default;
+  virtual ~Lockable() = default;
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
 };
@@ -113,7 +113,7 @@ class SingleConnectionPool : public ConnectionPool, public Connectionable {
   common::Status OnFailure(const ConnectionPtr&) override { return common::Status::Ok(); }
   common::Status OnSuccess(const ConnectionPtr&) override { return common::Status::Ok(); }
   std::vector<URL> URLs() override { return {connection->URL}; }
-  std::vector<ConnectionPtr> connections() override { return {connection}; }
+  std::vector<ConnectionPtr> Connections() override { return {connection}; }
 
   const ConnectionPtr connection;
 };
@@ -121,7 +121,7 @@ class SingleConnectionPool : public ConnectionPool, public Connectionable {
 class StatusConnectionPool : public ConnectionPool,
                              public UpdatableConnectionPool,
                              public Connectionable,
-                             public lockable,
+                             public Lockable,
                              public std::enable_shared_from_this<StatusConnectionPool> {
  public:
   StatusConnectionPool(std::vector<ConnectionPtr> live_connections, std::shared_ptr<Selector> sel,
@@ -133,7 +133,7 @@ class StatusConnectionPool : public ConnectionPool,
   std::vector<URL> URLs() override;
   common::Status Update(const std::vector<ConnectionPtr>& connections) override;
   // Takes no lock: the caller holds the pool's lock.
-  std::vector<ConnectionPtr> connections() override;
+  std::vector<ConnectionPtr> Connections() override;
   void Lock() override { mu_.lock(); }
   void Unlock() override { mu_.unlock(); }
 
@@ -145,7 +145,7 @@ class StatusConnectionPool : public ConnectionPool,
  private:
   // Called with the pool's lock and c's lock held.
   void ScheduleResurrect(const ConnectionPtr& c);
-  void resurrect(const ConnectionPtr& c, bool removeDead);
+  void Resurrect(const ConnectionPtr& c, bool removeDead);
   void ResurrectionCheck(const ConnectionPtr& c);
 
   std::mutex mu_;

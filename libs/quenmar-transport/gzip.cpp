@@ -46,7 +46,7 @@ common::Status Deflate(z_stream* zs, std::string_view body, std::string& out) {
 
 }  // namespace
 
-common::Result<Buffer> SimpleGzipCompressor::compress(std::string_view body) {
+common::Result<Buffer> SimpleGzipCompressor::Compress(std::string_view body) {
   if (!ValidLevel(compressionLevel)) return SetupError(compressionLevel);
   z_stream zs;
   if (!InitStream(&zs, compressionLevel)) return SetupError(compressionLevel);
@@ -69,7 +69,7 @@ PooledGzipCompressor::~PooledGzipCompressor() {
   }
 }
 
-common::Result<Buffer> PooledGzipCompressor::compress(std::string_view body) {
+common::Result<Buffer> PooledGzipCompressor::Compress(std::string_view body) {
   Writer* w = nullptr;
   Buffer buf;
   {

@@ -15,10 +15,10 @@ using Buffer = std::shared_ptr<std::string>;
 class GzipCompressor {
  public:
   virtual ~GzipCompressor() = default;
-  // Hands back a buffer that compress returned.
+  // Hands back a buffer that Compress returned.
   virtual void CollectBuffer(Buffer buf) = 0;
   // The whole gzip stream of `body`.
-  virtual common::Result<Buffer> compress(std::string_view body) = 0;
+  virtual common::Result<Buffer> Compress(std::string_view body) = 0;
 };
 
 // Makes a new stream state and buffer per call.
@@ -26,7 +26,7 @@ class SimpleGzipCompressor : public GzipCompressor {
  public:
   explicit SimpleGzipCompressor(int level) : compressionLevel(level) {}
   void CollectBuffer(Buffer) override {}
-  common::Result<Buffer> compress(std::string_view body) override;
+  common::Result<Buffer> Compress(std::string_view body) override;
   const int compressionLevel;
 };
 
@@ -36,7 +36,7 @@ class PooledGzipCompressor : public GzipCompressor {
   explicit PooledGzipCompressor(int level) : compressionLevel(level) {}
   ~PooledGzipCompressor() override;
   void CollectBuffer(Buffer buf) override;
-  common::Result<Buffer> compress(std::string_view body) override;
+  common::Result<Buffer> Compress(std::string_view body) override;
   const int compressionLevel;
 
  private:

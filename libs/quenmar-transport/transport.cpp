@@ -186,7 +186,7 @@ common::Result<Response> Client::Perform(Request& req) {
   Buffer compressed;
   std::optional<std::string> original;
   if (req.body && compressRequestBody_) {
-    auto buf = gzipCompressor_->compress(*req.body);
+    auto buf = gzipCompressor_->Compress(*req.body);
     if (!buf.ok()) return buf.error();
     compressed = buf.value();
     original = std::move(*req.body);
@@ -296,13 +296,13 @@ common::Result<Metrics> Client::Metrics() {
     std::lock_guard<std::mutex> lock(mu_);
     pool = pool_;
   }
-  auto* lk = dynamic_cast<lockable*>(pool.get());
+  auto* lk = dynamic_cast<Lockable*>(pool.get());
   if (lk) lk->Lock();
   m.Requests = metrics_->requests;
   m.Failures = metrics_->failures;
   m.Responses = metrics_->responses;
   if (auto* lister = dynamic_cast<Connectionable*>(pool.get())) {
-    for (const auto& c : lister->connections()) {
+    for (const auto& c : lister->Connections()) {
       c->Lock();
       ConnectionMetric cm;
       cm.URL = c->URL.Redacted();
@@ -493,7 +493,7 @@ common::Status Client::DiscoverNodes() {
   }
   std::lock_guard<std::mutex> lock(mu_);
   std::shared_ptr<ConnectionPool> held = pool_;  // its lock is released even if it is replaced
-  auto* lk = dynamic_cast<lockable*>(held.get());
+  auto* lk = dynamic_cast<Lockable*>(held.get());
   if (lk) lk->Lock();
   if (poolFunc_) {
     pool_ = poolFunc_(conns, selector_);

@@ -27,9 +27,9 @@ using RetryBackoffFunc = std::function<std::chrono::nanoseconds(int attempt)>;
 using ConnectionPoolFunc =
     std::function<std::shared_ptr<ConnectionPool>(std::vector<ConnectionPtr>, std::shared_ptr<Selector>)>;
 
-struct Config {
-  std::string UserAgent;
-  std::vector<URL> URLs;
+// What a caller chooses about the transport. A product client extends it with its own settings and
+// hands it on whole; the addresses and the user agent it resolves itself (Config).
+struct Settings {
   std::string Username;
   std::string Password;
   std::string APIKey;
@@ -56,6 +56,11 @@ struct Config {
   std::string CertificateFingerprint;
   // Timers for resurrection and discovery; absent means DefaultTimers(). Tests inject their own.
   std::shared_ptr<::quenmartransport::Timers> Timers;
+};
+
+struct Config : Settings {
+  std::string UserAgent;
+  std::vector<URL> URLs;
 };
 
 struct ConnectionMetric {

@@ -55,7 +55,7 @@ common::Context HolderAlertingSource::SetAlertingAuthContext(const common::Conte
   return api_.SetAlertingAuthContext(ctx);
 }
 
-std::vector<alerting::ActionsInner> ruleActionsToActionsInner(const std::vector<models::AlertingRuleAction>& actions) {
+std::vector<alerting::ActionsInner> RuleActionsToActionsInner(const std::vector<models::AlertingRuleAction>& actions) {
   std::vector<alerting::ActionsInner> out;
   out.reserve(actions.size());
   for (const auto& a : actions) {
@@ -92,7 +92,7 @@ std::vector<alerting::ActionsInner> ruleActionsToActionsInner(const std::vector<
   return out;
 }
 
-std::optional<models::AlertingRule> ruleResponseToModel(const std::string& space_id,
+std::optional<models::AlertingRule> RuleResponseToModel(const std::string& space_id,
                                                         const alerting::RuleResponseProperties* rule) {
   if (!rule) return std::nullopt;
   models::AlertingRule m;
@@ -151,7 +151,7 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
   auto actx = api.SetAlertingAuthContext(ctx);
 
   alerting::CreateRuleRequest body;
-  body.Actions = ruleActionsToActionsInner(rule.Actions);
+  body.Actions = RuleActionsToActionsInner(rule.Actions);
   if (rule.AlertDelay) body.AlertDelay = alerting::AlertDelay{*rule.AlertDelay};
   body.Consumer = rule.Consumer;
   body.Enabled = rule.Enabled;
@@ -178,7 +178,7 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
                Format("Create rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
     return {std::nullopt, d};
   }
-  return {ruleResponseToModel(rule.SpaceID, &*out.Result), {}};
+  return {RuleResponseToModel(rule.SpaceID, &*out.Result), {}};
 }
 
 Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const AlertingClientSource& api,
@@ -188,7 +188,7 @@ Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const
   auto actx = api.SetAlertingAuthContext(ctx);
 
   alerting::UpdateRuleRequest body;
-  body.Actions = ruleActionsToActionsInner(rule.Actions);
+  body.Actions = RuleActionsToActionsInner(rule.Actions);
   if (rule.AlertDelay) body.AlertDelay = alerting::AlertDelay{*rule.AlertDelay};
   body.Name = rule.Name;
   if (rule.NotifyWhen) body.NotifyWhen = alerting::NotifyWhen(*rule.NotifyWhen);
@@ -224,7 +224,7 @@ Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const
     auto d = utils::CheckHttpError(*toggled->Response, summary);
     if (d.HasError()) return {std::nullopt, d};
   }
-  return {ruleResponseToModel(rule.SpaceID, &updated), {}};
+  return {RuleResponseToModel(rule.SpaceID, &updated), {}};
 }
 
 Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const clients::ApiClient& api,
@@ -245,7 +245,7 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
                                                   std::to_string(out.Response->status_code) + "] held no rule.");
     return {std::nullopt, d};
   }
-  return {ruleResponseToModel(space_id, decoded), diags};
+  return {RuleResponseToModel(space_id, decoded), diags};
 }
 
 Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiClient& api, const std::string& rule_id,

@@ -52,7 +52,7 @@ common::Error UnknownType(const std::string& id) { return common::Error("unknown
 
 }  // namespace
 
-common::Result<std::string> createConnectorRequestBody(const models::PravineActionConnector& c) {
+common::Result<std::string> CreateConnectorRequestBody(const models::PravineActionConnector& c) {
   std::optional<common::Result<std::string>> out;
   WithType(c.ConnectorTypeID, ConnectorTypes{}, [&](auto type) {
     connectors::CreateConnectorRequest<decltype(type)> body;
@@ -64,7 +64,7 @@ common::Result<std::string> createConnectorRequestBody(const models::PravineActi
   return std::move(*out);
 }
 
-common::Result<std::string> updateConnectorRequestBody(const models::PravineActionConnector& c) {
+common::Result<std::string> UpdateConnectorRequestBody(const models::PravineActionConnector& c) {
   std::optional<common::Result<std::string>> out;
   WithType(c.ConnectorTypeID, ConnectorTypes{}, [&](auto type) {
     connectors::UpdateConnectorRequest<decltype(type)> body;
@@ -75,7 +75,7 @@ common::Result<std::string> updateConnectorRequestBody(const models::PravineActi
   return std::move(*out);
 }
 
-common::Result<models::PravineActionConnector> connectorResponseToModel(
+common::Result<models::PravineActionConnector> ConnectorResponseToModel(
     const std::string& space_id, const connectors::ConnectorResponseProperties& response) {
   auto id = response.Discriminator();
   if (!id.ok()) return id.error();
@@ -209,7 +209,7 @@ std::pair<std::string, Diagnostics> JudgeWrite(const common::Result<quenmartrans
   if (r.StatusCode() == 400 && r.JSON400) return {"", FromErrorBody(*r.JSON400, r.HTTPResponse)};
   if (r.StatusCode() == 401 && r.JSON401) return {"", FromErrorBody(*r.JSON401, r.HTTPResponse)};
   if (r.StatusCode() == 200 && r.JSON200) {
-    auto m = connectorResponseToModel(space_id, *r.JSON200);
+    auto m = ConnectorResponseToModel(space_id, *r.JSON200);
     if (!m.ok()) return {"", Fail(m.error().message())};
     return {m->ConnectorID, {}};
   }
@@ -222,7 +222,7 @@ std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, 
                                                     const models::PravineActionConnector& c) {
   auto client = ConnectorsClient(ctx, api);
   if (!client.ok()) return {"", Fail(client.error().message())};
-  auto body = createConnectorRequestBody(c);
+  auto body = CreateConnectorRequestBody(c);
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::CreateConnectorParams params{"true"};
   // A configured identifier is Pravine's to use: otherwise the next plan would replace the connector.
@@ -237,7 +237,7 @@ std::pair<std::string, Diagnostics> UpdateConnector(const common::Context& ctx, 
                                                     const models::PravineActionConnector& c) {
   auto client = ConnectorsClient(ctx, api);
   if (!client.ok()) return {"", Fail(client.error().message())};
-  auto body = updateConnectorRequestBody(c);
+  auto body = UpdateConnectorRequestBody(c);
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::UpdateConnectorParams params{"true"};
   auto sent = (*client)->UpdateConnectorWithBody(ctx, c.SpaceID, c.ConnectorID, &params, "application/json", *body);
@@ -256,7 +256,7 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
   if (r.StatusCode() == 401 && r.JSON401) return {std::nullopt, FromErrorBody(*r.JSON401, r.HTTPResponse)};
   if (r.StatusCode() == 404 && r.JSON404) return {std::nullopt, {}};
   if (r.StatusCode() == 200 && r.JSON200) {
-    auto m = connectorResponseToModel(space_id, *r.JSON200);
+    auto m = ConnectorResponseToModel(space_id, *r.JSON200);
     if (!m.ok()) return {std::nullopt, Fail("unable to convert response to model: " + m.error().message())};
     return {std::move(*m), {}};
   }
@@ -285,7 +285,7 @@ std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnec
     connectors::ConnectorResponseProperties one;
     auto st = one.UnmarshalJSON(*text);
     if (!st.ok()) return {{}, Fail("cannot unmarshal connector: " + st.error().message())};
-    auto m = connectorResponseToModel(space_id, one);
+    auto m = ConnectorResponseToModel(space_id, one);
     if (!m.ok()) return {{}, Fail("unable to convert response to model: " + m.error().message())};
     found.push_back(std::move(*m));
   }

@@ -56,8 +56,8 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
 Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiClient& api, const std::string& rule_id,
                                const std::string& space_id);
 
-std::vector<alerting::ActionsInner> ruleActionsToActionsInner(const std::vector<models::AlertingRuleAction>& actions);
-std::optional<models::AlertingRule> ruleResponseToModel(const std::string& space_id,
+std::vector<alerting::ActionsInner> RuleActionsToActionsInner(const std::vector<models::AlertingRuleAction>& actions);
+std::optional<models::AlertingRule> RuleResponseToModel(const std::string& space_id,
                                                         const alerting::RuleResponseProperties* rule);
 
 }  // namespace pravine
@@ -77,12 +77,12 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
 Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,
                              const models::Slo& s);
 
-common::Result<slo::CreateSloRequestIndicator> responseIndicatorToCreateSloRequestIndicator(
+common::Result<slo::CreateSloRequestIndicator> ResponseIndicatorToCreateSloRequestIndicator(
     const slo::SloResponseIndicator& indicator);
-std::optional<slo::SloResponseGroupBy> transformGroupBy(const std::optional<std::vector<std::string>>& group_by,
+std::optional<slo::SloResponseGroupBy> TransformGroupBy(const std::optional<std::vector<std::string>>& group_by,
                                                         bool multi_group_by);
-std::optional<std::vector<std::string>> transformGroupByFromResponse(const slo::SloResponseGroupBy& group_by);
-std::optional<models::Slo> sloResponseToModel(const std::string& space_id, const slo::SloResponse* s);
+std::optional<std::vector<std::string>> TransformGroupByFromResponse(const slo::SloResponseGroupBy& group_by);
+std::optional<models::Slo> SloResponseToModel(const std::string& space_id, const slo::SloResponse* s);
 
 }  // namespace pravine
 
@@ -112,9 +112,9 @@ common::Result<std::string> ConnectorConfigWithDefaults(const std::string& type_
                                                         const std::string& backend);
 
 // The connector type table: request bodies from the model and the model from one response.
-common::Result<std::string> createConnectorRequestBody(const models::PravineActionConnector& c);
-common::Result<std::string> updateConnectorRequestBody(const models::PravineActionConnector& c);
-common::Result<models::PravineActionConnector> connectorResponseToModel(
+common::Result<std::string> CreateConnectorRequestBody(const models::PravineActionConnector& c);
+common::Result<std::string> UpdateConnectorRequestBody(const models::PravineActionConnector& c);
+common::Result<models::PravineActionConnector> ConnectorResponseToModel(
     const std::string& space_id, const connectors::ConnectorResponseProperties& response);
 
 }  // namespace pravine

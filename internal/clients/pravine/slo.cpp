@@ -6,7 +6,7 @@
 
 namespace pravine {
 
-common::Result<slo::CreateSloRequestIndicator> responseIndicatorToCreateSloRequestIndicator(
+common::Result<slo::CreateSloRequestIndicator> ResponseIndicatorToCreateSloRequestIndicator(
     const slo::SloResponseIndicator& in) {
   slo::CreateSloRequestIndicator out;
   if (in.IndicatorPropertiesApmAvailability) {
@@ -28,7 +28,7 @@ common::Result<slo::CreateSloRequestIndicator> responseIndicatorToCreateSloReque
   return out;
 }
 
-std::optional<slo::SloResponseGroupBy> transformGroupBy(const std::optional<std::vector<std::string>>& group_by,
+std::optional<slo::SloResponseGroupBy> TransformGroupBy(const std::optional<std::vector<std::string>>& group_by,
                                                         bool multi_group_by) {
   if (!group_by) return std::nullopt;
   slo::SloResponseGroupBy out;
@@ -40,12 +40,12 @@ std::optional<slo::SloResponseGroupBy> transformGroupBy(const std::optional<std:
   return out;
 }
 
-std::optional<std::vector<std::string>> transformGroupByFromResponse(const slo::SloResponseGroupBy& group_by) {
+std::optional<std::vector<std::string>> TransformGroupByFromResponse(const slo::SloResponseGroupBy& group_by) {
   if (group_by.String) return std::vector<std::string>{*group_by.String};
   return group_by.ArrayOfString;
 }
 
-std::optional<models::Slo> sloResponseToModel(const std::string& space_id, const slo::SloResponse* s) {
+std::optional<models::Slo> SloResponseToModel(const std::string& space_id, const slo::SloResponse* s) {
   if (!s) return std::nullopt;
   models::Slo m;
   m.SloID = s->Id;
@@ -57,7 +57,7 @@ std::optional<models::Slo> sloResponseToModel(const std::string& space_id, const
   m.TimeWindow = s->TimeWindow;
   m.Objective = s->Objective;
   m.Settings = s->Settings;
-  m.GroupBy = transformGroupByFromResponse(s->GroupBy);
+  m.GroupBy = TransformGroupByFromResponse(s->GroupBy);
   m.Tags = s->Tags.value_or(std::vector<std::string>{});
   return m;
 }
@@ -76,7 +76,7 @@ Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& 
   if (out.Response && out.Response->status_code == 404) return {std::nullopt, {}};
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (!out.Result) return {std::nullopt, {}};
-  return {sloResponseToModel(space_id, &*out.Result), {}};
+  return {SloResponseToModel(space_id, &*out.Result), {}};
 }
 
 Diagnostics DeleteSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& space_id,
@@ -94,7 +94,7 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
   auto client = SloClient(api);
   if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
   auto sctx = api.SetSloAuthContext(ctx);
-  auto indicator = responseIndicatorToCreateSloRequestIndicator(s.Indicator);
+  auto indicator = ResponseIndicatorToCreateSloRequestIndicator(s.Indicator);
   if (!indicator.ok()) return {std::nullopt, utils::Errorf(indicator.error().message())};
 
   slo::CreateSloRequest body;
@@ -106,7 +106,7 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
   body.BudgetingMethod = s.BudgetingMethod;
   body.Objective = s.Objective;
   body.Settings = s.Settings;
-  body.GroupBy = transformGroupBy(s.GroupBy, multi_group_by);
+  body.GroupBy = TransformGroupBy(s.GroupBy, multi_group_by);
   body.Tags = s.Tags;
 
   auto out = (*client)->CreateSloOp(sctx, s.SpaceID).PvnXsrf("true").Body(body).Execute();
@@ -121,7 +121,7 @@ Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClien
   auto client = SloClient(api);
   if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
   auto sctx = api.SetSloAuthContext(ctx);
-  auto indicator = responseIndicatorToCreateSloRequestIndicator(s.Indicator);
+  auto indicator = ResponseIndicatorToCreateSloRequestIndicator(s.Indicator);
   if (!indicator.ok()) return {std::nullopt, utils::Errorf(indicator.error().message())};
 
   slo::UpdateSloRequest body;
@@ -132,13 +132,13 @@ Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClien
   body.BudgetingMethod = s.BudgetingMethod;
   body.Objective = s.Objective;
   body.Settings = s.Settings;
-  body.GroupBy = transformGroupBy(s.GroupBy, multi_group_by);
+  body.GroupBy = TransformGroupBy(s.GroupBy, multi_group_by);
   body.Tags = s.Tags;
 
   auto out = (*client)->UpdateSloOp(sctx, s.SpaceID, s.SloID).PvnXsrf("true").Body(body).Execute();
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (!out.Result) return {std::nullopt, utils::Errorf("Update slo returned an empty response")};
-  return {sloResponseToModel(s.SpaceID, &*out.Result), {}};
+  return {SloResponseToModel(s.SpaceID, &*out.Result), {}};
 }
 
 }  // namespace pravine

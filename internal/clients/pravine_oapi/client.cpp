@@ -11,7 +11,7 @@ namespace pravine_oapi {
 
 namespace qt = quenmartransport;
 
-common::Result<qt::Response> transport::RoundTrip(qt::Request& req) {
+common::Result<qt::Response> Transport::RoundTrip(qt::Request& req) {
   if (req.method != "GET" && req.method != "HEAD") req.header.Add("pvn-xsrf", "true");
   if (!cfg_.Username.empty()) qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
   if (!cfg_.APIKey.empty()) req.header.Add("Authorization", "ApiKey " + cfg_.APIKey);
@@ -54,7 +54,7 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg, std::shared
     if (!own.ok()) return own.error();
     http = *own;
   }
-  auto decorated = std::make_shared<transport>(cfg, std::move(http));
+  auto decorated = std::make_shared<Transport>(cfg, std::move(http));
   std::string server = cfg.URL;
   if (server.empty() || server.back() != '/') server += '/';
   auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(decorated)});

@@ -27,9 +27,9 @@ struct Client {
 
 // The request decorator: "pvn-xsrf: true" unless the method is GET or HEAD, basic credentials when a
 // user name is set, then "ApiKey <key>" added when an API key is set (both may go out together).
-class transport : public quenmartransport::RoundTripper {
+class Transport : public quenmartransport::RoundTripper {
  public:
-  transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)
+  Transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)
       : cfg_(std::move(cfg)), next_(std::move(next)) {}
   common::Result<quenmartransport::Response> RoundTrip(quenmartransport::Request& req) override;
   std::string TypeName() const override { return "*pravine_oapi.transport"; }

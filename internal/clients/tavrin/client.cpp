@@ -10,7 +10,7 @@ namespace tavrin {
 
 namespace qt = quenmartransport;
 
-common::Result<qt::Response> transport::RoundTrip(qt::Request& req) {
+common::Result<qt::Response> Transport::RoundTrip(qt::Request& req) {
   if (req.method != "GET" && req.method != "HEAD") req.header.Add("pvn-xsrf", "true");
   if (!cfg_.Username.empty()) qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
   if (!cfg_.APIKey.empty()) req.header.Add("Authorization", "ApiKey " + cfg_.APIKey);
@@ -35,7 +35,7 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg) {
       if (certs.ok()) *roots += *certs;
     }
   }
-  auto http = std::make_shared<transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(roots)));
+  auto http = std::make_shared<Transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(roots)));
   std::string server = cfg.URL;
   if (server.empty() || server.back() != '/') server += "/";
   auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(http)});

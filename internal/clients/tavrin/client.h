@@ -23,9 +23,9 @@ struct Client {
 };
 
 // Adds the headers Pravine wants on every request, then hands it on.
-class transport : public quenmartransport::RoundTripper {
+class Transport : public quenmartransport::RoundTripper {
  public:
-  transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)
+  Transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)
       : cfg_(std::move(cfg)), next_(std::move(next)) {}
   common::Result<quenmartransport::Response> RoundTrip(quenmartransport::Request& req) override;
   std::string TypeName() const override { return "*tavrin.transport"; }

@@ -18,27 +18,27 @@ using Diagnostics = framework::diag::Diagnostics;
 framework::schema::Schema GetSchema();
 
 // The object and element types of the schema's places.
-framework::types::AttrTypes getDataViewAttrTypes();
-framework::attr::Type getFieldAttrElemType();
-framework::attr::Type getRuntimeFieldMapElemType();
-framework::attr::Type getFieldFormatElemType();
-framework::types::AttrTypes getFieldFormatAttrTypes();
-framework::types::AttrTypes getFieldFormatParamsAttrTypes();
-framework::attr::Type getFieldFormatParamsColorsElemType();
-framework::attr::Type getFieldFormatParamsLookupEntryElemType();
+framework::types::AttrTypes GetDataViewAttrTypes();
+framework::attr::Type GetFieldAttrElemType();
+framework::attr::Type GetRuntimeFieldMapElemType();
+framework::attr::Type GetFieldFormatElemType();
+framework::types::AttrTypes GetFieldFormatAttrTypes();
+framework::types::AttrTypes GetFieldFormatParamsAttrTypes();
+framework::attr::Type GetFieldFormatParamsColorsElemType();
+framework::attr::Type GetFieldFormatParamsLookupEntryElemType();
 
-struct colorConfigModel {
+struct ColorConfigModel {
   framework::types::String Range, Regex, Text, Background;
-  TFSDK_MODEL(colorConfigModel, TFSDK_FIELD(Range, "range"), TFSDK_FIELD(Regex, "regex"), TFSDK_FIELD(Text, "text"),
+  TFSDK_MODEL(ColorConfigModel, TFSDK_FIELD(Range, "range"), TFSDK_FIELD(Regex, "regex"), TFSDK_FIELD(Text, "text"),
               TFSDK_FIELD(Background, "background"));
 };
 
-struct lookupEntryModel {
+struct LookupEntryModel {
   framework::types::String Key, Value;
-  TFSDK_MODEL(lookupEntryModel, TFSDK_FIELD(Key, "key"), TFSDK_FIELD(Value, "value"));
+  TFSDK_MODEL(LookupEntryModel, TFSDK_FIELD(Key, "key"), TFSDK_FIELD(Value, "value"));
 };
 
-struct fieldFormatParamsModel {
+struct FieldFormatParamsModel {
   framework::types::String Pattern, UrlTemplate, LabelTemplate, InputFormat, OutputFormat;
   framework::types::Int64 OutputPrecision;
   framework::types::Bool IncludeSpaceWithSuffix, UseShortSuffix;
@@ -49,7 +49,7 @@ struct fieldFormatParamsModel {
   framework::types::List LookupEntries;
   framework::types::String UnknownKeyValue, Type;
   framework::types::Int64 Width, Height;
-  TFSDK_MODEL(fieldFormatParamsModel, TFSDK_FIELD(Pattern, "pattern"), TFSDK_FIELD(UrlTemplate, "urltemplate"),
+  TFSDK_MODEL(FieldFormatParamsModel, TFSDK_FIELD(Pattern, "pattern"), TFSDK_FIELD(UrlTemplate, "urltemplate"),
               TFSDK_FIELD(LabelTemplate, "labeltemplate"), TFSDK_FIELD(InputFormat, "input_format"),
               TFSDK_FIELD(OutputFormat, "output_format"), TFSDK_FIELD(OutputPrecision, "output_precision"),
               TFSDK_FIELD(IncludeSpaceWithSuffix, "include_space_with_suffix"),
@@ -60,48 +60,48 @@ struct fieldFormatParamsModel {
               TFSDK_FIELD(Type, "type"), TFSDK_FIELD(Width, "width"), TFSDK_FIELD(Height, "height"));
 };
 
-struct fieldFormatModel {
+struct FieldFormatModel {
   framework::types::String ID;
   framework::types::Object Params;
-  TFSDK_MODEL(fieldFormatModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Params, "params"));
+  TFSDK_MODEL(FieldFormatModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Params, "params"));
 };
 
-struct runtimeFieldModel {
+struct RuntimeFieldModel {
   framework::types::String Type, ScriptSource;
-  TFSDK_MODEL(runtimeFieldModel, TFSDK_FIELD(Type, "type"), TFSDK_FIELD(ScriptSource, "script_source"));
+  TFSDK_MODEL(RuntimeFieldModel, TFSDK_FIELD(Type, "type"), TFSDK_FIELD(ScriptSource, "script_source"));
 };
 
-struct fieldAttrModel {
+struct FieldAttrModel {
   framework::types::String CustomLabel;
   framework::types::Int64 Count;
-  TFSDK_MODEL(fieldAttrModel, TFSDK_FIELD(CustomLabel, "custom_label"), TFSDK_FIELD(Count, "count"));
+  TFSDK_MODEL(FieldAttrModel, TFSDK_FIELD(CustomLabel, "custom_label"), TFSDK_FIELD(Count, "count"));
 };
 
-struct innerModel {
+struct InnerModel {
   framework::types::String Title, Name, ID, TimeFieldName;
   framework::types::List SourceFilters;
   framework::types::Map FieldAttributes, RuntimeFieldMap, FieldFormats;
   framework::types::Bool AllowNoIndex;
   framework::types::List Namespaces;
-  TFSDK_MODEL(innerModel, TFSDK_FIELD(Title, "title"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(ID, "id"),
+  TFSDK_MODEL(InnerModel, TFSDK_FIELD(Title, "title"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(ID, "id"),
               TFSDK_FIELD(TimeFieldName, "time_field_name"), TFSDK_FIELD(SourceFilters, "source_filters"),
               TFSDK_FIELD(FieldAttributes, "field_attrs"), TFSDK_FIELD(RuntimeFieldMap, "runtime_field_map"),
               TFSDK_FIELD(FieldFormats, "field_formats"), TFSDK_FIELD(AllowNoIndex, "allow_no_index"),
               TFSDK_FIELD(Namespaces, "namespaces"));
 };
 
-struct dataViewModel {
+struct DataViewModel {
   framework::types::String ID, SpaceID;
   framework::types::Bool Override;
   framework::types::Object DataView;
-  TFSDK_MODEL(dataViewModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(SpaceID, "space_id"),
+  TFSDK_MODEL(DataViewModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(SpaceID, "space_id"),
               TFSDK_FIELD(Override, "override"), TFSDK_FIELD(DataView, "data_view"));
 
-  std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> toAPICreateModel(const common::Context& ctx) const;
-  std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> toAPIUpdateModel(const common::Context& ctx) const;
+  std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> ToAPICreateModel(const common::Context& ctx) const;
+  std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> ToAPIUpdateModel(const common::Context& ctx) const;
   // Pravine keeps what an update leaves out: source filters, runtime fields and field formats that
   // the prior state held and the plan no longer does are sent empty, which clears them.
-  Diagnostics clearRemovedCollections(const common::Context& ctx, const dataViewModel& prior,
+  Diagnostics ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
                                       pvapi::DataViewsUpdateDataViewRequestObject* body) const;
   // Rewrites `id` and `data_view` from the answer (nothing for no answer); `space_id` is the space
   // the operation used.
@@ -112,14 +112,14 @@ struct dataViewModel {
 
 // The namespaces to keep in state: `answer` (absent when Pravine sent none) against the prior list,
 // where the view's own space counts as listed.
-framework::types::List reconcileNamespaces(const common::Context& ctx,
+framework::types::List ReconcileNamespaces(const common::Context& ctx,
                                            const std::optional<std::vector<std::string>>& answer,
                                            const framework::types::List& prior, const std::string& model_space,
                                            const std::string& operation_space, Diagnostics* d);
 
 // The space and the view an identifier names: "<space>/<view id>" split at the first "/"; an
 // identifier without one is the view id itself, in `space_id`.
-std::pair<std::string, std::string> getViewIDAndSpaceID(const std::string& id, const std::string& space_id);
+std::pair<std::string, std::string> GetViewIDAndSpaceID(const std::string& id, const std::string& space_id);
 
 class DataViewResource : public framework::resource::Resource,
                          public framework::resource::ResourceWithConfigure,

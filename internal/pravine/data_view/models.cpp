@@ -39,7 +39,7 @@ std::optional<std::map<std::string, pvapi::DataViewsRuntimefieldmap>> convertRun
                                                                                              const types::Map& map,
                                                                                              const Path& p,
                                                                                              Diagnostics& d) {
-  return utils::MapTypeToMap<runtimeFieldModel>(ctx, map, p, d, [](const runtimeFieldModel& m, utils::MapMeta) {
+  return utils::MapTypeToMap<RuntimeFieldModel>(ctx, map, p, d, [](const RuntimeFieldModel& m, utils::MapMeta) {
     pvapi::DataViewsRuntimefieldmap out;
     out.Type = m.Type.ValueString();
     out.Script.Source = Str(m.ScriptSource);
@@ -47,7 +47,7 @@ std::optional<std::map<std::string, pvapi::DataViewsRuntimefieldmap>> convertRun
   });
 }
 
-pvapi::DataViewsFieldformatParams paramsToAPI(const fieldFormatParamsModel& m, const utils::ObjectMeta& meta) {
+pvapi::DataViewsFieldformatParams paramsToAPI(const FieldFormatParamsModel& m, const utils::ObjectMeta& meta) {
   pvapi::DataViewsFieldformatParams out;
   out.Pattern = Str(m.Pattern);
   out.UrlTemplate = Str(m.UrlTemplate);
@@ -59,15 +59,15 @@ pvapi::DataViewsFieldformatParams paramsToAPI(const fieldFormatParamsModel& m, c
   out.UseShortSuffix = Flag(m.UseShortSuffix);
   out.Timezone = Str(m.Timezone);
   out.FieldType = Str(m.FieldType);
-  out.Colors = utils::ListTypeToSlice<colorConfigModel>(
-      meta.Context, m.Colors, meta.Path.AtName("colors"), meta.Diags, [](const colorConfigModel& c, utils::ListMeta) {
+  out.Colors = utils::ListTypeToSlice<ColorConfigModel>(
+      meta.Context, m.Colors, meta.Path.AtName("colors"), meta.Diags, [](const ColorConfigModel& c, utils::ListMeta) {
         return pvapi::DataViewsFieldformatParamsColor{Str(c.Background), Str(c.Range), Str(c.Regex), Str(c.Text)};
       });
   out.FieldLength = Int(m.FieldLength);
   out.Transform = Str(m.Transform);
-  out.LookupEntries = utils::ListTypeToSlice<lookupEntryModel>(
+  out.LookupEntries = utils::ListTypeToSlice<LookupEntryModel>(
       meta.Context, m.LookupEntries, meta.Path.AtName("lookup_entries"), meta.Diags,
-      [](const lookupEntryModel& e, utils::ListMeta) {
+      [](const LookupEntryModel& e, utils::ListMeta) {
         return pvapi::DataViewsFieldformatParamsLookup{Str(e.Key), Str(e.Value)};
       });
   out.UnknownKeyValue = Str(m.UnknownKeyValue);
@@ -79,24 +79,24 @@ pvapi::DataViewsFieldformatParams paramsToAPI(const fieldFormatParamsModel& m, c
 
 std::optional<pvapi::DataViewsFieldformats> convertFieldFormat(const common::Context& ctx, const types::Map& map,
                                                                const Path& p, Diagnostics& d) {
-  return utils::MapTypeToMap<fieldFormatModel>(ctx, map, p, d, [](const fieldFormatModel& m, utils::MapMeta meta) {
+  return utils::MapTypeToMap<FieldFormatModel>(ctx, map, p, d, [](const FieldFormatModel& m, utils::MapMeta meta) {
     pvapi::DataViewsFieldformat out;
     out.Id = Str(m.ID);
-    out.Params = utils::ObjectTypeToStruct<fieldFormatParamsModel>(meta.Context, m.Params, meta.Path.AtName("params"),
+    out.Params = utils::ObjectTypeToStruct<FieldFormatParamsModel>(meta.Context, m.Params, meta.Path.AtName("params"),
                                                                    meta.Diags, paramsToAPI);
     return out;
   });
 }
 
-std::optional<innerModel> readInner(const common::Context& ctx, const types::Object& o, Diagnostics& d) {
-  return utils::ObjectTypeAs<innerModel>(ctx, o, fw::path::Root("data_view"), d);
+std::optional<InnerModel> readInner(const common::Context& ctx, const types::Object& o, Diagnostics& d) {
+  return utils::ObjectTypeAs<InnerModel>(ctx, o, fw::path::Root("data_view"), d);
 }
 
 const Path kInner = fw::path::Root("data_view");
 
 }  // namespace
 
-std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> dataViewModel::toAPICreateModel(
+std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> DataViewModel::ToAPICreateModel(
     const common::Context& ctx) const {
   Diagnostics d;
   pvapi::DataViewsCreateDataViewRequestObject body;
@@ -109,8 +109,8 @@ std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> dataViewMode
   dv.Id = Str(inner->ID);
   dv.TimeFieldName = Str(inner->TimeFieldName);
   dv.SourceFilters = convertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
-  dv.FieldAttrs = utils::MapTypeToMap<fieldAttrModel>(
-      ctx, inner->FieldAttributes, kInner.AtName("field_attrs"), d, [](const fieldAttrModel& m, utils::MapMeta) {
+  dv.FieldAttrs = utils::MapTypeToMap<FieldAttrModel>(
+      ctx, inner->FieldAttributes, kInner.AtName("field_attrs"), d, [](const FieldAttrModel& m, utils::MapMeta) {
         pvapi::DataViewsFieldattrs out;
         out.Count = Int(m.Count);
         out.CustomLabel = Str(m.CustomLabel);
@@ -129,7 +129,7 @@ std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> dataViewMode
   return {std::move(body), d};
 }
 
-std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> dataViewModel::toAPIUpdateModel(
+std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewModel::ToAPIUpdateModel(
     const common::Context& ctx) const {
   Diagnostics d;
   pvapi::DataViewsUpdateDataViewRequestObject body;
@@ -146,7 +146,7 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> dataViewMode
   return {std::move(body), d};
 }
 
-Diagnostics dataViewModel::clearRemovedCollections(const common::Context& ctx, const dataViewModel& prior,
+Diagnostics DataViewModel::ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
                                                     pvapi::DataViewsUpdateDataViewRequestObject* body) const {
   Diagnostics d;
   auto planned = readInner(ctx, DataView, d);
@@ -160,7 +160,7 @@ Diagnostics dataViewModel::clearRemovedCollections(const common::Context& ctx, c
   return d;
 }
 
-types::List reconcileNamespaces(const common::Context& ctx, const std::optional<std::vector<std::string>>& answer,
+types::List ReconcileNamespaces(const common::Context& ctx, const std::optional<std::vector<std::string>>& answer,
                                 const types::List& prior, const std::string& model_space,
                                 const std::string& operation_space, Diagnostics* d) {
   auto asList = [&](const std::vector<std::string>& v) {
@@ -183,7 +183,7 @@ types::List reconcileNamespaces(const common::Context& ctx, const std::optional<
   return asList(a);
 }
 
-Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
+Diagnostics DataViewModel::PopulateFromAPI(const common::Context& ctx,
                                            const std::optional<pvapi::DataViewsDataViewResponseObject>& answer,
                                            const std::string& space_id) {
   Diagnostics d;
@@ -193,14 +193,14 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
     return d;
   }
   const auto& dv = *answer->DataView;
-  innerModel prior;
+  InnerModel prior;
   if (utils::IsKnown(DataView)) {
     auto read = readInner(ctx, DataView, d);
     if (d.HasError()) return d;
     prior = *read;
   }
 
-  innerModel out;
+  InnerModel out;
   out.Title = types::StringPointerValue(dv.Title);
   out.Name = types::StringPointerValue(dv.Name);
   out.ID = types::StringPointerValue(dv.Id);
@@ -227,13 +227,13 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
     out.SourceFilters = keepNull(v, prior.SourceFilters, n, types::ListNull(types::StringType));
   }
   {
-    const auto elem = getFieldAttrElemType();
+    const auto elem = GetFieldAttrElemType();
     types::Map v = types::MapNull(elem);
     size_t n = 0;
     if (dv.FieldAttrs) {
-      std::map<std::string, fieldAttrModel> values;
+      std::map<std::string, FieldAttrModel> values;
       for (const auto& [name, a] : *dv.FieldAttrs) {
-        values[name] = fieldAttrModel{types::StringPointerValue(a.CustomLabel), types::Int64PointerValue(a.Count)};
+        values[name] = FieldAttrModel{types::StringPointerValue(a.CustomLabel), types::Int64PointerValue(a.Count)};
       }
       n = values.size();
       auto [map, found] = types::MapValueFrom(ctx, elem, values);
@@ -243,13 +243,13 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
     out.FieldAttributes = keepNull(v, prior.FieldAttributes, n, types::MapNull(elem));
   }
   {
-    const auto elem = getRuntimeFieldMapElemType();
+    const auto elem = GetRuntimeFieldMapElemType();
     types::Map v = types::MapNull(elem);
     size_t n = 0;
     if (dv.RuntimeFieldMap) {
-      std::map<std::string, runtimeFieldModel> values;
+      std::map<std::string, RuntimeFieldModel> values;
       for (const auto& [name, f] : *dv.RuntimeFieldMap) {
-        values[name] = runtimeFieldModel{types::StringValue(f.Type), types::StringPointerValue(f.Script.Source)};
+        values[name] = RuntimeFieldModel{types::StringValue(f.Type), types::StringPointerValue(f.Script.Source)};
       }
       n = values.size();
       auto [map, found] = types::MapValueFrom(ctx, elem, values);
@@ -259,19 +259,19 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
     out.RuntimeFieldMap = keepNull(v, prior.RuntimeFieldMap, n, types::MapNull(elem));
   }
   {
-    const auto elem = getFieldFormatElemType();
-    const auto paramsTypes = getFieldFormatParamsAttrTypes();
-    const auto colorsElem = getFieldFormatParamsColorsElemType();
-    const auto lookupElem = getFieldFormatParamsLookupEntryElemType();
+    const auto elem = GetFieldFormatElemType();
+    const auto paramsTypes = GetFieldFormatParamsAttrTypes();
+    const auto colorsElem = GetFieldFormatParamsColorsElemType();
+    const auto lookupElem = GetFieldFormatParamsLookupEntryElemType();
     types::Map v = types::MapNull(elem);
     size_t n = 0;
     if (dv.FieldFormats) {
-      std::map<std::string, fieldFormatModel> values;
+      std::map<std::string, FieldFormatModel> values;
       for (const auto& [name, f] : *dv.FieldFormats) {
-        fieldFormatModel m{types::StringPointerValue(f.Id), types::ObjectNull(paramsTypes)};
+        FieldFormatModel m{types::StringPointerValue(f.Id), types::ObjectNull(paramsTypes)};
         if (f.Params) {
           const auto& p = *f.Params;
-          fieldFormatParamsModel pm;
+          FieldFormatParamsModel pm;
           pm.Pattern = types::StringPointerValue(p.Pattern);
           pm.UrlTemplate = types::StringPointerValue(p.UrlTemplate);
           pm.LabelTemplate = types::StringPointerValue(p.LabelTemplate);
@@ -284,7 +284,7 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
           pm.FieldType = types::StringPointerValue(p.FieldType);
           pm.Colors = types::ListNull(colorsElem);
           if (p.Colors) {
-            std::vector<colorConfigModel> colors;
+            std::vector<ColorConfigModel> colors;
             for (const auto& c : *p.Colors) {
               colors.push_back({types::StringPointerValue(c.Range), types::StringPointerValue(c.Regex),
                                 types::StringPointerValue(c.Text), types::StringPointerValue(c.Background)});
@@ -297,7 +297,7 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
           pm.Transform = types::StringPointerValue(p.Transform);
           pm.LookupEntries = types::ListNull(lookupElem);
           if (p.LookupEntries) {
-            std::vector<lookupEntryModel> entries;
+            std::vector<LookupEntryModel> entries;
             for (const auto& e : *p.LookupEntries) {
               entries.push_back({types::StringPointerValue(e.Key), types::StringPointerValue(e.Value)});
             }
@@ -322,10 +322,10 @@ Diagnostics dataViewModel::PopulateFromAPI(const common::Context& ctx,
     }
     out.FieldFormats = keepNull(v, prior.FieldFormats, n, types::MapNull(elem));
   }
-  out.Namespaces = reconcileNamespaces(ctx, dv.Namespaces, prior.Namespaces, SpaceID.ValueString(), space_id, &d);
+  out.Namespaces = ReconcileNamespaces(ctx, dv.Namespaces, prior.Namespaces, SpaceID.ValueString(), space_id, &d);
   if (d.HasError()) return d;
 
-  auto [obj, found] = types::ObjectValueFrom(ctx, getDataViewAttrTypes(), out);
+  auto [obj, found] = types::ObjectValueFrom(ctx, GetDataViewAttrTypes(), out);
   d.Append(found);
   if (d.HasError()) return d;
   ID = types::StringValue(SpaceID.ValueString() + "/" + *dv.Id);

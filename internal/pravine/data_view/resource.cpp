@@ -23,7 +23,7 @@ std::shared_ptr<pravine_oapi::Client> OapiClient(const clients::ApiClientPtr& ap
 
 }  // namespace
 
-std::pair<std::string, std::string> getViewIDAndSpaceID(const std::string& id, const std::string& space_id) {
+std::pair<std::string, std::string> GetViewIDAndSpaceID(const std::string& id, const std::string& space_id) {
   // Space ids never hold a "/", view ids may: the first "/" separates them.
   auto [parsed, d] = clients::PravineCompositeIdFromStr(id);
   if (parsed) return {parsed->ClusterId, parsed->ResourceId};
@@ -50,10 +50,10 @@ void DataViewResource::Configure(const common::Context&, const fw::resource::Con
 void DataViewResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                               fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  dataViewModel plan;
+  DataViewModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [body, bd] = plan.toAPICreateModel(ctx);
+  auto [body, bd] = plan.ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto oapi = OapiClient(client, &diags);
@@ -75,12 +75,12 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
 void DataViewResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                             fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  dataViewModel state;
+  DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto oapi = OapiClient(client, &diags);
   if (!oapi) return;
-  auto [space, viewId] = getViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
+  auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   auto [view, gd, status] = pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
   diags.Append(gd);
   if (diags.HasError()) return;
@@ -102,19 +102,19 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
 void DataViewResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                               fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  dataViewModel plan;
+  DataViewModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto oapi = OapiClient(client, &diags);
   if (!oapi) return;
-  dataViewModel prior;
+  DataViewModel prior;
   diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
-  auto [body, bd] = plan.toAPIUpdateModel(ctx);
+  auto [body, bd] = plan.ToAPIUpdateModel(ctx);
   diags.Append(bd);
-  diags.Append(plan.clearRemovedCollections(ctx, prior, &body));
+  diags.Append(plan.ClearRemovedCollections(ctx, prior, &body));
   if (diags.HasError()) return;
-  auto [space, viewId] = getViewIDAndSpaceID(plan.ID.ValueString(), plan.SpaceID.ValueString());
+  auto [space, viewId] = GetViewIDAndSpaceID(plan.ID.ValueString(), plan.SpaceID.ValueString());
   // Without a JSON answer the planned values are stored as they are.
   auto [view, ud, status] = pravine_oapi::UpdateDataView(ctx, *oapi, space, viewId, body);
   diags.Append(ud);
@@ -127,12 +127,12 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
 void DataViewResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                               fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  dataViewModel state;
+  DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto oapi = OapiClient(client, &diags);
   if (!oapi) return;
-  auto [space, viewId] = getViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
+  auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   diags.Append(pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));
 }
 
@@ -144,8 +144,8 @@ void DataViewResource::ImportState(const common::Context& ctx, const fw::resourc
   if (resp->Diagnostics.HasError()) return;
   // `data_view` is left null (not unknown) so that the imported state is wholly known; the read
   // that follows fills it either way.
-  dataViewModel state{types::StringValue(req.ID), types::StringValue(id->ClusterId), types::BoolValue(false),
-                      types::ObjectNull(getDataViewAttrTypes())};
+  DataViewModel state{types::StringValue(req.ID), types::StringValue(id->ClusterId), types::BoolValue(false),
+                      types::ObjectNull(GetDataViewAttrTypes())};
   resp->Diagnostics.Append(resp->State.Set(ctx, state));
 }
 

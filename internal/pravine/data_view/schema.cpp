@@ -171,15 +171,15 @@ s::Schema GetSchema() {
       }};
 }
 
-types::AttrTypes getDataViewAttrTypes() { return cachedSchema().Attributes.at("data_view").GetType().AttributeTypes(); }
-fw::attr::Type getFieldAttrElemType() { return getDataViewAttrTypes().at("field_attrs").ElementType(); }
-fw::attr::Type getRuntimeFieldMapElemType() { return getDataViewAttrTypes().at("runtime_field_map").ElementType(); }
-fw::attr::Type getFieldFormatElemType() { return getDataViewAttrTypes().at("field_formats").ElementType(); }
-types::AttrTypes getFieldFormatAttrTypes() { return getFieldFormatElemType().AttributeTypes(); }
-types::AttrTypes getFieldFormatParamsAttrTypes() { return getFieldFormatAttrTypes().at("params").AttributeTypes(); }
-fw::attr::Type getFieldFormatParamsColorsElemType() { return getFieldFormatParamsAttrTypes().at("colors").ElementType(); }
-fw::attr::Type getFieldFormatParamsLookupEntryElemType() {
-  return getFieldFormatParamsAttrTypes().at("lookup_entries").ElementType();
+types::AttrTypes GetDataViewAttrTypes() { return cachedSchema().Attributes.at("data_view").GetType().AttributeTypes(); }
+fw::attr::Type GetFieldAttrElemType() { return GetDataViewAttrTypes().at("field_attrs").ElementType(); }
+fw::attr::Type GetRuntimeFieldMapElemType() { return GetDataViewAttrTypes().at("runtime_field_map").ElementType(); }
+fw::attr::Type GetFieldFormatElemType() { return GetDataViewAttrTypes().at("field_formats").ElementType(); }
+types::AttrTypes GetFieldFormatAttrTypes() { return GetFieldFormatElemType().AttributeTypes(); }
+types::AttrTypes GetFieldFormatParamsAttrTypes() { return GetFieldFormatAttrTypes().at("params").AttributeTypes(); }
+fw::attr::Type GetFieldFormatParamsColorsElemType() { return GetFieldFormatParamsAttrTypes().at("colors").ElementType(); }
+fw::attr::Type GetFieldFormatParamsLookupEntryElemType() {
+  return GetFieldFormatParamsAttrTypes().at("lookup_entries").ElementType();
 }
 
 }  // namespace data_view

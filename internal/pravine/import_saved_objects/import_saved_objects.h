@@ -13,36 +13,36 @@
 
 namespace import_saved_objects {
 
-struct importMeta {
+struct ImportMeta {
   std::string Icon;
   std::string Title;
 };
-struct importError {
+struct ImportError {
   std::string ID;
   std::string Type;
   std::string Title;
   std::string ErrorType;  // "error"."type"
-  importMeta Meta;
+  ImportMeta Meta;
   // "[<error type>] error on [<type>] with ID [<id>] and title [<title, else meta title>]".
   std::string String() const;
 };
-struct importSuccess {
+struct ImportSuccess {
   std::string ID;
   std::string Type;
   std::string DestinationID;
-  importMeta Meta;
+  ImportMeta Meta;
 };
-struct responseModel {
+struct ResponseModel {
   bool Success = false;
   int64_t SuccessCount = 0;
-  std::optional<std::vector<importError>> Errors;  // absent: null in state
-  std::optional<std::vector<importSuccess>> SuccessResults;
+  std::optional<std::vector<ImportError>> Errors;  // absent: null in state
+  std::optional<std::vector<ImportSuccess>> SuccessResults;
   // Members of the wrong kind fail; members not named here are ignored.
-  static common::Result<responseModel> FromJson(const nlohmann::json& j);
+  static common::Result<ResponseModel> FromJson(const nlohmann::json& j);
 };
 
 // The detail of an unsuccessful import: one numbered line per error and the closing sentence.
-std::string ErrorsDetail(const std::vector<importError>& errors);
+std::string ErrorsDetail(const std::vector<ImportError>& errors);
 
 class Resource : public framework::resource::Resource, public framework::resource::ResourceWithConfigure {
  public:
@@ -62,7 +62,7 @@ class Resource : public framework::resource::Resource, public framework::resourc
               framework::resource::DeleteResponse* resp) override;
 
  private:
-  void importObjects(const common::Context& ctx, const framework::tfsdk::Plan& plan, framework::tfsdk::State* state,
+  void ImportObjects(const common::Context& ctx, const framework::tfsdk::Plan& plan, framework::tfsdk::State* state,
                      framework::diag::Diagnostics* diags);
   clients::ApiClientPtr client_;
 };

@@ -147,8 +147,8 @@ common::Result<std::string> Text(const nlohmann::json& j, const char* key, const
   return it->get<std::string>();
 }
 
-common::Result<importMeta> Meta(const nlohmann::json& j, const std::string& where) {
-  importMeta m;
+common::Result<ImportMeta> Meta(const nlohmann::json& j, const std::string& where) {
+  ImportMeta m;
   auto it = j.find("meta");
   if (it == j.end() || it->is_null()) return m;
   if (!it->is_object()) return Wrong(where + ".meta", "an object");
@@ -156,7 +156,7 @@ common::Result<importMeta> Meta(const nlohmann::json& j, const std::string& wher
   if (!icon.ok()) return icon.error();
   auto title = Text(*it, "title", where + ".meta");
   if (!title.ok()) return title.error();
-  return importMeta{*icon, *title};
+  return ImportMeta{*icon, *title};
 }
 
 template <class T>
@@ -176,8 +176,8 @@ common::Result<std::optional<std::vector<T>>> List(const nlohmann::json& j, cons
   return std::optional<std::vector<T>>(std::move(out));
 }
 
-common::Result<importError> OneError(const nlohmann::json& j, const std::string& where) {
-  importError e;
+common::Result<ImportError> OneError(const nlohmann::json& j, const std::string& where) {
+  ImportError e;
   for (auto [key, field] : {std::pair{"id", &e.ID}, std::pair{"type", &e.Type}, std::pair{"title", &e.Title}}) {
     auto v = Text(j, key, where);
     if (!v.ok()) return v.error();
@@ -195,8 +195,8 @@ common::Result<importError> OneError(const nlohmann::json& j, const std::string&
   return e;
 }
 
-common::Result<importSuccess> OneSuccess(const nlohmann::json& j, const std::string& where) {
-  importSuccess s;
+common::Result<ImportSuccess> OneSuccess(const nlohmann::json& j, const std::string& where) {
+  ImportSuccess s;
   for (auto [key, field] : {std::pair{"id", &s.ID}, std::pair{"type", &s.Type}, std::pair{"destinationId", &s.DestinationID}}) {
     auto v = Text(j, key, where);
     if (!v.ok()) return v.error();
@@ -208,19 +208,19 @@ common::Result<importSuccess> OneSuccess(const nlohmann::json& j, const std::str
   return s;
 }
 
-tft::Value MetaValue(const tft::Type& type, const importMeta& m) {
+tft::Value MetaValue(const tft::Type& type, const ImportMeta& m) {
   return tft::Value::Object(type, {{"icon", tft::Value::String(m.Icon)}, {"title", tft::Value::String(m.Title)}});
 }
 
 }  // namespace
 
-std::string importError::String() const {
+std::string ImportError::String() const {
   return "[" + ErrorType + "] error on [" + Type + "] with ID [" + ID + "] and title [" + (Title.empty() ? Meta.Title : Title) + "]";
 }
 
-common::Result<responseModel> responseModel::FromJson(const nlohmann::json& j) {
+common::Result<ResponseModel> ResponseModel::FromJson(const nlohmann::json& j) {
   if (!j.is_object()) return Wrong("the import response", "an object");
-  responseModel r;
+  ResponseModel r;
   if (auto s = j.find("success"); s != j.end() && !s->is_null()) {
     if (!s->is_boolean()) return Wrong("success", "a boolean");
     r.Success = s->get<bool>();
@@ -229,16 +229,16 @@ common::Result<responseModel> responseModel::FromJson(const nlohmann::json& j) {
     if (!c->is_number_integer()) return Wrong("successCount", "an integer");
     r.SuccessCount = c->get<int64_t>();
   }
-  auto errors = List<importError>(j, "errors", OneError);
+  auto errors = List<ImportError>(j, "errors", OneError);
   if (!errors.ok()) return errors.error();
   r.Errors = std::move(*errors);
-  auto results = List<importSuccess>(j, "successResults", OneSuccess);
+  auto results = List<ImportSuccess>(j, "successResults", OneSuccess);
   if (!results.ok()) return results.error();
   r.SuccessResults = std::move(*results);
   return r;
 }
 
-std::string ErrorsDetail(const std::vector<importError>& errors) {
+std::string ErrorsDetail(const std::vector<ImportError>& errors) {
   std::string out;
   for (size_t i = 0; i < errors.size(); ++i) out += "import error [" + std::to_string(i) + "]: " + errors[i].String() + "\n";
   return out + "see the `errors` attribute for the full resposne";
@@ -258,7 +258,7 @@ void Resource::Configure(const common::Context&, const fw::resource::ConfigureRe
   client_ = client;
 }
 
-void Resource::importObjects(const common::Context&, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
+void Resource::ImportObjects(const common::Context&, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
                              fw::diag::Diagnostics* diags) {
   const auto& attrs = plan.Raw.Attributes();
   auto text = [&](const char* key) {
@@ -283,7 +283,7 @@ void Resource::importObjects(const common::Context&, const fw::tfsdk::Plan& plan
     diags->AddError("failed to import saved objects", answer.error().message());
     return;
   }
-  auto resp = responseModel::FromJson(*answer);
+  auto resp = ResponseModel::FromJson(*answer);
   if (!resp.ok()) {
     diags->AddError("failed to decode response", resp.error().message());
     return;
@@ -326,7 +326,7 @@ void Resource::importObjects(const common::Context&, const fw::tfsdk::Plan& plan
   state->Raw = tft::Value::Object(type, std::move(out));
 
   if (resp->Success || flag("ignore_import_errors")) return;
-  const std::string detail = ErrorsDetail(resp->Errors.value_or(std::vector<importError>{}));
+  const std::string detail = ErrorsDetail(resp->Errors.value_or(std::vector<ImportError>{}));
   if (resp->SuccessCount <= 0) {
     diags->AddError("no objects imported successfully", detail);
   } else {
@@ -335,11 +335,11 @@ void Resource::importObjects(const common::Context&, const fw::tfsdk::Plan& plan
 }
 
 void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req, fw::resource::CreateResponse* resp) {
-  importObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
+  ImportObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
 }
 
 void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req, fw::resource::UpdateResponse* resp) {
-  importObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
+  ImportObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
 }
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&, fw::resource::ReadResponse*) {

@@ -63,7 +63,7 @@ std::pair<int64_t, bool> ParseOrZero(const std::string& s, const std::string& su
 }
 
 std::optional<pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
-                                            const tfSSLConfig& s) {
+                                            const TfSSLConfig& s) {
   std::optional<pvapi::SSLConfig> out;
   auto use = [&]() -> pvapi::SSLConfig& {
     if (!out) out.emplace();
@@ -90,7 +90,7 @@ std::optional<pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnost
 std::optional<pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& ctx, const types::Object& alert,
                                                          Diagnostics& diags) {
   if (alert.IsNull() || alert.IsUnknown()) return std::nullopt;
-  tfAlertConfigV0 a;
+  TfAlertConfigV0 a;
   diags.Append(alert.As(ctx, &a, types::ObjectAsOptions{}));
   if (diags.HasError()) return std::nullopt;
   pvapi::MonitorAlertConfig out;
@@ -100,7 +100,7 @@ std::optional<pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& 
 }
 
 std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toHttpMonitorFields(const common::Context& ctx,
-                                                                                 const tfHTTPMonitorFieldsV0& h) {
+                                                                                 const TfHTTPMonitorFieldsV0& h) {
   auto out = std::make_shared<pvapi::HTTPMonitorFields>();
   Diagnostics diags;
   for (auto [value, target] : {std::pair{&h.ProxyHeader, &out->ProxyHeader}, std::pair{&h.Response, &out->Response},
@@ -123,7 +123,7 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toHttpMonitorField
 }
 
 std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields(const common::Context& ctx,
-                                                                                const tfTCPMonitorFieldsV0& t) {
+                                                                                const TfTCPMonitorFieldsV0& t) {
   auto out = std::make_shared<pvapi::TCPMonitorFields>();
   Diagnostics diags;
   out->Ssl = toSSLConfig(ctx, diags, "tcp", t);
@@ -136,7 +136,7 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields
 }
 
 std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFields(const common::Context& ctx,
-                                                                                    const tfBrowserMonitorFieldsV0& b) {
+                                                                                    const TfBrowserMonitorFieldsV0& b) {
   auto out = std::make_shared<pvapi::BrowserMonitorFields>();
   auto [obj, diags] = toJsonObject(b.PlaywrightOptions);
   if (diags.HasError()) return {nullptr, diags};
@@ -150,9 +150,9 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFi
 
 // ---- answer to model ---------------------------------------------------------------------------
 
-tfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pvapi::SyntheticsMonitor& m,
+TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pvapi::SyntheticsMonitor& m,
                           const std::string& kind) {
-  tfSSLConfig s;
+  TfSSLConfig s;
   s.SslSupportedProtocols =
       utils::SliceToListType_String(ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
   s.SslVerificationMode = types::StringValue(m.SslVerificationMode);
@@ -166,13 +166,13 @@ tfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const 
   return s;
 }
 
-std::optional<tfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
-                                                            const tfHTTPMonitorFieldsV0& prior,
+std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+                                                            const TfHTTPMonitorFieldsV0& prior,
                                                             const pvapi::SyntheticsMonitor& m) {
-  tfHTTPMonitorFieldsV0 h;
+  TfHTTPMonitorFieldsV0 h;
   h.ProxyHeader = prior.ProxyHeader;
   if (m.ProxyHeaders) {
-    auto v = toNormalizedValue(*m.ProxyHeaders);
+    auto v = ToNormalizedValue(*m.ProxyHeaders);
     if (!v.ok()) {
       diags.AddError("Failed to parse proxy_headers", v.error().message());
       return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<tfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Conte
   auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
   if (!ok) return std::nullopt;
   h.MaxRedirects = types::Int64Value(redirects);
-  static_cast<tfSSLConfig&>(h) = toTFSSLConfig(ctx, diags, m, "http");
+  static_cast<TfSSLConfig&>(h) = toTFSSLConfig(ctx, diags, m, "http");
   if (diags.HasError()) return std::nullopt;
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
@@ -196,11 +196,11 @@ std::optional<tfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Conte
   return h;
 }
 
-std::optional<tfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
-                                                          const tfTCPMonitorFieldsV0& prior,
+std::optional<TfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+                                                          const TfTCPMonitorFieldsV0& prior,
                                                           const pvapi::SyntheticsMonitor& m) {
-  tfTCPMonitorFieldsV0 t;
-  static_cast<tfSSLConfig&>(t) = toTFSSLConfig(ctx, diags, m, "tcp");
+  TfTCPMonitorFieldsV0 t;
+  static_cast<TfSSLConfig&>(t) = toTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
   t.Host = types::StringValue(m.Host);
   t.ProxyURL = types::StringValue(m.ProxyUrl);
@@ -210,8 +210,8 @@ std::optional<tfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context
   return t;
 }
 
-common::Result<tfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::SyntheticsMonitor& m) {
-  tfICMPMonitorFieldsV0 i;
+common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::SyntheticsMonitor& m) {
+  TfICMPMonitorFieldsV0 i;
   i.Host = types::StringValue(m.Host);
   int64_t wait = 0;
   if (!m.Wait.empty()) {
@@ -223,13 +223,13 @@ common::Result<tfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::Synth
   return i;
 }
 
-common::Result<tfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common::Context& ctx,
-                                                                   const tfBrowserMonitorFieldsV0& prior,
+common::Result<TfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common::Context& ctx,
+                                                                   const TfBrowserMonitorFieldsV0& prior,
                                                                    const pvapi::SyntheticsMonitor& m) {
-  tfBrowserMonitorFieldsV0 b;
+  TfBrowserMonitorFieldsV0 b;
   b.PlaywrightOptions = prior.PlaywrightOptions;
   if (m.PlaywrightOptions) {
-    auto v = toNormalizedValue(*m.PlaywrightOptions);
+    auto v = ToNormalizedValue(*m.PlaywrightOptions);
     if (!v.ok()) return v.error();
     b.PlaywrightOptions = *v;
   }
@@ -248,11 +248,11 @@ common::Result<tfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common
 
 std::pair<types::Object, Diagnostics> toTfAlertConfigV0(const common::Context& ctx,
                                                         const std::optional<pvapi::MonitorAlertConfig>& alert) {
-  if (!alert) return {types::ObjectNull(alertAttrTypes()), {}};
-  tfAlertConfigV0 a;
-  if (alert->Status) a.Status = tfStatusConfigV0{types::BoolPointerValue(alert->Status->Enabled)};
-  if (alert->Tls) a.TLS = tfStatusConfigV0{types::BoolPointerValue(alert->Tls->Enabled)};
-  return types::ObjectValueFrom(ctx, alertAttrTypes(), a);
+  if (!alert) return {types::ObjectNull(AlertAttrTypes()), {}};
+  TfAlertConfigV0 a;
+  if (alert->Status) a.Status = TfStatusConfigV0{types::BoolPointerValue(alert->Status->Enabled)};
+  if (alert->Tls) a.TLS = TfStatusConfigV0{types::BoolPointerValue(alert->Tls->Enabled)};
+  return types::ObjectValueFrom(ctx, AlertAttrTypes(), a);
 }
 
 // A null list of strings for an empty one.
@@ -265,14 +265,14 @@ types::List ListOrNull(const common::Context& ctx, const std::vector<std::string
 
 }  // namespace
 
-common::Result<fw::jsontypes::Normalized> toNormalizedValue(const pvapi::JsonObject& obj) {
+common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj) {
   openapi::Writer w;
   w.Json(obj);
   if (!w.status().ok()) return w.status().error();
   return fw::jsontypes::NewNormalizedValue(w.Take());
 }
 
-std::pair<std::optional<pravineAPIRequest>, Diagnostics> tfModelV0::toPravineAPIRequest(const common::Context& ctx) const {
+std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(const common::Context& ctx) const {
   Diagnostics diags;
   std::shared_ptr<pvapi::MonitorFields> fields;
   if (HTTP) {
@@ -314,10 +314,10 @@ std::pair<std::optional<pravineAPIRequest>, Diagnostics> tfModelV0::toPravineAPI
   c.Namespace = SpaceID.ValueString();
   c.RetestOnFailure = Flag(RetestOnFailure);
   if (diags.HasError()) return {std::nullopt, diags};
-  return {pravineAPIRequest{fields, std::move(c)}, diags};
+  return {PravineAPIRequest{fields, std::move(c)}, diags};
 }
 
-std::pair<std::optional<tfModelV0>, Diagnostics> tfModelV0::toModelV0(const common::Context& ctx,
+std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const common::Context& ctx,
                                                                        const pvapi::SyntheticsMonitor& m) const {
   Diagnostics diags;
   int64_t schedule = 0;
@@ -332,20 +332,20 @@ std::pair<std::optional<tfModelV0>, Diagnostics> tfModelV0::toModelV0(const comm
   auto [timeout, tok] = ParseOrZero(m.Timeout, "Failed to convert timeout to int64", diags);
   if (!tok) return {std::nullopt, diags};
 
-  tfModelV0 out;
+  TfModelV0 out;
   std::optional<std::string> fieldsError;
   if (m.Type == "http") {
-    out.HTTP = toTfHTTPMonitorFieldsV0(ctx, diags, HTTP.value_or(tfHTTPMonitorFieldsV0{}), m);
+    out.HTTP = toTfHTTPMonitorFieldsV0(ctx, diags, HTTP.value_or(TfHTTPMonitorFieldsV0{}), m);
     if (diags.HasError()) return {std::nullopt, diags};
   } else if (m.Type == "tcp") {
-    out.TCP = toTfTCPMonitorFieldsV0(ctx, diags, TCP.value_or(tfTCPMonitorFieldsV0{}), m);
+    out.TCP = toTfTCPMonitorFieldsV0(ctx, diags, TCP.value_or(TfTCPMonitorFieldsV0{}), m);
     if (diags.HasError()) return {std::nullopt, diags};
   } else if (m.Type == "icmp") {
     auto i = toTfICMPMonitorFieldsV0(m);
     if (i.ok()) out.ICMP = *i;
     else fieldsError = i.error().message();
   } else if (m.Type == "browser") {
-    auto b = toTfBrowserMonitorFieldsV0(ctx, Browser.value_or(tfBrowserMonitorFieldsV0{}), m);
+    auto b = toTfBrowserMonitorFieldsV0(ctx, Browser.value_or(TfBrowserMonitorFieldsV0{}), m);
     if (b.ok()) out.Browser = *b;
     else fieldsError = b.error().message();
   } else {
@@ -358,7 +358,7 @@ std::pair<std::optional<tfModelV0>, Diagnostics> tfModelV0::toModelV0(const comm
 
   out.Params = Params;
   if (m.Params) {
-    auto v = toNormalizedValue(*m.Params);
+    auto v = ToNormalizedValue(*m.Params);
     if (!v.ok()) {
       diags.AddError("Failed to parse params", v.error().message());
       return {std::nullopt, diags};

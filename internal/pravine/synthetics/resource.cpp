@@ -9,9 +9,9 @@ namespace fw = framework;
 namespace {
 
 // The monitor as state: the answer over the planned or prior model.
-void SetState(const common::Context& ctx, const tfModelV0& prior, const pvapi::SyntheticsMonitor& monitor,
+void SetState(const common::Context& ctx, const TfModelV0& prior, const pvapi::SyntheticsMonitor& monitor,
               fw::tfsdk::State* state, Diagnostics& diags) {
-  auto [model, d] = prior.toModelV0(ctx, monitor);
+  auto [model, d] = prior.ToModelV0(ctx, monitor);
   diags.Append(d);
   if (diags.HasError() || !model) return;
   diags.Append(state->Set(ctx, *model));
@@ -25,7 +25,7 @@ void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequ
 }
 
 void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = monitorConfigSchema();
+  resp->Schema = MonitorConfigSchema();
 }
 
 void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -47,10 +47,10 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 plan;
+  TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [request, rd] = plan.toPravineAPIRequest(ctx);
+  auto [request, rd] = plan.ToPravineAPIRequest(ctx);
   diags.Append(rd);
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
@@ -67,7 +67,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 state;
+  TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [id, idd] = GetCompositeId(state.ID.ValueString());
@@ -91,10 +91,10 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 plan;
+  TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [request, rd] = plan.toPravineAPIRequest(ctx);
+  auto [request, rd] = plan.ToPravineAPIRequest(ctx);
   diags.Append(rd);
   if (diags.HasError()) return;
   auto [id, idd] = GetCompositeId(plan.ID.ValueString());
@@ -116,7 +116,7 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 state;
+  TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [id, idd] = GetCompositeId(state.ID.ValueString());

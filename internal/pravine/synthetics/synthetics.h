@@ -39,20 +39,20 @@ std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pvapi::S
 
 // ---- the monitor's model -----------------------------------------------------------------------
 
-struct tfStatusConfigV0 {
+struct TfStatusConfigV0 {
   framework::types::Bool Enabled;
-  TFSDK_MODEL(tfStatusConfigV0, TFSDK_FIELD(Enabled, "enabled"));
+  TFSDK_MODEL(TfStatusConfigV0, TFSDK_FIELD(Enabled, "enabled"));
 };
-struct tfAlertConfigV0 {
-  std::optional<tfStatusConfigV0> Status;
-  std::optional<tfStatusConfigV0> TLS;
-  TFSDK_MODEL(tfAlertConfigV0, TFSDK_FIELD(Status, "status"), TFSDK_FIELD(TLS, "tls"));
+struct TfAlertConfigV0 {
+  std::optional<TfStatusConfigV0> Status;
+  std::optional<TfStatusConfigV0> TLS;
+  TFSDK_MODEL(TfAlertConfigV0, TFSDK_FIELD(Status, "status"), TFSDK_FIELD(TLS, "tls"));
 };
 // The attribute types of `alert`, from the same definition as the schema's.
-framework::types::AttrTypes alertAttrTypes();
+framework::types::AttrTypes AlertAttrTypes();
 
 // The TLS attributes that `http` and `tcp` both hold at their own level.
-struct tfSSLConfig {
+struct TfSSLConfig {
   framework::types::String SslVerificationMode;
   framework::types::List SslSupportedProtocols;
   framework::types::List SslCertificateAuthorities;
@@ -67,7 +67,7 @@ struct tfSSLConfig {
       TFSDK_FIELD(SslCertificate, "ssl_certificate"), TFSDK_FIELD(SslKey, "ssl_key"),                       \
       TFSDK_FIELD(SslKeyPassphrase, "ssl_key_passphrase")
 
-struct tfHTTPMonitorFieldsV0 : tfSSLConfig {
+struct TfHTTPMonitorFieldsV0 : TfSSLConfig {
   framework::types::String URL;
   framework::types::Int64 MaxRedirects;
   framework::types::String Mode;
@@ -76,47 +76,47 @@ struct tfHTTPMonitorFieldsV0 : tfSSLConfig {
   framework::jsontypes::Normalized ProxyHeader;
   framework::types::String Username, Password;
   framework::jsontypes::Normalized Response, Check;
-  TFSDK_MODEL(tfHTTPMonitorFieldsV0, TFSDK_FIELD(URL, "url"), TFSDK_FIELD(MaxRedirects, "max_redirects"),
+  TFSDK_MODEL(TfHTTPMonitorFieldsV0, TFSDK_FIELD(URL, "url"), TFSDK_FIELD(MaxRedirects, "max_redirects"),
               TFSDK_FIELD(Mode, "mode"), TFSDK_FIELD(IPv4, "ipv4"), TFSDK_FIELD(IPv6, "ipv6"),
               TFSDK_FIELD(ProxyURL, "proxy_url"), TFSDK_FIELD(ProxyHeader, "proxy_header"),
               TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"),
               TFSDK_FIELD(Response, "response"), TFSDK_FIELD(Check, "check"), SYNTHETICS_SSL_FIELDS);
 };
 
-struct tfTCPMonitorFieldsV0 : tfSSLConfig {
+struct TfTCPMonitorFieldsV0 : TfSSLConfig {
   framework::types::String Host;
   framework::types::String CheckSend, CheckReceive;
   framework::types::String ProxyURL;
   framework::types::Bool ProxyUseLocalResolver;
-  TFSDK_MODEL(tfTCPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(CheckSend, "check_send"),
+  TFSDK_MODEL(TfTCPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(CheckSend, "check_send"),
               TFSDK_FIELD(CheckReceive, "check_receive"), TFSDK_FIELD(ProxyURL, "proxy_url"),
               TFSDK_FIELD(ProxyUseLocalResolver, "proxy_use_local_resolver"), SYNTHETICS_SSL_FIELDS);
 };
 
-struct tfICMPMonitorFieldsV0 {
+struct TfICMPMonitorFieldsV0 {
   framework::types::String Host;
   framework::types::Int64 Wait;
-  TFSDK_MODEL(tfICMPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(Wait, "wait"));
+  TFSDK_MODEL(TfICMPMonitorFieldsV0, TFSDK_FIELD(Host, "host"), TFSDK_FIELD(Wait, "wait"));
 };
 
-struct tfBrowserMonitorFieldsV0 {
+struct TfBrowserMonitorFieldsV0 {
   framework::types::String InlineScript;
   framework::types::String Screenshots;
   framework::types::List SyntheticsArgs;
   framework::types::Bool IgnoreHttpsErrors;
   framework::jsontypes::Normalized PlaywrightOptions;
-  TFSDK_MODEL(tfBrowserMonitorFieldsV0, TFSDK_FIELD(InlineScript, "inline_script"),
+  TFSDK_MODEL(TfBrowserMonitorFieldsV0, TFSDK_FIELD(InlineScript, "inline_script"),
               TFSDK_FIELD(Screenshots, "screenshots"), TFSDK_FIELD(SyntheticsArgs, "synthetics_args"),
               TFSDK_FIELD(IgnoreHttpsErrors, "ignore_https_errors"),
               TFSDK_FIELD(PlaywrightOptions, "playwright_options"));
 };
 
-struct pravineAPIRequest {
+struct PravineAPIRequest {
   std::shared_ptr<pvapi::MonitorFields> fields;
   pvapi::SyntheticsMonitorConfig config;
 };
 
-struct tfModelV0 {
+struct TfModelV0 {
   framework::types::String ID;
   framework::types::String Name;
   framework::types::String SpaceID;
@@ -128,13 +128,13 @@ struct tfModelV0 {
   framework::types::Object Alert;
   framework::types::String APMServiceName;
   framework::types::Int64 TimeoutSeconds;
-  std::optional<tfHTTPMonitorFieldsV0> HTTP;
-  std::optional<tfTCPMonitorFieldsV0> TCP;
-  std::optional<tfICMPMonitorFieldsV0> ICMP;
-  std::optional<tfBrowserMonitorFieldsV0> Browser;
+  std::optional<TfHTTPMonitorFieldsV0> HTTP;
+  std::optional<TfTCPMonitorFieldsV0> TCP;
+  std::optional<TfICMPMonitorFieldsV0> ICMP;
+  std::optional<TfBrowserMonitorFieldsV0> Browser;
   framework::jsontypes::Normalized Params;
   framework::types::Bool RetestOnFailure;
-  TFSDK_MODEL(tfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(SpaceID, "space_id"),
+  TFSDK_MODEL(TfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(SpaceID, "space_id"),
               TFSDK_FIELD(Schedule, "schedule"), TFSDK_FIELD(Locations, "locations"),
               TFSDK_FIELD(PrivateLocations, "private_locations"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(Tags, "tags"), TFSDK_FIELD(Alert, "alert"), TFSDK_FIELD(APMServiceName, "service_name"),
@@ -143,16 +143,16 @@ struct tfModelV0 {
               TFSDK_FIELD(RetestOnFailure, "retest_on_failure"));
 
   // The plan as a monitor request (the first of http, tcp, icmp and browser that is set).
-  std::pair<std::optional<pravineAPIRequest>, Diagnostics> toPravineAPIRequest(const common::Context& ctx) const;
+  std::pair<std::optional<PravineAPIRequest>, Diagnostics> ToPravineAPIRequest(const common::Context& ctx) const;
   // Pravine's answer as the next state; what Pravine does not echo comes from this (prior) model.
-  std::pair<std::optional<tfModelV0>, Diagnostics> toModelV0(const common::Context& ctx,
+  std::pair<std::optional<TfModelV0>, Diagnostics> ToModelV0(const common::Context& ctx,
                                                               const pvapi::SyntheticsMonitor& api) const;
 };
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
-common::Result<framework::jsontypes::Normalized> toNormalizedValue(const pvapi::JsonObject& obj);
+common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj);
 
-framework::schema::Schema monitorConfigSchema();
+framework::schema::Schema MonitorConfigSchema();
 
 class Resource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,

@@ -8,7 +8,7 @@
 
 namespace agent_policy {
 
-struct agentPolicyModel {
+struct AgentPolicyModel {
   framework::types::String ID;
   framework::types::String PolicyID;
   framework::types::String Name;
@@ -22,7 +22,7 @@ struct agentPolicyModel {
   framework::types::Bool MonitorMetrics;
   framework::types::Bool SysMonitoring;
   framework::types::Bool SkipDestroy;
-  TFSDK_MODEL(agentPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"), TFSDK_FIELD(Name, "name"),
+  TFSDK_MODEL(AgentPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Namespace, "namespace"), TFSDK_FIELD(Description, "description"),
               TFSDK_FIELD(DataOutputId, "data_output_id"), TFSDK_FIELD(MonitoringOutputId, "monitoring_output_id"),
               TFSDK_FIELD(TavrinServerHostId, "tavrin_server_host_id"),
@@ -30,14 +30,14 @@ struct agentPolicyModel {
               TFSDK_FIELD(MonitorMetrics, "monitor_metrics"), TFSDK_FIELD(SysMonitoring, "sys_monitoring"),
               TFSDK_FIELD(SkipDestroy, "skip_destroy"));
 
-  pvapi::PostTavrinAgentPoliciesJSONRequestBody toAPICreateModel() const;
-  pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody toAPIUpdateModel() const;
+  pvapi::PostTavrinAgentPoliciesJSONRequestBody ToAPICreateModel() const;
+  pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody ToAPIUpdateModel() const;
   void PopulateFromAPI(const pvapi::AgentPolicy* policy);
 };
 
 framework::schema::Schema GetSchema();
 
-class agentPolicyResource : public framework::resource::Resource,
+class AgentPolicyResource : public framework::resource::Resource,
                             public framework::resource::ResourceWithConfigure,
                             public framework::resource::ResourceWithImportState {
  public:

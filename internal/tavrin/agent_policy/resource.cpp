@@ -77,7 +77,7 @@ types::String FromOptional(const std::optional<std::string>& s) {
 }
 
 template <class Body>
-Body toBody(const agentPolicyModel& m) {
+Body toBody(const AgentPolicyModel& m) {
   Body b;
   b.Name = m.Name.ValueString();
   b.Namespace = m.Namespace.ValueString();
@@ -95,17 +95,17 @@ Body toBody(const agentPolicyModel& m) {
 
 }  // namespace
 
-pvapi::PostTavrinAgentPoliciesJSONRequestBody agentPolicyModel::toAPICreateModel() const {
+pvapi::PostTavrinAgentPoliciesJSONRequestBody AgentPolicyModel::ToAPICreateModel() const {
   auto b = toBody<pvapi::PostTavrinAgentPoliciesJSONRequestBody>(*this);
   b.Id = Text(PolicyID);
   return b;
 }
 
-pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody agentPolicyModel::toAPIUpdateModel() const {
+pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAPIUpdateModel() const {
   return toBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
 }
 
-void agentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
+void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   if (p == nullptr) return;
   ID = types::StringValue(p->Id);
   PolicyID = types::StringValue(p->Id);
@@ -125,43 +125,43 @@ void agentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   Namespace = types::StringValue(p->Namespace);
 }
 
-void agentPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void AgentPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                    fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_agent_policy";
 }
 
-void agentPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+void AgentPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                  fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void agentPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void AgentPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                                     fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void agentPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                  fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  agentPolicyModel plan;
+  AgentPolicyModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.toAPICreateModel());
+  auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void agentPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                                fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  agentPolicyModel state;
+  AgentPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
@@ -178,26 +178,26 @@ void agentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
   diags.Append(resp->State.Set(ctx, state));
 }
 
-void agentPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                  fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  agentPolicyModel plan;
+  AgentPolicyModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.toAPIUpdateModel());
+  auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void agentPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void AgentPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                  fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  agentPolicyModel state;
+  AgentPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
@@ -210,11 +210,11 @@ void agentPolicyResource::Delete(const common::Context& ctx, const fw::resource:
   diags.Append(tavrin::DeleteAgentPolicy(ctx, *client, state.PolicyID.ValueString()));
 }
 
-void agentPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void AgentPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                                       fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("policy_id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<agentPolicyResource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<AgentPolicyResource>(); }
 
 }  // namespace agent_policy

@@ -12,27 +12,27 @@ namespace fw = framework;
 
 using fw::diag::Diagnostics;
 
-void enrollmentTokensDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void EnrollmentTokensDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                                           fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_enrollment_tokens";
 }
 
-void enrollmentTokensDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+void EnrollmentTokensDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                                         fw::datasource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void enrollmentTokensDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void EnrollmentTokensDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                                            fw::datasource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client = holder;
 }
 
-void enrollmentTokensDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
+void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
                                       fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  enrollmentTokensModel model;
+  EnrollmentTokensModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -58,6 +58,6 @@ void enrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
   diags.Append(resp->State.Set(ctx, model));
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<enrollmentTokensDataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<EnrollmentTokensDataSource>(); }
 
 }  // namespace enrollment_tokens

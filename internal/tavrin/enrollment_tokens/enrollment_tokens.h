@@ -10,7 +10,7 @@
 
 namespace enrollment_tokens {
 
-struct enrollmentTokenModel {
+struct EnrollmentTokenModel {
   framework::types::String KeyID;
   framework::types::String ApiKey;
   framework::types::String ApiKeyID;
@@ -18,16 +18,16 @@ struct enrollmentTokenModel {
   framework::types::String Name;
   framework::types::Bool Active;
   framework::types::String PolicyID;
-  TFSDK_MODEL(enrollmentTokenModel, TFSDK_FIELD(KeyID, "key_id"), TFSDK_FIELD(ApiKey, "api_key"),
+  TFSDK_MODEL(EnrollmentTokenModel, TFSDK_FIELD(KeyID, "key_id"), TFSDK_FIELD(ApiKey, "api_key"),
               TFSDK_FIELD(ApiKeyID, "api_key_id"), TFSDK_FIELD(CreatedAt, "created_at"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Active, "active"), TFSDK_FIELD(PolicyID, "policy_id"));
 };
 
-struct enrollmentTokensModel {
+struct EnrollmentTokensModel {
   framework::types::String ID;
   framework::types::String PolicyID;
   framework::types::List Tokens;
-  TFSDK_MODEL(enrollmentTokensModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
+  TFSDK_MODEL(EnrollmentTokensModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
               TFSDK_FIELD(Tokens, "tokens"));
 
   // Only `tokens`: absent gives a null list, present (also empty) a known one.
@@ -35,11 +35,11 @@ struct enrollmentTokensModel {
                                                const std::optional<std::vector<pvapi::EnrollmentApiKey>>& keys);
 };
 
-enrollmentTokenModel newEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key);
+EnrollmentTokenModel NewEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key);
 framework::schema::Schema GetSchema();
-framework::attr::Type getTokenType();
+framework::attr::Type GetTokenType();
 
-class enrollmentTokensDataSource : public framework::datasource::DataSource,
+class EnrollmentTokensDataSource : public framework::datasource::DataSource,
                                    public framework::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,

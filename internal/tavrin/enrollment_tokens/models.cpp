@@ -123,10 +123,10 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-fw::attr::Type getTokenType() { return GetSchema().Attributes.at("tokens").GetType().ElementType(); }
+fw::attr::Type GetTokenType() { return GetSchema().Attributes.at("tokens").GetType().ElementType(); }
 
-enrollmentTokenModel newEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key) {
-  return enrollmentTokenModel{
+EnrollmentTokenModel NewEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key) {
+  return EnrollmentTokenModel{
       .KeyID = types::StringValue(key.Id),
       .ApiKey = types::StringValue(key.ApiKey),
       .ApiKeyID = types::StringValue(key.ApiKeyId),
@@ -137,12 +137,12 @@ enrollmentTokenModel newEnrollmentTokenModel(const pvapi::EnrollmentApiKey& key)
   };
 }
 
-Diagnostics enrollmentTokensModel::PopulateFromAPI(const common::Context& ctx,
+Diagnostics EnrollmentTokensModel::PopulateFromAPI(const common::Context& ctx,
                                                    const std::optional<std::vector<pvapi::EnrollmentApiKey>>& keys) {
   Diagnostics diags;
   Tokens = utils::SliceToListType<pvapi::EnrollmentApiKey>(
-      ctx, keys, getTokenType(), fw::path::Root("tokens"), diags,
-      [](const pvapi::EnrollmentApiKey& k, const utils::ListMeta&) { return newEnrollmentTokenModel(k); });
+      ctx, keys, GetTokenType(), fw::path::Root("tokens"), diags,
+      [](const pvapi::EnrollmentApiKey& k, const utils::ListMeta&) { return NewEnrollmentTokenModel(k); });
   return diags;
 }
 

@@ -8,21 +8,21 @@
 
 namespace integration {
 
-struct integrationModel {
+struct IntegrationModel {
   framework::types::String ID;
   framework::types::String Name;
   framework::types::String Version;
   framework::types::Bool Force;
   framework::types::Bool SkipDestroy;
-  TFSDK_MODEL(integrationModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Version, "version"),
+  TFSDK_MODEL(IntegrationModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Version, "version"),
               TFSDK_FIELD(Force, "force"), TFSDK_FIELD(SkipDestroy, "skip_destroy"));
 };
 
 framework::schema::Schema GetSchema();
 // The digest of name and version run together.
-common::Result<std::string> integrationID(const std::string& name, const std::string& version);
+common::Result<std::string> IntegrationID(const std::string& name, const std::string& version);
 
-class integrationResource : public framework::resource::Resource, public framework::resource::ResourceWithConfigure {
+class IntegrationResource : public framework::resource::Resource, public framework::resource::ResourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;
@@ -41,8 +41,8 @@ class integrationResource : public framework::resource::Resource, public framewo
 
  private:
   // Create and Update: install the planned version.
-  framework::diag::Diagnostics create(const common::Context& ctx, const framework::tfsdk::Plan& plan,
-                                      framework::tfsdk::State* state);
+  framework::diag::Diagnostics Install(const common::Context& ctx, const framework::tfsdk::Plan& plan,
+                                       framework::tfsdk::State* state);
 
   clients::ApiClientPtr client;
 };

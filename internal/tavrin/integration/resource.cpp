@@ -36,21 +36,21 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-common::Result<std::string> integrationID(const std::string& name, const std::string& version) {
+common::Result<std::string> IntegrationID(const std::string& name, const std::string& version) {
   return utils::StringToHash(name + version);
 }
 
-void integrationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void IntegrationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                    fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration";
 }
 
-void integrationResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+void IntegrationResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                  fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void integrationResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void IntegrationResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                                     fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
@@ -59,8 +59,8 @@ void integrationResource::Configure(const common::Context&, const fw::resource::
 
 namespace {
 
-bool setID(integrationModel& m, Diagnostics& diags) {
-  auto id = integrationID(m.Name.ValueString(), m.Version.ValueString());
+bool setID(IntegrationModel& m, Diagnostics& diags) {
+  auto id = IntegrationID(m.Name.ValueString(), m.Version.ValueString());
   if (!id.ok()) {
     diags.AddError(id.error().message(), "");
     return false;
@@ -71,10 +71,10 @@ bool setID(integrationModel& m, Diagnostics& diags) {
 
 }  // namespace
 
-Diagnostics integrationResource::create(const common::Context& ctx, const fw::tfsdk::Plan& planData,
+Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::tfsdk::Plan& planData,
                                         fw::tfsdk::State* state) {
   Diagnostics diags;
-  integrationModel plan;
+  IntegrationModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -88,20 +88,20 @@ Diagnostics integrationResource::create(const common::Context& ctx, const fw::tf
   return diags;
 }
 
-void integrationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void IntegrationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                  fw::resource::CreateResponse* resp) {
-  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+  resp->Diagnostics.Append(Install(ctx, req.Plan, &resp->State));
 }
 
-void integrationResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void IntegrationResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                  fw::resource::UpdateResponse* resp) {
-  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+  resp->Diagnostics.Append(Install(ctx, req.Plan, &resp->State));
 }
 
-void integrationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+void IntegrationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                                fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  integrationModel state;
+  IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -121,10 +121,10 @@ void integrationResource::Read(const common::Context& ctx, const fw::resource::R
   diags.Append(resp->State.Set(ctx, state));
 }
 
-void integrationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void IntegrationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                  fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  integrationModel state;
+  IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -139,6 +139,6 @@ void integrationResource::Delete(const common::Context& ctx, const fw::resource:
                                  state.Force.ValueBool()));
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<integrationResource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IntegrationResource>(); }
 
 }  // namespace integration

@@ -26,7 +26,7 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-types::String versionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items, const std::string& name) {
+types::String VersionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items, const std::string& name) {
   if (items) {
     for (const auto& item : *items)
       if (item.Name == name) return types::StringValue(item.Version);
@@ -34,27 +34,27 @@ types::String versionOf(const std::optional<std::vector<pvapi::PackageListItem>>
   return types::StringNull();
 }
 
-void integrationDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void IntegrationDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                                      fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration";
 }
 
-void integrationDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+void IntegrationDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                                    fw::datasource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void integrationDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void IntegrationDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                                       fw::datasource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client = holder;
 }
 
-void integrationDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
+void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
                                  fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  integrationDataSourceModel model;
+  IntegrationDataSourceModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -71,10 +71,10 @@ void integrationDataSource::Read(const common::Context& ctx, const fw::datasourc
     }
     model.ID = types::StringValue(*id);
   }
-  model.Version = versionOf(items, model.Name.ValueString());
+  model.Version = VersionOf(items, model.Name.ValueString());
   diags.Append(resp->State.Set(ctx, model));
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<integrationDataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<IntegrationDataSource>(); }
 
 }  // namespace integration_ds

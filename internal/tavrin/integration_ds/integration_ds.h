@@ -10,21 +10,21 @@
 
 namespace integration_ds {
 
-struct integrationDataSourceModel {
+struct IntegrationDataSourceModel {
   framework::types::String ID;
   framework::types::String Name;
   framework::types::Bool Prerelease;
   framework::types::String Version;
-  TFSDK_MODEL(integrationDataSourceModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"),
+  TFSDK_MODEL(IntegrationDataSourceModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Prerelease, "prerelease"), TFSDK_FIELD(Version, "version"));
 };
 
 framework::schema::Schema GetSchema();
 // The version of the first entry named exactly `name`; null when none is.
-framework::types::String versionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items,
+framework::types::String VersionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items,
                                    const std::string& name);
 
-class integrationDataSource : public framework::datasource::DataSource,
+class IntegrationDataSource : public framework::datasource::DataSource,
                               public framework::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,

@@ -22,16 +22,16 @@ namespace integration_policy {
 using framework::diag::Diagnostics;
 using Normalized = framework::jsontypes::Normalized;
 
-struct integrationPolicyInputModel {
+struct IntegrationPolicyInputModel {
   framework::types::String InputID;
   framework::types::Bool Enabled;
   Normalized StreamsJson;
   Normalized VarsJson;
-  TFSDK_MODEL(integrationPolicyInputModel, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
+  TFSDK_MODEL(IntegrationPolicyInputModel, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(StreamsJson, "streams_json"), TFSDK_FIELD(VarsJson, "vars_json"));
 };
 
-struct integrationPolicyModel {
+struct IntegrationPolicyModel {
   framework::types::String ID;
   framework::types::String PolicyID;
   framework::types::String Name;
@@ -44,7 +44,7 @@ struct integrationPolicyModel {
   framework::types::String IntegrationVersion;
   framework::types::List Input;
   Normalized VarsJson;
-  TFSDK_MODEL(integrationPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
+  TFSDK_MODEL(IntegrationPolicyModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Namespace, "namespace"),
               TFSDK_FIELD(AgentPolicyID, "agent_policy_id"), TFSDK_FIELD(Description, "description"),
               TFSDK_FIELD(Enabled, "enabled"), TFSDK_FIELD(Force, "force"),
@@ -58,21 +58,21 @@ struct integrationPolicyModel {
 };
 
 // Schema version 0: the same attributes, with plain strings for the JSON ones (empty for none).
-struct integrationPolicyInputModelV0 {
+struct IntegrationPolicyInputModelV0 {
   framework::types::String InputID;
   framework::types::Bool Enabled;
   framework::types::String StreamsJson;
   framework::types::String VarsJson;
-  TFSDK_MODEL(integrationPolicyInputModelV0, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
+  TFSDK_MODEL(IntegrationPolicyInputModelV0, TFSDK_FIELD(InputID, "input_id"), TFSDK_FIELD(Enabled, "enabled"),
               TFSDK_FIELD(StreamsJson, "streams_json"), TFSDK_FIELD(VarsJson, "vars_json"));
 };
-struct integrationPolicyModelV0 {
+struct IntegrationPolicyModelV0 {
   framework::types::String ID, PolicyID, Name, Namespace, AgentPolicyID, Description;
   framework::types::Bool Enabled, Force;
   framework::types::String IntegrationName, IntegrationVersion;
   framework::types::List Input;
   framework::types::String VarsJson;
-  TFSDK_MODEL(integrationPolicyModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
+  TFSDK_MODEL(IntegrationPolicyModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(PolicyID, "policy_id"),
               TFSDK_FIELD(Name, "name"), TFSDK_FIELD(Namespace, "namespace"),
               TFSDK_FIELD(AgentPolicyID, "agent_policy_id"), TFSDK_FIELD(Description, "description"),
               TFSDK_FIELD(Enabled, "enabled"), TFSDK_FIELD(Force, "force"),
@@ -81,14 +81,14 @@ struct integrationPolicyModelV0 {
 };
 
 framework::schema::Schema GetSchema();
-framework::schema::Schema getSchemaV0();
-framework::attr::Type getInputTypeV1();
-framework::attr::Type getInputTypeV0();
+framework::schema::Schema GetSchemaV0();
+framework::attr::Type GetInputTypeV1();
+framework::attr::Type GetInputTypeV0();
 
 // Orders `records` by the position of their input_id in `prior`; ids `prior` does not hold come
 // last. Without prior records: by input_id.
-void sortInputs(std::vector<integrationPolicyInputModel>& records,
-                const std::vector<integrationPolicyInputModel>& prior);
+void SortInputs(std::vector<IntegrationPolicyInputModel>& records,
+                const std::vector<IntegrationPolicyInputModel>& prior);
 
 // ---- secret variables (secrets.cpp) ----------------------------------------------------------------
 
@@ -96,9 +96,9 @@ void sortInputs(std::vector<integrationPolicyInputModel>& records,
 inline constexpr const char* kSecretsKey = "secrets";
 
 // Secret reference id -> the value configured for the variable that carries it.
-class secretStore {
+class SecretStore {
  public:
-  static std::pair<secretStore, Diagnostics> load(const common::Context& ctx, const pvapi::PackagePolicy& policy,
+  static std::pair<SecretStore, Diagnostics> Load(const common::Context& ctx, const pvapi::PackagePolicy& policy,
                                                   const framework::privatestate::ProviderData& priv);
   Diagnostics Save(const common::Context& ctx, framework::privatestate::ProviderData* priv) const;
 
@@ -115,7 +115,7 @@ Diagnostics HandleReqRespSecrets(const common::Context& ctx, const pvapi::Packag
 
 // ---- the resource --------------------------------------------------------------------------------
 
-class integrationPolicyResource : public framework::resource::Resource,
+class IntegrationPolicyResource : public framework::resource::Resource,
                                   public framework::resource::ResourceWithConfigure,
                                   public framework::resource::ResourceWithImportState,
                                   public framework::resource::ResourceWithUpgradeState {
@@ -140,13 +140,13 @@ class integrationPolicyResource : public framework::resource::Resource,
 
  private:
   // Create and update share every step but the call.
-  void write(const common::Context& ctx, const framework::tfsdk::Plan& planData, bool update,
+  void Write(const common::Context& ctx, const framework::tfsdk::Plan& planData, bool update,
              framework::tfsdk::State* state, framework::privatestate::ProviderData* priv, Diagnostics* diags);
 
   clients::ApiClientPtr client_;
 };
 
-void upgradeV0(const common::Context& ctx, const framework::resource::UpgradeStateRequest& req,
+void UpgradeV0(const common::Context& ctx, const framework::resource::UpgradeStateRequest& req,
                framework::resource::UpgradeStateResponse* resp);
 
 std::shared_ptr<framework::resource::Resource> NewResource();

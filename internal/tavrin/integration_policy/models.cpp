@@ -62,7 +62,7 @@ json StreamJson(const pvapi::PackagePolicyInputStream& s) {
 
 }  // namespace
 
-std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::ToAPIModel(const common::Context& ctx,
+std::pair<pvapi::PackagePolicyRequest, Diagnostics> IntegrationPolicyModel::ToAPIModel(const common::Context& ctx,
                                                                                        bool update) const {
   Diagnostics diags;
   pvapi::PackagePolicyRequest r;
@@ -78,8 +78,8 @@ std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::ToAP
   // On create a configured policy_id names the new policy, so that later plans find it unchanged.
   r.Id = update ? Text(ID) : Text(PolicyID);
   r.Vars = utils::NormalizedTypeToMap<json>(VarsJson, fw::path::Root("vars_json"), diags);
-  r.Inputs = utils::ListTypeToMap<integrationPolicyInputModel>(
-      ctx, Input, fw::path::Root("input"), diags, [](const integrationPolicyInputModel& in, const utils::ListMeta& m) {
+  r.Inputs = utils::ListTypeToMap<IntegrationPolicyInputModel>(
+      ctx, Input, fw::path::Root("input"), diags, [](const IntegrationPolicyInputModel& in, const utils::ListMeta& m) {
         pvapi::PackagePolicyRequestInput out;
         out.Enabled = Flag(in.Enabled);
         out.Vars = utils::NormalizedTypeToMap<json>(in.VarsJson, m.Path.AtName("vars_json"), m.Diags);
@@ -96,8 +96,8 @@ std::pair<pvapi::PackagePolicyRequest, Diagnostics> integrationPolicyModel::ToAP
   return {std::move(r), diags};
 }
 
-void sortInputs(std::vector<integrationPolicyInputModel>& records,
-                const std::vector<integrationPolicyInputModel>& prior) {
+void SortInputs(std::vector<IntegrationPolicyInputModel>& records,
+                const std::vector<IntegrationPolicyInputModel>& prior) {
   if (prior.empty()) {
     std::sort(records.begin(), records.end(),
               [](const auto& a, const auto& b) { return a.InputID.ValueString() < b.InputID.ValueString(); });
@@ -105,7 +105,7 @@ void sortInputs(std::vector<integrationPolicyInputModel>& records,
   }
   std::map<std::string, size_t> position;
   for (size_t i = 0; i < prior.size(); ++i) position[prior[i].InputID.ValueString()] = i;
-  auto rank = [&](const integrationPolicyInputModel& r) {
+  auto rank = [&](const IntegrationPolicyInputModel& r) {
     auto it = position.find(r.InputID.ValueString());
     return it == position.end() ? prior.size() : it->second;
   };
@@ -113,7 +113,7 @@ void sortInputs(std::vector<integrationPolicyInputModel>& records,
   std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
 }
 
-Diagnostics integrationPolicyModel::PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
+Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
   Diagnostics diags;
   if (p == nullptr) return diags;
   ID = types::StringValue(p->Id);
@@ -134,12 +134,12 @@ Diagnostics integrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
   VarsJson = utils::MapToNormalizedType(p->Vars, fw::path::Root("vars_json"), diags);
 
   if (!p->Inputs) {
-    Input = types::ListNull(getInputTypeV1());
+    Input = types::ListNull(GetInputTypeV1());
     return diags;
   }
-  std::vector<integrationPolicyInputModel> records;
+  std::vector<IntegrationPolicyInputModel> records;
   for (const auto& [id, in] : *p->Inputs) {
-    integrationPolicyInputModel r;
+    IntegrationPolicyInputModel r;
     const fw::path::Path at = fw::path::Root("input");
     r.InputID = types::StringValue(id);
     r.Enabled = in.Enabled ? types::BoolValue(*in.Enabled) : types::BoolNull();
@@ -152,9 +152,9 @@ Diagnostics integrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
     r.VarsJson = utils::MapToNormalizedType(in.Vars, at, diags);
     records.push_back(std::move(r));
   }
-  auto prior = utils::ListTypeAs<integrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
-  sortInputs(records, prior.value_or(std::vector<integrationPolicyInputModel>{}));
-  Input = utils::ListValueFrom(ctx, std::optional(records), getInputTypeV1(), fw::path::Root("input"), diags);
+  auto prior = utils::ListTypeAs<IntegrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
+  SortInputs(records, prior.value_or(std::vector<IntegrationPolicyInputModel>{}));
+  Input = utils::ListValueFrom(ctx, std::optional(records), GetInputTypeV1(), fw::path::Root("input"), diags);
   return diags;
 }
 

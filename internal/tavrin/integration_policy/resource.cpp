@@ -10,27 +10,27 @@ namespace types = framework::types;
 
 namespace fw = framework;
 
-void integrationPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void IntegrationPolicyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                          fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration_policy";
 }
 
-void integrationPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+void IntegrationPolicyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                        fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void integrationPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void IntegrationPolicyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                                           fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void integrationPolicyResource::write(const common::Context& ctx, const fw::tfsdk::Plan& planData, bool update,
+void IntegrationPolicyResource::Write(const common::Context& ctx, const fw::tfsdk::Plan& planData, bool update,
                                       fw::tfsdk::State* state, fw::privatestate::ProviderData* priv,
                                       Diagnostics* diags) {
-  integrationPolicyModel plan;
+  IntegrationPolicyModel plan;
   diags->Append(planData.Get(ctx, &plan));
   if (diags->HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
@@ -50,20 +50,20 @@ void integrationPolicyResource::write(const common::Context& ctx, const fw::tfsd
   diags->Append(state->Set(ctx, plan));
 }
 
-void integrationPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void IntegrationPolicyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                        fw::resource::CreateResponse* resp) {
-  write(ctx, req.Plan, false, &resp->State, &resp->Private, &resp->Diagnostics);
+  Write(ctx, req.Plan, false, &resp->State, &resp->Private, &resp->Diagnostics);
 }
 
-void integrationPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void IntegrationPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                        fw::resource::UpdateResponse* resp) {
-  write(ctx, req.Plan, true, &resp->State, &resp->Private, &resp->Diagnostics);
+  Write(ctx, req.Plan, true, &resp->State, &resp->Private, &resp->Diagnostics);
 }
 
-void integrationPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+void IntegrationPolicyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                                      fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  integrationPolicyModel state;
+  IntegrationPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
@@ -83,10 +83,10 @@ void integrationPolicyResource::Read(const common::Context& ctx, const fw::resou
   diags.Append(resp->State.Set(ctx, state));
 }
 
-void integrationPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void IntegrationPolicyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                        fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  integrationPolicyModel state;
+  IntegrationPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [client, cd] = tavrin_common::GetClient(client_);
@@ -96,23 +96,23 @@ void integrationPolicyResource::Delete(const common::Context& ctx, const fw::res
   diags.Append(tavrin::DeletePackagePolicy(ctx, *client, state.PolicyID.ValueString(), force));
 }
 
-void integrationPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void IntegrationPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                                             fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("policy_id"), req, resp);
 }
 
-std::map<int64_t, fw::resource::StateUpgrader> integrationPolicyResource::UpgradeState(const common::Context&) {
-  return {{0, fw::resource::StateUpgrader{.PriorSchema = getSchemaV0(), .StateUpgrader = upgradeV0}}};
+std::map<int64_t, fw::resource::StateUpgrader> IntegrationPolicyResource::UpgradeState(const common::Context&) {
+  return {{0, fw::resource::StateUpgrader{.PriorSchema = GetSchemaV0(), .StateUpgrader = UpgradeV0}}};
 }
 
-void upgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
+void UpgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
                fw::resource::UpgradeStateResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (req.State == nullptr) {
     diags.AddError("Unable to upgrade the integration policy", "The prior state could not be read.");
     return;
   }
-  integrationPolicyModelV0 m;
+  IntegrationPolicyModelV0 m;
   diags.Append(req.State->Get(ctx, &m));
   if (diags.HasError()) return;
   // Version 0 wrote "" where there was no JSON; version 1 takes only valid JSON, so "" becomes null.
@@ -121,31 +121,31 @@ void upgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateReque
   };
   emptyToNull(m.VarsJson);
   const fw::path::Path at = fw::path::Root("input");
-  auto inputs = utils::ListTypeAs<integrationPolicyInputModelV0>(ctx, m.Input, at, diags);
+  auto inputs = utils::ListTypeAs<IntegrationPolicyInputModelV0>(ctx, m.Input, at, diags);
   if (inputs) {
     for (auto& in : *inputs) {
       emptyToNull(in.VarsJson);
       emptyToNull(in.StreamsJson);
     }
-    m.Input = utils::ListValueFrom(ctx, inputs, getInputTypeV0(), at, diags);
+    m.Input = utils::ListValueFrom(ctx, inputs, GetInputTypeV0(), at, diags);
   }
   if (diags.HasError()) return;
-  integrationPolicyModel out{m.ID, m.PolicyID, m.Name, m.Namespace, m.AgentPolicyID, m.Description, m.Enabled,
-                             m.Force, m.IntegrationName, m.IntegrationVersion, types::ListNull(getInputTypeV1()),
+  IntegrationPolicyModel out{m.ID, m.PolicyID, m.Name, m.Namespace, m.AgentPolicyID, m.Description, m.Enabled,
+                             m.Force, m.IntegrationName, m.IntegrationVersion, types::ListNull(GetInputTypeV1()),
                              Normalized(m.VarsJson)};
   if (inputs) {
-    std::vector<integrationPolicyInputModel> v1;
+    std::vector<IntegrationPolicyInputModel> v1;
     for (const auto& in : *inputs) {
       v1.push_back({in.InputID, in.Enabled, Normalized(in.StreamsJson), Normalized(in.VarsJson)});
     }
-    out.Input = utils::ListValueFrom(ctx, std::optional(v1), getInputTypeV1(), at, diags);
+    out.Input = utils::ListValueFrom(ctx, std::optional(v1), GetInputTypeV1(), at, diags);
   } else if (!m.Input.IsNull()) {
-    out.Input = types::ListUnknown(getInputTypeV1());
+    out.Input = types::ListUnknown(GetInputTypeV1());
   }
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, out));
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<integrationPolicyResource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IntegrationPolicyResource>(); }
 
 }  // namespace integration_policy

@@ -88,13 +88,13 @@ fw::schema::Schema build(bool v1) {
 }  // namespace
 
 fw::schema::Schema GetSchema() { return build(true); }
-fw::schema::Schema getSchemaV0() { return build(false); }
+fw::schema::Schema GetSchemaV0() { return build(false); }
 
-fw::attr::Type getInputTypeV1() {
+fw::attr::Type GetInputTypeV1() {
   static const fw::attr::Type t = build(true).Blocks.at("input").Type().ElementType();
   return t;
 }
-fw::attr::Type getInputTypeV0() {
+fw::attr::Type GetInputTypeV0() {
   static const fw::attr::Type t = build(false).Blocks.at("input").Type().ElementType();
   return t;
 }

@@ -51,9 +51,9 @@ void Rewrite(std::optional<pvapi::AnyMap>& vars, Resolve resolve) {
 
 }  // namespace
 
-std::pair<secretStore, Diagnostics> secretStore::load(const common::Context& ctx, const pvapi::PackagePolicy& policy,
+std::pair<SecretStore, Diagnostics> SecretStore::Load(const common::Context& ctx, const pvapi::PackagePolicy& policy,
                                                       const fw::privatestate::ProviderData& priv) {
-  secretStore store;
+  SecretStore store;
   auto [bytes, diags] = priv.GetKey(ctx, kSecretsKey);
   if (diags.HasError()) return {store, diags};
   if (!bytes.empty()) {
@@ -73,7 +73,7 @@ std::pair<secretStore, Diagnostics> secretStore::load(const common::Context& ctx
   return {store, diags};
 }
 
-Diagnostics secretStore::Save(const common::Context& ctx, fw::privatestate::ProviderData* priv) const {
+Diagnostics SecretStore::Save(const common::Context& ctx, fw::privatestate::ProviderData* priv) const {
   auto text = utils::EncodeFreeValue(json(entries));
   if (!text.ok()) {
     Diagnostics d;
@@ -85,7 +85,7 @@ Diagnostics secretStore::Save(const common::Context& ctx, fw::privatestate::Prov
 
 Diagnostics HandleRespSecrets(const common::Context& ctx, pvapi::PackagePolicy* policy,
                               fw::privatestate::ProviderData* priv) {
-  auto [store, diags] = secretStore::load(ctx, *policy, *priv);
+  auto [store, diags] = SecretStore::Load(ctx, *policy, *priv);
   if (diags.HasError()) return diags;
   auto resolve = [&](const std::string&, const std::string& id, json& value) {
     if (auto it = store.entries.find(id); it != store.entries.end()) value = it->second;
@@ -106,7 +106,7 @@ Diagnostics HandleRespSecrets(const common::Context& ctx, pvapi::PackagePolicy* 
 
 Diagnostics HandleReqRespSecrets(const common::Context& ctx, const pvapi::PackagePolicyRequest& req,
                                  pvapi::PackagePolicy* policy, fw::privatestate::ProviderData* priv) {
-  auto [store, diags] = secretStore::load(ctx, *policy, *priv);
+  auto [store, diags] = SecretStore::Load(ctx, *policy, *priv);
   if (diags.HasError()) return diags;
   // The request's value for the same variable replaces the reference (null when it has none), and
   // the store learns it unless it is a reference passed through.

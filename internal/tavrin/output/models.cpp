@@ -90,7 +90,7 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-fw::attr::Type getSslAttrTypes() { return GetSchema().Blocks.at("ssl").Type().ElementType(); }
+fw::attr::Type GetSslAttrTypes() { return GetSchema().Blocks.at("ssl").Type().ElementType(); }
 
 namespace {
 
@@ -106,9 +106,9 @@ std::optional<bool> optBool(const types::Bool& v) {
 
 std::optional<pvapi::NewOutputSsl> sslToAPI(const common::Context& ctx, const types::List& ssl, Diagnostics& diags) {
   if (!utils::IsKnown(ssl)) return std::nullopt;
-  auto elems = utils::ListTypeAs<outputSslModel>(ctx, ssl, Root("ssl"), diags);
+  auto elems = utils::ListTypeAs<OutputSslModel>(ctx, ssl, Root("ssl"), diags);
   if (diags.HasError() || !elems || elems->empty()) return std::nullopt;
-  const outputSslModel& first = elems->front();
+  const OutputSslModel& first = elems->front();
   pvapi::NewOutputSsl out;
   out.Certificate = optString(first.Certificate);
   out.CertificateAuthorities = utils::ListTypeToSlice_String(
@@ -119,7 +119,7 @@ std::optional<pvapi::NewOutputSsl> sslToAPI(const common::Context& ctx, const ty
 
 // The members the create and update bodies of both kinds share.
 template <class Body>
-void fillBody(const common::Context& ctx, const outputModel& m, bool update, Body& b, Diagnostics& diags) {
+void fillBody(const common::Context& ctx, const OutputModel& m, bool update, Body& b, Diagnostics& diags) {
   b.Type = m.Type.ValueString();
   if (!update || !m.Name.IsNull()) b.Name = m.Name.ValueString();
   auto hosts = utils::ListTypeToSlice_String(ctx, m.Hosts, Root("hosts"), diags);
@@ -143,7 +143,7 @@ void encode(Union& u, const Body& body, Diagnostics& diags) {
 }
 
 template <class Union, class Ferrisk, class Pipewick>
-std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const outputModel& m, bool update) {
+std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const OutputModel& m, bool update) {
   Diagnostics diags;
   Union u;
   const std::string type = m.Type.ValueString();
@@ -163,9 +163,9 @@ std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const outputMode
 }
 
 template <class Record>
-Diagnostics fromRecord(const common::Context& ctx, const Record& r, outputModel& m) {
+Diagnostics fromRecord(const common::Context& ctx, const Record& r, OutputModel& m) {
   Diagnostics diags;
-  outputModel out = m;
+  OutputModel out = m;
   out.ID = types::StringPointerValue(r.Id);
   out.OutputID = types::StringPointerValue(r.Id);
   out.Name = types::StringValue(r.Name);
@@ -179,15 +179,15 @@ Diagnostics fromRecord(const common::Context& ctx, const Record& r, outputModel&
   if (!r.Ssl) {
     // A planned empty block stays empty: Terraform holds an absent block as empty.
     const bool plannedEmpty = utils::IsKnown(m.Ssl) && m.Ssl.Elements().empty();
-    out.Ssl = plannedEmpty ? m.Ssl : types::ListNull(getSslAttrTypes());
+    out.Ssl = plannedEmpty ? m.Ssl : types::ListNull(GetSslAttrTypes());
   } else {
-    outputSslModel s{
+    OutputSslModel s{
         .CertificateAuthorities = utils::SliceToListType_String(
             ctx, r.Ssl->CertificateAuthorities, Root("ssl").AtName("certificate_authorities"), diags),
         .Certificate = types::StringPointerValue(r.Ssl->Certificate),
         .Key = types::StringPointerValue(r.Ssl->Key),
     };
-    auto [list, d] = types::ListValueFrom(ctx, getSslAttrTypes(), std::vector<outputSslModel>{s});
+    auto [list, d] = types::ListValueFrom(ctx, GetSslAttrTypes(), std::vector<OutputSslModel>{s});
     diags.Append(utils::ConvertToAttrDiags(d, Root("ssl")));
     out.Ssl = list;
   }
@@ -197,11 +197,11 @@ Diagnostics fromRecord(const common::Context& ctx, const Record& r, outputModel&
 
 }  // namespace
 
-std::pair<pvapi::NewOutputUnion, Diagnostics> outputModel::toAPICreateModel(const common::Context& ctx) const {
+std::pair<pvapi::NewOutputUnion, Diagnostics> OutputModel::ToAPICreateModel(const common::Context& ctx) const {
   return toAPI<pvapi::NewOutputUnion, pvapi::NewOutputFerrisk, pvapi::NewOutputPipewick>(ctx, *this, false);
 }
 
-std::pair<pvapi::UpdateOutputUnion, Diagnostics> outputModel::toAPIUpdateModel(const common::Context& ctx) const {
+std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(const common::Context& ctx) const {
   auto [u, diags] = toAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
   if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
   // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
@@ -215,7 +215,7 @@ std::pair<pvapi::UpdateOutputUnion, Diagnostics> outputModel::toAPIUpdateModel(c
   return {std::move(u), diags};
 }
 
-Diagnostics outputModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {
+Diagnostics OutputModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::OutputUnion>& union_) {
   Diagnostics diags;
   if (!union_) return diags;
   auto disc = union_->Discriminator();

@@ -10,15 +10,15 @@
 
 namespace output {
 
-struct outputSslModel {
+struct OutputSslModel {
   framework::types::List CertificateAuthorities;
   framework::types::String Certificate;
   framework::types::String Key;
-  TFSDK_MODEL(outputSslModel, TFSDK_FIELD(CertificateAuthorities, "certificate_authorities"),
+  TFSDK_MODEL(OutputSslModel, TFSDK_FIELD(CertificateAuthorities, "certificate_authorities"),
               TFSDK_FIELD(Certificate, "certificate"), TFSDK_FIELD(Key, "key"));
 };
 
-struct outputModel {
+struct OutputModel {
   framework::types::String ID;
   framework::types::String OutputID;
   framework::types::String Name;
@@ -30,15 +30,15 @@ struct outputModel {
   framework::types::Bool DefaultMonitoring;
   framework::types::List Ssl;
   framework::types::String ConfigYaml;
-  TFSDK_MODEL(outputModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(OutputID, "output_id"), TFSDK_FIELD(Name, "name"),
+  TFSDK_MODEL(OutputModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(OutputID, "output_id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Type, "type"), TFSDK_FIELD(Hosts, "hosts"), TFSDK_FIELD(CaSha256, "ca_sha256"),
               TFSDK_FIELD(CaTrustedFingerprint, "ca_trusted_fingerprint"),
               TFSDK_FIELD(DefaultIntegrations, "default_integrations"),
               TFSDK_FIELD(DefaultMonitoring, "default_monitoring"), TFSDK_FIELD(Ssl, "ssl"),
               TFSDK_FIELD(ConfigYaml, "config_yaml"));
 
-  std::pair<pvapi::NewOutputUnion, framework::diag::Diagnostics> toAPICreateModel(const common::Context& ctx) const;
-  std::pair<pvapi::UpdateOutputUnion, framework::diag::Diagnostics> toAPIUpdateModel(const common::Context& ctx) const;
+  std::pair<pvapi::NewOutputUnion, framework::diag::Diagnostics> ToAPICreateModel(const common::Context& ctx) const;
+  std::pair<pvapi::UpdateOutputUnion, framework::diag::Diagnostics> ToAPIUpdateModel(const common::Context& ctx) const;
   // Leaves the model untouched on any error, and when there is no answer.
   framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx,
                                                const std::optional<pvapi::OutputUnion>& union_);
@@ -46,9 +46,9 @@ struct outputModel {
 
 framework::schema::Schema GetSchema();
 // The element type of the `ssl` block.
-framework::attr::Type getSslAttrTypes();
+framework::attr::Type GetSslAttrTypes();
 
-class outputResource : public framework::resource::Resource,
+class OutputResource : public framework::resource::Resource,
                        public framework::resource::ResourceWithConfigure,
                        public framework::resource::ResourceWithImportState {
  public:

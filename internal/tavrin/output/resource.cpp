@@ -9,33 +9,33 @@ namespace fw = framework;
 
 using fw::diag::Diagnostics;
 
-void outputResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void OutputResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                               fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_output";
 }
 
-void outputResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+void OutputResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                             fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void outputResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void OutputResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                                fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client = holder;
 }
 
-void outputResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void OutputResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                             fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  outputModel plan;
+  OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = plan.toAPICreateModel(ctx);
+  auto [body, bd] = plan.ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [created, cd] = tavrin::CreateOutput(ctx, *tc, body);
@@ -46,10 +46,10 @@ void outputResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void outputResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+void OutputResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                           fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  outputModel state;
+  OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -70,16 +70,16 @@ void outputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   diags.Append(resp->State.Set(ctx, state));
 }
 
-void outputResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void OutputResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                             fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  outputModel plan;
+  OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = plan.toAPIUpdateModel(ctx);
+  auto [body, bd] = plan.ToAPIUpdateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [updated, ud] = tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);
@@ -90,10 +90,10 @@ void outputResource::Update(const common::Context& ctx, const fw::resource::Upda
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void outputResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void OutputResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                             fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  outputModel state;
+  OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -102,11 +102,11 @@ void outputResource::Delete(const common::Context& ctx, const fw::resource::Dele
   diags.Append(tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));
 }
 
-void outputResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void OutputResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                                  fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("output_id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<outputResource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<OutputResource>(); }
 
 }  // namespace output

@@ -45,7 +45,7 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, Diagnostics> serverHostModel::toAPICreateModel(
+std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, Diagnostics> ServerHostModel::ToAPICreateModel(
     const common::Context& ctx) const {
   Diagnostics diags;
   pvapi::PostTavrinTavrinServerHostsJSONRequestBody body;
@@ -57,7 +57,7 @@ std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, Diagnostics> server
   return {std::move(body), diags};
 }
 
-std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, Diagnostics> serverHostModel::toAPIUpdateModel(
+std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, Diagnostics> ServerHostModel::ToAPIUpdateModel(
     const common::Context& ctx) const {
   Diagnostics diags;
   pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody body;
@@ -67,7 +67,7 @@ std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, Diagnostics> s
   return {std::move(body), diags};
 }
 
-Diagnostics serverHostModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::ServerHost>& host) {
+Diagnostics ServerHostModel::PopulateFromAPI(const common::Context& ctx, const std::optional<pvapi::ServerHost>& host) {
   Diagnostics diags;
   if (!host) return diags;
   Id = types::StringValue(host->Id);

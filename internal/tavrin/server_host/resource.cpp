@@ -14,8 +14,8 @@ using fw::diag::Diagnostics;
 namespace {
 
 // The flag is sent only when configured: the state's copy of Tavrin's answer is no request.
-serverHostModel unconfiguredDefaultDropped(const common::Context& ctx, const fw::tfsdk::Config& config,
-                                           serverHostModel plan, Diagnostics& diags) {
+ServerHostModel unconfiguredDefaultDropped(const common::Context& ctx, const fw::tfsdk::Config& config,
+                                           ServerHostModel plan, Diagnostics& diags) {
   types::Bool configured;
   diags.Append(config.GetAttribute(ctx, fw::path::Root("default"), &configured));
   if (configured.IsNull()) plan.Default = types::BoolNull();
@@ -24,33 +24,33 @@ serverHostModel unconfiguredDefaultDropped(const common::Context& ctx, const fw:
 
 }  // namespace
 
-void serverHostResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void ServerHostResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                   fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_server_host";
 }
 
-void serverHostResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+void ServerHostResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
                                 fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void serverHostResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void ServerHostResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                                    fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client = holder;
 }
 
-void serverHostResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void ServerHostResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                 fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  serverHostModel plan;
+  ServerHostModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).toAPICreateModel(ctx);
+  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [created, cd] = tavrin::CreateTavrinServerHost(ctx, *tc, body);
@@ -61,10 +61,10 @@ void serverHostResource::Create(const common::Context& ctx, const fw::resource::
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void serverHostResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+void ServerHostResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                               fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  serverHostModel state;
+  ServerHostModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -82,17 +82,17 @@ void serverHostResource::Read(const common::Context& ctx, const fw::resource::Re
   diags.Append(resp->State.Set(ctx, state));
 }
 
-void serverHostResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void ServerHostResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                 fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  serverHostModel plan, prior;
+  ServerHostModel plan, prior;
   diags.Append(req.Plan.Get(ctx, &plan));
   diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).toAPIUpdateModel(ctx);
+  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPIUpdateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   // The identifier is the prior state's: a changed one replaces the host instead.
@@ -104,10 +104,10 @@ void serverHostResource::Update(const common::Context& ctx, const fw::resource::
   diags.Append(resp->State.Set(ctx, plan));
 }
 
-void serverHostResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void ServerHostResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                 fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  serverHostModel state;
+  ServerHostModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
   auto [tc, td] = tavrin_common::GetClient(client);
@@ -116,11 +116,11 @@ void serverHostResource::Delete(const common::Context& ctx, const fw::resource::
   diags.Append(tavrin::DeleteTavrinServerHost(ctx, *tc, state.HostID.ValueString()));
 }
 
-void serverHostResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void ServerHostResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                                      fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("host_id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<serverHostResource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ServerHostResource>(); }
 
 }  // namespace server_host

@@ -10,18 +10,18 @@
 
 namespace server_host {
 
-struct serverHostModel {
+struct ServerHostModel {
   framework::types::String Id;
   framework::types::String HostID;
   framework::types::String Name;
   framework::types::List Hosts;
   framework::types::Bool Default;
-  TFSDK_MODEL(serverHostModel, TFSDK_FIELD(Id, "id"), TFSDK_FIELD(HostID, "host_id"), TFSDK_FIELD(Name, "name"),
+  TFSDK_MODEL(ServerHostModel, TFSDK_FIELD(Id, "id"), TFSDK_FIELD(HostID, "host_id"), TFSDK_FIELD(Name, "name"),
               TFSDK_FIELD(Hosts, "hosts"), TFSDK_FIELD(Default, "default"));
 
-  std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, framework::diag::Diagnostics> toAPICreateModel(
+  std::pair<pvapi::PostTavrinTavrinServerHostsJSONRequestBody, framework::diag::Diagnostics> ToAPICreateModel(
       const common::Context& ctx) const;
-  std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, framework::diag::Diagnostics> toAPIUpdateModel(
+  std::pair<pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody, framework::diag::Diagnostics> ToAPIUpdateModel(
       const common::Context& ctx) const;
   // No answer leaves the model as it is.
   framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx,
@@ -30,7 +30,7 @@ struct serverHostModel {
 
 framework::schema::Schema GetSchema();
 
-class serverHostResource : public framework::resource::Resource,
+class ServerHostResource : public framework::resource::Resource,
                            public framework::resource::ResourceWithConfigure,
                            public framework::resource::ResourceWithImportState {
  public:

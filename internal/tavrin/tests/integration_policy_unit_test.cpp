@@ -16,16 +16,16 @@ using nlohmann::json;
 
 const common::Context kCtx = common::Context::Background();
 
-std::vector<integrationPolicyInputModel> Records(const std::vector<std::string>& ids) {
-  std::vector<integrationPolicyInputModel> out;
+std::vector<IntegrationPolicyInputModel> Records(const std::vector<std::string>& ids) {
+  std::vector<IntegrationPolicyInputModel> out;
   for (const auto& id : ids) {
-    integrationPolicyInputModel r;
+    IntegrationPolicyInputModel r;
     r.InputID = types::StringValue(id);
     out.push_back(r);
   }
   return out;
 }
-std::vector<std::string> Ids(const std::vector<integrationPolicyInputModel>& records) {
+std::vector<std::string> Ids(const std::vector<IntegrationPolicyInputModel>& records) {
   std::vector<std::string> out;
   for (const auto& r : records) out.push_back(r.InputID.ValueString());
   return out;
@@ -45,7 +45,7 @@ TEST(IntegrationPolicyInputs, Order) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto records = Records(row.answered);
-    sortInputs(records, Records(row.prior));
+    SortInputs(records, Records(row.prior));
     EXPECT_EQ(Ids(records), row.want);
   }
 }

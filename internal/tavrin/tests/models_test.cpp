@@ -29,14 +29,14 @@ json Body(const U& u) {
   return json::parse(u.Raw().value_or("null"));
 }
 
-types::List Ssl(const std::vector<output::outputSslModel>& elems) {
-  auto [l, d] = types::ListValueFrom(ctx, output::getSslAttrTypes(), elems);
+types::List Ssl(const std::vector<output::OutputSslModel>& elems) {
+  auto [l, d] = types::ListValueFrom(ctx, output::GetSslAttrTypes(), elems);
   EXPECT_FALSE(d.HasError());
   return l;
 }
 
-output::outputModel Planned(const std::string& type) {
-  output::outputModel m;
+output::OutputModel Planned(const std::string& type) {
+  output::OutputModel m;
   m.ID = types::StringUnknown();
   m.OutputID = types::StringUnknown();
   m.Name = types::StringValue("out");
@@ -54,7 +54,7 @@ output::outputModel Planned(const std::string& type) {
 TEST(OutputBodies, CreateAndUpdate) {
   struct Case {
     std::string name;
-    output::outputModel model;
+    output::OutputModel model;
     json create, update;
   };
   auto full = Planned("ferrisk");
@@ -99,10 +99,10 @@ TEST(OutputBodies, CreateAndUpdate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto [create, cd] = c.model.toAPICreateModel(ctx);
+    auto [create, cd] = c.model.ToAPICreateModel(ctx);
     ASSERT_FALSE(cd.HasError());
     EXPECT_EQ(Body(create), c.create);
-    auto [update, ud] = c.model.toAPIUpdateModel(ctx);
+    auto [update, ud] = c.model.ToAPIUpdateModel(ctx);
     ASSERT_FALSE(ud.HasError());
     EXPECT_EQ(Body(update), c.update);
   }
@@ -111,12 +111,12 @@ TEST(OutputBodies, CreateAndUpdate) {
 TEST(OutputBodies, OtherKindsAreRefused) {
   for (std::string type : {"kafka", "remote_ferrisk", ""}) {
     auto m = Planned(type);
-    auto [create, cd] = m.toAPICreateModel(ctx);
+    auto [create, cd] = m.ToAPICreateModel(ctx);
     ASSERT_EQ(cd.Errors().size(), 1u);
     EXPECT_EQ(cd.Errors()[0].Summary, "unhandled output type: " + type);
     EXPECT_EQ(cd.Errors()[0].Detail, "");
     EXPECT_FALSE(create.Raw());
-    auto [update, ud] = m.toAPIUpdateModel(ctx);
+    auto [update, ud] = m.ToAPIUpdateModel(ctx);
     EXPECT_EQ(ud.Errors().size(), 1u);
   }
 }
@@ -128,7 +128,7 @@ pvapi::OutputUnion Answer(const json& j) {
 }
 
 TEST(OutputAnswers, FillTheModel) {
-  output::outputModel m = Planned("ferrisk");
+  output::OutputModel m = Planned("ferrisk");
   auto d = m.PopulateFromAPI(ctx, Answer({{"id", "o1"},
                                           {"name", "n"},
                                           {"type", "pipewick"},
@@ -148,7 +148,7 @@ TEST(OutputAnswers, FillTheModel) {
   EXPECT_TRUE(m.DefaultIntegrations.IsNull());  // not in the answer
   EXPECT_TRUE(m.DefaultMonitoring.ValueBool());
   // An empty TLS object is still one element, with nothing set.
-  auto ssl = utils::ListTypeAs<output::outputSslModel>(ctx, m.Ssl, framework::path::Root("ssl"), d);
+  auto ssl = utils::ListTypeAs<output::OutputSslModel>(ctx, m.Ssl, framework::path::Root("ssl"), d);
   ASSERT_TRUE(ssl && ssl->size() == 1);
   EXPECT_TRUE((*ssl)[0].Certificate.IsNull());
   EXPECT_TRUE((*ssl)[0].Key.IsNull());
@@ -178,7 +178,7 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    output::outputModel m = Planned("ferrisk");
+    output::OutputModel m = Planned("ferrisk");
     m.Name = types::StringValue("kept");
     pvapi::OutputUnion u;
     ASSERT_TRUE(u.UnmarshalJSON(c.text).ok());
@@ -193,25 +193,25 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
 }
 
 TEST(ServerHost, Conversions) {
-  server_host::serverHostModel m;
+  server_host::ServerHostModel m;
   m.Id = types::StringUnknown();
   m.HostID = types::StringUnknown();
   m.Name = types::StringValue("main");
   m.Hosts = Strings({"https://t1:8220", "https://t2:8220"});
   m.Default = types::BoolUnknown();
-  auto [create, cd] = m.toAPICreateModel(ctx);
+  auto [create, cd] = m.ToAPICreateModel(ctx);
   ASSERT_FALSE(cd.HasError());
   // Neither an unconfigured identifier nor an unconfigured default is sent.
   EXPECT_EQ(json::parse(*openapi::Marshal(create)),
             (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}}, {"name", "main"}}));
   m.HostID = types::StringValue("h-1");
   m.Default = types::BoolValue(true);
-  std::tie(create, cd) = m.toAPICreateModel(ctx);
+  std::tie(create, cd) = m.ToAPICreateModel(ctx);
   EXPECT_EQ(json::parse(*openapi::Marshal(create)),
             (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}}, {"id", "h-1"}, {"is_default", true},
                   {"name", "main"}}));
   m.Default = types::BoolNull();
-  auto [update, ud] = m.toAPIUpdateModel(ctx);
+  auto [update, ud] = m.ToAPIUpdateModel(ctx);
   ASSERT_FALSE(ud.HasError());
   EXPECT_EQ(json::parse(*openapi::Marshal(update)),
             (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}}, {"name", "main"}}));
@@ -233,7 +233,7 @@ TEST(EnrollmentTokens, Conversions) {
   ASSERT_TRUE(openapi::Unmarshal(R"({"id":"k1","api_key":"secret","api_key_id":"a1","created_at":"2026-01-02T03:04:05.000Z","active":false})",
                                  key)
                   .ok());
-  auto t = enrollment_tokens::newEnrollmentTokenModel(key);
+  auto t = enrollment_tokens::NewEnrollmentTokenModel(key);
   EXPECT_EQ(t.KeyID.ValueString(), "k1");
   EXPECT_EQ(t.ApiKey.ValueString(), "secret");
   EXPECT_EQ(t.CreatedAt.ValueString(), "2026-01-02T03:04:05.000Z");
@@ -242,7 +242,7 @@ TEST(EnrollmentTokens, Conversions) {
   EXPECT_TRUE(t.Name.IsNull());
   EXPECT_TRUE(t.PolicyID.IsNull());
 
-  enrollment_tokens::enrollmentTokensModel m;
+  enrollment_tokens::EnrollmentTokensModel m;
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::nullopt).HasError());
   EXPECT_TRUE(m.Tokens.IsNull());
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{}).HasError());
@@ -256,8 +256,8 @@ TEST(EnrollmentTokens, Conversions) {
 
 TEST(Integration, IdentifierRunsNameAndVersionTogether) {
   // SHA-1 of "abc".
-  EXPECT_EQ(*integration::integrationID("ab", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-  EXPECT_EQ(*integration::integrationID("a", "bc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(*integration::IntegrationID("ab", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(*integration::IntegrationID("a", "bc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST(IntegrationDataSource, FirstExactNameWins) {
@@ -268,10 +268,10 @@ TEST(IntegrationDataSource, FirstExactNameWins) {
     return i;
   };
   std::vector<pvapi::PackageListItem> list = {item("System", "9.0.0"), item("system", "1.2.0"), item("system", "2.0.0")};
-  EXPECT_EQ(integration_ds::versionOf(list, "system").ValueString(), "1.2.0");
-  EXPECT_TRUE(integration_ds::versionOf(list, "SYSTEM").IsNull());
-  EXPECT_TRUE(integration_ds::versionOf(list, "sys").IsNull());
-  EXPECT_TRUE(integration_ds::versionOf(std::nullopt, "system").IsNull());
+  EXPECT_EQ(integration_ds::VersionOf(list, "system").ValueString(), "1.2.0");
+  EXPECT_TRUE(integration_ds::VersionOf(list, "SYSTEM").IsNull());
+  EXPECT_TRUE(integration_ds::VersionOf(list, "sys").IsNull());
+  EXPECT_TRUE(integration_ds::VersionOf(std::nullopt, "system").IsNull());
 }
 
 }  // namespace

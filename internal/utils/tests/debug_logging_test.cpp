@@ -230,7 +230,7 @@ TEST(DebugDump, CompressedRequestBodyShownInflatedAndMasked) {
   req.method = "PUT";
   req.url = qt::URL::Parse("http://127.0.0.1:9/_security/user/u").value();
   req.header.Set("Content-Encoding", "gzip");
-  auto gz = qt::NewSimpleGzipCompressor(1)->compress(R"({"password":"GZ-SECRET","enabled":true})");
+  auto gz = qt::NewSimpleGzipCompressor(1)->Compress(R"({"password":"GZ-SECRET","enabled":true})");
   ASSERT_TRUE(gz.ok());
   req.body = *gz.value();
   std::string dump = utils::PrettyPrintJSONLines(utils::DumpRequest(req));

@@ -27,5 +27,5 @@ TEST(Client, EndpointsSendThroughTheClientRoot) {
   EXPECT_EQ(res->Body, R"({"cluster_uuid":"u"})");
   EXPECT_EQ(seen.get_header_value("Authorization"), "APIKey key");
   EXPECT_EQ(seen.get_header_value("X-Quenmar-Client-Meta"), client.value()->MetaHeader());
-  EXPECT_EQ(seen.get_header_value("User-Agent"), fc::DefaultUserAgent());
+  EXPECT_EQ(seen.get_header_value("User-Agent"), fc::detail::DefaultUserAgent());
 }

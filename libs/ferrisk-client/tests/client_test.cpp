@@ -94,13 +94,13 @@ TEST(ClientRoot, CloudIdDecoding) {
     }
     return out;
   };
-  EXPECT_EQ(fc::AddrFromCloudID("name:" + encode("host.example$deploy$pravine")).value(),
+  EXPECT_EQ(fc::detail::AddrFromCloudID("name:" + encode("host.example$deploy$pravine")).value(),
             "https://deploy.host.example");
-  EXPECT_EQ(fc::AddrFromCloudID("name:" + encode("h$d")).value(), "https://d.h");
-  EXPECT_EQ(fc::AddrFromCloudID("a:b:c").error().message(), "unexpected format: \"a:b:c\"");
-  EXPECT_EQ(fc::AddrFromCloudID("nocolon").error().message(), "unexpected format: \"nocolon\"");
-  EXPECT_EQ(fc::AddrFromCloudID("n:" + encode("nodollar")).error().message(), "invalid encoded value: [nodollar]");
-  EXPECT_EQ(fc::AddrFromCloudID("n:ab*d").error().message(), "illegal base64 data at input byte 2");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("name:" + encode("h$d")).value(), "https://d.h");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("a:b:c").error().message(), "unexpected format: \"a:b:c\"");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("nocolon").error().message(), "unexpected format: \"nocolon\"");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("n:" + encode("nodollar")).error().message(), "invalid encoded value: [nodollar]");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("n:ab*d").error().message(), "illegal base64 data at input byte 2");
   fc::Config cfg;
   cfg.CloudID = "n:!!!";
   EXPECT_EQ(fc::NewTransport(cfg).error().message(),
@@ -112,13 +112,13 @@ TEST(ClientRoot, CloudIdDecoding) {
 TEST(ClientRoot, VersionsUserAgentAndMetaHeader) {
   const std::pair<const char*, const char*> cases[] = {
       {"8.17.1", "8.17.1"}, {"8.0.0-SNAPSHOT", "8.0.0p"}, {"1.22rc1", "1.22p"}, {"devel +abc 1.2", "0.0p"}, {"abc", "0.0p"}};
-  for (auto [in, want] : cases) EXPECT_EQ(fc::BuildStrippedVersion(in), want) << in;
-  EXPECT_TRUE(std::regex_match(fc::DefaultUserAgent(), std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))
-      << fc::DefaultUserAgent();
+  for (auto [in, want] : cases) EXPECT_EQ(fc::detail::BuildStrippedVersion(in), want) << in;
+  EXPECT_TRUE(std::regex_match(fc::detail::DefaultUserAgent(), std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))
+      << fc::detail::DefaultUserAgent();
   auto t = fc::NewTransport({}).value();
   EXPECT_TRUE(
-      std::regex_match(fc::InitMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
-      << fc::InitMetaHeader(*t);
+      std::regex_match(fc::detail::InitMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
+      << fc::detail::InitMetaHeader(*t);
   const std::pair<const char*, std::optional<bool>> bools[] = {{"1", true}, {"True", true}, {"F", false}, {"yes", {}}, {"", {}}};
   for (auto [in, want] : bools) EXPECT_EQ(common::ParseBool(in), want) << in;
 }

@@ -10,9 +10,9 @@ namespace tft = tfplugin::tftypes;
 
 namespace {
 
-using schema::AttributeDef;
-using schema::BlockDef;
-using schema::Nesting;
+using schema::detail::AttributeDef;
+using schema::detail::BlockDef;
+using schema::detail::Nesting;
 
 bool Usable(const tft::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
 
@@ -435,12 +435,12 @@ tft::Value MarkObject(const ObjectDef& def, const tft::Value& cfg, const tft::Va
 
 // ------------------------------------------------------------------------------ plan modifiers
 
-tft::Value RunModifiers(const common::Context& ctx, const std::vector<schema::ErasedModifier>& mods,
+tft::Value RunModifiers(const common::Context& ctx, const std::vector<schema::detail::ErasedModifier>& mods,
                         const tft::Value& cfg, tft::Value plan, const tft::Value& state, const path::Path& p,
                         PlanPass* pass) {
   for (const auto& m : mods) {
-    schema::ModifyIn in{p, cfg, plan, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
-    schema::ModifyOut out{plan, false, &pass->Private, pass->Diagnostics};
+    schema::detail::ModifyIn in{p, cfg, plan, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
+    schema::detail::ModifyOut out{plan, false, &pass->Private, pass->Diagnostics};
     m(ctx, in, &out);
     plan = out.Plan;
     if (out.RequiresReplace) pass->RequiresReplace.push_back(p);

@@ -71,19 +71,19 @@ void Describe(const std::string& description, const std::string& markdown, std::
   }
 }
 
-void AttributeToProto(const std::string& name, const schema::AttributeDef& a, pb::Schema::Attribute* out);
+void AttributeToProto(const std::string& name, const schema::detail::AttributeDef& a, pb::Schema::Attribute* out);
 
-void ObjectToProto(const schema::ObjectDef& o, pb::Schema::Object::NestingMode n, pb::Schema::Object* out) {
+void ObjectToProto(const schema::detail::ObjectDef& o, pb::Schema::Object::NestingMode n, pb::Schema::Object* out) {
   out->set_nesting(n);
   for (const auto& [name, a] : o.Attributes) AttributeToProto(name, *a, out->add_attributes());
 }
 
-void AttributeToProto(const std::string& name, const schema::AttributeDef& a, pb::Schema::Attribute* out) {
+void AttributeToProto(const std::string& name, const schema::detail::AttributeDef& a, pb::Schema::Attribute* out) {
   out->set_name(name);
   if (a.Nested) {
-    auto n = a.NestingMode == schema::Nesting::List  ? pb::Schema::Object::LIST
-             : a.NestingMode == schema::Nesting::Set ? pb::Schema::Object::SET
-             : a.NestingMode == schema::Nesting::Map ? pb::Schema::Object::MAP
+    auto n = a.NestingMode == schema::detail::Nesting::List  ? pb::Schema::Object::LIST
+             : a.NestingMode == schema::detail::Nesting::Set ? pb::Schema::Object::SET
+             : a.NestingMode == schema::detail::Nesting::Map ? pb::Schema::Object::MAP
                                                      : pb::Schema::Object::SINGLE;
     ObjectToProto(*a.Nested, n, out->mutable_nested_type());
   } else {
@@ -101,14 +101,14 @@ void AttributeToProto(const std::string& name, const schema::AttributeDef& a, pb
   out->set_deprecated(!a.DeprecationMessage.empty());
 }
 
-void BlockToProto(const schema::ObjectDef& o, const std::string& description, const std::string& markdown,
+void BlockToProto(const schema::detail::ObjectDef& o, const std::string& description, const std::string& markdown,
                   bool deprecated, pb::Schema::Block* out) {
   for (const auto& [name, a] : o.Attributes) AttributeToProto(name, *a, out->add_attributes());
   for (const auto& [name, b] : o.Blocks) {
     auto* nb = out->add_block_types();
     nb->set_type_name(name);
-    nb->set_nesting(b->NestingMode == schema::Nesting::List  ? pb::Schema::NestedBlock::LIST
-                    : b->NestingMode == schema::Nesting::Set ? pb::Schema::NestedBlock::SET
+    nb->set_nesting(b->NestingMode == schema::detail::Nesting::List  ? pb::Schema::NestedBlock::LIST
+                    : b->NestingMode == schema::detail::Nesting::Set ? pb::Schema::NestedBlock::SET
                                                              : pb::Schema::NestedBlock::SINGLE);
     BlockToProto(*b->Nested, b->Description, b->MarkdownDescription, !b->DeprecationMessage.empty(), nb->mutable_block());
   }
@@ -134,7 +134,7 @@ void SetCapabilities(pb::ServerCapabilities* c) {
 
 // Defaults only make sense on computed attributes: Terraform refuses a planned value for a
 // non-computed attribute that the configuration leaves null.
-void CheckDefaults(const schema::ObjectDef& o, const path::Path& p, diag::Diagnostics* d) {
+void CheckDefaults(const schema::detail::ObjectDef& o, const path::Path& p, diag::Diagnostics* d) {
   for (const auto& [name, a] : o.Attributes) {
     if (a->Default && !a->Computed) {
       d->AddAttributeError(p.AtName(name), "Schema Using Attribute Default For Non-Computed Attribute",
@@ -352,7 +352,7 @@ grpc::Status Server::GetProviderSchema(const common::Context& ctx, const pb::Get
 namespace {
 
 template <class WithValidators, class WithValidate, class ValidateReq, class ValidateResp, class T>
-void ValidateWith(const common::Context& ctx, T* target, const schema::ObjectDef& def, const tfsdk::Config& config,
+void ValidateWith(const common::Context& ctx, T* target, const schema::detail::ObjectDef& def, const tfsdk::Config& config,
                   diag::Diagnostics* d) {
   if (auto* v = dynamic_cast<WithValidators*>(target)) {
     for (const auto& cv : v->ConfigValidators(ctx)) {

@@ -50,7 +50,7 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
 
   struct Entry {
     std::shared_ptr<const schema::Schema> Schema;
-    std::shared_ptr<const schema::ObjectDef> Def;
+    std::shared_ptr<const schema::detail::ObjectDef> Def;
     diag::Diagnostics Diagnostics;  // of its Schema method
   };
   struct ResourceEntry : Entry {

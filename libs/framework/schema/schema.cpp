@@ -4,7 +4,15 @@ namespace framework::schema {
 
 namespace tft = tfplugin::tftypes;
 
-tft::Value ToPlace(const attr::Value& v, const tft::Type& place, const path::Path& p, diag::Diagnostics* d) {
+using detail::AttributeDef;
+using detail::BlockDef;
+using detail::EraseDefault;
+using detail::EraseModifier;
+using detail::EraseValidator;
+using detail::Nesting;
+using detail::ObjectDef;
+
+tft::Value detail::ToPlace(const attr::Value& v, const tft::Type& place, const path::Path& p, diag::Diagnostics* d) {
   if (v.Raw.IsNull()) return tft::Value::Null(place);
   if (v.Raw.IsUnknown()) return tft::Value::Unknown(place);
   if (!v.Raw.Type().UsableAs(place)) {

@@ -30,6 +30,10 @@ namespace framework::schema {
 
 // ------------------------------------------------------------------ erased form used by the server
 
+// Internal: what a schema compiles to for the server's passes (providerserver); resources and
+// providers use the public schema below.
+namespace detail {
+
 enum class Nesting { None, Single, List, Set, Map };
 
 using ErasedValidator =
@@ -131,6 +135,8 @@ ErasedDefault EraseDefault(std::shared_ptr<const I> def, attr::Type t) {
   };
 }
 
+}  // namespace detail
+
 // ------------------------------------------------------------------------------- public schema
 
 struct StringAttribute;
@@ -175,10 +181,10 @@ class Attribute {
   const std::string& GetDescription() const { return def_->Description; }
   const std::string& GetMarkdownDescription() const { return def_->MarkdownDescription; }
   const std::string& GetDeprecationMessage() const { return def_->DeprecationMessage; }
-  const std::shared_ptr<const AttributeDef>& Def() const { return def_; }
+  const std::shared_ptr<const detail::AttributeDef>& Def() const { return def_; }
 
  private:
-  std::shared_ptr<const AttributeDef> def_{};
+  std::shared_ptr<const detail::AttributeDef> def_{};
 };
 
 class Block {
@@ -192,10 +198,10 @@ class Block {
   const std::string& GetDescription() const { return def_->Description; }
   const std::string& GetMarkdownDescription() const { return def_->MarkdownDescription; }
   const std::string& GetDeprecationMessage() const { return def_->DeprecationMessage; }
-  const std::shared_ptr<const BlockDef>& Def() const { return def_; }
+  const std::shared_ptr<const detail::BlockDef>& Def() const { return def_; }
 
  private:
-  std::shared_ptr<const BlockDef> def_{};
+  std::shared_ptr<const detail::BlockDef> def_{};
 };
 
 using Attributes = std::map<std::string, Attribute>;
@@ -326,7 +332,7 @@ struct Schema {
 
   // The object type of the whole configuration or state.
   attr::Type Type() const;
-  std::shared_ptr<const ObjectDef> Def() const;
+  std::shared_ptr<const detail::ObjectDef> Def() const;
 };
 
 }  // namespace framework::schema

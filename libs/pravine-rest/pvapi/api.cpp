@@ -6,6 +6,9 @@
 #include "libs/pravine-rest/pvapi/call.h"
 
 namespace pvapi {
+
+using namespace detail;  // the shared call steps of call.h
+
 namespace {
 
 constexpr const char* kAPIErrorKind = "pvapi.APIError:";
@@ -68,6 +71,8 @@ common::Result<std::vector<PravineRoleFerriskIndice>> Indices(const Json& j, con
 
 }  // namespace
 
+namespace detail {
+
 common::Error Refused(const std::string& message) { return APIError{kArgumentRefused, message}.ToError(); }
 
 common::Result<Json> Decode(const std::string& body) {
@@ -92,6 +97,8 @@ common::Result<Json> DecodeObject(const std::string& body, const std::string& wh
   if (!j->is_object()) return common::Error("cannot decode " + what + ": expected a JSON object");
   return j;
 }
+
+}  // namespace detail
 
 Json PravineRole::ToJson() const {
   Json j = Json::object();

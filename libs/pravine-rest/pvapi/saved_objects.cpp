@@ -5,6 +5,9 @@
 #include "libs/pravine-rest/pvapi/call.h"
 
 namespace pvapi {
+
+using namespace detail;  // the shared call steps of call.h
+
 namespace {
 
 namespace qt = quenmartransport;
@@ -151,7 +154,7 @@ std::string OptionalFindParameters::String() const {
   return j.dump();
 }
 
-void AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& client) {
+void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& client) {
   auto so = std::make_shared<PravineSavedObjectAPI>();
   so->Get = [client](const std::string& type, const std::string& id, const std::string& space) -> common::Result<std::optional<Json>> {
     if (type.empty()) return Refused(kNoType);

@@ -291,7 +291,7 @@ TEST(Perform, GzipBodiesDecodeOnTheServer) {
 
 TEST(Gzip, EmptyBodyIsAValidStream) {
   for (auto comp : {qt::NewSimpleGzipCompressor(-1), qt::NewPooledGzipCompressor(1)}) {
-    auto buf = comp->compress("").value();
+    auto buf = comp->Compress("").value();
     EXPECT_GE(buf->size(), 18u);
     EXPECT_EQ(qt::GunzipForTest(*buf).value(), "");
     comp->CollectBuffer(buf);
@@ -665,7 +665,7 @@ TEST(Perform, ResponseBodiesAreLimited) {
   const size_t limit = size_t{1} << 20;
   const std::string fits(limit, 'a');
   const std::string zeros(8 * limit, '\0');
-  auto packed = qt::NewSimpleGzipCompressor(9)->compress(zeros).value();
+  auto packed = qt::NewSimpleGzipCompressor(9)->Compress(zeros).value();
   const std::string bomb(packed->data(), packed->size());
   ASSERT_LT(bomb.size(), size_t{64} << 10);
 

@@ -142,6 +142,9 @@ void SetSink(Sink sink) {
   o.sink = std::move(sink);
 }
 
+namespace {
+
+// The JSON line (without newline) of one entry.
 std::string FormatLine(Level level, std::string_view module, std::string_view msg, const Fields& fields) {
   std::string line;
   line.reserve(96 + msg.size());
@@ -163,6 +166,8 @@ std::string FormatLine(Level level, std::string_view module, std::string_view ms
   line += '}';
   return line;
 }
+
+}  // namespace
 
 void Write(Level level, std::string_view module, std::string_view msg, const Fields& fields) {
   if (!Enabled(level)) return;

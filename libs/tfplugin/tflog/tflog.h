@@ -48,9 +48,6 @@ void SetSink(Sink sink);
 // Writes one entry when `level` is enabled. `module` empty means the root module.
 void Write(Level level, std::string_view module, std::string_view msg, const Fields& fields);
 
-// Builds the JSON line (without newline) for an entry; exposed for tests.
-std::string FormatLine(Level level, std::string_view module, std::string_view msg, const Fields& fields);
-
 // The package-level calls of the frameworks and resources. The context carries no log data today;
 // it is taken so that call sites stay unchanged when it does.
 inline void Trace(const common::Context&, std::string_view msg, const Fields& fields = NoFields()) {

@@ -46,7 +46,7 @@ TEST(ConnectorTypeTable, RequestBodies) {
       {"create names the type", true, Conn(".webhook", "{}"), "connector_type_id", R"(".webhook")"},
   };
   for (const auto& c : cases) {
-    auto body = c.create ? pravine::createConnectorRequestBody(c.model) : pravine::updateConnectorRequestBody(c.model);
+    auto body = c.create ? pravine::CreateConnectorRequestBody(c.model) : pravine::UpdateConnectorRequestBody(c.model);
     ASSERT_TRUE(body.ok()) << c.name << ": " << body.error().message();
     auto j = json::parse(*body);
     EXPECT_EQ(j["name"], "n") << c.name;
@@ -59,9 +59,9 @@ TEST(ConnectorTypeTable, RequestBodies) {
   }
 
   // Members in the record's order; a member the record does not know is dropped.
-  auto index = pravine::createConnectorRequestBody(Conn(".index", ""));
+  auto index = pravine::CreateConnectorRequestBody(Conn(".index", ""));
   EXPECT_EQ(*index, R"({"config":{"executionTimeField":null,"index":""},"connector_type_id":".index","name":"n"})");
-  auto jira = pravine::createConnectorRequestBody(Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
+  auto jira = pravine::CreateConnectorRequestBody(Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
   ASSERT_TRUE(jira.ok());
   EXPECT_FALSE(json::parse(*jira)["config"].contains("extra"));
   EXPECT_EQ(json::parse(*jira)["config"]["projectKey"], "P");
@@ -75,7 +75,7 @@ TEST(ConnectorTypeTable, RequestBodies) {
                                         {Conn(".webhook", "[1]"), "failed to unmarshal [config] attribute: "},
                                         {Conn(".jira", "{}", "\"x\""), "failed to unmarshal [secrets] attribute: "}}) {
     for (bool create : {true, false}) {
-      auto body = create ? pravine::createConnectorRequestBody(b.model) : pravine::updateConnectorRequestBody(b.model);
+      auto body = create ? pravine::CreateConnectorRequestBody(b.model) : pravine::UpdateConnectorRequestBody(b.model);
       ASSERT_FALSE(body.ok()) << b.want;
       EXPECT_EQ(body.error().message().substr(0, b.want.size()), b.want);
     }
@@ -86,7 +86,7 @@ TEST(ConnectorTypeTable, ResponsesToModels) {
   auto convert = [](const std::string& text) {
     connectors::ConnectorResponseProperties r;
     EXPECT_TRUE(r.UnmarshalJSON(text).ok());
-    return pravine::connectorResponseToModel("team-a", r);
+    return pravine::ConnectorResponseToModel("team-a", r);
   };
   auto teams = convert(R"({"id":"t1","name":"T","connector_type_id":".teams","is_preconfigured":false})");
   ASSERT_TRUE(teams.ok()) << teams.error().message();

@@ -65,10 +65,11 @@ class Resource : public framework::resource::Resource,
 
  private:
   // Create and Update: one PUT of the whole lifecycle, then the read back.
-  framework::diag::Diagnostics create(const common::Context& ctx, const framework::tfsdk::Plan& plan,
-                                      framework::tfsdk::State* state);
-  std::pair<std::optional<TfModel>, framework::diag::Diagnostics> read(const common::Context& ctx,
-                                                                       clients::ApiClient& api, const TfModel& model);
+  framework::diag::Diagnostics Put(const common::Context& ctx, const framework::tfsdk::Plan& plan,
+                                   framework::tfsdk::State* state);
+  std::pair<std::optional<TfModel>, framework::diag::Diagnostics> ReadBack(const common::Context& ctx,
+                                                                           clients::ApiClient& api,
+                                                                           const TfModel& model);
 
   clients::ApiClientPtr client_;
 };

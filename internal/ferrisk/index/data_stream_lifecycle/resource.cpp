@@ -169,7 +169,7 @@ void Resource::Configure(const common::Context&, const fw::resource::ConfigureRe
   client_ = client;
 }
 
-std::pair<std::optional<TfModel>, Diagnostics> Resource::read(const common::Context& ctx, clients::ApiClient& api,
+std::pair<std::optional<TfModel>, Diagnostics> Resource::ReadBack(const common::Context& ctx, clients::ApiClient& api,
                                                               const TfModel& model) {
   auto [id, d] = model.GetID();
   if (d.HasError()) return {std::nullopt, d};
@@ -198,7 +198,7 @@ std::pair<std::optional<TfModel>, Diagnostics> Resource::read(const common::Cont
   return {std::move(copy), pd};
 }
 
-Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& planData, fw::tfsdk::State* state) {
+Diagnostics Resource::Put(const common::Context& ctx, const fw::tfsdk::Plan& planData, fw::tfsdk::State* state) {
   Diagnostics diags;
   TfModel plan;
   diags.Append(planData.Get(ctx, &plan));
@@ -218,7 +218,7 @@ Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& 
   diags.Append(ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(), plan.ExpandWildcards.ValueString(),
                                                settings));
   if (diags.HasError()) return diags;
-  auto [read, rd] = this->read(ctx, *api, plan);
+  auto [read, rd] = ReadBack(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return diags;
   if (!read) {
@@ -231,12 +231,12 @@ Diagnostics Resource::create(const common::Context& ctx, const fw::tfsdk::Plan& 
 
 void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                       fw::resource::CreateResponse* resp) {
-  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+  resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
 }
 
 void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                       fw::resource::UpdateResponse* resp) {
-  resp->Diagnostics.Append(create(ctx, req.Plan, &resp->State));
+  resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
 }
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
@@ -247,7 +247,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [read, rd] = this->read(ctx, *api, state);
+  auto [read, rd] = ReadBack(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {

@@ -11,23 +11,23 @@ namespace private_location {
 
 using framework::diag::Diagnostics;
 
-struct tfModelV0 {
+struct TfModelV0 {
   framework::types::String ID;
   framework::types::String Label;
   framework::types::String AgentPolicyId;
   framework::types::List Tags;
   std::optional<synthetics::TFGeoConfigV0> Geo;
-  TFSDK_MODEL(tfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Label, "label"),
+  TFSDK_MODEL(TfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Label, "label"),
               TFSDK_FIELD(AgentPolicyId, "agent_policy_id"), TFSDK_FIELD(Tags, "tags"), TFSDK_FIELD(Geo, "geo"));
 
-  pvapi::PrivateLocationConfig toPrivateLocationConfig(const common::Context& ctx) const;
+  pvapi::PrivateLocationConfig ToPrivateLocationConfig(const common::Context& ctx) const;
 };
-tfModelV0 toModelV0(const common::Context& ctx, const pvapi::PrivateLocation& location);
+TfModelV0 ToModelV0(const common::Context& ctx, const pvapi::PrivateLocation& location);
 
 // The identifier to call with: `id` itself without a "/", else the part after the first "/".
-std::pair<std::string, Diagnostics> tryReadCompositeId(const std::string& id);
+std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);
 
-framework::schema::Schema privateLocationSchema();
+framework::schema::Schema PrivateLocationSchema();
 
 class Resource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,

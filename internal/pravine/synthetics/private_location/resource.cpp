@@ -11,7 +11,7 @@ namespace types = framework::types;
 
 namespace fw = framework;
 
-pvapi::PrivateLocationConfig tfModelV0::toPrivateLocationConfig(const common::Context& ctx) const {
+pvapi::PrivateLocationConfig TfModelV0::ToPrivateLocationConfig(const common::Context& ctx) const {
   pvapi::PrivateLocationConfig c;
   c.Label = Label.ValueString();
   c.AgentPolicyId = AgentPolicyId.ValueString();
@@ -21,8 +21,8 @@ pvapi::PrivateLocationConfig tfModelV0::toPrivateLocationConfig(const common::Co
   return c;
 }
 
-tfModelV0 toModelV0(const common::Context& ctx, const pvapi::PrivateLocation& l) {
-  tfModelV0 m;
+TfModelV0 ToModelV0(const common::Context& ctx, const pvapi::PrivateLocation& l) {
+  TfModelV0 m;
   m.ID = types::StringValue(l.Id);
   m.Label = types::StringValue(l.Label);
   m.AgentPolicyId = types::StringValue(l.AgentPolicyId);
@@ -34,14 +34,14 @@ tfModelV0 toModelV0(const common::Context& ctx, const pvapi::PrivateLocation& l)
   return m;
 }
 
-std::pair<std::string, Diagnostics> tryReadCompositeId(const std::string& id) {
+std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id) {
   if (id.find('/') == std::string::npos) return {id, {}};
   auto [parsed, d] = synthetics::GetCompositeId(id);
   if (!parsed) return {std::string(), d};
   return {parsed->ResourceId, {}};
 }
 
-fw::schema::Schema privateLocationSchema() {
+fw::schema::Schema PrivateLocationSchema() {
   auto replaced = [](const std::string& description, bool required) {
     return fw::schema::StringAttribute{
         .Description = description,
@@ -86,7 +86,7 @@ void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequ
 }
 
 void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = privateLocationSchema();
+  resp->Schema = PrivateLocationSchema();
 }
 
 void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
@@ -101,25 +101,25 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 plan;
+  TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto created = rest->API->PravineSynthetics->PrivateLocation->Create(ctx, plan.toPrivateLocationConfig(ctx));
+  auto created = rest->API->PravineSynthetics->PrivateLocation->Create(ctx, plan.ToPrivateLocationConfig(ctx));
   if (!created.ok()) {
     diags.AddError("Failed to create private location `" + plan.Label.ValueString() + "`", created.error().message());
     return;
   }
-  diags.Append(resp->State.Set(ctx, toModelV0(ctx, *created)));
+  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
 }
 
 void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 state;
+  TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [id, idd] = tryReadCompositeId(state.ID.ValueString());
+  auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
   auto location = rest->API->PravineSynthetics->PrivateLocation->Get(ctx, id);
@@ -132,7 +132,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
     diags.AddError("Failed to get private location `" + id + "`", location.error().message());
     return;
   }
-  diags.Append(resp->State.Set(ctx, toModelV0(ctx, *location)));
+  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *location)));
 }
 
 void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest&, fw::resource::UpdateResponse* resp) {
@@ -147,10 +147,10 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
   if (!rest) return;
-  tfModelV0 state;
+  TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [id, idd] = tryReadCompositeId(state.ID.ValueString());
+  auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
   auto st = rest->API->PravineSynthetics->PrivateLocation->Delete(ctx, id);

@@ -21,8 +21,8 @@ types::List Strings(std::vector<std::string> v) {
   return types::ListValueMust(types::StringType, elems);
 }
 
-tfModelV0 Planned() {
-  tfModelV0 m;
+TfModelV0 Planned() {
+  TfModelV0 m;
   m.ID = types::StringUnknown();
   m.Name = types::StringValue("web");
   m.SpaceID = types::StringUnknown();
@@ -31,7 +31,7 @@ tfModelV0 Planned() {
   m.PrivateLocations = types::ListNull(types::StringType);
   m.Enabled = types::BoolUnknown();
   m.Tags = types::ListNull(types::StringType);
-  m.Alert = types::ObjectUnknown(alertAttrTypes());
+  m.Alert = types::ObjectUnknown(AlertAttrTypes());
   m.APMServiceName = types::StringUnknown();
   m.TimeoutSeconds = types::Int64Unknown();
   m.Params = fw::jsontypes::NewNormalizedValue(R"({ "b": 1, "a": 2 })");
@@ -39,8 +39,8 @@ tfModelV0 Planned() {
   return m;
 }
 
-tfHTTPMonitorFieldsV0 PlannedHTTP() {
-  tfHTTPMonitorFieldsV0 h;
+TfHTTPMonitorFieldsV0 PlannedHTTP() {
+  TfHTTPMonitorFieldsV0 h;
   h.URL = types::StringValue("https://example.com");
   h.MaxRedirects = types::Int64Unknown();
   h.Mode = types::StringUnknown();
@@ -60,8 +60,8 @@ tfHTTPMonitorFieldsV0 PlannedHTTP() {
 }
 
 // The request body a model becomes, or the first error summary.
-std::string Body(const tfModelV0& m) {
-  auto [req, d] = m.toPravineAPIRequest(kCtx);
+std::string Body(const TfModelV0& m) {
+  auto [req, d] = m.ToPravineAPIRequest(kCtx);
   if (d.HasError()) return "error: " + d.Errors()[0].Summary;
   return pvapi::EncodeRequest(req->fields->APIRequest(req->config));
 }
@@ -69,15 +69,15 @@ std::string Body(const tfModelV0& m) {
 TEST(MonitorRequest, WhatAPlanSends) {
   struct Case {
     std::string name;
-    std::function<void(tfModelV0&)> edit;
+    std::function<void(TfModelV0&)> edit;
     std::string body;
   } cases[] = {
       {"http: unset flags, alert and TLS attributes are left out; params and check as objects",
-       [](tfModelV0& m) { m.HTTP = PlannedHTTP(); },
+       [](TfModelV0& m) { m.HTTP = PlannedHTTP(); },
        R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"http",)"
        R"("url":"https://example.com","ipv6":false,"username":"u","password":"configured","check":{"request":{"method":"POST"}}})"},
       {"a known empty TLS text still sends an ssl object",
-       [](tfModelV0& m) {
+       [](TfModelV0& m) {
          m.HTTP = PlannedHTTP();
          m.HTTP->SslCertificate = types::StringValue("");
          m.Params = fw::jsontypes::NewNormalizedNull();
@@ -85,43 +85,43 @@ TEST(MonitorRequest, WhatAPlanSends) {
        R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"http","url":"https://example.com",)"
        R"("ssl":{},"ipv6":false,"username":"u","password":"configured","check":{"request":{"method":"POST"}}})"},
       {"icmp wait as text; the space as namespace; alert switches as set",
-       [](tfModelV0& m) {
-         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Value(5)};
+       [](TfModelV0& m) {
+         m.ICMP = TfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Value(5)};
          m.SpaceID = types::StringValue("team-a");
          m.Schedule = types::Int64Value(10);
          m.Params = fw::jsontypes::NewNormalizedNull();
-         m.Alert = types::ObjectValueFrom(kCtx, alertAttrTypes(),
-                                          tfAlertConfigV0{tfStatusConfigV0{types::BoolValue(false)}, std::nullopt})
+         m.Alert = types::ObjectValueFrom(kCtx, AlertAttrTypes(),
+                                          TfAlertConfigV0{TfStatusConfigV0{types::BoolValue(false)}, std::nullopt})
                        .first;
        },
        R"({"name":"web","schedule":10,"locations":["japan"],"alert":{"status":{"enabled":false}},"namespace":"team-a",)"
        R"("retest_on_failure":false,"type":"icmp","host":"10.0.0.1","wait":"5"})"},
       {"icmp wait unknown sends no wait",
-       [](tfModelV0& m) {
-         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Unknown()};
+       [](TfModelV0& m) {
+         m.ICMP = TfICMPMonitorFieldsV0{types::StringValue("10.0.0.1"), types::Int64Unknown()};
          m.Params = fw::jsontypes::NewNormalizedNull();
        },
        R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"icmp","host":"10.0.0.1"})"},
       {"two kinds: the first in the order http, tcp, icmp, browser",
-       [](tfModelV0& m) {
-         m.Browser = tfBrowserMonitorFieldsV0{types::StringValue("step()"), types::StringUnknown(),
+       [](TfModelV0& m) {
+         m.Browser = TfBrowserMonitorFieldsV0{types::StringValue("step()"), types::StringUnknown(),
                                               types::ListNull(types::StringType), types::BoolUnknown(),
                                               fw::jsontypes::NewNormalizedNull()};
-         m.TCP = tfTCPMonitorFieldsV0{};
+         m.TCP = TfTCPMonitorFieldsV0{};
          m.TCP->Host = types::StringValue("h:1");
          m.Params = fw::jsontypes::NewNormalizedNull();
        },
        R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"tcp","host":"h:1"})"},
-      {"no kind", [](tfModelV0&) {}, "error: Unsupported monitor type config"},
+      {"no kind", [](TfModelV0&) {}, "error: Unsupported monitor type config"},
       {"params that are no object",
-       [](tfModelV0& m) {
-         m.ICMP = tfICMPMonitorFieldsV0{types::StringValue("h"), types::Int64Null()};
+       [](TfModelV0& m) {
+         m.ICMP = TfICMPMonitorFieldsV0{types::StringValue("h"), types::Int64Null()};
          m.Params = fw::jsontypes::NewNormalizedValue("[1]");
        },
        "error: Normalized JSON Unmarshal Error"},
   };
   for (const auto& c : cases) {
-    tfModelV0 m = Planned();
+    TfModelV0 m = Planned();
     c.edit(m);
     EXPECT_EQ(Body(m), c.body) << c.name;
   }
@@ -143,10 +143,10 @@ pvapi::SyntheticsMonitor Answer() {
 }
 
 TEST(MonitorState, WhatAnAnswerBecomes) {
-  tfModelV0 prior = Planned();
+  TfModelV0 prior = Planned();
   prior.HTTP = PlannedHTTP();
 
-  auto [m, d] = prior.toModelV0(kCtx, Answer());
+  auto [m, d] = prior.ToModelV0(kCtx, Answer());
   ASSERT_FALSE(d.HasError());
   EXPECT_EQ(m->ID.ValueString(), "default/m1");
   EXPECT_EQ(m->SpaceID.ValueString(), "default");
@@ -171,7 +171,7 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   answered.Password = "from-server";
   answered.Schedule.reset();
   answered.SslSupportedProtocols = std::vector<std::string>{};
-  auto [m2, d2] = prior.toModelV0(kCtx, answered);
+  auto [m2, d2] = prior.ToModelV0(kCtx, answered);
   ASSERT_FALSE(d2.HasError());
   EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1},"z":"\u003c\u0026\u003e"})");
   EXPECT_EQ(m2->HTTP->Password.ValueString(), "from-server");
@@ -179,9 +179,9 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m2->HTTP->SslSupportedProtocols, Strings({}));
 
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
-  tfModelV0 imported;
+  TfModelV0 imported;
   imported.ID = types::StringValue("default/m1");
-  auto [m3, d3] = imported.toModelV0(kCtx, Answer());
+  auto [m3, d3] = imported.ToModelV0(kCtx, Answer());
   ASSERT_FALSE(d3.HasError());
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
   EXPECT_TRUE(m3->RetestOnFailure.IsNull());
@@ -204,9 +204,9 @@ TEST(MonitorState, AnswersThatFailTheConversion) {
   for (const auto& c : cases) {
     auto a = Answer();
     c.edit(a);
-    tfModelV0 prior = Planned();
+    TfModelV0 prior = Planned();
     prior.HTTP = PlannedHTTP();
-    auto [m, d] = prior.toModelV0(kCtx, a);
+    auto [m, d] = prior.ToModelV0(kCtx, a);
     EXPECT_FALSE(m) << c.name;
     ASSERT_TRUE(d.HasError()) << c.name;
     EXPECT_EQ(d.Errors()[0].Summary, c.summary) << c.name;
@@ -238,7 +238,7 @@ TEST(SyntheticsIds, CompositeAndPlain) {
       EXPECT_EQ(id->ClusterId, c.monitorSpace) << c.id;
       EXPECT_EQ(id->ResourceId, c.monitorId) << c.id;
     }
-    auto [loc, ld] = private_location::tryReadCompositeId(c.id);
+    auto [loc, ld] = private_location::TryReadCompositeId(c.id);
     EXPECT_FALSE(ld.HasError()) << c.id;
     EXPECT_EQ(loc, c.locationId) << c.id;
   }
