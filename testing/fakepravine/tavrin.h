@@ -1,6 +1,7 @@
 #pragma once
 // What the fake's Tavrin groups share: the query, and the small package registry the fake serves
 // (packages with their versions, inputs, streams and default variables).
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,5 +25,29 @@ bool HasVersion(const RegistryPackage& p, const std::string& version);
 
 // Variables whose values Tavrin keeps as secrets and answers as references.
 bool IsSecretVar(const std::string& name);
+
+// The identifier a create names; a missing, empty or non-text one asks for a new one.
+inline std::string GivenOrNewId(State& st, const Json& body) {
+  std::string id = body.contains("id") && body["id"].is_string() ? body["id"].get<std::string>() : "";
+  return id.empty() ? st.NewId() : id;
+}
+
+// Every object of a kind, as one page of Tavrin's list answer.
+inline Json ListPage(const State& st, const std::string& kind) {
+  Json items = Json::array();
+  for (const auto& [k, v] : st.objects)
+    if (std::get<0>(k) == kind) items.push_back(v);
+  return {{"items", items}, {"total", items.size()}, {"page", 1}, {"perPage", items.size()}};
+}
+
+// Only one object of a kind holds each of these flags: `doc` taking one clears it on the others.
+inline void KeepOneDefault(State& st, const std::string& kind, const std::string& id, const Json& doc,
+                           std::initializer_list<const char*> flags) {
+  for (const char* flag : flags) {
+    if (!doc.value(flag, false)) continue;
+    for (auto& [k, v] : st.objects)
+      if (std::get<0>(k) == kind && std::get<2>(k) != id) v[flag] = false;
+  }
+}
 
 }  // namespace fakepravine::tavrin

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "testing/fakepravine/routes.h"
+#include "testing/fakepravine/tavrin.h"
 
 namespace fakepravine {
 namespace {
@@ -29,15 +29,6 @@ std::optional<Answer> BadOutput(const Json& body, bool create) {
   return std::nullopt;
 }
 
-// Only one output is the default for integrations (and one for monitoring).
-void KeepOneDefault(State& st, const std::string& id, const Json& doc) {
-  for (const char* flag : {"is_default", "is_default_monitoring"}) {
-    if (!doc.value(flag, false)) continue;
-    for (auto& [k, v] : st.objects)
-      if (std::get<0>(k) == kTavrinOutput && std::get<2>(k) != id) v[flag] = false;
-  }
-}
-
 // A member sent as null is not kept.
 Json WithoutNulls(Json doc) {
   for (auto it = doc.begin(); it != doc.end();) it = it->is_null() ? doc.erase(it) : std::next(it);
@@ -47,24 +38,17 @@ Json WithoutNulls(Json doc) {
 Answer Output(State& st, const Call& c) {
   auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Output " + id + " not found")}; };
   if (c.seg.size() == 3) {
-    if (c.method == "GET") {
-      Json items = Json::array();
-      for (const auto& [k, v] : st.objects)
-        if (std::get<0>(k) == kTavrinOutput) items.push_back(v);
-      return {200, {{"items", items}, {"total", items.size()}, {"page", 1}, {"perPage", items.size()}}};
-    }
+    if (c.method == "GET") return {200, tavrin::ListPage(st, kTavrinOutput)};
     if (c.method != "POST") return NotFound();
     if (auto bad = BadOutput(c.body, true)) return *bad;
-    // An empty identifier asks for a new one, as a missing one does.
-    std::string id = c.body.value("id", Json("")).is_string() ? c.body.value("id", "") : "";
-    if (id.empty()) id = st.NewId();
+    const std::string id = tavrin::GivenOrNewId(st, c.body);
     if (st.objects.count(OutputKey(id))) return {409, ErrorBody(409, "Output with id " + id + " already exists")};
     Json doc = WithoutNulls(c.body);
     doc["id"] = id;
     if (!doc.contains("is_default")) doc["is_default"] = false;
     if (!doc.contains("is_default_monitoring")) doc["is_default_monitoring"] = false;
     doc["is_preconfigured"] = false;
-    KeepOneDefault(st, id, doc);
+    tavrin::KeepOneDefault(st, kTavrinOutput, id, doc, {"is_default", "is_default_monitoring"});
     st.objects[OutputKey(id)] = doc;
     return {200, {{"item", doc}}};
   }
@@ -85,7 +69,7 @@ Answer Output(State& st, const Call& c) {
     if (v.is_null()) doc.erase(k);
     else doc[k] = v;
   }
-  KeepOneDefault(st, id, doc);
+  tavrin::KeepOneDefault(st, kTavrinOutput, id, doc, {"is_default", "is_default_monitoring"});
   it->second = doc;
   return {200, {{"item", doc}}};
 }

@@ -1,4 +1,4 @@
-#include "testing/fakepravine/routes.h"
+#include "testing/fakepravine/tavrin.h"
 
 namespace fakepravine {
 namespace {
@@ -21,25 +21,13 @@ std::optional<Answer> BadHost(const Json& body, bool create) {
   return std::nullopt;
 }
 
-void KeepOneDefault(State& st, const std::string& id, const Json& doc) {
-  if (!doc.value("is_default", false)) return;
-  for (auto& [k, v] : st.objects)
-    if (std::get<0>(k) == kTavrinServerHost && std::get<2>(k) != id) v["is_default"] = false;
-}
-
 Answer Host(State& st, const Call& c) {
   auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Tavrin server host " + id + " not found")}; };
   if (c.seg.size() == 3) {
-    if (c.method == "GET") {
-      Json items = Json::array();
-      for (const auto& [k, v] : st.objects)
-        if (std::get<0>(k) == kTavrinServerHost) items.push_back(v);
-      return {200, {{"items", items}, {"total", items.size()}, {"page", 1}, {"perPage", items.size()}}};
-    }
+    if (c.method == "GET") return {200, tavrin::ListPage(st, kTavrinServerHost)};
     if (c.method != "POST") return NotFound();
     if (auto bad = BadHost(c.body, true)) return *bad;
-    std::string id = c.body.value("id", Json("")).is_string() ? c.body.value("id", "") : "";
-    if (id.empty()) id = st.NewId();
+    const std::string id = tavrin::GivenOrNewId(st, c.body);
     if (st.objects.count(HostKey(id))) return {409, ErrorBody(409, "Tavrin server host " + id + " already exists")};
     Json doc = {{"id", id},
                 {"name", c.body["name"]},
@@ -48,7 +36,7 @@ Answer Host(State& st, const Call& c) {
                 {"is_internal", c.body.value("is_internal", false)},
                 {"is_preconfigured", false},
                 {"proxy_id", c.body.value("proxy_id", Json())}};
-    KeepOneDefault(st, id, doc);
+    tavrin::KeepOneDefault(st, kTavrinServerHost, id, doc, {"is_default"});
     st.objects[HostKey(id)] = doc;
     return {200, {{"item", doc}}};
   }
@@ -66,7 +54,7 @@ Answer Host(State& st, const Call& c) {
   Json doc = it->second;
   for (const char* k : {"name", "host_urls", "is_default", "is_internal", "proxy_id"})
     if (c.body.contains(k)) doc[k] = c.body[k];
-  KeepOneDefault(st, id, doc);
+  tavrin::KeepOneDefault(st, kTavrinServerHost, id, doc, {"is_default"});
   it->second = doc;
   return {200, {{"item", doc}}};
 }
