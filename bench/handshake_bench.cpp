@@ -4,6 +4,8 @@
 // types served and the stripped binary size. Run it on an idle machine against the installed binary.
 //
 //   handshake_bench [runs] [binary]     (runs defaults to 30, binary to $ORVALIS_PROVIDER_BINARY)
+//
+// BENCH_SMAPS=file keeps /proc/<pid>/smaps of the last run after its schema answers.
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -131,6 +133,11 @@ int main(int argc, char** argv) {
     rss = std::max(rss, StatusKb(proc->pid(), "VmRSS:"));
     anon = std::max(anon, StatusKb(proc->pid(), "RssAnon:"));
     threads = std::max(threads, StatusKb(proc->pid(), "Threads:"));
+    if (const char* dump = std::getenv("BENCH_SMAPS")) {
+      // Where the resident pages are, mapping by mapping, for the last run.
+      std::ifstream in("/proc/" + std::to_string(proc->pid()) + "/smaps");
+      std::ofstream(dump) << in.rdbuf();
+    }
     auto t4 = Clock::now();
     if (auto st = proc->Shutdown(); !st) {
       std::fprintf(stderr, "shutdown: %s\n%s", st.error().message().c_str(), proc->Stderr().c_str());
