@@ -160,4 +160,21 @@ function(orvalis_static_link target)
   # glibc (libc, libm, libdl, librt, libpthread) stays shared: its static form breaks name lookup.
   # Not position independent: saves the start-up relocation of the large gRPC and protobuf tables.
   target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+  # The code and data a start touches are spread over 20 MB of text, and the kernel maps the
+  # 64 KiB around every page fault of a file: lld places the sections of the symbols listed in
+  # cmake/startup-order.txt (recorded by scripts/startup-order.sh) first and together. A name the
+  # binary lacks is skipped, so a stale list only costs start-up time and memory.
+  find_program(ORVALIS_LLD ld.lld)
+  if(ORVALIS_LLD)
+    set(order "${CMAKE_SOURCE_DIR}/cmake/startup-order.txt")
+    # A cross compiler looks for ld.lld among its own tools only: it is shown one through -B.
+    set(dir "${CMAKE_BINARY_DIR}/lld-bin")
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${ORVALIS_LLD}" "${dir}/ld.lld" SYMBOLIC)
+    target_link_options(${target} PRIVATE -B${dir}/ -fuse-ld=lld LINKER:--symbol-ordering-file=${order}
+                        LINKER:--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${order}")
+  else()
+    message(WARNING "ld.lld not found: the installed binary is linked without its start-up order")
+  endif()
 endfunction()

@@ -22,7 +22,8 @@ pkgs=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev nlohmann-json3-dev libmsgpack-cxx-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev openssl
 )
-[ $static = 1 ] && pkgs+=(dpkg-dev)
+# lld links the installed binary in its start-up order (cmake/Orvalis.cmake).
+[ $static = 1 ] && pkgs+=(dpkg-dev lld)
 native=$(dpkg --print-architecture)
 cross=0
 if [ $arm64 = 1 ] && [ "$native" != arm64 ]; then
