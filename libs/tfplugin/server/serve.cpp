@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -547,6 +548,7 @@ common::Status Listen(bool debug, const std::string& client_cert, const Certific
 struct Prepared {
   std::once_flag once;
   std::thread worker;
+  std::promise<void> certified;
   common::Status client_cert_check;
   std::string prepared_for;  // the PLUGIN_CLIENT_CERT the certificate was made for
   common::Result<Certificate> cert = common::Error("not generated");
@@ -568,21 +570,23 @@ void PrepareStartup(bool debug) {
       p.worker = std::thread([] { grpc_init(); });
       return;
     }
-    p.worker = std::thread([&p, client_cert] {
-      // The key is made while gRPC starts; the server then listens with it.
-      std::thread certify([&p, &client_cert] {
-        p.client_cert_check = CheckPemCertificates(client_cert);
-        if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
-      });
+    // gRPC starts on the worker while this thread reads PLUGIN_CLIENT_CERT and makes the key; the
+    // worker then listens with it while this thread builds the providers. The key is made here, not
+    // on a thread of its own: a thread started now often waits milliseconds for a CPU behind this
+    // one, and the listening waits for the key.
+    p.worker = std::thread([&p, client_cert, certified = p.certified.get_future()] {
       grpc_init();
-      certify.join();
-      if (p.cert) {
+      certified.wait();
+      if (p.client_cert_check.ok() && p.cert) {
         // The server starts listening now; nobody calls before the handshake line names it.
         p.listening = std::make_unique<Listening>();
         p.listen_status = Listen(false, client_cert, &*p.cert, p.listening.get());
       }
       p.prepared_for = client_cert;
     });
+    p.client_cert_check = CheckPemCertificates(client_cert);
+    if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
+    p.certified.set_value();
   });
 }
 
