@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   base.client_certificate = tfplugin::testclient::NewClientCertificate();
   std::vector<double> handshake, connect, schema, first_schema, schema_again, shutdown, floor;
   long hwm = 0, rss = 0, anon = 0, threads = 0;
-  size_t resources = 0, data_sources = 0;
+  size_t resources = 0, data_sources = 0, schema_bytes = 0;
   for (int i = 0; i < runs; ++i) {
     floor.push_back(SpawnFloorMs());
     StartOptions o = base;
@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     }
     resources = static_cast<size_t>(s->resource_schemas_size());
     data_sources = static_cast<size_t>(s->data_source_schemas_size());
+    schema_bytes = s->ByteSizeLong();
     auto t3b = Clock::now();
     if (!proc->GetProviderSchema()) return 1;
     schema_again.push_back(Ms(Clock::now() - t3b));
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   std::printf("peak RSS VmHWM          (KiB) %ld  (VmRSS %ld, of it anonymous %ld)\n", hwm, rss, anon);
   std::printf("threads                       %ld\n", threads);
   std::printf("types served                  %zu resources, %zu data sources\n", resources, data_sources);
+  std::printf("schema answer size      (B)   %zu\n", schema_bytes);
   std::printf("stripped binary size    (B)   %ld\n", StrippedSize(base.binary));
   return 0;
 }
