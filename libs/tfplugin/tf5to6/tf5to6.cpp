@@ -124,6 +124,14 @@ void UpgradeBlock(const ::tfplugin5::Schema::Block& in, ::tfplugin6::Schema::Blo
   }
 }
 
+// Field by field: the copy by field number would build both protocols' descriptors, which a start
+// that only answers GetProviderSchema otherwise never needs.
+void CopyCapabilities(const ::tfplugin5::ServerCapabilities& in, ::tfplugin6::ServerCapabilities* out) {
+  out->set_plan_destroy(in.plan_destroy());
+  out->set_get_provider_schema_optional(in.get_provider_schema_optional());
+  out->set_move_resource_state(in.move_resource_state());
+}
+
 using V5 = tfprotov5::ProviderServer;
 
 class Adapter final : public tfprotov6::ProviderServer {
@@ -155,9 +163,7 @@ class Adapter final : public tfprotov6::ProviderServer {
       CopyByFieldNumber(fn, &(*resp->mutable_functions())[name]);
     }
     for (const auto& d : out.diagnostics()) CopyByFieldNumber(d, resp->add_diagnostics());
-    if (out.has_server_capabilities()) {
-      CopyByFieldNumber(out.server_capabilities(), resp->mutable_server_capabilities());
-    }
+    if (out.has_server_capabilities()) CopyCapabilities(out.server_capabilities(), resp->mutable_server_capabilities());
     return st;
   }
 

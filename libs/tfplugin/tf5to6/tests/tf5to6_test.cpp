@@ -271,6 +271,22 @@ TEST(Tf5to6Adapter, SchemasAreConvertedFieldByField) {
   EXPECT_EQ(resp.diagnostics(0).summary(), "hello");
 }
 
+TEST(Tf5to6Adapter, EachServerCapabilityKeepsItsOwnField) {
+  for (int only = 0; only < 3; ++only) {
+    auto fake = std::make_shared<FakeV5>();
+    auto* caps = fake->schema.mutable_server_capabilities();
+    caps->set_plan_destroy(only == 0);
+    caps->set_get_provider_schema_optional(only == 1);
+    caps->set_move_resource_state(only == 2);
+    ::tfplugin6::GetProviderSchema::Response resp;
+    ASSERT_TRUE(UpgradeServer(fake)->GetProviderSchema(common::Context::Background(), {}, &resp).ok());
+    ASSERT_TRUE(resp.has_server_capabilities());
+    EXPECT_EQ(resp.server_capabilities().plan_destroy(), only == 0) << only;
+    EXPECT_EQ(resp.server_capabilities().get_provider_schema_optional(), only == 1) << only;
+    EXPECT_EQ(resp.server_capabilities().move_resource_state(), only == 2) << only;
+  }
+}
+
 TEST(Tf5to6Adapter, ValidateProviderConfigGoesThroughPrepareProviderConfig) {
   auto fake = std::make_shared<FakeV5>();
   auto v6 = UpgradeServer(fake);
