@@ -95,16 +95,18 @@ void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
 
 namespace {
 
-void UpgradeBlock(const ::tfplugin5::Schema::Block& in, ::tfplugin6::Schema::Block* out) {
-  out->set_version(in.version());
-  out->set_description(in.description());
-  out->set_description_kind(static_cast<::tfplugin6::StringKind>(in.description_kind()));
-  out->set_deprecated(in.deprecated());
-  for (const auto& a : in.attributes()) {
+// Moves the texts: the protocol-5 answer is dropped afterwards, and holding both copies of every
+// description at once raised the peak memory of answering GetProviderSchema.
+void UpgradeBlock(::tfplugin5::Schema::Block* in, ::tfplugin6::Schema::Block* out) {
+  out->set_version(in->version());
+  out->set_description(std::move(*in->mutable_description()));
+  out->set_description_kind(static_cast<::tfplugin6::StringKind>(in->description_kind()));
+  out->set_deprecated(in->deprecated());
+  for (auto& a : *in->mutable_attributes()) {
     auto* o = out->add_attributes();
-    o->set_name(a.name());
-    o->set_type(a.type());
-    o->set_description(a.description());
+    o->set_name(std::move(*a.mutable_name()));
+    o->set_type(std::move(*a.mutable_type()));
+    o->set_description(std::move(*a.mutable_description()));
     o->set_required(a.required());
     o->set_optional(a.optional());
     o->set_computed(a.computed());
@@ -113,15 +115,24 @@ void UpgradeBlock(const ::tfplugin5::Schema::Block& in, ::tfplugin6::Schema::Blo
     o->set_deprecated(a.deprecated());
     o->set_write_only(a.write_only());
   }
-  for (const auto& b : in.block_types()) {
+  for (auto& b : *in->mutable_block_types()) {
     auto* o = out->add_block_types();
-    o->set_type_name(b.type_name());
+    o->set_type_name(std::move(*b.mutable_type_name()));
     // The nesting enums have the same values in both versions.
     o->set_nesting(static_cast<::tfplugin6::Schema::NestedBlock::NestingMode>(b.nesting()));
     o->set_min_items(b.min_items());
     o->set_max_items(b.max_items());
-    if (b.has_block()) UpgradeBlock(b.block(), o->mutable_block());
+    if (b.has_block()) UpgradeBlock(b.mutable_block(), o->mutable_block());
   }
+}
+
+// Empties `in` as it goes.
+::tfplugin6::Schema TakeSchema(::tfplugin5::Schema* in) {
+  ::tfplugin6::Schema out;
+  out.set_version(in->version());
+  if (in->has_block()) UpgradeBlock(in->mutable_block(), out.mutable_block());
+  ::tfplugin5::Schema().Swap(in);
+  return out;
 }
 
 // Field by field: the copy by field number would build both protocols' descriptors, which a start
@@ -148,16 +159,16 @@ class Adapter final : public tfprotov6::ProviderServer {
     ::tfplugin5::GetProviderSchema::Request in;
     ::tfplugin5::GetProviderSchema::Response out;
     grpc::Status st = v5_->GetSchema(ctx, in, &out);
-    if (out.has_provider()) *resp->mutable_provider() = UpgradeSchema(out.provider());
-    if (out.has_provider_meta()) *resp->mutable_provider_meta() = UpgradeSchema(out.provider_meta());
-    for (const auto& [name, schema] : out.resource_schemas()) {
-      (*resp->mutable_resource_schemas())[name] = UpgradeSchema(schema);
+    if (out.has_provider()) *resp->mutable_provider() = TakeSchema(out.mutable_provider());
+    if (out.has_provider_meta()) *resp->mutable_provider_meta() = TakeSchema(out.mutable_provider_meta());
+    for (auto& [name, schema] : *out.mutable_resource_schemas()) {
+      (*resp->mutable_resource_schemas())[name] = TakeSchema(&schema);
     }
-    for (const auto& [name, schema] : out.data_source_schemas()) {
-      (*resp->mutable_data_source_schemas())[name] = UpgradeSchema(schema);
+    for (auto& [name, schema] : *out.mutable_data_source_schemas()) {
+      (*resp->mutable_data_source_schemas())[name] = TakeSchema(&schema);
     }
-    for (const auto& [name, schema] : out.ephemeral_resource_schemas()) {
-      (*resp->mutable_ephemeral_resource_schemas())[name] = UpgradeSchema(schema);
+    for (auto& [name, schema] : *out.mutable_ephemeral_resource_schemas()) {
+      (*resp->mutable_ephemeral_resource_schemas())[name] = TakeSchema(&schema);
     }
     for (const auto& [name, fn] : out.functions()) {
       CopyByFieldNumber(fn, &(*resp->mutable_functions())[name]);
@@ -283,10 +294,8 @@ class Adapter final : public tfprotov6::ProviderServer {
 }  // namespace
 
 ::tfplugin6::Schema UpgradeSchema(const ::tfplugin5::Schema& in) {
-  ::tfplugin6::Schema out;
-  out.set_version(in.version());
-  if (in.has_block()) UpgradeBlock(in.block(), out.mutable_block());
-  return out;
+  ::tfplugin5::Schema copy = in;
+  return TakeSchema(&copy);
 }
 
 std::shared_ptr<tfprotov6::ProviderServer> UpgradeServer(std::shared_ptr<tfprotov5::ProviderServer> v5) {
