@@ -160,6 +160,8 @@ function(orvalis_static_link target)
   # glibc (libc, libm, libdl, librt, libpthread) stays shared: its static form breaks name lookup.
   # Not position independent: saves the start-up relocation of the large gRPC and protobuf tables.
   target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+  # With a section per function, the link drops what nothing calls (a sixth of the binary).
+  target_link_options(${target} PRIVATE LINKER:--gc-sections)
   # The code and data a start touches are spread over 20 MB of text, and the kernel maps the
   # 64 KiB around every page fault of a file: lld places the sections of the symbols listed in
   # cmake/startup-order.txt (recorded by scripts/startup-order.sh) first and together. A name the
