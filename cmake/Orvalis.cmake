@@ -33,9 +33,10 @@ find_program(GRPC_CPP_PLUGIN grpc_cpp_plugin REQUIRED)
 
 set(ORVALIS_WARNING_FLAGS -Wall -Wextra -Wno-unused-parameter)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13
-   AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-  # GCC 12 for Arm at -O3 reports overlapping copies inside libstdc++'s `"text" + std::string&&`
-  # (a known false positive of its -Wrestrict), at a dozen ordinary concatenations.
+   AND (CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$" OR CMAKE_BUILD_TYPE STREQUAL "Release"))
+  # GCC 12 at -O3 (the Release build, and Arm's) reports overlapping copies inside libstdc++'s
+  # `"text" + std::string&&` (a known false positive of its -Wrestrict), at a dozen ordinary
+  # concatenations.
   list(APPEND ORVALIS_WARNING_FLAGS -Wno-restrict)
 endif()
 
