@@ -2,15 +2,20 @@
 
 #include <openssl/bio.h>
 #include <openssl/bn.h>
+#include <openssl/core_names.h>
 #include <openssl/ec.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/objects.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 namespace tfplugin::server {
 namespace {
@@ -48,6 +53,55 @@ bool AddExt(X509* cert, int nid, const char* value) {
   return ok;
 }
 
+// The P-256 public key goes into the certificate as its point, the form X509_set_pubkey writes:
+// that one runs OpenSSL's encoder machinery, whose first use at start costs most of a millisecond.
+bool SetP256PublicKey(X509* cert, EVP_PKEY* key) {
+  unsigned char* point = nullptr;
+  size_t len = EVP_PKEY_get1_encoded_public_key(key, &point);
+  if (len != 65 || point[0] != 0x04 ||
+      X509_PUBKEY_set0_param(X509_get_X509_PUBKEY(cert), OBJ_nid2obj(NID_X9_62_id_ecPublicKey), V_ASN1_OBJECT,
+                             OBJ_nid2obj(NID_X9_62_prime256v1), point, static_cast<int>(len)) != 1) {
+    OPENSSL_free(point);
+    return X509_set_pubkey(cert, key) == 1;
+  }
+  return true;
+}
+
+std::string Pem(std::string_view label, std::string_view der) {
+  std::string b64 = Base64NoPad(der);
+  b64.append((4 - b64.size() % 4) % 4, '=');
+  std::string out = "-----BEGIN " + std::string(label) + "-----\n";
+  for (size_t i = 0; i < b64.size(); i += 64) out.append(b64, i, 64).push_back('\n');
+  out += "-----END " + std::string(label) + "-----\n";
+  return out;
+}
+
+// The key as an "EC PRIVATE KEY" block, laid out by hand for the same reason: the private scalar,
+// the named curve and the public point, all of fixed size on P-256.
+common::Result<std::string> P256PrivateKeyPem(EVP_PKEY* key) {
+  BIGNUM* priv = nullptr;
+  unsigned char* point = nullptr;
+  size_t point_len = EVP_PKEY_get1_encoded_public_key(key, &point);
+  std::string der;
+  if (EVP_PKEY_get_bn_param(key, OSSL_PKEY_PARAM_PRIV_KEY, &priv) == 1 && point_len == 65) {
+    static constexpr unsigned char kHead[] = {0x30, 0x77, 0x02, 0x01, 0x01, 0x04, 0x20};
+    static constexpr unsigned char kCurve[] = {0xa0, 0x0a, 0x06, 0x08, 0x2a, 0x86, 0x48, 0xce, 0x3d,
+                                               0x03, 0x01, 0x07, 0xa1, 0x44, 0x03, 0x42, 0x00};
+    der.resize(sizeof kHead + 32 + sizeof kCurve + 65);
+    auto* d = reinterpret_cast<unsigned char*>(der.data());
+    std::copy(std::begin(kHead), std::end(kHead), d);
+    if (BN_bn2binpad(priv, d + sizeof kHead, 32) != 32) der.clear();
+    std::copy(std::begin(kCurve), std::end(kCurve), d + sizeof kHead + 32);
+    if (!der.empty()) std::copy(point, point + 65, d + sizeof kHead + 32 + sizeof kCurve);
+  }
+  BN_clear_free(priv);
+  OPENSSL_free(point);
+  if (der.empty()) return common::Error(OpenSslError("encode key"));
+  std::string pem = Pem("EC PRIVATE KEY", der);
+  OPENSSL_cleanse(der.data(), der.size());
+  return pem;
+}
+
 }  // namespace
 
 common::Result<Certificate> GenerateCertificate() {
@@ -77,7 +131,7 @@ common::Result<Certificate> GenerateCertificate() {
   X509_NAME* name = X509_get_subject_name(cert.get());
   X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
   X509_set_issuer_name(cert.get(), name);
-  X509_set_pubkey(cert.get(), key.get());
+  if (!SetP256PublicKey(cert.get(), key.get())) return common::Error(OpenSslError("set public key"));
 
   if (!AddExt(cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
       !AddExt(cert.get(), NID_key_usage, "critical,digitalSignature,keyEncipherment,keyAgreement,keyCertSign") ||
@@ -94,13 +148,9 @@ common::Result<Certificate> GenerateCertificate() {
     if (!bio || PEM_write_bio_X509(bio.get(), cert.get()) != 1) return common::Error(OpenSslError("encode certificate"));
     out.cert_pem = BioText(bio.get());
   }
-  {
-    Bio bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_PrivateKey(bio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) != 1) {
-      return common::Error(OpenSslError("encode key"));
-    }
-    out.key_pem = BioText(bio.get());
-  }
+  common::Result<std::string> key_pem = P256PrivateKeyPem(key.get());
+  if (!key_pem) return key_pem.error();
+  out.key_pem = std::move(*key_pem);
   int len = i2d_X509(cert.get(), nullptr);
   if (len <= 0) return common::Error(OpenSslError("encode certificate as DER"));
   out.cert_der.resize(static_cast<size_t>(len));

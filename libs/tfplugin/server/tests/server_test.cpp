@@ -1,6 +1,8 @@
+#include <openssl/bio.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
 #include <openssl/obj_mac.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -89,6 +91,12 @@ TEST(GenerateCertificate, SelfSignedLocalhostP256ForBothEnds) {
   ASSERT_EQ(EVP_PKEY_get_group_name(key, group, sizeof group, &len), 1);
   EXPECT_STREQ(group, "prime256v1");
   EXPECT_EQ(X509_verify(x, key), 1) << "self-signed";
+  BIO* kb = BIO_new_mem_buf(c->key_pem.data(), static_cast<int>(c->key_pem.size()));
+  EVP_PKEY* priv = PEM_read_bio_PrivateKey(kb, nullptr, nullptr, nullptr);
+  BIO_free(kb);
+  ASSERT_NE(priv, nullptr) << c->key_pem;
+  EXPECT_EQ(EVP_PKEY_eq(priv, key), 1) << "the key is the certificate's";
+  EVP_PKEY_free(priv);
   time_t now = time(nullptr);
   time_t before = now - 25, after = now - 35;
   EXPECT_LT(X509_cmp_time(X509_get0_notBefore(x), &before), 0) << "valid from about 30 s ago";
