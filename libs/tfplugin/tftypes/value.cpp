@@ -33,19 +33,65 @@ const T& Get(const Rep& r) {
   return p ? *p : *empty;
 }
 
-// Every default-constructed value shares it: a handle without a reference count (it is never
-// freed), so that threads making values do not contend on one counter.
+std::size_t BaseHash(const Rep& r) {
+  return internal::HashCombine(r.type.Hash(), static_cast<std::size_t>(r.state) + 1);
+}
+
+// A handle without a reference count, for a representation that is never freed.
+std::shared_ptr<const Rep> Unowned(const Rep* r) { return std::shared_ptr<const Rep>(std::shared_ptr<const Rep>(), r); }
+
+Rep* NewRep(const Type& type, State state) {
+  auto* r = new Rep();
+  r->type = type;
+  r->state = state;
+  r->wholly_known = state != State::Unknown;
+  r->hash = BaseHash(*r);
+  return r;
+}
+
+// Every default-constructed value shares one, so that threads making values do not contend on one
+// counter; null and unknown values of the primitive types and the two bools are shared the same way
+// (a plan decodes a null for every attribute the configuration leaves out).
 const std::shared_ptr<const Rep>& NullDynamicRep() {
-  static const std::shared_ptr<const Rep> rep = [] {
-    auto* r = new Rep();
-    r->hash = internal::HashCombine(Type().Hash(), 1);
-    return std::shared_ptr<const Rep>(std::shared_ptr<const Rep>(), r);
-  }();
+  static const std::shared_ptr<const Rep> rep = Unowned(NewRep(Type(), State::Null));
   return rep;
 }
 
-std::size_t BaseHash(const Rep& r) {
-  return internal::HashCombine(r.type.Hash(), static_cast<std::size_t>(r.state) + 1);
+// Indexed by Type::Kind: Dynamic, String, Number, Bool.
+struct PrimitiveRepTable {
+  std::shared_ptr<const Rep> null[4], unknown[4];
+};
+
+const PrimitiveRepTable& PrimitiveReps() {
+  static const PrimitiveRepTable* table = [] {
+    auto* t = new PrimitiveRepTable();
+    const Type types[] = {Type::Dynamic(), Type::String(), Type::Number(), Type::Bool()};
+    for (int i = 0; i < 4; ++i) {
+      t->null[i] = i == 0 ? NullDynamicRep() : Unowned(NewRep(types[i], State::Null));
+      t->unknown[i] = Unowned(NewRep(types[i], State::Unknown));
+    }
+    return t;
+  }();
+  return *table;
+}
+
+const std::shared_ptr<const Rep>* SharedRep(const Type& type, State state) {
+  const K k = type.kind();
+  if (k != K::Dynamic && k != K::String && k != K::Number && k != K::Bool) return nullptr;
+  const PrimitiveRepTable& t = PrimitiveReps();
+  return &(state == State::Null ? t.null : t.unknown)[static_cast<int>(k)];
+}
+
+std::shared_ptr<const Rep> NewBoolRep(bool b) {
+  Rep* r = NewRep(Type::Bool(), State::Known);
+  r->data = b;
+  r->hash = internal::HashCombine(r->hash, b ? 2 : 1);
+  return Unowned(r);
+}
+
+const std::shared_ptr<const Rep>& BoolRep(bool b) {
+  static const std::shared_ptr<const Rep> reps[2] = {NewBoolRep(false), NewBoolRep(true)};
+  return reps[b ? 1 : 0];
 }
 
 // A value for a place of type `place`: kept when its type is usable there; a null/unknown Dynamic
@@ -70,7 +116,7 @@ T OrThrow(common::Result<T> r) {
 Value::Value() : rep_(NullDynamicRep()) {}
 
 Value Value::Null(tftypes::Type type) {
-  if (type.IsDynamic()) return Value();
+  if (const auto* shared = SharedRep(type, State::Null)) return Value(*shared);
   auto r = std::make_shared<Rep>();
   r->type = std::move(type);
   r->state = State::Null;
@@ -79,6 +125,7 @@ Value Value::Null(tftypes::Type type) {
 }
 
 Value Value::Unknown(tftypes::Type type) {
+  if (const auto* shared = SharedRep(type, State::Unknown)) return Value(*shared);
   auto r = std::make_shared<Rep>();
   r->type = std::move(type);
   r->state = State::Unknown;
@@ -105,14 +152,7 @@ Value Value::Number(tftypes::Number n) {
   return Value(std::move(r));
 }
 
-Value Value::Bool(bool b) {
-  auto r = std::make_shared<Rep>();
-  r->type = Type::Bool();
-  r->state = State::Known;
-  r->data = b;
-  r->hash = internal::HashCombine(BaseHash(*r), b ? 2 : 1);
-  return Value(std::move(r));
-}
+Value Value::Bool(bool b) { return Value(BoolRep(b)); }
 
 common::Result<Value> ValueBuilder::List(Type type, std::vector<Value> elements) {
   if (!type.IsList()) return common::Error("a list value needs a list type, not " + type.FriendlyName());
