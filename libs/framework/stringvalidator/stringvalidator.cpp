@@ -1,8 +1,8 @@
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
 #include <functional>
-#include <regex>
 
+#include "libs/common/pattern.h"
 #include "libs/common/strings.h"
 
 namespace framework::stringvalidator {
@@ -70,10 +70,10 @@ Ptr NoneOf(std::vector<std::string> values) {
 }
 
 Ptr RegexMatches(const std::string& pattern, std::string message) {
-  auto re = std::make_shared<std::regex>(pattern, std::regex::ECMAScript);
+  auto re = std::make_shared<const common::Pattern>(pattern);
   std::string d = !message.empty() ? message : "value must match regular expression '" + pattern + "'";
   return std::make_shared<Func>(d, [re](const auto& req, auto* resp, const std::string& desc) {
-    if (!std::regex_search(req.ConfigValue.ValueString(), *re)) {
+    if (!re->Search(req.ConfigValue.ValueString())) {
       resp->Diagnostics.Append(validator::InvalidValueMatch(req.Path, desc, req.ConfigValue.ToString()));
     }
   });

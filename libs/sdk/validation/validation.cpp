@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <regex>
 
 #include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
+#include "libs/common/pattern.h"
 #include "libs/common/strings.h"
 
 namespace sdk::validation {
@@ -110,20 +112,20 @@ SchemaValidateFunc StringNotInSlice(std::vector<std::string> invalid, bool ignor
 }
 
 SchemaValidateFunc StringMatch(const std::string& pattern, std::string message) {
-  auto re = std::make_shared<const std::regex>(pattern);
+  auto re = std::make_shared<const common::Pattern>(pattern);
   return [re, pattern, message = std::move(message)](const Dyn& v, const std::string& k) -> Result {
     if (v.kind() != Dyn::Kind::String) return NotString(k);
-    if (std::regex_search(v.AsString(), *re)) return {};
+    if (re->Search(v.AsString())) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
     return {{}, {"expected value of " + k + " to match regular expression " + common::Quote(pattern) + ", got " + v.AsString()}};
   };
 }
 
 SchemaValidateFunc StringDoesNotMatch(const std::string& pattern, std::string message) {
-  auto re = std::make_shared<const std::regex>(pattern);
+  auto re = std::make_shared<const common::Pattern>(pattern);
   return [re, pattern, message = std::move(message)](const Dyn& v, const std::string& k) -> Result {
     if (v.kind() != Dyn::Kind::String) return NotString(k);
-    if (!std::regex_search(v.AsString(), *re)) return {};
+    if (!re->Search(v.AsString())) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
     return {{}, {"expected value of " + k + " to not match regular expression " + common::Quote(pattern) + ", got " +
                  v.AsString()}};
