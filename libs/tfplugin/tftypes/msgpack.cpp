@@ -175,9 +175,12 @@ void Encode(Writer& w, const Value& v, const Type& place) {
     }
     case K::Object: {
       w.Map(v.Attributes().size());
+      // A place without Dynamic wraps nothing below: each attribute is its own place then, without
+      // a lookup by name.
+      const bool wraps = place.HasDynamic();
       for (const auto& [k, e] : v.Attributes()) {
         w.Str(k);
-        const Type* at = place.AttributeType(k);
+        const Type* at = wraps ? place.AttributeType(k) : nullptr;
         Encode(w, e, at ? *at : e.Type());
       }
       return;
