@@ -78,6 +78,15 @@ bool EmplaceInOrder(std::map<std::string, V>& m, std::string_view key, V&& value
   }
   return m.emplace(key, std::forward<V>(value)).second;
 }
+// The same with a key of its own, moved into the map; left as it is when already there.
+template <class V>
+bool EmplaceInOrder(std::map<std::string, V>& m, std::string&& key, V&& value) {
+  if (m.empty() || m.rbegin()->first < key) {
+    m.emplace_hint(m.end(), std::move(key), std::forward<V>(value));
+    return true;
+  }
+  return m.try_emplace(std::move(key), std::forward<V>(value)).second;
+}
 
 inline std::size_t HashCombine(std::size_t seed, std::size_t v) {
   return seed ^ (v + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));

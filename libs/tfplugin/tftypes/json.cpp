@@ -284,7 +284,7 @@ struct JSONDecoder {
 
   common::Error Fail(const std::string& msg) { return path_.Fail(msg); }
   // Decodes a child after `path_` got its step; the step stays on failure, for the message.
-  common::Result<Value> DecodeChild(const JNode& n, const Type& type, int depth) {
+  common::Result<Value> DecodeChild(JNode& n, const Type& type, int depth) {
     auto v = Decode(n, type, depth);
     if (v.ok()) path_.Pop();
     return v;
@@ -293,13 +293,14 @@ struct JSONDecoder {
     return Fail(std::string(what) + " is required, got " + internal::JSONKindName(n.kind));
   }
 
-  common::Result<Value> Decode(const JNode& n, const Type& t, int depth) {
+  // The parsed document is the decoder's own: strings and keys are moved out of it, not copied.
+  common::Result<Value> Decode(JNode& n, const Type& t, int depth) {
     if (depth > internal::kMaxDepth) return Fail("value nesting too deep");
     if (n.kind == JNode::Kind::Null) return Value::Null(t);
     switch (t.kind()) {
       case K::Dynamic: {
         if (n.kind != JNode::Kind::Object) return Want("an object with \"value\" and \"type\"", n);
-        const JNode* value = nullptr;
+        JNode* value = nullptr;
         const JNode* type = nullptr;
         for (std::size_t i = 0; i < n.keys.size(); ++i) {
           if (n.keys[i] == "value" && !value) {
@@ -320,7 +321,7 @@ struct JSONDecoder {
         return Decode(*value, *ty, depth + 1);
       }
       case K::String:
-        if (n.kind == JNode::Kind::String || n.kind == JNode::Kind::Number) return Value::String(n.text);
+        if (n.kind == JNode::Kind::String || n.kind == JNode::Kind::Number) return Value::String(std::move(n.text));
         if (n.kind == JNode::Kind::Bool) return Value::String(n.boolean ? "true" : "false");
         return Want("a string", n);
       case K::Number: {
@@ -374,7 +375,9 @@ struct JSONDecoder {
           path_.PushKey(n.keys[i]);
           auto e = DecodeChild(n.items[i], t.ElementType(), depth + 1);
           if (!e.ok()) return e;
-          if (!internal::EmplaceInOrder(elems, n.keys[i], std::move(*e))) return Fail("duplicate key \"" + n.keys[i] + "\"");
+          if (!internal::EmplaceInOrder(elems, std::move(n.keys[i]), std::move(*e))) {
+            return Fail("duplicate key \"" + n.keys[i] + "\"");
+          }
         }
         auto r = ValueBuilder::Map(t, std::move(elems));
         if (!r.ok()) return Fail(r.error().message());
@@ -393,7 +396,7 @@ struct JSONDecoder {
           path_.PushAttribute(n.keys[i]);
           auto e = DecodeChild(n.items[i], *at, depth + 1);
           if (!e.ok()) return e;
-          if (!internal::EmplaceInOrder(attrs, n.keys[i], std::move(*e))) {
+          if (!internal::EmplaceInOrder(attrs, std::move(n.keys[i]), std::move(*e))) {
             return Fail("duplicate attribute \"" + n.keys[i] + "\"");
           }
         }
