@@ -57,15 +57,20 @@ class AttributeLookup {
   explicit AttributeLookup(const Type& object) : attrs_(object.AttributeTypes()), next_(attrs_.begin()) {}
   const Type* Find(std::string_view name) {
     if (next_ == attrs_.end() || next_->first != name) {
+      in_order_ = false;
       next_ = attrs_.find(std::string(name));
       if (next_ == attrs_.end()) return nullptr;
     }
     return &(next_++)->second;
   }
+  // True while every name found came where the last one ended: each sorts after the one before, so
+  // it goes at the end of a map filled in the same order.
+  bool InOrder() const { return in_order_; }
 
  private:
   const std::map<std::string, Type>& attrs_;
   std::map<std::string, Type>::const_iterator next_;
+  bool in_order_ = true;
 };
 
 // Inserts into a map being filled in key order, as Terraform writes objects and maps: at the end
@@ -102,7 +107,8 @@ struct ValueBuilder {
   static common::Result<Value> List(Type type, std::vector<Value> elements);
   static common::Result<Value> Set(Type type, std::vector<Value> elements);
   static common::Result<Value> Map(Type type, std::map<std::string, Value> elements);
-  static common::Result<Value> Object(Type type, std::map<std::string, Value> attributes);
+  // `known_names`: every key is known to be an attribute of `type` (a decoder looked each up).
+  static common::Result<Value> Object(Type type, std::map<std::string, Value> attributes, bool known_names = false);
   static common::Result<Value> Tuple(Type type, std::vector<Value> elements);
 };
 

@@ -396,11 +396,14 @@ struct JSONDecoder {
           path_.PushAttribute(n.keys[i]);
           auto e = DecodeChild(n.items[i], *at, depth + 1);
           if (!e.ok()) return e;
-          if (!internal::EmplaceInOrder(attrs, std::move(n.keys[i]), std::move(*e))) {
+          if (types.InOrder()) {
+            attrs.emplace_hint(attrs.end(), std::move(n.keys[i]), std::move(*e));
+          } else if (!internal::EmplaceInOrder(attrs, std::move(n.keys[i]), std::move(*e))) {
             return Fail("duplicate attribute \"" + n.keys[i] + "\"");
           }
         }
-        auto r = ValueBuilder::Object(t, std::move(attrs));
+        // Every key kept was found in the type, none twice.
+        auto r = ValueBuilder::Object(t, std::move(attrs), true);
         if (!r.ok()) return Fail(r.error().message());
         return r;
       }

@@ -488,12 +488,15 @@ struct Decoder {
           }
           auto e = DecodeChild(*et, depth + 1);
           if (!e.ok()) return e;
-          if (!internal::EmplaceInOrder(entries, key, std::move(*e))) {
+          if (type.IsObject() && types.InOrder()) {
+            entries.emplace_hint(entries.end(), key, std::move(*e));
+          } else if (!internal::EmplaceInOrder(entries, key, std::move(*e))) {
             return Fail("duplicate key \"" + std::string(key) + "\"");
           }
         }
+        // Every object key was found in the type, none twice.
         auto v = type.IsMap() ? ValueBuilder::Map(type, std::move(entries))
-                              : ValueBuilder::Object(type, std::move(entries));
+                              : ValueBuilder::Object(type, std::move(entries), true);
         if (!v.ok()) return Fail(v.error().message());
         return v;
       }

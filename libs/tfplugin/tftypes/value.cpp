@@ -215,18 +215,20 @@ common::Result<Value> ValueBuilder::Map(Type type, std::map<std::string, Value> 
   return Value(std::move(r));
 }
 
-common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Value> attributes) {
+common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Value> attributes, bool known_names) {
   if (!type.IsObject()) return common::Error("an object value needs an object type, not " + type.FriendlyName());
   auto r = std::make_shared<Rep>();
   r->type = std::move(type);
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
   // Both maps are in name order: one walk fits the given attributes, adds the missing ones as null
-  // and finds any the type lacks, in the given map's own nodes.
+  // and finds any the type lacks, in the given map's own nodes. Known names, as many as the type
+  // has, are the type's very names: nothing to compare then.
+  const bool same = known_names && attributes.size() == r->type.AttributeTypes().size();
   auto it = attributes.begin();
   for (const auto& [name, at] : r->type.AttributeTypes()) {
-    if (it != attributes.end() && it->first < name) break;
-    if (it == attributes.end() || it->first != name) {
+    if (!same && it != attributes.end() && it->first < name) break;
+    if (!same && (it == attributes.end() || it->first != name)) {
       it = attributes.emplace_hint(it, name, Value::Null(at));
     } else {
       auto fit = Fit(std::move(it->second), at, [&, &name = name] { return "attribute \"" + name + "\""; });
