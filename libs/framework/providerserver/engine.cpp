@@ -115,16 +115,19 @@ std::vector<tft::Value> MatchSet(const ObjectDef& def, const tft::Value& plan, c
   const auto& pe = plan.Elements();
   std::vector<tft::Value> out(pe.size(), tft::Value::Null(plan.Type().ElementType()));
   if (!Usable(other)) return out;
+  // Projections are made only once some element has no exact match.
   std::unordered_map<tft::Value, std::vector<size_t>, tft::ValueHash> index;
   const auto& oe = other.Elements();
-  index.reserve(oe.size());
-  for (size_t i = 0; i < oe.size(); ++i) index[Project(def, oe[i])].push_back(i);
   std::vector<bool> used(oe.size(), false);
   for (size_t i = 0; i < pe.size(); ++i) {
     // An exact match first, then one that differs only in computed attributes.
     if (tft::SetContains(other, pe[i])) {
       out[i] = pe[i];
       continue;
+    }
+    if (index.empty()) {
+      index.reserve(oe.size());
+      for (size_t j = 0; j < oe.size(); ++j) index[Project(def, oe[j])].push_back(j);
     }
     auto it = index.find(Project(def, pe[i]));
     if (it == index.end()) continue;
@@ -153,29 +156,36 @@ tft::Value EachElement(const ObjectDef& def, Nesting n, const tft::Value& cfg, c
       return plan;
     case Nesting::Single:
       return fn(cfg, plan, other, p);
+    // A collection whose elements all come back as they were is given back itself: passes that
+    // change nothing neither rebuild nor re-sort it.
     case Nesting::List: {
       std::vector<tft::Value> out;
       const auto& pe = plan.Elements();
       out.reserve(pe.size());
+      bool changed = false;
       for (size_t i = 0; i < pe.size(); ++i) {
         auto at = [&](const tft::Value& v) {
           return Usable(v) && i < v.Elements().size() ? v.Elements()[i] : nullElem;
         };
         out.push_back(fn(at(cfg), pe[i], at(other), p.AtListIndex(static_cast<int64_t>(i))));
+        changed = changed || out.back() != pe[i];
       }
-      return tft::Value::List(plan.Type().ElementType(), std::move(out));
+      return changed ? tft::Value::List(plan.Type().ElementType(), std::move(out)) : plan;
     }
     case Nesting::Map: {
       std::map<std::string, tft::Value> out;
+      bool changed = false;
       for (const auto& [k, e] : plan.MapElements()) {
         auto at = [&, key = k](const tft::Value& v) {
           if (!Usable(v)) return nullElem;
           auto it = v.MapElements().find(key);
           return it == v.MapElements().end() ? nullElem : it->second;
         };
-        out.emplace(k, fn(at(cfg), e, at(other), p.AtMapKey(k)));
+        auto r = fn(at(cfg), e, at(other), p.AtMapKey(k));
+        changed = changed || r != e;
+        out.emplace_hint(out.end(), k, std::move(r));
       }
-      return tft::Value::Map(plan.Type().ElementType(), std::move(out));
+      return changed ? tft::Value::Map(plan.Type().ElementType(), std::move(out)) : plan;
     }
     case Nesting::Set: {
       const auto& pe = plan.Elements();
@@ -183,8 +193,12 @@ tft::Value EachElement(const ObjectDef& def, Nesting n, const tft::Value& cfg, c
       auto others = MatchSet(def, plan, other);
       std::vector<tft::Value> out;
       out.reserve(pe.size());
-      for (size_t i = 0; i < pe.size(); ++i) out.push_back(fn(cfgs[i], pe[i], others[i], p.AtSetValue(pe[i])));
-      return tft::Value::Set(plan.Type().ElementType(), std::move(out));
+      bool changed = false;
+      for (size_t i = 0; i < pe.size(); ++i) {
+        out.push_back(fn(cfgs[i], pe[i], others[i], p.AtSetValue(pe[i])));
+        changed = changed || out.back() != pe[i];
+      }
+      return changed ? tft::Value::Set(plan.Type().ElementType(), std::move(out)) : plan;
     }
   }
   return plan;
