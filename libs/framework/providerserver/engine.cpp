@@ -40,8 +40,11 @@ class AttrCursor {
  private:
   const tft::Value* Find(const std::string& name) {
     if (!attrs_) return nullptr;
-    while (it_ != attrs_->end() && it_->first < name) ++it_;
-    if (it_ != attrs_->end() && it_->first == name) return &it_->second;
+    for (; it_ != attrs_->end(); ++it_) {
+      const int c = it_->first.compare(name);
+      if (c == 0) return &it_->second;
+      if (c > 0) break;
+    }
     auto found = attrs_->find(name);  // asked out of order
     return found == attrs_->end() ? nullptr : &found->second;
   }

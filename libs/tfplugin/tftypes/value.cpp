@@ -227,8 +227,9 @@ common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Valu
   const bool same = known_names && attributes.size() == r->type.AttributeTypes().size();
   auto it = attributes.begin();
   for (const auto& [name, at] : r->type.AttributeTypes()) {
-    if (!same && it != attributes.end() && it->first < name) break;
-    if (!same && (it == attributes.end() || it->first != name)) {
+    const int c = same ? 0 : it == attributes.end() ? 1 : it->first.compare(name);
+    if (c < 0) break;  // a name the type lacks
+    if (c > 0) {
       it = attributes.emplace_hint(it, name, Value::Null(at));
     } else {
       auto fit = Fit(std::move(it->second), at, [&, &name = name] { return "attribute \"" + name + "\""; });
