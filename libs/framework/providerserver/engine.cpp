@@ -40,10 +40,13 @@ class AttrCursor {
  private:
   const tft::Value* Find(const std::string& name) {
     if (!attrs_) return nullptr;
-    for (; it_ != attrs_->end(); ++it_) {
-      const int c = it_->first.compare(name);
-      if (c == 0) return &it_->second;
-      if (c > 0) break;
+    // The object holds the schema's names: scanning on by equality (lengths first) finds the next
+    // one without an ordering compare for every name passed.
+    for (auto it = it_; it != attrs_->end(); ++it) {
+      if (it->first == name) {
+        it_ = it;
+        return &it->second;
+      }
     }
     auto found = attrs_->find(name);  // asked out of order
     return found == attrs_->end() ? nullptr : &found->second;
