@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <absl/synchronization/mutex.h>
 #include <grpc/grpc.h>
 #include <grpcpp/grpcpp.h>
 #include <grpcpp/security/server_credentials.h>
@@ -60,6 +61,11 @@ void WriteAll(int fd, std::string_view s) {
   std::fflush(nullptr);
   _exit(status);
 }
+
+// The packaged abseil is built with its debug checks, so every mutex gRPC takes also updates a
+// global lock-order graph under a lock of its own: a few percent of each call. Must run before gRPC
+// takes its first mutex.
+void SkipMutexDeadlockChecks() { absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore); }
 
 // ---- signals: the handler only writes to a pipe; a thread turns that into a stop request.
 int g_signal_pipe[2] = {-1, -1};
@@ -562,6 +568,7 @@ Prepared& Preparation() {
 }  // namespace
 
 void PrepareStartup(bool debug) {
+  SkipMutexDeadlockChecks();
   tflog::RouteGrpcLogs();
   Prepared& p = Preparation();
   std::call_once(p.once, [&p, debug] {
@@ -630,6 +637,7 @@ std::string ReattachConfig(std::string_view registry_address, long pid, std::str
 
 common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
                      ServeOptions opts) {
+  SkipMutexDeadlockChecks();
   tflog::RouteGrpcLogs();
   if (!opts.debug) {
     // Terraform stops work with StopProvider when the user presses Ctrl-C.
