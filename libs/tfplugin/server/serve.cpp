@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -19,10 +20,11 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <future>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -76,10 +78,77 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
+// ---- calls that may wait on the network run here, never on gRPC's own few threads. Threads start
+// on demand up to `max` and then stay for the next call; beyond that calls queue.
+class CallPool {
+ public:
+  explicit CallPool(size_t max) : max_(max) {}
+  ~CallPool() {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  CallPool(const CallPool&) = delete;
+  CallPool& operator=(const CallPool&) = delete;
+
+  void Run(std::function<void()> job) {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      jobs_.push_back(std::move(job));
+      if (jobs_.size() > idle_ && threads_.size() < max_) {
+        threads_.emplace_back([this] { Work(); });
+        return;
+      }
+    }
+    cv_.notify_one();
+  }
+
+ private:
+  void Work() {
+    pthread_setname_np(pthread_self(), "provider-call");
+    std::unique_lock<std::mutex> l(mu_);
+    for (;;) {
+      ++idle_;
+      cv_.wait(l, [&] { return stop_ || !jobs_.empty(); });
+      --idle_;
+      if (jobs_.empty()) return;
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      l.unlock();
+      job();
+      job = nullptr;
+      l.lock();
+    }
+  }
+
+  const size_t max_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  std::deque<std::function<void()>> jobs_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+  bool stop_ = false;
+};
+
+// Terraform runs up to ten calls at a time unless told otherwise; a few more leave room for the
+// occasional overlap of a finishing and a starting batch.
+constexpr size_t kCallThreads = 16;
+
+// A stream that stays open until the server stops or the client goes away.
+class OpenStream {
+ public:
+  virtual ~OpenStream() = default;
+  // Finishes the stream; once, whoever asks first.
+  virtual void End() = 0;
+};
+
 // ---- the shared state of one running server.
 class Runtime {
  public:
-  Runtime() {
+  Runtime() : pool_(kCallThreads) {
     auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
     root_ = ctx;
     cancel_root_ = cancel;
@@ -87,6 +156,7 @@ class Runtime {
 
   const common::Context& root() const { return root_; }
   void CancelRoot() { cancel_root_(); }
+  CallPool& pool() { return pool_; }
 
   void RequestStop(std::string reason) {
     {
@@ -105,14 +175,12 @@ class Runtime {
 
   // Ends the long-lived streams and the provider's in-flight work.
   void BeginStop() {
-    std::vector<grpc::ServerContext*> streams;
     {
       std::lock_guard<std::mutex> l(mu_);
       stopping_ = true;
-      streams.assign(streams_.begin(), streams_.end());
-      for (auto* s : streams) s->TryCancel();
+      // Under the lock: a stream leaves the set, and is deleted, only after taking it.
+      for (auto* s : streams_) s->End();
     }
-    cv_.notify_all();
     cancel_root_();
   }
   bool stopping() {
@@ -120,122 +188,72 @@ class Runtime {
     return stopping_;
   }
 
-  // A stream that stays open until the server stops or the client goes away.
-  class StreamGuard {
-   public:
-    StreamGuard(Runtime* rt, grpc::ServerContext* sc) : rt_(rt), sc_(sc) {
-      std::lock_guard<std::mutex> l(rt_->mu_);
-      rt_->streams_.insert(sc_);
-      if (rt_->stopping_) sc_->TryCancel();
-    }
-    ~StreamGuard() {
-      std::lock_guard<std::mutex> l(rt_->mu_);
-      rt_->streams_.erase(sc_);
-    }
-    StreamGuard(const StreamGuard&) = delete;
-    StreamGuard& operator=(const StreamGuard&) = delete;
-
-   private:
-    Runtime* rt_;
-    grpc::ServerContext* sc_;
-  };
-
-  void WaitWhileOpen(grpc::ServerContext* sc) {
-    std::unique_lock<std::mutex> l(mu_);
-    while (!stopping_ && !sc->IsCancelled()) cv_.wait_for(l, std::chrono::milliseconds(200));
+  void AddStream(OpenStream* s) {
+    std::lock_guard<std::mutex> l(mu_);
+    streams_.insert(s);
+    if (stopping_) s->End();
+  }
+  void RemoveStream(OpenStream* s) {
+    std::lock_guard<std::mutex> l(mu_);
+    streams_.erase(s);
   }
 
-  // A unary call whose ctx is cancelled when the gRPC call is.
-  uint64_t WatchCall(grpc::ServerContext* sc, std::function<void()> cancel) {
-    uint64_t id;
-    bool first;
-    {
-      std::lock_guard<std::mutex> l(watch_mu_);
-      ++active_;
-      id = next_call_++;
-      first = calls_.empty();
-      calls_.emplace(id, Watched{sc, std::move(cancel)});
-      if (!watcher_.joinable()) watcher_ = std::thread([this] { WatchLoop(); });
+  // Counts the provider calls in flight, for the wait at shutdown.
+  void CallStarted() { active_.fetch_add(1, std::memory_order_relaxed); }
+  void CallEnded() {
+    if (active_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard<std::mutex> l(idle_mu_);
+      idle_cv_.notify_all();
     }
-    // The watcher sleeps only while no call runs; waking it per call would cost every call a thread switch.
-    if (first) watcher_cv_.notify_one();
-    return id;
-  }
-  void UnwatchCall(uint64_t id) {
-    bool idle;
-    {
-      std::lock_guard<std::mutex> l(watch_mu_);
-      calls_.erase(id);
-      idle = --active_ == 0;
-    }
-    if (idle) watch_cv_.notify_all();
   }
   // Waits until no provider call runs any more, at most `max`.
   bool WaitIdle(std::chrono::milliseconds max) {
-    std::unique_lock<std::mutex> l(watch_mu_);
-    return watch_cv_.wait_for(l, max, [&] { return active_ == 0; });
-  }
-  void StopWatcher() {
-    {
-      std::lock_guard<std::mutex> l(watch_mu_);
-      watch_stop_ = true;
-    }
-    watcher_cv_.notify_all();
-    if (watcher_.joinable()) watcher_.join();
+    std::unique_lock<std::mutex> l(idle_mu_);
+    return idle_cv_.wait_for(l, max, [&] { return active_.load(std::memory_order_acquire) == 0; });
   }
 
  private:
-  struct Watched {
-    grpc::ServerContext* sc;
-    std::function<void()> cancel;
-  };
-
-  // Synchronous handlers learn of a cancelled call only by asking; one thread asks for all.
-  void WatchLoop() {
-    std::unique_lock<std::mutex> l(watch_mu_);
-    while (!watch_stop_) {
-      if (calls_.empty()) {
-        watcher_cv_.wait(l, [&] { return watch_stop_ || !calls_.empty(); });
-        continue;
-      }
-      std::vector<std::function<void()>> fire;
-      for (auto it = calls_.begin(); it != calls_.end();) {
-        if (it->second.sc->IsCancelled()) {
-          fire.push_back(std::move(it->second.cancel));
-          it = calls_.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      l.unlock();
-      for (auto& f : fire) f();
-      l.lock();
-      watcher_cv_.wait_for(l, std::chrono::milliseconds(50), [&] { return watch_stop_; });
-    }
-  }
-
   std::mutex mu_;
   std::condition_variable cv_;
   bool stop_requested_ = false;
   std::string stop_reason_;
   bool stopping_ = false;
-  std::set<grpc::ServerContext*> streams_;
+  std::set<OpenStream*> streams_;
 
-  std::mutex watch_mu_;
-  std::condition_variable watch_cv_;    // WaitIdle: the last call ended
-  std::condition_variable watcher_cv_;  // the watcher: the first call started, or stop
-  std::map<uint64_t, Watched> calls_;
-  uint64_t next_call_ = 1;
-  int active_ = 0;
-  bool watch_stop_ = false;
-  std::thread watcher_;
+  std::atomic<int> active_{0};
+  std::mutex idle_mu_;
+  std::condition_variable idle_cv_;
 
   common::Context root_ = common::Context::Background();
   std::function<void()> cancel_root_;
+  CallPool pool_;
+};
+
+// A call's own context: the parent's, with the client's deadline when it set one.
+std::pair<common::Context, std::function<void()>> CallContext(const grpc::CallbackServerContext* sc,
+                                                              const common::Context& parent) {
+  auto deadline = sc->deadline();
+  if (deadline == std::chrono::system_clock::time_point::max()) return common::Context::WithCancel(parent);
+  auto left = deadline - std::chrono::system_clock::now();
+  return common::Context::WithTimeout(parent, std::chrono::duration_cast<Clock::duration>(left));
+}
+
+// A provider call run on the pool; a cancelled gRPC call cancels its context.
+class PooledCall final : public grpc::ServerUnaryReactor {
+ public:
+  explicit PooledCall(std::pair<common::Context, std::function<void()>> made)
+      : ctx(std::move(made.first)), cancel(std::move(made.second)) {}
+  void OnCancel() override { cancel(); }
+  void OnDone() override { delete this; }
+
+  const common::Context ctx;
+  const std::function<void()> cancel;
 };
 
 // ---- tfplugin6.Provider: every RPC goes to the provider server with a ctx derived from the root.
-class ProviderService final : public ::tfplugin6::Provider::Service {
+// Calls that only compute run at once on the gRPC thread that received them: no thread hop. Calls
+// that may wait on a server go to the pool and finish from there.
+class ProviderService final : public ::tfplugin6::Provider::CallbackService {
  public:
   explicit ProviderService(Runtime* rt) : rt_(rt) {}
 
@@ -247,24 +265,20 @@ class ProviderService final : public ::tfplugin6::Provider::Service {
   }
 
   template <class Req, class Resp>
-  grpc::Status Run(grpc::ServerContext* sc, const char* rpc, const Req* req, Resp* resp,
-                   grpc::Status (tfprotov6::ProviderServer::*method)(const common::Context&, const Req&, Resp*),
-                   const common::Context& parent) {
-    tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
-    if (provider == nullptr) return grpc::Status(grpc::StatusCode::UNAVAILABLE, "the provider is not ready");
-    auto start = Clock::now();
-    std::pair<common::Context, std::function<void()>> made = common::Context::WithCancel(parent);
-    auto deadline = sc->deadline();
-    if (deadline != std::chrono::system_clock::time_point::max()) {
-      auto left = deadline - std::chrono::system_clock::now();
-      made = common::Context::WithTimeout(parent, std::chrono::duration_cast<Clock::duration>(left));
+  using Method = grpc::Status (tfprotov6::ProviderServer::*)(const common::Context&, const Req&, Resp*);
+
+  template <class Req, class Resp>
+  static grpc::Status Invoke(tfprotov6::ProviderServer* provider, const char* rpc, Method<Req, Resp> method,
+                             const common::Context& ctx, const Req& req, Resp* resp) {
+    const bool trace = tflog::Enabled(tflog::Level::Trace);
+    Clock::time_point start;
+    if (trace) {
+      start = Clock::now();
+      Log().Trace("Received request", {{"tf_rpc", rpc}});
     }
-    auto& [ctx, cancel] = made;
-    uint64_t watch = rt_->WatchCall(sc, cancel);
-    if (tflog::Enabled(tflog::Level::Trace)) Log().Trace("Received request", {{"tf_rpc", rpc}});
     grpc::Status status;
     try {
-      status = (provider->*method)(ctx, *req, resp);
+      status = (provider->*method)(ctx, req, resp);
     } catch (const std::exception& e) {
       Log().Error("provider call failed", {{"tf_rpc", rpc}, {"error", e.what()}});
       status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed: " + e.what());
@@ -272,9 +286,7 @@ class ProviderService final : public ::tfplugin6::Provider::Service {
       Log().Error("provider call failed", {{"tf_rpc", rpc}});
       status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed");
     }
-    rt_->UnwatchCall(watch);
-    cancel();
-    if (tflog::Enabled(tflog::Level::Trace)) {
+    if (trace) {
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
       Log().Trace("Served request", {{"tf_rpc", rpc}, {"tf_req_duration_ms", us / 1000.0},
                                      {"grpc_status", static_cast<int>(status.error_code())}});
@@ -282,83 +294,184 @@ class ProviderService final : public ::tfplugin6::Provider::Service {
     return status;
   }
 
-#define ORVALIS_RPC(Name, Msg)                                                                             \
-  grpc::Status Name(grpc::ServerContext* sc, const ::tfplugin6::Msg::Request* req,                       \
-                    ::tfplugin6::Msg::Response* resp) override {                                          \
-    return Run(sc, #Name, req, resp, &tfprotov6::ProviderServer::Name, rt_->root());                     \
+  static grpc::ServerUnaryReactor* NotReady(grpc::CallbackServerContext* sc) {
+    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
+    r->Finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the provider is not ready"));
+    return r;
   }
-  ORVALIS_RPC(GetMetadata, GetMetadata_)
-  ORVALIS_RPC(GetProviderSchema, GetProviderSchema)
-  ORVALIS_RPC(ValidateProviderConfig, ValidateProviderConfig)
-  ORVALIS_RPC(ValidateResourceConfig, ValidateResourceConfig)
-  ORVALIS_RPC(ValidateDataResourceConfig, ValidateDataResourceConfig)
-  ORVALIS_RPC(UpgradeResourceState, UpgradeResourceState)
-  ORVALIS_RPC(GetResourceIdentitySchemas, GetResourceIdentitySchemas)
-  ORVALIS_RPC(UpgradeResourceIdentity, UpgradeResourceIdentity)
-  ORVALIS_RPC(ConfigureProvider, ConfigureProvider)
-  ORVALIS_RPC(ReadResource, ReadResource)
-  ORVALIS_RPC(PlanResourceChange, PlanResourceChange)
-  ORVALIS_RPC(ApplyResourceChange, ApplyResourceChange)
-  ORVALIS_RPC(ImportResourceState, ImportResourceState)
-  ORVALIS_RPC(MoveResourceState, MoveResourceState)
-  ORVALIS_RPC(ReadDataSource, ReadDataSource)
-  ORVALIS_RPC(ValidateEphemeralResourceConfig, ValidateEphemeralResourceConfig)
-  ORVALIS_RPC(OpenEphemeralResource, OpenEphemeralResource)
-  ORVALIS_RPC(RenewEphemeralResource, RenewEphemeralResource)
-  ORVALIS_RPC(CloseEphemeralResource, CloseEphemeralResource)
-  ORVALIS_RPC(GetFunctions, GetFunctions)
-  ORVALIS_RPC(CallFunction, CallFunction)
+
+  // The client cannot cancel such a call while it runs (gRPC tells of that only once the handler
+  // has returned), but StopProvider, through the root, and the client's deadline reach it.
+  template <class Req, class Resp>
+  grpc::ServerUnaryReactor* Inline(grpc::CallbackServerContext* sc, const char* rpc, const Req* req, Resp* resp,
+                                   Method<Req, Resp> method, const common::Context& parent) {
+    tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
+    if (provider == nullptr) return NotReady(sc);
+    rt_->CallStarted();
+    grpc::Status status;
+    if (sc->deadline() == std::chrono::system_clock::time_point::max()) {
+      status = Invoke(provider, rpc, method, parent, *req, resp);
+    } else {
+      auto [ctx, cancel] = CallContext(sc, parent);
+      status = Invoke(provider, rpc, method, ctx, *req, resp);
+      cancel();
+    }
+    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
+    r->Finish(std::move(status));
+    rt_->CallEnded();
+    return r;
+  }
+
+  template <class Req, class Resp>
+  grpc::ServerUnaryReactor* Pooled(grpc::CallbackServerContext* sc, const char* rpc, const Req* req, Resp* resp,
+                                   Method<Req, Resp> method) {
+    tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
+    if (provider == nullptr) return NotReady(sc);
+    auto* call = new PooledCall(CallContext(sc, rt_->root()));
+    rt_->CallStarted();
+    Runtime* rt = rt_;
+    rt_->pool().Run([rt, provider, rpc, method, call, req, resp] {
+      grpc::Status status = Invoke(provider, rpc, method, call->ctx, *req, resp);
+      call->cancel();
+      call->Finish(std::move(status));  // the call may be gone from here on
+      rt->CallEnded();
+    });
+    return call;
+  }
+
+#define ORVALIS_RPC(How, Name, Msg)                                                                       \
+  grpc::ServerUnaryReactor* Name(grpc::CallbackServerContext* sc, const ::tfplugin6::Msg::Request* req,  \
+                                 ::tfplugin6::Msg::Response* resp) override {                             \
+    return How(sc, #Name, req, resp, &tfprotov6::ProviderServer::Name);                                   \
+  }
+#define ORVALIS_INLINE(Name, Msg) ORVALIS_RPC(InlineUnderRoot, Name, Msg)
+#define ORVALIS_POOLED(Name, Msg) ORVALIS_RPC(Pooled, Name, Msg)
+  // No I/O in either framework or the mux: schemas, validation, state upgrades and plans (no
+  // resource's plan customisation calls its API).
+  ORVALIS_INLINE(GetMetadata, GetMetadata_)
+  ORVALIS_INLINE(GetProviderSchema, GetProviderSchema)
+  ORVALIS_INLINE(ValidateProviderConfig, ValidateProviderConfig)
+  ORVALIS_INLINE(ValidateResourceConfig, ValidateResourceConfig)
+  ORVALIS_INLINE(ValidateDataResourceConfig, ValidateDataResourceConfig)
+  ORVALIS_INLINE(UpgradeResourceState, UpgradeResourceState)
+  ORVALIS_INLINE(GetResourceIdentitySchemas, GetResourceIdentitySchemas)
+  ORVALIS_INLINE(UpgradeResourceIdentity, UpgradeResourceIdentity)
+  ORVALIS_INLINE(PlanResourceChange, PlanResourceChange)
+  ORVALIS_INLINE(ValidateEphemeralResourceConfig, ValidateEphemeralResourceConfig)
+  ORVALIS_INLINE(GetFunctions, GetFunctions)
+  // These talk to the products' APIs, or may.
+  ORVALIS_POOLED(ConfigureProvider, ConfigureProvider)
+  ORVALIS_POOLED(ReadResource, ReadResource)
+  ORVALIS_POOLED(ApplyResourceChange, ApplyResourceChange)
+  ORVALIS_POOLED(ImportResourceState, ImportResourceState)
+  ORVALIS_POOLED(MoveResourceState, MoveResourceState)
+  ORVALIS_POOLED(ReadDataSource, ReadDataSource)
+  ORVALIS_POOLED(OpenEphemeralResource, OpenEphemeralResource)
+  ORVALIS_POOLED(RenewEphemeralResource, RenewEphemeralResource)
+  ORVALIS_POOLED(CloseEphemeralResource, CloseEphemeralResource)
+  ORVALIS_POOLED(CallFunction, CallFunction)
+#undef ORVALIS_POOLED
+#undef ORVALIS_INLINE
 #undef ORVALIS_RPC
 
   // Cancels every call's ctx (now and later) before the provider hears of it.
-  grpc::Status StopProvider(grpc::ServerContext* sc, const ::tfplugin6::StopProvider::Request* req,
-                            ::tfplugin6::StopProvider::Response* resp) override {
+  grpc::ServerUnaryReactor* StopProvider(grpc::CallbackServerContext* sc, const ::tfplugin6::StopProvider::Request* req,
+                                         ::tfplugin6::StopProvider::Response* resp) override {
     Log().Debug("stop requested: cancelling in-flight provider calls");
     rt_->CancelRoot();
-    return Run(sc, "StopProvider", req, resp, &tfprotov6::ProviderServer::StopProvider,
-               common::Context::Background());
+    return Inline(sc, "StopProvider", req, resp, &tfprotov6::ProviderServer::StopProvider,
+                  common::Context::Background());
   }
 
  private:
+  template <class Req, class Resp>
+  grpc::ServerUnaryReactor* InlineUnderRoot(grpc::CallbackServerContext* sc, const char* rpc, const Req* req,
+                                            Resp* resp, Method<Req, Resp> method) {
+    return Inline(sc, rpc, req, resp, method, rt_->root());
+  }
+
   Runtime* rt_;
   std::shared_ptr<tfprotov6::ProviderServer> owner_;
   std::atomic<tfprotov6::ProviderServer*> p_{nullptr};
 };
 
-class HealthService final : public ::grpc::health::v1::Health::Service {
+// A stream reactor that stays open until the server stops or the client goes away.
+template <class Reactor>
+class HeldOpen : public Reactor, public OpenStream {
  public:
+  void End() override {
+    if (!ended_.exchange(true)) this->Finish(grpc::Status::OK);
+  }
+  void OnCancel() override { End(); }
+  void OnDone() override {
+    rt_->RemoveStream(this);
+    delete this;
+  }
+
+ protected:
+  explicit HeldOpen(Runtime* rt) : rt_(rt) {}
+  // Last in the constructor: from here on the server's stop may end the stream.
+  void Hold() { rt_->AddStream(this); }
+
+ private:
+  Runtime* rt_;
+  std::atomic<bool> ended_{false};
+};
+
+// A server-streaming call that writes `first` (when given) and then stays open.
+template <class Msg>
+class HeldStream final : public HeldOpen<grpc::ServerWriteReactor<Msg>> {
+ public:
+  HeldStream(Runtime* rt, std::optional<Msg> first) : HeldOpen<grpc::ServerWriteReactor<Msg>>(rt), first_(std::move(first)) {
+    if (first_) this->StartWrite(&*first_);
+    this->Hold();
+  }
+  void OnWriteDone(bool ok) override {
+    if (!ok) this->End();
+  }
+
+ private:
+  std::optional<Msg> first_;
+};
+
+class HealthService final : public ::grpc::health::v1::Health::CallbackService {
+ public:
+  using Response = ::grpc::health::v1::HealthCheckResponse;
   explicit HealthService(Runtime* rt) : rt_(rt) {}
   static bool Known(const std::string& s) { return s.empty() || s == "plugin"; }
 
-  grpc::Status Check(grpc::ServerContext*, const ::grpc::health::v1::HealthCheckRequest* req,
-                     ::grpc::health::v1::HealthCheckResponse* resp) override {
-    if (!Known(req->service())) return grpc::Status(grpc::StatusCode::NOT_FOUND, "unknown service");
-    resp->set_status(rt_->stopping() ? ::grpc::health::v1::HealthCheckResponse::NOT_SERVING
-                                     : ::grpc::health::v1::HealthCheckResponse::SERVING);
-    return grpc::Status::OK;
+  grpc::ServerUnaryReactor* Check(grpc::CallbackServerContext* sc, const ::grpc::health::v1::HealthCheckRequest* req,
+                                  Response* resp) override {
+    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
+    if (!Known(req->service())) {
+      r->Finish(grpc::Status(grpc::StatusCode::NOT_FOUND, "unknown service"));
+      return r;
+    }
+    resp->set_status(rt_->stopping() ? Response::NOT_SERVING : Response::SERVING);
+    r->Finish(grpc::Status::OK);
+    return r;
   }
-  grpc::Status Watch(grpc::ServerContext* sc, const ::grpc::health::v1::HealthCheckRequest* req,
-                     grpc::ServerWriter<::grpc::health::v1::HealthCheckResponse>* writer) override {
-    Runtime::StreamGuard guard(rt_, sc);
-    ::grpc::health::v1::HealthCheckResponse resp;
-    resp.set_status(Known(req->service()) ? ::grpc::health::v1::HealthCheckResponse::SERVING
-                                          : ::grpc::health::v1::HealthCheckResponse::SERVICE_UNKNOWN);
-    if (!writer->Write(resp)) return grpc::Status::OK;
-    rt_->WaitWhileOpen(sc);
-    return grpc::Status::OK;
+  grpc::ServerWriteReactor<Response>* Watch(grpc::CallbackServerContext*,
+                                            const ::grpc::health::v1::HealthCheckRequest* req) override {
+    Response resp;
+    resp.set_status(Known(req->service()) ? Response::SERVING : Response::SERVICE_UNKNOWN);
+    return new HeldStream<Response>(rt_, std::move(resp));
   }
 
  private:
   Runtime* rt_;
 };
 
-class ControllerService final : public ::plugin::GRPCController::Service {
+class ControllerService final : public ::plugin::GRPCController::CallbackService {
  public:
   explicit ControllerService(Runtime* rt) : rt_(rt) {}
   // Only signals the main thread: stopping the server from inside a handler would wait on itself.
-  grpc::Status Shutdown(grpc::ServerContext*, const ::plugin::Empty*, ::plugin::Empty*) override {
+  grpc::ServerUnaryReactor* Shutdown(grpc::CallbackServerContext* sc, const ::plugin::Empty*,
+                                     ::plugin::Empty*) override {
     rt_->RequestStop("shutdown requested by the client");
-    return grpc::Status::OK;
+    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
+    r->Finish(grpc::Status::OK);
+    return r;
   }
 
  private:
@@ -367,14 +480,12 @@ class ControllerService final : public ::plugin::GRPCController::Service {
 
 // The provider writes nothing to stdout or stderr that Terraform must relay, so the stream
 // carries no data; it stays open so that the client sees a healthy service.
-class StdioService final : public ::plugin::GRPCStdio::Service {
+class StdioService final : public ::plugin::GRPCStdio::CallbackService {
  public:
   explicit StdioService(Runtime* rt) : rt_(rt) {}
-  grpc::Status StreamStdio(grpc::ServerContext* sc, const ::google::protobuf::Empty*,
-                           grpc::ServerWriter<::plugin::StdioData>*) override {
-    Runtime::StreamGuard guard(rt_, sc);
-    rt_->WaitWhileOpen(sc);
-    return grpc::Status::OK;
+  grpc::ServerWriteReactor<::plugin::StdioData>* StreamStdio(grpc::CallbackServerContext*,
+                                                             const ::google::protobuf::Empty*) override {
+    return new HeldStream<::plugin::StdioData>(rt_, std::nullopt);
   }
 
  private:
@@ -382,17 +493,27 @@ class StdioService final : public ::plugin::GRPCStdio::Service {
 };
 
 // The provider never offers or dials brokered connections; the stream is read until it ends.
-class BrokerService final : public ::plugin::GRPCBroker::Service {
+class BrokerStream final : public HeldOpen<grpc::ServerBidiReactor<::plugin::ConnInfo, ::plugin::ConnInfo>> {
+ public:
+  explicit BrokerStream(Runtime* rt) : HeldOpen(rt) {
+    StartRead(&info_);
+    Hold();
+  }
+  void OnReadDone(bool ok) override {
+    if (!ok) return End();
+    Log().Debug("ignoring broker message", {{"service_id", info_.service_id()}});
+    StartRead(&info_);
+  }
+
+ private:
+  ::plugin::ConnInfo info_;
+};
+
+class BrokerService final : public ::plugin::GRPCBroker::CallbackService {
  public:
   explicit BrokerService(Runtime* rt) : rt_(rt) {}
-  grpc::Status StartStream(grpc::ServerContext* sc,
-                           grpc::ServerReaderWriter<::plugin::ConnInfo, ::plugin::ConnInfo>* stream) override {
-    Runtime::StreamGuard guard(rt_, sc);
-    ::plugin::ConnInfo info;
-    while (stream->Read(&info)) {
-      Log().Debug("ignoring broker message", {{"service_id", info.service_id()}});
-    }
-    return grpc::Status::OK;
+  grpc::ServerBidiReactor<::plugin::ConnInfo, ::plugin::ConnInfo>* StartStream(grpc::CallbackServerContext*) override {
+    return new BrokerStream(rt_);
   }
 
  private:
@@ -423,9 +544,6 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
-  // A polling thread beyond the maximum exits after its call, and the next call then starts a new one:
-  // with Terraform's ten calls at a time the default of two cost a thread per call.
-  builder.SetSyncServerOption(grpc::ServerBuilder::SyncServerOption::MAX_POLLERS, 16);
   builder.RegisterService(&b.services->provider);
   builder.RegisterService(&b.services->health);
   builder.RegisterService(&b.services->controller);
@@ -725,7 +843,6 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   // a graceful gRPC shutdown also waits for every client to hang up, which clients need not do.
   if (!rt.WaitIdle(std::chrono::milliseconds(1200))) Log().Warn("provider calls still running at shutdown");
   l->built.server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
-  rt.StopWatcher();
   l->sock.Remove();
   Exit(0);
 }

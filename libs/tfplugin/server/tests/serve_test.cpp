@@ -41,41 +41,122 @@ size_t Count(const std::string& hay, const std::string& needle) {
   return n;
 }
 
-TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
-  auto p = StartTestPlugin();
-  ASSERT_TRUE(p);
+using ReadFuture = std::future<common::Result<tfplugin6::ReadResource::Response>>;
+
+// Starts `n` reads that wait for their ctx to end, then waits until at least `running` have begun.
+std::vector<ReadFuture> StartSlowReads(const ProviderProcess& p, int n, size_t running) {
   tfplugin6::ReadResource::Request req;
   req.set_type_name("slow");
-  // Terraform runs up to ten calls at once.
-  std::vector<std::future<common::Result<tfplugin6::ReadResource::Response>>> reads;
-  for (int i = 0; i < 10; ++i) {
-    reads.push_back(std::async(std::launch::async, [&] {
-      return p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 15s);
+  std::vector<ReadFuture> reads;
+  for (int i = 0; i < n; ++i) {
+    reads.push_back(std::async(std::launch::async, [&p, req] {
+      return p.Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 20s);
     }));
   }
   auto until = std::chrono::steady_clock::now() + 10s;
-  while (Count(p->Stderr(), "read started") < 10 && std::chrono::steady_clock::now() < until) {
+  while (Count(p.Stderr(), "read started") < running && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(5ms);
   }
-  ASSERT_EQ(Count(p->Stderr(), "read started"), 10u) << p->Stderr();
+  return reads;
+}
 
-  auto start = std::chrono::steady_clock::now();
-  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
-  ASSERT_TRUE(stop.ok()) << stop.error().message();
-  for (auto& read : reads) {
+void ExpectAllCancelled(std::vector<ReadFuture>* reads) {
+  for (auto& read : *reads) {
     auto got = read.get();
     ASSERT_TRUE(got.ok()) << got.error().message();
     ASSERT_EQ(got->diagnostics_size(), 1);
     EXPECT_EQ(got->diagnostics(0).summary(), "context canceled");
   }
+}
+
+TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  // Terraform runs up to ten calls at once.
+  std::vector<ReadFuture> reads = StartSlowReads(*p, 10, 10);
+  ASSERT_EQ(Count(p->Stderr(), "read started"), 10u) << p->Stderr();
+
+  auto start = std::chrono::steady_clock::now();
+  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
+  ASSERT_TRUE(stop.ok()) << stop.error().message();
+  ExpectAllCancelled(&reads);
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
   EXPECT_TRUE(p->WaitForStderr("provider stop forwarded", 5s)) << p->Stderr();
 
   // Work started after the stop is cancelled from the outset.
+  tfplugin6::ReadResource::Request req;
   auto later = p->Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 5s);
   ASSERT_TRUE(later.ok()) << later.error().message();
   EXPECT_EQ(later->diagnostics(0).summary(), "context canceled");
   EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, WaitingCallsDoNotHoldUpOthersAndAllAnswerAfterAStop) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  // More waiting calls than a user's -parallelism would usually allow.
+  constexpr int kReads = 24;
+  std::vector<ReadFuture> reads = StartSlowReads(*p, kReads, 10);
+  // Terraform's ten at a time all run at once.
+  ASSERT_GE(Count(p->Stderr(), "read started"), 10u) << p->Stderr();
+
+  // Calls that only compute still answer at once while those wait.
+  tfplugin6::ValidateResourceConfig::Request validate;
+  validate.mutable_config()->set_msgpack("abc");
+  auto got = p->Invoke(&tfplugin6::Provider::Stub::ValidateResourceConfig, validate, 3s);
+  ASSERT_TRUE(got.ok()) << got.error().message();
+  EXPECT_EQ(got->diagnostics(0).summary(), "3");
+  EXPECT_TRUE(p->GetProviderSchema().ok());
+  EXPECT_TRUE(p->CheckHealth().ok());
+
+  // Those that had to queue start after the stop, cancelled, and answer too.
+  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
+  ASSERT_TRUE(stop.ok()) << stop.error().message();
+  ExpectAllCancelled(&reads);
+  EXPECT_EQ(Count(p->Stderr(), "read started"), static_cast<size_t>(kReads));
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+TEST(Serve, HealthWatchStaysOpenUntilShutdown) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  struct Case {
+    std::string service;
+    grpc::health::v1::HealthCheckResponse::ServingStatus want;
+  } cases[] = {
+      {"plugin", grpc::health::v1::HealthCheckResponse::SERVING},
+      {"other", grpc::health::v1::HealthCheckResponse::SERVICE_UNKNOWN},
+  };
+  std::vector<std::unique_ptr<grpc::ClientContext>> ctxs;
+  std::vector<std::future<grpc::Status>> ends;
+  for (const auto& c : cases) {
+    grpc::health::v1::HealthCheckRequest req;
+    req.set_service(c.service);
+    ctxs.push_back(std::make_unique<grpc::ClientContext>());
+    ctxs.back()->set_deadline(std::chrono::system_clock::now() + 20s);
+    std::shared_ptr<grpc::ClientReader<grpc::health::v1::HealthCheckResponse>> watch =
+        p->Health()->Watch(ctxs.back().get(), req);
+    grpc::health::v1::HealthCheckResponse first;
+    ASSERT_TRUE(watch->Read(&first)) << c.service;
+    EXPECT_EQ(first.status(), c.want) << c.service;
+    ends.push_back(std::async(std::launch::async, [watch] {
+      grpc::health::v1::HealthCheckResponse more;
+      while (watch->Read(&more)) {
+      }
+      return watch->Finish();
+    }));
+  }
+  std::this_thread::sleep_for(100ms);
+  for (auto& e : ends) EXPECT_EQ(e.wait_for(0s), std::future_status::timeout) << "the stream stays open";
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(p->Shutdown().ok());
+  for (auto& e : ends) {
+    ASSERT_EQ(e.wait_for(5s), std::future_status::ready);
+    grpc::Status st = e.get();
+    // Ended by the server, or seen as a dropped connection when the process went first.
+    EXPECT_TRUE(st.ok() || st.error_code() == grpc::StatusCode::UNAVAILABLE) << st.error_message();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
 TEST(Serve, ClientDeadlineBecomesTheCallsDeadline) {
