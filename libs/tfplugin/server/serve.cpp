@@ -38,6 +38,14 @@
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
+// gRPC's own closure executor: not among its public headers.
+namespace grpc_core {
+class Executor {
+ public:
+  static void SetThreadingDefault(bool enable);
+};
+}  // namespace grpc_core
+
 namespace tfplugin::server {
 namespace {
 
@@ -67,6 +75,12 @@ void WriteAll(int fd, std::string_view s) {
 // The packaged abseil is built with its debug checks, so every mutex gRPC takes also updates a
 // global lock-order graph under a lock of its own: a few percent of each call. Must run before gRPC
 // takes its first mutex.
+// With two threads on one connection gRPC hands the connection's reads and writes to its executor
+// threads whenever both want it: a thread hop and a wake-up for most calls. The server resolves no
+// names and its reactions are short, so that work can run on the thread at hand. After grpc_init,
+// which starts the executor.
+void InlineTransportWork() { grpc_core::Executor::SetThreadingDefault(false); }
+
 void SkipMutexDeadlockChecks() { absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore); }
 
 // ---- signals: the handler only writes to a pipe; a thread turns that into a stop request.
@@ -787,6 +801,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
   Prepared& prep = Preparation();
   if (prep.worker.joinable()) prep.worker.join();
+  InlineTransportWork();
   std::unique_ptr<Listening> l = std::move(prep.listening);
   if (l && (opts.debug || prep.prepared_for != client_cert)) {
     l->built.server->Shutdown(std::chrono::system_clock::now());
