@@ -81,6 +81,12 @@ void WriteAll(int fd, std::string_view s) {
 // which starts the executor.
 void InlineTransportWork() { grpc_core::Executor::SetThreadingDefault(false); }
 
+// gRPC's callback threads (two at least) share one poll set. Its default poller makes the thread
+// that woke hand the polling over to the other at every wake-up, a thread switch or two per call;
+// plain poll() lets either poll. The server watches a handful of descriptors. Before grpc_init, and
+// before other threads read the environment; a value the user set stays.
+void PickPoller() { ::setenv("GRPC_POLL_STRATEGY", "poll", 0); }
+
 void SkipMutexDeadlockChecks() { absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore); }
 
 // ---- signals: the handler only writes to a pipe; a thread turns that into a stop request.
@@ -704,6 +710,7 @@ void PrepareStartup(bool debug) {
   tflog::RouteGrpcLogs();
   Prepared& p = Preparation();
   std::call_once(p.once, [&p, debug] {
+    PickPoller();
     std::string client_cert = Env("PLUGIN_CLIENT_CERT");
     if (debug || client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
       p.worker = std::thread([] { grpc_init(); });
