@@ -171,6 +171,15 @@ tfsdk::State NullState(const Server::Entry& e) {
   return tfsdk::State(e.Def->Type, tft::Value::Null(e.Def->Type.TerraformType()));
 }
 
+grpc::Status Unexpected(Diags* diags, const std::string& what) {
+  diag::Diagnostics d;
+  d.AddError("Unexpected Provider Error",
+             "The provider failed unexpectedly while handling the request. This is always an issue "
+             "with the provider and should be reported to the provider developers.\n\nError: " + what);
+  ToProto(d, diags);
+  return grpc::Status::OK;
+}
+
 // A provider fault (an exception from resource code or a value factory) becomes an error
 // diagnostic instead of ending the process.
 template <class F>
@@ -178,12 +187,9 @@ grpc::Status Guard(Diags* diags, F&& fn) {
   try {
     return fn();
   } catch (const std::exception& e) {
-    diag::Diagnostics d;
-    d.AddError("Unexpected Provider Error",
-               std::string("The provider failed unexpectedly while handling the request. This is always an issue "
-                           "with the provider and should be reported to the provider developers.\n\nError: ") + e.what());
-    ToProto(d, diags);
-    return grpc::Status::OK;
+    return Unexpected(diags, e.what());
+  } catch (...) {
+    return Unexpected(diags, "unknown exception");
   }
 }
 

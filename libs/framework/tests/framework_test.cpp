@@ -189,6 +189,7 @@ class FrameworkTest : public ::testing::Test {
   void SetUp() override {
     testprovider::TheWorld().gone = false;
     testprovider::TheWorld().createLeavesNull = false;
+    testprovider::TheWorld().readThrows = 0;
     server = providerserver::NewProtocol6(testprovider::New())();
     pb::GetProviderSchema::Response s;
     ASSERT_TRUE(server->GetProviderSchema(ctx, {}, &s).ok());
@@ -555,6 +556,25 @@ TEST_F(FrameworkTest, ReadKeepsSemanticallyEqualTextAndRemovesGoneObjects) {
   auto [gone, gresp] = Read(created.state, created.priv);
   EXPECT_TRUE(gone.IsNull());
   EXPECT_EQ(gresp.diagnostics_size(), 0);
+}
+
+// An exception from resource code, standard or not, answers with an error diagnostic.
+TEST_F(FrameworkTest, AThrowingResourceGivesAnErrorDiagnostic) {
+  V config = Config({{"name", S("abc")}});
+  auto created = Apply(V::Null(thing), Plan("tst_thing", V::Null(thing), config), config);
+  for (auto [kind, detail] : {std::pair{1, "read exploded"}, std::pair{2, "unknown exception"}}) {
+    testprovider::TheWorld().readThrows = kind;
+    pb::ReadResource::Request req;
+    req.set_type_name("tst_thing");
+    *req.mutable_current_state() = DV(created.state);
+    pb::ReadResource::Response resp;
+    EXPECT_TRUE(server->ReadResource(ctx, req, &resp).ok());
+    auto d = Diags(resp);
+    ASSERT_EQ(d.size(), 1u) << kind;
+    EXPECT_EQ(d[0].summary, "Unexpected Provider Error");
+    EXPECT_NE(d[0].detail.find(detail), std::string::npos) << d[0].detail;
+  }
+  testprovider::TheWorld().readThrows = 0;
 }
 
 TEST_F(FrameworkTest, CreateWithoutStateIsAnError) {

@@ -178,6 +178,8 @@ class Thing : public resource::Resource,
     resp->Diagnostics.Append(resp->Private.SetKey(ctx, "created", "true"));
   }
   void Read(const common::Context& ctx, const resource::ReadRequest& req, resource::ReadResponse* resp) override {
+    if (TheWorld().readThrows == 1) throw std::runtime_error("read exploded");
+    if (TheWorld().readThrows == 2) throw 42;
     if (TheWorld().gone) {
       resp->State.RemoveResource(ctx);
       return;
