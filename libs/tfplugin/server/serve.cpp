@@ -72,9 +72,6 @@ void WriteAll(int fd, std::string_view s) {
   _exit(status);
 }
 
-// The packaged abseil is built with its debug checks, so every mutex gRPC takes also updates a
-// global lock-order graph under a lock of its own: a few percent of each call. Must run before gRPC
-// takes its first mutex.
 // With two threads on one connection gRPC hands the connection's reads and writes to its executor
 // threads whenever both want it: a thread hop and a wake-up for most calls. The server resolves no
 // names and its reactions are short, so that work can run on the thread at hand. After grpc_init,
@@ -87,6 +84,9 @@ void InlineTransportWork() { grpc_core::Executor::SetThreadingDefault(false); }
 // before other threads read the environment; a value the user set stays.
 void PickPoller() { ::setenv("GRPC_POLL_STRATEGY", "poll", 0); }
 
+// The packaged abseil is built with its debug checks, so every mutex gRPC takes also updates a
+// global lock-order graph under a lock of its own: a few percent of each call. Must run before gRPC
+// takes its first mutex.
 void SkipMutexDeadlockChecks() { absl::SetMutexDeadlockDetectionMode(absl::OnDeadlockCycle::kIgnore); }
 
 // ---- signals: the handler only writes to a pipe; a thread turns that into a stop request.
