@@ -5,10 +5,18 @@
 
 namespace common {
 
-Pattern::Pattern(const std::string& pattern) : re_(pattern, std::regex::ECMAScript), simple_(Simple(pattern)) {}
+// Compiling a std::regex costs up to half a millisecond and the providers' schemas hold dozens of
+// these checks, built at every start of the plugin while a run uses a few: each is compiled at its
+// first search. std::regex accepts every shape Simple takes, so those are never compiled.
+Pattern::Pattern(const std::string& pattern) : source_(pattern), simple_(Simple(pattern)) {}
+
+const std::regex& Pattern::Compiled() const {
+  std::call_once(compiled_, [this] { re_.assign(source_, std::regex::ECMAScript); });
+  return re_;
+}
 
 bool Pattern::Search(std::string_view text) const {
-  if (!simple_) return std::regex_search(text.begin(), text.end(), re_);
+  if (!simple_) return std::regex_search(text.begin(), text.end(), Compiled());
   auto in = [&](char c) { return simple_->bytes[static_cast<unsigned char>(c)]; };
   switch (simple_->form) {
     case ByteClass::Form::First:

@@ -1,6 +1,7 @@
 #pragma once
 // A regular expression (ECMAScript syntax) searched for in texts, as validators do on every call.
 #include <bitset>
+#include <mutex>
 #include <optional>
 #include <regex>
 #include <string>
@@ -10,10 +11,10 @@ namespace common {
 
 class Pattern {
  public:
-  // Throws std::regex_error for a pattern std::regex refuses.
   explicit Pattern(const std::string& pattern);
 
-  // True when the expression matches somewhere in `text` (std::regex_search).
+  // True when the expression matches somewhere in `text` (std::regex_search). Throws
+  // std::regex_error for a pattern std::regex refuses. Safe to call from several threads.
   bool Search(std::string_view text) const;
 
  private:
@@ -26,8 +27,12 @@ class Pattern {
   };
   static std::optional<ByteClass> Simple(std::string_view pattern);
 
-  std::regex re_;
+  const std::regex& Compiled() const;
+
+  std::string source_;
   std::optional<ByteClass> simple_;
+  mutable std::once_flag compiled_;
+  mutable std::regex re_;  // only for patterns without a simple form
 };
 
 }  // namespace common

@@ -64,7 +64,8 @@ TEST(Pattern, SearchAgreesWithRegex) {
 
 TEST(Pattern, RefusesWhatRegexRefuses) {
   for (const char* p : {"^[z-a]+$", "^[a-z+$", "^[a-z]+$)", "(^[a-z]"}) {
-    EXPECT_THROW(Pattern{p}, std::regex_error) << p;
+    Pattern pattern{p};
+    EXPECT_THROW(pattern.Search("a"), std::regex_error) << p;
   }
 }
 
