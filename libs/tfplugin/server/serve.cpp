@@ -643,7 +643,8 @@ struct Listening {
 };
 
 // Listens on a unix socket in a fresh directory, else on a tcp port of 127.0.0.1 (within
-// PLUGIN_MIN_PORT..PLUGIN_MAX_PORT when both are set); TLS with `cert` when it is given.
+// PLUGIN_MIN_PORT..PLUGIN_MAX_PORT when both are set); TLS with `cert` when it is given, trusting
+// `client_cert` alone.
 common::Status Listen(bool debug, const std::string& client_cert, const Certificate* cert, Listening* l) {
   std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
   if (cert != nullptr) {
@@ -663,6 +664,11 @@ common::Status Listen(bool debug, const std::string& client_cert, const Certific
       return common::Status::Ok();
     }
     l->sock.Remove();
+    // gRPC reads PLUGIN_CLIENT_CERT only now and refuses the port when it holds no certificate;
+    // reading it once more here names the fault instead of trying tcp with it too.
+    if (cert != nullptr) {
+      if (auto bad = CheckPemCertificates(client_cert); !bad) return common::Wrap("PLUGIN_CLIENT_CERT", bad.error());
+    }
     Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"path", l->sock.path}});
   } else {
     Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"error", st.error().message()}});
@@ -683,6 +689,9 @@ common::Status Listen(bool debug, const std::string& client_cert, const Certific
       if (built.server) l->address = "127.0.0.1:" + std::to_string(port);
     }
   }
+  if (!built.server && cert != nullptr) {
+    if (auto bad = CheckPemCertificates(client_cert); !bad) return common::Wrap("PLUGIN_CLIENT_CERT", bad.error());
+  }
   if (!built.server) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
   l->network = "tcp";
   return common::Status::Ok();
@@ -692,8 +701,10 @@ common::Status Listen(bool debug, const std::string& client_cert, const Certific
 struct Prepared {
   std::once_flag once;
   std::thread worker;
-  std::promise<void> certified;
-  common::Status client_cert_check;
+  std::promise<void> initialised;  // gRPC's
+  // Set as the worker's work ends: joining would also wait for its exit, where gRPC's and OpenSSL's
+  // thread-local clean-up runs while the handshake line could be out.
+  std::promise<void> done;
   std::string prepared_for;  // the PLUGIN_CLIENT_CERT the certificate was made for
   common::Result<Certificate> cert = common::Error("not generated");
   common::Status listen_status = common::Error("not started");
@@ -713,26 +724,30 @@ void PrepareStartup(bool debug) {
     PickPoller();
     std::string client_cert = Env("PLUGIN_CLIENT_CERT");
     if (debug || client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
-      p.worker = std::thread([] { grpc_init(); });
+      p.worker = std::thread([&p] {
+        grpc_init();
+        p.done.set_value();
+      });
       return;
     }
-    // gRPC starts on the worker while this thread reads PLUGIN_CLIENT_CERT and makes the key; the
-    // worker then listens with it while this thread builds the providers. The key is made here, not
-    // on a thread of its own: a thread started now often waits milliseconds for a CPU behind this
-    // one, and the listening waits for the key.
-    p.worker = std::thread([&p, client_cert, certified = p.certified.get_future()] {
-      grpc_init();
-      certified.wait();
-      if (p.client_cert_check.ok() && p.cert) {
+    // The longest path to the handshake line is OpenSSL's: its first use (~3 ms here) to make the
+    // key, then gRPC reading it again as it starts listening. The worker walks it while this thread
+    // initialises gRPC and then builds the providers. Each OpenSSL first use stays on that one
+    // thread: OpenSSL 3.0 building its tables on two threads at once can fail ("conflicting
+    // names"). PLUGIN_CLIENT_CERT is read by gRPC as it listens; Listen names a bad one.
+    p.worker = std::thread([&p, client_cert, initialised = p.initialised.get_future()] {
+      p.cert = GenerateCertificate();
+      initialised.wait();
+      if (p.cert) {
         // The server starts listening now; nobody calls before the handshake line names it.
         p.listening = std::make_unique<Listening>();
         p.listen_status = Listen(false, client_cert, &*p.cert, p.listening.get());
       }
       p.prepared_for = client_cert;
+      p.done.set_value();
     });
-    p.client_cert_check = CheckPemCertificates(client_cert);
-    if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
-    p.certified.set_value();
+    grpc_init();
+    p.initialised.set_value();
   });
 }
 
@@ -807,19 +822,16 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
 
   std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
   Prepared& prep = Preparation();
-  if (prep.worker.joinable()) prep.worker.join();
+  prep.done.get_future().wait();
+  prep.worker.detach();
   InlineTransportWork();
   std::unique_ptr<Listening> l = std::move(prep.listening);
   if (l && (opts.debug || prep.prepared_for != client_cert)) {
-    l->built.server->Shutdown(std::chrono::system_clock::now());
+    if (l->built.server) l->built.server->Shutdown(std::chrono::system_clock::now());
     l.reset();
   }
   if (!client_cert.empty()) {
-    if (prep.prepared_for != client_cert) {
-      prep.client_cert_check = CheckPemCertificates(client_cert);
-      if (prep.client_cert_check.ok()) prep.cert = GenerateCertificate();
-    }
-    if (!prep.client_cert_check.ok()) return common::Wrap("PLUGIN_CLIENT_CERT", prep.client_cert_check.error());
+    if (prep.prepared_for != client_cert) prep.cert = GenerateCertificate();
     if (!prep.cert) return common::Wrap("generate the server certificate", prep.cert.error());
   }
   if (!l) {
@@ -833,6 +845,15 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   const std::string& address = l->address;
   const std::string& cert_der = l->cert_der;
 
+  if (opts.debug) {
+    std::string reattach = ReattachConfig(registry_address, static_cast<long>(::getpid()), network, address);
+    WriteAll(1, "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
+                "with the following:\n\n\tTF_REATTACH_PROVIDERS='" + reattach + "'\n\n"
+                "Stop the provider with Ctrl-C or SIGTERM.\n");
+  } else {
+    WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
+  }
+  // After the line: a signal that comes first waits in the pipe.
   std::thread signals([&rt] {
     unsigned char b = 0;
     for (;;) {
@@ -846,15 +867,6 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     }
   });
   signals.detach();
-
-  if (opts.debug) {
-    std::string reattach = ReattachConfig(registry_address, static_cast<long>(::getpid()), network, address);
-    WriteAll(1, "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
-                "with the following:\n\n\tTF_REATTACH_PROVIDERS='" + reattach + "'\n\n"
-                "Stop the provider with Ctrl-C or SIGTERM.\n");
-  } else {
-    WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
-  }
   Log().Debug("plugin server started", {{"network", network}, {"address", address},
                                         {"tls", !cert_der.empty()}, {"protocol_version", kProtocolVersion}});
 

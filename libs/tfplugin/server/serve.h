@@ -30,10 +30,11 @@ struct ServeOptions {
 common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
                      ServeOptions opts = {});
 
-// Starts, on another thread, the start-up work that does not depend on the provider: gRPC's
-// initialisation and, when Terraform asks for TLS, the server certificate and the listening gRPC
-// server. Calling it first thing in main lets that work overlap the building of the provider
-// server. Optional; Serve calls it too (`debug` as in ServeOptions).
+// Starts the start-up work that does not depend on the provider: gRPC's initialisation and, when
+// Terraform asks for TLS, the server certificate and the listening gRPC server, on another thread
+// (gRPC's initialisation on this one while the certificate is made). Calling it first thing in main
+// lets that work overlap the building of the provider server. Optional; Serve calls it too
+// (`debug` as in ServeOptions).
 void PrepareStartup(bool debug = false);
 
 // The protocol version to speak given PLUGIN_PROTOCOL_VERSIONS ("5,6" in any order): 6 when
