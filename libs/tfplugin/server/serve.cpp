@@ -726,6 +726,7 @@ void PrepareStartup(bool debug) {
     if (debug || client_cert.empty() || Env(kMagicCookieKey) != kMagicCookieValue) {
       p.worker = std::thread([&p] {
         grpc_init();
+        InlineTransportWork();
         p.done.set_value();
       });
       return;
@@ -747,6 +748,7 @@ void PrepareStartup(bool debug) {
       p.done.set_value();
     });
     grpc_init();
+    InlineTransportWork();  // joins gRPC's executor threads (~0.3 ms) while the key is made
     p.initialised.set_value();
   });
 }
@@ -824,7 +826,6 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   Prepared& prep = Preparation();
   prep.done.get_future().wait();
   prep.worker.detach();
-  InlineTransportWork();
   std::unique_ptr<Listening> l = std::move(prep.listening);
   if (l && (opts.debug || prep.prepared_for != client_cert)) {
     if (l->built.server) l->built.server->Shutdown(std::chrono::system_clock::now());
