@@ -35,6 +35,7 @@
 #include "libs/tfplugin/proto/grpc_stdio.grpc.pb.h"
 #include "libs/tfplugin/proto/health.grpc.pb.h"
 #include "libs/tfplugin/proto/tfplugin6.grpc.pb.h"
+#include "libs/tfplugin/server/async_calls.h"
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -98,7 +99,7 @@ void OnSignal(int sig) {
   errno = saved;
 }
 
-// ---- calls that may wait on the network run here, never on gRPC's own few threads. Threads start
+// ---- calls that may wait on the network run here, never on the polling thread. Threads start
 // on demand up to `max` and then stay for the next call; beyond that calls queue.
 class CallPool {
  public:
@@ -157,16 +158,8 @@ class CallPool {
 // occasional overlap of a finishing and a starting batch.
 constexpr size_t kCallThreads = 16;
 
-// A stream that stays open until the server stops or the client goes away.
-class OpenStream {
- public:
-  virtual ~OpenStream() = default;
-  // Finishes the stream; once, whoever asks first.
-  virtual void End() = 0;
-};
-
 // ---- the shared state of one running server.
-class Runtime {
+class Runtime final : public StreamSet {
  public:
   Runtime() : pool_(kCallThreads) {
     auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
@@ -193,30 +186,25 @@ class Runtime {
     return stop_reason_;
   }
 
-  // Ends the long-lived streams and the provider's in-flight work.
-  void BeginStop() {
-    {
-      std::lock_guard<std::mutex> l(mu_);
-      stopping_ = true;
-      // Under the lock: a stream leaves the set, and is deleted, only after taking it.
-      for (auto* s : streams_) s->End();
-    }
+  // Ends the long-lived streams, on the polling thread, and the provider's in-flight work.
+  void BeginStop(Poller* poller) {
+    // Streams that start from here on end at once.
+    stopping_.store(true, std::memory_order_release);
+    poller->Post([this] {
+      std::set<HeldOpen*> open;
+      open.swap(streams_);
+      for (HeldOpen* s : open) s->End();
+    });
     cancel_root_();
   }
-  bool stopping() {
-    std::lock_guard<std::mutex> l(mu_);
-    return stopping_;
-  }
+  bool stopping() const { return stopping_.load(std::memory_order_acquire); }
 
-  void AddStream(OpenStream* s) {
-    std::lock_guard<std::mutex> l(mu_);
+  bool Add(HeldOpen* s) override {
+    if (stopping()) return false;
     streams_.insert(s);
-    if (stopping_) s->End();
+    return true;
   }
-  void RemoveStream(OpenStream* s) {
-    std::lock_guard<std::mutex> l(mu_);
-    streams_.erase(s);
-  }
+  void Remove(HeldOpen* s) override { streams_.erase(s); }
 
   // Counts the provider calls in flight, for the wait at shutdown.
   void CallStarted() { active_.fetch_add(1, std::memory_order_relaxed); }
@@ -237,8 +225,8 @@ class Runtime {
   std::condition_variable cv_;
   bool stop_requested_ = false;
   std::string stop_reason_;
-  bool stopping_ = false;
-  std::set<OpenStream*> streams_;
+  std::atomic<bool> stopping_{false};
+  std::set<HeldOpen*> streams_;  // polling thread only
 
   std::atomic<int> active_{0};
   std::mutex idle_mu_;
@@ -250,32 +238,22 @@ class Runtime {
 };
 
 // A call's own context: the parent's, with the client's deadline when it set one.
-std::pair<common::Context, std::function<void()>> CallContext(const grpc::CallbackServerContext* sc,
+std::pair<common::Context, std::function<void()>> CallContext(const grpc::ServerContext& sc,
                                                               const common::Context& parent) {
-  auto deadline = sc->deadline();
+  auto deadline = sc.deadline();
   if (deadline == std::chrono::system_clock::time_point::max()) return common::Context::WithCancel(parent);
   auto left = deadline - std::chrono::system_clock::now();
   return common::Context::WithTimeout(parent, std::chrono::duration_cast<Clock::duration>(left));
 }
 
-// A provider call run on the pool; a cancelled gRPC call cancels its context.
-class PooledCall final : public grpc::ServerUnaryReactor {
- public:
-  explicit PooledCall(std::pair<common::Context, std::function<void()>> made)
-      : ctx(std::move(made.first)), cancel(std::move(made.second)) {}
-  void OnCancel() override { cancel(); }
-  void OnDone() override { delete this; }
-
-  const common::Context ctx;
-  const std::function<void()> cancel;
-};
-
 // ---- tfplugin6.Provider: every RPC goes to the provider server with a ctx derived from the root.
-// Calls that only compute run at once on the gRPC thread that received them: no thread hop. Calls
+// Calls that only compute run at once on the polling thread that read them: no thread hop. Calls
 // that may wait on a server go to the pool and finish from there.
-class ProviderService final : public ::tfplugin6::Provider::CallbackService {
+class ProviderService {
  public:
+  using Async = ::tfplugin6::Provider::AsyncService;
   explicit ProviderService(Runtime* rt) : rt_(rt) {}
+  grpc::Service* service() { return &service_; }
 
   // The server listens while the provider is still being built; the handshake line, after which
   // Terraform first calls, is written only once it is set.
@@ -314,244 +292,174 @@ class ProviderService final : public ::tfplugin6::Provider::CallbackService {
     return status;
   }
 
-  static grpc::ServerUnaryReactor* NotReady(grpc::CallbackServerContext* sc) {
-    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
-    r->Finish(grpc::Status(grpc::StatusCode::UNAVAILABLE, "the provider is not ready"));
-    return r;
-  }
-
-  // The client cannot cancel such a call while it runs (gRPC tells of that only once the handler
-  // has returned), but StopProvider, through the root, and the client's deadline reach it.
-  template <class Req, class Resp>
-  grpc::ServerUnaryReactor* Inline(grpc::CallbackServerContext* sc, const char* rpc, const Req* req, Resp* resp,
-                                   Method<Req, Resp> method, const common::Context& parent) {
+  // The client cannot cancel such a call while it runs (nothing is polled meanwhile), but
+  // StopProvider, through the root, and the client's deadline reach it.
+  template <class Call, class Req, class Resp>
+  void Inline(Call* call, const char* rpc, Method<Req, Resp> method, const common::Context& parent) {
     tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
-    if (provider == nullptr) return NotReady(sc);
+    if (provider == nullptr) return call->Finish(NotReady());
     rt_->CallStarted();
     grpc::Status status;
-    if (sc->deadline() == std::chrono::system_clock::time_point::max()) {
-      status = Invoke(provider, rpc, method, parent, *req, resp);
+    if (call->context().deadline() == std::chrono::system_clock::time_point::max()) {
+      status = Invoke(provider, rpc, method, parent, call->request(), call->response());
     } else {
-      auto [ctx, cancel] = CallContext(sc, parent);
-      status = Invoke(provider, rpc, method, ctx, *req, resp);
+      auto [ctx, cancel] = CallContext(call->context(), parent);
+      status = Invoke(provider, rpc, method, ctx, call->request(), call->response());
       cancel();
     }
-    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
-    r->Finish(std::move(status));
+    call->Finish(status);
     rt_->CallEnded();
-    return r;
   }
 
-  template <class Req, class Resp>
-  grpc::ServerUnaryReactor* Pooled(grpc::CallbackServerContext* sc, const char* rpc, const Req* req, Resp* resp,
-                                   Method<Req, Resp> method) {
+  // A cancelled gRPC call cancels its context.
+  template <class Call, class Req, class Resp>
+  void Pooled(Call* call, const char* rpc, Method<Req, Resp> method) {
     tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
-    if (provider == nullptr) return NotReady(sc);
-    auto* call = new PooledCall(CallContext(sc, rt_->root()));
+    if (provider == nullptr) return call->Finish(NotReady());
+    auto [ctx, cancel] = CallContext(call->context(), rt_->root());
+    call->OnCancel(cancel);
     rt_->CallStarted();
     Runtime* rt = rt_;
-    rt_->pool().Run([rt, provider, rpc, method, call, req, resp] {
-      grpc::Status status = Invoke(provider, rpc, method, call->ctx, *req, resp);
-      call->cancel();
-      call->Finish(std::move(status));  // the call may be gone from here on
+    rt_->pool().Run([rt, provider, rpc, method, call, ctx = std::move(ctx), cancel = std::move(cancel)] {
+      grpc::Status status = Invoke(provider, rpc, method, ctx, call->request(), call->response());
+      cancel();
+      call->Finish(status);  // the call may be gone from here on
       rt->CallEnded();
     });
-    return call;
   }
 
-#define ORVALIS_RPC(How, Name, Msg)                                                                       \
-  grpc::ServerUnaryReactor* Name(grpc::CallbackServerContext* sc, const ::tfplugin6::Msg::Request* req,  \
-                                 ::tfplugin6::Msg::Response* resp) override {                             \
-    return How(sc, #Name, req, resp, &tfprotov6::ProviderServer::Name);                                   \
-  }
-#define ORVALIS_INLINE(Name, Msg) ORVALIS_RPC(InlineUnderRoot, Name, Msg)
-#define ORVALIS_POOLED(Name, Msg) ORVALIS_RPC(Pooled, Name, Msg)
-  // No I/O in either framework or the mux: schemas, validation, state upgrades and plans (no
-  // resource's plan customisation calls its API).
-  ORVALIS_INLINE(GetMetadata, GetMetadata_)
-  ORVALIS_INLINE(GetProviderSchema, GetProviderSchema)
-  ORVALIS_INLINE(ValidateProviderConfig, ValidateProviderConfig)
-  ORVALIS_INLINE(ValidateResourceConfig, ValidateResourceConfig)
-  ORVALIS_INLINE(ValidateDataResourceConfig, ValidateDataResourceConfig)
-  ORVALIS_INLINE(UpgradeResourceState, UpgradeResourceState)
-  ORVALIS_INLINE(GetResourceIdentitySchemas, GetResourceIdentitySchemas)
-  ORVALIS_INLINE(UpgradeResourceIdentity, UpgradeResourceIdentity)
-  ORVALIS_INLINE(PlanResourceChange, PlanResourceChange)
-  ORVALIS_INLINE(ValidateEphemeralResourceConfig, ValidateEphemeralResourceConfig)
-  ORVALIS_INLINE(GetFunctions, GetFunctions)
-  // These talk to the products' APIs, or may.
-  ORVALIS_POOLED(ConfigureProvider, ConfigureProvider)
-  ORVALIS_POOLED(ReadResource, ReadResource)
-  ORVALIS_POOLED(ApplyResourceChange, ApplyResourceChange)
-  ORVALIS_POOLED(ImportResourceState, ImportResourceState)
-  ORVALIS_POOLED(MoveResourceState, MoveResourceState)
-  ORVALIS_POOLED(ReadDataSource, ReadDataSource)
-  ORVALIS_POOLED(OpenEphemeralResource, OpenEphemeralResource)
-  ORVALIS_POOLED(RenewEphemeralResource, RenewEphemeralResource)
-  ORVALIS_POOLED(CloseEphemeralResource, CloseEphemeralResource)
-  ORVALIS_POOLED(CallFunction, CallFunction)
+  // Asks gRPC for the first call of every method.
+  void Start(Poller* poller) {
+#define ORVALIS_INLINE(Name)                                                        \
+  ServeUnary(poller, &service_, &Async::Request##Name, [this](auto* call) {         \
+    Inline(call, #Name, &tfprotov6::ProviderServer::Name, rt_->root());             \
+  });
+#define ORVALIS_POOLED(Name)                                                        \
+  ServeUnary(poller, &service_, &Async::Request##Name, [this](auto* call) {         \
+    Pooled(call, #Name, &tfprotov6::ProviderServer::Name);                          \
+  });
+    // No I/O in either framework or the mux: schemas, validation, state upgrades and plans (no
+    // resource's plan customisation calls its API).
+    ORVALIS_INLINE(GetMetadata)
+    ORVALIS_INLINE(GetProviderSchema)
+    ORVALIS_INLINE(ValidateProviderConfig)
+    ORVALIS_INLINE(ValidateResourceConfig)
+    ORVALIS_INLINE(ValidateDataResourceConfig)
+    ORVALIS_INLINE(UpgradeResourceState)
+    ORVALIS_INLINE(GetResourceIdentitySchemas)
+    ORVALIS_INLINE(UpgradeResourceIdentity)
+    ORVALIS_INLINE(PlanResourceChange)
+    ORVALIS_INLINE(ValidateEphemeralResourceConfig)
+    ORVALIS_INLINE(GetFunctions)
+    // These talk to the products' APIs, or may.
+    ORVALIS_POOLED(ConfigureProvider)
+    ORVALIS_POOLED(ReadResource)
+    ORVALIS_POOLED(ApplyResourceChange)
+    ORVALIS_POOLED(ImportResourceState)
+    ORVALIS_POOLED(MoveResourceState)
+    ORVALIS_POOLED(ReadDataSource)
+    ORVALIS_POOLED(OpenEphemeralResource)
+    ORVALIS_POOLED(RenewEphemeralResource)
+    ORVALIS_POOLED(CloseEphemeralResource)
+    ORVALIS_POOLED(CallFunction)
 #undef ORVALIS_POOLED
 #undef ORVALIS_INLINE
-#undef ORVALIS_RPC
-
-  // Cancels every call's ctx (now and later) before the provider hears of it.
-  grpc::ServerUnaryReactor* StopProvider(grpc::CallbackServerContext* sc, const ::tfplugin6::StopProvider::Request* req,
-                                         ::tfplugin6::StopProvider::Response* resp) override {
-    Log().Debug("stop requested: cancelling in-flight provider calls");
-    rt_->CancelRoot();
-    return Inline(sc, "StopProvider", req, resp, &tfprotov6::ProviderServer::StopProvider,
-                  common::Context::Background());
+    // Cancels every call's ctx (now and later) before the provider hears of it.
+    ServeUnary(poller, &service_, &Async::RequestStopProvider, [this](auto* call) {
+      Log().Debug("stop requested: cancelling in-flight provider calls");
+      rt_->CancelRoot();
+      Inline(call, "StopProvider", &tfprotov6::ProviderServer::StopProvider, common::Context::Background());
+    });
   }
 
  private:
-  template <class Req, class Resp>
-  grpc::ServerUnaryReactor* InlineUnderRoot(grpc::CallbackServerContext* sc, const char* rpc, const Req* req,
-                                            Resp* resp, Method<Req, Resp> method) {
-    return Inline(sc, rpc, req, resp, method, rt_->root());
-  }
+  static grpc::Status NotReady() { return grpc::Status(grpc::StatusCode::UNAVAILABLE, "the provider is not ready"); }
 
   Runtime* rt_;
+  Async service_;
   std::shared_ptr<tfprotov6::ProviderServer> owner_;
   std::atomic<tfprotov6::ProviderServer*> p_{nullptr};
 };
 
-// A stream reactor that stays open until the server stops or the client goes away.
-template <class Reactor>
-class HeldOpen : public Reactor, public OpenStream {
+// The plugin's own services: health, the controller's Shutdown, stdio and the broker.
+class PluginServices {
  public:
-  void End() override {
-    if (!ended_.exchange(true)) this->Finish(grpc::Status::OK);
-  }
-  void OnCancel() override { End(); }
-  void OnDone() override {
-    rt_->RemoveStream(this);
-    delete this;
-  }
+  explicit PluginServices(Runtime* rt) : rt_(rt) {}
+  std::vector<grpc::Service*> services() { return {&health_, &controller_, &stdio_, &broker_}; }
 
- protected:
-  explicit HeldOpen(Runtime* rt) : rt_(rt) {}
-  // Last in the constructor: from here on the server's stop may end the stream.
-  void Hold() { rt_->AddStream(this); }
+  void Start(Poller* poller) {
+    using Health = ::grpc::health::v1::Health::AsyncService;
+    using Response = ::grpc::health::v1::HealthCheckResponse;
+    ServeUnary(poller, &health_, &Health::RequestCheck, [this](auto* call) {
+      if (!Known(call->request().service())) {
+        return call->Finish(grpc::Status(grpc::StatusCode::NOT_FOUND, "unknown service"));
+      }
+      call->response()->set_status(rt_->stopping() ? Response::NOT_SERVING : Response::SERVING);
+      call->Finish(grpc::Status::OK);
+    });
+    ServeWriterStream(poller, rt_, &health_, &Health::RequestWatch,
+                      std::function<std::optional<Response>(const ::grpc::health::v1::HealthCheckRequest&)>(
+                          [](const ::grpc::health::v1::HealthCheckRequest& req) {
+                            Response resp;
+                            resp.set_status(Known(req.service()) ? Response::SERVING : Response::SERVICE_UNKNOWN);
+                            return std::optional<Response>(std::move(resp));
+                          }));
+    // Only signals the main thread: stopping the server from here would wait on itself.
+    ServeUnary(poller, &controller_, &::plugin::GRPCController::AsyncService::RequestShutdown, [this](auto* call) {
+      rt_->RequestStop("shutdown requested by the client");
+      call->Finish(grpc::Status::OK);
+    });
+    // The provider writes nothing to stdout or stderr that Terraform must relay, so the stream
+    // carries no data; it stays open so that the client sees a healthy service.
+    ServeWriterStream(poller, rt_, &stdio_, &::plugin::GRPCStdio::AsyncService::RequestStreamStdio,
+                      std::function<std::optional<::plugin::StdioData>(const ::google::protobuf::Empty&)>());
+    // The provider never offers or dials brokered connections; the stream is read until it ends.
+    ServeReaderStream(poller, rt_, &broker_, &::plugin::GRPCBroker::AsyncService::RequestStartStream,
+                      std::function<void(const ::plugin::ConnInfo&)>([](const ::plugin::ConnInfo& info) {
+                        Log().Debug("ignoring broker message", {{"service_id", info.service_id()}});
+                      }));
+  }
 
  private:
-  Runtime* rt_;
-  std::atomic<bool> ended_{false};
-};
-
-// A server-streaming call that writes `first` (when given) and then stays open.
-template <class Msg>
-class HeldStream final : public HeldOpen<grpc::ServerWriteReactor<Msg>> {
- public:
-  HeldStream(Runtime* rt, std::optional<Msg> first) : HeldOpen<grpc::ServerWriteReactor<Msg>>(rt), first_(std::move(first)) {
-    if (first_) this->StartWrite(&*first_);
-    this->Hold();
-  }
-  void OnWriteDone(bool ok) override {
-    if (!ok) this->End();
-  }
-
- private:
-  std::optional<Msg> first_;
-};
-
-class HealthService final : public ::grpc::health::v1::Health::CallbackService {
- public:
-  using Response = ::grpc::health::v1::HealthCheckResponse;
-  explicit HealthService(Runtime* rt) : rt_(rt) {}
   static bool Known(const std::string& s) { return s.empty() || s == "plugin"; }
 
-  grpc::ServerUnaryReactor* Check(grpc::CallbackServerContext* sc, const ::grpc::health::v1::HealthCheckRequest* req,
-                                  Response* resp) override {
-    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
-    if (!Known(req->service())) {
-      r->Finish(grpc::Status(grpc::StatusCode::NOT_FOUND, "unknown service"));
-      return r;
-    }
-    resp->set_status(rt_->stopping() ? Response::NOT_SERVING : Response::SERVING);
-    r->Finish(grpc::Status::OK);
-    return r;
-  }
-  grpc::ServerWriteReactor<Response>* Watch(grpc::CallbackServerContext*,
-                                            const ::grpc::health::v1::HealthCheckRequest* req) override {
-    Response resp;
-    resp.set_status(Known(req->service()) ? Response::SERVING : Response::SERVICE_UNKNOWN);
-    return new HeldStream<Response>(rt_, std::move(resp));
-  }
-
- private:
   Runtime* rt_;
-};
-
-class ControllerService final : public ::plugin::GRPCController::CallbackService {
- public:
-  explicit ControllerService(Runtime* rt) : rt_(rt) {}
-  // Only signals the main thread: stopping the server from inside a handler would wait on itself.
-  grpc::ServerUnaryReactor* Shutdown(grpc::CallbackServerContext* sc, const ::plugin::Empty*,
-                                     ::plugin::Empty*) override {
-    rt_->RequestStop("shutdown requested by the client");
-    grpc::ServerUnaryReactor* r = sc->DefaultReactor();
-    r->Finish(grpc::Status::OK);
-    return r;
-  }
-
- private:
-  Runtime* rt_;
-};
-
-// The provider writes nothing to stdout or stderr that Terraform must relay, so the stream
-// carries no data; it stays open so that the client sees a healthy service.
-class StdioService final : public ::plugin::GRPCStdio::CallbackService {
- public:
-  explicit StdioService(Runtime* rt) : rt_(rt) {}
-  grpc::ServerWriteReactor<::plugin::StdioData>* StreamStdio(grpc::CallbackServerContext*,
-                                                             const ::google::protobuf::Empty*) override {
-    return new HeldStream<::plugin::StdioData>(rt_, std::nullopt);
-  }
-
- private:
-  Runtime* rt_;
-};
-
-// The provider never offers or dials brokered connections; the stream is read until it ends.
-class BrokerStream final : public HeldOpen<grpc::ServerBidiReactor<::plugin::ConnInfo, ::plugin::ConnInfo>> {
- public:
-  explicit BrokerStream(Runtime* rt) : HeldOpen(rt) {
-    StartRead(&info_);
-    Hold();
-  }
-  void OnReadDone(bool ok) override {
-    if (!ok) return End();
-    Log().Debug("ignoring broker message", {{"service_id", info_.service_id()}});
-    StartRead(&info_);
-  }
-
- private:
-  ::plugin::ConnInfo info_;
-};
-
-class BrokerService final : public ::plugin::GRPCBroker::CallbackService {
- public:
-  explicit BrokerService(Runtime* rt) : rt_(rt) {}
-  grpc::ServerBidiReactor<::plugin::ConnInfo, ::plugin::ConnInfo>* StartStream(grpc::CallbackServerContext*) override {
-    return new BrokerStream(rt_);
-  }
-
- private:
-  Runtime* rt_;
+  ::grpc::health::v1::Health::AsyncService health_;
+  ::plugin::GRPCController::AsyncService controller_;
+  ::plugin::GRPCStdio::AsyncService stdio_;
+  ::plugin::GRPCBroker::AsyncService broker_;
 };
 
 struct Services {
-  explicit Services(Runtime* rt) : provider(rt), health(rt), controller(rt), stdio(rt), broker(rt) {}
+  explicit Services(Runtime* rt) : provider(rt), plugin(rt) {}
   ProviderService provider;
-  HealthService health;
-  ControllerService controller;
-  StdioService stdio;
-  BrokerService broker;
+  PluginServices plugin;
 };
 
+// A started server and the one thread that polls its calls.
 struct Built {
   std::unique_ptr<Services> services;
+  std::unique_ptr<Poller> poller;
   std::unique_ptr<grpc::Server> server;
+
+  Built() = default;
+  Built(Built&&) = default;
+  Built& operator=(Built&& o) {
+    Stop();
+    services = std::move(o.services);
+    poller = std::move(o.poller);
+    server = std::move(o.server);
+    return *this;
+  }
+  ~Built() { Stop(); }
+  // The server goes first: the queue must outlive it, and the services both.
+  void Stop() {
+    if (server) server->Shutdown(std::chrono::system_clock::now());
+    if (poller) poller->Close();
+    server.reset();
+    poller.reset();
+    services.reset();
+  }
 };
 
 Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCredentials>& creds, Runtime* rt,
@@ -564,12 +472,18 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
-  builder.RegisterService(&b.services->provider);
-  builder.RegisterService(&b.services->health);
-  builder.RegisterService(&b.services->controller);
-  builder.RegisterService(&b.services->stdio);
-  builder.RegisterService(&b.services->broker);
+  builder.RegisterService(b.services->provider.service());
+  for (grpc::Service* s : b.services->plugin.services()) builder.RegisterService(s);
+  // Async services only: gRPC starts no threads of its own to run calls; ours polls this queue.
+  b.poller = std::make_unique<Poller>(builder.AddCompletionQueue());
   b.server = builder.BuildAndStart();
+  if (!b.server) {
+    b.poller.reset();
+    return b;
+  }
+  b.services->provider.Start(b.poller.get());
+  b.services->plugin.Start(b.poller.get());
+  b.poller->Start();
   return b;
 }
 
@@ -873,7 +787,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
 
   std::string reason = rt.WaitForStopRequest();
   Log().Debug("plugin server stopping", {{"reason", reason}});
-  rt.BeginStop();
+  rt.BeginStop(l->built.poller.get());
   // Calls in flight have seen their ctx cancelled; give them a moment to answer. Then stop hard:
   // a graceful gRPC shutdown also waits for every client to hang up, which clients need not do.
   if (!rt.WaitIdle(std::chrono::milliseconds(1200))) Log().Warn("provider calls still running at shutdown");
