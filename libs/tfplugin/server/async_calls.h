@@ -108,7 +108,7 @@ class UnaryCall final : public Handler {
   enum Event { kStarted, kFinished, kDone };
   explicit UnaryCall(const M* m) : m_(m), writer_(&ctx_) {
     ctx_.AsyncNotifyWhenDone(&done_);
-    (m_->service->*m_->request)(&ctx_, &req_, &writer_, m_->cq, m_->cq, &started_);
+    std::invoke(m->request, m->service, &ctx_, &req_, &writer_, m->cq, m->cq, &started_);
   }
 
   void OnEvent(int event, bool ok) override {
@@ -224,7 +224,7 @@ class WriterStream final : public HeldOpen {
 
  private:
   explicit WriterStream(const M* m) : HeldOpen(m->set), m_(m), writer_(&ctx_) {
-    (m_->service->*m_->request)(&ctx_, &req_, &writer_, m_->cq, m_->cq, StartTag());
+    std::invoke(m->request, m->service, &ctx_, &req_, &writer_, m->cq, m->cq, StartTag());
   }
   void Started() override {
     Await(m_);
@@ -267,7 +267,7 @@ class ReaderStream final : public HeldOpen {
 
  private:
   explicit ReaderStream(const M* m) : HeldOpen(m->set), m_(m), stream_(&ctx_) {
-    (m_->service->*m_->request)(&ctx_, &stream_, m_->cq, m_->cq, StartTag());
+    std::invoke(m->request, m->service, &ctx_, &stream_, m->cq, m->cq, StartTag());
   }
   void Started() override {
     Await(m_);
