@@ -95,6 +95,8 @@ class ProviderProcess {
   tfplugin6::Provider::Stub* Provider() const { return provider_.get(); }
   plugin::GRPCController::Stub* Controller() const { return controller_.get(); }
   grpc::health::v1::Health::Stub* Health() const { return health_.get(); }
+  plugin::GRPCStdio::Stub* Stdio() const { return stdio_.get(); }
+  plugin::GRPCBroker::Stub* Broker() const { return broker_.get(); }
   std::shared_ptr<grpc::Channel> Channel() const { return channel_; }
 
   // A unary tfplugin6.Provider call with a deadline.

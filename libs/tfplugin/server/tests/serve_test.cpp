@@ -159,6 +159,59 @@ TEST(Serve, HealthWatchStaysOpenUntilShutdown) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
 }
 
+TEST(Serve, StdioAndBrokerStreamsStayOpenUntilTheClientEndsThemOrShutdown) {
+  auto p = StartTestPlugin();
+  ASSERT_TRUE(p);
+  auto deadline = std::chrono::system_clock::now() + 20s;
+
+  // The broker reads what it is sent, ignores it, and ends when the client closes its side.
+  grpc::ClientContext bctx;
+  bctx.set_deadline(deadline);
+  std::shared_ptr<grpc::ClientReaderWriter<plugin::ConnInfo, plugin::ConnInfo>> broker = p->Broker()->StartStream(&bctx);
+  plugin::ConnInfo info;
+  info.set_service_id(7);
+  ASSERT_TRUE(broker->Write(info));
+  auto broker_end = std::async(std::launch::async, [broker] {
+    plugin::ConnInfo got;
+    bool read = broker->Read(&got);
+    return std::make_pair(read, broker->Finish());
+  });
+  EXPECT_EQ(broker_end.wait_for(100ms), std::future_status::timeout) << "the broker stays open";
+  ASSERT_TRUE(broker->WritesDone());
+  ASSERT_EQ(broker_end.wait_for(5s), std::future_status::ready);
+  auto [read, broker_status] = broker_end.get();
+  EXPECT_FALSE(read) << "the broker writes nothing";
+  EXPECT_TRUE(broker_status.ok()) << broker_status.error_message();
+
+  // A stdio stream the client cancels goes away; another stays open until Shutdown.
+  grpc::ClientContext cancelled, held;
+  cancelled.set_deadline(deadline);
+  held.set_deadline(deadline);
+  google::protobuf::Empty empty;
+  auto first = p->Stdio()->StreamStdio(&cancelled, empty);
+  std::shared_ptr<grpc::ClientReader<plugin::StdioData>> second = p->Stdio()->StreamStdio(&held, empty);
+  auto held_end = std::async(std::launch::async, [second] {
+    plugin::StdioData data;
+    while (second->Read(&data)) {
+    }
+    return second->Finish();
+  });
+  std::this_thread::sleep_for(100ms);
+  cancelled.TryCancel();
+  plugin::StdioData data;
+  EXPECT_FALSE(first->Read(&data));
+  EXPECT_EQ(first->Finish().error_code(), grpc::StatusCode::CANCELLED);
+  EXPECT_TRUE(p->CheckHealth().ok());
+  EXPECT_EQ(held_end.wait_for(0s), std::future_status::timeout) << "the other stream stays open";
+
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(p->Shutdown().ok());
+  ASSERT_EQ(held_end.wait_for(5s), std::future_status::ready);
+  grpc::Status st = held_end.get();
+  EXPECT_TRUE(st.ok() || st.error_code() == grpc::StatusCode::UNAVAILABLE) << st.error_message();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+}
+
 TEST(Serve, ClientDeadlineBecomesTheCallsDeadline) {
   auto p = StartTestPlugin();
   ASSERT_TRUE(p);
