@@ -452,6 +452,13 @@ struct Built {
     return *this;
   }
   ~Built() { Stop(); }
+  // Asks for the first calls and starts polling. Until then a client's calls wait in gRPC; the
+  // handshake line, which names the server, goes out first.
+  void Run() {
+    services->provider.Start(poller.get());
+    services->plugin.Start(poller.get());
+    poller->Start();
+  }
   // The server goes first: the queue must outlive it, and the services both.
   void Stop() {
     if (server) server->Shutdown(std::chrono::system_clock::now());
@@ -477,13 +484,7 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   // Async services only: gRPC starts no threads of its own to run calls; ours polls this queue.
   b.poller = std::make_unique<Poller>(builder.AddCompletionQueue());
   b.server = builder.BuildAndStart();
-  if (!b.server) {
-    b.poller.reset();
-    return b;
-  }
-  b.services->provider.Start(b.poller.get());
-  b.services->plugin.Start(b.poller.get());
-  b.poller->Start();
+  if (!b.server) b.poller.reset();
   return b;
 }
 
@@ -768,6 +769,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   } else {
     WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
   }
+  l->built.Run();
   // After the line: a signal that comes first waits in the pipe.
   std::thread signals([&rt] {
     unsigned char b = 0;
