@@ -73,16 +73,16 @@ void WriteAll(int fd, std::string_view s) {
   _exit(status);
 }
 
-// With two threads on one connection gRPC hands the connection's reads and writes to its executor
-// threads whenever both want it: a thread hop and a wake-up for most calls. The server resolves no
-// names and its reactions are short, so that work can run on the thread at hand. After grpc_init,
-// which starts the executor.
+// With two threads on one connection (the polling thread reading, a pool thread finishing its call)
+// gRPC hands the connection's reads and writes to its executor threads whenever both want it: a
+// thread hop and a wake-up for many calls. The server resolves no names and its reactions are short,
+// so that work can run on the thread at hand. After grpc_init, which starts the executor.
 void InlineTransportWork() { grpc_core::Executor::SetThreadingDefault(false); }
 
-// gRPC's callback threads (two at least) share one poll set. Its default poller makes the thread
-// that woke hand the polling over to the other at every wake-up, a thread switch or two per call;
-// plain poll() lets either poll. The server watches a handful of descriptors. Before grpc_init, and
-// before other threads read the environment; a value the user set stays.
+// gRPC's default poller hands the polling from thread to thread at every wake-up when several poll
+// one set; plain poll() lets any poll, and costs no more with our one polling thread and handful of
+// descriptors. Before grpc_init, and before other threads read the environment; a value the user set
+// stays.
 void PickPoller() { ::setenv("GRPC_POLL_STRATEGY", "poll", 0); }
 
 // The packaged abseil is built with its debug checks, so every mutex gRPC takes also updates a
