@@ -25,7 +25,7 @@ pb::DynamicValue Dyn(const tft::Value& v) {
 }
 
 tft::Value WithAttr(const tft::Value& obj, const std::string& name, tft::Value v) {
-  auto attrs = obj.Attributes();
+  auto attrs = obj.Attributes().ToMap();
   attrs[name] = std::move(v);
   return tft::Value::Object(obj.Type(), std::move(attrs));
 }

@@ -21,10 +21,7 @@ bool Usable(const tft::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
 class AttrCursor {
  public:
   explicit AttrCursor(const tft::Value& obj) : obj_(obj) {
-    if (Usable(obj) && obj.Type().IsObject()) {
-      attrs_ = &obj.Attributes();
-      it_ = attrs_->begin();
-    }
+    if (Usable(obj) && obj.Type().IsObject()) values_ = &obj.AttributeValues();
   }
   tft::Value At(const std::string& name, const tft::Type& t) {
     if (const tft::Value* v = Find(name)) return *v;
@@ -36,25 +33,31 @@ class AttrCursor {
     if (const tft::Value* v = Find(name)) return *v;
     return At(name, t.TerraformType());
   }
+  // Position of `name` in the object's type, or npos.
+  std::size_t IndexOf(const std::string& name) {
+    if (!values_) return tft::Type::npos;
+    // The object holds the schema's names: scanning on by equality (lengths first) finds the next
+    // one without an ordering compare for every name passed. The scan starts at the last one found,
+    // which an edit asks for again.
+    const tft::Type& t = obj_.Type();
+    for (std::size_t i = at_; i < values_->size(); ++i) {
+      if (t.AttributeName(i) == name) {
+        at_ = i;
+        return i;
+      }
+    }
+    return t.AttributeIndex(name);  // asked out of order
+  }
 
  private:
   const tft::Value* Find(const std::string& name) {
-    if (!attrs_) return nullptr;
-    // The object holds the schema's names: scanning on by equality (lengths first) finds the next
-    // one without an ordering compare for every name passed.
-    for (auto it = it_; it != attrs_->end(); ++it) {
-      if (it->first == name) {
-        it_ = it;
-        return &it->second;
-      }
-    }
-    auto found = attrs_->find(name);  // asked out of order
-    return found == attrs_->end() ? nullptr : &found->second;
+    const std::size_t i = IndexOf(name);
+    return i == tft::Type::npos ? nullptr : &(*values_)[i];
   }
 
   const tft::Value& obj_;
-  const std::map<std::string, tft::Value>* attrs_ = nullptr;
-  std::map<std::string, tft::Value>::const_iterator it_;
+  const std::vector<tft::Value>* values_ = nullptr;
+  std::size_t at_ = 0;
 };
 
 // An object a pass may change attribute by attribute: copied and rebuilt only when an attribute
@@ -63,22 +66,25 @@ class ObjectEdit {
  public:
   explicit ObjectEdit(const tft::Value& obj) : obj_(obj), cursor_(obj) {}
   tft::Value Get(const std::string& name) {
-    if (edited_) return (*edited_)[name];
-    return cursor_.At(name, tft::Type());
+    const std::size_t i = cursor_.IndexOf(name);
+    if (i == tft::Type::npos) return tft::Value();
+    return edited_ ? (*edited_)[i] : obj_.AttributeValues()[i];
   }
   void Set(const std::string& name, tft::Value v) {
+    const std::size_t i = cursor_.IndexOf(name);
+    if (i == tft::Type::npos) throw std::invalid_argument("unsupported attribute \"" + name + "\"");
     if (!edited_) {
-      if (v == cursor_.At(name, tft::Type())) return;
-      edited_ = obj_.Attributes();
+      if (v == obj_.AttributeValues()[i]) return;
+      edited_ = obj_.AttributeValues();
     }
-    (*edited_)[name] = std::move(v);
+    (*edited_)[i] = std::move(v);
   }
-  tft::Value Result() { return edited_ ? tft::Value::Object(obj_.Type(), std::move(*edited_)) : obj_; }
+  tft::Value Result() { return edited_ ? tft::Value::ObjectInOrder(obj_.Type(), std::move(*edited_)) : obj_; }
 
  private:
   const tft::Value& obj_;
   AttrCursor cursor_;
-  std::optional<std::map<std::string, tft::Value>> edited_;
+  std::optional<std::vector<tft::Value>> edited_;
 };
 
 // The element value with every computed attribute nulled: what identifies a set element across
@@ -102,18 +108,17 @@ tft::Value ProjectNested(const ObjectDef& def, Nesting n, const tft::Value& v) {
 
 tft::Value Project(const ObjectDef& def, const tft::Value& obj) {
   if (!Usable(obj)) return obj;
-  std::map<std::string, tft::Value> attrs = obj.Attributes();
+  ObjectEdit attrs(obj);
   for (const auto& [name, a] : def.Attributes) {
-    auto& v = attrs[name];
-    if (a->Computed)
-      v = tft::Value::Null(v.Type());
-    else if (a->Nested) v = ProjectNested(*a->Nested, a->NestingMode, v);
+    if (a->Computed) {
+      auto v = attrs.Get(name);
+      attrs.Set(name, tft::Value::Null(v.Type()));
+    } else if (a->Nested) {
+      attrs.Set(name, ProjectNested(*a->Nested, a->NestingMode, attrs.Get(name)));
+    }
   }
-  for (const auto& [name, b] : def.Blocks) {
-    auto& v = attrs[name];
-    v = ProjectNested(*b->Nested, b->NestingMode, v);
-  }
-  return tft::Value::Object(obj.Type(), std::move(attrs));
+  for (const auto& [name, b] : def.Blocks) attrs.Set(name, ProjectNested(*b->Nested, b->NestingMode, attrs.Get(name)));
+  return attrs.Result();
 }
 
 // For each element of `plan` (a set of objects), the element of `other` it corresponds to, or null.

@@ -82,7 +82,7 @@ V ProposedAttr(const pb::Schema::Attribute& a, const V& prior, const V& config) 
 
 V Proposed(const pb::Schema::Block& b, const V& prior, const V& config) {
   if (config.IsNull() || !config.IsKnown()) return config;
-  auto attrs = config.Attributes();
+  auto attrs = config.Attributes().ToMap();
   for (const auto& a : b.attributes()) {
     auto pv = prior.IsNull() ? V::Null(attrs[a.name()].Type()) : *prior.GetAttr(a.name());
     attrs[a.name()] = ProposedAttr(a, pv, attrs[a.name()]);
@@ -97,7 +97,7 @@ V Proposed(const pb::Schema::Block& b, const V& prior, const V& config) {
           for (const auto& na : a.nested_type().attributes())
             if (!na.computed() && *pe.GetAttr(na.name()) != *ce.GetAttr(na.name())) same = false;
           if (!same) continue;
-          auto m = ce.Attributes();
+          auto m = ce.Attributes().ToMap();
           for (const auto& na : a.nested_type().attributes())
             if (na.computed() && ce.GetAttr(na.name())->IsNull()) m[na.name()] = *pe.GetAttr(na.name());
           merged = V::Object(ce.Type(), m);

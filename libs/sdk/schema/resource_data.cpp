@@ -14,7 +14,7 @@ std::string IdOf(const tft::Value& obj) {
 }
 
 tft::Value WithAttr(const tft::Value& obj, const std::string& name, tft::Value v) {
-  auto attrs = obj.Attributes();
+  auto attrs = obj.Attributes().ToMap();
   attrs[name] = std::move(v);
   return tft::Value::Object(obj.Type(), std::move(attrs));
 }
@@ -115,7 +115,7 @@ common::Status ResourceData::Set(const std::string& key, const Dyn& value) {
 tft::Value ResourceData::StateObject() const {
   tft::Value base = !plan_.IsNull() ? plan_ : !state_.IsNull() ? state_ : EmptyObject(*schema_);
   if (base.IsUnknown()) base = EmptyObject(*schema_);
-  auto attrs = base.Attributes();
+  auto attrs = base.Attributes().ToMap();
   for (const auto& [k, v] : writes_) attrs[k] = v;
   if (schema_->count("id")) {
     attrs["id"] = id_.empty() ? tft::Value::Null(tft::Type::String()) : tft::Value::String(id_);

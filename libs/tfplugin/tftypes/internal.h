@@ -50,27 +50,56 @@ class DecodePath {
   std::vector<Step> steps_;
 };
 
-// An object type's attributes found by name, first where the last one found ended: Terraform writes
-// objects in name order, so a lookup is needed only for input in another order.
-class AttributeLookup {
+// An object value being decoded: one slot per attribute of its type, found by name first where the
+// last one found ended (Terraform writes objects in name order, so a lookup is needed only for input
+// in another order). Attributes never given become null.
+class ObjectSlots {
  public:
-  explicit AttributeLookup(const Type& object) : attrs_(object.AttributeTypes()), next_(attrs_.begin()) {}
-  const Type* Find(std::string_view name) {
-    if (next_ == attrs_.end() || next_->first != name) {
-      in_order_ = false;
-      next_ = attrs_.find(std::string(name));
-      if (next_ == attrs_.end()) return nullptr;
-    }
-    return &(next_++)->second;
+  explicit ObjectSlots(const Type& object) : type_(object), n_(object.AttributeCount()) {
+    values_.resize(n_);
+    if (n_ > 64) seen_many_.resize(n_);
   }
-  // True while every name found came where the last one ended: each sorts after the one before, so
-  // it goes at the end of a map filled in the same order.
-  bool InOrder() const { return in_order_; }
+  // The slot of attribute `name` and its type; npos when the type has no such attribute.
+  std::size_t Find(std::string_view name) {
+    if (next_ < n_ && type_.AttributeName(next_) == name) return next_++;
+    const std::size_t i = type_.AttributeIndex(name);
+    if (i != Type::npos) next_ = i + 1;
+    return i;
+  }
+  const Type& TypeAt(std::size_t i) const { return type_.AttributeTypeAt(i); }
+  // False when slot `i` was filled before (a duplicate name).
+  bool Fill(std::size_t i, Value v) {
+    if (n_ > 64) {
+      if (seen_many_[i]) return false;
+      seen_many_[i] = true;
+    } else {
+      const uint64_t bit = uint64_t{1} << i;
+      if (seen_ & bit) return false;
+      seen_ |= bit;
+    }
+    ++filled_;
+    values_[i] = std::move(v);
+    return true;
+  }
+  // The values in the type's order, with null for every attribute not filled.
+  std::vector<Value> Take() {
+    if (filled_ != n_) {
+      for (std::size_t i = 0; i < n_; ++i) {
+        const bool seen = n_ > 64 ? static_cast<bool>(seen_many_[i]) : ((seen_ >> i) & 1) != 0;
+        if (!seen) values_[i] = Value::Null(type_.AttributeTypeAt(i));
+      }
+    }
+    return std::move(values_);
+  }
 
  private:
-  const std::map<std::string, Type>& attrs_;
-  std::map<std::string, Type>::const_iterator next_;
-  bool in_order_ = true;
+  const Type& type_;
+  const std::size_t n_;
+  std::size_t next_ = 0;
+  std::size_t filled_ = 0;
+  uint64_t seen_ = 0;
+  std::vector<bool> seen_many_;
+  std::vector<Value> values_;
 };
 
 // Inserts into a map being filled in key order, as Terraform writes objects and maps: at the end
@@ -109,6 +138,8 @@ struct ValueBuilder {
   static common::Result<Value> Map(Type type, std::map<std::string, Value> elements);
   // `known_names`: every key is known to be an attribute of `type` (a decoder looked each up).
   static common::Result<Value> Object(Type type, std::map<std::string, Value> attributes, bool known_names = false);
+  // One value per attribute of `type`, in its attribute order.
+  static common::Result<Value> ObjectInOrder(Type type, std::vector<Value> values);
   static common::Result<Value> Tuple(Type type, std::vector<Value> elements);
 };
 

@@ -385,25 +385,19 @@ struct JSONDecoder {
       }
       case K::Object: {
         if (n.kind != JNode::Kind::Object) return Want("an object", n);
-        std::map<std::string, Value> attrs;
-        internal::AttributeLookup types(t);
+        internal::ObjectSlots slots(t);
         for (std::size_t i = 0; i < n.keys.size(); ++i) {
-          const Type* at = types.Find(n.keys[i]);
-          if (!at) {
+          const std::size_t slot = slots.Find(n.keys[i]);
+          if (slot == Type::npos) {
             if (opts.ignore_unknown_attributes) continue;
             return Fail("unsupported attribute \"" + n.keys[i] + "\"");
           }
           path_.PushAttribute(n.keys[i]);
-          auto e = DecodeChild(n.items[i], *at, depth + 1);
+          auto e = DecodeChild(n.items[i], slots.TypeAt(slot), depth + 1);
           if (!e.ok()) return e;
-          if (types.InOrder()) {
-            attrs.emplace_hint(attrs.end(), std::move(n.keys[i]), std::move(*e));
-          } else if (!internal::EmplaceInOrder(attrs, std::move(n.keys[i]), std::move(*e))) {
-            return Fail("duplicate attribute \"" + n.keys[i] + "\"");
-          }
+          if (!slots.Fill(slot, std::move(*e))) return Fail("duplicate attribute \"" + n.keys[i] + "\"");
         }
-        // Every key kept was found in the type, none twice.
-        auto r = ValueBuilder::Object(t, std::move(attrs), true);
+        auto r = ValueBuilder::ObjectInOrder(t, slots.Take());
         if (!r.ok()) return Fail(r.error().message());
         return r;
       }
@@ -465,23 +459,32 @@ common::Status EncodeJSONTo(std::string& out, const Value& v, const Type& place,
       out += ']';
       return common::Status::Ok();
     }
-    case K::Map:
-    case K::Object: {
+    case K::Map: {
       out += '{';
       bool first = true;
-      for (const auto& [k, e] : t.IsMap() ? v.MapElements() : v.Attributes()) {
+      const Type& et = place.IsMap() ? place.ElementType() : t.ElementType();
+      for (const auto& [k, e] : v.MapElements()) {
         if (!first) out += ',';
         first = false;
         internal::AppendJSONString(out, k);
         out += ':';
-        const Type* et;
-        if (t.IsMap()) {
-          et = place.IsMap() ? &place.ElementType() : &t.ElementType();
-        } else {
-          et = place.AttributeType(k);
-          if (!et) et = t.AttributeType(k);
-        }
-        auto s = EncodeJSONTo(out, e, *et, t.IsMap() ? path.WithElementKeyString(k) : path.WithAttributeName(k));
+        auto s = EncodeJSONTo(out, e, et, path.WithElementKeyString(k));
+        if (!s.ok()) return s;
+      }
+      out += '}';
+      return common::Status::Ok();
+    }
+    case K::Object: {
+      out += '{';
+      bool first = true;
+      for (const auto& [k, e] : v.Attributes()) {
+        if (!first) out += ',';
+        first = false;
+        internal::AppendJSONString(out, k);
+        out += ':';
+        const Type* et = place.AttributeType(k);
+        if (!et) et = t.AttributeType(k);
+        auto s = EncodeJSONTo(out, e, *et, path.WithAttributeName(k));
         if (!s.ok()) return s;
       }
       out += '}';

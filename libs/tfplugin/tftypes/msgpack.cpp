@@ -174,14 +174,16 @@ void Encode(Writer& w, const Value& v, const Type& place) {
       return;
     }
     case K::Object: {
-      w.Map(v.Attributes().size());
+      const auto& values = v.AttributeValues();
+      w.Map(values.size());
       // A place without Dynamic wraps nothing below: each attribute is its own place then, without
       // a lookup by name.
       const bool wraps = place.HasDynamic();
-      for (const auto& [k, e] : v.Attributes()) {
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& k = t.AttributeName(i);
         w.Str(k);
         const Type* at = wraps ? place.AttributeType(k) : nullptr;
-        Encode(w, e, at ? *at : e.Type());
+        Encode(w, values[i], at ? *at : values[i].Type());
       }
       return;
     }
@@ -468,35 +470,41 @@ struct Decoder {
         if (!v.ok()) return Fail(v.error().message());
         return v;
       }
-      case K::Map:
-      case K::Object: {
+      case K::Map: {
         if (t.kind != Token::Kind::Map) return Want("a map", t);
         std::map<std::string, Value> entries;
-        internal::AttributeLookup types(type);
         for (uint32_t i = 0; i < t.length; ++i) {
           auto kt = r.Next();
           if (!kt.ok()) return Fail(kt.error().message());
           if (kt->kind != Token::Kind::Str) return Want("a string key", *kt);
           const std::string_view key = kt->bytes;
-          const Type* et = &type.ElementType();
-          if (type.IsObject()) {
-            et = types.Find(key);
-            if (!et) return Fail("unsupported attribute \"" + std::string(key) + "\"");
-            path_.PushAttribute(key);
-          } else {
-            path_.PushKey(key);
-          }
-          auto e = DecodeChild(*et, depth + 1);
+          path_.PushKey(key);
+          auto e = DecodeChild(type.ElementType(), depth + 1);
           if (!e.ok()) return e;
-          if (type.IsObject() && types.InOrder()) {
-            entries.emplace_hint(entries.end(), key, std::move(*e));
-          } else if (!internal::EmplaceInOrder(entries, key, std::move(*e))) {
+          if (!internal::EmplaceInOrder(entries, key, std::move(*e))) {
             return Fail("duplicate key \"" + std::string(key) + "\"");
           }
         }
-        // Every object key was found in the type, none twice.
-        auto v = type.IsMap() ? ValueBuilder::Map(type, std::move(entries))
-                              : ValueBuilder::Object(type, std::move(entries), true);
+        auto v = ValueBuilder::Map(type, std::move(entries));
+        if (!v.ok()) return Fail(v.error().message());
+        return v;
+      }
+      case K::Object: {
+        if (t.kind != Token::Kind::Map) return Want("a map", t);
+        internal::ObjectSlots slots(type);
+        for (uint32_t i = 0; i < t.length; ++i) {
+          auto kt = r.Next();
+          if (!kt.ok()) return Fail(kt.error().message());
+          if (kt->kind != Token::Kind::Str) return Want("a string key", *kt);
+          const std::string_view key = kt->bytes;
+          const std::size_t slot = slots.Find(key);
+          if (slot == Type::npos) return Fail("unsupported attribute \"" + std::string(key) + "\"");
+          path_.PushAttribute(key);
+          auto e = DecodeChild(slots.TypeAt(slot), depth + 1);
+          if (!e.ok()) return e;
+          if (!slots.Fill(slot, std::move(*e))) return Fail("duplicate key \"" + std::string(key) + "\"");
+        }
+        auto v = ValueBuilder::ObjectInOrder(type, slots.Take());
         if (!v.ok()) return Fail(v.error().message());
         return v;
       }

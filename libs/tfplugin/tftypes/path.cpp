@@ -208,16 +208,25 @@ common::Result<Value> TransformAt(const Value& v, const AttributePath& path, con
         if (t.IsTuple()) r = ValueBuilder::Tuple(t, std::move(out));
         break;
       }
-      case K::Map:
-      case K::Object: {
+      case K::Map: {
         std::map<std::string, Value> out;
-        for (const auto& [k, e] : t.IsMap() ? v.MapElements() : v.Attributes()) {
-          auto c = TransformAt(e, path.WithStep(t.IsMap() ? PathStep::ElementKeyString(k) : PathStep::AttributeName(k)),
-                               fn);
+        for (const auto& [k, e] : v.MapElements()) {
+          auto c = TransformAt(e, path.WithStep(PathStep::ElementKeyString(k)), fn);
           if (!c.ok()) return c.error();
           out.emplace_hint(out.end(), k, std::move(*c));
         }
-        r = t.IsMap() ? ValueBuilder::Map(t, std::move(out)) : ValueBuilder::Object(t, std::move(out));
+        r = ValueBuilder::Map(t, std::move(out));
+        break;
+      }
+      case K::Object: {
+        std::vector<Value> out;
+        out.reserve(v.AttributeValues().size());
+        for (const auto& [k, e] : v.Attributes()) {
+          auto c = TransformAt(e, path.WithStep(PathStep::AttributeName(k)), fn);
+          if (!c.ok()) return c.error();
+          out.push_back(std::move(*c));
+        }
+        r = ValueBuilder::ObjectInOrder(t, std::move(out));
         break;
       }
       default:

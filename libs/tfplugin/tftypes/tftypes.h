@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -68,6 +69,13 @@ class Type {
   const std::set<std::string>& OptionalAttributes() const;
   // Type of one attribute, nullptr when this is not an object or has no such attribute.
   const Type* AttributeType(std::string_view name) const;
+  // An object's attributes by position in name order (the order object values keep theirs in).
+  std::size_t AttributeCount() const;
+  const std::string& AttributeName(std::size_t i) const;
+  const Type& AttributeTypeAt(std::size_t i) const;
+  // Position of attribute `name`, or npos.
+  std::size_t AttributeIndex(std::string_view name) const;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
   // Tuple element types (empty for other kinds).
   const std::vector<Type>& TupleElementTypes() const;
 
@@ -166,6 +174,68 @@ std::ostream& operator<<(std::ostream& os, const Number& n);
 
 // --------------------------------------------------------------------------------------------- Value
 
+class Value;
+
+// An object's attributes by name, in name order: a view of the values the object holds beside its
+// type's names (no map is built). It and its iterators are valid while the object lives.
+class AttributeView {
+ public:
+  using Entry = std::pair<const std::string&, const Value&>;
+  class iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using reference = Entry;
+    struct pointer {
+      Entry entry;
+      const Entry* operator->() const { return &entry; }
+    };
+    iterator() = default;
+    Entry operator*() const;
+    pointer operator->() const { return pointer{**this}; }
+    iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator old = *this;
+      ++i_;
+      return old;
+    }
+    friend bool operator==(const iterator& a, const iterator& b) { return a.i_ == b.i_; }
+    friend bool operator!=(const iterator& a, const iterator& b) { return a.i_ != b.i_; }
+    // Position in the type's attributes.
+    std::size_t index() const { return i_; }
+
+   private:
+    friend class AttributeView;
+    iterator(const Type* type, const std::vector<Value>* values, std::size_t i) : type_(type), values_(values), i_(i) {}
+    const Type* type_ = nullptr;
+    const std::vector<Value>* values_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  using const_iterator = iterator;
+
+  AttributeView(const Type* type, const std::vector<Value>* values) : type_(type), values_(values) {}
+
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  iterator begin() const { return iterator(type_, values_, 0); }
+  iterator end() const { return iterator(type_, values_, size()); }
+  iterator find(std::string_view name) const;
+  std::size_t count(std::string_view name) const { return find(name) != end() ? 1 : 0; }
+  // Throws std::out_of_range for a name the object lacks.
+  const Value& at(std::string_view name) const;
+  // A copy as a map, for callers that edit attributes by name.
+  std::map<std::string, Value> ToMap() const;
+  operator std::map<std::string, Value>() const { return ToMap(); }  // NOLINT: implicit by design
+
+ private:
+  const Type* type_;
+  const std::vector<Value>* values_;
+};
+
 class Value {
  public:
   Value();  // null of Dynamic
@@ -183,6 +253,8 @@ class Value {
   static Value Map(tftypes::Type element, std::map<std::string, Value> elements);
   // `type` must be an object type; attributes missing from `attributes` become null, extra ones throw.
   static Value Object(tftypes::Type type, std::map<std::string, Value> attributes);
+  // The same with one value per attribute of `type`, in its attribute order (see Type::AttributeName).
+  static Value ObjectInOrder(tftypes::Type type, std::vector<Value> values);
   // `type` must be a tuple type with as many elements.
   static Value Tuple(tftypes::Type type, std::vector<Value> elements);
 
@@ -203,7 +275,9 @@ class Value {
   // Map elements, sorted by key.
   const std::map<std::string, Value>& MapElements() const;
   // Object attributes, sorted by name (every attribute of the type is present).
-  const std::map<std::string, Value>& Attributes() const;
+  AttributeView Attributes() const;
+  // A known object's attribute values in its type's attribute order (empty otherwise).
+  const std::vector<Value>& AttributeValues() const;
   // Number of elements/attributes of a known collection, object or tuple (0 otherwise).
   std::size_t Length() const;
 

@@ -12,8 +12,9 @@ struct Type::Rep {
   std::vector<Type> elems;  // list/set/map: the element type; tuple: the element types
   std::map<std::string, Type> attrs;
   std::set<std::string> optional;
-  // The attributes in name order, for lookups by string_view without building a std::string.
-  std::vector<std::pair<std::string_view, const Type*>> index;
+  // The attributes in name order, for lookups by string_view without building a std::string and
+  // for access by position.
+  std::vector<std::pair<const std::string*, const Type*>> index;
   bool has_dynamic = false;
   std::size_t hash = 0;
 };
@@ -118,7 +119,7 @@ Type Type::Object(std::map<std::string, Type> attributes, std::set<std::string> 
   r->attrs = std::move(attributes);
   r->optional = std::move(optional);
   r->index.reserve(r->attrs.size());
-  for (const auto& [name, t] : r->attrs) r->index.emplace_back(name, &t);
+  for (const auto& [name, t] : r->attrs) r->index.emplace_back(&name, &t);
   return Type(std::move(r));
 }
 
@@ -150,10 +151,17 @@ const Type& Type::ElementType() const {
 const std::map<std::string, Type>& Type::AttributeTypes() const { return rep_->attrs; }
 const std::set<std::string>& Type::OptionalAttributes() const { return rep_->optional; }
 const Type* Type::AttributeType(std::string_view name) const {
+  const std::size_t i = AttributeIndex(name);
+  return i == npos ? nullptr : rep_->index[i].second;
+}
+std::size_t Type::AttributeCount() const { return rep_->index.size(); }
+const std::string& Type::AttributeName(std::size_t i) const { return *rep_->index[i].first; }
+const Type& Type::AttributeTypeAt(std::size_t i) const { return *rep_->index[i].second; }
+std::size_t Type::AttributeIndex(std::string_view name) const {
   const auto& index = rep_->index;
   auto it = std::lower_bound(index.begin(), index.end(), name,
-                             [](const auto& entry, std::string_view n) { return entry.first < n; });
-  return it != index.end() && it->first == name ? it->second : nullptr;
+                             [](const auto& entry, std::string_view n) { return std::string_view(*entry.first) < n; });
+  return it != index.end() && *it->first == name ? static_cast<std::size_t>(it - index.begin()) : npos;
 }
 
 const std::vector<Type>& Type::TupleElementTypes() const {

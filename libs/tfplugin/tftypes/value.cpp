@@ -10,14 +10,18 @@ namespace tfplugin::tftypes {
 enum class State : uint8_t { Null, Unknown, Known };
 
 using ElemVec = std::vector<Value>;              // list, set, tuple
-using EntryMap = std::map<std::string, Value>;    // object attributes, map elements
+using EntryMap = std::map<std::string, Value>;    // map elements
+// Object attributes in the type's attribute order: the names stay in the shared type.
+struct AttrVec {
+  std::vector<Value> values;
+};
 
 struct Value::Rep {
   tftypes::Type type;
   State state = State::Null;
   bool wholly_known = true;
   std::size_t hash = 0;
-  std::variant<std::monostate, std::string, tftypes::Number, bool, ElemVec, EntryMap> data;
+  std::variant<std::monostate, std::string, tftypes::Number, bool, ElemVec, EntryMap, AttrVec> data;
 };
 
 namespace {
@@ -217,32 +221,50 @@ common::Result<Value> ValueBuilder::Map(Type type, std::map<std::string, Value> 
 
 common::Result<Value> ValueBuilder::Object(Type type, std::map<std::string, Value> attributes, bool known_names) {
   if (!type.IsObject()) return common::Error("an object value needs an object type, not " + type.FriendlyName());
+  // Both are in name order: one walk takes the given attributes in the type's order, adds the
+  // missing ones as null and finds any the type lacks. Known names, as many as the type has, are
+  // the type's very names: nothing to compare then.
+  const std::size_t n = type.AttributeCount();
+  const bool same = known_names && attributes.size() == n;
+  std::vector<Value> values;
+  values.reserve(n);
+  auto it = attributes.begin();
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string& name = type.AttributeName(i);
+    const int c = same ? 0 : it == attributes.end() ? 1 : it->first.compare(name);
+    if (c < 0) break;  // a name the type lacks
+    if (c > 0) {
+      values.push_back(Value::Null(type.AttributeTypeAt(i)));
+    } else {
+      values.push_back(std::move(it->second));
+      ++it;
+    }
+  }
+  if (it != attributes.end()) return common::Error("unsupported attribute \"" + it->first + "\"");
+  return ObjectInOrder(std::move(type), std::move(values));
+}
+
+common::Result<Value> ValueBuilder::ObjectInOrder(Type type, std::vector<Value> values) {
+  if (!type.IsObject()) return common::Error("an object value needs an object type, not " + type.FriendlyName());
+  const std::size_t n = type.AttributeCount();
+  if (values.size() != n) {
+    return common::Error("an object of " + std::to_string(n) + " attributes got " + std::to_string(values.size()) +
+                         " values");
+  }
   auto r = std::make_shared<Rep>();
   r->type = std::move(type);
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
-  // Both maps are in name order: one walk fits the given attributes, adds the missing ones as null
-  // and finds any the type lacks, in the given map's own nodes. Known names, as many as the type
-  // has, are the type's very names: nothing to compare then.
-  const bool same = known_names && attributes.size() == r->type.AttributeTypes().size();
-  auto it = attributes.begin();
-  for (const auto& [name, at] : r->type.AttributeTypes()) {
-    const int c = same ? 0 : it == attributes.end() ? 1 : it->first.compare(name);
-    if (c < 0) break;  // a name the type lacks
-    if (c > 0) {
-      it = attributes.emplace_hint(it, name, Value::Null(at));
-    } else {
-      auto fit = Fit(std::move(it->second), at, [&, &name = name] { return "attribute \"" + name + "\""; });
-      if (!fit.ok()) return fit.error();
-      it->second = std::move(*fit);
-    }
-    r->wholly_known = r->wholly_known && it->second.IsWhollyKnown();
-    h = internal::HashCombine(h, it->second.Hash());
-    ++it;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Type& at = r->type.AttributeTypeAt(i);
+    auto fit = Fit(std::move(values[i]), at, [&] { return "attribute \"" + r->type.AttributeName(i) + "\""; });
+    if (!fit.ok()) return fit.error();
+    values[i] = std::move(*fit);
+    r->wholly_known = r->wholly_known && values[i].IsWhollyKnown();
+    h = internal::HashCombine(h, values[i].Hash());
   }
-  if (it != attributes.end()) return common::Error("unsupported attribute \"" + it->first + "\"");
   r->hash = h;
-  r->data = std::move(attributes);
+  r->data = AttrVec{std::move(values)};
   return Value(std::move(r));
 }
 
@@ -281,6 +303,9 @@ Value Value::Map(tftypes::Type element, std::map<std::string, Value> elements) {
 Value Value::Object(tftypes::Type type, std::map<std::string, Value> attributes) {
   return OrThrow(ValueBuilder::Object(std::move(type), std::move(attributes)));
 }
+Value Value::ObjectInOrder(tftypes::Type type, std::vector<Value> values) {
+  return OrThrow(ValueBuilder::ObjectInOrder(std::move(type), std::move(values)));
+}
 Value Value::Tuple(tftypes::Type type, std::vector<Value> elements) {
   return OrThrow(ValueBuilder::Tuple(std::move(type), std::move(elements)));
 }
@@ -303,21 +328,40 @@ const std::map<std::string, Value>& Value::MapElements() const {
   static const std::map<std::string, Value>* empty = new std::map<std::string, Value>();
   return rep_->type.IsMap() ? Get<EntryMap>(*rep_) : *empty;
 }
-const std::map<std::string, Value>& Value::Attributes() const {
-  static const std::map<std::string, Value>* empty = new std::map<std::string, Value>();
-  return rep_->type.IsObject() ? Get<EntryMap>(*rep_) : *empty;
+const std::vector<Value>& Value::AttributeValues() const { return Get<AttrVec>(*rep_).values; }
+AttributeView Value::Attributes() const { return AttributeView(&rep_->type, &AttributeValues()); }
+std::size_t Value::Length() const {
+  return Get<ElemVec>(*rep_).size() + Get<EntryMap>(*rep_).size() + Get<AttrVec>(*rep_).values.size();
 }
-std::size_t Value::Length() const { return Get<ElemVec>(*rep_).size() + Get<EntryMap>(*rep_).size(); }
 
 std::optional<Value> Value::GetAttr(std::string_view name) const {
-  const tftypes::Type* at = rep_->type.AttributeType(name);
-  if (!at) return std::nullopt;
-  if (IsNull()) return Value::Null(*at);
-  if (IsUnknown()) return Value::Unknown(*at);
-  const EntryMap& attrs = Get<EntryMap>(*rep_);
-  auto it = attrs.find(std::string(name));
-  if (it == attrs.end()) return Value::Null(*at);
-  return it->second;
+  const std::size_t i = rep_->type.AttributeIndex(name);
+  if (i == tftypes::Type::npos) return std::nullopt;
+  const auto& values = AttributeValues();
+  if (i < values.size()) return values[i];
+  const tftypes::Type& at = rep_->type.AttributeTypeAt(i);
+  return IsUnknown() ? Value::Unknown(at) : Value::Null(at);
+}
+
+// ------------------------------------------------------------------------------------ AttributeView
+
+AttributeView::Entry AttributeView::iterator::operator*() const {
+  return Entry(type_->AttributeName(i_), (*values_)[i_]);
+}
+std::size_t AttributeView::size() const { return values_->size(); }
+AttributeView::iterator AttributeView::find(std::string_view name) const {
+  const std::size_t i = type_->AttributeIndex(name);
+  return i < size() ? iterator(type_, values_, i) : end();
+}
+const Value& AttributeView::at(std::string_view name) const {
+  const std::size_t i = type_->AttributeIndex(name);
+  if (i >= size()) throw std::out_of_range("object has no attribute \"" + std::string(name) + "\"");
+  return (*values_)[i];
+}
+std::map<std::string, Value> AttributeView::ToMap() const {
+  std::map<std::string, Value> out;
+  for (std::size_t i = 0; i < size(); ++i) out.emplace_hint(out.end(), type_->AttributeName(i), (*values_)[i]);
+  return out;
 }
 
 std::size_t Value::Hash() const { return rep_->hash; }
@@ -352,18 +396,23 @@ int Compare(const Value& a, const Value& b) {
       if (xe.size() != ye.size()) return xe.size() < ye.size() ? -1 : 1;
       return 0;
     }
-    case K::Map:
     case K::Object: {
-      // Objects of equal types have the same attribute names; only map keys need comparing.
-      const bool keys = x.type.kind() == K::Map;
+      // Objects of equal types have the same attributes in the same order.
+      const ElemVec& xa = Get<AttrVec>(x).values;
+      const ElemVec& ya = Get<AttrVec>(y).values;
+      for (std::size_t i = 0; i < xa.size() && i < ya.size(); ++i) {
+        if (int c = Compare(xa[i], ya[i])) return c;
+      }
+      if (xa.size() != ya.size()) return xa.size() < ya.size() ? -1 : 1;
+      return 0;
+    }
+    case K::Map: {
       const EntryMap& xa = Get<EntryMap>(x);
       const EntryMap& ya = Get<EntryMap>(y);
       auto i = xa.begin();
       auto j = ya.begin();
       for (; i != xa.end() && j != ya.end(); ++i, ++j) {
-        if (keys) {
-          if (int c = i->first.compare(j->first)) return c < 0 ? -1 : 1;
-        }
+        if (int c = i->first.compare(j->first)) return c < 0 ? -1 : 1;
         if (int c = Compare(i->second, j->second)) return c;
       }
       if (i != xa.end()) return 1;
@@ -418,18 +467,26 @@ void AppendDebug(std::string& out, const Value& v) {
       out += ']';
       return;
     }
-    case K::Map:
+    case K::Map: {
+      out += '{';
+      bool first = true;
+      for (const auto& [k, e] : v.MapElements()) {
+        if (!first) out += ", ";
+        first = false;
+        internal::AppendJSONString(out, k);
+        out += " = ";
+        AppendDebug(out, e);
+      }
+      out += '}';
+      return;
+    }
     case K::Object: {
       out += '{';
       bool first = true;
-      for (const auto& [k, e] : v.Type().IsMap() ? v.MapElements() : v.Attributes()) {
+      for (const auto& [k, e] : v.Attributes()) {
         if (!first) out += ", ";
         first = false;
-        if (v.Type().IsMap()) {
-          internal::AppendJSONString(out, k);
-        } else {
-          out += k;
-        }
+        out += k;
         out += " = ";
         AppendDebug(out, e);
       }
@@ -580,16 +637,26 @@ common::Result<Value> ConvertAt(const Value& v, const Type& want, const std::str
     case K::Map: {
       if (!from.IsMap() && !from.IsObject()) return mismatch();
       std::map<std::string, Value> out;
-      for (const auto& [k, e] : from.IsMap() ? v.MapElements() : v.Attributes()) {
+      auto one = [&](const std::string& k, const Value& e) -> common::Status {
         auto c = ConvertAt(e, want.ElementType(), path + "[\"" + k + "\"]", depth + 1);
         if (!c.ok()) return c.error();
         out.emplace(k, std::move(*c));
+        return common::Status::Ok();
+      };
+      if (from.IsMap()) {
+        for (const auto& [k, e] : v.MapElements()) {
+          if (auto s = one(k, e); !s.ok()) return s.error();
+        }
+      } else {
+        for (const auto& [k, e] : v.Attributes()) {
+          if (auto s = one(k, e); !s.ok()) return s.error();
+        }
       }
       return ValueBuilder::Map(want, std::move(out));
     }
     case K::Object: {
       if (!from.IsMap() && !from.IsObject()) return mismatch();
-      const auto& in = from.IsMap() ? v.MapElements() : v.Attributes();
+      const std::map<std::string, Value> in = from.IsMap() ? v.MapElements() : v.Attributes().ToMap();
       std::map<std::string, Value> out;
       for (const auto& [k, e] : in) {
         const Type* at = want.AttributeType(k);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 #include <string>
@@ -800,6 +801,67 @@ TEST(Value, FactoriesCheckTypes) {
   EXPECT_EQ(obj.GetAttr("a").value(), Value::Unknown(Type::String()));
   EXPECT_EQ(NestedValue().DebugString(),
             R"({a = {b = [{"k" = "v", "z" = (unknown)}]}, s = set[(unknown), "x"], t = [7], u = null})");
+}
+
+// Objects keep their attributes by position in the type; the view reads them by name in name order.
+TEST(Value, ObjectAttributesByNameAndPosition) {
+  const Type t = Type::Object({{"b", Type::Number()}, {"a", Type::String()}, {"c", Type::Bool()}});
+  const Value obj = Value::ObjectInOrder(t, {Str("x"), Num("2"), Value::Bool(true)});
+  EXPECT_EQ(obj, Value::Object(t, {{"a", Str("x")}, {"b", Num("2")}, {"c", Value::Bool(true)}}));
+  std::string names;
+  for (const auto& [k, v] : obj.Attributes()) names += k + "=" + v.DebugString() + ";";
+  EXPECT_EQ(names, R"(a="x";b=2;c=true;)");
+  const auto attrs = obj.Attributes();
+  EXPECT_EQ(attrs.size(), 3u);
+  EXPECT_EQ(attrs.at("b"), Num("2"));
+  EXPECT_EQ(attrs.find("c")->second, Value::Bool(true));
+  EXPECT_EQ(attrs.count("d"), 0u);
+  EXPECT_TRUE(attrs.find("d") == attrs.end());
+  EXPECT_THROW((void)attrs.at("d"), std::out_of_range);
+  const std::map<std::string, Value> copy = obj.Attributes();
+  EXPECT_EQ(copy, (std::map<std::string, Value>{{"a", Str("x")}, {"b", Num("2")}, {"c", Value::Bool(true)}}));
+  EXPECT_EQ(t.AttributeIndex("c"), 2u);
+  EXPECT_EQ(t.AttributeIndex("z"), Type::npos);
+  // Null and unknown objects hold no values, and their attributes are null or unknown.
+  EXPECT_TRUE(Value::Null(t).Attributes().empty());
+  EXPECT_EQ(Value::Unknown(t).GetAttr("a").value(), Value::Unknown(Type::String()));
+  EXPECT_EQ(Value::Null(t).GetAttr("c").value(), Value::Null(Type::Bool()));
+  EXPECT_THROW(Value::ObjectInOrder(t, {Str("x")}), std::invalid_argument);
+  EXPECT_THROW(Value::ObjectInOrder(t, {Num("1"), Num("2"), Value::Bool(true)}), std::invalid_argument);
+}
+
+// Past 64 attributes the decoders track given attributes another way: order, gaps and duplicates
+// must come out the same.
+TEST(Value, WideObjectsDecodeInAnyOrder) {
+  std::map<std::string, Type> types;
+  for (int i = 0; i < 70; ++i) types.emplace("a" + std::string(i < 10 ? "0" : "") + std::to_string(i), Type::Number());
+  const Type t = Type::Object(types);
+  // Keys from a69 down to a00, without a33; each holds its own number.
+  std::string msgpack = Unhex("de 00 45"), json = "{";
+  for (int i = 69; i >= 0; --i) {
+    if (i == 33) continue;
+    const std::string name = "a" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    msgpack += Unhex("a3") + name + static_cast<char>(i);
+    json += (i == 69 ? "\"" : ",\"") + name + "\":" + std::to_string(i);
+  }
+  json += "}";
+  for (const auto& decoded : {DecodeMsgpack(msgpack, t), DecodeJSON(json, t)}) {
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+    EXPECT_EQ(decoded->GetAttr("a00").value(), Num("0"));
+    EXPECT_EQ(decoded->GetAttr("a32").value(), Num("32"));
+    EXPECT_EQ(decoded->GetAttr("a33").value(), Value::Null(Type::Number()));
+    EXPECT_EQ(decoded->GetAttr("a69").value(), Num("69"));
+    EXPECT_EQ(decoded->AttributeValues()[34], Num("34"));
+  }
+  std::string dup = msgpack;
+  dup[2] = '\x46';
+  dup += Unhex("a3") + "a50" + '\x01';
+  auto err = DecodeMsgpack(dup, t);
+  ASSERT_FALSE(err.ok());
+  EXPECT_NE(err.error().message().find("duplicate key \"a50\""), std::string::npos) << err.error().message();
+  auto jerr = DecodeJSON(json.substr(0, json.size() - 1) + ",\"a50\":1}", t);
+  ASSERT_FALSE(jerr.ok());
+  EXPECT_NE(jerr.error().message().find("duplicate attribute \"a50\""), std::string::npos) << jerr.error().message();
 }
 
 TEST(Value, Converts) {
