@@ -1,5 +1,7 @@
 #include "libs/framework/attr/attr.h"
 
+#include <typeinfo>
+
 namespace framework::attr {
 
 namespace tft = tfplugin::tftypes;
@@ -186,6 +188,13 @@ Type FromTerraformType(const tft::Type& t) {
     default:
       return DynamicType();
   }
+}
+
+bool ValidatesValues(const Type& t) {
+  const TypeImpl& impl = t.Impl();
+  const std::type_info& k = typeid(impl);
+  return k != typeid(PrimitiveTypeImpl) && k != typeid(StringTypeImpl) && k != typeid(CollectionTypeImpl) &&
+         k != typeid(ObjectTypeImpl);
 }
 
 }  // namespace framework::attr

@@ -140,6 +140,9 @@ Type ObjectOf(std::map<std::string, Type> attributes);
 // The framework type that plainly mirrors a Terraform type (no custom types).
 Type FromTerraformType(const tfplugin::tftypes::Type& t);
 
+// False when `t` is one of the stock implementations above, whose ValidateValue reports nothing.
+bool ValidatesValues(const Type& t);
+
 // A framework value: the Terraform value and the framework type of its place.
 struct Value {
   attr::Type Type;

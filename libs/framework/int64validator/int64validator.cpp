@@ -16,6 +16,7 @@ class Func : public validator::Int64 {
     std::string got = std::to_string(req.ConfigValue.ValueInt64());
     resp->Diagnostics.Append(match_ ? validator::InvalidValueMatch(req.Path, d_, got) : validator::InvalidValue(req.Path, d_, got));
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull() || v.IsUnknown(); }
 
  private:
   std::string d_;

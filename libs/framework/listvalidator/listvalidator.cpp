@@ -24,6 +24,7 @@ class ValueStringsAreImpl : public validator::List {
       for (const auto& v : validators_) v->Validate(ctx, er, resp);
     }
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull() || v.IsUnknown(); }
 
  private:
   std::vector<std::shared_ptr<const validator::String>> validators_;

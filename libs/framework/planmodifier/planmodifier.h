@@ -32,6 +32,16 @@ struct Response {
   diag::Diagnostics Diagnostics;
 };
 
+// What the framework knows before it builds a request: the attribute's configuration, plan and prior
+// state values, and the whole plan and prior state.
+struct RawValues {
+  const tfplugin::tftypes::Value& Config;
+  const tfplugin::tftypes::Value& Plan;
+  const tfplugin::tftypes::Value& State;
+  const tfplugin::tftypes::Value& WholePlan;
+  const tfplugin::tftypes::Value& WholeState;
+};
+
 template <class V>
 class Typed {
  public:
@@ -43,6 +53,10 @@ class Typed {
   virtual std::string MarkdownDescription(const common::Context& ctx) const { return Description(ctx); }
   // What the framework calls; the kind's interface forwards it to PlanModify<Kind>.
   virtual void Modify(const common::Context& ctx, const Request<V>& req, Response<V>* resp) const = 0;
+  // True when Modify would change nothing (plan value, replacement, private state, diagnostics) for
+  // these values: the framework then builds no request. A plan of many resources asks this of
+  // every modifier of every attribute.
+  virtual bool Skips(const RawValues& values) const { return false; }
 };
 
 #define FRAMEWORK_PLANMODIFIER_KIND(Kind)                                                                  \
@@ -91,6 +105,7 @@ class UseStateForUnknownImpl : public I {
     if (req.ConfigValue.IsUnknown()) return;
     resp->PlanValue = req.StateValue;
   }
+  bool Skips(const RawValues& v) const override { return v.State.IsNull() || !v.Plan.IsUnknown() || v.Config.IsUnknown(); }
 };
 
 // Replacement when the value changes on an existing resource and `fn` says so.
@@ -109,6 +124,10 @@ class RequiresReplaceIfImpl : public I {
     fn_(ctx, req, &r);
     resp->Diagnostics.Append(r.Diagnostics);
     resp->RequiresReplace = r.RequiresReplace;
+  }
+  // Equal values are equal framework values too; the framework's equality may hold for more.
+  bool Skips(const RawValues& v) const override {
+    return v.WholeState.IsNull() || v.WholePlan.IsNull() || v.Plan == v.State;
   }
 
  private:

@@ -13,6 +13,7 @@ namespace {
 using schema::detail::AttributeDef;
 using schema::detail::BlockDef;
 using schema::detail::Nesting;
+using schema::detail::PathAt;
 
 bool Usable(const tft::Value& v) { return !v.IsNull() && !v.IsUnknown(); }
 
@@ -299,7 +300,8 @@ void ValidateElements(const common::Context& ctx, const ObjectDef& def, Nesting 
                       const path::Path& p, const tfsdk::Config& config, diag::Diagnostics* d) {
   if (!Usable(v)) return;
   auto one = [&](const tft::Value& e, const path::Path& ep) {
-    for (const auto& val : def.Validators) val(ctx, ep, e, config, d);
+    const PathAt at(ep);
+    for (const auto& val : def.Validators) val(ctx, at, e, config, d);
     ValidateObject(ctx, def, e, ep, config, d);
   };
   switch (n) {
@@ -325,22 +327,22 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
   AttrCursor attrs(obj);
   for (const auto& [name, a] : def.Attributes) {
     auto v = attrs.At(name, a->Type);
-    auto ap = p.AtName(name);
-    if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap, "Attribute Deprecated", a->DeprecationMessage);
+    const PathAt ap(p, name);
+    if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap.Get(), "Attribute Deprecated", a->DeprecationMessage);
     // Nested attributes are checked element by element below; validators never see a misfit value.
-    if (!a->Nested && !CheckTyped(a->Type, v, ap, "configuration", d)) continue;
-    a->Type.Impl().ValidateValue(ctx, v, ap, d);
+    if (!a->Nested && !Fits(a->Type, v) && !CheckTyped(a->Type, v, ap.Get(), "configuration", d)) continue;
+    if (a->ValidatesValue) a->Type.Impl().ValidateValue(ctx, v, ap.Get(), d);
     for (const auto& val : a->Validators) val(ctx, ap, v, config, d);
-    if (a->Nested) ValidateElements(ctx, *a->Nested, a->NestingMode, v, ap, config, d);
+    if (a->Nested) ValidateElements(ctx, *a->Nested, a->NestingMode, v, ap.Get(), config, d);
   }
   AttrCursor blocks(obj);
   for (const auto& [name, b] : def.Blocks) {
     auto v = blocks.At(name, b->Type);
-    auto bp = p.AtName(name);
+    const PathAt bp(p, name);
     bool present = b->NestingMode == Nesting::Single ? !v.IsNull() : (v.IsUnknown() || (!v.IsNull() && v.Length() > 0));
-    if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp, "Block Deprecated", b->DeprecationMessage);
+    if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp.Get(), "Block Deprecated", b->DeprecationMessage);
     for (const auto& val : b->Validators) val(ctx, bp, v, config, d);
-    ValidateElements(ctx, *b->Nested, b->NestingMode, v, bp, config, d);
+    ValidateElements(ctx, *b->Nested, b->NestingMode, v, bp.Get(), config, d);
   }
 }
 
@@ -461,14 +463,14 @@ tft::Value MarkObject(const ObjectDef& def, const tft::Value& cfg, const tft::Va
 // ------------------------------------------------------------------------------ plan modifiers
 
 tft::Value RunModifiers(const common::Context& ctx, const std::vector<schema::detail::ErasedModifier>& mods,
-                        const tft::Value& cfg, tft::Value plan, const tft::Value& state, const path::Path& p,
+                        const tft::Value& cfg, tft::Value plan, const tft::Value& state, const PathAt& p,
                         PlanPass* pass) {
   for (const auto& m : mods) {
-    schema::detail::ModifyIn in{p, cfg, plan, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
-    schema::detail::ModifyOut out{plan, false, &pass->Private, pass->Diagnostics};
+    schema::detail::ModifyIn in{p, cfg, state, pass->Config, pass->Plan, pass->State, pass->PriorPrivate};
+    schema::detail::ModifyOut out{std::move(plan), false, &pass->Private, pass->Diagnostics};
     m(ctx, in, &out);
-    plan = out.Plan;
-    if (out.RequiresReplace) pass->RequiresReplace.push_back(p);
+    plan = std::move(out.Plan);
+    if (out.RequiresReplace) pass->RequiresReplace.push_back(p.Get());
   }
   return plan;
 }
@@ -480,7 +482,7 @@ tft::Value ModifyElements(const common::Context& ctx, const ObjectDef& def, Nest
                           const tft::Value& plan, const tft::Value& state, const path::Path& p, PlanPass* pass) {
   return EachElement(def, n, cfg, plan, state, p,
                      [&](const tft::Value& ce, const tft::Value& pe, const tft::Value& se, const path::Path& ep) {
-                       auto v = RunModifiers(ctx, def.Modifiers, ce, pe, se, ep, pass);
+                       auto v = RunModifiers(ctx, def.Modifiers, ce, pe, se, PathAt(ep), pass);
                        return ModifyObject(ctx, def, ce, v, se, ep, pass);
                      });
 }
@@ -493,21 +495,21 @@ tft::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const 
   for (const auto& [name, a] : def.Attributes) {
     if (a->Modifiers.empty() && !a->Nested) continue;
     auto v = attrs.Get(name);
-    auto ap = p.AtName(name);
+    const PathAt ap(p, name);
     auto c = cfgs.At(name, v.Type());
     auto s = states.At(name, v.Type());
     v = RunModifiers(ctx, a->Modifiers, c, std::move(v), s, ap, pass);
-    if (a->Nested) v = ModifyElements(ctx, *a->Nested, a->NestingMode, c, v, s, ap, pass);
+    if (a->Nested) v = ModifyElements(ctx, *a->Nested, a->NestingMode, c, v, s, ap.Get(), pass);
     attrs.Set(name, std::move(v));
   }
   AttrCursor blockCfgs(cfg), blockStates(state);
   for (const auto& [name, b] : def.Blocks) {
     auto v = attrs.Get(name);
-    auto bp = p.AtName(name);
+    const PathAt bp(p, name);
     auto c = blockCfgs.At(name, v.Type());
     auto s = blockStates.At(name, v.Type());
     v = RunModifiers(ctx, b->Modifiers, c, std::move(v), s, bp, pass);
-    v = ModifyElements(ctx, *b->Nested, b->NestingMode, c, v, s, bp, pass);
+    v = ModifyElements(ctx, *b->Nested, b->NestingMode, c, v, s, bp.Get(), pass);
     attrs.Set(name, std::move(v));
   }
   return attrs.Result();

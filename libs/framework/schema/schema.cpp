@@ -38,6 +38,7 @@ std::shared_ptr<AttributeDef> Common(const A& a, attr::Type t) {
   d->Optional = a.Optional;
   d->Computed = a.Computed;
   d->Sensitive = a.Sensitive;
+  d->ValidatesValue = attr::ValidatesValues(d->Type);
   for (const auto& v : a.Validators) d->Validators.push_back(EraseValidator(v, d->Type));
   for (const auto& m : a.PlanModifiers) d->Modifiers.push_back(EraseModifier(m, d->Type));
   d->Default = EraseDefault(a.Default, d->Type);

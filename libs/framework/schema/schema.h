@@ -36,12 +36,34 @@ namespace detail {
 
 enum class Nesting { None, Single, List, Set, Map };
 
+// The path of the value a pass is at, built only when a validator, modifier or diagnostic asks for
+// it: most attributes of a plan never need theirs.
+class PathAt {
+ public:
+  explicit PathAt(const path::Path& whole) : whole_(&whole) {}
+  PathAt(const path::Path& parent, const std::string& name) : parent_(&parent), name_(&name) {}
+  PathAt(const PathAt&) = delete;
+  PathAt& operator=(const PathAt&) = delete;
+  const path::Path& Get() const {
+    if (whole_) return *whole_;
+    if (!built_) built_ = parent_->AtName(*name_);
+    return *built_;
+  }
+
+ private:
+  const path::Path* whole_ = nullptr;
+  const path::Path* parent_ = nullptr;
+  const std::string* name_ = nullptr;
+  mutable std::optional<path::Path> built_;
+};
+
 using ErasedValidator =
-    std::function<void(const common::Context&, const path::Path&, const tfplugin::tftypes::Value& value,
+    std::function<void(const common::Context&, const PathAt&, const tfplugin::tftypes::Value& value,
                        const tfsdk::Config&, diag::Diagnostics*)>;
 struct ModifyIn {
-  path::Path Path;
-  tfplugin::tftypes::Value Config, Plan, State;
+  const PathAt& Path;
+  const tfplugin::tftypes::Value& Config;
+  const tfplugin::tftypes::Value& State;
   const tfsdk::Config* WholeConfig;
   const tfsdk::Plan* WholePlan;
   const tfsdk::State* WholeState;
@@ -65,6 +87,7 @@ struct AttributeDef {
   bool Required = false, Optional = false, Computed = false, Sensitive = false;
   Nesting NestingMode = Nesting::None;
   std::shared_ptr<const ObjectDef> Nested;  // nested attributes
+  bool ValidatesValue = true;  // the type's own ValidateValue may report something
   std::vector<ErasedValidator> Validators;
   std::vector<ErasedModifier> Modifiers;
   ErasedDefault Default;  // empty: no default
@@ -93,8 +116,10 @@ tfplugin::tftypes::Value ToPlace(const attr::Value& v, const tfplugin::tftypes::
 
 template <class I>
 ErasedValidator EraseValidator(std::shared_ptr<const I> v, attr::Type t) {
-  return [v, t](const common::Context& ctx, const path::Path& p, const tfplugin::tftypes::Value& value,
+  return [v, t](const common::Context& ctx, const PathAt& at, const tfplugin::tftypes::Value& value,
                 const tfsdk::Config& cfg, diag::Diagnostics* d) {
+    if (v->Skips(value)) return;
+    const path::Path& p = at.Get();
     typename I::RequestT req{p, p.AsExpression(), cfg, typename I::ValueType(attr::Value{t, value})};
     validator::Response resp;
     v->Validate(ctx, req, &resp);
@@ -105,9 +130,11 @@ ErasedValidator EraseValidator(std::shared_ptr<const I> v, attr::Type t) {
 template <class I>
 ErasedModifier EraseModifier(std::shared_ptr<const I> m, attr::Type t) {
   return [m, t](const common::Context& ctx, const ModifyIn& in, ModifyOut* out) {
+    if (m->Skips({in.Config, out->Plan, in.State, in.WholePlan->Raw, in.WholeState->Raw})) return;
     using V = typename I::ValueType;
-    typename I::RequestT req{in.Path,
-                             in.Path.AsExpression(),
+    const path::Path& p = in.Path.Get();
+    typename I::RequestT req{p,
+                             p.AsExpression(),
                              *in.WholeConfig,
                              V(attr::Value{t, in.Config}),
                              *in.WholePlan,
@@ -118,7 +145,7 @@ ErasedModifier EraseModifier(std::shared_ptr<const I> m, attr::Type t) {
     typename I::ResponseT resp{V(attr::Value{t, out->Plan}), false, *out->Private, {}};
     m->Modify(ctx, req, &resp);
     out->Diagnostics->Append(resp.Diagnostics);
-    out->Plan = ToPlace(resp.PlanValue.ToAttrValue(), out->Plan.Type(), in.Path, out->Diagnostics);
+    out->Plan = ToPlace(resp.PlanValue.ToAttrValue(), out->Plan.Type(), p, out->Diagnostics);
     out->RequiresReplace = out->RequiresReplace || resp.RequiresReplace;
     *out->Private = resp.Private;
   };

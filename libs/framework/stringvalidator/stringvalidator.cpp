@@ -25,6 +25,7 @@ class Func : public validator::String {
     if (req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) return;
     fn_(req, resp, description_);
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull() || v.IsUnknown(); }
 
  private:
   std::string description_;

@@ -788,6 +788,66 @@ TEST(Conversions, RecordsAndValuesByAttributeName) {
   EXPECT_EQ(count.ValueInt64(), 2);
 }
 
+// ---------------------------------------------------------------------------- skipped requests
+
+// Where a stock modifier or validator says the framework may skip it, running it on a full request
+// must indeed change and report nothing; the cases mark where skipping is expected, so the fast path
+// is known to apply to a create and to an unchanged update.
+TEST(Skips, StockModifiersAndValidatorsSkipOnlyWhatChangesNothing) {
+  const auto ctx = common::Context::Background();
+  const tft::Type objT = tft::Type::Object({{"a", tft::Type::String()}});
+  const attr::Type objA = attr::ObjectOf({{"a", attr::StringType()}});
+  const V s = V::String("s"), t = V::String("t"), unk = V::Unknown(tft::Type::String()), nul = V::Null(tft::Type::String());
+  const V wholeNull = V::Null(objT), wholeSet = V::Object(objT, {{"a", s}});
+  struct Case {
+    const char* name;
+    std::shared_ptr<const planmodifier::String> m;
+    V config, plan, state, wholePlan, wholeState;
+    bool skips;
+  };
+  const auto keep = stringplanmodifier::UseStateForUnknown();
+  const auto replace = stringplanmodifier::RequiresReplace();
+  const std::vector<Case> cases = {
+      {"keep: create", keep, nul, unk, nul, wholeSet, wholeNull, true},
+      {"keep: known plan", keep, s, s, t, wholeSet, wholeSet, true},
+      {"keep: unknown config", keep, unk, unk, t, wholeSet, wholeSet, true},
+      {"keep: unknown plan over state", keep, nul, unk, t, wholeSet, wholeSet, false},
+      {"replace: create", replace, s, s, nul, wholeSet, wholeNull, true},
+      {"replace: destroy", replace, nul, nul, s, wholeNull, wholeSet, true},
+      {"replace: unchanged", replace, s, s, s, wholeSet, wholeSet, true},
+      {"replace: changed", replace, t, t, s, wholeSet, wholeSet, false},
+      {"replace: becomes unknown", replace, unk, unk, s, wholeSet, wholeSet, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.m->Skips({c.config, c.plan, c.state, c.wholePlan, c.wholeState}), c.skips) << c.name;
+    const path::Path p = path::Root("a");
+    const auto sv = [&](const V& v) { return types::String(attr::Value{attr::StringType(), v}); };
+    planmodifier::StringRequest req{p, p.AsExpression(), tfsdk::Config(objA, c.wholePlan), sv(c.config),
+                                    tfsdk::Plan(objA, c.wholePlan), sv(c.plan), tfsdk::State(objA, c.wholeState),
+                                    sv(c.state), {}};
+    planmodifier::StringResponse resp{sv(c.plan), false, {}, {}};
+    c.m->Modify(ctx, req, &resp);
+    const bool unchanged = resp.PlanValue == sv(c.plan) && !resp.RequiresReplace && resp.Diagnostics.empty();
+    EXPECT_EQ(unchanged, c.skips) << c.name;
+  }
+
+  const std::vector<std::pair<std::shared_ptr<const validator::String>, const char*>> validators = {
+      {stringvalidator::OneOf({"x"}), "one of"},
+      {stringvalidator::LengthAtLeast(5), "length"},
+      {stringvalidator::ConflictsWith(path::MatchRoot("a")), "conflicts"},
+  };
+  for (const auto& [v, name] : validators) {
+    EXPECT_TRUE(v->Skips(nul)) << name;
+    EXPECT_FALSE(v->Skips(s)) << name;
+    const path::Path p = path::Root("b");
+    validator::Response resp;
+    v->Validate(ctx, {p, p.AsExpression(), tfsdk::Config(objA, wholeSet), types::String(attr::Value{attr::StringType(), nul})},
+                &resp);
+    EXPECT_TRUE(resp.Diagnostics.empty()) << name;
+  }
+  EXPECT_TRUE(stringvalidator::OneOf({"x"})->Skips(unk));
+}
+
 TEST(PrivateState, KeysAndEncoding) {
   auto ctx = common::Context::Background();
   privatestate::Data data;

@@ -31,6 +31,9 @@ class Typed {
   virtual std::string Description(const common::Context& ctx) const = 0;
   virtual std::string MarkdownDescription(const common::Context& ctx) const { return Description(ctx); }
   virtual void Validate(const common::Context& ctx, const Request<V>& req, Response* resp) const = 0;
+  // True when Validate would report nothing for this value (stock validators pass null and unknown
+  // values): the framework then builds no request.
+  virtual bool Skips(const tfplugin::tftypes::Value& value) const { return false; }
 };
 
 #define FRAMEWORK_VALIDATOR_KIND(Kind)                                                                          \
@@ -97,6 +100,7 @@ class ConflictsWithImpl : public I {
     CheckConflictsWith(req.Path, req.ConfigValue.ToTerraformValue(), req.PathExpression, exprs_, req.Config,
                        &resp->Diagnostics);
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull(); }
 
  private:
   path::Expressions exprs_;
@@ -113,6 +117,7 @@ class AlsoRequiresImpl : public I {
     CheckAlsoRequires(req.Path, req.ConfigValue.ToTerraformValue(), req.PathExpression, exprs_, req.Config,
                       &resp->Diagnostics);
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull(); }
 
  private:
   path::Expressions exprs_;
@@ -131,6 +136,7 @@ class SizeImpl : public I {
   void Validate(const common::Context&, const typename I::RequestT& req, Response* resp) const override {
     CheckSize(req.Path, req.ConfigValue.ToTerraformValue(), min_, max_, description_, &resp->Diagnostics);
   }
+  bool Skips(const tfplugin::tftypes::Value& v) const override { return v.IsNull() || v.IsUnknown(); }
 
  private:
   std::string description_;
