@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <absl/synchronization/mutex.h>
@@ -441,6 +442,8 @@ struct Built {
   std::unique_ptr<Services> services;
   std::unique_ptr<Poller> poller;
   std::unique_ptr<grpc::Server> server;
+  // Hands gRPC the connections our own listening socket accepts.
+  std::unique_ptr<grpc::experimental::ExternalConnectionAcceptor> acceptor;
 
   Built() = default;
   Built(Built&&) = default;
@@ -449,6 +452,7 @@ struct Built {
     services = std::move(o.services);
     poller = std::move(o.poller);
     server = std::move(o.server);
+    acceptor = std::move(o.acceptor);
     return *this;
   }
   ~Built() { Stop(); }
@@ -464,19 +468,18 @@ struct Built {
     if (server) server->Shutdown(std::chrono::system_clock::now());
     if (poller) poller->Close();
     server.reset();
+    acceptor.reset();
     poller.reset();
     services.reset();
   }
 };
 
-Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCredentials>& creds, Runtime* rt,
-            int* selected_port) {
+Built Build(const std::shared_ptr<grpc::ServerCredentials>& creds, Runtime* rt) {
   Built b;
   b.services = std::make_unique<Services>(rt);
   grpc::ServerBuilder builder;
-  builder.AddListeningPort(address, creds, selected_port);
-  // gRPC listens with SO_REUSEPORT by default: two plugins on one port would share its connections.
-  builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+  b.acceptor = builder.experimental().AddExternalConnectionAcceptor(
+      grpc::ServerBuilder::experimental_type::ExternalConnectionType::FROM_FD, creds);
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
   builder.SetMaxSendMessageSize(kMaxMessageBytes);
   builder.RegisterService(b.services->provider.service());
@@ -484,7 +487,10 @@ Built Build(const std::string& address, const std::shared_ptr<grpc::ServerCreden
   // Async services only: gRPC starts no threads of its own to run calls; ours polls this queue.
   b.poller = std::make_unique<Poller>(builder.AddCompletionQueue());
   b.server = builder.BuildAndStart();
-  if (!b.server) b.poller.reset();
+  if (!b.server) {
+    b.acceptor.reset();
+    b.poller.reset();
+  }
   return b;
 }
 
@@ -526,16 +532,70 @@ common::Status MakeSocketDir(SocketDir* out) {
   return common::Status::Ok();
 }
 
-bool PortFree(int port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+// A socket of our own, listening before gRPC has started: the handshake line can name it while
+// gRPC still reads the key, and a client's connection waits in its backlog until gRPC takes it.
+struct Socket {
+  int fd = -1;
+  Socket() = default;
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+bool ListenUnix(const std::string& path, Socket* s) {
+  sockaddr_un a{};
+  a.sun_family = AF_UNIX;
+  if (path.size() >= sizeof a.sun_path) return false;
+  std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+    ::close(fd);
+    return false;
+  }
+  s->fd = fd;
+  return true;
+}
+
+// On 127.0.0.1:`port` (0: any free one); the port it listens on, or 0.
+int ListenTcp(int port, Socket* s) {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return 0;
+  int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // as gRPC's own listeners
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
+  socklen_t len = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  s->fd = fd;
+  return ntohs(a.sin_port);
+}
+
+// Hands each connection the socket accepts to gRPC, until the socket is shut down.
+void AcceptInto(int fd, grpc::experimental::ExternalConnectionAcceptor* acceptor) {
+  for (;;) {
+    int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (c < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        continue;
+      }
+      return;  // shut down
+    }
+    grpc::experimental::ExternalConnectionAcceptor::NewConnectionParameters p;
+    p.listener_fd = fd;
+    p.fd = c;
+    acceptor->HandleNewConnection(&p);
+  }
 }
 
 void InstallSignals(bool debug) {
@@ -548,67 +608,65 @@ void InstallSignals(bool debug) {
   if (debug) sigaction(SIGINT, &sa, nullptr);
 }
 
-// A started gRPC server with its services, before the handshake line names it.
+// A listening socket and, once started, the gRPC server that takes its connections.
 struct Listening {
   Runtime rt;
   Built built;
   SocketDir sock;
+  Socket socket;
   std::string network, address;
   std::string cert_der;  // empty without TLS
+
+  // Ends the accepting; gRPC's server is stopped by its owner.
+  void StopAccepting() {
+    if (socket.fd >= 0) ::shutdown(socket.fd, SHUT_RDWR);
+  }
 };
 
 // Listens on a unix socket in a fresh directory, else on a tcp port of 127.0.0.1 (within
-// PLUGIN_MIN_PORT..PLUGIN_MAX_PORT when both are set); TLS with `cert` when it is given, trusting
-// `client_cert` alone.
-common::Status Listen(bool debug, const std::string& client_cert, const Certificate* cert, Listening* l) {
-  std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
-  if (cert != nullptr) {
-    grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
-    ssl.pem_root_certs = client_cert;
-    ssl.pem_key_cert_pairs.push_back({cert->key_pem, cert->cert_pem});
-    creds = grpc::SslServerCredentials(ssl);
-    l->cert_der = cert->cert_der;
-  }
-  Built& built = l->built;
+// PLUGIN_MIN_PORT..PLUGIN_MAX_PORT when both are set).
+common::Status Bind(bool debug, Listening* l) {
   if (auto st = MakeSocketDir(&l->sock); st) {
-    int port = 0;
-    built = Build("unix:" + l->sock.path, creds, &l->rt, &port);
-    if (built.server) {
+    if (ListenUnix(l->sock.path, &l->socket)) {
       l->network = "unix";
       l->address = l->sock.path;
       return common::Status::Ok();
     }
+    Log().Warn("cannot listen on a unix socket, falling back to tcp",
+               {{"path", l->sock.path}, {"error", std::strerror(errno)}});
     l->sock.Remove();
-    // gRPC reads PLUGIN_CLIENT_CERT only now and refuses the port when it holds no certificate;
-    // reading it once more here names the fault instead of trying tcp with it too.
-    if (cert != nullptr) {
-      if (auto bad = CheckPemCertificates(client_cert); !bad) return common::Wrap("PLUGIN_CLIENT_CERT", bad.error());
-    }
-    Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"path", l->sock.path}});
   } else {
     Log().Warn("cannot listen on a unix socket, falling back to tcp", {{"error", st.error().message()}});
   }
   if (debug) return common::Error("cannot listen on a unix socket for managed-debug mode");
   int min_port = std::atoi(Env("PLUGIN_MIN_PORT").c_str());
   int max_port = std::atoi(Env("PLUGIN_MAX_PORT").c_str());
+  int port = 0;
   if (min_port <= 0 || max_port <= 0) {
-    int port = 0;
-    built = Build("127.0.0.1:0", creds, &l->rt, &port);
-    if (built.server) l->address = "127.0.0.1:" + std::to_string(port);
+    port = ListenTcp(0, &l->socket);
   } else {
     if (min_port > max_port) return common::Error("PLUGIN_MIN_PORT is above PLUGIN_MAX_PORT");
-    for (int p = min_port; p <= max_port && !built.server; ++p) {
-      if (!PortFree(p)) continue;
-      int port = 0;
-      built = Build("127.0.0.1:" + std::to_string(p), creds, &l->rt, &port);
-      if (built.server) l->address = "127.0.0.1:" + std::to_string(port);
-    }
+    for (int p = min_port; p <= max_port && port == 0; ++p) port = ListenTcp(p, &l->socket);
   }
-  if (!built.server && cert != nullptr) {
-    if (auto bad = CheckPemCertificates(client_cert); !bad) return common::Wrap("PLUGIN_CLIENT_CERT", bad.error());
-  }
-  if (!built.server) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
+  if (port == 0) return common::Error("cannot listen on a unix socket or a tcp port on 127.0.0.1");
   l->network = "tcp";
+  l->address = "127.0.0.1:" + std::to_string(port);
+  return common::Status::Ok();
+}
+
+// Starts gRPC's server on the bound socket, TLS with `cert` when it is given, trusting
+// `client_cert` alone; connections are handed to it from then on.
+common::Status Start(const std::string& client_cert, const Certificate* cert, Listening* l) {
+  std::shared_ptr<grpc::ServerCredentials> creds = grpc::InsecureServerCredentials();
+  if (cert != nullptr) {
+    grpc::SslServerCredentialsOptions ssl(GRPC_SSL_REQUEST_AND_REQUIRE_CLIENT_CERTIFICATE_AND_VERIFY);
+    ssl.pem_root_certs = client_cert;
+    ssl.pem_key_cert_pairs.push_back({cert->key_pem, cert->cert_pem});
+    creds = grpc::SslServerCredentials(ssl);
+  }
+  l->built = Build(creds, &l->rt);
+  if (!l->built.server) return common::Error("cannot start the gRPC server");
+  std::thread(AcceptInto, l->socket.fd, l->built.acceptor.get()).detach();
   return common::Status::Ok();
 }
 
@@ -617,12 +675,17 @@ struct Prepared {
   std::once_flag once;
   std::thread worker;
   std::promise<void> initialised;  // gRPC's
-  // Set as the worker's work ends: joining would also wait for its exit, where gRPC's and OpenSSL's
-  // thread-local clean-up runs while the handshake line could be out.
-  std::promise<void> done;
+  // Set when the socket the handshake line names listens (or could not), and when the gRPC server
+  // behind it has started; not the worker's exit, where gRPC's and OpenSSL's thread-local clean-up
+  // runs.
+  std::promise<void> bound, done;
+  std::shared_future<void> bound_seen = bound.get_future().share();
+  std::shared_future<void> done_seen = done.get_future().share();
   std::string prepared_for;  // the PLUGIN_CLIENT_CERT the certificate was made for
+  common::Status client_cert_check;
   common::Result<Certificate> cert = common::Error("not generated");
-  common::Status listen_status = common::Error("not started");
+  common::Status bind_status = common::Error("not started");
+  common::Status start_status = common::Error("not started");
   std::unique_ptr<Listening> listening;
 };
 Prepared& Preparation() {
@@ -642,24 +705,32 @@ void PrepareStartup(bool debug) {
       p.worker = std::thread([&p] {
         grpc_init();
         InlineTransportWork();
+        p.bound.set_value();
         p.done.set_value();
       });
       return;
     }
-    // The longest path to the handshake line is OpenSSL's: its first use (~3 ms here) to make the
-    // key, then gRPC reading it again as it starts listening. The worker walks it while this thread
-    // initialises gRPC and then builds the providers. Each OpenSSL first use stays on that one
-    // thread: OpenSSL 3.0 building its tables on two threads at once can fail ("conflicting
-    // names"). PLUGIN_CLIENT_CERT is read by gRPC as it listens; Listen names a bad one.
+    // The longest path to the handshake line is OpenSSL's first use (~3 ms here): reading
+    // PLUGIN_CLIENT_CERT and making the key. The worker walks it while this thread initialises
+    // gRPC and then builds the providers; the line can go out once the worker's socket listens,
+    // while gRPC reads the key again and starts behind it. Each OpenSSL first use stays on that
+    // one thread: OpenSSL 3.0 building its tables on two threads at once can fail ("conflicting
+    // names").
     p.worker = std::thread([&p, client_cert, initialised = p.initialised.get_future()] {
-      p.cert = GenerateCertificate();
-      initialised.wait();
-      if (p.cert) {
-        // The server starts listening now; nobody calls before the handshake line names it.
+      p.client_cert_check = CheckPemCertificates(client_cert);
+      if (p.client_cert_check.ok()) p.cert = GenerateCertificate();
+      Listening* l = nullptr;  // Serve takes it over once bound
+      if (p.client_cert_check.ok() && p.cert) {
         p.listening = std::make_unique<Listening>();
-        p.listen_status = Listen(false, client_cert, &*p.cert, p.listening.get());
+        l = p.listening.get();
+        p.bind_status = Bind(false, l);
+        l->cert_der = p.cert->cert_der;
       }
       p.prepared_for = client_cert;
+      bool start = l != nullptr && p.bind_status.ok();
+      p.bound.set_value();
+      initialised.wait();
+      if (start) p.start_status = Start(client_cert, &*p.cert, l);
       p.done.set_value();
     });
     grpc_init();
@@ -739,28 +810,37 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
 
   std::string client_cert = opts.debug ? "" : Env("PLUGIN_CLIENT_CERT");
   Prepared& prep = Preparation();
-  prep.done.get_future().wait();
-  prep.worker.detach();
-  std::unique_ptr<Listening> l = std::move(prep.listening);
-  if (l && (opts.debug || prep.prepared_for != client_cert)) {
-    if (l->built.server) l->built.server->Shutdown(std::chrono::system_clock::now());
-    l.reset();
-  }
-  if (!client_cert.empty()) {
-    if (prep.prepared_for != client_cert) prep.cert = GenerateCertificate();
+  prep.bound_seen.wait();
+  std::unique_ptr<Listening> l;
+  // What the worker prepared serves unless it was prepared for other settings.
+  const bool prepared = !opts.debug && !client_cert.empty() && prep.prepared_for == client_cert;
+  if (prepared) {
+    if (!prep.client_cert_check.ok()) return common::Wrap("PLUGIN_CLIENT_CERT", prep.client_cert_check.error());
     if (!prep.cert) return common::Wrap("generate the server certificate", prep.cert.error());
-  }
-  if (!l) {
+    if (!prep.bind_status) return prep.bind_status;
+    l = std::move(prep.listening);
+  } else {
+    prep.done_seen.wait();
+    if (prep.listening) {
+      prep.listening->StopAccepting();
+      prep.listening.reset();
+    }
+    if (!client_cert.empty()) {
+      if (auto bad = CheckPemCertificates(client_cert); !bad) return common::Wrap("PLUGIN_CLIENT_CERT", bad.error());
+      prep.cert = GenerateCertificate();
+      if (!prep.cert) return common::Wrap("generate the server certificate", prep.cert.error());
+    }
     l = std::make_unique<Listening>();
-    prep.listen_status = Listen(opts.debug, client_cert, client_cert.empty() ? nullptr : &*prep.cert, l.get());
+    if (auto st = Bind(opts.debug, l.get()); !st) return st;
+    if (!client_cert.empty()) l->cert_der = prep.cert->cert_der;
+    if (auto st = Start(client_cert, client_cert.empty() ? nullptr : &*prep.cert, l.get()); !st) return st;
   }
-  if (!prep.listen_status) return prep.listen_status;
-  l->built.services->provider.SetProvider(provider);
   Runtime& rt = l->rt;
   const std::string& network = l->network;
   const std::string& address = l->address;
   const std::string& cert_der = l->cert_der;
 
+  // The socket listens; a client that connects now waits for gRPC to take the connection.
   if (opts.debug) {
     std::string reattach = ReattachConfig(registry_address, static_cast<long>(::getpid()), network, address);
     WriteAll(1, "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
@@ -769,6 +849,13 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   } else {
     WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
   }
+  if (prepared) {
+    prep.done_seen.wait();
+    if (!prep.start_status) return prep.start_status;
+  }
+  prep.worker.detach();
+  l->built.services->provider.SetProvider(provider);
+
   l->built.Run();
   // After the line: a signal that comes first waits in the pipe.
   std::thread signals([&rt] {
@@ -793,6 +880,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   // Calls in flight have seen their ctx cancelled; give them a moment to answer. Then stop hard:
   // a graceful gRPC shutdown also waits for every client to hang up, which clients need not do.
   if (!rt.WaitIdle(std::chrono::milliseconds(1200))) Log().Warn("provider calls still running at shutdown");
+  l->StopAccepting();
   l->built.server->Shutdown(std::chrono::system_clock::now() + std::chrono::milliseconds(50));
   l->sock.Remove();
   Exit(0);
