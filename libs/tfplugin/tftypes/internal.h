@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the implementation files; not part of the public API.
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ struct JNode {
 };
 
 common::Result<JNode> ParseJSON(std::string_view text);
+// `text` decoded as `type` without a parsed document; nullopt for anything unusual or faulty (then
+// decode through ParseJSON, which says what and where).
+std::optional<Value> DecodeJSONDirect(std::string_view text, const Type& type, const JSONDecodeOptions& opts);
 const char* JSONKindName(JNode::Kind k);
 
 // Appends `s` as a JSON string literal (invalid UTF-8 is replaced).

@@ -15,6 +15,7 @@ namespace {
 class Parser {
  public:
   explicit Parser(std::string_view text) : s_(text) {}
+  virtual ~Parser() = default;
 
   common::Result<JNode> ParseDocument() {
     JNode root;
@@ -25,7 +26,7 @@ class Parser {
     return root;
   }
 
- private:
+ protected:
   common::Error Error(const std::string& msg) const {
     return common::Error(msg + " at offset " + std::to_string(i_));
   }
@@ -101,6 +102,14 @@ class Parser {
   }
 
   common::Status ParseNumber(JNode& out) {
+    std::string_view text;
+    if (auto st = ScanNumber(&text); !st.ok()) return st;
+    out.kind = JNode::Kind::Number;
+    out.text.assign(text);
+    return common::Status::Ok();
+  }
+
+  common::Status ScanNumber(std::string_view* text) {
     const std::size_t start = i_;
     auto digits = [&]() {
       std::size_t n = 0;
@@ -122,8 +131,7 @@ class Parser {
       if (i_ < s_.size() && (s_[i_] == '+' || s_[i_] == '-')) ++i_;
       if (digits() == 0) return Error("invalid number");
     }
-    out.kind = JNode::Kind::Number;
-    out.text.assign(s_.substr(start, i_ - start));
+    *text = s_.substr(start, i_ - start);
     return common::Status::Ok();
   }
 
@@ -250,9 +258,196 @@ class Parser {
   std::size_t i_ = 0;
 };
 
+
+// A state decoded straight from its text, without a parsed document in between: the common case of
+// UpgradeResourceState for every resource of a plan. Anything it does not take (a dynamic place, a
+// fault of any kind) gives nullopt, and the caller decodes through the document, which reports the
+// fault with its place.
+class DirectDecoder : Parser {
+  using K = Type::Kind;
+
+ public:
+  DirectDecoder(std::string_view text, const JSONDecodeOptions& opts) : Parser(text), opts_(opts) {}
+
+  std::optional<Value> Document(const Type& t) {
+    SkipSpace();
+    auto v = Decode(t, 0);
+    if (!v) return std::nullopt;
+    SkipSpace();
+    if (i_ != s_.size()) return std::nullopt;
+    return v;
+  }
+
+ private:
+  bool Next(char c) {
+    SkipSpace();
+    if (i_ < s_.size() && s_[i_] == c) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  // After '[' or '{': true at once for an empty one, with the closer taken.
+  bool Closes(char close) {
+    SkipSpace();
+    if (i_ < s_.size() && s_[i_] == close) {
+      ++i_;
+      return true;
+    }
+    return false;
+  }
+  // After an item: true when another follows (a ',' taken), false at the closer (taken); `bad` on anything else.
+  bool More(char close, bool* bad) {
+    SkipSpace();
+    if (i_ < s_.size() && s_[i_] == ',') {
+      ++i_;
+      return true;
+    }
+    if (i_ < s_.size() && s_[i_] == close) {
+      ++i_;
+      return false;
+    }
+    *bad = true;
+    return false;
+  }
+  bool Key(std::string* key) {
+    SkipSpace();
+    if (i_ >= s_.size() || s_[i_] != '"' || !ParseString(*key).ok()) return false;
+    return Next(':');
+  }
+
+  std::optional<Value> Decode(const Type& t, int depth) {
+    // Deep input is left to the document decoder and its limits.
+    if (depth >= kMaxDepth - 1) return std::nullopt;
+    SkipSpace();
+    if (i_ >= s_.size()) return std::nullopt;
+    const char c = s_[i_];
+    if (c == 'n') return Literal("null") ? std::optional<Value>(Value::Null(t)) : std::nullopt;
+    switch (t.kind()) {
+      case K::Dynamic:
+        return std::nullopt;
+      case K::String: {
+        if (c == '"') {
+          std::string text;
+          if (!ParseString(text).ok()) return std::nullopt;
+          return Value::String(std::move(text));
+        }
+        if (c == 't' || c == 'f') {
+          if (!Literal(c == 't' ? "true" : "false")) return std::nullopt;
+          return Value::String(c == 't' ? "true" : "false");
+        }
+        std::string_view number;
+        if (!ScanNumber(&number).ok()) return std::nullopt;
+        return Value::String(std::string(number));
+      }
+      case K::Number: {
+        std::string quoted;
+        std::string_view text;
+        if (c == '"') {
+          if (!ParseString(quoted).ok()) return std::nullopt;
+          text = quoted;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+          if (!ScanNumber(&text).ok()) return std::nullopt;
+        } else {
+          return std::nullopt;
+        }
+        auto n = Number::Parse(text);
+        if (!n.ok()) return std::nullopt;
+        return Value::Number(std::move(*n));
+      }
+      case K::Bool: {
+        if (c == '"') {
+          std::string text;
+          if (!ParseString(text).ok() || (text != "true" && text != "false")) return std::nullopt;
+          return Value::Bool(text == "true");
+        }
+        if (Literal("true")) return Value::Bool(true);
+        if (Literal("false")) return Value::Bool(false);
+        return std::nullopt;
+      }
+      case K::List:
+      case K::Set:
+      case K::Tuple: {
+        if (c != '[') return std::nullopt;
+        ++i_;
+        std::vector<Value> elems;
+        const auto& types = t.TupleElementTypes();
+        bool bad = false;
+        if (!Closes(']')) {
+          do {
+            if (t.IsTuple() && elems.size() == types.size()) return std::nullopt;
+            auto e = Decode(t.IsTuple() ? types[elems.size()] : t.ElementType(), depth + 1);
+            if (!e) return std::nullopt;
+            elems.push_back(std::move(*e));
+          } while (More(']', &bad));
+          if (bad) return std::nullopt;
+        }
+        if (t.IsTuple() && elems.size() != types.size()) return std::nullopt;
+        auto r = t.IsList() ? ValueBuilder::List(t, std::move(elems))
+                 : t.IsSet() ? ValueBuilder::Set(t, std::move(elems))
+                             : ValueBuilder::Tuple(t, std::move(elems));
+        if (!r.ok()) return std::nullopt;
+        return std::move(*r);
+      }
+      case K::Map: {
+        if (c != '{') return std::nullopt;
+        ++i_;
+        std::map<std::string, Value> elems;
+        bool bad = false;
+        if (!Closes('}')) {
+          do {
+            std::string key;
+            if (!Key(&key)) return std::nullopt;
+            auto e = Decode(t.ElementType(), depth + 1);
+            if (!e || !internal::EmplaceInOrder(elems, std::move(key), std::move(*e))) return std::nullopt;
+          } while (More('}', &bad));
+          if (bad) return std::nullopt;
+        }
+        auto r = ValueBuilder::Map(t, std::move(elems));
+        if (!r.ok()) return std::nullopt;
+        return std::move(*r);
+      }
+      case K::Object: {
+        if (c != '{') return std::nullopt;
+        ++i_;
+        internal::ObjectSlots slots(t);
+        bool bad = false;
+        if (!Closes('}')) {
+          std::string key;
+          do {
+            key.clear();
+            if (!Key(&key)) return std::nullopt;
+            const std::size_t slot = slots.Find(key);
+            if (slot == Type::npos) {
+              // An attribute the schema no longer has: read through and dropped.
+              JNode skipped;
+              SkipSpace();
+              if (!opts_.ignore_unknown_attributes || !ParseValue(skipped, depth + 1).ok()) return std::nullopt;
+              continue;
+            }
+            auto e = Decode(slots.TypeAt(slot), depth + 1);
+            if (!e || !slots.Fill(slot, std::move(*e))) return std::nullopt;
+          } while (More('}', &bad));
+          if (bad) return std::nullopt;
+        }
+        auto r = ValueBuilder::ObjectInOrder(t, slots.Take());
+        if (!r.ok()) return std::nullopt;
+        return std::move(*r);
+      }
+    }
+    return std::nullopt;
+  }
+
+  const JSONDecodeOptions& opts_;
+};
+
 }  // namespace
 
 common::Result<JNode> ParseJSON(std::string_view text) { return Parser(text).ParseDocument(); }
+
+std::optional<Value> DecodeJSONDirect(std::string_view text, const Type& type, const JSONDecodeOptions& opts) {
+  return DirectDecoder(text, opts).Document(type);
+}
 
 const char* JSONKindName(JNode::Kind k) {
   switch (k) {
@@ -497,6 +692,7 @@ common::Status EncodeJSONTo(std::string& out, const Value& v, const Type& place,
 }  // namespace
 
 common::Result<Value> DecodeJSON(std::string_view data, const Type& type, const JSONDecodeOptions& opts) {
+  if (auto v = internal::DecodeJSONDirect(data, type, opts)) return std::move(*v);
   auto node = internal::ParseJSON(data);
   if (!node.ok()) return common::Wrap("invalid JSON value", node.error());
   JSONDecoder d{opts, {}};

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "libs/tfplugin/tftypes/internal.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <string>
@@ -590,6 +593,75 @@ TEST(JSON, DecodesStateAsTerraformWritesIt) {
   EXPECT_EQ(DecodeJSON(R"("12.5")", Type::Number()).value(), Num("12.5"));
   EXPECT_EQ(DecodeJSON("12", Type::String()).value(), Str("12"));
   EXPECT_EQ(DecodeJSON(R"("true")", Type::Bool()).value(), Value::Bool(true));
+}
+
+// State is read straight from its text where it can be; whatever that way does not take must be left
+// to the document decoder (which reports faults with their places), never decoded differently.
+TEST(JSON, DirectDecodingTakesStateAsTerraformWritesIt) {
+  const Type inner = Type::Object({{"k", Type::String()}, {"n", Type::Number()}});
+  const Type t = Type::Object({{"b", Type::Bool()},
+                               {"l", Type::List(Type::String())},
+                               {"m", Type::Map(Type::Number())},
+                               {"n", Type::Number()},
+                               {"o", inner},
+                               {"s", Type::String()},
+                               {"set", Type::Set(Type::String())},
+                               {"tup", Type::Tuple({Type::String(), Type::Bool()})}});
+  auto obj = [&](std::map<std::string, Value> attrs) { return Value::Object(t, std::move(attrs)); };
+  JSONDecodeOptions drop;
+  drop.ignore_unknown_attributes = true;
+  struct Case {
+    const char* name;
+    std::string json;
+    std::optional<Value> want;  // nullopt: left to the document decoder
+    bool drop = false;
+  };
+  const std::vector<Case> cases = {
+      {"every kind, in name order",
+       R"({"b":true,"l":["x","y"],"m":{"z":1,"a":2.5},"n":-0.1,"o":{"k":"v","n":18446744073709551616},"s":"caf\u00e9","set":["b","a","b"],"tup":["t",false]})",
+       obj({{"b", Value::Bool(true)},
+            {"l", Value::List(Type::String(), {Str("x"), Str("y")})},
+            {"m", Value::Map(Type::Number(), {{"a", Num("2.5")}, {"z", Num("1")}})},
+            {"n", Num("-0.1")},
+            {"o", Value::Object(inner, {{"k", Str("v")}, {"n", Num("18446744073709551616")}})},
+            {"s", Str("caf\xc3\xa9")},
+            {"set", Value::Set(Type::String(), {Str("a"), Str("b")})},
+            {"tup", Value::Tuple(Type::Tuple({Type::String(), Type::Bool()}), {Str("t"), Value::Bool(false)})}})},
+      {"spaces, other order, nulls and gaps", " {\n \"s\" : \"x\" , \"b\":null,\"o\":{} ,\"l\":[ ]}\t",
+       obj({{"s", Str("x")}, {"o", Value::Object(inner, {})}, {"l", Value::List(Type::String(), {})}})},
+      {"lenient primitives", R"({"s":12,"n":"12.5","b":"false","l":[true,1e3]})",
+       obj({{"s", Str("12")}, {"n", Num("12.5")}, {"b", Value::Bool(false)},
+            {"l", Value::List(Type::String(), {Str("true"), Str("1e3")})}})},
+      {"dropped attribute", R"({"gone":{"deep":[1,{"x":null}]},"s":"x"})", obj({{"s", Str("x")}}), true},
+      {"null document", "null", Value::Null(t)},
+      {"unsupported attribute", R"({"gone":1})", std::nullopt},
+      {"duplicate attribute", R"({"s":"x","s":"y"})", std::nullopt},
+      {"duplicate map key", R"({"m":{"a":1,"a":2}})", std::nullopt},
+      {"trailing comma", R"({"l":["x",]})", std::nullopt},
+      {"missing colon", R"({"s" "x"})", std::nullopt},
+      {"trailing data", R"({"s":"x"} 1)", std::nullopt},
+      {"bad literal", R"({"b":tru})", std::nullopt},
+      {"wrong kind", R"({"l":"x"})", std::nullopt},
+      {"not a bool", R"({"b":"yes"})", std::nullopt},
+      {"not a number", R"({"n":"12abc"})", std::nullopt},
+      {"short tuple", R"({"tup":["t"]})", std::nullopt},
+      {"long tuple", R"({"tup":["t",true,1]})", std::nullopt},
+      {"unterminated", R"({"s":"x)", std::nullopt},
+      {"dynamic place", R"({"value":"x","type":"string"})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const Type& type = std::string(c.name) == "dynamic place" ? Type::Dynamic() : t;
+    const JSONDecodeOptions opts = c.drop ? drop : JSONDecodeOptions{};
+    auto direct = internal::DecodeJSONDirect(c.json, type, opts);
+    ASSERT_EQ(direct.has_value(), c.want.has_value()) << c.name;
+    if (!c.want) continue;
+    EXPECT_EQ(*direct, *c.want) << c.name << ": got " << *direct;
+    auto whole = DecodeJSON(c.json, type, opts);
+    ASSERT_TRUE(whole.ok()) << c.name;
+    EXPECT_EQ(*whole, *c.want) << c.name;
+  }
+  // The document decoder still takes a dynamic place.
+  EXPECT_EQ(DecodeJSON(R"({"value":"x","type":"string"})", Type::Dynamic()).value(), Str("x"));
 }
 
 TEST(JSON, StringsKeepEveryCharacter) {
