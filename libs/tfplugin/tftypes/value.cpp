@@ -98,13 +98,17 @@ const std::shared_ptr<const Rep>& BoolRep(bool b) {
   return reps[b ? 1 : 0];
 }
 
-// A value for a place of type `place`: kept when its type is usable there; a null/unknown Dynamic
-// value takes the place's type.
+// Fits a value into a place of type `place`: kept when its type is usable there; a null/unknown
+// Dynamic value takes the place's type. Done in place, so that the usual case (a value built for
+// its very place) neither moves nor wraps it.
 // `where` names the place for the error message; it is only called on failure.
 template <class Where>
-common::Result<Value> Fit(Value v, const Type& place, const Where& where) {
-  if (v.Type().UsableAs(place)) return v;
-  if (v.Type().IsDynamic()) return v.IsNull() ? Value::Null(place) : Value::Unknown(place);
+common::Status Fit(Value& v, const Type& place, const Where& where) {
+  if (v.Type().UsableAs(place)) return common::Status::Ok();
+  if (v.Type().IsDynamic()) {
+    v = v.IsNull() ? Value::Null(place) : Value::Unknown(place);
+    return common::Status::Ok();
+  }
   return common::Error(where() + ": a value of type " + v.Type().FriendlyName() + " does not fit type " +
                        place.FriendlyName());
 }
@@ -166,9 +170,8 @@ common::Result<Value> ValueBuilder::List(Type type, std::vector<Value> elements)
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    auto fit = Fit(std::move(elements[i]), element, [&] { return "list element " + std::to_string(i); });
+    auto fit = Fit(elements[i], element, [&] { return "list element " + std::to_string(i); });
     if (!fit.ok()) return fit.error();
-    elements[i] = std::move(*fit);
     r->wholly_known = r->wholly_known && elements[i].IsWhollyKnown();
     h = internal::HashCombine(h, elements[i].Hash());
   }
@@ -184,9 +187,8 @@ common::Result<Value> ValueBuilder::Set(Type type, std::vector<Value> elements) 
   r->type = type;
   r->state = State::Known;
   for (auto& e : elements) {
-    auto fit = Fit(std::move(e), element, [] { return std::string("set element"); });
+    auto fit = Fit(e, element, [] { return std::string("set element"); });
     if (!fit.ok()) return fit.error();
-    e = std::move(*fit);
   }
   std::sort(elements.begin(), elements.end(), [](const Value& a, const Value& b) { return Compare(a, b) < 0; });
   elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
@@ -208,9 +210,8 @@ common::Result<Value> ValueBuilder::Map(Type type, std::map<std::string, Value> 
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
   for (auto& [key, e] : elements) {
-    auto fit = Fit(std::move(e), element, [&, &key = key] { return "map element \"" + key + "\""; });
+    auto fit = Fit(e, element, [&, &key = key] { return "map element \"" + key + "\""; });
     if (!fit.ok()) return fit.error();
-    e = std::move(*fit);
     r->wholly_known = r->wholly_known && e.IsWhollyKnown();
     h = internal::HashCombine(internal::HashCombine(h, std::hash<std::string>()(key)), e.Hash());
   }
@@ -257,9 +258,8 @@ common::Result<Value> ValueBuilder::ObjectInOrder(Type type, std::vector<Value> 
   std::size_t h = BaseHash(*r);
   for (std::size_t i = 0; i < n; ++i) {
     const Type& at = r->type.AttributeTypeAt(i);
-    auto fit = Fit(std::move(values[i]), at, [&] { return "attribute \"" + r->type.AttributeName(i) + "\""; });
+    auto fit = Fit(values[i], at, [&] { return "attribute \"" + r->type.AttributeName(i) + "\""; });
     if (!fit.ok()) return fit.error();
-    values[i] = std::move(*fit);
     r->wholly_known = r->wholly_known && values[i].IsWhollyKnown();
     h = internal::HashCombine(h, values[i].Hash());
   }
@@ -280,9 +280,8 @@ common::Result<Value> ValueBuilder::Tuple(Type type, std::vector<Value> elements
   r->state = State::Known;
   std::size_t h = BaseHash(*r);
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    auto fit = Fit(std::move(elements[i]), types[i], [&] { return "tuple element " + std::to_string(i); });
+    auto fit = Fit(elements[i], types[i], [&] { return "tuple element " + std::to_string(i); });
     if (!fit.ok()) return fit.error();
-    elements[i] = std::move(*fit);
     r->wholly_known = r->wholly_known && elements[i].IsWhollyKnown();
     h = internal::HashCombine(h, elements[i].Hash());
   }
