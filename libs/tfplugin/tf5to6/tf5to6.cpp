@@ -9,7 +9,9 @@ namespace tfplugin::tf5to6 {
 
 namespace gpb = google::protobuf;
 
-void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
+namespace {
+
+void CopyByReflection(const gpb::Message& from, gpb::Message* to) {
   const gpb::Reflection* fr = from.GetReflection();
   const gpb::Reflection* tr = to->GetReflection();
   const gpb::Descriptor* td = to->GetDescriptor();
@@ -51,7 +53,7 @@ void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
             tr->AddString(to, t, fr->GetRepeatedStringReference(from, f, i, &scratch));
             break;
           case gpb::FieldDescriptor::CPPTYPE_MESSAGE:
-            CopyByFieldNumber(fr->GetRepeatedMessage(from, f, i), tr->AddMessage(to, t));
+            CopyByReflection(fr->GetRepeatedMessage(from, f, i), tr->AddMessage(to, t));
             break;
         }
       }
@@ -86,11 +88,24 @@ void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
         tr->SetString(to, t, fr->GetStringReference(from, f, &scratch));
         break;
       case gpb::FieldDescriptor::CPPTYPE_MESSAGE:
-        CopyByFieldNumber(fr->GetMessage(from, f), tr->MutableMessage(to, t));
+        CopyByReflection(fr->GetMessage(from, f), tr->MutableMessage(to, t));
         break;
     }
   }
-  // Unknown fields are dropped: a number unknown here may mean something else in the other version.
+  // Unknown fields are dropped here: a number unknown here may mean something else in the other version.
+}
+
+}  // namespace
+
+void CopyByFieldNumber(const gpb::Message& from, gpb::Message* to) {
+  // Through the wire format: the generated code needs no descriptors, and building both protocols'
+  // descriptors on the first reflected copy cost every provider process about 9 million instructions.
+  // With the same layouts, a number unknown to one side is unknown to the other, and stays unknown.
+  std::string wire;
+  if (from.SerializeToString(&wire) && to->ParseFromString(wire)) return;
+  // The parse refuses texts that are not UTF-8, which a server's message may carry; copy those as they are.
+  to->Clear();
+  CopyByReflection(from, to);
 }
 
 namespace {

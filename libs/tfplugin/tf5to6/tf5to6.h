@@ -12,7 +12,7 @@ std::shared_ptr<tfprotov6::ProviderServer> UpgradeServer(std::shared_ptr<tfproto
 // Protocol 5 schemas have no nested attribute types; write_only sits at a different field number.
 ::tfplugin6::Schema UpgradeSchema(const ::tfplugin5::Schema& in);
 
-// Copies every set field of `from` into the field with the same number of `to`. Used only between
+// Replaces `to` by `from`'s fields, each into the field with the same number. Used only between
 // message pairs whose layouts are the same in both protocol versions (the tests check this).
 void CopyByFieldNumber(const google::protobuf::Message& from, google::protobuf::Message* to);
 

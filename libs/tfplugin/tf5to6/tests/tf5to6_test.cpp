@@ -401,5 +401,24 @@ TEST(Tf5to6Adapter, MapFieldsAreCopied) {
   EXPECT_EQ(fns.functions().at("one").variadic_parameter().name(), "rest");
 }
 
+// A server's message may carry bytes that are not UTF-8; they reach Terraform as they were.
+TEST(Tf5to6Copy, DiagnosticTextsArriveByteForByte) {
+  for (const std::string& text : {std::string("plain"), std::string("bad \xff\xfe byte")}) {
+    ::tfplugin5::Diagnostic in;
+    in.set_severity(::tfplugin5::Diagnostic::ERROR);
+    in.set_summary(text);
+    in.set_detail("d");
+    in.mutable_attribute()->add_steps()->set_element_key_string(text);
+    ::tfplugin6::Diagnostic out;
+    out.set_summary("stale");
+    CopyByFieldNumber(in, &out);
+    EXPECT_EQ(out.severity(), ::tfplugin6::Diagnostic::ERROR);
+    EXPECT_EQ(out.summary(), text);
+    EXPECT_EQ(out.detail(), "d");
+    ASSERT_EQ(out.attribute().steps_size(), 1);
+    EXPECT_EQ(out.attribute().steps(0).element_key_string(), text);
+  }
+}
+
 }  // namespace
 }  // namespace tfplugin::tf5to6
