@@ -1,6 +1,7 @@
 #include "libs/sdk/schema/grpc_provider.h"
 
 #include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
@@ -185,10 +186,14 @@ common::Result<tft::Value> FromJSON(const nlohmann::json& j, const Schema& s, co
 
 // ------------------------------------------------------------------------------------ server
 
+// The schema with "id" and its object type are built on the first call that needs the type: a process
+// serves a few of the types, and building them all at start cost every process ~2 million instructions.
 struct Kind {
+  explicit Kind(std::shared_ptr<Resource> r) : resource(std::move(r)) {}
   std::shared_ptr<Resource> resource;
   std::shared_ptr<const SchemaMap> schema;  // with "id"
   tft::Type type;
+  std::once_flag built;
 };
 
 class Server : public tfplugin::tfprotov5::ProviderServer {
@@ -196,8 +201,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
   explicit Server(std::shared_ptr<Provider> p) : p_(std::move(p)) {
     provider_schema_ = std::make_shared<const SchemaMap>(p_->Schema);
     provider_type_ = CoreObjectType(*provider_schema_);
-    for (const auto& [name, r] : p_->ResourcesMap) resources_[name] = MakeKind(r);
-    for (const auto& [name, r] : p_->DataSourcesMap) data_sources_[name] = MakeKind(r);
+    for (const auto& [name, r] : p_->ResourcesMap) resources_.try_emplace(name, r);
+    for (const auto& [name, r] : p_->DataSourcesMap) data_sources_.try_emplace(name, r);
   }
 
   grpc::Status GetMetadata(const common::Context&, const pb5::GetMetadata::Request&,
@@ -215,12 +220,14 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
       Capabilities(resp->mutable_server_capabilities());
       resp->mutable_provider()->set_version(0);
       ToBlock(*provider_schema_, "", false, resp->mutable_provider()->mutable_block());
-      for (const auto& [name, k] : resources_) {
+      for (auto& [name, k] : resources_) {
+        Build(k);
         auto& s = (*resp->mutable_resource_schemas())[name];
         s.set_version(k.resource->SchemaVersion);
         ToBlock(*k.schema, k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
       }
-      for (const auto& [name, k] : data_sources_) {
+      for (auto& [name, k] : data_sources_) {
+        Build(k);
         auto& s = (*resp->mutable_data_source_schemas())[name];
         s.set_version(k.resource->SchemaVersion);
         ToBlock(*k.schema, k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
@@ -473,9 +480,12 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
   }
 
  private:
-  static Kind MakeKind(const std::shared_ptr<Resource>& r) {
-    auto schema = std::make_shared<const SchemaMap>(r->SchemaWithId());
-    return Kind{r, schema, CoreObjectType(*schema)};
+  static const Kind& Build(Kind& k) {
+    std::call_once(k.built, [&k] {
+      k.schema = std::make_shared<const SchemaMap>(k.resource->SchemaWithId());
+      k.type = CoreObjectType(*k.schema);
+    });
+    return k;
   }
 
   static void Capabilities(pb5::ServerCapabilities* c) {
@@ -483,13 +493,13 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
     c->set_get_provider_schema_optional(true);
   }
 
-  static const Kind* Find(const std::map<std::string, Kind>& m, const std::string& name, const char* what, Diags* diags) {
+  static const Kind* Find(std::map<std::string, Kind>& m, const std::string& name, const char* what, Diags* diags) {
     auto it = m.find(name);
     if (it == m.end()) {
       AddError(diags, std::string("Unknown ") + what + " type", std::string("The provider has no ") + what + " type \"" + name + "\".");
       return nullptr;
     }
-    return &it->second;
+    return &Build(it->second);
   }
 
   std::shared_ptr<Provider> p_;
