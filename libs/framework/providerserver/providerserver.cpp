@@ -232,12 +232,9 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
                                 "provider developers.");
         continue;
       }
-      resource::SchemaResponse s;
-      r->Schema(ctx, {}, &s);
-      ResourceEntry e;
-      Fill(&e, std::move(s.Schema), s.Diagnostics);
+      auto& e = resources_.try_emplace(m.TypeName).first->second;
       e.Factory = f;
-      resources_.emplace(m.TypeName, std::move(e));
+      e.Described = std::move(r);
     }
     for (const auto& f : provider_->DataSources(ctx)) {
       auto ds = f();
@@ -259,34 +256,45 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
                                 "the provider developers.");
         continue;
       }
-      datasource::SchemaResponse s;
-      ds->Schema(ctx, {}, &s);
-      DataSourceEntry e;
-      Fill(&e, std::move(s.Schema), s.Diagnostics);
+      auto& e = dataSources_.try_emplace(m.TypeName).first->second;
       e.Factory = f;
-      dataSources_.emplace(m.TypeName, std::move(e));
+      e.Described = std::move(ds);
     }
   });
   return initDiags_;
 }
 
-const Server::ResourceEntry* Server::FindResource(const std::string& name, diag::Diagnostics* d) {
+// Asked for on a type's first use: a process serves a few of the types, and asking every type's
+// Schema method at start cost each process ~3 million instructions.
+template <class E, class Response>
+const E& Server::Built(const common::Context& ctx, E& e) {
+  std::call_once(e.Built, [&] {
+    Response s;
+    e.Described->Schema(ctx, {}, &s);
+    Fill(&e, std::move(s.Schema), s.Diagnostics);
+  });
+  return e;
+}
+
+const Server::ResourceEntry* Server::FindResource(const common::Context& ctx, const std::string& name,
+                                                  diag::Diagnostics* d) {
   auto it = resources_.find(name);
   if (it == resources_.end()) {
     d->AddError("Resource Type Not Found", "No resource type named \"" + name + "\" was found in the provider.");
     return nullptr;
   }
-  d->Append(it->second.Diagnostics);
+  d->Append(Built<ResourceEntry, resource::SchemaResponse>(ctx, it->second).Diagnostics);
   return d->HasError() ? nullptr : &it->second;
 }
 
-const Server::DataSourceEntry* Server::FindDataSource(const std::string& name, diag::Diagnostics* d) {
+const Server::DataSourceEntry* Server::FindDataSource(const common::Context& ctx, const std::string& name,
+                                                      diag::Diagnostics* d) {
   auto it = dataSources_.find(name);
   if (it == dataSources_.end()) {
     d->AddError("Data Source Type Not Found", "No data source type named \"" + name + "\" was found in the provider.");
     return nullptr;
   }
-  d->Append(it->second.Diagnostics);
+  d->Append(Built<DataSourceEntry, datasource::SchemaResponse>(ctx, it->second).Diagnostics);
   return d->HasError() ? nullptr : &it->second;
 }
 
@@ -342,12 +350,12 @@ grpc::Status Server::GetProviderSchema(const common::Context& ctx, const pb::Get
     diag::Diagnostics d = Init(ctx);
     SetCapabilities(resp->mutable_server_capabilities());
     SchemaToProto(providerEntry_, resp->mutable_provider());
-    for (const auto& [name, e] : resources_) {
-      d.Append(e.Diagnostics);
+    for (auto& [name, e] : resources_) {
+      d.Append(Built<ResourceEntry, resource::SchemaResponse>(ctx, e).Diagnostics);
       SchemaToProto(e, &(*resp->mutable_resource_schemas())[name]);
     }
-    for (const auto& [name, e] : dataSources_) {
-      d.Append(e.Diagnostics);
+    for (auto& [name, e] : dataSources_) {
+      d.Append(Built<DataSourceEntry, datasource::SchemaResponse>(ctx, e).Diagnostics);
       SchemaToProto(e, &(*resp->mutable_data_source_schemas())[name]);
     }
     ToProto(d, resp->mutable_diagnostics());
@@ -398,7 +406,7 @@ grpc::Status Server::ValidateResourceConfig(const common::Context& ctx, const pb
                                             pb::ValidateResourceConfig::Response* resp) {
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     tft::Value v;
     if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
       auto r = NewResource(ctx, *e, &d);
@@ -418,7 +426,7 @@ grpc::Status Server::ValidateDataResourceConfig(const common::Context& ctx,
                                                 pb::ValidateDataResourceConfig::Response* resp) {
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
-    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
+    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(ctx, req.type_name(), &d);
     tft::Value v;
     if (e && Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &v, &d)) {
       auto ds = NewDataSource(ctx, *e, &d);
@@ -442,7 +450,7 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     if (!e || !req.has_raw_state()) return done();
     const std::string& raw = req.raw_state().json();
     const tft::Type current = e->Def->Type.TerraformType();
@@ -556,7 +564,7 @@ grpc::Status Server::ReadResource(const common::Context& ctx, const pb::ReadReso
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     if (!e) return done();
     tft::Value state;
     if (!Decode(req.current_state(), e->Def->Type.TerraformType(), "Current State", &state, &d)) return done();
@@ -590,7 +598,7 @@ grpc::Status Server::PlanResourceChange(const common::Context& ctx, const pb::Pl
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     if (!e) return done();
     const auto& def = *e->Def;
     const tft::Type t = def.Type.TerraformType();
@@ -664,7 +672,7 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     if (!e) return done();
     const auto& def = *e->Def;
     const tft::Type t = def.Type.TerraformType();
@@ -744,7 +752,7 @@ grpc::Status Server::ImportResourceState(const common::Context& ctx, const pb::I
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(req.type_name(), &d);
+    const ResourceEntry* e = d.HasError() ? nullptr : FindResource(ctx, req.type_name(), &d);
     if (!e) return done();
     auto r = NewResource(ctx, *e, &d);
     if (d.HasError()) return done();
@@ -785,7 +793,7 @@ grpc::Status Server::ReadDataSource(const common::Context& ctx, const pb::ReadDa
       ToProto(d, resp->mutable_diagnostics());
       return grpc::Status::OK;
     };
-    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(req.type_name(), &d);
+    const DataSourceEntry* e = d.HasError() ? nullptr : FindDataSource(ctx, req.type_name(), &d);
     if (!e) return done();
     tft::Value config;
     if (!Decode(req.config(), e->Def->Type.TerraformType(), "Configuration", &config, &d)) return done();

@@ -52,19 +52,24 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
     std::shared_ptr<const schema::Schema> Schema;
     std::shared_ptr<const schema::detail::ObjectDef> Def;
     diag::Diagnostics Diagnostics;  // of its Schema method
+    std::once_flag Built;           // a type's schema is asked for on its first use
   };
   struct ResourceEntry : Entry {
     resource::Factory Factory;
+    std::shared_ptr<resource::Resource> Described;  // the instance whose Schema method is asked
   };
   struct DataSourceEntry : Entry {
     datasource::Factory Factory;
+    std::shared_ptr<datasource::DataSource> Described;
   };
 
  private:
   // Metadata, schemas and type names, gathered once on first use.
   const diag::Diagnostics& Init(const common::Context& ctx);
-  const ResourceEntry* FindResource(const std::string& name, diag::Diagnostics* d);
-  const DataSourceEntry* FindDataSource(const std::string& name, diag::Diagnostics* d);
+  const ResourceEntry* FindResource(const common::Context& ctx, const std::string& name, diag::Diagnostics* d);
+  const DataSourceEntry* FindDataSource(const common::Context& ctx, const std::string& name, diag::Diagnostics* d);
+  template <class E, class Response>
+  static const E& Built(const common::Context& ctx, E& e);
   std::shared_ptr<resource::Resource> NewResource(const common::Context& ctx, const ResourceEntry& e, diag::Diagnostics* d);
   std::shared_ptr<datasource::DataSource> NewDataSource(const common::Context& ctx, const DataSourceEntry& e,
                                                          diag::Diagnostics* d);
