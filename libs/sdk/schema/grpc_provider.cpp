@@ -193,7 +193,7 @@ struct Kind {
   std::shared_ptr<Resource> resource;
   std::shared_ptr<const SchemaMap> schema;  // with "id"
   tft::Type type;
-  std::once_flag built;
+  std::once_flag schema_built, type_built;  // the schema answer needs no object type
 };
 
 class Server : public tfplugin::tfprotov5::ProviderServer {
@@ -221,16 +221,14 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
       resp->mutable_provider()->set_version(0);
       ToBlock(*provider_schema_, "", false, resp->mutable_provider()->mutable_block());
       for (auto& [name, k] : resources_) {
-        Build(k);
         auto& s = (*resp->mutable_resource_schemas())[name];
         s.set_version(k.resource->SchemaVersion);
-        ToBlock(*k.schema, k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
+        ToBlock(SchemaOf(k), k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
       }
       for (auto& [name, k] : data_sources_) {
-        Build(k);
         auto& s = (*resp->mutable_data_source_schemas())[name];
         s.set_version(k.resource->SchemaVersion);
-        ToBlock(*k.schema, k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
+        ToBlock(SchemaOf(k), k.resource->Description, !k.resource->DeprecationMessage.empty(), s.mutable_block());
       }
     });
   }
@@ -480,11 +478,13 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
   }
 
  private:
+  static const SchemaMap& SchemaOf(Kind& k) {
+    std::call_once(k.schema_built, [&k] { k.schema = std::make_shared<const SchemaMap>(k.resource->SchemaWithId()); });
+    return *k.schema;
+  }
   static const Kind& Build(Kind& k) {
-    std::call_once(k.built, [&k] {
-      k.schema = std::make_shared<const SchemaMap>(k.resource->SchemaWithId());
-      k.type = CoreObjectType(*k.schema);
-    });
+    SchemaOf(k);
+    std::call_once(k.type_built, [&k] { k.type = CoreObjectType(*k.schema); });
     return k;
   }
 
