@@ -1,7 +1,7 @@
-// Plan and apply of many index resources as Terraform runs them (10 calls at a time), against the
-// fake search engine: provider CPU time per resource, wall time, and HTTP requests per resource
-// beside the minimum a create needs (the index write and its read-back, plus one cluster identity
-// fetch for the whole run).
+// Plan, apply, refresh and destroy of many index resources as Terraform runs them (10 calls at a
+// time), against the fake search engine: provider CPU time per resource, wall time, and HTTP requests
+// per resource beside the minimum a create needs (the index write and its read-back, plus one cluster
+// identity fetch for the whole run), a refresh (one read) and a destroy (one delete).
 //
 //   index_bench [--count N] [--parallel P] [--binary PATH] [--in-process]
 //
@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
   const size_t plan_requests = fake.Requests().size();
 
   // Apply phase: plan again with the stored plan in hand, then apply.
+  std::vector<pb::DynamicValue> states(static_cast<size_t>(count));
   run([&](int i) {
     pb::PlanResourceChange::Response presp;
     plan(i, &presp);
@@ -199,17 +200,55 @@ int main(int argc, char** argv) {
     if (Failed(presp.diagnostics(), &w) || Failed(resp.diagnostics(), &w)) {
       if (failures++ == 0) std::cerr << "apply failed: " << w << "\n";
     }
+    states[static_cast<size_t>(i)] = resp.new_state();
   });
   auto t2 = Clock::now();
   double cpu2 = cpu();
+  const size_t apply_total = fake.Requests().size();
+
+  // Refresh phase: read every instance as a refreshing plan does.
+  run([&](int i) {
+    pb::ReadResource::Request req;
+    req.set_type_name("orvalis_ferrisk_index");
+    *req.mutable_current_state() = states[static_cast<size_t>(i)];
+    pb::ReadResource::Response resp;
+    server->ReadResource(ctx, req, &resp);
+    std::string w;
+    if (Failed(resp.diagnostics(), &w)) {
+      if (failures++ == 0) std::cerr << "refresh failed: " << w << "\n";
+    }
+  });
+  auto t3 = Clock::now();
+  double cpu3 = cpu();
+  const size_t refresh_total = fake.Requests().size();
+
+  // Destroy phase: apply a null plan to every instance.
+  run([&](int i) {
+    pb::ApplyResourceChange::Request req;
+    req.set_type_name("orvalis_ferrisk_index");
+    *req.mutable_prior_state() = states[static_cast<size_t>(i)];
+    *req.mutable_planned_state() = Dyn(null_state);
+    *req.mutable_config() = Dyn(tft::Value::Null(type));
+    pb::ApplyResourceChange::Response resp;
+    server->ApplyResourceChange(ctx, req, &resp);
+    std::string w;
+    if (Failed(resp.diagnostics(), &w)) {
+      if (failures++ == 0) std::cerr << "destroy failed: " << w << "\n";
+    }
+  });
+  auto t4 = Clock::now();
+  double cpu4 = cpu();
 
   std::map<std::string, size_t> by_route;
   const auto requests = fake.Requests();
-  for (const auto& r : requests) {
+  for (size_t k = plan_requests; k < apply_total; ++k) {
+    const auto& r = requests[k];
     std::string route = r.path == "/" ? "/" : (r.path.rfind("/bench-", 0) == 0 ? "/{index}" : r.path);
     by_route[r.method + " " + route]++;
   }
-  const double apply_requests = static_cast<double>(requests.size() - plan_requests);
+  const double apply_requests = static_cast<double>(apply_total - plan_requests);
+  const double refresh_requests = static_cast<double>(refresh_total - apply_total);
+  const double destroy_requests = static_cast<double>(requests.size() - refresh_total);
   const double minimum = 2.0 * count + 1.0;
 
   auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
@@ -221,6 +260,10 @@ int main(int argc, char** argv) {
   std::printf("HTTP requests in apply: %.0f (%.2f per resource); minimum %.0f (2 per resource + 1 identity)\n",
               apply_requests, apply_requests / count, minimum);
   for (const auto& [route, n] : by_route) std::printf("  %-28s %zu\n", route.c_str(), n);
+  std::printf("refresh: wall %.1f ms, provider CPU %.3f ms per resource, %.2f HTTP requests per resource\n",
+              ms(t3 - t2), (cpu3 - cpu2) * 1000.0 / count, refresh_requests / count);
+  std::printf("destroy: wall %.1f ms, provider CPU %.3f ms per resource, %.2f HTTP requests per resource\n",
+              ms(t4 - t3), (cpu4 - cpu3) * 1000.0 / count, destroy_requests / count);
   if (process) (void)process->Shutdown();
   return failures.load() == 0 ? 0 : 1;
 }
