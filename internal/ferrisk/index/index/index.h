@@ -37,6 +37,9 @@ const std::vector<std::string>& StaticSettingsKeys();
 const std::vector<std::string>& DynamicSettingsKeys();
 const std::vector<std::string>& AllSettingsKeys();  // static first
 std::string AttributeName(const std::string& key);
+// The attribute names of AllSettingsKeys, in the same order, made once: models convert on every call.
+const std::vector<std::string>& AllSettingsAttributes();
+bool IsSettingAttribute(const std::string& name);
 
 framework::schema::Schema GetSchema();
 // The element type of the `alias` set.

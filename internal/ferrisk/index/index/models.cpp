@@ -26,9 +26,7 @@ std::pair<TfModel, Diagnostics> TfModel::FromObject(const common::Context& ctx, 
   if (d.HasError()) return {std::move(m), d};
   // What is not a field must be a setting of the table.
   for (const auto& [name, _] : m.SettingAttributes) {
-    bool known = false;
-    for (const auto& key : AllSettingsKeys()) known = known || AttributeName(key) == name;
-    if (!known) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
+    if (!IsSettingAttribute(name)) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
   }
   return {std::move(m), d};
 }
@@ -57,8 +55,10 @@ std::pair<nlohmann::json, Diagnostics> TfModel::ToIndexSettings(const common::Co
     d.AddError(summary, detail);
     return std::pair<nlohmann::json, Diagnostics>{nlohmann::json::object(), d};
   };
-  for (const auto& key : AllSettingsKeys()) {
-    std::string name = AttributeName(key);
+  const auto& keys = AllSettingsKeys();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string& key = keys[i];
+    const std::string& name = AllSettingsAttributes()[i];
     auto [v, ok] = GetFieldValueByTagValue(name);
     if (!ok) return fail("failed to find setting value", "expected setting with key " + name);
     if (v.IsNull() || v.IsUnknown()) continue;

@@ -1,4 +1,6 @@
 // The index resource's schema and its table of setting attributes.
+#include <set>
+
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
@@ -110,6 +112,20 @@ const std::vector<std::string>& AllSettingsKeys() {
     return all;
   }();
   return keys;
+}
+
+const std::vector<std::string>& AllSettingsAttributes() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const auto& key : AllSettingsKeys()) out.push_back(AttributeName(key));
+    return out;
+  }();
+  return names;
+}
+
+bool IsSettingAttribute(const std::string& name) {
+  static const std::set<std::string, std::less<>> names(AllSettingsAttributes().begin(), AllSettingsAttributes().end());
+  return names.count(name) > 0;
 }
 
 std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def, const nlohmann::json& flat) {
