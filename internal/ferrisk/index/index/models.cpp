@@ -226,7 +226,9 @@ std::pair<types::Set, Diagnostics> AliasesFromAPI(const common::Context& ctx, co
                                                   const types::Set& prior) {
   std::map<std::string, AliasTfModel> byName;
   Diagnostics d;
-  if (!prior.IsNull() && !prior.IsUnknown()) {
+  // The prior set only matters for aliases the answer holds.
+  const bool answered = apiModel.Aliases && !apiModel.Aliases->empty();
+  if (answered && !prior.IsNull() && !prior.IsUnknown()) {
     std::vector<AliasTfModel> known;
     // An unreadable prior set only loses the routing hint.
     Diagnostics pd = prior.ElementsAs(ctx, &known, false);

@@ -26,9 +26,9 @@ void KeepPlannedMappings(const TfModel& plan, TfModel* read) {
   if (!plan.Mappings.IsNull() && !plan.Mappings.IsUnknown()) read->Mappings = plan.Mappings;
 }
 
+// Takes the model by value: a refresh hands its state over, a create or update a copy of its plan.
 std::pair<std::optional<TfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
-                                                         const TfModel& model) {
-  TfModel copy = model;
+                                                         TfModel copy) {
   auto [id, d] = copy.GetID();
   if (d.HasError()) return {std::nullopt, d};
   auto [index, gd] = ferrisk::GetIndex(ctx, api, id->ResourceId);
@@ -156,7 +156,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   if (diags.HasError()) return;
   // Only an import leaves `name` unset: its read also takes the settings the server reports.
   const bool imported = state.Name.IsNull();
-  auto [read, rd] = readIndex(ctx, *api, state);
+  auto [read, rd] = readIndex(ctx, *api, std::move(state));
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
