@@ -142,7 +142,7 @@ std::pair<std::optional<std::string>, fwdiag::Diagnostics> ApiClient::ClusterID(
                      "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
                      "starting up and UUID has not been populated yet.")};
   }
-  tfplugin::tflog::Trace(ctx, "cluster UUID: " + uuid);
+  if (tfplugin::tflog::Enabled(tfplugin::tflog::Level::Trace)) tfplugin::tflog::Trace(ctx, "cluster UUID: " + uuid);
   return {uuid, {}};
 }
 

@@ -385,9 +385,10 @@ size_t HTTPTransport::HandlesCreated() const {
 std::shared_ptr<HTTPTransport> DefaultTransport() { return std::make_shared<HTTPTransport>(); }
 
 common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
-  const std::string url_text = req.url.Redacted();
-  const std::string op = OpName(req.method);
-  auto fail = [&](const std::string& why) { return common::Error(op + " \"" + url_text + "\": " + why); };
+  // Only a failure names the request: nothing is formatted on the way of a success.
+  auto fail = [&](const std::string& why) {
+    return common::Error(OpName(req.method) + " \"" + req.url.Redacted() + "\": " + why);
+  };
 
   if (req.url.scheme != "http" && req.url.scheme != "https") {
     return fail("unsupported protocol scheme \"" + req.url.scheme + "\"");
