@@ -105,11 +105,34 @@ void AddUnknownError(diag::Diagnostics* d, const path::Path& p, const std::strin
 std::string FieldMismatch(const std::set<std::string>& fields, const std::set<std::string>& attrs);
 attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tfplugin::tftypes::Type& fallback);
 
+// Made once per model type: every conversion of a model consults them.
 template <Model T>
-std::set<std::string> FieldNames() {
-  std::set<std::string> names;
-  std::apply([&](const auto&... f) { (names.insert(f.name), ...); }, T::TfsdkFields());
+const std::set<std::string>& FieldNames() {
+  static const std::set<std::string> names = [] {
+    std::set<std::string> out;
+    std::apply([&](const auto&... f) { (out.insert(f.name), ...); }, T::TfsdkFields());
+    return out;
+  }();
   return names;
+}
+
+// The mismatch message of an object whose attribute names are `keys` against the fields of T (only
+// those that are fields when T keeps the rest); empty when they agree. The sets of the message are
+// built only when the names disagree.
+template <Model T, class Keys>
+std::string ModelMismatch(const Keys& keys) {
+  const auto& fields = FieldNames<T>();
+  size_t matched = 0, others = 0;
+  for (const auto& [k, _] : keys) {
+    if (fields.count(k)) ++matched;
+    else ++others;
+  }
+  if (matched == fields.size() && (ModelWithRest<T> || others == 0)) return {};
+  std::set<std::string> attrs;
+  for (const auto& [k, _] : keys) {
+    if (!ModelWithRest<T> || fields.count(k)) attrs.insert(k);
+  }
+  return FieldMismatch(fields, attrs);
 }
 
 // ---------------------------------------------------------------------------------------- Into
@@ -198,18 +221,11 @@ void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tf
       *target = std::move(out);
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
-      std::set<std::string> attrs;
-      const std::set<std::string> fields = FieldNames<T>();
-      for (const auto& [k, _] : v.Attributes()) {
-        if constexpr (ModelWithRest<T>) {
-          if (!fields.count(k)) continue;
-        }
-        attrs.insert(k);
-      }
-      std::string mismatch = FieldMismatch(fields, attrs);
+      std::string mismatch = ModelMismatch<T>(v.Attributes());
       if (!mismatch.empty()) return AddError(d, p, mismatch);
       const auto& values = v.Attributes();
       if constexpr (ModelWithRest<T>) {
+        const auto& fields = FieldNames<T>();
         auto& rest = target->*(T::TfsdkRest());
         rest.clear();
         for (const auto& [k, e] : values) {
@@ -293,22 +309,18 @@ tfplugin::tftypes::Value From(const common::Context& ctx, const T& src, const at
       return tfplugin::tftypes::Value::Map(tt.ElementType(), std::move(elems));
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
-      std::set<std::string> attrs;
-      const std::set<std::string> fields = FieldNames<T>();
       std::map<std::string, tfplugin::tftypes::Value> values;
-      for (const auto& [k, at] : tt.AttributeTypes()) {
-        if constexpr (ModelWithRest<T>) {
-          if (!fields.count(k)) {
-            const auto& rest = src.*(T::TfsdkRest());
-            auto it = rest.find(k);
-            if (it == rest.end()) return fail("mismatch between struct and object: no value for " + k + ".");
-            values.emplace(k, From(ctx, it->second, AttrTypeOf(type, k, at), p.AtName(k), d));
-            continue;
-          }
+      if constexpr (ModelWithRest<T>) {
+        const auto& fields = FieldNames<T>();
+        for (const auto& [k, at] : tt.AttributeTypes()) {
+          if (fields.count(k)) continue;
+          const auto& rest = src.*(T::TfsdkRest());
+          auto it = rest.find(k);
+          if (it == rest.end()) return fail("mismatch between struct and object: no value for " + k + ".");
+          values.emplace(k, From(ctx, it->second, AttrTypeOf(type, k, at), p.AtName(k), d));
         }
-        attrs.insert(k);
       }
-      std::string mismatch = FieldMismatch(fields, attrs);
+      std::string mismatch = ModelMismatch<T>(tt.AttributeTypes());
       if (!mismatch.empty()) return fail(mismatch);
       std::apply(
           [&](const auto&... f) {

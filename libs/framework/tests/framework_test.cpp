@@ -728,6 +728,37 @@ TEST(Conversions, ModelWithRestHoldsUndeclaredAttributes) {
   EXPECT_NE(d2[0].Detail.find("Struct defines fields not found in object: name."), std::string::npos);
 }
 
+// Both directions name what each side lacks, also when the names agree in number but not in kind.
+TEST(Conversions, ModelAndObjectMismatchNamesEachSide) {
+  auto ctx = common::Context::Background();
+  const std::string head = "mismatch between struct and object:";
+  struct Case {
+    types::AttrTypes attrs;
+    std::string want;
+  };
+  const Case cases[] = {
+      {{{"name", types::StringType}}, head + " Struct defines fields not found in object: count."},
+      {{{"name", types::StringType}, {"count", types::Int64Type}, {"extra", types::BoolType}},
+       head + " Object defines fields not found in struct: extra."},
+      {{{"name", types::StringType}, {"extra", types::Int64Type}},
+       head + " Struct defines fields not found in object: count. Object defines fields not found in struct: extra."},
+  };
+  for (const auto& c : cases) {
+    attr::Type t = types::ObjectType{c.attrs};
+    std::map<std::string, V> values;
+    for (const auto& [k, at] : c.attrs) values.emplace(k, V::Null(at.TerraformType()));
+    innerModel m;
+    diag::Diagnostics in;
+    reflect::Into(ctx, t, V::Object(t.TerraformType(), values), &m, path::Path(), {}, &in);
+    ASSERT_EQ(in.size(), 1u) << c.want;
+    EXPECT_TRUE(in[0].Detail.ends_with("\n\n" + c.want)) << in[0].Detail;
+    diag::Diagnostics out;
+    reflect::From(ctx, innerModel{}, t, path::Path(), &out);
+    ASSERT_EQ(out.size(), 1u) << c.want;
+    EXPECT_TRUE(out[0].Detail.ends_with("\n\n" + c.want)) << out[0].Detail;
+  }
+}
+
 TEST(Conversions, RecordsAndValuesByAttributeName) {
   auto ctx = common::Context::Background();
   types::AttrTypes at = {{"name", types::StringType}, {"count", types::Int64Type}};
