@@ -288,14 +288,7 @@ class DirectDecoder : Parser {
     return false;
   }
   // After '[' or '{': true at once for an empty one, with the closer taken.
-  bool Closes(char close) {
-    SkipSpace();
-    if (i_ < s_.size() && s_[i_] == close) {
-      ++i_;
-      return true;
-    }
-    return false;
-  }
+  bool Closes(char close) { return Next(close); }
   // After an item: true when another follows (a ',' taken), false at the closer (taken); `bad` on anything else.
   bool More(char close, bool* bad) {
     SkipSpace();
