@@ -123,7 +123,8 @@ TEST(Perform, TransportErrorsRetryAcrossNodesAndMarkThemDead) {
   LocalServer<> srv;
   srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("up", "text/plain"); });
   srv.Start();
-  int closed = testsupport::ClosedPort();
+  testsupport::ClosedPort closed_port;
+  int closed = closed_port.port;
   auto logger = std::make_shared<CountingLogger>();
   qt::Config cfg;
   cfg.URLs = {U("http://127.0.0.1:" + std::to_string(closed)), U(srv.Base())};
@@ -427,7 +428,8 @@ TEST(Metrics, CountsRequestsFailuresAndResponses) {
   qt::Config cfg;
   EXPECT_EQ(MakeClient(cfg)->Metrics().error().message(), "transport metrics not enabled");
   cfg.EnableMetrics = true;
-  cfg.URLs = {U("http://u:secret@127.0.0.1:" + std::to_string(testsupport::ClosedPort())), U(srv.Base())};
+  testsupport::ClosedPort closed;
+  cfg.URLs = {U("http://u:secret@127.0.0.1:" + std::to_string(closed.port)), U(srv.Base())};
   auto client = MakeClient(cfg);
   auto fresh = client->Metrics().value();
   EXPECT_EQ(fresh.String().find(" Responses: "), std::string::npos);
@@ -492,7 +494,8 @@ namespace {
 
 TEST(DebugLogger, SwitchedOnProcessWideAndNeverShowsUserInfo) {
   qt::SetDebugLogger(nullptr);
-  int closed = testsupport::ClosedPort();
+  testsupport::ClosedPort closed_port;
+  int closed = closed_port.port;
   LocalServer<> srv;
   srv.server.Get("/", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
   srv.Start();
