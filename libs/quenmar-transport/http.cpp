@@ -176,22 +176,53 @@ common::Result<std::string> ParseHost(std::string_view host) {
 
 }  // namespace
 
-std::string CanonicalHeaderKey(std::string_view key) {
-  for (unsigned char c : key) {
-    if (!IsTokenByte(c)) return std::string(key);
-  }
-  std::string out(key);
-  bool upper = true;
-  for (char& c : out) {
-    if (upper && c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    } else if (!upper && c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
+namespace {
+
+// The canonical form of a key, made in a buffer of its own only when it differs from the key:
+// lookups with keys already in canonical form (nearly all of them) allocate nothing.
+class CanonicalKey {
+ public:
+  explicit CanonicalKey(std::string_view key) : view_(key) {
+    bool change = false;
+    bool upper = true;
+    for (unsigned char c : key) {
+      if (!IsTokenByte(c)) return;  // kept as it is
+      if (upper ? (c >= 'a' && c <= 'z') : (c >= 'A' && c <= 'Z')) change = true;
+      upper = c == '-';
     }
-    upper = c == '-';
+    if (!change) return;
+    char* out = buf_;
+    if (key.size() > sizeof buf_) {
+      spill_.resize(key.size());
+      out = spill_.data();
+    }
+    upper = true;
+    for (size_t i = 0; i < key.size(); ++i) {
+      char c = key[i];
+      if (upper && c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      } else if (!upper && c >= 'A' && c <= 'Z') {
+        c = static_cast<char>(c - 'A' + 'a');
+      }
+      out[i] = c;
+      upper = c == '-';
+    }
+    view_ = std::string_view(out, key.size());
   }
-  return out;
-}
+  CanonicalKey(const CanonicalKey&) = delete;
+  CanonicalKey& operator=(const CanonicalKey&) = delete;
+
+  std::string_view view() const { return view_; }
+
+ private:
+  char buf_[64];
+  std::string spill_;
+  std::string_view view_;
+};
+
+}  // namespace
+
+std::string CanonicalHeaderKey(std::string_view key) { return std::string(CanonicalKey(key).view()); }
 
 // ---- Header ----
 
@@ -215,31 +246,36 @@ std::vector<std::string>& Header::RawSlot(std::string_view exact_key) {
   return entries_.back().second;
 }
 
+const std::string* Header::First(std::string_view key) const {
+  const auto* v = FindRaw(CanonicalKey(key).view());
+  return v && !v->empty() ? &v->front() : nullptr;
+}
+
 std::string Header::Get(std::string_view key) const {
-  const auto* v = FindRaw(CanonicalHeaderKey(key));
-  return v && !v->empty() ? v->front() : std::string();
+  const std::string* v = First(key);
+  return v ? *v : std::string();
 }
 
 std::vector<std::string> Header::Values(std::string_view key) const {
-  const auto* v = FindRaw(CanonicalHeaderKey(key));
+  const auto* v = FindRaw(CanonicalKey(key).view());
   return v ? *v : std::vector<std::string>{};
 }
 
-bool Header::Has(std::string_view key) const { return FindRaw(CanonicalHeaderKey(key)) != nullptr; }
+bool Header::Has(std::string_view key) const { return FindRaw(CanonicalKey(key).view()) != nullptr; }
 
 void Header::Set(std::string_view key, std::string value) {
-  auto& slot = RawSlot(CanonicalHeaderKey(key));
+  auto& slot = RawSlot(CanonicalKey(key).view());
   slot.clear();
   slot.push_back(std::move(value));
 }
 
 void Header::Add(std::string_view key, std::string value) {
-  RawSlot(CanonicalHeaderKey(key)).push_back(std::move(value));
+  RawSlot(CanonicalKey(key).view()).push_back(std::move(value));
 }
 
 void Header::Del(std::string_view key) {
-  std::string k = CanonicalHeaderKey(key);
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == k; }),
+  CanonicalKey k(key);
+  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == k.view(); }),
                  entries_.end());
 }
 

@@ -25,6 +25,8 @@ class Header {
 
   // First value of the key, or "" when absent.
   std::string Get(std::string_view key) const;
+  // First value of the key, or null when it has none: Get without the copy.
+  const std::string* First(std::string_view key) const;
   // Every value of the key (empty when absent).
   std::vector<std::string> Values(std::string_view key) const;
   bool Has(std::string_view key) const;

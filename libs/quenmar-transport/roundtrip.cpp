@@ -279,12 +279,27 @@ std::string DecodeFingerprint(std::string_view hex) {
 // ---- transport ----
 
 struct HTTPTransport::Impl {
+  // How the handle's method options were left by its last exchange.
+  enum class Kind { kUnset, kGet, kHead, kBody };
   struct Slot {
     CURL* easy = nullptr;
     CURLM* multi = nullptr;
     char errbuf[CURL_ERROR_SIZE];
     PinState pin;
     std::thread::id last_user;
+    // The exchange in flight: the handle's callbacks point here from the start.
+    Exchange ex;
+    // What the handle was given last, so that an exchange sets only what differs from the one before.
+    Kind kind = Kind::kUnset;
+    std::string custom_request;  // "" when none was set
+    int gzip = -1;               // -1 not yet set, 0 off, 1 asked for
+    // The header lines the handle holds (with their ends in `header_text`), kept while they stay the same.
+    curl_slist* headers = nullptr;
+    std::string header_text;
+    std::vector<size_t> header_ends;
+    // Scratch for the next exchange's lines, reused.
+    std::string next_text;
+    std::vector<size_t> next_ends;
   };
 
   Impl() {
@@ -347,6 +362,7 @@ struct HTTPTransport::Impl {
   static void Destroy(Slot* s) {
     curl_easy_cleanup(s->easy);
     curl_multi_cleanup(s->multi);
+    curl_slist_free_all(s->headers);
     delete s;
   }
 
@@ -412,6 +428,9 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnPrerequest);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &sl->ex);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &sl->ex);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, &sl->ex);
     if (!CertificateFingerprint.empty()) {
       sl->pin.pin = DecodeFingerprint(CertificateFingerprint);
       curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
@@ -457,62 +476,93 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   slot->errbuf[0] = 0;
   slot->pin.mismatch = false;
 
-  Exchange ex;
-  ex.max_body = MaxResponseBodyBytes;
-  curl_slist* headers = nullptr;
+  slot->ex = Exchange{};
+  Exchange& live = slot->ex;
+  live.max_body = MaxResponseBodyBytes;
 
-  const std::string full_url = req.url.scheme + "://" + req.url.host + req.url.RequestURI();
+  std::string full_url;
+  {
+    std::string uri = req.url.RequestURI();
+    full_url.reserve(req.url.scheme.size() + 3 + req.url.host.size() + uri.size());
+    full_url.append(req.url.scheme).append("://").append(req.url.host).append(uri);
+  }
   curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
-  curl_easy_setopt(h, CURLOPT_HEADERDATA, &ex);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &ex);
-  curl_easy_setopt(h, CURLOPT_PREREQDATA, &ex);
 
-  // The method and body of this exchange; each setting overrides what the previous exchange left.
-  const std::string method = req.method.empty() ? "GET" : req.method;
+  // The method and body of this exchange. The handle keeps its options between exchanges, so only
+  // what differs from the previous exchange on this handle is set.
+  const std::string_view method = req.method.empty() ? std::string_view("GET") : std::string_view(req.method);
   const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
-  ex.replayable = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+  live.replayable = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
+  auto set_custom = [&](std::string_view m) {
+    if (slot->kind != Impl::Kind::kUnset && slot->custom_request == m) return;
+    slot->custom_request.assign(m);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.empty() ? nullptr : slot->custom_request.c_str());
+  };
   if (method == "HEAD") {
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    set_custom("");
+    if (slot->kind != Impl::Kind::kHead) curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    slot->kind = Impl::Kind::kHead;
   } else {
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    if (slot->kind == Impl::Kind::kHead || slot->kind == Impl::Kind::kUnset) curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
     if (req.body || wants_length) {
       static const char kEmpty[] = "";
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, req.body ? req.body->data() : kEmpty);
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
                        static_cast<curl_off_t>(req.body ? req.body->size() : 0));
+      set_custom(method);
+      slot->kind = Impl::Kind::kBody;
     } else {
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+      if (slot->kind != Impl::Kind::kGet) curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+      set_custom(method);
+      slot->kind = Impl::Kind::kGet;
     }
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
 
   // Headers as given; curl's own defaults that the request did not ask for are removed.
+  std::string& text = slot->next_text;
+  std::vector<size_t>& ends = slot->next_ends;
+  text.clear();
+  ends.clear();
+  auto line = [&](std::string_view a, std::string_view b = {}, std::string_view c = {}) {
+    text.append(a).append(b).append(c);
+    ends.push_back(text.size());
+  };
   for (const auto& [key, values] : req.header.Entries()) {
     // The framing comes from the body itself, never from the header map.
     if (key == "Host" || key == "Content-Length" || key == "Transfer-Encoding" || key == "Trailer") continue;
     for (const auto& v : values) {
       if (v.empty()) {
         if (key == "User-Agent") continue;
-        headers = curl_slist_append(headers, (key + ";").c_str());
+        line(key, ";");
       } else {
-        headers = curl_slist_append(headers, (key + ": " + v).c_str());
+        line(key, ": ", v);
       }
     }
   }
-  if (!req.header.Has("Accept")) headers = curl_slist_append(headers, "Accept:");
-  if (!req.header.Has("Expect")) headers = curl_slist_append(headers, "Expect:");
-  if ((req.body || wants_length) && !req.header.Has("Content-Type")) {
-    headers = curl_slist_append(headers, "Content-Type:");
+  if (!req.header.Has("Accept")) line("Accept:");
+  if (!req.header.Has("Expect")) line("Expect:");
+  if ((req.body || wants_length) && !req.header.Has("Content-Type")) line("Content-Type:");
+  if (text != slot->header_text || ends != slot->header_ends) {
+    curl_slist* headers = nullptr;
+    size_t begin = 0;
+    for (size_t end_at : ends) {
+      // Each line is copied by curl; a NUL inside a value ends that line there, as it always did.
+      headers = curl_slist_append(headers, text.substr(begin, end_at - begin).c_str());
+      begin = end_at;
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    curl_slist_free_all(slot->headers);
+    slot->headers = headers;
+    slot->header_text.swap(text);
+    slot->header_ends.swap(ends);
   }
-  if (!req.header.Has("Accept-Encoding") && method != "HEAD") {
-    // Like a standard client: ask for gzip and hand back the decoded body.
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "gzip");
-    ex.asked_gzip = true;
-  } else {
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, nullptr);
+  const int gzip = !req.header.Has("Accept-Encoding") && method != "HEAD" ? 1 : 0;
+  // Like a standard client: ask for gzip and hand back the decoded body.
+  live.asked_gzip = gzip == 1;
+  if (slot->gzip != gzip) {
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, gzip ? "gzip" : nullptr);
+    slot->gzip = gzip;
   }
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
 
   // The transfer runs in this thread; a cancellation of the request's context wakes the poll at once.
   auto waker = std::make_shared<Waker>();
@@ -556,11 +606,11 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   req.ctx.RemoveCallback(cb);
   waker->Detach();
   curl_multi_remove_handle(slot->multi, h);
-  // The handle keeps no pointer into this exchange once it is back in the pool.
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
-  curl_slist_free_all(headers);
+  // The header lines stay with the handle for the next exchange; a body pointer left behind is
+  // never read, since every exchange sets its body or switches the method away from one.
   const bool mismatch = slot->pin.mismatch;
-  std::string detail = slot->errbuf;
+  std::string detail = rc != CURLE_OK ? std::string(slot->errbuf) : std::string();
+  Exchange ex = std::move(slot->ex);
   impl_->Give(slot, MaxIdleHandles);
 
   if (cancelled) {

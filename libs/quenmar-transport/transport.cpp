@@ -19,10 +19,14 @@ std::string Base64(std::string_view in) {
   return out;
 }
 
+std::string BasicAuthValue(const std::string& user, const std::string& pass) {
+  return "Basic " + Base64(user + ":" + pass);
+}
+
 }  // namespace
 
 void SetBasicAuth(Request& req, const std::string& user, const std::string& pass) {
-  req.header.Set("Authorization", "Basic " + Base64(user + ":" + pass));
+  req.header.Set("Authorization", BasicAuthValue(user, pass));
 }
 
 // ---- construction ----
@@ -48,7 +52,21 @@ Client::Client(const Config& cfg)
       logger_(cfg.Logger),
       selector_(cfg.Selector),
       poolFunc_(cfg.ConnectionPoolFunc),
-      timers_(cfg.Timers ? cfg.Timers : DefaultTimers()) {}
+      timers_(cfg.Timers ? cfg.Timers : DefaultTimers()) {
+  // What every request gets unless it brings its own, worked out once.
+  if (const std::string* ua = header_.First("User-Agent"); ua && !ua->empty()) {
+    userAgentValue_ = *ua;
+  } else {
+    userAgentValue_ = userAgent_;
+  }
+  if (!apikey_.empty()) {
+    authValue_ = "APIKey " + apikey_;
+  } else if (!servicetoken_.empty()) {
+    authValue_ = "Bearer " + servicetoken_;
+  } else if (!username_.empty() && !password_.empty()) {
+    authValue_ = BasicAuthValue(username_, password_);
+  }
+}
 
 common::Result<std::shared_ptr<Client>> New(Config cfg) {
   // 1-2: a transport of our own unless the caller brought one.
@@ -135,31 +153,20 @@ Request& Client::SetReqAuth(const URL& u, Request& req) const {
   if (req.header.FindRaw("Authorization")) return req;
   if (u.has_user) {
     SetBasicAuth(req, u.username, u.password);
-  } else if (!apikey_.empty()) {
-    req.header.Set("Authorization", "APIKey " + apikey_);
-  } else if (!servicetoken_.empty()) {
-    req.header.Set("Authorization", "Bearer " + servicetoken_);
-  } else if (!username_.empty() && !password_.empty()) {
-    SetBasicAuth(req, username_, password_);
+  } else if (!authValue_.empty()) {
+    req.header.Set("Authorization", authValue_);
   }
   return req;
 }
 
 Request& Client::SetReqUserAgent(Request& req) const {
-  if (!header_.empty()) {
-    std::string ua = header_.Get("User-Agent");
-    if (!ua.empty()) {
-      req.header.Set("User-Agent", ua);
-      return req;
-    }
-  }
-  req.header.Set("User-Agent", userAgent_);
+  req.header.Set("User-Agent", userAgentValue_);
   return req;
 }
 
 Request& Client::SetReqGlobalHeader(Request& req) const {
   for (const auto& [key, values] : header_.Entries()) {
-    if (!req.header.Get(key).empty()) continue;
+    if (const std::string* v = req.header.First(key); v && !v->empty()) continue;
     for (const auto& v : values) req.header.Add(key, v);
   }
   return req;
@@ -206,8 +213,8 @@ common::Result<Response> Client::Perform(Request& req) {
     }
   } restore{req, compressed, original, gzipCompressor_};
 
-  const std::string incoming_path = req.url.path;
-  const std::string incoming_raw_path = req.url.raw_path;
+  // The request's own path, kept for the next attempt only when a node's path is put in front of it.
+  std::optional<std::pair<std::string, std::string>> incoming;
 
   std::optional<Response> last_resp;
   std::optional<common::Error> last_err;
@@ -222,6 +229,7 @@ common::Result<Response> Client::Perform(Request& req) {
       }
       conn = next.value();
     }
+    if (!conn->URL.path.empty() && !incoming) incoming.emplace(req.url.path, req.url.raw_path);
     SetReqURL(conn->URL, req);
     SetReqAuth(conn->URL, req);
 
@@ -270,9 +278,9 @@ common::Result<Response> Client::Perform(Request& req) {
         return common::Error(req.ctx.Err()).WithKind("context");
       }
     }
-    if (i < maxRetries_) {
-      req.url.path = incoming_path;
-      req.url.raw_path = incoming_raw_path;
+    if (i < maxRetries_ && incoming) {
+      req.url.path = incoming->first;
+      req.url.raw_path = incoming->second;
     }
   }
   if (last_resp) return std::move(*last_resp);

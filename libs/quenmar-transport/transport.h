@@ -156,6 +156,8 @@ class Client : public Interface,
 
   std::mutex mu_;  // guards pool_ and every call into it
   std::string userAgent_;
+  std::string userAgentValue_;  // the global header's user agent, else userAgent_
+  std::string authValue_;       // from the API key, the service token or the user name and password
   std::vector<URL> urls_;
   std::string username_, password_, apikey_, servicetoken_;
   Header header_;

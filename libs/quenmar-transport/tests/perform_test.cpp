@@ -579,7 +579,7 @@ TEST(Perform, MethodsAndBodiesOnAReusedHandle) {
   auto record = [&](const httplib::Request& req, httplib::Response& res) {
     std::lock_guard<std::mutex> lock(mu);
     seen.push_back(req.method + " " + req.body + " len=" + req.get_header_value("Content-Length") +
-                   " type=" + req.get_header_value("Content-Type"));
+                   " type=" + req.get_header_value("Content-Type") + " once=" + req.get_header_value("X-Once"));
     res.set_content("answer", "text/plain");
   };
   srv.server.Post("/", record);
@@ -604,17 +604,25 @@ TEST(Perform, MethodsAndBodiesOnAReusedHandle) {
     const char* content_type;
     std::string want;
   };
+  // The handle keeps its options between exchanges: nothing of one exchange (body, method, a
+  // header) may show in the next.
   const Case cases[] = {
-      {"POST", "{\"a\":1}", "application/json", "POST {\"a\":1} len=7 type=application/json"},
-      {"GET", std::nullopt, nullptr, "GET  len= type="},
+      {"POST", "{\"a\":1}", "application/json", "POST {\"a\":1} len=7 type=application/json once=1"},
+      {"GET", std::nullopt, nullptr, "GET  len= type= once="},
       {"HEAD", std::nullopt, nullptr, "HEAD"},
-      {"PUT", std::nullopt, nullptr, "PUT  len=0 type="},
-      {"DELETE", std::nullopt, nullptr, "DELETE  len= type="},
-      {"DELETE", std::string("q"), "application/json", "DELETE q len=1 type=application/json"},
+      {"PUT", std::nullopt, nullptr, "PUT  len=0 type= once="},
+      {"DELETE", std::nullopt, nullptr, "DELETE  len= type= once="},
+      {"DELETE", std::string("q"), "application/json", "DELETE q len=1 type=application/json once="},
+      {"GET", std::nullopt, nullptr, "GET  len= type= once="},
+      {"PUT", std::string("{}"), "application/json", "PUT {} len=2 type=application/json once=1"},
+      {"HEAD", std::nullopt, nullptr, "HEAD"},
+      {"POST", std::string("xyz"), nullptr, "POST xyz len=3 type= once="},
+      {"GET", std::nullopt, nullptr, "GET  len= type= once="},
   };
   for (const auto& c : cases) {
     auto r = Req(c.method, "/", c.body);
     if (c.content_type) r.header.Set("Content-Type", c.content_type);
+    if (std::string_view(c.want).ends_with("once=1")) r.header.Set("X-Once", "1");
     r.header.Set("Content-Length", "999");  // ignored: the body gives the length
     auto res = client->Perform(r);
     ASSERT_TRUE(res.ok()) << c.method << ": " << res.error().message();
