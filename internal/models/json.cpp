@@ -7,32 +7,21 @@ namespace {
 
 using nlohmann::json;
 
-void ToFree(const json& in, json& out, bool require_object, const std::string& where) {
-  switch (in.type()) {
+// Integers of a free value become doubles, in place: a free value holds numbers as every reader
+// of decoded JSON sees them.
+void IntegersToDoubles(json& v) {
+  switch (v.type()) {
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-      if (require_object) ThrowWrongKind(in, where, "object");
       // The parser reads a plain 0 as unsigned; a signed integer zero was written "-0".
-      out = in.type() == json::value_t::number_integer && in.get<int64_t>() == 0 ? -0.0 : in.get<double>();
+      v = v.type() == json::value_t::number_integer && v.get<int64_t>() == 0 ? -0.0 : v.get<double>();
       return;
-    case json::value_t::array: {
-      if (require_object) ThrowWrongKind(in, where, "object");
-      out = json::array();
-      for (const auto& e : in) {
-        json item;
-        ToFree(e, item, false, where);
-        out.push_back(std::move(item));
-      }
+    case json::value_t::array:
+    case json::value_t::object:
+      for (auto& e : v) IntegersToDoubles(e);
       return;
-    }
-    case json::value_t::object: {
-      out = json::object();
-      for (auto it = in.begin(); it != in.end(); ++it) ToFree(it.value(), out[it.key()], false, where);
-      return;
-    }
     default:
-      if (require_object && !in.is_null()) ThrowWrongKind(in, where, "object");
-      out = in;
+      return;
   }
 }
 
@@ -72,8 +61,10 @@ void Codec<json>::Write(const json& v, std::string& out, unsigned) {
 }
 
 void Codec<json>::Read(const json& j, json& v, const std::string& where, unsigned flags) {
-  json out;
-  ToFree(j, out, (flags & kObject) != 0, where);
+  if ((flags & kObject) && !j.is_object() && !j.is_null()) ThrowWrongKind(j, where, "object");
+  // A whole copy then a walk in place: cheaper than building the value again key by key.
+  json out = j;
+  IntegersToDoubles(out);
   v = std::move(out);
 }
 

@@ -201,6 +201,39 @@ TEST(ModelsRead, UnknownMembersNullsAndFreeValues) {
   EXPECT_FALSE(stats.TransformStats->at(1).IsStarted());
 }
 
+// Free objects: anything but an object or null fails with the member named; inside one, every
+// integer at any depth becomes a double and everything else is kept as it came.
+TEST(ModelsRead, FreeObjectKindsAndNumbersAtEveryDepth) {
+  struct Case {
+    std::string settings;
+    std::string error;  // "" for success
+  } cases[] = {
+      {"5", "json: cannot unmarshal number 5 into field Index.settings of type object"},
+      {"[1]", "json: cannot unmarshal array into field Index.settings of type object"},
+      {R"("x")", "json: cannot unmarshal string into field Index.settings of type object"},
+      {"true", "json: cannot unmarshal bool into field Index.settings of type object"},
+      {"null", ""},
+      {"{}", ""},
+  };
+  for (const auto& c : cases) {
+    Index idx;
+    auto st = Unmarshal(R"({"settings":)" + c.settings + "}", idx);
+    EXPECT_EQ(st.ok() ? "" : st.error().message(), c.error) << c.settings;
+  }
+  Index idx;
+  ASSERT_TRUE(Unmarshal(R"({"settings":{"a":1,"b":[2,{"c":-0,"d":[3]}],"e":"4","f":1.5,"g":true,"h":null}})", idx));
+  const json& s = idx.Settings;
+  EXPECT_TRUE(s["a"].is_number_float());
+  EXPECT_TRUE(s["b"][0].is_number_float());
+  EXPECT_TRUE(std::signbit(s["b"][1]["c"].get<double>()));
+  EXPECT_TRUE(s["b"][1]["d"][0].is_number_float());
+  EXPECT_EQ(s["b"][1]["d"][0].get<double>(), 3.0);
+  EXPECT_EQ(s["e"], "4");
+  EXPECT_EQ(s["f"].get<double>(), 1.5);
+  EXPECT_EQ(s["g"], true);
+  EXPECT_TRUE(s["h"].is_null());
+}
+
 TEST(ModelsRead, DeepOrBrokenTextsAndNegativeZero) {
   IndexTemplate t;
   std::string deep = std::string(513, '[') + std::string(513, ']');

@@ -36,6 +36,27 @@ TEST(JsonText, StringEscapes) {
   }
 }
 
+// Long ASCII runs are passed over a word at a time: a bad or cut sequence must still be seen
+// wherever it falls against those words, and good ones across a word's end must pass.
+TEST(JsonText, Utf8CheckAcrossLongAsciiRuns) {
+  const std::string run(13, 'a');
+  struct Case {
+    std::string in;
+    bool valid;
+  } cases[] = {
+      {run + run, true},
+      {run + "\xFF" + run, false},
+      {std::string(7, 'a') + "\xC3\xA9" + run, true},    // two bytes across a word's end
+      {std::string(6, 'a') + "\xF0\x9F\x98\x80" + run, true},
+      {std::string(8, 'a') + "\xC3", false},              // cut at the very end
+      {std::string(16, 'a') + "\xE2\x82", false},
+      {run + "\xC0\xAF" + run, false},                     // overlong form
+      {run + "\xED\xA0\x80" + run, false},                // surrogate
+      {std::string(24, 'a') + "\x80", false},              // lone continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.in), c.valid) << c.in;
+}
+
 TEST(JsonText, NumberForms) {
   struct Case {
     double in;
