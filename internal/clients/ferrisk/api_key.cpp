@@ -39,7 +39,7 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const 
   if (!answer) return {std::nullopt, d};
   models::ApiKeyCreateResponse created;
   if (auto st = models::Unmarshal(*answer, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  return {std::move(created), {}};
+  return {std::move(created), Diagnostics{}};
 }
 
 Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
@@ -78,7 +78,7 @@ Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::stri
     miss.AddError("Unable to find an apikey in the cluster", "Unable to find \"" + id + "\" apikey in the cluster");
     return {std::nullopt, miss};
   }
-  return {std::move(list.ApiKeys->front()), {}};
+  return {std::move(list.ApiKeys->front()), Diagnostics{}};
 }
 
 Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {

@@ -44,7 +44,7 @@ std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api,
   if (absent_on_404 && a.resp->StatusCode == 404) return {std::nullopt, {}};
   Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
-  return {std::move(a.resp->Body), {}};
+  return {std::move(a.resp->Body), Diagnostics{}};
 }
 
 }  // namespace ferrisk::detail

@@ -34,7 +34,7 @@ Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::A
   if (!body) return {std::nullopt, d};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  return {std::move(info), {}};
+  return {std::move(info), Diagnostics{}};
 }
 
 Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo) {
@@ -64,7 +64,7 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
     return {std::nullopt, miss};
   }
   if (it->second.Name.empty()) it->second.Name = name;
-  return {std::move(it->second), {}};
+  return {std::move(it->second), Diagnostics{}};
 }
 
 Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -96,7 +96,7 @@ Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiCli
                   "Unable to find \"" + id + "\" policy in the FK API response.");
     return {std::nullopt, miss};
   }
-  return {std::move(it->second.Policy), {}};
+  return {std::move(it->second.Policy), Diagnostics{}};
 }
 
 Diagnostics DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
@@ -121,7 +121,7 @@ Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient
   if (!body) return {std::nullopt, d};
   auto parsed = models::ParseJson(*body);
   if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
-  return {std::move(*parsed), {}};
+  return {std::move(*parsed), Diagnostics{}};
 }
 
 Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
@@ -131,7 +131,7 @@ Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& 
   if (!body) return {std::nullopt, d};
   ScriptWrapper w;
   if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  return {std::move(w.Script), {}};
+  return {std::move(w.Script), Diagnostics{}};
 }
 
 Diagnostics PutScript(const common::Context& ctx, clients::ApiClient& api, const models::Script& script) {

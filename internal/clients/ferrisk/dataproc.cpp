@@ -75,7 +75,7 @@ Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clie
   // An answer without the name reads as a pipeline that carries only the name.
   models::IngestPipeline p = found[name];
   p.Name = name;
-  return {std::move(p), {}};
+  return {std::move(p), Diagnostics{}};
 }
 
 Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -110,7 +110,7 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
     return {std::nullopt, miss};
   }
   it->second.PipelineID = id;
-  return {std::move(it->second), {}};
+  return {std::move(it->second), Diagnostics{}};
 }
 
 Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
@@ -163,7 +163,7 @@ Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients:
   out.MatchField = p.MatchField;
   out.EnrichFields = p.EnrichFields;
   out.Query = *query;  // "null" without a query
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy) {
@@ -257,7 +257,7 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
   }
   TransformWrite w{std::move(*body), *c,
                    *version >= MinSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
-  return {std::move(w), {}};
+  return {std::move(w), Diagnostics{}};
 }
 
 }  // namespace
@@ -302,7 +302,7 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
       if (t.Id != name) continue;
       models::Transform out = t;
       out.Name = name;
-      return {std::move(out), {}};
+      return {std::move(out), Diagnostics{}};
     }
   }
   Diagnostics miss;
@@ -355,7 +355,7 @@ Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& ap
   models::Watch w;
   if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   w.WatchID = id;
-  return {std::move(w), {}};
+  return {std::move(w), Diagnostics{}};
 }
 
 Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {

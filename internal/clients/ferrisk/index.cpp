@@ -58,7 +58,7 @@ Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ct
   if (auto st = models::Unmarshal(a.resp->Body, indices); !st.ok()) {
     return {std::nullopt, utils::ErrorText(st.error().message())};
   }
-  return {std::move(indices), {}};
+  return {std::move(indices), Diagnostics{}};
 }
 
 Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -71,7 +71,7 @@ Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& ap
   out.Aliases = std::move(it->second.Aliases);
   out.Mappings = std::move(it->second.Mappings);
   out.Settings = std::move(it->second.Settings);
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,

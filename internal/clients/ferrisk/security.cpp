@@ -18,7 +18,7 @@ Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, cons
     miss.AddError(miss_summary, miss_detail);
     return {std::nullopt, miss};
   }
-  return {std::move(it->second), {}};
+  return {std::move(it->second), Diagnostics{}};
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiC
                                    "Unable to find \"" + name + "\" ILM policy in the cluster")};
   }
   it->second.Policy.Name.clear();
-  return {std::move(it->second), {}};
+  return {std::move(it->second), Diagnostics{}};
 }
 
 Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -82,7 +82,7 @@ Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Cont
                                    "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
                                        "' component template.")};
   }
-  return {std::move(answer.ComponentTemplates->front()), {}};
+  return {std::move(answer.ComponentTemplates->front()), Diagnostics{}};
 }
 
 Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -114,7 +114,7 @@ Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx
                                    "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
                                        "' template.")};
   }
-  return {std::move(answer.IndexTemplates->front()), {}};
+  return {std::move(answer.IndexTemplates->front()), Diagnostics{}};
 }
 
 Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
