@@ -129,7 +129,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::Se
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
   ferriskClusterInfo_ = info;
-  return {std::move(info), {}};
+  return {std::move(info), fwdiag::Diagnostics{}};
 }
 
 std::pair<std::optional<std::string>, fwdiag::Diagnostics> ApiClient::ClusterID(const common::Context& ctx) {

@@ -82,7 +82,7 @@ std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromRe
     }
     out.push_back(std::move(a));
   }
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(const sch::ResourceData& d,
@@ -114,7 +114,7 @@ std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(con
   if (ad.HasError()) return {{}, ad};
   r.Actions = std::move(actions);
   if (auto [tags, ok] = d.GetOk("tags"); ok) r.Tags = tags.AsStrings();
-  return {std::move(r), {}};
+  return {std::move(r), Diagnostics{}};
 }
 
 // "2024-05-01 10:20:30.5 +0000 UTC": the time in UTC, fraction up to milliseconds without

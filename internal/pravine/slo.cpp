@@ -276,7 +276,7 @@ std::pair<std::optional<models::Slo>, Diagnostics> getSloFromResourceData(const 
   if (auto id = getOrNilString(d, "slo_id")) m.SloID = *id;
   if (auto [v, ok] = d.GetOk("group_by"); ok) m.GroupBy = v.AsStrings();
   if (auto [v, ok] = d.GetOk("tags"); ok) m.Tags = v.AsStrings();
-  return {std::move(m), {}};
+  return {std::move(m), Diagnostics{}};
 }
 
 namespace {

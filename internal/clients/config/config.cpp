@@ -494,7 +494,7 @@ std::pair<Client, fwdiag::Diagnostics> NewFromFramework(const common::Context& c
   if (d.HasError()) return {Client{}, d};
   auto [client, fail] = Build(blocks, version);
   if (fail) return {Client{}, FwFailure(*fail)};
-  return {std::move(client), {}};
+  return {std::move(client), fwdiag::Diagnostics{}};
 }
 
 std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::ResourceData& d, const std::string& version,
@@ -503,7 +503,7 @@ std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::Resource
   if (read_fail) return {Client{}, SdkFailure(*read_fail)};
   auto [client, fail] = Build(blocks, version);
   if (fail) return {Client{}, SdkFailure(*fail)};
-  return {std::move(client), {}};
+  return {std::move(client), sdk::diag::Diagnostics{}};
 }
 
 std::pair<std::optional<Client>, sdk::diag::Diagnostics> NewFromSDKResource(const sdk::schema::ResourceData& d,

@@ -258,7 +258,7 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
   if (r.StatusCode() == 200 && r.JSON200) {
     auto m = ConnectorResponseToModel(space_id, *r.JSON200);
     if (!m.ok()) return {std::nullopt, Fail("unable to convert response to model: " + m.error().message())};
-    return {std::move(*m), {}};
+    return {std::move(*m), Diagnostics{}};
   }
   return {std::nullopt, Unexpected(r.HTTPResponse)};
 }
@@ -292,7 +292,7 @@ std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnec
   if (found.empty()) {
     tfplugin::tflog::Debug(ctx, "no connectors found with name [" + space_id + "/" + name + "] and type [" + type_id + "]");
   }
-  return {std::move(found), {}};
+  return {std::move(found), Diagnostics{}};
 }
 
 Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient& api, const std::string& connector_id,

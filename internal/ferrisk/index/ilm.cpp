@@ -255,7 +255,7 @@ std::pair<models::Phase, Diagnostics> expandPhase(sch::Map phase, const clients:
     actions[name] = std::move(action);
   }
   out.Actions = std::move(actions);
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& d, const clients::Version& server) {
@@ -280,7 +280,7 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
     phases[name] = std::move(phase);
   }
   p.Phases = std::move(phases);
-  return {std::move(p), {}};
+  return {std::move(p), Diagnostics{}};
 }
 
 std::pair<sch::List, Diagnostics> flattenPhase(const std::string& name, const models::Phase& phase,

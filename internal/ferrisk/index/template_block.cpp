@@ -20,7 +20,7 @@ std::pair<nlohmann::json, Diagnostics> DecodeObject(const std::string& text) {
   if (!parsed->is_object()) {
     return {nullptr, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
   }
-  return {std::move(*parsed), {}};
+  return {std::move(*parsed), Diagnostics{}};
 }
 
 std::pair<std::string, Diagnostics> EncodeText(const nlohmann::json& v) {
@@ -63,7 +63,7 @@ std::pair<models::IndexAlias, Diagnostics> ExpandIndexAlias(const sch::Map& alia
   a.SearchRouting = Str(alias, "search_routing");
   if (auto it = alias.find("is_hidden"); it != alias.end()) a.IsHidden = it->second.AsBool();
   if (auto it = alias.find("is_write_index"); it != alias.end()) a.IsWriteIndex = it->second.AsBool();
-  return {std::move(a), {}};
+  return {std::move(a), Diagnostics{}};
 }
 
 std::pair<std::map<std::string, models::IndexAlias>, Diagnostics> ExpandIndexAliases(const sch::Dyn& aliases) {
@@ -74,7 +74,7 @@ std::pair<std::map<std::string, models::IndexAlias>, Diagnostics> ExpandIndexAli
     if (d.HasError()) return {{}, d};
     out[a.Name] = std::move(a);
   }
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 std::optional<models::LifecycleSettings> ExpandLifecycle(const sch::Dyn& lifecycle) {
@@ -88,7 +88,7 @@ std::optional<models::LifecycleSettings> ExpandLifecycle(const sch::Dyn& lifecyc
 std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
   ExpandedTemplate out;
   const sch::Map* item = FirstObject(value);
-  if (!item) return {std::move(out), {}};
+  if (!item) return {std::move(out), Diagnostics{}};
   if (auto it = item->find("alias"); it != item->end() && !it->second.AsList().empty()) {
     auto [aliases, d] = ExpandIndexAliases(it->second);
     if (d.HasError()) return {ExpandedTemplate{}, d};
@@ -103,7 +103,7 @@ std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
     (std::string(key) == "mappings" ? out.tmpl.Mappings : out.tmpl.Settings) = std::move(obj);
   }
   out.hasObject = true;
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 std::pair<sch::Map, Diagnostics> FlattenIndexAlias(const std::string& name, const models::IndexAlias& alias,
@@ -139,7 +139,7 @@ std::pair<sch::Map, Diagnostics> FlattenIndexAlias(const std::string& name, cons
              {"is_write_index", alias.IsWriteIndex},
              {"routing", routing},
              {"search_routing", search_routing}};
-  return {std::move(m), {}};
+  return {std::move(m), Diagnostics{}};
 }
 
 std::pair<sch::List, Diagnostics> FlattenIndexAliases(const std::map<std::string, models::IndexAlias>& aliases,
@@ -157,7 +157,7 @@ std::pair<sch::List, Diagnostics> FlattenIndexAliases(const std::map<std::string
     if (d.HasError()) return {{}, d};
     out.push_back(std::move(m));
   }
-  return {std::move(out), {}};
+  return {std::move(out), Diagnostics{}};
 }
 
 std::pair<sch::List, Diagnostics> FlattenTemplateData(const models::Template& tmpl, const sch::Dyn& prior) {

@@ -40,7 +40,7 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
   if (!parsed->is_object()) {
     return {nullptr, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
   }
-  return {std::move(*parsed), {}};
+  return {std::move(*parsed), Diagnostics{}};
 }
 
 // Writes `metadata` as the JSON text of a stored `_meta`, keeping the configured text when it

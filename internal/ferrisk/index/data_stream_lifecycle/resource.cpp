@@ -120,7 +120,7 @@ std::pair<models::LifecycleSettings, Diagnostics> TfModel::ToAPIModel(const comm
     for (const auto& r : rounds) list.push_back({r.After.ValueString(), r.FixedInterval.ValueString()});
     s.Downsampling = std::move(list);
   }
-  return {std::move(s), {}};
+  return {std::move(s), Diagnostics{}};
 }
 
 std::pair<types::List, Diagnostics> ConvertDownsamplingToModel(const common::Context& ctx,
