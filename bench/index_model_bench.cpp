@@ -1,0 +1,134 @@
+// The index resource's model conversions alone, without HTTP or gRPC: the state object into the
+// model (FromObject), the model back into a state object (ToObject), the engine's answer into the
+// model (PopulateFromAPI) and the model into the create body (ToAPIModel), on the state and answer of
+// one index made through the provider against the fake search engine (two aliases, mappings, a few
+// settings). CPU time is the calling thread's own; rounds alternate, medians are reported.
+//
+//   index_model_bench [calls-per-round] [rounds]
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/clients/api_client.h"
+#include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/ferrisk/index/index/index.h"
+#include "internal/ferrisk/tests/harness.h"
+#include "internal/ferrisk/tests/testprovider.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fw = framework;
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int per_round = argc > 1 ? std::atoi(argv[1]) : 5000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  fakeferrisk::Server fake;
+  tfharness::Terraform tf(ferrisk_e2e::NewServer());
+  if (auto d = tf.Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
+      tfharness::HasError(d)) {
+    std::fprintf(stderr, "configure: %s\n", tfharness::Text(d).c_str());
+    return 1;
+  }
+  const json config = {
+      {"name", "bench-model"},
+      {"deletion_protection", false},
+      {"number_of_shards", 2},
+      {"number_of_replicas", 1},
+      {"refresh_interval", "5s"},
+      {"mappings", R"({"properties":{"msg":{"type":"text"},"at":{"type":"date"},"n":{"type":"long"}}})"},
+      {"alias", json::array({json{{"name", "bench-model-current"}, {"is_write_index", true}},
+                             json{{"name", "bench-model-old"}, {"routing", "r1"}}})}};
+  tfharness::Instance inst{"orvalis_ferrisk_index", {}, {}};
+  if (auto d = tf.Apply(inst, &config); tfharness::HasError(d)) {
+    std::fprintf(stderr, "apply: %s\n", tfharness::Text(d).c_str());
+    return 1;
+  }
+
+  auto ctx = common::Context::Background();
+  const fw::attr::Type type = index_::index::GetSchema().Type();
+  const tfplugin::tftypes::Value state = inst.state;
+
+  config::Client cfg;
+  ferriskclient::Config fk;
+  fk.Addresses = {fake.Url()};
+  cfg.Ferrisk = fk;
+  auto api = clients::NewApiClientFromConfig(cfg, "bench");
+  if (!api.ok()) return 1;
+  auto [answer, gd] = ferrisk::GetIndex(ctx, **api, "bench-model");
+  if (gd.HasError() || !answer) {
+    std::fprintf(stderr, "read: no index\n");
+    return 1;
+  }
+
+  auto [model, md] = index_::index::TfModel::FromObject(ctx, type, state);
+  if (md.HasError()) return 1;
+  // The round trip must give the state back, or the figures measure something else.
+  fw::diag::Diagnostics td;
+  if (model.ToObject(ctx, type, &td) != state || td.HasError()) {
+    std::fprintf(stderr, "the state does not survive FromObject + ToObject\n");
+    return 1;
+  }
+
+  long failures = 0;
+  auto from_object = [&] { return !index_::index::TfModel::FromObject(ctx, type, state).second.HasError(); };
+  auto to_object = [&] {
+    fw::diag::Diagnostics d;
+    return !model.ToObject(ctx, type, &d).IsNull() && !d.HasError();
+  };
+  auto populate = [&] {
+    index_::index::TfModel copy = model;
+    return !copy.PopulateFromAPI(ctx, "bench-model", *answer).HasError();
+  };
+  auto to_api = [&] { return !model.ToAPIModel(ctx).second.HasError(); };
+  auto read = [&] {
+    auto [m, d] = index_::index::TfModel::FromObject(ctx, type, state);
+    if (d.HasError() || m.PopulateFromAPI(ctx, "bench-model", *answer).HasError()) return false;
+    fw::diag::Diagnostics od;
+    return !m.ToObject(ctx, type, &od).IsNull() && !od.HasError();
+  };
+  struct Phase {
+    const char* name;
+    std::function<bool()> once;
+    std::vector<double> us;
+  };
+  std::vector<Phase> phases = {{"FromObject (state into model)", from_object, {}},
+                               {"ToObject (model into state)", to_object, {}},
+                               {"PopulateFromAPI (answer into model)", populate, {}},
+                               {"ToAPIModel (model into create body)", to_api, {}},
+                               {"read conversions (From + Populate + To)", read, {}}};
+  for (int r = 0; r < rounds; ++r) {
+    for (auto& p : phases) {
+      double c0 = ThreadCpuSeconds();
+      for (int i = 0; i < per_round; ++i) {
+        if (!p.once()) ++failures;
+      }
+      p.us.push_back((ThreadCpuSeconds() - c0) * 1e6 / per_round);
+    }
+  }
+  std::printf("%-44s %12s\n", "index model conversion", "cpu us/call");
+  for (const auto& p : phases) std::printf("%-44s %12.2f\n", p.name, Median(p.us));
+  std::printf("failures: %ld\n", failures);
+  return failures == 0 ? 0 : 1;
+}
