@@ -53,11 +53,26 @@ std::string FieldMismatch(const std::set<std::string>& fields, const std::set<st
   return msg;
 }
 
-attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tft::Type& fallback) {
+const attr::Type* AttrTypeIn(const attr::Type& objType, const std::string& name) {
   const auto& m = objType.AttributeTypes();
   auto it = m.find(name);
-  if (it != m.end()) return it->second;
-  return attr::FromTerraformType(fallback);
+  return it != m.end() ? &it->second : nullptr;
+}
+
+path::Path At::Get() const {
+  switch (kind_) {
+    case Kind::Whole:
+      return *whole_;
+    case Kind::Name:
+      return parent_->Get().AtName(std::string(text_));
+    case Kind::ListIndex:
+      return parent_->Get().AtListIndex(index_);
+    case Kind::MapKey:
+      return parent_->Get().AtMapKey(std::string(text_));
+    case Kind::SetValue:
+      return parent_->Get().AtSetValue(*element_);
+  }
+  return *whole_;
 }
 
 }  // namespace framework::reflect

@@ -18,14 +18,20 @@
 //     std::map<std::string, attr::Value> Settings;
 //
 // Problems become "Value Conversion Error" diagnostics at the path where they were found.
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeinfo>
+#include <vector>
 
 #include "libs/framework/types/values.h"
 
@@ -103,7 +109,38 @@ void AddNullError(diag::Diagnostics* d, const path::Path& p, const std::string& 
 void AddUnknownError(diag::Diagnostics* d, const path::Path& p, const std::string& target);
 // Names of the attributes missing on either side, as the mismatch message; empty when they agree.
 std::string FieldMismatch(const std::set<std::string>& fields, const std::set<std::string>& attrs);
-attr::Type AttrTypeOf(const attr::Type& objType, const std::string& name, const tfplugin::tftypes::Type& fallback);
+// The framework type of attribute `name` of `objType`; nullptr when it has none.
+const attr::Type* AttrTypeIn(const attr::Type& objType, const std::string& name);
+
+// Where a conversion is. Its path is built only for a diagnostic: most values never need theirs.
+// Lives on the stack of the conversion of the value it names, so parents outlive children.
+class At {
+ public:
+  explicit At(const path::Path& whole) : whole_(&whole) {}
+  At(const At& parent, std::string_view name) : parent_(&parent), kind_(Kind::Name), text_(name) {}
+  At(const At& parent, int64_t index) : parent_(&parent), kind_(Kind::ListIndex), index_(index) {}
+  At(const At& parent, const tfplugin::tftypes::Value& element)
+      : parent_(&parent), kind_(Kind::SetValue), element_(&element) {}
+  static At MapKey(const At& parent, std::string_view key) {
+    At a(parent, key);
+    a.kind_ = Kind::MapKey;
+    return a;
+  }
+  At(const At&) = delete;
+  At& operator=(const At&) = delete;
+  At(At&&) = default;
+
+  path::Path Get() const;
+
+ private:
+  enum class Kind { Whole, Name, ListIndex, MapKey, SetValue };
+  const path::Path* whole_ = nullptr;
+  const At* parent_ = nullptr;
+  Kind kind_ = Kind::Whole;
+  std::string_view text_;
+  int64_t index_ = 0;
+  const tfplugin::tftypes::Value* element_ = nullptr;
+};
 
 // Made once per model type: every conversion of a model consults them.
 template <Model T>
@@ -135,21 +172,77 @@ std::string ModelMismatch(const Keys& keys) {
   return FieldMismatch(fields, attrs);
 }
 
+namespace detail {
+
+// How the attributes of one object type meet the fields of model T, by position: worked out once
+// per pair of framework and Terraform object type instead of looking names up in every conversion.
+struct Layout {
+  attr::Type type;  // held so that the address of its implementation stays this type's
+  tfplugin::tftypes::Type terraform;
+  std::vector<const attr::Type*> attrTypes;  // per attribute of `terraform`; nullptr: `type` lacks it
+  std::vector<size_t> fieldAt;               // per field, in declaration order: its attribute position
+  std::vector<size_t> rest;                  // positions of the attributes that are not fields
+  std::string mismatch;                      // empty when the names agree
+};
+
+template <Model T>
+std::shared_ptr<const Layout> MakeLayout(const attr::Type& type, const tfplugin::tftypes::Type& tt) {
+  auto l = std::make_shared<Layout>();
+  l->type = type;
+  l->terraform = tt;
+  l->mismatch = ModelMismatch<T>(tt.AttributeTypes());
+  const size_t n = tt.AttributeCount();
+  l->attrTypes.resize(n);
+  const auto& fields = FieldNames<T>();
+  for (size_t i = 0; i < n; ++i) {
+    l->attrTypes[i] = AttrTypeIn(l->type, tt.AttributeName(i));
+    if (!fields.count(tt.AttributeName(i))) l->rest.push_back(i);
+  }
+  std::apply([&](const auto&... f) { (l->fieldAt.push_back(tt.AttributeIndex(f.name)), ...); }, T::TfsdkFields());
+  return l;
+}
+
+// The layout of T in `type` (whose Terraform object type is `tt`). A few per thread and model type:
+// a model is converted with the same one or two schema types over and over.
+// Shared with the caller: a nested conversion of the same model may replace the cache entry.
+template <Model T>
+std::shared_ptr<const Layout> LayoutOf(const attr::Type& type, const tfplugin::tftypes::Type& tt) {
+  thread_local std::shared_ptr<const Layout> cache[4];
+  thread_local size_t next = 0;
+  for (const auto& l : cache) {
+    if (l && &l->type.Impl() == &type.Impl() && l->terraform == tt) return l;
+  }
+  auto& slot = cache[next];
+  next = (next + 1) % std::size(cache);
+  slot = MakeLayout<T>(type, tt);
+  return slot;
+}
+
+// Calls `f` with the framework type of attribute `i`: the object type's own, else the plain type
+// of `fallback`.
+template <class F>
+decltype(auto) WithAttrType(const Layout& l, size_t i, const tfplugin::tftypes::Type& fallback, F&& f) {
+  if (const attr::Type* t = l.attrTypes[i]) return f(*t);
+  return f(attr::FromTerraformType(fallback));
+}
+
+}  // namespace detail
+
 // ---------------------------------------------------------------------------------------- Into
 
 template <class T>
-void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tftypes::Value& v, T* target,
-          const path::Path& p, const Options& o, diag::Diagnostics* d) {
+void IntoAt(const common::Context& ctx, const attr::Type& type, const tfplugin::tftypes::Value& v, T* target,
+            const At& at, const Options& o, diag::Diagnostics* d) {
   if constexpr (std::is_same_v<T, attr::Value>) {
     *target = attr::Value{type, v};
   } else if constexpr (FrameworkValue<T>) {
     auto want = ValueKind<T>();
     if (want != tfplugin::tftypes::Type::Kind::Dynamic && v.Type().kind() != want) {
-      AddError(d, p, "can't convert " + v.Type().FriendlyName() + " into " + TypeNameOf<T>());
+      AddError(d, at.Get(), "can't convert " + v.Type().FriendlyName() + " into " + TypeNameOf<T>());
       return;
     }
     if (auto err = type.Impl().CheckValue(v)) {
-      AddError(d, p, *err);
+      AddError(d, at.Get(), *err);
       return;
     }
     *target = T(attr::Value{type, v});
@@ -159,16 +252,16 @@ void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tf
       return;
     }
     if (v.IsUnknown()) {
-      AddUnknownError(d, p, TypeNameOf<T>());
+      AddUnknownError(d, at.Get(), TypeNameOf<T>());
       return;
     }
     typename T::value_type inner{};
-    Into(ctx, type, v, &inner, p, o, d);
+    IntoAt(ctx, type, v, &inner, at, o, d);
     *target = std::move(inner);
   } else {
     if (v.IsUnknown()) {
       if (o.UnhandledUnknownAsEmpty) *target = T{};
-      else AddUnknownError(d, p, TypeNameOf<T>());
+      else AddUnknownError(d, at.Get(), TypeNameOf<T>());
       return;
     }
     if (v.IsNull()) {
@@ -176,67 +269,78 @@ void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tf
         *target = T{};
       } else {
         if (o.UnhandledNullAsEmpty) *target = T{};
-        else AddNullError(d, p, TypeNameOf<T>());
+        else AddNullError(d, at.Get(), TypeNameOf<T>());
       }
       return;
     }
     const auto& tt = v.Type();
     if constexpr (std::is_same_v<T, std::string>) {
       if (tt.kind() != tfplugin::tftypes::Type::Kind::String)
-        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into std::string");
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into std::string");
       *target = v.AsString();
     } else if constexpr (std::is_same_v<T, bool>) {
       if (tt.kind() != tfplugin::tftypes::Type::Kind::Bool)
-        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into bool");
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into bool");
       *target = v.AsBool();
     } else if constexpr (std::is_integral_v<T>) {
       if (tt.kind() != tfplugin::tftypes::Type::Kind::Number)
-        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into an integer");
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into an integer");
       const auto& n = v.AsNumber();
       if (!n.IsInt64() || n.ToInt64() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
           (n.ToInt64() > 0 && static_cast<uint64_t>(n.ToInt64()) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
-        return AddError(d, p, "can't convert " + n.ToString() + " into " + TypeNameOf<T>() + ": not an integer in range");
+        return AddError(d, at.Get(),
+                        "can't convert " + n.ToString() + " into " + TypeNameOf<T>() + ": not an integer in range");
       }
       *target = static_cast<T>(n.ToInt64());
     } else if constexpr (std::is_floating_point_v<T>) {
       if (tt.kind() != tfplugin::tftypes::Type::Kind::Number)
-        return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a floating point number");
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into a floating point number");
       *target = static_cast<T>(v.AsNumber().ToDouble());
     } else if constexpr (IsVector<T>::value) {
-      if (!tt.IsList() && !tt.IsSet() && !tt.IsTuple()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a sequence");
+      if (!tt.IsList() && !tt.IsSet() && !tt.IsTuple())
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into a sequence");
       const auto& elems = v.Elements();
       T out(elems.size());
       attr::Type et = type.ElementType();
       for (size_t i = 0; i < elems.size(); ++i) {
-        path::Path ep = tt.IsSet() ? p.AtSetValue(elems[i]) : p.AtListIndex(static_cast<int64_t>(i));
-        attr::Type use = tt.IsTuple() ? attr::FromTerraformType(elems[i].Type()) : et;
-        Into(ctx, use, elems[i], &out[i], ep, o, d);
+        const At ea = tt.IsSet() ? At(at, elems[i]) : At(at, static_cast<int64_t>(i));
+        if (tt.IsTuple()) IntoAt(ctx, attr::FromTerraformType(elems[i].Type()), elems[i], &out[i], ea, o, d);
+        else IntoAt(ctx, et, elems[i], &out[i], ea, o, d);
       }
       *target = std::move(out);
     } else if constexpr (IsStringMap<T>::value) {
-      if (!tt.IsMap()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into a map");
+      if (!tt.IsMap()) return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into a map");
       T out;
       attr::Type et = type.ElementType();
-      for (const auto& [k, e] : v.MapElements()) Into(ctx, et, e, &out[k], p.AtMapKey(k), o, d);
+      for (const auto& [k, e] : v.MapElements()) IntoAt(ctx, et, e, &out[k], At::MapKey(at, k), o, d);
       *target = std::move(out);
     } else if constexpr (Model<T>) {
-      if (!tt.IsObject()) return AddError(d, p, "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
-      std::string mismatch = ModelMismatch<T>(v.Attributes());
-      if (!mismatch.empty()) return AddError(d, p, mismatch);
-      const auto& values = v.Attributes();
+      if (!tt.IsObject())
+        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
+      const auto layout = detail::LayoutOf<T>(type, tt);
+      const detail::Layout& l = *layout;
+      if (!l.mismatch.empty()) return AddError(d, at.Get(), l.mismatch);
+      const auto& values = v.AttributeValues();
       if constexpr (ModelWithRest<T>) {
-        const auto& fields = FieldNames<T>();
         auto& rest = target->*(T::TfsdkRest());
         rest.clear();
-        for (const auto& [k, e] : values) {
-          if (!fields.count(k)) rest[k] = attr::Value{AttrTypeOf(type, k, e.Type()), e};
+        // Positions are in name order: each entry goes at the end.
+        for (size_t i : l.rest) {
+          detail::WithAttrType(l, i, values[i].Type(), [&](const attr::Type& at_type) {
+            rest.emplace_hint(rest.end(), tt.AttributeName(i), attr::Value{at_type, values[i]});
+          });
         }
       }
       std::apply(
           [&](const auto&... f) {
-            ((Into(ctx, AttrTypeOf(type, f.name, values.at(f.name).Type()), values.at(f.name), &(target->*(f.member)),
-                   p.AtName(f.name), o, d)),
-             ...);
+            size_t j = 0;
+            auto one = [&](const auto& field) {
+              const size_t i = l.fieldAt[j++];
+              detail::WithAttrType(l, i, values[i].Type(), [&](const attr::Type& ft) {
+                IntoAt(ctx, ft, values[i], &(target->*(field.member)), At(at, field.name), o, d);
+              });
+            };
+            (one(f), ...);
           },
           T::TfsdkFields());
     } else {
@@ -245,33 +349,46 @@ void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tf
   }
 }
 
+template <class T>
+void Into(const common::Context& ctx, const attr::Type& type, const tfplugin::tftypes::Value& v, T* target,
+          const path::Path& p, const Options& o, diag::Diagnostics* d) {
+  IntoAt(ctx, type, v, target, At(p), o, d);
+}
+
 // ---------------------------------------------------------------------------------------- From
 
 template <class T>
-tfplugin::tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& type, const path::Path& p,
-                              diag::Diagnostics* d) {
+tfplugin::tftypes::Value FromAt(const common::Context& ctx, const T& src, const attr::Type& type, const At& at,
+                                diag::Diagnostics* d) {
   const tfplugin::tftypes::Type tt = type.TerraformType();
   auto fail = [&](const std::string& msg) {
-    AddError(d, p, msg);
+    AddError(d, at.Get(), msg);
     return tfplugin::tftypes::Value::Null(tt);
   };
+  // A framework value's Terraform value once it is known to fit the place.
+  auto checked = [&](const tfplugin::tftypes::Value& raw) -> std::optional<std::string> {
+    if (!raw.Type().UsableAs(tt)) {
+      return "expected a value of type " + tt.FriendlyName() + ", got " + raw.Type().FriendlyName();
+    }
+    return type.Impl().CheckValue(raw);
+  };
   try {
-    if constexpr (std::is_same_v<T, attr::Value> || FrameworkValue<T>) {
-      attr::Value av;
-      if constexpr (std::is_same_v<T, attr::Value>) av = src;
-      else av = src.ToAttrValue();
+    if constexpr (std::is_same_v<T, attr::Value>) {
+      if (src.Raw.IsNull()) return tfplugin::tftypes::Value::Null(tt);
+      if (src.Raw.IsUnknown()) return tfplugin::tftypes::Value::Unknown(tt);
+      if (auto err = checked(src.Raw)) return fail(*err);
+      return src.Raw;
+    } else if constexpr (FrameworkValue<T>) {
+      attr::Value av = src.ToAttrValue();
       if (av.Raw.IsNull()) return tfplugin::tftypes::Value::Null(tt);
       if (av.Raw.IsUnknown()) return tfplugin::tftypes::Value::Unknown(tt);
-      if (!av.Raw.Type().UsableAs(tt)) {
-        return fail("expected a value of type " + tt.FriendlyName() + ", got " + av.Raw.Type().FriendlyName());
-      }
-      if (auto err = type.Impl().CheckValue(av.Raw)) return fail(*err);
-      return av.Raw;
+      if (auto err = checked(av.Raw)) return fail(*err);
+      return std::move(av.Raw);
     } else if constexpr (std::is_array_v<T>) {
-      return From(ctx, std::string(src), type, p, d);  // string literals
+      return FromAt(ctx, std::string(src), type, at, d);  // string literals
     } else if constexpr (IsOptional<T>::value) {
       if (!src) return tfplugin::tftypes::Value::Null(tt);
-      return From(ctx, *src, type, p, d);
+      return FromAt(ctx, *src, type, at, d);
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, const char*>) {
       if (tt.kind() != tfplugin::tftypes::Type::Kind::String && !tt.IsDynamic())
         return fail("can't use a string for " + tt.FriendlyName());
@@ -298,44 +415,61 @@ tfplugin::tftypes::Value From(const common::Context& ctx, const T& src, const at
       attr::Type et = type.ElementType();
       std::vector<tfplugin::tftypes::Value> elems;
       elems.reserve(src.size());
-      for (size_t i = 0; i < src.size(); ++i) elems.push_back(From(ctx, src[i], et, p.AtListIndex(static_cast<int64_t>(i)), d));
+      for (size_t i = 0; i < src.size(); ++i) elems.push_back(FromAt(ctx, src[i], et, At(at, static_cast<int64_t>(i)), d));
       return tt.IsList() ? tfplugin::tftypes::Value::List(tt.ElementType(), std::move(elems))
                          : tfplugin::tftypes::Value::Set(tt.ElementType(), std::move(elems));
     } else if constexpr (IsStringMap<T>::value) {
       if (!tt.IsMap()) return fail("can't use a map for " + tt.FriendlyName());
       attr::Type et = type.ElementType();
       std::map<std::string, tfplugin::tftypes::Value> elems;
-      for (const auto& [k, e] : src) elems.emplace(k, From(ctx, e, et, p.AtMapKey(k), d));
+      for (const auto& [k, e] : src) elems.emplace_hint(elems.end(), k, FromAt(ctx, e, et, At::MapKey(at, k), d));
       return tfplugin::tftypes::Value::Map(tt.ElementType(), std::move(elems));
     } else if constexpr (Model<T>) {
       if (!tt.IsObject()) return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
-      std::map<std::string, tfplugin::tftypes::Value> values;
+      const auto layout = detail::LayoutOf<T>(type, tt);
+      const detail::Layout& l = *layout;
+      // Built in the type's attribute order, each value at its attribute's position.
+      std::vector<tfplugin::tftypes::Value> values(tt.AttributeCount());
       if constexpr (ModelWithRest<T>) {
-        const auto& fields = FieldNames<T>();
-        for (const auto& [k, at] : tt.AttributeTypes()) {
-          if (fields.count(k)) continue;
-          const auto& rest = src.*(T::TfsdkRest());
-          auto it = rest.find(k);
-          if (it == rest.end()) return fail("mismatch between struct and object: no value for " + k + ".");
-          values.emplace(k, From(ctx, it->second, AttrTypeOf(type, k, at), p.AtName(k), d));
+        // Both in name order: one walk finds each attribute's entry.
+        const auto& rest = src.*(T::TfsdkRest());
+        auto it = rest.begin();
+        for (size_t i : l.rest) {
+          const std::string& k = tt.AttributeName(i);
+          while (it != rest.end() && it->first < k) ++it;
+          if (it == rest.end() || it->first != k) return fail("mismatch between struct and object: no value for " + k + ".");
+          values[i] = detail::WithAttrType(l, i, tt.AttributeTypeAt(i), [&](const attr::Type& rt) {
+            return FromAt(ctx, it->second, rt, At(at, k), d);
+          });
+          ++it;
         }
       }
-      std::string mismatch = ModelMismatch<T>(tt.AttributeTypes());
-      if (!mismatch.empty()) return fail(mismatch);
+      if (!l.mismatch.empty()) return fail(l.mismatch);
       std::apply(
           [&](const auto&... f) {
-            ((values.emplace(f.name, From(ctx, src.*(f.member), AttrTypeOf(type, f.name, *tt.AttributeType(f.name)),
-                                          p.AtName(f.name), d))),
-             ...);
+            size_t j = 0;
+            auto one = [&](const auto& field) {
+              const size_t i = l.fieldAt[j++];
+              values[i] = detail::WithAttrType(l, i, tt.AttributeTypeAt(i), [&](const attr::Type& ft) {
+                return FromAt(ctx, src.*(field.member), ft, At(at, field.name), d);
+              });
+            };
+            (one(f), ...);
           },
           T::TfsdkFields());
-      return tfplugin::tftypes::Value::Object(tt, std::move(values));
+      return tfplugin::tftypes::Value::ObjectInOrder(tt, std::move(values));
     } else {
       static_assert(sizeof(T) == 0, "unsupported conversion source");
     }
   } catch (const std::exception& e) {
     return fail(e.what());
   }
+}
+
+template <class T>
+tfplugin::tftypes::Value From(const common::Context& ctx, const T& src, const attr::Type& type, const path::Path& p,
+                              diag::Diagnostics* d) {
+  return FromAt(ctx, src, type, At(p), d);
 }
 
 }  // namespace framework::reflect
