@@ -68,7 +68,10 @@ int main(int argc, char** argv) {
 
   auto ctx = common::Context::Background();
   const fw::attr::Type type = index_::index::GetSchema().Type();
-  const tfplugin::tftypes::Value state = inst.state;
+  // Decoded with the schema's own type, as the provider's server decodes what Terraform sends.
+  auto decoded = tfplugin::tftypes::DecodeMsgpack(tfplugin::tftypes::EncodeMsgpack(inst.state), type.TerraformType());
+  if (!decoded.ok()) return 1;
+  const tfplugin::tftypes::Value state = *decoded;
 
   config::Client cfg;
   ferriskclient::Config fk;

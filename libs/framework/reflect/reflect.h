@@ -209,12 +209,23 @@ template <Model T>
 std::shared_ptr<const Layout> LayoutOf(const attr::Type& type, const tfplugin::tftypes::Type& tt) {
   thread_local std::shared_ptr<const Layout> cache[4];
   thread_local size_t next = 0;
+  // One representation holds one attribute map: comparing their addresses finds the usual entry
+  // without comparing the types themselves.
   for (const auto& l : cache) {
-    if (l && &l->type.Impl() == &type.Impl() && l->terraform == tt) return l;
+    if (l && &l->type.Impl() == &type.Impl() && &l->terraform.AttributeTypes() == &tt.AttributeTypes()) return l;
+  }
+  std::shared_ptr<const Layout> made;
+  for (const auto& l : cache) {
+    if (l && &l->type.Impl() == &type.Impl() && l->terraform == tt) {  // an equal type held apart
+      auto copy = std::make_shared<Layout>(*l);
+      copy->terraform = tt;
+      made = std::move(copy);
+      break;
+    }
   }
   auto& slot = cache[next];
   next = (next + 1) % std::size(cache);
-  slot = MakeLayout<T>(type, tt);
+  slot = made ? std::move(made) : MakeLayout<T>(type, tt);
   return slot;
 }
 

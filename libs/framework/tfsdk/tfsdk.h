@@ -38,7 +38,7 @@ class Data {
   diag::Diagnostics SetWhole(const common::Context& ctx, const T& src) {
     diag::Diagnostics d;
     auto v = reflect::From(ctx, src, Type, path::Path(), &d);
-    if (!d.HasError()) Raw = v;
+    if (!d.HasError()) Raw = std::move(v);
     return d;
   }
   template <class T>

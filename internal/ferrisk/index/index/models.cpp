@@ -24,10 +24,14 @@ std::pair<TfModel, Diagnostics> TfModel::FromObject(const common::Context& ctx, 
   Diagnostics d;
   fw::reflect::Into(ctx, type, raw, &m, fw::path::Path(), {}, &d);
   if (d.HasError()) return {std::move(m), d};
-  // What is not a field must be a setting of the table.
+  // What is not a field must be a setting of the table. The names are those of the object's type:
+  // the last type found sound (one representation, one attribute map) needs no second look.
+  thread_local tft::Type sound;
+  if (sound.IsObject() && &sound.AttributeTypes() == &raw.Type().AttributeTypes()) return {std::move(m), d};
   for (const auto& [name, _] : m.SettingAttributes) {
     if (!IsSettingAttribute(name)) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
   }
+  if (!d.HasError()) sound = raw.Type();
   return {std::move(m), d};
 }
 
