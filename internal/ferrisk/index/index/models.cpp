@@ -139,7 +139,7 @@ std::pair<models::IndexAlias, Diagnostics> AliasTfModel::ToAPIModel() const {
     Diagnostics d = Filter.Unmarshal(&a.Filter);
     if (d.HasError()) return {models::IndexAlias{}, d};
   }
-  return {std::move(a), {}};
+  return {std::move(a), Diagnostics{}};
 }
 
 std::pair<models::Index, Diagnostics> TfModel::ToAPIModel(const common::Context& ctx) const {
@@ -205,7 +205,7 @@ std::pair<AliasTfModel, Diagnostics> NewAliasModelFromAPI(const std::string& nam
     }
     m.Filter = fw::jsontypes::NewNormalizedValue(*text);
   }
-  return {std::move(m), {}};
+  return {std::move(m), Diagnostics{}};
 }
 
 namespace {

@@ -36,7 +36,7 @@ std::pair<std::optional<TfModel>, Diagnostics> readIndex(const common::Context& 
   if (!index) return {std::nullopt, {}};
   Diagnostics pd = copy.PopulateFromAPI(ctx, id->ResourceId, *index);
   if (pd.HasError()) return {std::nullopt, pd};
-  return {std::move(copy), {}};
+  return {std::move(copy), Diagnostics{}};
 }
 
 // The dynamic settings of a settings document.
