@@ -22,8 +22,8 @@ bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
 // The applied mappings are the planned text: a server that holds more fields than the
 // configuration (kept there, as the plan's warnings say) must not make the result differ from the
 // plan. The next refresh reads the server's text.
-void KeepPlannedMappings(const TfModel& plan, TfModel* read) {
-  if (!plan.Mappings.IsNull() && !plan.Mappings.IsUnknown()) read->Mappings = plan.Mappings;
+void KeepPlannedMappings(const fw::jsontypes::Normalized& planned, TfModel* read) {
+  if (!planned.IsNull() && !planned.IsUnknown()) read->Mappings = planned;
 }
 
 // Takes the model by value: a refresh hands its state over, a create or update a copy of its plan.
@@ -134,15 +134,18 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
   if (diags.HasError()) return;
 
-  auto [read, rd] = readIndex(ctx, *api, plan);
+  // The plan is not needed past this point but for its name and mappings: the read takes it over.
+  const std::string name = plan.Name.ValueString();
+  fw::jsontypes::Normalized planned = plan.Mappings;
+  auto [read, rd] = readIndex(ctx, *api, std::move(plan));
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
     diags.AddError("Index not found after creation",
-                   "The index \"" + plan.Name.ValueString() + "\" was created but could not be read back.");
+                   "The index \"" + name + "\" was created but could not be read back.");
     return;
   }
-  KeepPlannedMappings(plan, &*read);
+  KeepPlannedMappings(planned, &*read);
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
@@ -214,7 +217,7 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
     return;
   }
   // After a failed mappings change the server's text is what holds.
-  if (!mappingsFailed) KeepPlannedMappings(plan, &*read);
+  if (!mappingsFailed) KeepPlannedMappings(plan.Mappings, &*read);
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
