@@ -7,10 +7,12 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -108,10 +110,202 @@ std::string OpName(const std::string& method) {
   return out;
 }
 
+// ASCII case-insensitive equality of a coding name with a lower-case one.
+bool NameIs(std::string_view name, std::string_view lower) {
+  return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+// Undoes the content codings of an answer. One handle keeps its inflate streams across answers and
+// resets them for each: making a stream per answer, with its 32 KiB window allocated and zeroed, cost
+// more than the rest of a small exchange. Codings and errors are those libcurl has for "gzip" asked.
+class BodyDecoder {
+ public:
+  // More codings than this refuse the answer.
+  static constexpr size_t kMaxCodings = 5;
+
+  BodyDecoder() = default;
+  BodyDecoder(const BodyDecoder&) = delete;
+  BodyDecoder& operator=(const BodyDecoder&) = delete;
+  ~BodyDecoder() {
+    for (z_stream* z : streams_) {
+      if (z) inflateEnd(z);
+      delete z;
+    }
+  }
+
+  // Forgets the previous answer; the streams stay.
+  void Clear() {
+    count_ = 0;
+    ready_ = false;
+    code_ = CURLE_OK;
+    detail_.clear();
+  }
+  bool ready() const { return ready_; }
+  bool active() const { return count_ > 0; }
+  CURLcode code() const { return code_; }
+  const std::string& detail() const { return detail_; }
+
+  // Reads the codings of the answer's Content-Encoding values; false when the answer is refused.
+  bool Start(const Header& header) {
+    count_ = 0;
+    ready_ = true;
+    const auto* values = header.FindRaw("Content-Encoding");
+    if (!values) return true;
+    size_t named = 0;
+    for (const std::string& v : *values) {
+      size_t i = 0;
+      while (i < v.size()) {
+        while (i < v.size() && (v[i] == ' ' || v[i] == '\t' || v[i] == ',')) ++i;
+        size_t begin = i, end = i;
+        for (; i < v.size() && v[i] != ','; ++i) {
+          if (!std::isspace(static_cast<unsigned char>(v[i]))) end = i + 1;
+        }
+        if (end == begin) continue;
+        if (++named > kMaxCodings) {
+          return Fail(CURLE_BAD_CONTENT_ENCODING,
+                      "Reject response due to more than " + std::to_string(kMaxCodings) + " content encodings");
+        }
+        const std::string_view name(v.data() + begin, end - begin);
+        if (NameIs(name, "identity") || NameIs(name, "none")) continue;
+        Layer& l = layers_[count_++];
+        l = Layer{};
+        l.coding = NameIs(name, "gzip") || NameIs(name, "x-gzip") ? Coding::kGzip
+                   : NameIs(name, "deflate")                      ? Coding::kDeflate
+                                                                  : Coding::kUnknown;
+      }
+    }
+    // The coding named last was applied last: it is undone first.
+    std::reverse(layers_.begin(), layers_.begin() + static_cast<std::ptrdiff_t>(count_));
+    return true;
+  }
+
+  // Feeds body bytes through every coding into `keep`, which returns false to stop the answer.
+  template <class Keep>
+  bool Write(const char* data, size_t n, Keep& keep) {
+    return Feed(0, reinterpret_cast<const Bytef*>(data), n, keep);
+  }
+
+  // After the whole body: a stream that began must also have ended.
+  bool Finish() {
+    for (size_t i = 0; i < count_; ++i) {
+      if (layers_[i].state == State::kFed) {
+        return Fail(CURLE_BAD_CONTENT_ENCODING,
+                    "Error while processing content unencoding: the compressed body ends before its stream");
+      }
+    }
+    return true;
+  }
+
+ private:
+  enum class Coding : unsigned char { kGzip, kDeflate, kUnknown };
+  enum class State : unsigned char { kIdle, kFed, kEnded };
+  struct Layer {
+    Coding coding = Coding::kUnknown;
+    State state = State::kIdle;
+    bool raw = false;       // a deflate body without its zlib wrapper, as some servers send
+    bool produced = false;  // output came out of this stream
+    unsigned trailer = 0;   // bytes still accepted after the end of a raw stream
+  };
+
+  bool Fail(CURLcode code, std::string detail) {
+    code_ = code;
+    detail_ = std::move(detail);
+    return false;
+  }
+
+  // The stream of layer `i`, made on its first use and reset after that.
+  z_stream* Reset(size_t i, int window_bits) {
+    z_stream*& z = streams_[i];
+    if (!z) {
+      z = new z_stream{};
+      if (inflateInit2(z, window_bits) != Z_OK) {
+        delete z;
+        z = nullptr;
+      }
+      return z;
+    }
+    return inflateReset2(z, window_bits) == Z_OK ? z : nullptr;
+  }
+
+  template <class Keep>
+  bool Feed(size_t i, const Bytef* data, size_t n, Keep& keep) {
+    if (i == count_) return keep(reinterpret_cast<const char*>(data), n);
+    if (n == 0) return true;
+    Layer& l = layers_[i];
+    if (l.coding == Coding::kUnknown) {
+      return Fail(CURLE_BAD_CONTENT_ENCODING,
+                  "Unrecognized content encoding type. libcurl understands deflate, gzip content encodings.");
+    }
+    if (l.state == State::kEnded) {
+      // Nothing may follow a stream but the few bytes a raw one is allowed.
+      const size_t take = std::min<size_t>(n, l.trailer);
+      l.trailer -= static_cast<unsigned>(take);
+      return take == n || Fail(CURLE_WRITE_ERROR, "data after the end of the compressed body");
+    }
+    const bool first = l.state == State::kIdle;
+    z_stream* z = streams_[i];
+    if (first) {
+      // Gzip also takes a zlib stream, as libcurl's decoder does.
+      z = Reset(i, l.coding == Coding::kGzip ? 15 + 32 : 15);
+      if (!z) return Fail(CURLE_OUT_OF_MEMORY, "failed to initialise the decompression");
+      l.state = State::kFed;
+    }
+    z->next_in = const_cast<Bytef*>(data);
+    z->avail_in = static_cast<uInt>(n);
+    Bytef out[16384];
+    for (;;) {
+      z->next_out = out;
+      z->avail_out = sizeof(out);
+      const int st = inflate(z, Z_NO_FLUSH);
+      const size_t got = sizeof(out) - z->avail_out;
+      if (got > 0 && (st == Z_OK || st == Z_STREAM_END)) {
+        l.produced = true;
+        if (!Feed(i + 1, out, got, keep)) return false;
+      }
+      if (st == Z_OK) {
+        if (z->avail_in == 0 && z->avail_out > 0) return true;
+        continue;
+      }
+      if (st == Z_BUF_ERROR) return true;  // needs more input
+      if (st == Z_STREAM_END) {
+        l.state = State::kEnded;
+        if (z->avail_in == 0) return true;
+        const size_t rest = z->avail_in;
+        z->avail_in = 0;
+        return Feed(i, z->next_in, rest, keep);
+      }
+      if (st == Z_DATA_ERROR && l.coding == Coding::kDeflate && first && !l.raw && !l.produced) {
+        // No zlib header: the same bytes again as raw deflate, which may end in 4 bytes of checksum.
+        if (inflateReset2(z, -15) != Z_OK) break;
+        l.raw = true;
+        l.trailer = 4;
+        z->next_in = const_cast<Bytef*>(data);
+        z->avail_in = static_cast<uInt>(n);
+        continue;
+      }
+      break;
+    }
+    return Fail(CURLE_BAD_CONTENT_ENCODING, std::string("Error while processing content unencoding: ") +
+                                                (z->msg ? z->msg : "Unknown failure within decompression software."));
+  }
+
+  std::array<Layer, kMaxCodings> layers_{};
+  size_t count_ = 0;
+  bool ready_ = false;
+  std::array<z_stream*, kMaxCodings> streams_{};
+  CURLcode code_ = CURLE_OK;
+  std::string detail_;
+};
+
 struct Exchange {
   Response resp;
   bool saw_status = false;
   bool asked_gzip = false;
+  // Set when gzip was asked for: the handle's decoder of this answer's body.
+  BodyDecoder* decoder = nullptr;
+  bool decode_failed = false;
   size_t max_body = kMaxResponseBodyBytes;
   bool too_large = false;
   // A request that may be sent again is one whose repetition changes nothing (GET, HEAD, OPTIONS, TRACE).
@@ -136,10 +330,19 @@ size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
   size_t len = size * n;
   std::string_view line(data, len);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.empty()) {
+    // The end of a header block (trailers after a body come too late to change its codings).
+    if (ex->decoder && !ex->decoder->ready() && !ex->decoder->Start(ex->resp.header)) {
+      ex->decode_failed = true;
+      return 0;
+    }
+    return len;
+  }
   if (line.substr(0, 5) == "HTTP/") {
     // A new status line (after 1xx answers) starts a new header block.
     ex->resp = Response{};
     ex->saw_status = true;
+    if (ex->decoder) ex->decoder->Clear();
     size_t sp = line.find(' ');
     if (sp != std::string_view::npos) {
       std::string_view rest = line.substr(sp + 1);
@@ -163,16 +366,33 @@ size_t OnHeader(char* data, size_t size, size_t n, void* userp) {
   return len;
 }
 
-// Bodies arrive here already decompressed, so the limit also stops a small gzip answer that
-// inflates without end; returning short makes the transfer fail at once.
+// The limit counts decoded bytes, so that a small gzip answer that inflates without end is also
+// stopped; returning short makes the transfer fail at once.
+bool Keep(Exchange* ex, const char* data, size_t n) {
+  if (n > ex->max_body - ex->resp.body.size()) {
+    ex->too_large = true;
+    return false;
+  }
+  ex->resp.body.append(data, n);
+  return true;
+}
+
 size_t OnBody(char* data, size_t size, size_t n, void* userp) {
   auto* ex = static_cast<Exchange*>(userp);
-  if (size * n > ex->max_body - ex->resp.body.size()) {
-    ex->too_large = true;
-    return 0;
+  const size_t len = size * n;
+  if (BodyDecoder* d = ex->decoder) {
+    if (!d->ready() && !d->Start(ex->resp.header)) {
+      ex->decode_failed = true;
+      return 0;
+    }
+    if (d->active()) {
+      auto keep = [ex](const char* out, size_t k) { return Keep(ex, out, k); };
+      if (d->Write(data, len, keep)) return len;
+      ex->decode_failed = !ex->too_large;
+      return 0;
+    }
   }
-  ex->resp.body.append(data, size * n);
-  return size * n;
+  return Keep(ex, data, len) ? len : 0;
 }
 
 // Wakes a transfer's poll loop from a cancellation callback; detached from the multi handle once the
@@ -292,7 +512,8 @@ struct HTTPTransport::Impl {
     // What the handle was given last, so that an exchange sets only what differs from the one before.
     Kind kind = Kind::kUnset;
     std::string custom_request;  // "" when none was set
-    int gzip = -1;               // -1 not yet set, 0 off, 1 asked for
+    // Undoes gzip answers; its inflate streams live as long as the handle.
+    BodyDecoder decoder;
     // The header lines the handle holds (with their ends in `header_text`), kept while they stay the same.
     curl_slist* headers = nullptr;
     std::string header_text;
@@ -421,6 +642,8 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
     if (CookieJar) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Bodies come raw: the decoder below undoes gzip, and only when this side asked for it.
+    curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, sl->errbuf);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(ConnectTimeout.count()));
     curl_easy_setopt(e, CURLOPT_MAXAGE_CONN, static_cast<long>(IdleConnTimeout.count()));
@@ -479,6 +702,13 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   slot->ex = Exchange{};
   Exchange& live = slot->ex;
   live.max_body = MaxResponseBodyBytes;
+  const std::string_view method = req.method.empty() ? std::string_view("GET") : std::string_view(req.method);
+  // Like a standard client: ask for gzip and hand back the decoded body.
+  live.asked_gzip = !req.header.Has("Accept-Encoding") && method != "HEAD";
+  if (live.asked_gzip) {
+    slot->decoder.Clear();
+    live.decoder = &slot->decoder;
+  }
 
   std::string full_url;
   {
@@ -490,7 +720,6 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
 
   // The method and body of this exchange. The handle keeps its options between exchanges, so only
   // what differs from the previous exchange on this handle is set.
-  const std::string_view method = req.method.empty() ? std::string_view("GET") : std::string_view(req.method);
   const bool wants_length = method == "POST" || method == "PUT" || method == "PATCH";
   live.replayable = method == "GET" || method == "HEAD" || method == "OPTIONS" || method == "TRACE";
   auto set_custom = [&](std::string_view m) {
@@ -527,6 +756,8 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     text.append(a).append(b).append(c);
     ends.push_back(text.size());
   };
+  // First, where libcurl itself placed it when it asked.
+  if (live.asked_gzip) line("Accept-Encoding: gzip");
   for (const auto& [key, values] : req.header.Entries()) {
     // The framing comes from the body itself, never from the header map.
     if (key == "Host" || key == "Content-Length" || key == "Transfer-Encoding" || key == "Trailer") continue;
@@ -555,13 +786,6 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     slot->headers = headers;
     slot->header_text.swap(text);
     slot->header_ends.swap(ends);
-  }
-  const int gzip = !req.header.Has("Accept-Encoding") && method != "HEAD" ? 1 : 0;
-  // Like a standard client: ask for gzip and hand back the decoded body.
-  live.asked_gzip = gzip == 1;
-  if (slot->gzip != gzip) {
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, gzip ? "gzip" : nullptr);
-    slot->gzip = gzip;
   }
 
   // The transfer runs in this thread; a cancellation of the request's context wakes the poll at once.
@@ -610,6 +834,12 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   // never read, since every exchange sets its body or switches the method away from one.
   const bool mismatch = slot->pin.mismatch;
   std::string detail = rc != CURLE_OK ? std::string(slot->errbuf) : std::string();
+  // The decoder stays with the slot: what it found is taken before the slot goes back.
+  if (live.decoder && !live.decode_failed && rc == CURLE_OK && !live.decoder->Finish()) live.decode_failed = true;
+  if (live.decode_failed) {
+    rc = live.decoder->code();
+    detail = live.decoder->detail();
+  }
   Exchange ex = std::move(slot->ex);
   impl_->Give(slot, MaxIdleHandles);
 

@@ -1,9 +1,13 @@
-// One exchange of HTTPTransport: what it sends again after a dropped connection, and its cookie jar.
+// One exchange of HTTPTransport: what it sends again after a dropped connection, its cookie jar, and
+// the decoding of compressed answers.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <barrier>
 #include <future>
+#include <map>
 
+#include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/roundtrip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 
@@ -149,6 +153,187 @@ TEST(RoundTrip, CookieJarIsSharedByEveryHandleOfTheTransport) {
     EXPECT_EQ(b.get(), want);
     EXPECT_EQ(transport.HandlesCreated(), 2u);
   }
+}
+
+// A keep-alive HTTP/1.1 server on raw sockets with a fixed answer per path; it keeps the head of
+// every request it reads.
+class CannedServer {
+ public:
+  explicit CannedServer(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    port_ = testsupport::BindLoopback(fd_);
+    listen(fd_, 16);
+    accepter_ = std::thread([this] {
+      for (;;) {
+        int c = accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        std::lock_guard<std::mutex> lock(mu_);
+        conns_.push_back(c);
+        serving_.emplace_back([this, c] { Serve(c); });
+      }
+    });
+  }
+  ~CannedServer() {
+    shutdown(fd_, SHUT_RDWR);
+    close(fd_);
+    accepter_.join();
+    for (int c : conns_) shutdown(c, SHUT_RDWR);
+    for (auto& t : serving_) t.join();
+    for (int c : conns_) close(c);
+  }
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string LastHead() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return heads_.empty() ? "" : heads_.back();
+  }
+
+ private:
+  void Serve(int c) {
+    std::string buf;
+    for (;;) {
+      size_t end;
+      while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
+        char chunk[4096];
+        ssize_t got = read(c, chunk, sizeof(chunk));
+        if (got <= 0) return;
+        buf.append(chunk, static_cast<size_t>(got));
+      }
+      std::string head = buf.substr(0, end);
+      buf.erase(0, end + 4);
+      const size_t sp = head.find(' ');
+      const std::string path = head.substr(sp + 1, head.find(' ', sp + 1) - sp - 1);
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        heads_.push_back(head);
+      }
+      const std::string& answer = answers_.at(path);
+      if (write(c, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) return;
+    }
+  }
+
+  std::map<std::string, std::string> answers_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread accepter_;
+  std::mutex mu_;
+  std::vector<int> conns_;
+  std::vector<std::thread> serving_;
+  std::vector<std::string> heads_;
+};
+
+// `plain` compressed by zlib with these window bits: 15 + 16 gzip, 15 zlib, -15 raw deflate.
+std::string Pack(const std::string& plain, int window_bits) {
+  z_stream zs{};
+  EXPECT_EQ(deflateInit2(&zs, 9, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&zs, plain.size()), '\0');
+  zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+  zs.avail_in = static_cast<uInt>(plain.size());
+  zs.next_out = reinterpret_cast<Bytef*>(out.data());
+  zs.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+  out.resize(out.size() - zs.avail_out);
+  deflateEnd(&zs);
+  return out;
+}
+
+std::string Answer(const std::string& encoding, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\n" + (encoding.empty() ? "" : "Content-Encoding: " + encoding + "\r\n") +
+         "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Answers are decoded for the caller when it left Accept-Encoding to the transport: gzip and the other
+// codings a standard client knows, with a clear error for a body that does not decode. All cases run on
+// one handle, so that each one also shows that whatever the one before left behind does no harm.
+TEST(RoundTrip, CompressedAnswersAreDecodedOrRefusedClearly) {
+  const std::string doc = R"({"logs-1":{"settings":{"index.number_of_shards":"1"},"aliases":{}}})";
+  std::string big;  // many writes in, many chunks out
+  for (int i = 0; i < 20000; ++i) big += "{\"n\":" + std::to_string(i * 7919 % 100003) + "}\n";
+  const std::string gz = Pack(doc, 15 + 16);
+  const std::string layered = Pack(Pack(doc, 15), 15 + 16);  // deflate, then gzip
+  const std::string bad_codings = "identity, identity, identity, identity, identity, gzip";
+  struct Case {
+    std::string path;
+    std::string answer;
+    std::string want_body;         // when it succeeds
+    std::string want_error;        // after "Get \"<url>\": "; empty when it succeeds
+    std::string want_encoding;     // the Content-Encoding the caller still sees
+    bool caller_encoding = false;  // the caller sends its own Accept-Encoding: gzip
+  };
+  const std::string bad = "Unrecognized or bad HTTP Content or Transfer-Encoding (";
+  const std::vector<Case> cases = {
+      {"/gzip", Answer("gzip", gz), doc, "", ""},
+      {"/big", Answer("gzip", Pack(big, 15 + 16)), big, "", ""},
+      {"/plain", Answer("", doc), doc, "", ""},
+      {"/broken", Answer("gzip", "not a gzip stream"), "",
+       bad + "Error while processing content unencoding: incorrect header check)", ""},
+      {"/after-broken", Answer("gzip", gz), doc, "", ""},
+      {"/truncated", Answer("gzip", gz.substr(0, gz.size() / 2)), "",
+       bad + "Error while processing content unencoding: the compressed body ends before its stream)", ""},
+      {"/no-trailer", Answer("gzip", gz.substr(0, gz.size() - 4)), "",
+       bad + "Error while processing content unencoding: the compressed body ends before its stream)", ""},
+      {"/after-truncated", Answer("gzip", gz), doc, "", ""},
+      {"/garbage-after", Answer("gzip", gz + "xyz"), "",
+       "Failed writing received data to disk/application (data after the end of the compressed body)", ""},
+      // Names as a standard client matches them; only an exact "gzip" is taken off the answer.
+      {"/x-gzip", Answer("x-gzip", gz), doc, "", "x-gzip"},
+      {"/upper", Answer("  GZip ", gz), doc, "", "GZip"},
+      {"/identity", Answer("identity", doc), doc, "", "identity"},
+      {"/zlib-as-gzip", Answer("gzip", Pack(doc, 15)), doc, "", ""},
+      {"/deflate", Answer("deflate", Pack(doc, 15)), doc, "", "deflate"},
+      {"/raw-deflate", Answer("deflate", Pack(doc, -15)), doc, "", "deflate"},
+      {"/twice", Answer("gzip, gzip", Pack(gz, 15 + 16)), doc, "", "gzip, gzip"},
+      {"/two-lines",
+       "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Encoding: gzip\r\nContent-Length: " +
+           std::to_string(layered.size()) + "\r\n\r\n" + layered,
+       doc, "", "deflate"},
+      {"/br", Answer("br", doc), "",
+       bad + "Unrecognized content encoding type. libcurl understands deflate, gzip content encodings.)", ""},
+      {"/too-many", Answer(bad_codings, gz), "", bad + "Reject response due to more than 5 content encodings)", ""},
+      {"/empty-gzip", Answer("gzip", ""), "", "", ""},
+      // A caller that asks for itself gets the bytes as sent.
+      {"/own", Answer("gzip", gz), gz, "", "gzip", true},
+      {"/last", Answer("gzip", gz), doc, "", ""},
+  };
+  std::map<std::string, std::string> answers;
+  for (const auto& c : cases) answers[c.path] = c.answer;
+  CannedServer srv(answers);
+  qt::HTTPTransport transport;
+  for (const auto& c : cases) {
+    auto r = Req(srv.Base(), "GET", c.path);
+    if (c.caller_encoding) r.header.Set("Accept-Encoding", "gzip");
+    auto res = transport.RoundTrip(r);
+    const std::string head = srv.LastHead() + "\r\n";
+    EXPECT_EQ(head.find("\r\nAccept-Encoding: gzip\r\n"), head.find("\r\n", head.find("Host:")))
+        << c.path << ": asked for once, right after Host:\n"
+        << head;
+    EXPECT_EQ(head.find("Accept-Encoding", head.find("Accept-Encoding") + 1), std::string::npos) << head;
+    if (!c.want_error.empty()) {
+      if (res.ok()) {
+        ADD_FAILURE() << c.path << ": taken as " << res->body;
+      } else {
+        EXPECT_EQ(res.error().message(), "Get \"" + srv.Base() + c.path + "\": " + c.want_error);
+        EXPECT_EQ(res.error().kind(), "transport") << c.path;
+      }
+      continue;
+    }
+    if (!res.ok()) {
+      ADD_FAILURE() << c.path << ": " << res.error().message();
+      continue;
+    }
+    EXPECT_EQ(res->body, c.want_body) << c.path;
+    EXPECT_EQ(res->header.Get("Content-Encoding"), c.want_encoding) << c.path;
+    // The length goes with a coding taken off.
+    const bool taken_off = c.answer.find("Content-Encoding") != std::string::npos && c.want_encoding.empty();
+    EXPECT_EQ(res->header.Has("Content-Length"), !taken_off) << c.path;
+  }
+  EXPECT_EQ(transport.HandlesCreated(), 1u);
+
+  // HEAD asks for nothing.
+  auto head = Req(srv.Base(), "HEAD", "/plain");
+  ASSERT_TRUE(transport.RoundTrip(head).ok());
+  EXPECT_EQ(srv.LastHead().find("Accept-Encoding"), std::string::npos) << srv.LastHead();
 }
 
 }  // namespace
