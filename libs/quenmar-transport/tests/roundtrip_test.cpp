@@ -7,7 +7,6 @@
 #include <future>
 #include <map>
 
-#include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/roundtrip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 
@@ -21,11 +20,7 @@ namespace {
 class DropSecondRequest {
  public:
   DropSecondRequest() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    port_ = testsupport::BindLoopback(fd_);
-    listen(fd_, 16);
+    fd_ = testsupport::ListenLoopback(&port_);
     thread_ = std::thread([this] {
       for (int conn = 0;; ++conn) {
         int c = accept(fd_, nullptr, nullptr);
@@ -160,11 +155,7 @@ TEST(RoundTrip, CookieJarIsSharedByEveryHandleOfTheTransport) {
 class CannedServer {
  public:
   explicit CannedServer(std::map<std::string, std::string> answers) : answers_(std::move(answers)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    port_ = testsupport::BindLoopback(fd_);
-    listen(fd_, 16);
+    fd_ = testsupport::ListenLoopback(&port_);
     accepter_ = std::thread([this] {
       for (;;) {
         int c = accept(fd_, nullptr, nullptr);

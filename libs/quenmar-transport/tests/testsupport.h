@@ -91,15 +91,21 @@ inline int BindLoopback(int fd) {
   return ntohs(addr.sin_port);
 }
 
+// A socket listening on a free port of 127.0.0.1; the port goes to `port`.
+inline int ListenLoopback(int* port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+  *port = BindLoopback(fd);
+  listen(fd, 16);
+  return fd;
+}
+
 // A raw TCP server answering every connection with fixed bytes, then closing it.
 class RawServer {
  public:
   explicit RawServer(std::string answer) : answer_(std::move(answer)) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    port = BindLoopback(fd_);
-    listen(fd_, 16);
+    fd_ = ListenLoopback(&port);
     thread_ = std::thread([this] {
       for (;;) {
         int c = accept(fd_, nullptr, nullptr);
