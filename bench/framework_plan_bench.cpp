@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "libs/framework/provider/provider.h"
 #include "libs/framework/providerserver/providerserver.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
@@ -79,10 +80,7 @@ class Provider : public provider::Provider {
   }
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchutil::Median;
 
 double TimePlan(tfplugin::tfprotov6::ProviderServer& server, const ::tfplugin6::PlanResourceChange::Request& req) {
   std::vector<double> ms;

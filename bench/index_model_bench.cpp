@@ -5,7 +5,6 @@
 // settings). CPU time is the calling thread's own; rounds alternate, medians are reported.
 //
 //   index_model_bench [calls-per-round] [rounds]
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_util.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/index/index/index.h"
@@ -28,16 +28,8 @@ namespace {
 using nlohmann::json;
 namespace fw = framework;
 
-double ThreadCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchutil::Median;
+using benchutil::ThreadCpuSeconds;
 
 }  // namespace
 

@@ -9,7 +9,6 @@
 //
 //   index_read_http_bench [requests-per-round] [rounds]
 #include <curl/curl.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/bench_util.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/tests/harness.h"
@@ -48,12 +48,7 @@ bool Failed(const google::protobuf::RepeatedPtrField<pb::Diagnostic>& d) {
   return false;
 }
 
-double ThreadCpuSeconds() {
-  rusage r{};
-  getrusage(RUSAGE_THREAD, &r);
-  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
+using benchutil::ThreadCpuSeconds;
 
 size_t Collect(char* data, size_t size, size_t n, void* userp) {
   static_cast<std::string*>(userp)->append(data, size * n);
@@ -69,10 +64,7 @@ double Measure(int n, const std::function<bool()>& once, long* failures) {
   return (ThreadCpuSeconds() - c0) * 1e6 / n;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchutil::Median;
 
 }  // namespace
 

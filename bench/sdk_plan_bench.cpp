@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "libs/sdk/schema/core.h"
 #include "libs/sdk/schema/grpc_provider.h"
 
@@ -15,10 +16,7 @@ using tft::Value;
 
 namespace {
 
-double MedianMs(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using benchutil::Median;
 
 pb5::DynamicValue Dv(const Value& v) {
   pb5::DynamicValue d;
@@ -75,7 +73,7 @@ int main() {
       if (resp.diagnostics_size() > 0) std::fprintf(stderr, "diag: %s\n", resp.diagnostics(0).summary().c_str());
       planned = tft::DecodeMsgpack(resp.planned_state().msgpack(), type).value();
     }
-    return std::make_pair(MedianMs(ms), planned);
+    return std::make_pair(Median(ms), planned);
   };
 
   auto [set_create, set_planned] = time_plan(Value::Null(type), set_config);

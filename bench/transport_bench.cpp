@@ -4,7 +4,6 @@
 // medians are reported.
 // Usage: transport_bench [seconds-per-round] [rounds]
 #include <curl/curl.h>
-#include <sys/resource.h>
 #include <httplib.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "libs/quenmar-transport/transport.h"
 
 namespace qt = quenmartransport;
@@ -66,12 +66,7 @@ class Server {
 
 using Once = std::function<bool()>;
 
-double ThreadCpuSeconds() {
-  rusage r{};
-  getrusage(RUSAGE_THREAD, &r);
-  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
+using benchutil::ThreadCpuSeconds;
 
 struct Round {
   double rps;
