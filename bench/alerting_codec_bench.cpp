@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   rule.MutedAlertIds.emplace();
   rule.CreatedAt = *openapi::Time::Parse("2024-05-01T10:00:00.123Z");
   rule.UpdatedAt = "2024-05-01T10:00:00.123Z";
-  rule.ApiKeyOwner.Set("elastic");
+  rule.ApiKeyOwner.Set("admin");
   rule.Throttle.SetNull();
   rule.Actions.emplace();
   for (int i = 0; i < actions; ++i) {

@@ -265,7 +265,7 @@ class Case {
               "  }\n}\n");
     std::string provider = "provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"@FAKE_URL@\"]\n  }\n";
     if (pravine_) {
-      provider += "  pravine {\n    endpoints = [\"@PRAVINE_URL@\"]\n    username  = \"elastic\"\n    password  = \"changeme\"\n  }\n";
+      provider += "  pravine {\n    endpoints = [\"@PRAVINE_URL@\"]\n    username  = \"admin\"\n    password  = \"s3cret\"\n  }\n";
     }
     WriteFile(dir_ / "tf" / "provider.tf", Expand(provider + "}\n"));
   }
@@ -409,7 +409,7 @@ class Case {
     cli.set_read_timeout(30, 0);
     httplib::Headers headers;
     if (pravine) {
-      cli.set_basic_auth("elastic", "changeme");
+      cli.set_basic_auth("admin", "s3cret");
       headers.emplace("pvn-xsrf", "true");
     }
     auto send = [&]() -> httplib::Result {

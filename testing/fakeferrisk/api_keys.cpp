@@ -114,7 +114,7 @@ Json KeyOut(Call& c, const Json& k) {
               {"type", "rest"},
               {"creation", k["creation"]},
               {"invalidated", k["invalidated"]},
-              {"username", "elastic-admin"},
+              {"username", "cluster-admin"},
               {"realm", "reserved"},
               {"metadata", k["metadata"]}};
   if (k.contains("expiration")) out["expiration"] = k["expiration"];

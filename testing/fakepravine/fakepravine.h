@@ -93,8 +93,8 @@ struct Fault {
 };
 
 struct Options {
-  std::string username = "elastic";
-  std::string password = "changeme";
+  std::string username = "admin";
+  std::string password = "s3cret";
   std::string api_key;  // accepted as "ApiKey <api_key>" when not empty
   std::string version = "8.17.0";
 };

@@ -105,7 +105,7 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
     if (loc->contains("geo")) entry["geo"] = (*loc)["geo"];
     locations.push_back(entry);
   }
-  if (locations.empty()) return BadRequest("At least one location is required, either elastic managed or private.");
+  if (locations.empty()) return BadRequest("At least one location is required, either a managed or a private one.");
 
   const bool retest = body.value("retest_on_failure", true);
   Json m = {

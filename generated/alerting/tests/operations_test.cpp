@@ -281,9 +281,9 @@ TEST_F(AlertingOperations, AnswersAndErrors) {
 }
 
 TEST_F(AlertingOperations, CredentialsAreThisClientsOwn) {
-  auto basic = common::Context::Background().WithValue(ContextBasicAuth, BasicAuth{"elastic", "changeme"});
+  auto basic = common::Context::Background().WithValue(ContextBasicAuth, BasicAuth{"admin", "s3cret"});
   ASSERT_TRUE(client.AlertingAPI->GetRule(basic, "r", "s").Execute().ok());
-  EXPECT_EQ(rec.Last().HeaderFold("Authorization"), "Basic ZWxhc3RpYzpjaGFuZ2VtZQ==");
+  EXPECT_EQ(rec.Last().HeaderFold("Authorization"), "Basic YWRtaW46czNjcmV0");
   // Entries under a plain key type of the same text are not this client's.
   struct Other {};
   auto foreign = common::Context::Background().WithValue(openapi::ContextKey<Other>{"basic"},

@@ -223,11 +223,11 @@ TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
 }
 
 TEST_F(HolderTest, ServerVersionFromPravineStatus) {
-  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "", "8.12.1"}};
+  fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "", "8.12.1"}};
   config::Client cfg;
   cfg.Pravine.Address = fake.Url();
-  cfg.Pravine.Username = "elastic";
-  cfg.Pravine.Password = "changeme";
+  cfg.Pravine.Username = "admin";
+  cfg.Pravine.Password = "s3cret";
   auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_TRUE(holder.ok()) << holder.error().message();
   auto ctx = common::Context::Background();
@@ -336,8 +336,8 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
     std::string want;  // Authorization on every client
   };
   std::vector<Case> cases = {
-      {"API key", "k3y", "elastic", "pw", "ApiKey k3y"},
-      {"basic", "", "elastic", "changeme", "Basic ZWxhc3RpYzpjaGFuZ2VtZQ=="},
+      {"API key", "k3y", "admin", "pw", "ApiKey k3y"},
+      {"basic", "", "admin", "s3cret", "Basic YWRtaW46czNjcmV0"},
       {"basic with nothing configured", "", "", "", "Basic Og=="},
   };
   for (const auto& c : cases) {

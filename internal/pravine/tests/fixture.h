@@ -33,8 +33,8 @@ class ProviderWithFake : public ::testing::TestWithParam<bool> {
     }
     using nlohmann::json;
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                              {"username", "elastic"},
-                                                              {"password", "changeme"}}})}});
+                                                              {"username", "admin"},
+                                                              {"password", "s3cret"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   void TearDown() override {

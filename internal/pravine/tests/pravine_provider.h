@@ -32,8 +32,8 @@ class PravineProvider {
     }
     using nlohmann::json;
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
+                                                               {"username", "admin"},
+                                                               {"password", "s3cret"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   void StopProvider() {

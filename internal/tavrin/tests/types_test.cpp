@@ -34,8 +34,8 @@ class TavrinTypes : public ::testing::Test {
     ASSERT_TRUE(factory.ok()) << factory.error().message();
     tf = std::make_unique<Terraform>((*factory)());
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
+                                                               {"username", "admin"},
+                                                               {"password", "s3cret"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   std::optional<json> Stored(const char* kind, const std::string& id) { return fake.Object(kind, "", id); }

@@ -301,7 +301,7 @@ namespace {
 TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
   fakepravine::Server fake;
   auto rt = utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>());
-  auto client = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, rt);
+  auto client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, rt);
   const std::string file = R"({"type":"index-pattern","id":"FILE-ID-MARKER","attributes":{"title":"t","password":"FILE-PASS"}})";
 
   testing::internal::CaptureStderr();
@@ -312,7 +312,7 @@ TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
   ASSERT_TRUE(imported.ok()) << imported.error().message();
   ASSERT_TRUE(created.ok()) << created.error().message();
 
-  ExpectNoSecret(log, {"ZWxhc3RpYzpjaGFuZ2VtZQ==", "FILE-PASS", "ATTR-KEY-SECRET"});
+  ExpectNoSecret(log, {"YWRtaW46czNjcmV0", "FILE-PASS", "ATTR-KEY-SECRET"});
   ASSERT_EQ(log.messages.size(), 4u) << log.raw;
   const std::string& upload = log.messages[0];
   EXPECT_EQ(upload.find("FILE-ID-MARKER"), std::string::npos) << upload;  // only the answer names it

@@ -99,9 +99,9 @@ TEST(Codec, WritesEachPresence) {
       {"nullable and required nullable set",
        [](Sample& s) {
          s.Throttle.Set("1m");
-         s.Owner.Set("elastic");
+         s.Owner.Set("admin");
        },
-       R"({"hue":"","muted":null,"owner":"elastic","params":null,"schedule":{},"throttle":"1m","zeta":""})"},
+       R"({"hue":"","muted":null,"owner":"admin","params":null,"schedule":{},"throttle":"1m","zeta":""})"},
       {"empty lists and objects present",
        [](Sample& s) {
          s.Tags.emplace();

@@ -8,9 +8,9 @@
 namespace {
 
 struct PravineRest : ::testing::Test {
-  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "k3y", "8.12.1"}};
+  fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.12.1"}};
   std::shared_ptr<pravinerest::Client> client =
-      pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, nullptr);
+      pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
   pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
@@ -43,10 +43,10 @@ TEST_F(PravineRest, HeadersAndCredentials) {
     std::string authorization;  // expected header; "-" for none
     int status;
   } cases[] = {
-      {"basic", {fake.Url() + "///", "elastic", "changeme", ""}, "Basic ZWxhc3RpYzpjaGFuZ2VtZQ==", 200},
-      {"api key wins over basic", {fake.Url(), "elastic", "changeme", "  k3y "}, "ApiKey k3y", 200},
+      {"basic", {fake.Url() + "///", "admin", "s3cret", ""}, "Basic YWRtaW46czNjcmV0", 200},
+      {"api key wins over basic", {fake.Url(), "admin", "s3cret", "  k3y "}, "ApiKey k3y", 200},
       {"empty basic still sent", {fake.Url(), "", "", ""}, "Basic Og==", 401},
-      {"blank api key sends nothing", {fake.Url(), "elastic", "changeme", "   "}, "-", 401},
+      {"blank api key sends nothing", {fake.Url(), "admin", "s3cret", "   "}, "-", 401},
   };
   for (const auto& c : cases) {
     fake.ClearRequests();

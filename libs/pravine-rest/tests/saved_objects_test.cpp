@@ -10,7 +10,7 @@ using nlohmann::json;
 
 struct SavedObjects : ::testing::Test {
   fakepravine::Server fake;
-  std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, nullptr);
+  std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
   pvapi::PravineSavedObjectAPI& so = *client->API->PravineSavedObject;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
@@ -188,7 +188,7 @@ TEST_F(SavedObjects, PipewickPipelines) {
   EXPECT_EQ(put.path, "/api/pipewick/pipeline/main");
   // The user name is never sent.
   EXPECT_EQ(json::parse(put.body), (json{{"description", "ours"}, {"pipeline", "input {} output {}"}, {"settings", {{"pipeline.workers", 2}}}}));
-  EXPECT_EQ(saved->Username, "elastic");
+  EXPECT_EQ(saved->Username, "admin");
   EXPECT_EQ(saved->Settings, (json{{"pipeline.workers", 2}}));
 
   auto list = pipes.List();

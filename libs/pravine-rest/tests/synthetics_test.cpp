@@ -16,7 +16,7 @@ const common::Context kCtx = common::Context::Background();
 
 struct Synthetics : ::testing::Test {
   fakepravine::Server fake;
-  std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, nullptr);
+  std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
   pvapi::PravineSyntheticsMonitorAPI& monitors = *client->API->PravineSynthetics->Monitor;
   pvapi::PravineSyntheticsPrivateLocationAPI& locations = *client->API->PravineSynthetics->PrivateLocation;
 
@@ -193,8 +193,8 @@ class Counting : public quenmartransport::RoundTripper {
 TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
   // Two clients, as two provider instances would have: the lock is the process's, not a client's.
   auto counting = std::make_shared<Counting>();
-  auto a = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, counting);
-  auto b = pravinerest::NewClient({fake.Url(), "elastic", "changeme", ""}, counting);
+  auto a = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, counting);
+  auto b = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, counting);
   fake.AddFault({"POST", "/private_locations", 4, std::chrono::milliseconds(100), 0, ""});
   fake.AddFault({"DELETE", "/private_locations", 4, std::chrono::milliseconds(100), 0, ""});
   std::vector<std::string> ids(4);

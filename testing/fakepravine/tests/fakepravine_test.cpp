@@ -10,7 +10,7 @@
 namespace {
 
 struct FakePravine : ::testing::Test {
-  fakepravine::Server fake{fakepravine::Options{"elastic", "changeme", "k3y", "8.17.0"}};
+  fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.17.0"}};
   common::Context bg = common::Context::Background();
 };
 
@@ -64,7 +64,7 @@ TEST_F(FakePravine, SloLifecycle) {
   slo::Configuration cfg;
   cfg.Servers = {{fake.Url(), "", {}}};
   auto client = slo::NewAPIClient(cfg);
-  auto ctx = bg.WithValue(slo::ContextBasicAuth, slo::BasicAuth{"elastic", "changeme"});
+  auto ctx = bg.WithValue(slo::ContextBasicAuth, slo::BasicAuth{"admin", "s3cret"});
   auto& api = *client.SloAPI;
   slo::CreateSloRequest req;
   req.Name = "availability";
@@ -133,8 +133,8 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   cfg.Servers = {{fake.Url(), "", {}}};
   auto client = alerting::NewAPIClient(cfg);
   auto& api = *client.AlertingAPI;
-  auto basic = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"elastic", "changeme"});
-  auto wrong = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"elastic", "nope"});
+  auto basic = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"admin", "s3cret"});
+  auto wrong = bg.WithValue(alerting::ContextBasicAuth, alerting::BasicAuth{"admin", "nope"});
 
   auto denied = api.GetRule(wrong, "r", "default").Execute();
   EXPECT_EQ(denied.Response->status_code, 401);
@@ -143,7 +143,7 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   auto conn = *connectors::NewClient(fake.Url());
   auto no_xsrf = conn.DeleteConnector(bg, "default", "x", nullptr,
                                       {[](const common::Context&, connectors::Request& r) {
-                                        quenmartransport::SetBasicAuth(r, "elastic", "changeme");
+                                        quenmartransport::SetBasicAuth(r, "admin", "s3cret");
                                         return common::Status();
                                       }});
   ASSERT_TRUE(no_xsrf.ok());
@@ -161,7 +161,7 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   fake.SetVersion("9.0.1");
   quenmartransport::Request req;
   req.url = *quenmartransport::URL::Parse(fake.Url() + "/api/status");
-  quenmartransport::SetBasicAuth(req, "elastic", "changeme");
+  quenmartransport::SetBasicAuth(req, "admin", "s3cret");
   auto status = quenmartransport::DefaultTransport()->RoundTrip(req);
   ASSERT_TRUE(status.ok());
   EXPECT_EQ(nlohmann::json::parse(status->body)["version"]["number"], "9.0.1");

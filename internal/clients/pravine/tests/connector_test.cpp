@@ -163,8 +163,8 @@ struct ConnectorOps : ::testing::Test {
   void SetUp() override {
     config::Client cfg;
     cfg.Pravine.Address = fake.Url();
-    cfg.Pravine.Username = "elastic";
-    cfg.Pravine.Password = "changeme";
+    cfg.Pravine.Username = "admin";
+    cfg.Pravine.Password = "s3cret";
     auto h = clients::NewApiClientFromConfig(cfg, "test");
     ASSERT_TRUE(h.ok()) << h.error().message();
     holder = *h;

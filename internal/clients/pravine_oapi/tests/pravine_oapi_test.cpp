@@ -54,13 +54,13 @@ TEST(PravineOapiHolder, DecoratorHeaders) {
     Config cfg;
     std::vector<std::string> xsrf, authorization;
   };
-  const std::string basic = "Basic ZWxhc3RpYzpjaGFuZ2VtZQ==";  // elastic:changeme
+  const std::string basic = "Basic YWRtaW46czNjcmV0";  // admin:s3cret
   const std::vector<Case> cases = {
       {"GET without credentials", "GET", {"", "", "", "", false, {}}, {}, {}},
-      {"GET with a user", "GET", {"", "elastic", "changeme", "", false, {}}, {}, {basic}},
+      {"GET with a user", "GET", {"", "admin", "s3cret", "", false, {}}, {}, {basic}},
       {"POST with an API key", "POST", {"", "", "", "k1", false, {}}, {"true"}, {"ApiKey k1"}},
-      {"DELETE with only a password", "DELETE", {"", "", "changeme", "", false, {}}, {"true"}, {}},
-      {"POST with both: basic first", "POST", {"", "elastic", "changeme", "k1", false, {}}, {"true"},
+      {"DELETE with only a password", "DELETE", {"", "", "s3cret", "", false, {}}, {"true"}, {}},
+      {"POST with both: basic first", "POST", {"", "admin", "s3cret", "k1", false, {}}, {"true"},
        {basic, "ApiKey k1"}},
   };
   Recorder rec;

@@ -31,8 +31,8 @@ class SyntheticsResources : public ::testing::TestWithParam<bool> {
       tf = std::make_unique<Terraform>((*factory)());
     }
     auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "elastic"},
-                                                               {"password", "changeme"}}})}});
+                                                               {"username", "admin"},
+                                                               {"password", "s3cret"}}})}});
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
   void TearDown() override {
