@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
 #include "libs/sdk/schema/core.h"
 
 namespace sdk::schema {
@@ -184,35 +189,98 @@ bool AttrChanged(const Schema& s, const tft::Value& pv, const tft::Value& nv) {
   return ValueToDyn(pv, s) != ValueToDyn(nv, s);
 }
 
+bool IsBlockList(const Schema& s) { return s.Elem.resource() && (s.Type == TypeList || s.Type == TypeSet); }
+
+size_t Count(const tft::Value& v) { return v.IsNull() ? 0 : v.Elements().size(); }
+
+std::optional<nlohmann::json> ForcingElements(const Schema& s, const tft::Value& v);
+
+// What of a block element can force a replacement: its forcing attributes (null and zero alike),
+// the counts of its forcing blocks, and the same inside its blocks. Nothing while part of it is
+// unknown.
+std::optional<nlohmann::json> ForcingPart(const SchemaMap& m, const tft::Value& obj) {
+  if (obj.IsUnknown()) return std::nullopt;
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& [k, s] : m) {
+    tft::Value v = Attr(obj, k);
+    if (!IsBlockList(s)) {
+      if (!s.ForceNew) continue;
+      if (!v.IsWhollyKnown()) return std::nullopt;
+      out[k] = ValueToDyn(v, s).ToJSON();
+      continue;
+    }
+    if (!s.ForceNew && !HasForceNew(s.Elem.resource()->Schema)) continue;
+    if (v.IsUnknown()) return std::nullopt;
+    auto elems = ForcingElements(s, v);
+    if (!elems) return std::nullopt;
+    out[k] = {{"count", s.ForceNew ? Count(v) : 0}, {"elements", std::move(*elems)}};
+  }
+  return out;
+}
+
+// The forcing parts of a block's elements, leaving out elements that force nothing (at the end of
+// a list, anywhere in a set, whose parts are compared regardless of order).
+std::optional<nlohmann::json> ForcingElements(const Schema& s, const tft::Value& v) {
+  const SchemaMap& inner = s.Elem.resource()->Schema;
+  const nlohmann::json none = *ForcingPart(inner, tft::Value());
+  std::vector<nlohmann::json> parts;
+  if (!v.IsNull()) {
+    for (const auto& e : v.Elements()) {
+      auto part = ForcingPart(inner, e);
+      if (!part) return std::nullopt;
+      if (s.Type == TypeSet && *part == none) continue;
+      parts.push_back(std::move(*part));
+    }
+  }
+  if (s.Type == TypeSet) std::sort(parts.begin(), parts.end());
+  while (!parts.empty() && parts.back() == none) parts.pop_back();
+  return nlohmann::json(std::move(parts));
+}
+
+// The paths whose change forces a replacement, in the classic rules: a forcing attribute that
+// changes; a forcing block whose number of elements changes (its elements may change in place);
+// inside blocks, the forcing attributes again, an added or removed element counting as a change
+// from or to nothing. Set elements have no paths of their own: there the path stops at the set.
 void RequiresReplace(const SchemaMap& m, const tft::Value& p, const tft::Value& n, const tft::AttributePath& path,
                      std::vector<tft::AttributePath>& out) {
   for (const auto& [k, s] : m) {
     tft::Value pv = Attr(p, k);
     tft::Value nv = Attr(n, k);
+    if (pv == nv) continue;
     auto kpath = path.WithAttributeName(k);
-    const Resource* r = s.Elem.resource();
-    if (r && (s.Type == TypeList || s.Type == TypeSet)) {
-      if (s.ForceNew) {
-        if (!(pv == nv) && AttrChanged(s, pv, nv)) out.push_back(kpath);
-        continue;
-      }
-      if (!HasForceNew(r->Schema) || pv == nv) continue;
-      if (s.Type == TypeSet || pv.IsNull() || nv.IsNull() || pv.IsUnknown() || nv.IsUnknown()) {
-        if (AttrChanged(s, pv, nv)) out.push_back(kpath);
-        continue;
-      }
-      size_t np = pv.Elements().size(), nn = nv.Elements().size();
-      for (size_t i = 0; i < std::max(np, nn); ++i) {
-        auto ipath = kpath.WithElementKeyInt(static_cast<int64_t>(i));
-        if (i < np && i < nn) {
-          RequiresReplace(r->Schema, pv.Elements()[i], nv.Elements()[i], ipath, out);
-        } else {
-          out.push_back(ipath);
-        }
-      }
+    if (!IsBlockList(s)) {
+      if (s.ForceNew && AttrChanged(s, pv, nv)) out.push_back(kpath);
       continue;
     }
-    if (s.ForceNew && AttrChanged(s, pv, nv)) out.push_back(kpath);
+    const SchemaMap& inner = s.Elem.resource()->Schema;
+    bool nested = HasForceNew(inner);
+    if (!s.ForceNew && !nested) continue;
+    // Not yet known: the count, or what is inside, may change.
+    if (pv.IsUnknown() || nv.IsUnknown()) {
+      out.push_back(kpath);
+      continue;
+    }
+    if (s.ForceNew && Count(pv) != Count(nv)) {
+      out.push_back(kpath);
+      continue;
+    }
+    if (!nested) continue;
+    if (s.Type == TypeSet) {
+      auto before = ForcingElements(s, pv), after = ForcingElements(s, nv);
+      if (!before || !after || *before != *after) out.push_back(kpath);
+      continue;
+    }
+    size_t np = Count(pv), nn = Count(nv);
+    for (size_t i = 0; i < std::max(np, nn); ++i) {
+      tft::Value pe = i < np ? pv.Elements()[i] : tft::Value();
+      tft::Value ne = i < nn ? nv.Elements()[i] : tft::Value();
+      auto ipath = kpath.WithElementKeyInt(static_cast<int64_t>(i));
+      if (pe.IsUnknown() || ne.IsUnknown()) {
+        out.push_back(ipath);
+        continue;
+      }
+      RequiresReplace(inner, pe, ne, ipath, out);
+    }
   }
 }
 

@@ -266,6 +266,28 @@ std::shared_ptr<Resource> ZeroResource() {
   return r;
 }
 
+// Blocks that force replacement by their own flag (`list`, `set`) and through a forcing attribute
+// inside (`inner_list`, `inner_set`).
+std::shared_ptr<Resource> ForcedResource() {
+  auto r = std::make_shared<Resource>();
+  Resource plain{.Schema = {{"a", Schema{.Type = TypeString, .Optional = true}},
+                            {"n", Schema{.Type = TypeInt, .Optional = true, .Default = 1}}}};
+  Resource marked{.Schema = {{"mode", Schema{.Type = TypeString, .Optional = true, .ForceNew = true}},
+                             {"a", Schema{.Type = TypeString, .Optional = true}}}};
+  r->Schema = {{"list", Schema{.Type = TypeList, .Optional = true, .ForceNew = true, .Elem = plain}},
+               {"set", Schema{.Type = TypeSet, .Optional = true, .ForceNew = true, .Elem = plain}},
+               {"inner_list", Schema{.Type = TypeList, .Optional = true, .Elem = marked}},
+               {"inner_set", Schema{.Type = TypeSet, .Optional = true, .Elem = marked}}};
+  r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    d.SetId("forced");
+    return {};
+  };
+  r->ReadContext = [](const common::Context&, ResourceData&, const Meta&) { return diag::Diagnostics{}; };
+  r->UpdateContext = r->ReadContext;
+  r->DeleteContext = r->ReadContext;
+  return r;
+}
+
 std::shared_ptr<Resource> InfoDataSource() {
   auto r = std::make_shared<Resource>();
   r->Schema = {
@@ -306,6 +328,7 @@ void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, cons
     Value c = AttrOf(config, k), p = AttrOf(prior, k), n = AttrOf(planned, k);
     std::string at = where + k;
     if (IsBlock(s)) {
+      if (n.IsUnknown() && c.IsUnknown()) continue;  // as a dynamic block with unknown elements
       if (n.IsNull() || n.IsUnknown()) {
         errs.push_back(at + ": block planned null or unknown");
         continue;
@@ -388,8 +411,11 @@ class ProviderTest : public ::testing::Test {
     SetDescriptionKind(StringKind::StringMarkdown);
     provider = std::make_shared<Provider>();
     provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
-    provider->ResourcesMap = {
-        {"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()}, {"test_deep", DeepResource()}, {"test_zero", ZeroResource()}};
+    provider->ResourcesMap = {{"test_thing", ThingResource(&backend)},
+                              {"test_combo", ComboResource()},
+                              {"test_deep", DeepResource()},
+                              {"test_zero", ZeroResource()},
+                              {"test_forced", ForcedResource()}};
     provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
     provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
       return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
@@ -775,6 +801,112 @@ TEST_F(ProviderTest, ForceNewRequiresReplace) {
   auto t = TypeOf("test_thing").AttributeType("settings")->ElementType();
   changed["settings"] = Value::List(t, {Value::Object(t, {{"mode", S("fast")}, {"level", N(5)}})});
   EXPECT_TRUE(Plan(state, Config("test_thing", changed)).replace.empty());
+}
+
+// A block's own forcing flag replaces only when its number of elements changes (or may, while
+// unknown); a change inside elements replaces only through a forcing attribute inside, in lists and
+// sets alike, and is otherwise an update in place.
+TEST_F(ProviderTest, ForcingBlocksReplaceOnCountAndMarkedAttributesOnly) {
+  const std::string type = "test_forced";
+  using Elems = std::vector<std::map<std::string, Value>>;
+  auto block = [&](const std::string& attr, const std::optional<Elems>& elems) {
+    tft::Type bt = *TypeOf(type).AttributeType(attr);
+    if (!elems) return Value::Unknown(bt);
+    std::vector<Value> v;
+    for (const auto& e : *elems) v.push_back(Value::Object(bt.ElementType(), e));
+    return bt.IsSet() ? Value::Set(bt.ElementType(), v) : Value::List(bt.ElementType(), v);
+  };
+  auto at = [](const std::string& attr) { return tft::AttributePath().WithAttributeName(attr); };
+  auto mode_at = [&](const std::string& attr, int64_t i) {
+    return at(attr).WithElementKeyInt(i).WithAttributeName("mode");
+  };
+  const std::map<std::string, Value> x{{"a", S("x")}}, y{{"a", S("y")}}, z{{"a", S("z")}};
+  auto marked = [](const char* mode, const char* a) {
+    std::map<std::string, Value> e;
+    if (*mode) e["mode"] = S(mode);
+    if (*a) e["a"] = S(a);
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::string attr;
+    Elems before;
+    std::optional<Elems> after;  // nullopt: unknown
+    std::vector<tft::AttributePath> want;
+  };
+  const std::vector<Case> cases = {
+      {"element added to a forcing list", "list", {x}, Elems{x, y}, {at("list")}},
+      {"element removed from a forcing list", "list", {x, y}, Elems{x}, {at("list")}},
+      {"last element removed from a forcing list", "list", {x}, Elems{}, {at("list")}},
+      {"nested change in a forcing list", "list", {x, y}, Elems{{{"a", S("w")}, {"n", N(5)}}, y}, {}},
+      {"element changed in a forcing set", "set", {x, y}, Elems{x, z}, {}},
+      {"element added to a forcing set", "set", {x}, Elems{x, y}, {at("set")}},
+      {"element removed from a forcing set", "set", {x, y}, Elems{y}, {at("set")}},
+      {"forcing list unknown", "list", {x}, std::nullopt, {at("list")}},
+      {"nested forcing attribute changed",
+       "inner_list",
+       {marked("m1", "x")},
+       Elems{marked("m2", "x")},
+       {mode_at("inner_list", 0)}},
+      {"nested plain attribute changed", "inner_list", {marked("m1", "x")}, Elems{marked("m1", "y")}, {}},
+      {"element with a forcing value added",
+       "inner_list",
+       {marked("m1", "")},
+       Elems{marked("m1", ""), marked("m2", "")},
+       {mode_at("inner_list", 1)}},
+      {"element with a forcing value removed",
+       "inner_list",
+       {marked("m1", ""), marked("m2", "")},
+       Elems{marked("m1", "")},
+       {mode_at("inner_list", 1)}},
+      {"element without forcing values added",
+       "inner_list",
+       {marked("m1", "")},
+       Elems{marked("m1", ""), marked("", "x")},
+       {}},
+      {"plain attribute changed in a set element",
+       "inner_set",
+       {marked("m1", "x"), marked("m2", "y")},
+       Elems{marked("m1", "x"), marked("m2", "z")},
+       {}},
+      {"set elements exchanging plain values",
+       "inner_set",
+       {marked("m1", "x"), marked("m2", "y")},
+       Elems{marked("m1", "y"), marked("m2", "x")},
+       {}},
+      {"forcing attribute changed in a set element",
+       "inner_set",
+       {marked("m1", "x")},
+       Elems{marked("m2", "x")},
+       {at("inner_set")}},
+      {"list with forcing attributes unknown", "inner_list", {marked("m1", "")}, std::nullopt, {at("inner_list")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value before = Config(type, {{c.attr, block(c.attr, c.before)}});
+    auto create = Plan(Null(type), before, type);
+    ASSERT_TRUE(create.diags.empty()) << ::testing::PrintToString(create.diags);
+    Value state = Apply(Null(type), create.planned, before, nullptr, type);
+
+    Value after = Config(type, {{c.attr, block(c.attr, c.after)}});
+    auto plan = Plan(state, after, type);
+    ASSERT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
+    EXPECT_EQ(plan.replace, c.want);
+    // Terraform refuses paths that are in neither the prior nor the planned value.
+    for (const auto& p : plan.replace) {
+      EXPECT_TRUE(tft::ApplyPath(state, p).ok() || tft::ApplyPath(plan.planned, p).ok()) << p.String();
+    }
+    if (!c.want.empty()) {
+      EXPECT_TRUE(AttrOf(plan.planned, "id").IsUnknown());
+      EXPECT_EQ(plan.planned, Plan(Null(type), after, type).planned);
+      continue;
+    }
+    // In place: the identifier stays, the change is planned and applies as planned.
+    EXPECT_EQ(AttrOf(plan.planned, "id"), AttrOf(state, "id"));
+    EXPECT_NE(AttrOf(plan.planned, c.attr), AttrOf(state, c.attr));
+    Value updated = Apply(state, plan.planned, after, nullptr, type);
+    EXPECT_TRUE(Plan(updated, after, type).replace.empty());
+  }
 }
 
 TEST_F(ProviderTest, FourLevelsOfBlocks) {
