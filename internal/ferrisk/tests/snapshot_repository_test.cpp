@@ -1,4 +1,6 @@
 // The snapshot repository resource and data source end to end.
+#include <functional>
+
 #include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/tests/older_fixture.h"
 
@@ -87,23 +89,45 @@ TEST_P(SnapshotRepository, LifecycleImportDriftAndVerify) {
   EXPECT_EQ(fake.Last("PUT", "/_snapshot/backups")->Param("verify"), "false");
   EXPECT_EQ(Terraform::Attr(r.state, "verify"), false);
 
-  // verify alone changes in place; a setting of the block replaces the repository.
-  tfharness::PlanResult plan;
-  cfg["fs"][0]["location"] = "/mnt/nfs";
-  cfg.erase("verify");
-  fake.ClearRequests();
-  d = tf->Apply(r, &cfg, &plan);
-  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_FALSE(plan.requires_replace.empty());
-  EXPECT_EQ(fake.Count("DELETE", "/_snapshot/backups"), 1u);
-  EXPECT_EQ(Stored("backups")["location"], "/mnt/nfs");
-  cfg["verify"] = false;
-  fake.ClearRequests();
-  d = tf->Apply(r, &cfg, &plan);
-  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_TRUE(plan.requires_replace.empty());
-  EXPECT_EQ(fake.Count("DELETE", "/_snapshot/backups"), 0u);
-  EXPECT_EQ(fake.Last("PUT", "/_snapshot/backups")->Param("verify"), "false");
+  // Settings of the block and verify carry no forcing flag: each change is an update in place, one
+  // put that sends the new settings (verify=true again once it is back to its default).
+  struct Change {
+    const char* name;
+    std::function<void(json&)> edit;
+    std::string setting;
+    json sent;
+    const char* verify;
+  };
+  const std::vector<Change> changes = {
+      {"location",
+       [](json& c) {
+         c["fs"][0]["location"] = "/mnt/nfs";
+         c.erase("verify");
+       },
+       "location", "/mnt/nfs", "true"},
+      {"compress", [](json& c) { c["fs"][0]["compress"] = false; }, "compress", false, "true"},
+      {"max_number_of_snapshots", [](json& c) { c["fs"][0]["max_number_of_snapshots"] = 100; },
+       "max_number_of_snapshots", 100, "true"},
+      {"verify", [](json& c) { c["verify"] = false; }, "compress", false, "false"},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.name);
+    c.edit(cfg);
+    fake.ClearRequests();
+    tfharness::PlanResult plan;
+    d = tf->Apply(r, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty()) << ::testing::PrintToString(plan.requires_replace);
+    EXPECT_EQ(fake.Count("DELETE", "/_snapshot/backups"), 0u);
+    EXPECT_EQ(fake.Count("PUT", "/_snapshot/backups"), 1u);
+    auto put = fake.Last("PUT", "/_snapshot/backups");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(put->JsonBody()["settings"][c.setting], c.sent);
+    EXPECT_EQ(put->Param("verify"), c.verify);
+    EXPECT_EQ(Terraform::Attr(r.state, "id"), "cluster-1/backups");
+    EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+  }
 
   // Import of a repository made elsewhere with fewer settings: the omitted ones read as their
   // defaults, verify takes its default, and a matching configuration plans nothing.
@@ -118,7 +142,7 @@ TEST_P(SnapshotRepository, LifecycleImportDriftAndVerify) {
   auto p = tf->Plan(imported, &matching);
   EXPECT_FALSE(p.changed) << tfharness::Text(p.diags);
 
-  // Changed on the server: the next plan replaces it back.
+  // Changed on the server: the next plan puts it back.
   fake.WithStore([](fakeferrisk::Store& st) {
     (*st.Find("snapshot_repository", "backups"))["settings"]["location"] = "/mnt/other";
     return true;
@@ -135,6 +159,16 @@ TEST_P(SnapshotRepository, LifecycleImportDriftAndVerify) {
   if (InProcess()) {
     EXPECT_TRUE(Warned("Snapshot repository \"backups\" not found, removing from state"));
   }
+
+  // Another type of repository is another number of elements in the forcing blocks: a replacement.
+  json as_url = {{"name", "made-elsewhere"}, {"url", json::array({json{{"url", "file:///mnt/x"}}})}};
+  tfharness::PlanResult plan;
+  fake.ClearRequests();
+  d = tf->Apply(imported, &as_url, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(plan.requires_replace, (std::vector<std::string>{"fs", "url"}));
+  EXPECT_EQ(fake.Count("DELETE", "/_snapshot/made-elsewhere"), 1u);
+  EXPECT_EQ((*fake.Object("snapshot_repository", "made-elsewhere"))["type"], "url");
 
   // Destroy.
   d = tf->Apply(imported, nullptr);
