@@ -12,7 +12,7 @@ bool Suppress(const std::string& key, const std::string& old_value, const std::s
 }
 
 common::Result<nlohmann::json> DecodeObject(std::string_view text) {
-  auto v = utils::DecodeFreeValue(text);
+  auto v = utils::DecodeExactValue(text);
   if (!v.ok()) return v.error();
   if (!v->is_object() && !v->is_null()) {
     return common::Error("cannot decode a JSON " + std::string(v->type_name()) + " into an object");

@@ -21,7 +21,7 @@ MODELS_FIELDS(ClusterInfo,
               MODELS_FIELD("tagline", Tagline, kAlways))
 
 MODELS_FIELDS(IndexAlias,
-              MODELS_FIELD("filter", Filter, kOmitEmpty | kObject),
+              MODELS_FIELD("filter", Filter, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("index_routing", IndexRouting, kOmitEmpty),
               MODELS_FIELD("is_hidden", IsHidden, kOmitEmpty),
               MODELS_FIELD("is_write_index", IsWriteIndex, kOmitEmpty),
@@ -30,7 +30,7 @@ MODELS_FIELDS(IndexAlias,
 
 MODELS_FIELDS(Index,
               MODELS_FIELD("aliases", Aliases, kOmitEmpty),
-              MODELS_FIELD("mappings", Mappings, kOmitEmpty | kObject),
+              MODELS_FIELD("mappings", Mappings, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("settings", Settings, kOmitEmpty | kObject))
 
 MODELS_FIELDS(DataStreamSettings,
@@ -48,7 +48,7 @@ MODELS_FIELDS(LifecycleSettings,
 
 MODELS_FIELDS(Template,
               MODELS_FIELD("aliases", Aliases, kOmitEmpty),
-              MODELS_FIELD("mappings", Mappings, kOmitEmpty | kObject),
+              MODELS_FIELD("mappings", Mappings, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("settings", Settings, kOmitEmpty | kObject),
               MODELS_FIELD("lifecycle", Lifecycle, kOmitEmpty))
 
@@ -56,7 +56,7 @@ MODELS_FIELDS(IndexTemplate,
               MODELS_FIELD("composed_of", ComposedOf, kAlways),
               MODELS_FIELD("data_stream", DataStream, kOmitEmpty),
               MODELS_FIELD("index_patterns", IndexPatterns, kAlways),
-              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject),
+              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("priority", Priority, kOmitEmpty),
               MODELS_FIELD("template", Template, kOmitEmpty),
               MODELS_FIELD("version", Version, kOmitEmpty))
@@ -69,7 +69,7 @@ MODELS_FIELDS(IndexTemplatesResponse,
               MODELS_FIELD("index_templates", IndexTemplates, kAlways))
 
 MODELS_FIELDS(ComponentTemplate,
-              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject),
+              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("template", Template, kOmitEmpty),
               MODELS_FIELD("version", Version, kOmitEmpty))
 
@@ -85,7 +85,7 @@ MODELS_FIELDS(Phase,
               MODELS_FIELD("actions", Actions, kAlways | kObject))
 
 MODELS_FIELDS(Policy,
-              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject),
+              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("phases", Phases, kAlways))
 
 MODELS_FIELDS(PolicyDefinition,

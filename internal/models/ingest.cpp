@@ -4,9 +4,9 @@ namespace models {
 
 MODELS_FIELDS(IngestPipeline,
               MODELS_FIELD("description", Description, kOmitEmpty),
-              MODELS_FIELD("on_failure", OnFailure, kOmitEmpty | kObject),
-              MODELS_FIELD("processors", Processors, kAlways | kObject),
-              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject))
+              MODELS_FIELD("on_failure", OnFailure, kOmitEmpty | kObject | kExact),
+              MODELS_FIELD("processors", Processors, kAlways | kObject | kExact),
+              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject | kExact))
 
 MODELS_FIELDS(CommonProcessor,
               MODELS_FIELD("description", Description, kOmitEmpty),

@@ -25,6 +25,15 @@ void IntegersToDoubles(json& v) {
   }
 }
 
+// "-0" read into an exact free value: negative zero, written back as it came.
+void SignedZerosToDoubles(json& v) {
+  if (v.type() == json::value_t::number_integer) {
+    if (v.get<int64_t>() == 0) v = -0.0;
+  } else if (v.is_structured()) {
+    for (auto& e : v) SignedZerosToDoubles(e);
+  }
+}
+
 bool AllFinite(const json& v) {
   if (v.is_number_float()) return std::isfinite(v.get<double>());
   if (v.is_structured()) {
@@ -64,7 +73,11 @@ void Codec<json>::Read(const json& j, json& v, const std::string& where, unsigne
   if ((flags & kObject) && !j.is_object() && !j.is_null()) ThrowWrongKind(j, where, "object");
   // A whole copy then a walk in place: cheaper than building the value again key by key.
   json out = j;
-  IntegersToDoubles(out);
+  if (flags & kExact) {
+    SignedZerosToDoubles(out);
+  } else {
+    IntegersToDoubles(out);
+  }
   v = std::move(out);
 }
 

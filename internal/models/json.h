@@ -9,9 +9,9 @@
 // insensitively) and fails the whole read on a member of the wrong kind.
 //
 // Member types: std::string, bool, integers, double, nlohmann::json (a free value, or a free
-// object with kObject), std::optional<T> (absent -> null), std::vector<T> and
-// std::map<std::string, T> (usually inside std::optional, so that absent and empty differ),
-// records, and the special types of types.h.
+// object with kObject; its integers kept with kExact), std::optional<T> (absent -> null),
+// std::vector<T> and std::map<std::string, T> (usually inside std::optional, so that absent and
+// empty differ), records, and the special types of types.h.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -34,6 +34,10 @@ namespace models {
 inline constexpr unsigned kAlways = 0;
 inline constexpr unsigned kOmitEmpty = 1;  // left out when empty
 inline constexpr unsigned kObject = 2;     // free values of this member must be JSON objects (or null)
+// Free values of this member keep the integers they were read with (as utils::DecodeExactValue):
+// JSON a user writes that comes back from the server keeps its digits. Without it, free values
+// read hold doubles.
+inline constexpr unsigned kExact = 4;
 
 // Thrown inside the codec; the public entry points turn it into common::Error.
 struct JsonError : std::runtime_error {

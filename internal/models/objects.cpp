@@ -4,8 +4,8 @@ namespace models {
 
 MODELS_FIELDS(TransformSource,
               MODELS_FIELD("index", Indices, kAlways),
-              MODELS_FIELD("query", Query, kOmitEmpty),
-              MODELS_FIELD("runtime_mappings", RuntimeMappings, kOmitEmpty))
+              MODELS_FIELD("query", Query, kOmitEmpty | kExact),
+              MODELS_FIELD("runtime_mappings", RuntimeMappings, kOmitEmpty | kExact))
 
 MODELS_FIELDS(TransformAlias,
               MODELS_FIELD("alias", Alias, kAlways),
@@ -44,12 +44,12 @@ MODELS_FIELDS(Transform,
               MODELS_FIELD("description", Description, kOmitEmpty),
               MODELS_FIELD("source", Source, kAlways),
               MODELS_FIELD("dest", Destination, kAlways),
-              MODELS_FIELD("pivot", Pivot, kOmitEmpty),
-              MODELS_FIELD("latest", Latest, kOmitEmpty),
+              MODELS_FIELD("pivot", Pivot, kOmitEmpty | kExact),
+              MODELS_FIELD("latest", Latest, kOmitEmpty | kExact),
               MODELS_FIELD("frequency", Frequency, kOmitEmpty),
               MODELS_FIELD("retention_policy", RetentionPolicy, kOmitEmpty),
               MODELS_FIELD("sync", Sync, kOmitEmpty),
-              MODELS_FIELD("_meta", Meta, kOmitEmpty),
+              MODELS_FIELD("_meta", Meta, kOmitEmpty | kExact),
               MODELS_FIELD("settings", Settings, kOmitEmpty))
 
 MODELS_FIELDS(GetTransformResponse,
@@ -75,12 +75,12 @@ MODELS_FIELDS(WatchStatus,
               MODELS_FIELD("state", State, kAlways))
 
 MODELS_FIELDS(WatchBody,
-              MODELS_FIELD("trigger", Trigger, kAlways | kObject),
-              MODELS_FIELD("input", Input, kAlways | kObject),
-              MODELS_FIELD("condition", Condition, kAlways | kObject),
-              MODELS_FIELD("actions", Actions, kAlways | kObject),
-              MODELS_FIELD("metadata", Metadata, kAlways | kObject),
-              MODELS_FIELD("transform", Transform, kOmitEmpty | kObject),
+              MODELS_FIELD("trigger", Trigger, kAlways | kObject | kExact),
+              MODELS_FIELD("input", Input, kAlways | kObject | kExact),
+              MODELS_FIELD("condition", Condition, kAlways | kObject | kExact),
+              MODELS_FIELD("actions", Actions, kAlways | kObject | kExact),
+              MODELS_FIELD("metadata", Metadata, kAlways | kObject | kExact),
+              MODELS_FIELD("transform", Transform, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("throttle_period_in_millis", Throttle_period_in_millis, kOmitEmpty))
 
 MODELS_FIELDS(Watch,
@@ -98,7 +98,7 @@ MODELS_FIELDS(SnapshotPolicyConfig,
               MODELS_FIELD("include_global_state", IncludeGlobalState, kOmitEmpty),
               MODELS_FIELD("indices", Indices, kOmitEmpty),
               MODELS_FIELD("feature_states", FeatureStates, kOmitEmpty),
-              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject),
+              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("partial", Partial, kOmitEmpty))
 
 MODELS_FIELDS(SnapshortRetention,
@@ -125,13 +125,13 @@ MODELS_FIELDS(PipewickPipeline,
               MODELS_FIELD("description", Description, kOmitEmpty),
               MODELS_FIELD("last_modified", LastModified, kAlways),
               MODELS_FIELD("pipeline", Pipeline, kAlways),
-              MODELS_FIELD("pipeline_metadata", PipelineMetadata, kAlways | kObject),
+              MODELS_FIELD("pipeline_metadata", PipelineMetadata, kAlways | kObject | kExact),
               MODELS_FIELD("pipeline_settings", PipelineSettings, kAlways | kObject),
               MODELS_FIELD("username", Username, kAlways))
 
 MODELS_FIELDS(Script,
               MODELS_FIELD("lang", Language, kAlways),
               MODELS_FIELD("source", Source, kAlways),
-              MODELS_FIELD("params", Params, kAlways | kObject))
+              MODELS_FIELD("params", Params, kAlways | kObject | kExact))
 
 }  // namespace models

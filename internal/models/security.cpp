@@ -14,7 +14,7 @@ MODELS_FIELDS(User,
               MODELS_FIELD("roles", Roles, kAlways),
               MODELS_FIELD("password", Password, kOmitEmpty),
               MODELS_FIELD("password_hash", PasswordHash, kOmitEmpty),
-              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject),
+              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("enabled", Enabled, kAlways))
 
 MODELS_FIELDS(UserPassword,
@@ -48,18 +48,18 @@ MODELS_FIELDS(RemoteIndexPerms,
 MODELS_FIELDS(Role,
               MODELS_FIELD("description", Description, kOmitEmpty),
               MODELS_FIELD("applications", Applications, kOmitEmpty),
-              MODELS_FIELD("global", Global, kOmitEmpty | kObject),
+              MODELS_FIELD("global", Global, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("cluster", Cluster, kOmitEmpty),
               MODELS_FIELD("indices", Indices, kOmitEmpty),
               MODELS_FIELD("remote_indices", RemoteIndices, kOmitEmpty),
-              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject),
+              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("run_as", RusAs, kOmitEmpty))
 
 MODELS_FIELDS(RoleMapping,
               MODELS_FIELD("enabled", Enabled, kAlways),
               MODELS_FIELD("roles", Roles, kOmitEmpty),
-              MODELS_FIELD("role_templates", RoleTemplates, kOmitEmpty | kObject),
-              MODELS_FIELD("rules", Rules, kAlways | kObject),
+              MODELS_FIELD("role_templates", RoleTemplates, kOmitEmpty | kObject | kExact),
+              MODELS_FIELD("rules", Rules, kAlways | kObject | kExact),
               MODELS_FIELD("metadata", Metadata, kAlways))
 
 MODELS_FIELDS(Restriction,

@@ -104,7 +104,7 @@ common::Result<std::vector<pvapi::PravineRolePravine>> expandPravineRolePravine(
 
 // The metadata text as one JSON object.
 common::Result<nlohmann::json> expandPravineRoleMetadata(const std::string& text) {
-  auto parsed = utils::DecodeFreeValue(text);
+  auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok()) return parsed.error();
   if (!parsed->is_object()) return common::Error("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
   return *parsed;

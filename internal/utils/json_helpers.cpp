@@ -68,9 +68,9 @@ bool IsBlank(std::string_view s) {
 }  // namespace
 
 common::Result<bool> JSONBytesEqual(std::string_view a, std::string_view b) {
-  auto va = DecodeFreeValue(a);
+  auto va = DecodeExactValue(a);
   if (!va.ok()) return va.error();
-  auto vb = DecodeFreeValue(b);
+  auto vb = DecodeExactValue(b);
   if (!vb.ok()) return vb.error();
   return DeepEqual(*va, *vb);
 }

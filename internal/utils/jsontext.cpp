@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
+
 #include <nlohmann/json.hpp>
 
 #include "libs/common/jsonstring.h"
@@ -98,6 +100,75 @@ void ToDoubles(json& v) {
   }
 }
 
+// Integers stay as read; only "-0" becomes negative zero, so that it is written back as it came.
+void NegativeZeros(json& v) {
+  if (v.type() == json::value_t::number_integer) {
+    if (v.get<int64_t>() == 0) v = -0.0;
+  } else if (v.is_structured()) {
+    for (auto& e : v) NegativeZeros(e);
+  }
+}
+
+common::Result<json> Decode(std::string_view text, bool exact) {
+  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
+  std::string repaired;
+  if (!IsValidUtf8(text)) {
+    repaired = ReplaceInvalidUtf8(text);
+    text = repaired;
+  }
+  try {
+    json v = json::parse(text.begin(), text.end(), nullptr, true, false);
+    // Free values hold doubles, as every reader of decoded JSON sees them: integers beyond 2^53
+    // become their nearest double. Exact values keep each integer that fits 64 bits.
+    if (exact) {
+      NegativeZeros(v);
+    } else {
+      ToDoubles(v);
+    }
+    auto check = [](const json& x, auto& self) -> void {
+      if (x.is_number_float() && !std::isfinite(x.get<double>())) throw DecodeFailure("number out of range");
+      if (x.is_structured()) {
+        for (const auto& e : x) self(e, self);
+      }
+    };
+    check(v, check);
+    return v;
+  } catch (const json::exception& e) {
+    return common::Error(CleanParseMessage(e.what()));
+  } catch (const DecodeFailure& e) {
+    return common::Error(e.what());
+  }
+}
+
+// Whether an integer and a double are the same number, without rounding either.
+template <class I>
+bool SameNumber(I i, double d) {
+  if (!std::isfinite(d) || std::trunc(d) != d) return false;
+  // 2^63 and 2^64 are exact doubles: inside those bounds the double converts without loss.
+  if constexpr (std::is_signed_v<I>) {
+    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+    return static_cast<int64_t>(d) == i;
+  } else {
+    if (d < 0 || d >= 18446744073709551616.0) return false;
+    return static_cast<uint64_t>(d) == i;
+  }
+}
+
+bool NumbersEqual(const json& a, const json& b) {
+  const bool af = a.is_number_float(), bf = b.is_number_float();
+  if (af && bf) return a.get<double>() == b.get<double>();
+  if (af || bf) {
+    const json& i = af ? b : a;
+    double d = (af ? a : b).get<double>();
+    return i.is_number_unsigned() ? SameNumber(i.get<uint64_t>(), d) : SameNumber(i.get<int64_t>(), d);
+  }
+  if (a.is_number_unsigned() == b.is_number_unsigned()) return a == b;
+  // One signed, one unsigned: equal only when the signed one is not negative.
+  const json& s = a.is_number_unsigned() ? b : a;
+  const json& u = a.is_number_unsigned() ? a : b;
+  return s.get<int64_t>() >= 0 && static_cast<uint64_t>(s.get<int64_t>()) == u.get<uint64_t>();
+}
+
 }  // namespace
 
 bool IsValidUtf8(std::string_view text) {
@@ -140,34 +211,12 @@ std::string ReplaceInvalidUtf8(std::string_view text) {
   return out;
 }
 
-common::Result<json> DecodeFreeValue(std::string_view text) {
-  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
-  std::string repaired;
-  if (!IsValidUtf8(text)) {
-    repaired = ReplaceInvalidUtf8(text);
-    text = repaired;
-  }
-  try {
-    json v = json::parse(text.begin(), text.end(), nullptr, true, false);
-    // Integers beyond 2^53 become their nearest double, as every reader of decoded JSON sees them.
-    ToDoubles(v);
-    auto check = [](const json& x, auto& self) -> void {
-      if (x.is_number_float() && !std::isfinite(x.get<double>())) throw DecodeFailure("number out of range");
-      if (x.is_structured()) {
-        for (const auto& e : x) self(e, self);
-      }
-    };
-    check(v, check);
-    return v;
-  } catch (const json::exception& e) {
-    return common::Error(CleanParseMessage(e.what()));
-  } catch (const DecodeFailure& e) {
-    return common::Error(e.what());
-  }
-}
+common::Result<json> DecodeFreeValue(std::string_view text) { return Decode(text, false); }
+
+common::Result<json> DecodeExactValue(std::string_view text) { return Decode(text, true); }
 
 bool DeepEqual(const json& a, const json& b) {
-  if (a.is_number() && b.is_number()) return a.get<double>() == b.get<double>();
+  if (a.is_number() && b.is_number()) return NumbersEqual(a, b);
   if (a.type() != b.type()) return false;
   switch (a.type()) {
     case json::value_t::null:

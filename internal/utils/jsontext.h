@@ -3,7 +3,9 @@
 // Terraform state already hold byte for byte: key order, escapes and number forms are fixed.
 //
 // Free values (decoded JSON of unknown shape) are nlohmann::json values. Numbers decoded into
-// a free value are doubles; integers a caller puts in are written as integers.
+// a free value are doubles; integers a caller puts in are written as integers. Exact values
+// (DecodeExactValue) keep the integers of the text, so that JSON a user writes comes back with
+// the same digits.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,9 +29,13 @@ using common::kMaxJsonDepth;
 // objects become maps (a repeated key keeps its last value), numbers become doubles ("-0" stays
 // negative zero).
 common::Result<nlohmann::json> DecodeFreeValue(std::string_view text);
+// As DecodeFreeValue, but integers that fit 64 bits stay integers ("-0" still reads as negative
+// zero); larger ones and numbers with a fraction or exponent are doubles.
+common::Result<nlohmann::json> DecodeExactValue(std::string_view text);
 
-// Deep equality of free values: numbers compare by their double value, map key order plays no
-// part, values of different kinds are never equal.
+// Deep equality: numbers compare by value without rounding (1, 1.0 and 1e0 are equal, the
+// integers 9007199254740993 and 9007199254740992 are not), map key order plays no part, values
+// of different kinds are never equal.
 bool DeepEqual(const nlohmann::json& a, const nlohmann::json& b);
 
 // Appends `s` as a JSON string: quote and backslash escaped, \b \f \n \r \t, other control

@@ -19,8 +19,8 @@ namespace utils {
 
 // ---- JSON comparison ------------------------------------------------------------------------
 
-// Whether two JSON texts hold deeply equal values; the error of the first text that fails to
-// decode (then not equal).
+// Whether two JSON texts hold deeply equal values (DeepEqual of their exact values: integers
+// compare digit for digit); the error of the first text that fails to decode (then not equal).
 common::Result<bool> JSONBytesEqual(std::string_view a, std::string_view b);
 
 // Diff suppressors: true hides the change. Decoding failures count as "not equal".

@@ -57,7 +57,7 @@ Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
   script.Language = d.Get("lang").AsString();
   script.Source = d.Get("source").AsString();
   if (auto [p, ok] = d.GetOk("params"); ok) {
-    auto parsed = utils::DecodeFreeValue(p.AsString());
+    auto parsed = utils::DecodeExactValue(p.AsString());
     if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
       return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");

@@ -118,7 +118,7 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
   }
   if (auto [v, ok] = d.GetOk("feature_states"); ok) config.FeatureStates = v.AsStrings();
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
-    auto parsed = utils::DecodeFreeValue(v.AsString());
+    auto parsed = utils::DecodeExactValue(v.AsString());
     if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
       return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");

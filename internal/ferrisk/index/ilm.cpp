@@ -262,7 +262,7 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
   models::Policy p;
   p.Name = d.Get("name").AsString();
   if (auto [m, ok] = d.GetOk("metadata"); ok) {
-    auto parsed = utils::DecodeFreeValue(m.AsString());
+    auto parsed = utils::DecodeExactValue(m.AsString());
     if (!parsed.ok()) return {models::Policy{}, utils::FromErr(parsed.error())};
     if (!parsed->is_object()) {
       return {models::Policy{}, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};

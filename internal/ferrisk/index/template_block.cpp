@@ -15,7 +15,7 @@ namespace {
 
 // A JSON object from attribute text; the decoder's error otherwise.
 std::pair<nlohmann::json, Diagnostics> DecodeObject(const std::string& text) {
-  auto parsed = utils::DecodeFreeValue(text);
+  auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
   if (!parsed->is_object()) {
     return {nullptr, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};

@@ -35,7 +35,7 @@ Diagnostics SetAll(sch::ResourceData& d, const std::vector<std::pair<std::string
 std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
   auto [m, ok] = d.GetOk("metadata");
   if (!ok) return {nullptr, {}};
-  auto parsed = utils::DecodeFreeValue(m.AsString());
+  auto parsed = utils::DecodeExactValue(m.AsString());
   if (!parsed.ok()) return {nullptr, utils::FromErr(parsed.error())};
   if (!parsed->is_object()) {
     return {nullptr, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
@@ -261,7 +261,7 @@ sch::Resource TemplateBlock(bool index_template) {
     if (v.kind() == sch::Dyn::Kind::Map) {
       sch::Map m = v.AsMap();
       if (auto it = m.find("filter"); it != m.end() && !it->second.AsString().empty()) {
-        auto parsed = utils::DecodeFreeValue(it->second.AsString());
+        auto parsed = utils::DecodeExactValue(it->second.AsString());
         if (parsed.ok()) {
           if (auto text = utils::EncodeFreeValue(*parsed); text.ok()) it->second = *text;
         }

@@ -34,7 +34,7 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 
 // A JSON text that must hold an object; null is taken as no value.
 common::Result<nlohmann::json> DecodeObject(const std::string& text) {
-  auto parsed = utils::DecodeFreeValue(text);
+  auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok()) return parsed.error();
   if (!parsed->is_object() && !parsed->is_null()) {
     return common::Error("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");

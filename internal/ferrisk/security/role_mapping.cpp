@@ -39,7 +39,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   // The state holds the server's metadata in the compact form with sorted keys, null when absent.
   common::Result<std::string> metadata = std::string("null");
   if (mapping->Metadata) {
-    auto decoded = utils::DecodeFreeValue(mapping->Metadata->text);
+    auto decoded = utils::DecodeExactValue(mapping->Metadata->text);
     if (!decoded.ok()) return utils::FromErr(decoded.error());
     metadata = utils::EncodeFreeValue(*decoded);
     if (!metadata.ok()) return utils::FromErr(metadata.error());
@@ -68,7 +68,7 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
   auto [id, id_diags] = api->ID(ctx, name);
   if (id_diags.HasError()) return id_diags;
 
-  auto rules = utils::DecodeFreeValue(d.Get("rules").AsString());
+  auto rules = utils::DecodeExactValue(d.Get("rules").AsString());
   if (!rules.ok()) return utils::FromErr(rules.error());
   if (!rules->is_object() && !rules->is_null()) {
     return utils::Errorf("cannot decode a JSON " + std::string(rules->type_name()) + " into an object");
@@ -76,7 +76,7 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
 
   std::vector<nlohmann::json> templates;
   if (auto [v, ok] = d.GetOk("role_templates"); ok) {
-    auto parsed = utils::DecodeFreeValue(v.AsString());
+    auto parsed = utils::DecodeExactValue(v.AsString());
     if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_array() && !parsed->is_null()) {
       return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into a list of objects");

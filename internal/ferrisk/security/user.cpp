@@ -77,7 +77,7 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
   user.Enabled = d.Get("enabled").AsBool();
   user.Roles = d.Get("roles").AsStrings();
   if (auto [m, ok] = d.GetOk("metadata"); ok) {
-    auto parsed = utils::DecodeFreeValue(m.AsString());
+    auto parsed = utils::DecodeExactValue(m.AsString());
     if (!parsed.ok()) return utils::FromErr(parsed.error());
     if (!parsed->is_object() && !parsed->is_null()) {
       return utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");

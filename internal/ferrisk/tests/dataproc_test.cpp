@@ -61,6 +61,18 @@ class Data : public OlderCluster {
     EXPECT_FALSE(plan.changed) << cfg.dump();
     EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
   }
+  // A free-JSON attribute with integers beyond 2^53 goes out (PUT `path`) and comes back into state
+  // with its digits, compact with sorted keys; nothing plans after a refresh.
+  void ExpectLargeIntegersKept(Instance& inst, json cfg, const std::string& attribute, const std::string& path) {
+    cfg[attribute] = R"({"id": 9007199254740993, "n": [-9007199254740993, 1.50]})";
+    MustApply(inst, cfg);
+    auto put = fake.Last("PUT", path);
+    ASSERT_TRUE(put);
+    EXPECT_NE(put->body.find("9007199254740993,"), std::string::npos) << put->body;
+    EXPECT_NE(put->body.find("-9007199254740993,"), std::string::npos) << put->body;
+    ExpectSettled(inst, cfg);
+    EXPECT_EQ(Terraform::Attr(inst.state, attribute), R"({"id":9007199254740993,"n":[-9007199254740993,1.5]})");
+  }
   // Import by identifier, then the configuration plans nothing.
   void ExpectImportMatches(const std::string& type, const std::string& id, const json& cfg) {
     Instance imported;
@@ -152,6 +164,12 @@ TEST_P(IngestPipeline, Lifecycle) {
   EXPECT_FALSE(fake.Object("ingest_pipeline", "logs"));
   EXPECT_TRUE(tf->Apply(p, nullptr).empty());
   EXPECT_FALSE(fake.Object("ingest_pipeline", "logs2"));
+}
+
+TEST_P(IngestPipeline, MetadataKeepsLargeIntegers) {
+  Instance p{kPipeline, {}, ""};
+  ExpectLargeIntegersKept(p, {{"name", "big"}, {"processors", json::array({R"({"set": {"field": "a", "value": 1}})"})}},
+                          "metadata", "/_ingest/pipeline/big");
 }
 
 TEST_P(IngestPipeline, BadInput) {
@@ -279,6 +297,12 @@ json TransformConfig(const std::string& name) {
           {"source", json::array({json{{"indices", json::array({"orders"})}}})},
           {"destination", json::array({json{{"index", "orders_by_user"}}})},
           {"pivot", R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})"}};
+}
+
+TEST_P(Transform, MetadataKeepsLargeIntegers) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  ExpectLargeIntegersKept(t, TransformConfig("big"), "metadata", "/_transform/big");
 }
 
 TEST_P(Transform, Lifecycle) {
@@ -428,6 +452,12 @@ TEST_P(Transform, Validation) {
 
 // ---- watches ------------------------------------------------------------------------------------
 
+TEST_P(Watch, MetadataKeepsLargeIntegers) {
+  Instance w{kWatch, {}, ""};
+  ExpectLargeIntegersKept(w, {{"watch_id", "big"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}}, "metadata",
+                          "/_watcher/watch/big");
+}
+
 TEST_P(Watch, Lifecycle) {
   Instance w{kWatch, {}, ""};
   json cfg = {{"watch_id", "errors"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}};
@@ -530,6 +560,12 @@ TEST_P(PipewickPipeline, Lifecycle) {
   if (InProcess()) {
     EXPECT_TRUE(Warned("Pipewick pipeline \"ingest\" not found, removing from state"));
   }
+}
+
+TEST_P(PipewickPipeline, MetadataKeepsLargeIntegers) {
+  Instance p{kPipewick, {}, ""};
+  ExpectLargeIntegersKept(p, {{"pipeline_id", "big"}, {"pipeline", "input { stdin {} }"}}, "pipeline_metadata",
+                          "/_pipewick/pipeline/big");
 }
 
 TEST_P(PipewickPipeline, UsernameFromEnvironmentAndValidation) {

@@ -114,6 +114,50 @@ TEST_P(Cluster, IndexLifecycle) {
   EXPECT_TRUE(idx.state.IsNull());
 }
 
+// An index made with analysis components, imported into an empty state: the read fills the analysis
+// attributes from the server's settings, so the configuration that made it (as jsonencode writes it)
+// plans nothing, numbers and booleans included although the server answers them as text.
+TEST_P(Cluster, IndexImportWithAnalysis) {
+  Instance idx{kType, {}, ""};
+  json cfg = {
+      {"name", "words"},
+      {"number_of_shards", 1},
+      {"number_of_replicas", 1},
+      {"analysis_analyzer",
+       R"({"a1":{"filter":["lowercase"],"tokenizer":"t1","type":"custom"},"a2":{"lowercase":true,"pattern":"\\W+","type":"pattern"}})"},
+      {"analysis_tokenizer", R"({"t1":{"max_gram":4,"min_gram":3,"token_chars":["letter","digit"],"type":"ngram"}})"}};
+  auto d = tf->Apply(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  auto stored = fake.Object(fakeferrisk::kIndex, "words");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["settings"]["index.analysis.tokenizer.t1.min_gram"], "3");
+  EXPECT_EQ((*stored)["settings"]["index.analysis.analyzer.a2.lowercase"], "true");
+
+  Instance imported;
+  d = tf->Import(kType, "cluster-1/words", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "analysis_analyzer"), cfg["analysis_analyzer"]);
+  EXPECT_EQ(Terraform::Attr(imported.state, "analysis_tokenizer"), cfg["analysis_tokenizer"]);
+  EXPECT_TRUE(Terraform::Attr(imported.state, "analysis_filter").is_null());
+  auto plan = tf->Plan(imported, &cfg);
+  EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_FALSE(plan.changed);
+
+  // Later reads keep the configured texts: a refresh of the first instance changes nothing either.
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(Terraform::Attr(idx.state, "analysis_tokenizer"), cfg["analysis_tokenizer"]);
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+
+  // An index without analysis imports with the attributes null.
+  json plain = {{"name", "plain"}, {"number_of_shards", 1}, {"number_of_replicas", 1}};
+  Instance other{kType, {}, ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(other, &plain)));
+  Instance imported_plain;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kType, "cluster-1/plain", &imported_plain)));
+  EXPECT_TRUE(Terraform::Attr(imported_plain.state, "analysis_analyzer").is_null());
+  EXPECT_FALSE(tf->Plan(imported_plain, &plain).changed);
+}
+
 TEST_P(Cluster, IndexMappingsModifier) {
   Instance idx{kType, {}, ""};
   json cfg = {{"name", "docs"},

@@ -265,7 +265,7 @@ std::vector<Case> Cases() {
    ],
    "b": 2.5,
    "c": null,
-   "d": 9007199254740992
+   "d": 9007199254740993
   })", true},
       {"geoip", {{"field", "ip"}}, R"(  "field": "ip",
   "target_field": "geoip",
@@ -503,7 +503,7 @@ const std::vector<std::string> kIds = {
     "067356d2054cc3d7bd4b339b83acbc32d091cf20",
     "d16026b1a96610311c590ff2b85a4c96c6f17915",
     "24c0d55119b4c4891231a82794c90b138831f18e",
-    "14de2784c14edf2745038cbce7579324530a27b0",
+    "5edd9ad97186e1c43773ddb58f9fd9b50a59bb66",
     "e45a4ca722fe3c739b22f3af3901bbfe9ebfe026",
     "e7b8c3043f7d486348abeef4b65b8748e0b93ffc",
     "10c07aac0476302235ed3b953ce02a3da2ba8a78",

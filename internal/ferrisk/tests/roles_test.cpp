@@ -357,6 +357,51 @@ TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
   EXPECT_FALSE(tf->Plan(m, &cfg).changed);
 }
 
+// Integers beyond 2^53 in the free JSON of roles and role mappings reach the server and come back
+// into state with their digits (compact, keys sorted); a change of one digit on the server is drift.
+TEST_P(Roles, FreeJsonKeepsLargeIntegers) {
+  const std::string written =
+      "{\"n\": {\"deep\": [18446744073709551615, -9007199254740993]}, \"id\": 9007199254740993, \"f\": 1.50}";
+  const std::string compact =
+      R"({"f":1.5,"id":9007199254740993,"n":{"deep":[18446744073709551615,-9007199254740993]}})";
+  const struct {
+    const char* type;
+    const char* kind;
+    json cfg;
+  } cases[] = {
+      {kMapping,
+       fakeferrisk::kRoleMapping,
+       {{"name", "big"}, {"roles", {"r"}}, {"rules", R"({"field": {"username": "*"}})"}}},
+      {kRole, fakeferrisk::kRole, {{"name", "big"}, {"cluster", {"monitor"}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Instance inst{c.type, {}, ""};
+    json cfg = c.cfg;
+    cfg["metadata"] = written;
+    auto d = tf->Apply(inst, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto stored = fake.Object(c.kind, "big");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ((*stored)["metadata"]["id"], Json(9007199254740993u));
+    EXPECT_EQ((*stored)["metadata"]["n"]["deep"][1], Json(-9007199254740993));
+    EXPECT_EQ(Terraform::Attr(inst.state, "metadata"), compact);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(inst)));
+    EXPECT_EQ(Terraform::Attr(inst.state, "metadata"), compact);
+    EXPECT_FALSE(tf->Plan(inst, &cfg).changed);
+
+    (*stored)["metadata"]["id"] = 9007199254740992u;
+    fake.PutObject(c.kind, "big", *stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(inst)));
+    EXPECT_EQ(Terraform::Attr(inst.state, "metadata"),
+              R"({"f":1.5,"id":9007199254740992,"n":{"deep":[18446744073709551615,-9007199254740993]}})");
+    EXPECT_TRUE(tf->Plan(inst, &cfg).changed);
+    d = tf->Apply(inst, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ((*fake.Object(c.kind, "big"))["metadata"]["id"], Json(9007199254740993u));
+  }
+}
+
 TEST_P(Roles, RoleMappingRefusals) {
   const std::string rules = R"({"field": {"username": "*"}})";
   // Refused by the schema, at plan time.

@@ -70,6 +70,21 @@ TEST_P(Cluster, UserLifecycle) {
   EXPECT_TRUE(user.state.IsNull());
 }
 
+// Integers beyond 2^53 in the metadata reach the server and come back with their digits.
+TEST_P(Cluster, UserMetadataKeepsLargeIntegers) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "big"},
+              {"password", "s3cret-pass"},
+              {"roles", {"viewer"}},
+              {"metadata", R"({"id": 9007199254740993, "n": -9007199254740993})"}};
+  auto d = tf->Apply(user, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ((*fake.Object(fakeferrisk::kUser, "big"))["metadata"]["id"], Json(9007199254740993u));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(user)));
+  EXPECT_EQ(Terraform::Attr(user.state, "metadata"), R"({"id":9007199254740993,"n":-9007199254740993})");
+  EXPECT_FALSE(tf->Plan(user, &cfg).changed);
+}
+
 TEST_P(Cluster, UserErrorsAndValidation) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "bob"}, {"password", "abcdef1"}, {"roles", {"r"}}};

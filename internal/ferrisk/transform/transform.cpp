@@ -52,7 +52,7 @@ bool isSettingAllowed(const common::Context& ctx, const std::string& key, const 
 const char* const kSettings[] = {"align_checkpoints", "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
                                  "max_page_search_size", "num_failure_retries", "unattended"};
 
-common::Result<nlohmann::json> Parse(const std::string& text) { return utils::DecodeFreeValue(text); }
+common::Result<nlohmann::json> Parse(const std::string& text) { return utils::DecodeExactValue(text); }
 
 common::Result<models::Transform> getTransformFromResourceData(const common::Context& ctx, const sch::ResourceData& d,
                                                                const std::string& name, const clients::Version& version) {

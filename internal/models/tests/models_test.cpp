@@ -182,7 +182,7 @@ TEST(ModelsRead, UnknownMembersNullsAndFreeValues) {
   u.FullName = "kept";
   ASSERT_TRUE(Unmarshal(R"({"full_name":null,"metadata":{"_reserved":true,"n":12345678901234567890}})", u));
   EXPECT_EQ(u.FullName, "kept");
-  EXPECT_TRUE(u.Metadata["n"].is_number_float());  // free values hold doubles
+  EXPECT_EQ(u.Metadata["n"], json(12345678901234567890u));  // user metadata keeps its integers (kExact)
   EXPECT_TRUE(u.IsSystemUser());
 
   ApiKeyResponse key;
@@ -232,6 +232,27 @@ TEST(ModelsRead, FreeObjectKindsAndNumbersAtEveryDepth) {
   EXPECT_EQ(s["f"].get<double>(), 1.5);
   EXPECT_EQ(s["g"], true);
   EXPECT_TRUE(s["h"].is_null());
+}
+
+// Members marked kExact keep every integer that fits 64 bits at any depth, "-0" as negative zero,
+// and write them back with the digits they came with.
+TEST(ModelsRead, ExactFreeValuesKeepIntegers) {
+  const std::string text =
+      R"({"metadata":{"a":9007199254740993,"b":[-9007199254740993,{"c":-0,"d":18446744073709551615}],)"
+      R"("f":1.5,"g":2e3}})";
+  Role r;
+  ASSERT_TRUE(Unmarshal(text, r));
+  EXPECT_TRUE(r.Metadata["a"].is_number_unsigned());
+  EXPECT_EQ(r.Metadata["a"].get<uint64_t>(), 9007199254740993u);
+  EXPECT_EQ(r.Metadata["b"][0].get<int64_t>(), -9007199254740993);
+  EXPECT_TRUE(std::signbit(r.Metadata["b"][1]["c"].get<double>()));
+  EXPECT_EQ(*Marshal(r),
+            R"({"metadata":{"a":9007199254740993,"b":[-9007199254740993,{"c":-0,"d":18446744073709551615}],)"
+            R"("f":1.5,"g":2000}})");
+  // The same text in a member without the mark reads as doubles.
+  Index idx;
+  ASSERT_TRUE(Unmarshal(R"({"settings":{"a":9007199254740993}})", idx));
+  EXPECT_TRUE(idx.Settings["a"].is_number_float());
 }
 
 TEST(ModelsRead, DeepOrBrokenTextsAndNegativeZero) {

@@ -203,6 +203,61 @@ TEST(JsonText, RenderValue) {
   for (const auto& c : cases) EXPECT_EQ(RenderValue(c.in), c.want) << c.in.dump();
 }
 
+// Exact values: what a user writes comes back with its digits, in the compact sorted form, and
+// compares by value without rounding.
+TEST(JsonText, ExactValuesKeepIntegers) {
+  const struct {
+    const char *text, *encoded;
+  } cases[] = {
+      {"9007199254740993", "9007199254740993"},
+      {"-9007199254740993", "-9007199254740993"},
+      {"18446744073709551615", "18446744073709551615"},
+      {"-9223372036854775808", "-9223372036854775808"},
+      {"-0", "-0"},
+      {"0", "0"},
+      {"1.50", "1.5"},
+      {"2e3", "2000"},
+      {"-0.25", "-0.25"},
+      // Beyond 64 bits there is no integer to keep: the nearest double, as before.
+      {"123456789012345678901234567890", "1.2345678901234568e+29"},
+      {R"({"z":[1,{"id":9007199254740993,"f":0.1}],"a":{"n":-12345678901234567}})",
+       R"({"a":{"n":-12345678901234567},"z":[1,{"f":0.1,"id":9007199254740993}]})"},
+  };
+  for (const auto& c : cases) {
+    auto v = DecodeExactValue(c.text);
+    ASSERT_TRUE(v.ok()) << c.text << ": " << v.error().message();
+    EXPECT_EQ(*EncodeFreeValue(*v), c.encoded) << c.text;
+  }
+  for (const char* bad : {"", "{", "1e400", "[1,]"}) EXPECT_FALSE(DecodeExactValue(bad).ok()) << bad;
+  EXPECT_FALSE(DecodeExactValue(std::string(513, '[') + std::string(513, ']')).ok());
+
+  const struct {
+    const char *a, *b;
+    bool equal;
+  } compare[] = {
+      {"9007199254740993", "9007199254740992", false},
+      {"9007199254740993", "9007199254740993", true},
+      {"-9007199254740993", "-9007199254740992", false},
+      {"18446744073709551615", "-1", false},
+      {"5", "-5", false},
+      {"1", "1.0", true},
+      {"100", "1e2", true},
+      {"-3", "-3.0", true},
+      {"0", "-0", true},
+      {"1", "1.5", false},
+      {"9007199254740993", "9007199254740992.0", false},
+      {"9007199254740992", "9007199254740992.0", true},
+      {"18446744073709551615", "18446744073709551616.0", false},
+      {"0.1", "0.10", true},
+      {R"({"a":[1,{"b":9007199254740993}]})", R"({"a":[1.0,{"b":9007199254740993}]})", true},
+      {R"({"a":[1,{"b":9007199254740993}]})", R"({"a":[1,{"b":9007199254740992}]})", false},
+  };
+  for (const auto& c : compare) {
+    EXPECT_EQ(DeepEqual(*DecodeExactValue(c.a), *DecodeExactValue(c.b)), c.equal) << c.a << " vs " << c.b;
+    EXPECT_EQ(DeepEqual(*DecodeExactValue(c.b), *DecodeExactValue(c.a)), c.equal) << c.b << " vs " << c.a;
+  }
+}
+
 TEST(JsonText, DeepEqual) {
   auto eq = [](const char* a, const char* b) { return DeepEqual(*DecodeFreeValue(a), *DecodeFreeValue(b)); };
   EXPECT_TRUE(eq(R"({"a":1,"b":[1,2]})", R"({"b":[1.0,2e0],"a":1})"));

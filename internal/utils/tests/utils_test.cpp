@@ -22,6 +22,10 @@ TEST(JsonSuppress, ComparesByMeaning) {
       {"{}", "", false},
       {"1", "\"1\"", false},
       {"{broken", "{broken", false},
+      // Integers compare digit for digit, beyond 2^53 too.
+      {R"({"id":9007199254740993})", R"({"id":9007199254740992})", false},
+      {R"({"id":9007199254740993})", R"({ "id": 9007199254740993 })", true},
+      {R"({"n":-9223372036854775807})", R"({"n":-9223372036854775806})", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DiffJsonSuppress("k", c.old_value, c.new_value), c.equal) << c.old_value << " vs " << c.new_value;

@@ -33,6 +33,11 @@ const std::vector<SettingDef>& SettingDefinitions();
 // The server's value of a setting from its flat settings ("index.<key>": text), in the attribute's
 // kind; nullopt when the server reports none (or one the attribute cannot hold).
 std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def, const nlohmann::json& flat);
+// The analysis components the server reports in its settings (flat "index.analysis.<component>.
+// <name>.<setting>" keys, nested objects, or a mix), by component ("analyzer", "tokenizer",
+// "char_filter", "filter", "normalizer"): each the object a configuration writes, nested by name,
+// with the texts the server stores numbers and booleans as ("3", "true") read as those.
+std::map<std::string, nlohmann::json> AnalysisFromServer(const nlohmann::json& settings);
 const std::vector<std::string>& StaticSettingsKeys();
 const std::vector<std::string>& DynamicSettingsKeys();
 const std::vector<std::string>& AllSettingsKeys();  // static first
@@ -113,6 +118,8 @@ struct TfModel {
   std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
   void SetSettingsFromServer(const nlohmann::json& flat);
+  // Sets each analysis attribute the server reports components for (used after an import).
+  void SetAnalysisFromServer(const nlohmann::json& settings);
   framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
                                                const models::Index& apiModel);
 };

@@ -11,7 +11,7 @@ namespace fw = framework;
 namespace {
 
 nlohmann::json ObjectOrEmpty(const std::string& text) {
-  auto parsed = utils::DecodeFreeValue(text);
+  auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok() || !parsed->is_object()) return nlohmann::json::object();
   return std::move(*parsed);
 }

@@ -157,7 +157,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   auto [api, hd] = clients::ClientForResource(ctx, state.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  // Only an import leaves `name` unset: its read also takes the settings the server reports.
+  // Only an import leaves `name` unset: its read also takes the settings and analysis components
+  // the server reports. Later reads keep the configured analysis texts.
   const bool imported = state.Name.IsNull();
   auto [read, rd] = readIndex(ctx, *api, std::move(state));
   diags.Append(rd);
@@ -168,8 +169,10 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   }
   if (imported) {
     nlohmann::json flat;
-    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError())
+    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) {
       read->SetSettingsFromServer(flat);
+      read->SetAnalysisFromServer(flat);
+    }
   }
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }

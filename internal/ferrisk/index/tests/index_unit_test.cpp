@@ -233,5 +233,84 @@ TEST(IndexModel, SettingsFromTheServersFlatSettings) {
   EXPECT_TRUE(at("codec").IsNull());
 }
 
+// The server's analysis settings, in whatever form it answers them, read as the objects a
+// configuration writes.
+TEST(IndexModel, AnalysisFromTheServersSettings) {
+  const json analyzer = json::parse(R"({"a1":{"filter":["lowercase","my_stop"],"tokenizer":"t1","type":"custom"}})");
+  struct Case {
+    const char* name;
+    json settings;
+    std::map<std::string, json> want;
+  };
+  const std::vector<Case> cases = {
+      {"flat, as the server answers with flat_settings",
+       {{"index.analysis.analyzer.a1.type", "custom"},
+        {"index.analysis.analyzer.a1.tokenizer", "t1"},
+        {"index.analysis.analyzer.a1.filter", json::array({"lowercase", "my_stop"})},
+        {"index.analysis.tokenizer.t1.type", "ngram"},
+        {"index.analysis.tokenizer.t1.min_gram", "3"},
+        {"index.number_of_shards", "1"}},
+       {{"analyzer", analyzer}, {"tokenizer", json::parse(R"({"t1":{"min_gram":3,"type":"ngram"}})")}}},
+      {"nested, as it answers without",
+       json::parse(R"({"index":{"number_of_shards":"1","analysis":{"analyzer":{"a1":{"type":"custom","tokenizer":"t1",)"
+                   R"("filter":["lowercase","my_stop"]}}}}})"),
+       {{"analyzer", analyzer}}},
+      {"a mix, and a nested setting inside an entry",
+       json::parse(R"({"index.analysis":{"filter.f1.type":"condition"},"index.analysis.filter.f1.script.source":"x",)"
+                   R"("index":{"analysis.normalizer.n1":{"type":"custom","filter":["lowercase"]}}})"),
+       {{"filter", json::parse(R"({"f1":{"script":{"source":"x"},"type":"condition"}})")},
+        {"normalizer", json::parse(R"({"n1":{"filter":["lowercase"],"type":"custom"}})")}}},
+      {"texts of numbers and booleans as the configuration wrote them",
+       {{"index.analysis.char_filter.c.n", "3"},
+        {"index.analysis.char_filter.c.neg", "-12"},
+        {"index.analysis.char_filter.c.big", "9007199254740993"},
+        {"index.analysis.char_filter.c.half", "0.5"},
+        {"index.analysis.char_filter.c.on", "true"},
+        {"index.analysis.char_filter.c.off", "false"},
+        {"index.analysis.char_filter.c.list", json::array({"1", "x", "true"})},
+        {"index.analysis.char_filter.c.native", 4}},
+       {{"char_filter", json::parse(R"({"c":{"big":9007199254740993,"half":0.5,"list":[1,"x",true],"n":3,)"
+                                    R"("native":4,"neg":-12,"off":false,"on":true}})")}}},
+      {"texts no number is written as stay texts",
+       {{"index.analysis.char_filter.c.a", "03"},
+        {"index.analysis.char_filter.c.b", "1e3"},
+        {"index.analysis.char_filter.c.c", "+1"},
+        {"index.analysis.char_filter.c.d", "1.0"},
+        {"index.analysis.char_filter.c.e", "-0"},
+        {"index.analysis.char_filter.c.f", "1."},
+        {"index.analysis.char_filter.c.g", "True"},
+        {"index.analysis.char_filter.c.h", ""},
+        {"index.analysis.char_filter.c.i", "99999999999999999999"}},
+       {{"char_filter", json::parse(R"({"c":{"a":"03","b":"1e3","c":"+1","d":"1.0","e":"-0","f":"1.","g":"True",)"
+                                    R"("h":"","i":"99999999999999999999"}})")}}},
+      {"what is no component entry is left out",
+       {{"index.analysis.analyzer.a1", "x"},
+        {"index.analysis.unknown.u.type", "y"},
+        {"index.analysis.tokenizer", "z"},
+        {"index.analysis.filter.f.type", nullptr},
+        {"analysis.analyzer.plain.type", "keyword"}},
+       {{"analyzer", json::parse(R"({"plain":{"type":"keyword"}})")}}},
+      {"a key both a value and an object keeps the value",
+       {{"index.analysis.filter.f.type", "x"}, {"index.analysis.filter.f.type.inner", "y"}},
+       {{"filter", json::parse(R"({"f":{"type":"x"}})")}}},
+      {"no analysis", {{"index.number_of_shards", "1"}}, {}},
+      {"not an object", json::array({1}), {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnalysisFromServer(c.settings), c.want) << c.name;
+  }
+
+  // The attributes take the compact text with sorted keys (what jsonencode writes); components the
+  // server does not report stay null.
+  TfModel m = Model({{"id", S("c/i")}});
+  m.SetAnalysisFromServer(cases[0].settings);
+  EXPECT_EQ(m.AnalysisAnalyzer.ValueString(),
+            R"({"a1":{"filter":["lowercase","my_stop"],"tokenizer":"t1","type":"custom"}})");
+  EXPECT_EQ(m.AnalysisTokenizer.ValueString(), R"({"t1":{"min_gram":3,"type":"ngram"}})");
+  EXPECT_TRUE(m.AnalysisCharFilter.IsNull());
+  EXPECT_TRUE(m.AnalysisFilter.IsNull());
+  EXPECT_TRUE(m.AnalysisNormalizer.IsNull());
+}
+
 }  // namespace
 }  // namespace index_::index
