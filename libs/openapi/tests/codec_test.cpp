@@ -195,6 +195,7 @@ TEST(Codec, Timestamps) {
       {"2024-03-01T10:20:30.500Z", "2024-03-01T10:20:30.5Z"},
       {"2024-03-01T10:20:30.123456789+02:00", "2024-03-01T10:20:30.123456789+02:00"},
       {"2024-02-29T00:00:00-05:30", "2024-02-29T00:00:00-05:30"},
+      {"2024-02-29T00:00:00+00:00", "2024-02-29T00:00:00Z"},
       {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
       {"2023-02-29T00:00:00Z", nullptr},
       {"2024-03-01 10:20:30Z", nullptr},
@@ -213,6 +214,10 @@ TEST(Codec, Timestamps) {
   // One instant, two offsets; 2024-03-01T10:20:30Z is 1709288430 seconds after the epoch.
   EXPECT_EQ(*openapi::Time::Parse("2024-03-01T12:20:30+02:00"), openapi::Time::FromUnix(1709288430, 0, 120));
   EXPECT_EQ(openapi::Time::Parse("2024-03-01T10:20:30Z")->Seconds, 1709288430);
+  // "Z" names UTC; a zero offset names no zone.
+  EXPECT_TRUE(openapi::Time::Parse("2024-03-01T10:20:30Z")->Utc);
+  EXPECT_FALSE(openapi::Time::Parse("2024-03-01T10:20:30+00:00")->Utc);
+  EXPECT_FALSE(openapi::Time::Parse("2024-03-01T12:20:30+02:00")->Utc);
   EXPECT_TRUE(openapi::Time{}.IsZero());
   EXPECT_EQ(*openapi::Time{}.Format(), "0001-01-01T00:00:00Z");
   // A year beyond 9999 has no RFC 3339 form: writing fails.
