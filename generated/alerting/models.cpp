@@ -20,7 +20,8 @@ DESCRIBE(Model404Response, OPT(Error, "error") OPT(Message, "message") OPT(Statu
 
 DESCRIBE(Schedule, OPT(Interval, "interval"))
 DESCRIBE(AlertDelay, REQ(Active, "active"))
-DESCRIBE(ActionsInnerFrequency, REQ(NotifyWhen, "notify_when") REQ(Summary, "summary") NUL(Throttle, "throttle"))
+// A notify-when answered as null reads as not set (the empty text) rather than failing the rule.
+DESCRIBE(ActionsInnerFrequency, RNUL(NotifyWhen, "notify_when") REQ(Summary, "summary") NUL(Throttle, "throttle"))
 DESCRIBE(FilterMeta, NUL(Alias, "alias") OPT(ControlledBy, "controlledBy") OPT(Disabled, "disabled")
                          OPT(Field, "field") OPT(Group, "group") OPT(Index, "index") OPT(IsMultiIndex, "isMultiIndex")
                              OPT(Key, "key") OPT(Negate, "negate") OPT(Params, "params") OPT(Type, "type")

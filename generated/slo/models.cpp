@@ -8,6 +8,7 @@
   }
 #define REQ(m, k) .Req(&Self::m, k)
 #define OPT(m, k) .Opt(&Self::m, k)
+#define RNUL(m, k) .ReqNul(&Self::m, k)
 
 namespace slo {
 
@@ -67,12 +68,13 @@ DESCRIBE(UpdateSloRequest, OPT(Name, "name") OPT(Description, "description") OPT
                                OPT(TimeWindow, "timeWindow") OPT(BudgetingMethod, "budgetingMethod")
                                    OPT(Objective, "objective") OPT(Settings, "settings") OPT(GroupBy, "groupBy")
                                        OPT(Tags, "tags"))
-DESCRIBE(SloResponse, REQ(Id, "id") REQ(Name, "name") REQ(Description, "description") REQ(Indicator, "indicator")
-                          REQ(TimeWindow, "timeWindow") REQ(BudgetingMethod, "budgetingMethod")
-                              REQ(Objective, "objective") REQ(Settings, "settings") REQ(Revision, "revision")
-                                  REQ(Summary, "summary") REQ(Enabled, "enabled") REQ(GroupBy, "groupBy")
-                                      REQ(InstanceId, "instanceId") REQ(Tags, "tags") REQ(CreatedAt, "createdAt")
-                                          REQ(UpdatedAt, "updatedAt"))
+// An SLO without grouping may come with "groupBy" null, which would fit both choices of the union.
+DESCRIBE(SloResponse,
+         REQ(Id, "id") REQ(Name, "name") REQ(Description, "description") REQ(Indicator, "indicator")
+             REQ(TimeWindow, "timeWindow") REQ(BudgetingMethod, "budgetingMethod") REQ(Objective, "objective")
+                 REQ(Settings, "settings") REQ(Revision, "revision") REQ(Summary, "summary") REQ(Enabled, "enabled")
+                     RNUL(GroupBy, "groupBy") REQ(InstanceId, "instanceId") REQ(Tags, "tags")
+                         REQ(CreatedAt, "createdAt") REQ(UpdatedAt, "updatedAt"))
 DESCRIBE(FindSloResponse, OPT(Page, "page") OPT(PerPage, "perPage") OPT(Total, "total") OPT(Results, "results"))
 DESCRIBE(DeleteSloInstancesRequestListInner, REQ(SloId, "sloId") REQ(InstanceId, "instanceId"))
 DESCRIBE(DeleteSloInstancesRequest, REQ(List, "list"))

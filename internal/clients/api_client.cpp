@@ -200,8 +200,10 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   holder->ferrisk_ = *fk;
   // The Pravine REST client and the generated Pravine clients share one HTTP client: one pool, one
   // set of TLS settings, one debug dump. Tavrin, with settings of its own, builds its stack last.
+  // The data-view holder sends through this client too, and its CA files are the Pravine ones:
+  // a file that cannot be read fails as the holder's construction.
   auto http = NewPravineHTTPClient(cfg.Pravine);
-  if (!http.ok()) return http.error();
+  if (!http.ok()) return common::Wrap("Unable to create PravineOapi client", http.error());
   holder->pravine_ = pravinerest::NewClient(
       {cfg.Pravine.Address, cfg.Pravine.Username, cfg.Pravine.Password, cfg.Pravine.ApiKey}, *http);
   auto conn = buildConnectorsClient(cfg, *http);
@@ -215,7 +217,7 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   if (!tavrin.ok()) return common::Error("Unable to create Tavrin client: " + tavrin.error().message(), tavrin.error());
   holder->tavrin_ = *tavrin;
   auto oapi = pravine_oapi::NewClient(cfg.PravineOapi, *http);
-  if (!oapi.ok()) return common::Wrap("failed to create the Pravine OpenAPI client", oapi.error());
+  if (!oapi.ok()) return common::Wrap("Unable to create PravineOapi client", oapi.error());
   holder->pravineOapi_ = *oapi;
   return holder;
 }

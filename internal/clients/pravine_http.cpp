@@ -1,9 +1,12 @@
 #include "internal/clients/pravine_http.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "internal/utils/debug_logging.h"
+#include "libs/common/strings.h"
 
 namespace clients {
 
@@ -24,7 +27,11 @@ common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPCl
     std::string pem;
     for (const auto& path : cfg.CAs) {
       std::ifstream in(path, std::ios::binary);
-      if (!in) return common::Error("unable to read CA file " + path);
+      if (!in) {
+        common::Error cause("open " + path + ": " + std::strerror(errno));
+        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + cause.message(),
+                             cause);
+      }
       std::ostringstream text;
       text << in.rdbuf();
       auto certs = quenmartransport::ParseCertificatesPEM(text.str());

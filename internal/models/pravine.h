@@ -1,7 +1,6 @@
 #pragma once
 // In-memory Pravine records, converted field by field to and from the generated clients' types.
 // They have no JSON form of their own.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "generated/slo/models.h"
+#include "libs/openapi/json.h"
 
 namespace models {
 
@@ -44,7 +44,7 @@ struct AlertingRuleAction {
 };
 
 struct AlertingRuleExecutionStatus {
-  std::optional<std::chrono::system_clock::time_point> LastExecutionDate;
+  std::optional<openapi::Time> LastExecutionDate;  // with the zone the answer gave
   std::optional<std::string> Status;
 };
 

@@ -1,6 +1,7 @@
 // The alerting rule resource. Its identifier is "<space>/<rule id>"; rule ids may hold "/", so the
 // identifier splits at the first one. Features newer than the connected server are refused while
 // the model is built, never dropped. `alert_delay` is not read back: the state keeps what was set.
+#include <cstdio>
 #include <ctime>
 
 #include "internal/clients/api_client.h"
@@ -117,25 +118,36 @@ std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(con
   return {std::move(r), Diagnostics{}};
 }
 
-// "2024-05-01 10:20:30.5 +0000 UTC": the time in UTC, fraction up to milliseconds without
-// trailing zeros.
-std::string FormatExecutionDate(std::chrono::system_clock::time_point t) {
-  using namespace std::chrono;
-  auto secs = time_point_cast<seconds>(t);
-  if (secs > t) secs -= seconds(1);
-  auto millis = duration_cast<milliseconds>(t - secs).count();
-  std::time_t tt = system_clock::to_time_t(secs);
+// "2024-05-01 12:20:30.5 +0200 CEST": the time in the zone the answer gave, fraction up to
+// milliseconds without trailing zeros, the offset, then the zone's name: "UTC" for "Z", the local
+// zone's when it has that offset at that instant, else the offset again.
+std::string FormatExecutionDate(const openapi::Time& t) {
+  const int64_t offset = static_cast<int64_t>(t.OffsetMinutes) * 60;
+  const std::time_t wall = static_cast<std::time_t>(t.Seconds + offset);
   std::tm tm{};
-  gmtime_r(&tt, &tm);
-  char buf[40];
+  gmtime_r(&wall, &tm);
+  char buf[64];
   std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
   std::string out = buf;
-  if (millis > 0) {
+  if (int millis = t.Nanos / 1000000; millis > 0) {
     std::string f = std::to_string(1000 + millis).substr(1);  // three digits
     while (f.back() == '0') f.pop_back();
     out += "." + f;
   }
-  return out + " +0000 UTC";
+  const int32_t magnitude = t.OffsetMinutes < 0 ? -t.OffsetMinutes : t.OffsetMinutes;
+  std::snprintf(buf, sizeof buf, "%c%02d%02d", t.OffsetMinutes < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  const std::string numeric = buf;
+  std::string zone = numeric;
+  if (t.Utc) {
+    zone = "UTC";
+  } else {
+    const std::time_t instant = static_cast<std::time_t>(t.Seconds);
+    std::tm local{};
+    if (localtime_r(&instant, &local) && local.tm_gmtoff == offset && local.tm_zone && *local.tm_zone) {
+      zone = local.tm_zone;
+    }
+  }
+  return out + " " + numeric + " " + zone;
 }
 
 sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions, common::Status& failed) {

@@ -90,6 +90,8 @@ std::string Unescape(std::string_view lit) {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+void AppendStringValue(std::string_view quoted, std::string& out);
+
 // End (one past) of the JSON value starting at `i`, for an object or array: the matching
 // bracket, or the end of the text when it never closes.
 size_t CompositeEnd(std::string_view s, size_t i) {
@@ -316,7 +318,9 @@ bool IsSecretName(std::string_view name) {
         // Integration variables: which of them are secrets only the package knows.
         "vars",
         // An output's advanced settings may hold credentials of its destination.
-        "configyaml"}) {
+        "configyaml",
+        // A synthetics monitor's parameters feed its script: passwords and tokens, under any name.
+        "params"}) {
     if (n == exact) return true;
   }
   // Lists of keys, tokens and the like: their members are masked one by one.
@@ -346,12 +350,17 @@ std::string MaskSecrets(std::string_view text) {
       i = nl;
       continue;
     }
-    out.append(s, i, e + 1 - i);
     std::string_view lit(s.data() + i + 1, e - i - 1);
+    const std::string_view quoted(s.data() + i, e + 1 - i);
     i = e + 1;
     size_t k = i;
     while (k < s.size() && IsSpace(s[k])) ++k;
-    if (k >= s.size() || s[k] != ':' || !IsSecretName(Unescape(lit))) continue;
+    if (k >= s.size() || s[k] != ':') {
+      AppendStringValue(quoted, out);
+      continue;
+    }
+    out.append(quoted);
+    if (!IsSecretName(Unescape(lit))) continue;
     ++k;
     while (k < s.size() && IsSpace(s[k])) ++k;
     out.append(s, i, k - i);
@@ -359,6 +368,39 @@ std::string MaskSecrets(std::string_view text) {
   }
   return out;
 }
+
+namespace {
+
+// Appends a string value; one that holds JSON text of its own (a monitor's parameters sent as
+// encoded JSON, an object kept as text inside another) with its secrets masked too.
+void AppendStringValue(std::string_view quoted, std::string& out) {
+  // Cheap test first: the text, past blanks and escaped line breaks, opens an object or a list.
+  size_t first = 1;
+  while (first + 2 < quoted.size()) {
+    if (quoted[first] == ' ') {
+      ++first;
+    } else if (quoted[first] == '\\' &&
+               (quoted[first + 1] == 'n' || quoted[first + 1] == 'r' || quoted[first + 1] == 't')) {
+      first += 2;
+    } else {
+      break;
+    }
+  }
+  if (quoted[first] == '{' || quoted[first] == '[') {
+    auto value = nlohmann::json::parse(quoted, nullptr, false);
+    if (value.is_string()) {
+      const std::string& text = value.get_ref<const std::string&>();
+      std::string masked = MaskSecrets(text);
+      if (masked != text) {
+        out += nlohmann::json(masked).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+      }
+    }
+  }
+  out.append(quoted);
+}
+
+}  // namespace
 
 std::string RedactURL(const qt::URL& url) {
   qt::URL u = url;

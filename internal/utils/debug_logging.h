@@ -4,7 +4,7 @@
 // search-engine client-authentication header, cookies, API-key and token headers) show asterisks,
 // passwords in URLs show "xxxxx", and the values of secret-bearing JSON members (passwords and
 // their hashes, API keys and their encoded form, tokens, connector secrets, private keys, integration
-// variables) and of
+// variables, synthetics monitor parameters), also inside strings that hold encoded JSON, and of
 // secret-named query parameters show "********".
 //
 // The loggers are installed only while Terraform's log level is DEBUG or TRACE; each client decides
@@ -31,7 +31,7 @@ bool DebugDumpsEnabled();
 // Whether a JSON member, header or query parameter of this name carries a secret.
 bool IsSecretName(std::string_view name);
 // Masks secrets anywhere in a text: values of secret-named JSON members (on one line or spread
-// over several), and passwords in URLs.
+// over several, or within a string value that is itself JSON text), and passwords in URLs.
 std::string MaskSecrets(std::string_view text);
 // A URL for logs: its password as "xxxxx", values of secret-named query parameters masked.
 std::string RedactURL(const quenmartransport::URL& url);

@@ -194,7 +194,8 @@ common::Result<Time> Time::Parse(std::string_view s) {
     if (pos == start) return fail();
   }
   int32_t offset = 0;
-  if (pos < s.size() && s[pos] == 'Z') {
+  const bool utc = pos < s.size() && s[pos] == 'Z';
+  if (utc) {
     ++pos;
   } else if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) {
     int64_t oh, om;
@@ -209,7 +210,7 @@ common::Result<Time> Time::Parse(std::string_view s) {
   if (pos != s.size()) return fail();
   int64_t secs = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d)) * 86400 + h * 3600 + mi * 60 +
                  se - static_cast<int64_t>(offset) * 60;
-  return Time{secs, nanos, offset};
+  return Time{secs, nanos, offset, utc};
 }
 
 namespace {

@@ -66,10 +66,13 @@ struct Time {
   int64_t Seconds = kZeroSeconds;  // since 1970-01-01T00:00:00Z
   int32_t Nanos = 0;
   int32_t OffsetMinutes = 0;  // east of UTC
+  // Written with "Z" rather than as an offset: a zero offset read as "+00:00" is a zone without a
+  // name, not UTC. Both are written back with "Z".
+  bool Utc = true;
 
   static common::Result<Time> Parse(std::string_view rfc3339);
   static Time FromUnix(int64_t seconds, int32_t nanos = 0, int32_t offset_minutes = 0) {
-    return Time{seconds, nanos, offset_minutes};
+    return Time{seconds, nanos, offset_minutes, offset_minutes == 0};
   }
   // RFC 3339 with as many fraction digits as needed; fails for a year outside 0 to 9999.
   common::Result<std::string> Format() const;

@@ -150,7 +150,8 @@ common::Status ReadRecord(const RecordDesc& d, void* rec, const nlohmann::json& 
       continue;
     }
     auto st = d.members[*idx].read(rec, e);
-    if (!st.ok()) return st;
+    // Only a required member refuses null, and only where its type allows no empty value: say which.
+    if (!st.ok()) return e.is_null() ? common::Wrap("error reading '" + d.members[*idx].key + "'", st.error()) : st;
   }
   return {};
 }

@@ -16,6 +16,7 @@
 //   optional           std::optional<T>                written only when present
 //   nullable           Nullable<T>                     written only when set, null or value
 //   required nullable  Nullable<T>                     always written, null unless set to a value
+//                      or T held by value              always written; null reads as T{} (not set)
 // Member types: std::string, bool, int32_t, int64_t, float (32-bit, shortest form), double, Time,
 // nlohmann::json (JSON object or any JSON value), enums (StringEnum), nested records, std::vector,
 // std::map<std::string, X>, std::optional<X> as a list element (null elements), and union wrappers
@@ -24,6 +25,8 @@
 // Reading is lenient: keys match exactly, else ignoring ASCII letter case; undeclared keys are
 // dropped (or kept, for a record with additional properties, which matches exactly only); missing
 // keys leave members as they were; a value of the wrong JSON kind fails the whole body.
+// JSON null leaves an optional or nullable member without a value; a required member hands it to
+// its type, and where the type refuses it (an enum, a one-of union) the error names the member.
 #include <algorithm>
 #include <any>
 #include <functional>
@@ -229,7 +232,11 @@ struct Codec<T, std::enable_if_t<detail::IsEnum<T>::value>> {
     if (!j.is_string()) return detail::TypeError(j, T::kName);
     return Check(j.get<std::string>(), v);
   }
-  static common::Status ReadNull(T& v) { return Check("", v); }
+  // Null reads as the empty text, which few enumerations allow.
+  static common::Status ReadNull(T& v) {
+    if (Check("", v).ok()) return {};
+    return common::Error(std::string("null is not a valid ") + T::kName);
+  }
   static common::Status Check(std::string s, T& v) {
     for (const char* a : T::kValues) {
       if (s == a) {
@@ -409,6 +416,22 @@ class Record {
   template <class T>
   Record& ReqNul(Nullable<T> R::*m, std::string key) {
     AddNullable(m, std::move(key), Presence::RequiredNullable);
+    return *this;
+  }
+  // A member held by value (an enum, a union, a record) that answers may give as null: always
+  // written; null reads as not set (the type's empty value) and never reaches the member's own
+  // reading, which may refuse it.
+  template <class T>
+  Record& ReqNul(T R::*m, std::string key) {
+    static_assert(!detail::IsOptional<T>::value, "an optional member is read as absent by null already");
+    d_.members.push_back(MemberDesc{std::move(key), Presence::RequiredNullable, [](const void*) { return true; },
+                                    [m](const void* r, Writer& w) { Codec<T>::Write(w, static_cast<const R*>(r)->*m); },
+                                    [m](void* r, const nlohmann::json& j) {
+                                      T& f = static_cast<R*>(r)->*m;
+                                      if (!j.is_null()) return Codec<T>::Read(j, f);
+                                      f = T{};
+                                      return common::Status{};
+                                    }});
     return *this;
   }
   Record& Additional(std::map<std::string, nlohmann::json> R::*m) {

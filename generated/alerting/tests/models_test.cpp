@@ -165,11 +165,11 @@ TEST(AlertingModels, ReadFailures) {
       {"frequency notify_when outside the values",
        DecErr<RuleResponseProperties>(R"({"actions":[{"frequency":{"notify_when":"onactivealert"}}]})"),
        "onactivealert is not a valid NotifyWhen"},
-      {"frequency notify_when null", DecErr<ActionsInnerFrequency>(R"({"notify_when":null})"), " is not a valid NotifyWhen"},
       {"notify_when a number", DecErr<ActionsInnerFrequency>(R"({"notify_when":1})"), "cannot unmarshal number"},
       {"created_at not RFC 3339", DecErr<RuleResponseProperties>(R"({"created_at":"May 1"})"), "RFC 3339"},
       {"page beyond 32 bits", DecErr<FindRules200Response>(R"({"page":4294967296})"), "int32"},
-      {"status a number", DecErr<GetAlertingHealth200ResponseAlertingFrameworkHealthReadHealth>(R"({"status":1})"), "string"},
+      {"status a number", DecErr<GetAlertingHealth200ResponseAlertingFrameworkHealthReadHealth>(R"({"status":1})"),
+       "string"},
       {"alerts dynamic a boolean", DecErr<GetRuleTypes200ResponseInnerAlerts>(R"({"dynamic":true})"), "string"},
       {"field map dynamic a string", DecErr<FieldmapProperties>(R"({"dynamic":"true"})"), "bool"},
       {"ignore_above with a fraction", DecErr<FieldmapProperties>(R"({"ignore_above":1.5})"), "int32"},
@@ -177,6 +177,12 @@ TEST(AlertingModels, ReadFailures) {
       {"legacy tags an object", DecErr<AlertResponseProperties>(R"({"tags":{}})"), "array"},
   };
   for (const auto& c : cases) EXPECT_NE(c.err.find(c.want), std::string::npos) << c.name << ": " << c.err;
+  // A frequency whose notify_when is null reads as one without it, and the rule with it.
+  auto rule = Dec<RuleResponseProperties>(R"({"id":"r","actions":[{"group":"default","id":"c1",
+      "frequency":{"notify_when":null,"summary":true,"throttle":null}}]})");
+  ASSERT_TRUE(rule.Actions && (*rule.Actions)[0].Frequency);
+  EXPECT_EQ((*rule.Actions)[0].Frequency->NotifyWhen.value, "");
+  EXPECT_TRUE((*rule.Actions)[0].Frequency->Summary);
   // The optional rule-level notify_when of a request is left absent by null.
   auto req = Dec<CreateRuleRequest>(R"({"notify_when":null})");
   EXPECT_FALSE(req.NotifyWhen);

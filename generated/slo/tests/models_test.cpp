@@ -124,11 +124,15 @@ TEST(SloModels, ReadsAnswers) {
     std::string want;  // error text, "" for success
   };
   std::vector<Case> cases = {
-      {"budgeting method in another case", R"({"budgetingMethod":"Occurrences"})", "Occurrences is not a valid BudgetingMethod"},
-      {"budgeting method null", R"({"budgetingMethod":null})", " is not a valid BudgetingMethod"},
+      {"budgeting method in another case", R"({"budgetingMethod":"Occurrences"})",
+       "Occurrences is not a valid BudgetingMethod"},
+      {"budgeting method null", R"({"budgetingMethod":null})",
+       "error reading 'budgetingMethod': null is not a valid BudgetingMethod"},
+      {"summary status null", R"({"summary":{"status":null}})",
+       "error reading 'status': null is not a valid SummaryStatus"},
       {"budgeting method a number", R"({"budgetingMethod":1})", "cannot unmarshal number"},
       {"summary status outside the values", R"({"summary":{"status":"OK"}})", "OK is not a valid SummaryStatus"},
-      {"group-by null", R"({"groupBy":null})", "data matches more than one schema in oneOf(SloResponseGroupBy)"},
+      {"group-by null", R"({"groupBy":null})", ""},
       {"group-by an object", R"({"groupBy":{}})", "data failed to match schemas in oneOf(SloResponseGroupBy)"},
       {"group-by a mixed list", R"({"groupBy":["a",1]})", "data failed to match schemas in oneOf(SloResponseGroupBy)"},
       {"indicator params a string", R"({"indicator":{"type":"sli.apm.transactionErrorRate","params":"x"}})",
@@ -154,6 +158,13 @@ TEST(SloModels, ReadsAnswers) {
   ASSERT_EQ(Read(R"({"type":"indicator_properties_custom_pql","params":{"index":"i"}})", pql), "");
   EXPECT_TRUE(pql.IndicatorPropertiesCustomPql);
   EXPECT_EQ(std::get<const IndicatorPropertiesCustomPql*>(pql.GetActualInstance())->Params.Index, "i");
+
+  // An SLO without grouping answered with "groupBy" null reads as one without a group-by.
+  SloResponse ungrouped;
+  ungrouped.GroupBy.String = "host.name";
+  ASSERT_EQ(Read(R"({"id":"s2","groupBy":null,"budgetingMethod":"occurrences"})", ungrouped), "");
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(ungrouped.GroupBy.GetActualInstance()));
+  EXPECT_EQ(ungrouped.BudgetingMethod.value, "occurrences");
 
   FindSloResponse find;
   ASSERT_EQ(Read(R"({"results":[]})", find), "");

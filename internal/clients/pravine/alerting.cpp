@@ -1,5 +1,4 @@
 // Alerting rules: the model to and from the generated client's records, and the four operations.
-#include <chrono>
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/pravine/pravine.h"
@@ -33,11 +32,6 @@ void SetThrottle(alerting::NullableString& out, const std::optional<std::string>
 std::optional<std::string> ValueOf(const alerting::NullableString& v) {
   if (const auto* s = v.Get()) return *s;
   return std::nullopt;
-}
-
-std::chrono::system_clock::time_point ToTimePoint(const openapi::Time& t) {
-  return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-      std::chrono::seconds(t.Seconds) + std::chrono::nanoseconds(t.Nanos)));
 }
 
 // An error status comes back with its response; the error alone counts only without one.
@@ -108,9 +102,7 @@ std::optional<models::AlertingRule> RuleResponseToModel(const std::string& space
   m.Tags = rule->Tags;
   m.Throttle = ValueOf(rule->Throttle);
   m.ScheduledTaskID = rule->ScheduledTaskId;
-  if (rule->ExecutionStatus.LastExecutionDate) {
-    m.ExecutionStatus.LastExecutionDate = ToTimePoint(*rule->ExecutionStatus.LastExecutionDate);
-  }
+  m.ExecutionStatus.LastExecutionDate = rule->ExecutionStatus.LastExecutionDate;
   m.ExecutionStatus.Status = rule->ExecutionStatus.Status;
   if (rule->AlertDelay) m.AlertDelay = rule->AlertDelay->Active;
   if (rule->Actions) {

@@ -12,6 +12,7 @@
 
 #include "internal/clients/pravine_http.h"
 #include "internal/connection/connection.h"
+#include "libs/common/strings.h"
 #include "libs/openapi/testsupport/recorder.h"
 #include "testing/fakepravine/fakepravine.h"
 
@@ -220,6 +221,22 @@ TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
   holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_TRUE(holder.ok()) << holder.error().message();
   EXPECT_EQ((*holder)->GetTavrinClient().value()->URL, "https://127.0.0.1:1");
+}
+
+// The Pravine CA files are read once for the HTTP client that the data-view holder shares: one that
+// cannot be read fails the holder with its texts, the path quoted with escapes.
+TEST_F(HolderTest, UnreadablePravineCertificateFailsTheHolder) {
+  for (const std::string path : {"/nonexistent/pravine-ca.pem", "/nonexistent/ca \"2\"\t.pem"}) {
+    config::Client cfg;
+    cfg.Pravine.Address = "https://127.0.0.1:1";
+    cfg.Pravine.CAs = {path};
+    cfg.PravineOapi.CACerts = {path};
+    auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
+    ASSERT_FALSE(holder.ok());
+    EXPECT_EQ(holder.error().message(), "Unable to create PravineOapi client: unable to open CA certificate file " +
+                                            common::Quote(path) + ": open " + path + ": No such file or directory");
+  }
+  EXPECT_EQ(common::Quote("/nonexistent/ca \"2\"\t.pem"), R"("/nonexistent/ca \"2\"\t.pem")");
 }
 
 TEST_F(HolderTest, ServerVersionFromPravineStatus) {

@@ -2,6 +2,11 @@
 // version gates, the validators, the enabled state, identifiers holding "/", drift and import.
 #include "internal/pravine/tests/fixture.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 namespace {
 
 using nlohmann::json;
@@ -284,5 +289,59 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, AlertingRule, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
+
+// The provider's local zone is central European time, set before the provider starts (the binary
+// inherits it) and restored afterwards.
+class AlertingRuleZones : public AlertingRule {
+ protected:
+  AlertingRuleZones() {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+  }
+  ~AlertingRuleZones() override {
+    if (saved_)
+      setenv("TZ", saved_->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+TEST_P(AlertingRuleZones, LastExecutionDateKeepsTheAnswersZone) {
+  Instance r{kRule, {}, ""};
+  json cfg = Minimal();
+  cfg["rule_id"] = "dated";
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  struct Case {
+    const char* answer;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"2024-05-01T10:20:30.123456Z", "2024-05-01 10:20:30.123 +0000 UTC"},
+      {"2024-05-01T12:20:30.500+02:00", "2024-05-01 12:20:30.5 +0200 CEST"},
+      {"2024-01-15T08:00:00+01:00", "2024-01-15 08:00:00 +0100 CET"},
+      // An offset the local zone does not have then names no zone: the offset again.
+      {"2024-01-15T09:00:00+02:00", "2024-01-15 09:00:00 +0200 +0200"},
+      {"2024-01-15T01:30:00.010-05:30", "2024-01-15 01:30:00.01 -0530 -0530"},
+      {"2024-01-15T07:00:00+00:00", "2024-01-15 07:00:00 +0000 +0000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    auto stored = Stored("default", "dated");
+    ASSERT_TRUE(stored);
+    (*stored)["execution_status"]["last_execution_date"] = c.answer;
+    fake.PutObject(fakepravine::kRule, "default", "dated", *stored);
+    auto d = tf->Refresh(r);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(r.state, "last_execution_date"), c.state);
+  }
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pravine, AlertingRuleZones, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
 
 }  // namespace

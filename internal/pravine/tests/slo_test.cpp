@@ -161,6 +161,31 @@ TEST_F(Slos, UpdateReplaceDriftAndImport) {
   EXPECT_EQ(FirstError(tf->Import(kType, "my-slo-1", &bare)), "Wrong resource ID.");
 }
 
+// An SLO whose answer has "groupBy" null is read as one without grouping, so the configured
+// grouping shows as drift instead of every refresh failing.
+TEST_F(Slos, RefreshReadsGroupByNullAsNone) {
+  Instance s{kType, {}, ""};
+  json cfg = Config("apm_availability_indicator", Apm());
+  cfg["slo_id"] = "grouped";
+  cfg["group_by"] = {"host"};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(s, &cfg)));
+  ASSERT_EQ(Terraform::Attr(s.state, "group_by"), json({"host"}));
+  auto stored = fake.Object(fakepravine::kSlo, "default", "grouped");
+  ASSERT_TRUE(stored);
+  (*stored)["groupBy"] = nullptr;
+  fake.PutObject(fakepravine::kSlo, "default", "grouped", *stored);
+
+  auto d = tf->Refresh(s);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(s.state, "group_by"), json::array());
+  EXPECT_EQ(Terraform::Attr(s.state, "name"), "availability");
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+  d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ((*LastBody("PUT"))["groupBy"], json({"host"}));
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+}
+
 TEST_F(Slos, GroupByGates) {
   struct Case {
     std::string version;

@@ -114,13 +114,13 @@ void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   DownloadSourceId = FromOptional(p->DownloadSourceId);
   TavrinServerHostId = FromOptional(p->TavrinServerHostId);
   MonitoringOutputId = FromOptional(p->MonitoringOutputId);
-  if (p->MonitoringEnabled) {
-    const auto& list = *p->MonitoringEnabled;
-    if (std::find(list.begin(), list.end(), "logs") != list.end()) MonitorLogs = types::BoolValue(true);
-    if (std::find(list.begin(), list.end(), "metrics") != list.end()) MonitorMetrics = types::BoolValue(true);
-  }
-  if (MonitorLogs.IsNull() || MonitorLogs.IsUnknown()) MonitorLogs = types::BoolValue(false);
-  if (MonitorMetrics.IsNull() || MonitorMetrics.IsUnknown()) MonitorMetrics = types::BoolValue(false);
+  // Both flags as the server has them: one turned off there shows as drift and is put back.
+  auto listed = [&](const char* what) {
+    const auto& list = p->MonitoringEnabled;
+    return list && std::find(list->begin(), list->end(), what) != list->end();
+  };
+  MonitorLogs = types::BoolValue(listed("logs"));
+  MonitorMetrics = types::BoolValue(listed("metrics"));
   Name = types::StringValue(p->Name);
   Namespace = types::StringValue(p->Namespace);
 }

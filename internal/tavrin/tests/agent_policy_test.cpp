@@ -123,12 +123,34 @@ TEST_F(AgentPolicy, ReadAnswers) {
   ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
   const std::string id = Terraform::Attr(p.state, "id");
 
-  // An answer that lacks "logs" keeps the flag the state holds.
-  auto stored = *Policy(id);
-  stored["monitoring_enabled"] = json::array();
-  fake.PutObject(fakepravine::kTavrinAgentPolicy, "", id, stored);
-  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
-  EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), true);
+  // Collection turned off on the server reads as off: the plan shows the drift and apply restores it.
+  struct Row {
+    const char* name;
+    json monitoring;  // null: the member is absent
+    bool logs, metrics;
+  };
+  cfg["monitor_metrics"] = true;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  for (const auto& row : {Row{"logs dropped", {"metrics"}, false, true}, Row{"metrics dropped", {"logs"}, true, false},
+                          Row{"none listed", json::array(), false, false}, Row{"no member", nullptr, false, false}}) {
+    SCOPED_TRACE(row.name);
+    auto stored = *Policy(id);
+    if (row.monitoring.is_null())
+      stored.erase("monitoring_enabled");
+    else
+      stored["monitoring_enabled"] = row.monitoring;
+    fake.PutObject(fakepravine::kTavrinAgentPolicy, "", id, stored);
+    auto d = tf->Refresh(p);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), row.logs);
+    EXPECT_EQ(Terraform::Attr(p.state, "monitor_metrics"), row.metrics);
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    d = tf->Apply(p, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(json::parse(Last("PUT")->body)["monitoring_enabled"], json({"logs", "metrics"}));
+    EXPECT_EQ((*Policy(id))["monitoring_enabled"], json({"logs", "metrics"}));
+    EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  }
 
   // A failing read leaves the state as it was; a policy gone on the server leaves the state quietly.
   fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 500, ""});

@@ -250,7 +250,8 @@ TEST(DebugDump, MaskSecrets) {
       {"identifiers and lists stay", R"({"api_key_id":"i","api_keys":[{"id":"x"}],"tokens":[]})",
        R"({"api_key_id":"i","api_keys":[{"id":"x"}],"tokens":[]})"},
       {"whole secret objects", R"({"secrets":{"a":{"b":"]"}},"x":1})", R"({"secrets":"********","x":1})"},
-      {"numbers masked, literals shown", R"({"pin_token":1234,"password":null})", R"({"pin_token":"********","password":null})"},
+      {"numbers masked, literals shown", R"({"pin_token":1234,"password":null})",
+       R"({"pin_token":"********","password":null})"},
       {"escaped member names", R"({"pass\u0077ord":"p"})", R"({"pass\u0077ord":"********"})"},
       {"encoded api key and private key", R"({"encoded":"e","ssl":{"key":"k","certificate":"c"}})",
        R"({"encoded":"********","ssl":{"key":"********","certificate":"c"}})"},
@@ -258,7 +259,17 @@ TEST(DebugDump, MaskSecrets) {
        R"({"config_yaml":"********","type":"ferrisk"})"},
       {"url passwords", "hosts: https://user:pw@host:9200/x and http://plain:9200",
        "hosts: https://user:xxxxx@host:9200/x and http://plain:9200"},
-      {"a stray quote spoils one line only", "ETag: \"abc\nX: 1\n{\"token\":\"t\"}", "ETag: \"abc\nX: 1\n{\"token\":\"********\"}"},
+      {"a stray quote spoils one line only", "ETag: \"abc\nX: 1\n{\"token\":\"t\"}",
+       "ETag: \"abc\nX: 1\n{\"token\":\"********\"}"},
+      {"monitor parameters as an object or as encoded JSON", R"({"params":{"site":"s"},"b":{"params":"{\"a\":1}"}})",
+       R"({"params":"********","b":{"params":"********"}})"},
+      {"secrets inside a string of encoded JSON",
+       R"({"attributes":"{\"name\":\"m\",\"params\":{\"a\":\"s\"}}","n":"{}"})",
+       R"({"attributes":"{\"name\":\"m\",\"params\":\"********\"}","n":"{}"})"},
+      {"encoded JSON twice over", R"(["[\"{\\\"password\\\":\\\"p\\\"}\"]"])",
+       R"(["[\"{\\\"password\\\":\\\"********\\\"}\"]"])"},
+      {"encoded JSON without secrets as it came", R"({"a":"{\"b\":\"\u003c\"}","c":"[not json"})",
+       R"({"a":"{\"b\":\"\u003c\"}","c":"[not json"})"},
   };
   for (const auto& c : cases) EXPECT_EQ(utils::MaskSecrets(c.in), c.want) << c.name;
   EXPECT_EQ(utils::RedactURL(qt::URL::Parse("https://u:p@h:1/a?x=1&access_token=t").value()),
@@ -364,6 +375,65 @@ TEST(DebugDump, PravineImportAnswerCookiesMasked) {
   ExpectNoSecret(log, {"PV-COOKIE-SECRET", "PV-TOKEN-SECRET", "PV-API-KEY"});
   ASSERT_EQ(log.messages.size(), 2u) << log.raw;
   EXPECT_NE(log.messages[1].find("\nSet-Cookie: ***"), std::string::npos) << log.messages[1];
+}
+
+}  // namespace
+
+namespace {
+
+// A monitor's parameters hold the secrets its script uses, under names of the user's choosing: no
+// value of them reaches a dump, in the requests nor in the answers, as an object or as encoded JSON.
+TEST(DebugDump, SyntheticsMonitorParamsMasked) {
+  fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "", "8.17.0"}};
+  auto client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""},
+                                       utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>()));
+  auto& monitors = *client->API->PravineSynthetics->Monitor;
+  pvapi::SyntheticsMonitorConfig config;
+  config.Name = "login-check";
+  config.Locations = {"japan"};
+  config.Params = nlohmann::json{{"site_user", "PARAM-USER-VALUE"}, {"login", {{"code", "PARAM-NESTED-VALUE"}}}};
+  pvapi::HTTPMonitorFields http;
+  http.Url = "https://example.com";
+
+  testing::internal::CaptureStderr();
+  auto added = monitors.Add(common::Context::Background(), config, http, "");
+  auto got = added.ok() ? monitors.Get(common::Context::Background(), added->Id, "") : added;
+  Captured log = Parse(testing::internal::GetCapturedStderr());
+  ASSERT_TRUE(got.ok()) << got.error().message();
+  ASSERT_TRUE(got->Params);
+  EXPECT_EQ(got->Params->at("site_user"), "PARAM-USER-VALUE");  // the caller's answer is untouched
+  ExpectNoSecret(log, {"PARAM-USER-VALUE", "PARAM-NESTED-VALUE"});
+  ASSERT_EQ(log.messages.size(), 4u) << log.raw;
+  for (size_t i : {0, 1, 3}) {  // the create's request and answer, the read's answer
+    EXPECT_NE(log.messages[i].find("\"params\": \"********\""), std::string::npos) << log.messages[i];
+  }
+  EXPECT_NE(log.messages[0].find("\"name\": \"login-check\""), std::string::npos) << log.messages[0];
+
+  // Answers that carry the parameters as encoded JSON, or a monitor kept as text inside another.
+  LocalServer server([](httplib::Server& s) {
+    s.Get("/api/synthetics/monitors/m1", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"id":"m1","params":"{\"site_user\":\"ENCODED-PARAM-VALUE\"}","name":"m"})",
+                      "application/json");
+    });
+    s.Get("/api/synthetics/monitors", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"monitors":[{"attributes":"{\"params\":{\"k\":\"KEPT-PARAM-VALUE\"}}"}],"total":1})",
+                      "application/json");
+    });
+  });
+  auto rt = utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>());
+  testing::internal::CaptureStderr();
+  for (const char* path : {"/api/synthetics/monitors/m1", "/api/synthetics/monitors"}) {
+    qt::Request req;
+    req.method = "GET";
+    req.url = qt::URL::Parse(server.URL() + path).value();
+    auto resp = rt->RoundTrip(req);
+    ASSERT_TRUE(resp.ok()) << resp.error().message();
+  }
+  log = Parse(testing::internal::GetCapturedStderr());
+  ExpectNoSecret(log, {"ENCODED-PARAM-VALUE", "KEPT-PARAM-VALUE"});
+  ASSERT_EQ(log.messages.size(), 4u) << log.raw;
+  EXPECT_NE(log.messages[1].find("\"params\": \"********\",\n \"name\": \"m\""), std::string::npos) << log.messages[1];
+  EXPECT_NE(log.messages[3].find(R"("attributes": "{\"params\":\"********\"}")"), std::string::npos) << log.messages[3];
 }
 
 }  // namespace

@@ -195,6 +195,7 @@ TEST(Codec, Timestamps) {
       {"2024-03-01T10:20:30.500Z", "2024-03-01T10:20:30.5Z"},
       {"2024-03-01T10:20:30.123456789+02:00", "2024-03-01T10:20:30.123456789+02:00"},
       {"2024-02-29T00:00:00-05:30", "2024-02-29T00:00:00-05:30"},
+      {"2024-02-29T00:00:00+00:00", "2024-02-29T00:00:00Z"},
       {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
       {"2023-02-29T00:00:00Z", nullptr},
       {"2024-03-01 10:20:30Z", nullptr},
@@ -213,6 +214,10 @@ TEST(Codec, Timestamps) {
   // One instant, two offsets; 2024-03-01T10:20:30Z is 1709288430 seconds after the epoch.
   EXPECT_EQ(*openapi::Time::Parse("2024-03-01T12:20:30+02:00"), openapi::Time::FromUnix(1709288430, 0, 120));
   EXPECT_EQ(openapi::Time::Parse("2024-03-01T10:20:30Z")->Seconds, 1709288430);
+  // "Z" names UTC; a zero offset names no zone.
+  EXPECT_TRUE(openapi::Time::Parse("2024-03-01T10:20:30Z")->Utc);
+  EXPECT_FALSE(openapi::Time::Parse("2024-03-01T10:20:30+00:00")->Utc);
+  EXPECT_FALSE(openapi::Time::Parse("2024-03-01T12:20:30+02:00")->Utc);
   EXPECT_TRUE(openapi::Time{}.IsZero());
   EXPECT_EQ(*openapi::Time{}.Format(), "0001-01-01T00:00:00Z");
   // A year beyond 9999 has no RFC 3339 form: writing fails.
@@ -266,10 +271,146 @@ TEST(Codec, NullAndMissingKeys) {
   // A required enum handed null is read as the empty text, which is not allowed.
   auto st = openapi::Unmarshal(R"({"hue":null})", s);
   ASSERT_FALSE(st.ok());
-  EXPECT_EQ(st.error().message(), " is not a valid Color");
+  EXPECT_EQ(st.error().message(), "error reading 'hue': null is not a valid Color");
   Sample e;
   ASSERT_TRUE(openapi::Unmarshal("{}", e).ok());
   EXPECT_EQ(Enc(e), kEmptySample);
+}
+
+// A one-of of a text and a list of texts, read as the generated unions are: null fits both
+// choices, so the union itself refuses it.
+struct Either {
+  std::optional<std::string> Text;
+  std::optional<std::vector<std::string>> List;
+  common::Status ReadJSON(const nlohmann::json& j) {
+    Text.reset();
+    List.reset();
+    if (j.is_null()) return common::Error("data matches more than one schema in oneOf(Either)");
+    if (j.is_string()) return openapi::UnmarshalValue(j, Text.emplace());
+    return openapi::UnmarshalValue(j, List.emplace());
+  }
+  common::Status WriteJSON(openapi::Writer& w) const {
+    if (Text)
+      w.String(*Text);
+    else if (List)
+      openapi::Codec<std::vector<std::string>>::Write(w, *List);
+    return {};
+  }
+  bool operator==(const Either&) const = default;
+};
+
+// One member per kind and presence: required (Req), optional (Opt), nullable (Nul) and required
+// nullable held by value (ReqNul).
+struct Nulls {
+  Color ReqEnum;
+  std::optional<Color> OptEnum;
+  Nullable<Color> NulEnum;
+  Color ValEnum;
+  Either ReqUnion;
+  std::optional<Either> OptUnion;
+  Nullable<Either> NulUnion;
+  Either ValUnion;
+  Inner ReqRecord;
+  std::optional<Inner> OptRecord;
+  Nullable<Inner> NulRecord;
+  Inner ValRecord;
+  std::optional<std::vector<Color>> ReqList;
+  std::optional<std::vector<Color>> OptList;
+  Nullable<std::vector<Color>> NulList;
+  std::vector<Color> ValList;
+  std::optional<std::map<std::string, Inner>> ReqMap;
+  std::optional<std::map<std::string, Inner>> OptMap;
+  std::map<std::string, Inner> ValMap;
+  std::string ReqText;
+  std::optional<std::string> OptText;
+
+  static const RecordDesc& Describe() {
+    static const RecordDesc d = Record<Nulls>("Nulls", KeyOrder::Sorted)
+                                    .Req(&Nulls::ReqEnum, "reqEnum")
+                                    .Opt(&Nulls::OptEnum, "optEnum")
+                                    .Nul(&Nulls::NulEnum, "nulEnum")
+                                    .ReqNul(&Nulls::ValEnum, "valEnum")
+                                    .Req(&Nulls::ReqUnion, "reqUnion")
+                                    .Opt(&Nulls::OptUnion, "optUnion")
+                                    .Nul(&Nulls::NulUnion, "nulUnion")
+                                    .ReqNul(&Nulls::ValUnion, "valUnion")
+                                    .Req(&Nulls::ReqRecord, "reqRecord")
+                                    .Opt(&Nulls::OptRecord, "optRecord")
+                                    .Nul(&Nulls::NulRecord, "nulRecord")
+                                    .ReqNul(&Nulls::ValRecord, "valRecord")
+                                    .Req(&Nulls::ReqList, "reqList")
+                                    .Opt(&Nulls::OptList, "optList")
+                                    .Nul(&Nulls::NulList, "nulList")
+                                    .ReqNul(&Nulls::ValList, "valList")
+                                    .Req(&Nulls::ReqMap, "reqMap")
+                                    .Opt(&Nulls::OptMap, "optMap")
+                                    .ReqNul(&Nulls::ValMap, "valMap")
+                                    .Req(&Nulls::ReqText, "reqText")
+                                    .Opt(&Nulls::OptText, "optText")
+                                    .Build();
+    return d;
+  }
+};
+
+TEST(Codec, NullPerMemberKindAndPresence) {
+  const std::string full = R"({"reqEnum":"red","optEnum":"red","nulEnum":"red","valEnum":"red",
+      "reqUnion":"u","optUnion":"u","nulUnion":["u"],"valUnion":["u"],
+      "reqRecord":{"interval":"1m"},"optRecord":{"interval":"1m"},"nulRecord":{},"valRecord":{"interval":"1m"},
+      "reqList":["red"],"optList":[],"nulList":["green"],"valList":["red"],
+      "reqMap":{"a":{}},"optMap":{"a":{}},"valMap":{"a":{}},"reqText":"t","optText":"t"})";
+  struct Case {
+    const char* key;
+    const char* error;                        // nullptr: the read succeeds
+    std::function<bool(const Nulls&)> unset;  // the member holds no value afterwards
+  };
+  const Case cases[] = {
+      {"reqEnum", "error reading 'reqEnum': null is not a valid Color", nullptr},
+      {"optEnum", nullptr, [](const Nulls& n) { return !n.OptEnum; }},
+      {"nulEnum", nullptr, [](const Nulls& n) { return n.NulEnum.IsNull(); }},
+      {"valEnum", nullptr, [](const Nulls& n) { return n.ValEnum.value.empty(); }},
+      {"reqUnion", "error reading 'reqUnion': data matches more than one schema in oneOf(Either)", nullptr},
+      {"optUnion", nullptr, [](const Nulls& n) { return !n.OptUnion; }},
+      {"nulUnion", nullptr, [](const Nulls& n) { return n.NulUnion.IsNull(); }},
+      {"valUnion", nullptr, [](const Nulls& n) { return n.ValUnion == Either{}; }},
+      // A required record, list or map reads null as absent, as it always has.
+      {"reqRecord", nullptr, [](const Nulls& n) { return n.ReqRecord.Interval == "1m"; }},
+      {"optRecord", nullptr, [](const Nulls& n) { return !n.OptRecord; }},
+      {"nulRecord", nullptr, [](const Nulls& n) { return n.NulRecord.IsNull(); }},
+      {"valRecord", nullptr, [](const Nulls& n) { return !n.ValRecord.Interval; }},
+      {"reqList", nullptr, [](const Nulls& n) { return !n.ReqList; }},
+      {"optList", nullptr, [](const Nulls& n) { return !n.OptList; }},
+      {"nulList", nullptr, [](const Nulls& n) { return n.NulList.IsNull(); }},
+      {"valList", nullptr, [](const Nulls& n) { return n.ValList.empty(); }},
+      {"reqMap", nullptr, [](const Nulls& n) { return !n.ReqMap; }},
+      {"optMap", nullptr, [](const Nulls& n) { return !n.OptMap; }},
+      {"valMap", nullptr, [](const Nulls& n) { return n.ValMap.empty(); }},
+      {"reqText", nullptr, [](const Nulls& n) { return n.ReqText == "t"; }},
+      {"optText", nullptr, [](const Nulls& n) { return !n.OptText; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Nulls n;
+    ASSERT_TRUE(openapi::Unmarshal(full, n).ok());
+    // The key matched ignoring case names the member by its declared key all the same.
+    std::string key = c.key;
+    key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    auto st = openapi::Unmarshal("{\"" + key + "\":null}", n);
+    if (c.error) {
+      ASSERT_FALSE(st.ok());
+      EXPECT_EQ(st.error().message(), c.error);
+      continue;
+    }
+    ASSERT_TRUE(st.ok()) << st.error().message();
+    EXPECT_TRUE(c.unset(n));
+  }
+  // A member held by value under ReqNul is still written, with its empty value when not set.
+  Nulls n;
+  n.ReqUnion.List.emplace();
+  n.ValUnion.Text = "u";
+  auto text = openapi::Marshal(n);
+  ASSERT_TRUE(text.ok()) << text.error().message();
+  EXPECT_EQ(*text, R"({"reqEnum":"","reqList":null,"reqMap":null,"reqRecord":{},"reqText":"",)"
+                   R"("reqUnion":[],"valEnum":"","valList":[],"valMap":{},"valRecord":{},"valUnion":"u"})");
 }
 
 TEST(Codec, WrongKindFailsTheWholeBody) {
