@@ -1,6 +1,7 @@
 // Alerting rules: the model to and from the generated client's records, and the four operations.
 #include <chrono>
 
+#include "generated/alerting/client.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"
