@@ -30,6 +30,15 @@ openapi::Record<R> Kept(const char* name) {
   return r;
 }
 
+// A record's table is declared in its header and built in its source file: instantiating the
+// table builder for every member is most of what compiling a record costs.
+#define PVAPI_RECORD static const openapi::RecordDesc& Describe()
+#define PVAPI_DESCRIBE(Type, ...)                               \
+  const openapi::RecordDesc& Type::Describe() {                 \
+    static const openapi::RecordDesc d = __VA_ARGS__.Build();   \
+    return d;                                                   \
+  }
+// The table of a record template, built where the record is used.
 #define PVAPI_TABLE(...)                               \
   static const openapi::RecordDesc& Describe() {       \
     static const openapi::RecordDesc d = __VA_ARGS__.Build(); \

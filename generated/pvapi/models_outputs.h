@@ -19,11 +19,7 @@ struct OutputSsl : openapi::Extensible<OutputSsl> {
   std::optional<std::string> Key;
   std::optional<OutputSslVerificationMode> VerificationMode;
   using R = OutputSsl;
-  PVAPI_TABLE(Kept<R>("OutputSsl")
-                  .Opt(&R::Certificate, "certificate")
-                  .Opt(&R::CertificateAuthorities, "certificate_authorities")
-                  .Opt(&R::Key, "key")
-                  .Opt(&R::VerificationMode, "verification_mode"))
+  PVAPI_RECORD;
 };
 // The TLS settings of create and update bodies.
 struct NewOutputSsl {
@@ -32,11 +28,7 @@ struct NewOutputSsl {
   std::optional<std::string> Key;
   std::optional<std::string> VerificationMode;
   using R = NewOutputSsl;
-  PVAPI_TABLE(Plain<R>("NewOutputSsl")
-                  .Opt(&R::Certificate, "certificate")
-                  .Opt(&R::CertificateAuthorities, "certificate_authorities")
-                  .Opt(&R::Key, "key")
-                  .Opt(&R::VerificationMode, "verification_mode"))
+  PVAPI_RECORD;
 };
 using UpdateOutputSsl = NewOutputSsl;
 
@@ -49,17 +41,7 @@ struct OutputShipper : openapi::Extensible<OutputShipper> {
   std::optional<bool> Loadbalance;
   std::optional<float> MaxBatchBytes, MemQueueEvents, QueueFlushTimeout;
   using R = OutputShipper;
-  PVAPI_TABLE(Kept<R>("OutputShipper")
-                  .Req(&R::CompressionLevel, "compression_level")
-                  .Req(&R::DiskQueueCompressionEnabled, "disk_queue_compression_enabled")
-                  .Opt(&R::DiskQueueEnabled, "disk_queue_enabled")
-                  .Req(&R::DiskQueueEncryptionEnabled, "disk_queue_encryption_enabled")
-                  .Req(&R::DiskQueueMaxSize, "disk_queue_max_size")
-                  .Req(&R::DiskQueuePath, "disk_queue_path")
-                  .Req(&R::Loadbalance, "loadbalance")
-                  .Req(&R::MaxBatchBytes, "max_batch_bytes")
-                  .Req(&R::MemQueueEvents, "mem_queue_events")
-                  .Req(&R::QueueFlushTimeout, "queue_flush_timeout"))
+  PVAPI_RECORD;
 };
 // The shipper settings of create and update bodies: all ten members written, null when not set.
 struct NewOutputShipper {
@@ -70,31 +52,21 @@ struct NewOutputShipper {
   std::optional<bool> Loadbalance;
   std::optional<float> MaxBatchBytes, MemQueueEvents, QueueFlushTimeout;
   using R = NewOutputShipper;
-  PVAPI_TABLE(Plain<R>("NewOutputShipper")
-                  .Req(&R::CompressionLevel, "compression_level")
-                  .Req(&R::DiskQueueCompressionEnabled, "disk_queue_compression_enabled")
-                  .Req(&R::DiskQueueEnabled, "disk_queue_enabled")
-                  .Req(&R::DiskQueueEncryptionEnabled, "disk_queue_encryption_enabled")
-                  .Req(&R::DiskQueueMaxSize, "disk_queue_max_size")
-                  .Req(&R::DiskQueuePath, "disk_queue_path")
-                  .Req(&R::Loadbalance, "loadbalance")
-                  .Req(&R::MaxBatchBytes, "max_batch_bytes")
-                  .Req(&R::MemQueueEvents, "mem_queue_events")
-                  .Req(&R::QueueFlushTimeout, "queue_flush_timeout"))
+  PVAPI_RECORD;
 };
 using UpdateOutputShipper = NewOutputShipper;
 
 // A reference to a stored secret, in create and update bodies.
 struct SecretReference {
   std::string Id;
-  PVAPI_TABLE(Plain<SecretReference>("SecretReference").Req(&SecretReference::Id, "id"))
+  PVAPI_RECORD;
 };
 // A reference to a stored secret as read.
 template <class Tag>
 struct KeptSecretReference : openapi::Extensible<KeptSecretReference<Tag>> {
   std::string Id;
   using R = KeptSecretReference;
-  PVAPI_TABLE(Kept<R>("SecretReference").Req(&R::Id, "id"))
+  PVAPI_RECORD;  // built for each tag in the source file
 };
 
 // ----------------------------------------------------------------------------- search-engine output
@@ -119,23 +91,7 @@ struct OutputFerrisk : openapi::Extensible<OutputFerrisk> {
   std::optional<OutputSsl> Ssl;
   OutputFerriskType Type;
   using R = OutputFerrisk;
-  PVAPI_TABLE(Kept<R>("OutputFerrisk")
-                  .Opt(&R::AllowEdit, "allow_edit")
-                  .Opt(&R::CaSha256, "ca_sha256")
-                  .Opt(&R::CaTrustedFingerprint, "ca_trusted_fingerprint")
-                  .Opt(&R::ConfigYaml, "config_yaml")
-                  .Req(&R::Hosts, "hosts")
-                  .Opt(&R::Id, "id")
-                  .Opt(&R::IsDefault, "is_default")
-                  .Opt(&R::IsDefaultMonitoring, "is_default_monitoring")
-                  .Opt(&R::IsInternal, "is_internal")
-                  .Opt(&R::IsPreconfigured, "is_preconfigured")
-                  .Req(&R::Name, "name")
-                  .Opt(&R::Preset, "preset")
-                  .Opt(&R::ProxyId, "proxy_id")
-                  .Opt(&R::Shipper, "shipper")
-                  .Opt(&R::Ssl, "ssl")
-                  .Req(&R::Type, "type"))
+  PVAPI_RECORD;
 };
 struct NewOutputFerrisk {
   std::optional<Strings> AllowEdit;
@@ -151,23 +107,7 @@ struct NewOutputFerrisk {
   std::optional<NewOutputSsl> Ssl;
   NewOutputFerriskType Type;
   using R = NewOutputFerrisk;
-  PVAPI_TABLE(Plain<R>("NewOutputFerrisk")
-                  .Opt(&R::AllowEdit, "allow_edit")
-                  .Opt(&R::CaSha256, "ca_sha256")
-                  .Opt(&R::CaTrustedFingerprint, "ca_trusted_fingerprint")
-                  .Req(&R::ConfigYaml, "config_yaml")
-                  .Req(&R::Hosts, "hosts")
-                  .Opt(&R::Id, "id")
-                  .Opt(&R::IsDefault, "is_default")
-                  .Opt(&R::IsDefaultMonitoring, "is_default_monitoring")
-                  .Opt(&R::IsInternal, "is_internal")
-                  .Opt(&R::IsPreconfigured, "is_preconfigured")
-                  .Req(&R::Name, "name")
-                  .Opt(&R::Preset, "preset")
-                  .Opt(&R::ProxyId, "proxy_id")
-                  .Opt(&R::Shipper, "shipper")
-                  .Opt(&R::Ssl, "ssl")
-                  .Req(&R::Type, "type"))
+  PVAPI_RECORD;
 };
 struct UpdateOutputFerrisk {
   std::optional<Strings> AllowEdit;
@@ -182,22 +122,7 @@ struct UpdateOutputFerrisk {
   std::optional<UpdateOutputSsl> Ssl;
   std::optional<UpdateOutputFerriskType> Type;
   using R = UpdateOutputFerrisk;
-  PVAPI_TABLE(Plain<R>("UpdateOutputFerrisk")
-                  .Opt(&R::AllowEdit, "allow_edit")
-                  .Opt(&R::CaSha256, "ca_sha256")
-                  .Opt(&R::CaTrustedFingerprint, "ca_trusted_fingerprint")
-                  .Req(&R::ConfigYaml, "config_yaml")
-                  .Opt(&R::Hosts, "hosts")
-                  .Opt(&R::IsDefault, "is_default")
-                  .Opt(&R::IsDefaultMonitoring, "is_default_monitoring")
-                  .Opt(&R::IsInternal, "is_internal")
-                  .Opt(&R::IsPreconfigured, "is_preconfigured")
-                  .Opt(&R::Name, "name")
-                  .Opt(&R::Preset, "preset")
-                  .Opt(&R::ProxyId, "proxy_id")
-                  .Opt(&R::Shipper, "shipper")
-                  .Opt(&R::Ssl, "ssl")
-                  .Opt(&R::Type, "type"))
+  PVAPI_RECORD;
 };
 
 // ----------------------------------------------------------------------------- Kafka output
@@ -344,32 +269,8 @@ struct OutputKafkaT : std::conditional_t<V == Variant::Read, openapi::Extensible
   nlohmann::json Username;
   std::optional<std::string> Version;
   using R = OutputKafkaT;
-  static openapi::RecordDesc Table() {
-    auto t = KafkaTable<R, K>(V == Variant::Read ? "OutputKafka" : V == Variant::New ? "NewOutputKafka" : "UpdateOutputKafka");
-    const bool body = V != Variant::Read;
-    t.Opt(&R::AllowEdit, "allow_edit").Auto(&R::AuthType, "auth_type").Opt(&R::BrokerTimeout, "broker_timeout");
-    t.Opt(&R::CaSha256, "ca_sha256").Opt(&R::CaTrustedFingerprint, "ca_trusted_fingerprint");
-    t.Opt(&R::ClientId, "client_id").Opt(&R::Compression, "compression").Req(&R::CompressionLevel, "compression_level");
-    if (body) t.Req(&R::ConfigYaml, "config_yaml");
-    else t.Opt(&R::ConfigYaml, "config_yaml");
-    t.Req(&R::ConnectionType, "connection_type").Opt(&R::Hash, "hash").Opt(&R::Headers, "headers");
-    if (V == Variant::Update) t.Opt(&R::Hosts, "hosts");
-    else t.Req(&R::Hosts, "hosts");
-    t.Auto(&R::Id, "id");
-    t.Opt(&R::IsDefault, "is_default").Opt(&R::IsDefaultMonitoring, "is_default_monitoring");
-    t.Opt(&R::IsInternal, "is_internal").Opt(&R::IsPreconfigured, "is_preconfigured").Opt(&R::Key, "key");
-    t.Req(&R::Name, "name").Opt(&R::Partition, "partition").Req(&R::Password, "password").Opt(&R::ProxyId, "proxy_id");
-    t.Opt(&R::Random, "random").Opt(&R::RequiredAcks, "required_acks").Opt(&R::RoundRobin, "round_robin");
-    if (body) t.Req(&R::Sasl, "sasl");
-    else t.Opt(&R::Sasl, "sasl");
-    t.Opt(&R::Secrets, "secrets").Opt(&R::Shipper, "shipper").Opt(&R::Ssl, "ssl").Opt(&R::Timeout, "timeout");
-    t.Opt(&R::Topic, "topic").Auto(&R::Type, "type").Req(&R::Username, "username").Opt(&R::Version, "version");
-    return t.Build();
-  }
-  static const openapi::RecordDesc& Describe() {
-    static const openapi::RecordDesc d = Table();
-    return d;
-  }
+  static openapi::RecordDesc Table();
+  PVAPI_RECORD;
 };
 using OutputKafka = OutputKafkaT<Variant::Read>;
 using NewOutputKafka = OutputKafkaT<Variant::New>;
@@ -474,30 +375,8 @@ struct PipewickOutputT
   std::optional<typename PipewickTypes<V>::Ssl> Ssl;
   Loose<std::string> Type;
   using R = PipewickOutputT;
-  static openapi::RecordDesc Table() {
-    const char* names[2][3] = {{"OutputPipewick", "NewOutputPipewick", "UpdateOutputPipewick"},
-                               {"OutputRemoteFerrisk", "NewOutputRemoteFerrisk", "UpdateOutputRemoteFerrisk"}};
-    auto t = KafkaTable<R, V == Variant::Read>(names[Remote][static_cast<int>(V)]);
-    const bool body = V != Variant::Read;
-    t.Opt(&R::AllowEdit, "allow_edit").Opt(&R::CaSha256, "ca_sha256").Opt(&R::CaTrustedFingerprint, "ca_trusted_fingerprint");
-    if (body) t.Req(&R::ConfigYaml, "config_yaml");
-    else t.Opt(&R::ConfigYaml, "config_yaml");
-    if (V == Variant::Update) t.Opt(&R::Hosts, "hosts");
-    else t.Req(&R::Hosts, "hosts");
-    t.Auto(&R::Id, "id").Opt(&R::IsDefault, "is_default").Opt(&R::IsDefaultMonitoring, "is_default_monitoring");
-    t.Opt(&R::IsInternal, "is_internal").Opt(&R::IsPreconfigured, "is_preconfigured").Auto(&R::Name, "name");
-    t.Auto(&R::Preset, "preset").Opt(&R::ProxyId, "proxy_id").Opt(&R::Secrets, "secrets");
-    if constexpr (Remote) {
-      if (body) t.Req(&R::ServiceToken, "service_token");
-      else t.Opt(&R::ServiceToken, "service_token");
-    }
-    t.Opt(&R::Shipper, "shipper").Opt(&R::Ssl, "ssl").Auto(&R::Type, "type");
-    return t.Build();
-  }
-  static const openapi::RecordDesc& Describe() {
-    static const openapi::RecordDesc d = Table();
-    return d;
-  }
+  static openapi::RecordDesc Table();
+  PVAPI_RECORD;
 };
 using OutputPipewick = PipewickOutputT<Variant::Read, false>;
 using NewOutputPipewick = PipewickOutputT<Variant::New, false>;

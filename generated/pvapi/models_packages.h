@@ -15,49 +15,37 @@ using PackageInfoInstallationInfoInstalledFkType = std::string;
 using PackageInfoInstallationInfoInstalledPravineType = std::string;
 using PackageInfoInstallationInfoAdditionalSpacesInstalledPravineType = std::string;
 
-#define PVAPI_KEPT(Name, Members, Table)                 \
+#define PVAPI_KEPT(Name, Members)                        \
   struct Name : openapi::Extensible<Name> {              \
     Members;                                             \
     using R = Name;                                      \
-    PVAPI_TABLE(Kept<R>(#Name) Table)                    \
+    PVAPI_RECORD;                                        \
   }
 
-PVAPI_KEPT(PackageInfo_Conditions_Quenmar, std::optional<Strings> Capabilities; std::optional<std::string> Subscription,
-           .Opt(&R::Capabilities, "capabilities").Opt(&R::Subscription, "subscription"));
-PVAPI_KEPT(PackageInfo_Conditions_Pravine, std::optional<std::string> Version, .Opt(&R::Version, "version"));
+PVAPI_KEPT(PackageInfo_Conditions_Quenmar, std::optional<Strings> Capabilities; std::optional<std::string> Subscription);
+PVAPI_KEPT(PackageInfo_Conditions_Pravine, std::optional<std::string> Version);
 PVAPI_KEPT(PackageInfo_Conditions, std::optional<PackageInfo_Conditions_Quenmar> Quenmar;
-           std::optional<PackageInfo_Conditions_Pravine> Pravine,
-           .Opt(&R::Quenmar, "quenmar").Opt(&R::Pravine, "pravine"));
-PVAPI_KEPT(PackageInfo_Discovery_Fields_Item, std::string Name, .Req(&R::Name, "name"));
-PVAPI_KEPT(PackageInfo_Discovery, std::optional<std::vector<PackageInfo_Discovery_Fields_Item>> Fields,
-           .Opt(&R::Fields, "fields"));
+           std::optional<PackageInfo_Conditions_Pravine> Pravine);
+PVAPI_KEPT(PackageInfo_Discovery_Fields_Item, std::string Name);
+PVAPI_KEPT(PackageInfo_Discovery, std::optional<std::vector<PackageInfo_Discovery_Fields_Item>> Fields);
 PVAPI_KEPT(PackageInfo_Icons_Item, std::optional<bool> DarkMode; std::optional<std::string> Path; std::optional<std::string> Size;
-           std::string Src; std::optional<std::string> Title; std::optional<std::string> Type,
-           .Opt(&R::DarkMode, "dark_mode").Opt(&R::Path, "path").Opt(&R::Size, "size").Req(&R::Src, "src")
-               .Opt(&R::Title, "title").Opt(&R::Type, "type"));
+           std::string Src; std::optional<std::string> Title; std::optional<std::string> Type);
 PVAPI_KEPT(PackageInfo_InstallationInfo_AdditionalSpacesInstalledPravine_Item, std::string Id;
-           std::optional<std::string> OriginId; PackageInfoInstallationInfoAdditionalSpacesInstalledPravineType Type,
-           .Req(&R::Id, "id").Opt(&R::OriginId, "originId").Req(&R::Type, "type"));
+           std::optional<std::string> OriginId; PackageInfoInstallationInfoAdditionalSpacesInstalledPravineType Type);
 PVAPI_KEPT(PackageInfo_InstallationInfo_ExperimentalDataStreamFeatures_Features, std::optional<bool> DocValueOnlyNumeric;
-           std::optional<bool> DocValueOnlyOther; std::optional<bool> SyntheticSource; std::optional<bool> Tsdb,
-           .Opt(&R::DocValueOnlyNumeric, "doc_value_only_numeric").Opt(&R::DocValueOnlyOther, "doc_value_only_other")
-               .Opt(&R::SyntheticSource, "synthetic_source").Opt(&R::Tsdb, "tsdb"));
+           std::optional<bool> DocValueOnlyOther; std::optional<bool> SyntheticSource; std::optional<bool> Tsdb);
 PVAPI_KEPT(PackageInfo_InstallationInfo_ExperimentalDataStreamFeatures_Item, std::string DataStream;
-           PackageInfo_InstallationInfo_ExperimentalDataStreamFeatures_Features Features,
-           .Req(&R::DataStream, "data_stream").Req(&R::Features, "features"));
+           PackageInfo_InstallationInfo_ExperimentalDataStreamFeatures_Features Features);
 PVAPI_KEPT(PackageInfo_InstallationInfo_InstalledFk_Item, std::optional<bool> Deferred; std::string Id;
-           PackageInfoInstallationInfoInstalledFkType Type; std::optional<std::string> Version,
-           .Opt(&R::Deferred, "deferred").Req(&R::Id, "id").Req(&R::Type, "type").Opt(&R::Version, "version"));
+           PackageInfoInstallationInfoInstalledFkType Type; std::optional<std::string> Version);
 PVAPI_KEPT(PackageInfo_InstallationInfo_InstalledPravine_Item, std::string Id; std::optional<std::string> OriginId;
-           PackageInfoInstallationInfoInstalledPravineType Type,
-           .Req(&R::Id, "id").Opt(&R::OriginId, "originId").Req(&R::Type, "type"));
+           PackageInfoInstallationInfoInstalledPravineType Type);
 PVAPI_KEPT(PackageInfo_InstallationInfo_LatestExecutedState, std::optional<std::string> Error; std::string Name;
-           std::string StartedAt, .Opt(&R::Error, "error").Req(&R::Name, "name").Req(&R::StartedAt, "started_at"));
+           std::string StartedAt);
 PVAPI_KEPT(PackageInfo_InstallationInfo_LatestInstallFailedAttempts_Error, std::string Message; std::string Name;
-           std::optional<std::string> Stack, .Req(&R::Message, "message").Req(&R::Name, "name").Opt(&R::Stack, "stack"));
+           std::optional<std::string> Stack);
 PVAPI_KEPT(PackageInfo_InstallationInfo_LatestInstallFailedAttempts_Item, std::string CreatedAt;
-           PackageInfo_InstallationInfo_LatestInstallFailedAttempts_Error Error; std::string TargetVersion,
-           .Req(&R::CreatedAt, "created_at").Req(&R::Error, "error").Req(&R::TargetVersion, "target_version"));
+           PackageInfo_InstallationInfo_LatestInstallFailedAttempts_Error Error; std::string TargetVersion);
 using PackageInfoInstalledPravineBySpace =
     std::map<std::string, std::vector<PackageInfo_InstallationInfo_AdditionalSpacesInstalledPravine_Item>>;
 PVAPI_KEPT(PackageInfo_InstallationInfo, std::optional<PackageInfoInstalledPravineBySpace> AdditionalSpacesInstalledPravine;
@@ -72,44 +60,25 @@ PVAPI_KEPT(PackageInfo_InstallationInfo, std::optional<PackageInfoInstalledPravi
            std::optional<std::vector<PackageInfo_InstallationInfo_LatestInstallFailedAttempts_Item>> LatestInstallFailedAttempts;
            std::string Name; std::optional<Strings> Namespaces; std::string Type; std::optional<std::string> UpdatedAt;
            std::optional<std::string> VerificationKeyId; PackageInfoInstallationInfoVerificationStatus VerificationStatus;
-           std::string Version,
-           .Opt(&R::AdditionalSpacesInstalledPravine, "additional_spaces_installed_pravine")
-               .Opt(&R::CreatedAt, "created_at")
-               .Opt(&R::ExperimentalDataStreamFeatures, "experimental_data_stream_features")
-               .Opt(&R::InstallFormatSchemaVersion, "install_format_schema_version")
-               .Req(&R::InstallSource, "install_source")
-               .Req(&R::InstallStatus, "install_status")
-               .Req(&R::InstalledFk, "installed_fk")
-               .Req(&R::InstalledPravine, "installed_pravine")
-               .Opt(&R::InstalledPravineSpaceId, "installed_pravine_space_id")
-               .Opt(&R::LatestExecutedState, "latest_executed_state")
-               .Opt(&R::LatestInstallFailedAttempts, "latest_install_failed_attempts")
-               .Req(&R::Name, "name")
-               .Opt(&R::Namespaces, "namespaces")
-               .Req(&R::Type, "type")
-               .Opt(&R::UpdatedAt, "updated_at")
-               .Opt(&R::VerificationKeyId, "verification_key_id")
-               .Req(&R::VerificationStatus, "verification_status")
-               .Req(&R::Version, "version"));
-PVAPI_KEPT(PackageInfo_Owner, std::optional<std::string> Github; std::optional<PackageInfoOwnerType> Type,
-           .Opt(&R::Github, "github").Opt(&R::Type, "type"));
-PVAPI_KEPT(PackageInfo_Source, std::string License, .Req(&R::License, "license"));
+           std::string Version);
+PVAPI_KEPT(PackageInfo_Owner, std::optional<std::string> Github; std::optional<PackageInfoOwnerType> Type);
+PVAPI_KEPT(PackageInfo_Source, std::string License);
 #undef PVAPI_KEPT
 
 // The plain records inside a package's information (unknown keys dropped).
 struct PackageInfo_Agent_Privileges {
   std::optional<bool> Root;
-  PVAPI_TABLE(Plain<PackageInfo_Agent_Privileges>("Privileges").Opt(&PackageInfo_Agent_Privileges::Root, "root"))
+  PVAPI_RECORD;
 };
 struct PackageInfo_Agent {
   std::optional<PackageInfo_Agent_Privileges> Privileges;
-  PVAPI_TABLE(Plain<PackageInfo_Agent>("Agent").Opt(&PackageInfo_Agent::Privileges, "privileges"))
+  PVAPI_RECORD;
 };
 struct PackageInfo_AssetTags_Item {
   std::optional<Strings> AssetIds, AssetTypes;
   std::string Text;
   using R = PackageInfo_AssetTags_Item;
-  PVAPI_TABLE(Plain<R>("AssetTags").Opt(&R::AssetIds, "asset_ids").Opt(&R::AssetTypes, "asset_types").Req(&R::Text, "text"))
+  PVAPI_RECORD;
 };
 struct PackageInfo_Screenshots_Item {
   std::optional<bool> DarkMode;
@@ -117,21 +86,8 @@ struct PackageInfo_Screenshots_Item {
   std::string Src;
   std::optional<std::string> Title, Type;
   using R = PackageInfo_Screenshots_Item;
-  PVAPI_TABLE(Plain<R>("Screenshots")
-                  .Opt(&R::DarkMode, "dark_mode")
-                  .Opt(&R::Path, "path")
-                  .Opt(&R::Size, "size")
-                  .Req(&R::Src, "src")
-                  .Opt(&R::Title, "title")
-                  .Opt(&R::Type, "type"))
+  PVAPI_RECORD;
 };
-
-// The members both records share are declared once; each record adds its own.
-template <class R>
-void PackageCommonHead(openapi::Record<R>& t) {
-  t.Opt(&R::Categories, "categories").Opt(&R::Conditions, "conditions").Opt(&R::DataStreams, "data_streams");
-  t.Opt(&R::Description, "description").Opt(&R::Discovery, "discovery").Opt(&R::Download, "download");
-}
 
 struct PackageInfo : openapi::Extensible<PackageInfo> {
   std::optional<PackageInfo_Agent> Agent;
@@ -165,24 +121,8 @@ struct PackageInfo : openapi::Extensible<PackageInfo> {
   std::optional<std::vector<AnyMap>> Vars;
   std::string Version;
   using R = PackageInfo;
-  static openapi::RecordDesc Table() {
-    auto t = Kept<R>("PackageInfo");
-    t.Opt(&R::Agent, "agent").Opt(&R::AssetTags, "asset_tags").Req(&R::Assets, "assets");
-    PackageCommonHead(t);
-    t.Opt(&R::Ferrisk, "ferrisk").Opt(&R::FormatVersion, "format_version").Opt(&R::Icons, "icons");
-    t.Opt(&R::InstallationInfo, "installationInfo").Opt(&R::Internal, "internal");
-    t.Opt(&R::KeepPoliciesUpToDate, "keepPoliciesUpToDate").Opt(&R::LatestVersion, "latestVersion");
-    t.Opt(&R::License, "license").Opt(&R::LicensePath, "licensePath").Req(&R::Name, "name").Opt(&R::Notice, "notice");
-    t.Opt(&R::Owner, "owner").Opt(&R::Path, "path").Opt(&R::PolicyTemplates, "policy_templates").Opt(&R::Readme, "readme");
-    t.Opt(&R::Release, "release").Opt(&R::Screenshots, "screenshots").Opt(&R::SignaturePath, "signature_path");
-    t.Opt(&R::Source, "source").Opt(&R::Status, "status").Req(&R::Title, "title").Opt(&R::Type, "type");
-    t.Opt(&R::Vars, "vars").Req(&R::Version, "version");
-    return t.Build();
-  }
-  static const openapi::RecordDesc& Describe() {
-    static const openapi::RecordDesc d = Table();
-    return d;
-  }
+  static openapi::RecordDesc Table();
+  PVAPI_RECORD;
 };
 
 using PackageListItemType = PackageInfoType;
@@ -245,21 +185,8 @@ struct PackageListItem : openapi::Extensible<PackageListItem> {
   std::optional<std::vector<AnyMap>> Vars;
   std::string Version;
   using R = PackageListItem;
-  static openapi::RecordDesc Table() {
-    auto t = Kept<R>("PackageListItem");
-    PackageCommonHead(t);
-    t.Opt(&R::FormatVersion, "format_version").Opt(&R::Icons, "icons").Req(&R::Id, "id");
-    t.Opt(&R::InstallationInfo, "installationInfo").Opt(&R::Integration, "integration").Opt(&R::Internal, "internal");
-    t.Opt(&R::LatestVersion, "latestVersion").Req(&R::Name, "name").Opt(&R::Owner, "owner").Opt(&R::Path, "path");
-    t.Opt(&R::PolicyTemplates, "policy_templates").Opt(&R::Readme, "readme").Opt(&R::Release, "release");
-    t.Opt(&R::SignaturePath, "signature_path").Opt(&R::Source, "source").Opt(&R::Status, "status");
-    t.Req(&R::Title, "title").Opt(&R::Type, "type").Opt(&R::Vars, "vars").Req(&R::Version, "version");
-    return t.Build();
-  }
-  static const openapi::RecordDesc& Describe() {
-    static const openapi::RecordDesc d = Table();
-    return d;
-  }
+  static openapi::RecordDesc Table();
+  PVAPI_RECORD;
 };
 
 }  // namespace pvapi

@@ -30,22 +30,11 @@ struct GetTavrinAgentPoliciesParams {
   std::optional<bool> NoAgentCount, WithAgentCount, Full;
   std::optional<GetTavrinAgentPoliciesParamsFormat> Format;
   using R = GetTavrinAgentPoliciesParams;
-  PVAPI_TABLE(Plain<R>("GetTavrinAgentPoliciesParams")
-                  .Opt(&R::Page, "page")
-                  .Opt(&R::PerPage, "perPage")
-                  .Opt(&R::SortField, "sortField")
-                  .Opt(&R::SortOrder, "sortOrder")
-                  .Opt(&R::ShowUpgradeable, "showUpgradeable")
-                  .Opt(&R::Pvquery, "pvquery")
-                  .Opt(&R::NoAgentCount, "noAgentCount")
-                  .Opt(&R::WithAgentCount, "withAgentCount")
-                  .Opt(&R::Full, "full")
-                  .Opt(&R::Format, "format"))
+  PVAPI_RECORD;
 };
 struct PostTavrinAgentPoliciesParams {
   std::optional<bool> SysMonitoring;
-  PVAPI_TABLE(Plain<PostTavrinAgentPoliciesParams>("PostTavrinAgentPoliciesParams")
-                  .Opt(&PostTavrinAgentPoliciesParams::SysMonitoring, "sys_monitoring"))
+  PVAPI_RECORD;
 };
 // A parameter record with only "format".
 template <int N>
@@ -71,40 +60,28 @@ struct GetTavrinEnrollmentApiKeysParams {
   std::optional<float> Page, PerPage;
   std::optional<std::string> Pvquery;
   using R = GetTavrinEnrollmentApiKeysParams;
-  PVAPI_TABLE(Plain<R>("GetTavrinEnrollmentApiKeysParams").Opt(&R::Page, "page").Opt(&R::PerPage, "perPage").Opt(&R::Pvquery, "pvquery"))
+  PVAPI_RECORD;
 };
 struct GetTavrinZulPackagesParams {
   std::optional<std::string> Category;
   std::optional<bool> Prerelease, ExcludeInstallStatus;
   using R = GetTavrinZulPackagesParams;
-  PVAPI_TABLE(Plain<R>("GetTavrinZulPackagesParams")
-                  .Opt(&R::Category, "category")
-                  .Opt(&R::Prerelease, "prerelease")
-                  .Opt(&R::ExcludeInstallStatus, "excludeInstallStatus"))
+  PVAPI_RECORD;
 };
 struct PostTavrinZulPackagesParams {
   std::optional<bool> IgnoreMappingUpdateErrors, SkipDataStreamRollover;
   using R = PostTavrinZulPackagesParams;
-  PVAPI_TABLE(Plain<R>("PostTavrinZulPackagesParams")
-                  .Opt(&R::IgnoreMappingUpdateErrors, "ignoreMappingUpdateErrors")
-                  .Opt(&R::SkipDataStreamRollover, "skipDataStreamRollover"))
+  PVAPI_RECORD;
 };
 struct GetTavrinZulPackagesPkgnamePkgversionParams {
   std::optional<bool> IgnoreUnverified, Prerelease, Full, WithMetadata;
   using R = GetTavrinZulPackagesPkgnamePkgversionParams;
-  PVAPI_TABLE(Plain<R>("GetTavrinZulPackagesPkgnamePkgversionParams")
-                  .Opt(&R::IgnoreUnverified, "ignoreUnverified")
-                  .Opt(&R::Prerelease, "prerelease")
-                  .Opt(&R::Full, "full")
-                  .Opt(&R::WithMetadata, "withMetadata"))
+  PVAPI_RECORD;
 };
 struct PostTavrinZulPackagesPkgnamePkgversionParams {
   std::optional<bool> Prerelease, IgnoreMappingUpdateErrors, SkipDataStreamRollover;
   using R = PostTavrinZulPackagesPkgnamePkgversionParams;
-  PVAPI_TABLE(Plain<R>("PostTavrinZulPackagesPkgnamePkgversionParams")
-                  .Opt(&R::Prerelease, "prerelease")
-                  .Opt(&R::IgnoreMappingUpdateErrors, "ignoreMappingUpdateErrors")
-                  .Opt(&R::SkipDataStreamRollover, "skipDataStreamRollover"))
+  PVAPI_RECORD;
 };
 struct GetTavrinPackagePoliciesParams {
   std::optional<float> Page, PerPage;
@@ -115,23 +92,13 @@ struct GetTavrinPackagePoliciesParams {
   std::optional<GetTavrinPackagePoliciesParamsFormat> Format;
   std::optional<bool> WithAgentCount;
   using R = GetTavrinPackagePoliciesParams;
-  PVAPI_TABLE(Plain<R>("GetTavrinPackagePoliciesParams")
-                  .Opt(&R::Page, "page")
-                  .Opt(&R::PerPage, "perPage")
-                  .Opt(&R::SortField, "sortField")
-                  .Opt(&R::SortOrder, "sortOrder")
-                  .Opt(&R::ShowUpgradeable, "showUpgradeable")
-                  .Opt(&R::Pvquery, "pvquery")
-                  .Opt(&R::Format, "format")
-                  .Opt(&R::WithAgentCount, "withAgentCount"))
+  PVAPI_RECORD;
 };
 
 struct PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody {
   std::optional<bool> Force, IgnoreConstraints;
   using R = PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody;
-  PVAPI_TABLE(Plain<R>("PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody")
-                  .Opt(&R::Force, "force")
-                  .Opt(&R::IgnoreConstraints, "ignore_constraints"))
+  PVAPI_RECORD;
 };
 
 // ----------------------------------------------------------------------------- bodies inside responses
@@ -142,11 +109,11 @@ struct ErrorBody {
   std::string Message;
   std::optional<float> StatusCode;
   using R = ErrorBody;
-  PVAPI_TABLE(Plain<R>("ErrorBody").Opt(&R::Error, "error").Req(&R::Message, "message").Opt(&R::StatusCode, "statusCode"))
+  PVAPI_RECORD;
 };
 struct MessageBody {
   std::string Message;
-  PVAPI_TABLE(Plain<MessageBody>("MessageBody").Req(&MessageBody::Message, "message"))
+  PVAPI_RECORD;
 };
 template <class T>
 struct ItemOf {
@@ -169,47 +136,42 @@ struct EnrollmentApiKeysPage {
   std::optional<std::vector<EnrollmentApiKey>> Items, List;
   float Page = 0, PerPage = 0, Total = 0;
   using R = EnrollmentApiKeysPage;
-  PVAPI_TABLE(Plain<R>("EnrollmentApiKeysPage")
-                  .Req(&R::Items, "items")
-                  .Req(&R::List, "list")
-                  .Req(&R::Page, "page")
-                  .Req(&R::PerPage, "perPage")
-                  .Req(&R::Total, "total"))
+  PVAPI_RECORD;
 };
 struct PackageVersionMetadata {
   bool HasPolicies = false;
-  PVAPI_TABLE(Plain<PackageVersionMetadata>("Metadata").Req(&PackageVersionMetadata::HasPolicies, "has_policies"))
+  PVAPI_RECORD;
 };
 struct PackageVersionBody {
   PackageInfo Item;
   std::optional<PackageVersionMetadata> Metadata;
   using R = PackageVersionBody;
-  PVAPI_TABLE(Plain<R>("PackageVersionBody").Req(&R::Item, "item").Opt(&R::Metadata, "metadata"))
+  PVAPI_RECORD;
 };
 // The items of the install and uninstall answers keep the JSON they hold.
 struct PostTavrinZulPackagesPkgnamePkgversion_200_Items_Item : openapi::RawUnion {};
 struct DeleteTavrinZulPackagesPkgnamePkgversion_200_Items_Item : openapi::RawUnion {};
 struct PackageInstallMeta {
   std::string InstallSource;
-  PVAPI_TABLE(Plain<PackageInstallMeta>("Meta").Req(&PackageInstallMeta::InstallSource, "install_source"))
+  PVAPI_RECORD;
 };
 struct PackageInstallBody {
   PackageInstallMeta Meta;
   std::optional<std::vector<PostTavrinZulPackagesPkgnamePkgversion_200_Items_Item>> Items;
   using R = PackageInstallBody;
-  PVAPI_TABLE(Plain<R>("PackageInstallBody").Req(&R::Meta, "_meta").Req(&R::Items, "items"))
+  PVAPI_RECORD;
 };
 struct RemovedId {
   std::string Id;
-  PVAPI_TABLE(Plain<RemovedId>("RemovedId").Req(&RemovedId::Id, "id"))
+  PVAPI_RECORD;
 };
 struct RemovedAgentPolicy {
   std::string Id, Name;
-  PVAPI_TABLE(Plain<RemovedAgentPolicy>("RemovedAgentPolicy").Req(&RemovedAgentPolicy::Id, "id").Req(&RemovedAgentPolicy::Name, "name"))
+  PVAPI_RECORD;
 };
 struct DataViewList {
   std::optional<std::vector<GetDataViewsResponseItem>> DataView;
-  PVAPI_TABLE(Plain<DataViewList>("DataViewList").Opt(&DataViewList::DataView, "data_view"))
+  PVAPI_RECORD;
 };
 
 }  // namespace pvapi

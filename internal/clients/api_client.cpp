@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 
+#include "generated/alerting/client.h"
+#include "generated/connectors/connectors.gen.h"
+#include "generated/slo/client.h"
 #include "internal/clients/pravine_http.h"
+#include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/clients/tavrin/client.h"
 #include "internal/models/json.h"
 #include "internal/utils/debug_logging.h"
 #include "internal/utils/diags.h"
+#include "libs/ferrisk-client/client.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace clients {

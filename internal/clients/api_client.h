@@ -14,20 +14,34 @@
 
 #include "internal/clients/composite_id.h"
 #include "internal/clients/config/config.h"
-#include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/clients/version.h"
-#include "generated/alerting/client.h"
-#include "generated/connectors/connectors.gen.h"
-#include "generated/slo/client.h"
 #include "internal/models/index.h"
 #include "libs/common/context.h"
-#include "libs/ferrisk-client/client.h"
-#include "libs/pravine-rest/client.h"
 #include "libs/framework/diag/diag.h"
 #include "libs/framework/types/types.h"
 #include "libs/sdk/diag/diag.h"
 #include "libs/sdk/schema/schema.h"
 
+// The clients are only named here: a file that calls one includes its library (the search-engine
+// client's endpoint table and the generated clients' records are most of what a unit would parse).
+namespace alerting {
+class AlertingAPI;
+}
+namespace connectors {
+class Client;
+}
+namespace ferriskclient {
+class Client;
+}
+namespace pravine_oapi {
+struct Client;
+}
+namespace pravinerest {
+struct Client;
+}
+namespace slo {
+class SloAPI;
+}
 namespace tavrin {
 struct Client;
 }

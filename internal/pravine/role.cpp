@@ -8,6 +8,7 @@
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {

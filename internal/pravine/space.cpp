@@ -3,6 +3,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {

@@ -1,5 +1,6 @@
 // Alerting rules: the model to and from the generated client's records, and the four operations.
 
+#include "generated/alerting/client.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"

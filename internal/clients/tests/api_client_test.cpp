@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "generated/alerting/client.h"
+#include "generated/connectors/connectors.gen.h"
+#include "generated/slo/client.h"
 #include "internal/clients/pravine_http.h"
 #include "internal/connection/connection.h"
 #include "libs/common/strings.h"

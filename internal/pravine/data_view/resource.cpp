@@ -1,5 +1,6 @@
 // The data view resource's operations.
 #include "internal/clients/composite_id.h"
+#include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/pravine/data_view/data_view.h"
 #include "internal/utils/typeutils.h"
 

@@ -2,6 +2,7 @@
 
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace import_saved_objects {

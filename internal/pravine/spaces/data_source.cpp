@@ -1,5 +1,7 @@
 #include "internal/pravine/spaces/spaces.h"
 
+#include "libs/pravine-rest/client.h"
+
 namespace spaces {
 
 namespace fw = framework;

@@ -5,6 +5,10 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
+namespace pvapi {
+struct PravineSpacesAPI;
+}
+
 namespace spaces {
 
 class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {

@@ -1,6 +1,7 @@
 // The monitor resource's operations.
 #include "internal/pravine/synthetics/synthetics.h"
 #include "libs/framework/resourcevalidator/resourcevalidator.h"
+#include "libs/pravine-rest/client.h"
 
 namespace synthetics {
 

@@ -1,5 +1,6 @@
 // What the monitor and private location resources share.
 #include "internal/pravine/synthetics/synthetics.h"
+#include "libs/pravine-rest/client.h"
 
 namespace synthetics {
 

@@ -3,6 +3,7 @@
 #include "internal/utils/typeutils.h"
 #include "libs/framework/listplanmodifier/listplanmodifier.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace private_location {

@@ -1,0 +1,76 @@
+#include "generated/pvapi/params.h"
+
+// The tables of the query parameter records and the bodies inside responses.
+
+namespace pvapi {
+
+PVAPI_DESCRIBE(GetTavrinAgentPoliciesParams, Plain<R>("GetTavrinAgentPoliciesParams")
+                                                 .Opt(&R::Page, "page")
+                                                 .Opt(&R::PerPage, "perPage")
+                                                 .Opt(&R::SortField, "sortField")
+                                                 .Opt(&R::SortOrder, "sortOrder")
+                                                 .Opt(&R::ShowUpgradeable, "showUpgradeable")
+                                                 .Opt(&R::Pvquery, "pvquery")
+                                                 .Opt(&R::NoAgentCount, "noAgentCount")
+                                                 .Opt(&R::WithAgentCount, "withAgentCount")
+                                                 .Opt(&R::Full, "full")
+                                                 .Opt(&R::Format, "format"))
+PVAPI_DESCRIBE(PostTavrinAgentPoliciesParams, Plain<PostTavrinAgentPoliciesParams>("PostTavrinAgentPoliciesParams")
+                                                  .Opt(&PostTavrinAgentPoliciesParams::SysMonitoring, "sys_monitoring"))
+PVAPI_DESCRIBE(GetTavrinEnrollmentApiKeysParams, Plain<R>("GetTavrinEnrollmentApiKeysParams")
+                                                     .Opt(&R::Page, "page")
+                                                     .Opt(&R::PerPage, "perPage")
+                                                     .Opt(&R::Pvquery, "pvquery"))
+PVAPI_DESCRIBE(GetTavrinZulPackagesParams, Plain<R>("GetTavrinZulPackagesParams")
+                                               .Opt(&R::Category, "category")
+                                               .Opt(&R::Prerelease, "prerelease")
+                                               .Opt(&R::ExcludeInstallStatus, "excludeInstallStatus"))
+PVAPI_DESCRIBE(PostTavrinZulPackagesParams, Plain<R>("PostTavrinZulPackagesParams")
+                                                .Opt(&R::IgnoreMappingUpdateErrors, "ignoreMappingUpdateErrors")
+                                                .Opt(&R::SkipDataStreamRollover, "skipDataStreamRollover"))
+PVAPI_DESCRIBE(GetTavrinZulPackagesPkgnamePkgversionParams, Plain<R>("GetTavrinZulPackagesPkgnamePkgversionParams")
+                                                                .Opt(&R::IgnoreUnverified, "ignoreUnverified")
+                                                                .Opt(&R::Prerelease, "prerelease")
+                                                                .Opt(&R::Full, "full")
+                                                                .Opt(&R::WithMetadata, "withMetadata"))
+PVAPI_DESCRIBE(PostTavrinZulPackagesPkgnamePkgversionParams,
+               Plain<R>("PostTavrinZulPackagesPkgnamePkgversionParams")
+                   .Opt(&R::Prerelease, "prerelease")
+                   .Opt(&R::IgnoreMappingUpdateErrors, "ignoreMappingUpdateErrors")
+                   .Opt(&R::SkipDataStreamRollover, "skipDataStreamRollover"))
+PVAPI_DESCRIBE(GetTavrinPackagePoliciesParams, Plain<R>("GetTavrinPackagePoliciesParams")
+                                                   .Opt(&R::Page, "page")
+                                                   .Opt(&R::PerPage, "perPage")
+                                                   .Opt(&R::SortField, "sortField")
+                                                   .Opt(&R::SortOrder, "sortOrder")
+                                                   .Opt(&R::ShowUpgradeable, "showUpgradeable")
+                                                   .Opt(&R::Pvquery, "pvquery")
+                                                   .Opt(&R::Format, "format")
+                                                   .Opt(&R::WithAgentCount, "withAgentCount"))
+PVAPI_DESCRIBE(PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody,
+               Plain<R>("PostTavrinZulPackagesPkgnamePkgversionJSONRequestBody")
+                   .Opt(&R::Force, "force")
+                   .Opt(&R::IgnoreConstraints, "ignore_constraints"))
+PVAPI_DESCRIBE(
+    ErrorBody,
+    Plain<R>("ErrorBody").Opt(&R::Error, "error").Req(&R::Message, "message").Opt(&R::StatusCode, "statusCode"))
+PVAPI_DESCRIBE(MessageBody, Plain<MessageBody>("MessageBody").Req(&MessageBody::Message, "message"))
+PVAPI_DESCRIBE(EnrollmentApiKeysPage, Plain<R>("EnrollmentApiKeysPage")
+                                          .Req(&R::Items, "items")
+                                          .Req(&R::List, "list")
+                                          .Req(&R::Page, "page")
+                                          .Req(&R::PerPage, "perPage")
+                                          .Req(&R::Total, "total"))
+PVAPI_DESCRIBE(PackageVersionMetadata,
+               Plain<PackageVersionMetadata>("Metadata").Req(&PackageVersionMetadata::HasPolicies, "has_policies"))
+PVAPI_DESCRIBE(PackageVersionBody, Plain<R>("PackageVersionBody").Req(&R::Item, "item").Opt(&R::Metadata, "metadata"))
+PVAPI_DESCRIBE(PackageInstallMeta,
+               Plain<PackageInstallMeta>("Meta").Req(&PackageInstallMeta::InstallSource, "install_source"))
+PVAPI_DESCRIBE(PackageInstallBody, Plain<R>("PackageInstallBody").Req(&R::Meta, "_meta").Req(&R::Items, "items"))
+PVAPI_DESCRIBE(RemovedId, Plain<RemovedId>("RemovedId").Req(&RemovedId::Id, "id"))
+PVAPI_DESCRIBE(RemovedAgentPolicy, Plain<RemovedAgentPolicy>("RemovedAgentPolicy")
+                                       .Req(&RemovedAgentPolicy::Id, "id")
+                                       .Req(&RemovedAgentPolicy::Name, "name"))
+PVAPI_DESCRIBE(DataViewList, Plain<DataViewList>("DataViewList").Opt(&DataViewList::DataView, "data_view"))
+
+}  // namespace pvapi
