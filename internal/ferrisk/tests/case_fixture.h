@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "libs/tfplugin/tflog/tflog.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace ferrisk_case {
 

@@ -2,10 +2,10 @@
 // A fake search engine and a configured provider, for the resource tests.
 #include <gtest/gtest.h>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "internal/ferrisk/tests/testprovider.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace ferrisk_e2e {
 

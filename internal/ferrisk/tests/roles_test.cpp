@@ -4,11 +4,11 @@
 #include "internal/clients/api_client.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace ferrisk_e2e {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace pravinetest {
 

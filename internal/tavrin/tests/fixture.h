@@ -8,9 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "internal/ferrisk/tests/harness.h"
 #include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/harness.h"
 
 namespace tavrintest {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
-#include "internal/ferrisk/tests/harness.h"
 #include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/harness.h"
 
 namespace {
 

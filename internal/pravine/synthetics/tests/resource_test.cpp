@@ -3,10 +3,10 @@
 // nothing from state.
 #include <gtest/gtest.h>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "internal/ferrisk/tests/harness.h"
+#include "testing/tfharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
