@@ -416,6 +416,13 @@ bool HasError(const Diags& d) {
   return false;
 }
 
+Diag FirstError(const Diags& d) {
+  for (const auto& x : d) {
+    if (x.error) return x;
+  }
+  return {};
+}
+
 std::string Text(const Diags& d) {
   std::string out;
   for (const auto& x : d) {
