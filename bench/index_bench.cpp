@@ -24,10 +24,10 @@
 #include <thread>
 #include <vector>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
 #include "internal/ferrisk/tests/testprovider.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/tfharness/harness.h"
+#include "testing/tfharness/remote.h"
 
 namespace {
 

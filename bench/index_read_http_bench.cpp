@@ -22,9 +22,9 @@
 #include "bench/bench_util.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/ferrisk/tests/harness.h"
 #include "internal/ferrisk/tests/testprovider.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/tfharness/harness.h"
 
 namespace {
 

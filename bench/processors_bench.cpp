@@ -8,9 +8,9 @@
 
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/ingest/processor.h"
-#include "internal/ferrisk/tests/harness.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
+#include "testing/tfharness/harness.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The data stream lifecycle resource end to end.
-#include "internal/ferrisk/tests/provider_fixture.h"
+#include "internal/ferrisk/tests/fixture.h"
 
 namespace ferrisk_provider {
 namespace {

@@ -1,6 +1,6 @@
 // The index lifecycle policy and data stream resources end to end, the policy against servers of
 // several versions.
-#include "internal/ferrisk/tests/provider_fixture.h"
+#include "internal/ferrisk/tests/fixture.h"
 
 namespace ferrisk_provider {
 namespace {

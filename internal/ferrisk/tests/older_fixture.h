@@ -8,13 +8,14 @@
 #include "internal/ferrisk/cluster/slm.h"
 #include "internal/ferrisk/cluster/snapshot_repository.h"
 #include "internal/ferrisk/security/system_user.h"
-#include "internal/ferrisk/tests/case_fixture.h"
+#include "internal/ferrisk/tests/fixture.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
 
 namespace ferrisk_older {
 
 using nlohmann::json;
+using tfharness::FirstError;
 using tfharness::Instance;
 using tfharness::Terraform;
 

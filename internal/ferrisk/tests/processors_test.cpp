@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/ferrisk/ingest/ingest.h"
-#include "internal/ferrisk/tests/harness.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
+#include "testing/tfharness/harness.h"
 
 namespace {
 

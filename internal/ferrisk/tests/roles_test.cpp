@@ -4,17 +4,16 @@
 #include "internal/clients/api_client.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
+#include "internal/ferrisk/tests/fixture.h"
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
-#include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace ferrisk_e2e {
 namespace {
 
 using fakeferrisk::Json;
 using nlohmann::json;
+using tfharness::FirstError;
 using tfharness::Instance;
 using tfharness::Terraform;
 
@@ -34,41 +33,9 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
 
 // Each test runs against these types in this process and in the provider binary (which must serve
 // them).
-class Roles : public ::testing::TestWithParam<bool> {
+class Roles : public ferrisk_case::ProviderCase {
  protected:
-  void SetUp() override {
-    fake.SetClusterUuid("cluster-1");
-    if (GetParam()) {
-      auto p = tfharness::StartServing({kRole, kMapping}, {kRole, kMapping});
-      ASSERT_TRUE(p.ok()) << p.error().message();
-      process = std::move(*p);
-    }
-    Connect();
-  }
-
-  void TearDown() override {
-    if (process) {
-      EXPECT_TRUE(process->Shutdown().ok());
-    }
-  }
-
-  // A new provider configuration: its holder asks the server for its version again.
-  void Connect() {
-    tf = std::make_unique<Terraform>(process ? tfharness::RemoteServer(process) : RolesServer());
-    auto d = tf->Configure(json{{"ferrisk", json::array({json{{"endpoints", json::array({fake.Url()})}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
-
-  static tfharness::Diag FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d) {
-      if (x.error) return x;
-    }
-    return {};
-  }
-
-  fakeferrisk::Server fake;
-  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
-  std::unique_ptr<Terraform> tf;
+  Roles() : ProviderCase(RolesServer, {kRole, kMapping}, {kRole, kMapping}) {}
 };
 
 // ---- roles ----------------------------------------------------------------------------------
@@ -203,7 +170,7 @@ TEST_P(Roles, RoleVersionGates) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.version + " " + c.extra.dump());
     fake.SetVersion(c.version);
-    Connect();
+    Start();
     fake.ClearRequests();
     json cfg = {{"name", "gated"}, {"cluster", {"monitor"}}};
     cfg.update(c.extra);

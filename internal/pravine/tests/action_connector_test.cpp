@@ -17,7 +17,7 @@ class ActionConnector : public pravinetest::ProviderWithFake {
   std::optional<json> Stored(const std::string& space, const std::string& id) {
     return fake.Object(fakepravine::kConnector, space, id);
   }
-  static std::string Error(const tfharness::Diags& d) { return FirstError(d).first; }
+  static std::string Error(const tfharness::Diags& d) { return FirstError(d).summary; }
   static std::string ConnectorId(const Instance& c) { return Terraform::Attr(c.state, "connector_id"); }
 };
 

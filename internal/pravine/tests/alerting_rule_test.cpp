@@ -139,10 +139,10 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
     Instance r{kRule, {}, ""};
     fake.ClearRequests();
     auto d = tf->Apply(r, &cfg);
-    auto [summary, detail] = FirstError(d);
-    EXPECT_EQ(summary, c.summary) << tfharness::Text(d);
+    const auto e = FirstError(d);
+    EXPECT_EQ(e.summary, c.summary) << tfharness::Text(d);
     if (*c.summary) {
-      EXPECT_EQ(detail, c.detail ? c.summary : "");
+      EXPECT_EQ(e.detail, c.detail ? c.summary : "");
       EXPECT_EQ(LastBody("POST"), nullptr);  // nothing sent
       continue;
     }
@@ -242,7 +242,7 @@ TEST_P(AlertingRule, Validation) {
     SCOPED_TRACE(cfg.dump());
     auto plan = tf->Plan(Instance{kRule, {}, ""}, &cfg);
     // Texts of the JSON reader are its own: those cases compare the start only.
-    const std::string got = FirstError(plan.diags).first;
+    const std::string got = FirstError(plan.diags).summary;
     EXPECT_EQ(c.error.empty() ? got : got.substr(0, c.error.size()), c.error);
   }
 }
@@ -267,21 +267,21 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   EXPECT_EQ(Terraform::Attr(imported.state, "rule_id"), "team/cpu-1");
   EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
   Instance bad{kRule, {}, ""};
-  EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).first, "Wrong resource ID.");
+  EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).summary, "Wrong resource ID.");
 
   // Answers that hold no rule are errors, and the state stays.
   for (const char* body : {"{\"id\":", "<html>moved</html>"}) {
     SCOPED_TRACE(body);
     fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, body});
     d = tf->Refresh(r);
-    EXPECT_EQ(FirstError(d).first, "Unable to get alerting rule");
+    EXPECT_EQ(FirstError(d).summary, "Unable to get alerting rule");
     EXPECT_FALSE(r.state.IsNull());
   }
   // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});
   d = tf->Apply(r, nullptr);
-  EXPECT_EQ(FirstError(d),
-            std::make_pair(std::string("Unable to delete alerting rule"), std::string("Failed with: busy")));
+  EXPECT_EQ(FirstError(d).summary, "Unable to delete alerting rule");
+  EXPECT_EQ(FirstError(d).detail, "Failed with: busy");
   EXPECT_TRUE(Stored("ops", "team/cpu-1"));
   d = tf->Apply(r, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);

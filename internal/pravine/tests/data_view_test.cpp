@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "internal/pravine/data_view/data_view.h"
-#include "internal/pravine/tests/pravine_provider.h"
+#include "internal/pravine/tests/fixture.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
 
   Instance bare{kType, {}, ""};
   d = tf->Import(kType, "v1", &bare);
-  EXPECT_EQ(FirstError(d), "Wrong resource ID.");
+  EXPECT_EQ(FirstError(d).summary, "Wrong resource ID.");
 }
 
 TEST_P(DataViews, ErrorsKeepTheState) {
@@ -214,7 +214,7 @@ TEST_P(DataViews, ErrorsKeepTheState) {
   json cfg = {{"space_id", "team"}, {"data_view", {{"title", "x-*"}}}};
   fake.AddFault({"POST", "/api/data_views/data_view", 1, {}, 500, R"({"statusCode":500,"message":"boom"})"});
   auto d = tf->Apply(s, &cfg);
-  ASSERT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  ASSERT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_EQ(d[0].detail, R"({"message":"boom","statusCode":500})");
   EXPECT_TRUE(s.state.IsNull());
 
@@ -223,12 +223,12 @@ TEST_P(DataViews, ErrorsKeepTheState) {
   EXPECT_TRUE(Stored("team", View(s)["id"]));
   fake.AddFault({"GET", "/api/data_views/data_view/", 1, {}, 503, ""});
   d = tf->Refresh(s);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 503");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 503");
   EXPECT_FALSE(s.state.IsNull());
   // A 200 answer that is not JSON is no proof that the view is gone.
   fake.AddFault({"GET", "/api/data_views/data_view/", 1, {}, 200, "not json"});
   d = tf->Refresh(s);
-  EXPECT_EQ(FirstError(d), "Unexpected answer from server");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected answer from server");
   EXPECT_FALSE(s.state.IsNull());
 
   // Deleting a view Pravine no longer has succeeds.
@@ -241,7 +241,7 @@ TEST_P(DataViews, ErrorsKeepTheState) {
 TEST_P(DataViews, EmptyTitleIsRefusedWhenValidating) {
   json cfg = {{"data_view", {{"title", ""}}}};
   auto plan = tf->Plan(Instance{kType, {}, ""}, &cfg);
-  ASSERT_EQ(FirstError(plan.diags), "Invalid Attribute Value Length");
+  ASSERT_EQ(FirstError(plan.diags).summary, "Invalid Attribute Value Length");
   EXPECT_EQ(plan.diags[0].detail, "Attribute data_view.title string length must be at least 1, got: 0");
 }
 

@@ -1,48 +1,26 @@
 #pragma once
-// The provider, in this process (parameter false) or as the binary over gRPC (true), configured
-// against a fresh fake Pravine, with the lookups the Pravine resource tests share.
+// The Pravine suites on the one fixture (testing/tfharness/fixture.h): the provider as the program
+// serves it, in this process or as the binary over gRPC, configured against a fresh fake Pravine,
+// with the lookups the Pravine resource tests share.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
-#include "provider/provider.h"
+#include <nlohmann/json.hpp>
+
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/fixture.h"
 
 namespace pravinetest {
 
-class ProviderWithFake : public ::testing::TestWithParam<bool> {
- public:
-  static std::string Mode(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; }
+using tfharness::FirstError;
 
+// Each test twice: parameter false in this process, true as the binary.
+class ProviderWithFake : public tfharness::ProviderTestBothWays<fakepravine::Server> {
  protected:
-  explicit ProviderWithFake(fakepravine::Options options = {}) : fake(std::move(options)) {}
-  void SetUp() override {
-    if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      ASSERT_TRUE(p.ok()) << p.error().message();
-      process = std::move(*p);
-      tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process));
-    } else {
-      auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-      ASSERT_TRUE(factory.ok()) << factory.error().message();
-      tf = std::make_unique<tfharness::Terraform>((*factory)());
-    }
-    using nlohmann::json;
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                              {"username", "admin"},
-                                                              {"password", "s3cret"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
-  void TearDown() override {
-    if (process) {
-      auto st = process->Shutdown();
-      EXPECT_TRUE(st.ok()) << st.error().message();
-    }
-  }
+  explicit ProviderWithFake(fakepravine::Options options = {})
+      : ProviderTestBothWays(tfharness::PravineSetup(), std::move(options)) {}
 
   // The last request of the method (with a body, for LastBody); none when there is none.
   std::optional<fakepravine::Request> Last(const std::string& method, bool with_body = false) const {
@@ -55,16 +33,26 @@ class ProviderWithFake : public ::testing::TestWithParam<bool> {
     auto r = Last(method, true);
     return r ? nlohmann::json::parse(r->body) : nlohmann::json();
   }
-  // Summary and detail of the first error; empty texts when there is none.
-  static std::pair<std::string, std::string> FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return {x.summary, x.detail};
-    return {"", ""};
-  }
+};
 
-  fakepravine::Server fake;
-  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
-  std::unique_ptr<tfharness::Terraform> tf;
+// The test says where the provider runs (StartProvider).
+class PravineProvider : public tfharness::ProviderTest<fakepravine::Server> {
+ protected:
+  PravineProvider() : ProviderTest(tfharness::PravineSetup()) {}
+
+  // The last request of this method (whose path holds `path`) that the fake received.
+  std::optional<fakepravine::Request> Last(const std::string& method, const std::string& path = "") {
+    auto reqs = fake.Requests();
+    for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
+      if (it->method == method && it->path.find(path) != std::string::npos) return *it;
+    return std::nullopt;
+  }
+};
+
+// The same for tests run both ways: the parameter says whether through the binary.
+class PravineProviderBothWays : public PravineProvider, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override { StartProvider(GetParam()); }
 };
 
 }  // namespace pravinetest

@@ -81,7 +81,7 @@ TEST_P(Roles, Lifecycle) {
   Instance again{kRole, {}, ""};
   ASSERT_FALSE(tfharness::HasError(tf->Import(kRole, "reader2", &again)));
   fake.AddFault({"DELETE", "/api/security/role/reader2", 1, {}, 500, ""});
-  EXPECT_EQ(FirstError(tf->Apply(again, nullptr)).first, "500 Internal Server Error");
+  EXPECT_EQ(FirstError(tf->Apply(again, nullptr)).summary, "500 Internal Server Error");
   EXPECT_TRUE(Stored("reader2"));  // nothing lost
   d = tf->Apply(again, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
@@ -107,7 +107,7 @@ TEST_P(Roles, RemoteIndicesNeedAtLeast8100) {
     Instance r{kRole, {}, ""};
     fake.ClearRequests();
     auto d = tf->Apply(r, &cfg);
-    EXPECT_EQ(FirstError(d).first, c.error);
+    EXPECT_EQ(FirstError(d).summary, c.error);
     EXPECT_EQ(Stored(cfg["name"]).has_value(), c.error.empty());
     if (c.remote && c.error.empty()) {
       EXPECT_EQ(json::parse(LastPut()->body)["ferrisk"]["remote_indices"][0]["clusters"], json({"eu"}));
@@ -120,7 +120,7 @@ TEST_P(Roles, RemoteIndicesNeedAtLeast8100) {
   fake.AddFault({"GET", "/api/status", 1, {}, 503, ""});
   json cfg = {{"name", "nover"}, {"ferrisk", {{{"cluster", {"monitor"}}}}}};
   Instance r{kRole, {}, ""};
-  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, "503 Service Unavailable");
+  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).summary, "503 Service Unavailable");
   EXPECT_FALSE(Stored("nover"));
 }
 
@@ -136,19 +136,19 @@ TEST_P(Roles, PrivilegeEntriesCheckedWhenWritten) {
   for (const auto& c : cases) {
     json cfg = {{"name", "bad"}, {"ferrisk", {{{"cluster", {"monitor"}}}}}, {"pravine", c.pravine}};
     SCOPED_TRACE(cfg.dump());
-    EXPECT_EQ(FirstError(tf->Plan(Instance{kRole, {}, ""}, &cfg).diags).first, "");  // plans fine
+    EXPECT_EQ(FirstError(tf->Plan(Instance{kRole, {}, ""}, &cfg).diags).summary, "");  // plans fine
     Instance r{kRole, {}, ""};
-    EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, c.error);
+    EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).summary, c.error);
     EXPECT_FALSE(Stored("bad"));
   }
   json cfg = {{"name", "bad"}, {"ferrisk", {{{"cluster", {"monitor"}}}}},
               {"pravine", {{{"base", {"write"}}, {"spaces", {"default"}}}}}};
   auto plan = tf->Plan(Instance{kRole, {}, ""}, &cfg);
-  EXPECT_NE(FirstError(plan.diags).first.find("to be one of [\"all\" \"read\"], got write"), std::string::npos) << FirstError(plan.diags).first;
+  EXPECT_NE(FirstError(plan.diags).summary.find("to be one of [\"all\" \"read\"], got write"), std::string::npos) << FirstError(plan.diags).summary;
   cfg["metadata"] = "[1]";
   cfg["pravine"][0]["base"] = {"read"};
   Instance r{kRole, {}, ""};
-  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).first, "cannot decode a JSON array into an object");
+  EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).summary, "cannot decode a JSON array into an object");
 }
 
 TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
@@ -188,7 +188,7 @@ TEST_P(Roles, DataSource) {
 
   fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 500, ""});
   auto [failed, fd] = tf->ReadData(kRole, json{{"name", "reader"}});
-  EXPECT_EQ(FirstError(fd).first, "500 Internal Server Error");
+  EXPECT_EQ(FirstError(fd).summary, "500 Internal Server Error");
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, Roles, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);

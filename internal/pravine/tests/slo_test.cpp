@@ -3,7 +3,7 @@
 // schema version 0.
 #include <gtest/gtest.h>
 
-#include "internal/pravine/tests/pravine_provider.h"
+#include "internal/pravine/tests/fixture.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ using tfharness::Terraform;
 
 constexpr const char* kType = "orvalis_pravine_slo";
 
-class Slos : public ::testing::Test, protected pravinetest::PravineProvider {
+class Slos : public pravinetest::PravineProvider {
  protected:
   void SetUp() override { Start("8.17.0"); }
   void Start(const std::string& version) {
@@ -116,7 +116,7 @@ TEST_F(Slos, TimesliceMetricAnswerIsReported) {
                   {"settings", json::object()}, {"groupBy", "*"}, {"tags", json::array()}});
   Instance s{kType, {}, ""};
   auto d = tf->Import(kType, "default/ts-slo", &s);
-  EXPECT_EQ(FirstError(d), "indicator not set");
+  EXPECT_EQ(FirstError(d).summary, "indicator not set");
 }
 
 TEST_F(Slos, UpdateReplaceDriftAndImport) {
@@ -158,7 +158,7 @@ TEST_F(Slos, UpdateReplaceDriftAndImport) {
   EXPECT_TRUE(imported.state.IsNull());
 
   Instance bare{kType, {}, ""};
-  EXPECT_EQ(FirstError(tf->Import(kType, "my-slo-1", &bare)), "Wrong resource ID.");
+  EXPECT_EQ(FirstError(tf->Import(kType, "my-slo-1", &bare)).summary, "Wrong resource ID.");
 }
 
 // An SLO whose answer has "groupBy" null is read as one without grouping, so the configured
@@ -210,7 +210,7 @@ TEST_F(Slos, GroupByGates) {
     json cfg = Config("apm_availability_indicator", Apm());
     cfg["group_by"] = c.group_by;
     auto d = tf->Apply(s, &cfg);
-    EXPECT_EQ(FirstError(d), c.error);
+    EXPECT_EQ(FirstError(d).summary, c.error);
     auto body = LastBody("POST");
     if (c.sent.is_null()) {
       EXPECT_FALSE(body);

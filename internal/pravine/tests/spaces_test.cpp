@@ -76,7 +76,7 @@ TEST_P(Spaces, GoneOutsideTerraformAndFailedDelete) {
   ASSERT_FALSE(tfharness::HasError(tf->Apply(s, &cfg)));
   fake.AddFault({"DELETE", "/api/spaces/space/gone", 1, {}, 500, ""});
   auto d = tf->Apply(s, nullptr);
-  EXPECT_EQ(FirstError(d).first, "500 Internal Server Error");
+  EXPECT_EQ(FirstError(d).summary, "500 Internal Server Error");
   EXPECT_TRUE(Stored("gone"));  // nothing lost: the state still holds the space
 
   Instance again{kSpace, {}, ""};
@@ -123,7 +123,7 @@ TEST_P(Spaces, Validation) {
     c.cfg["name"] = "V";
     SCOPED_TRACE(c.cfg.dump());
     auto plan = tf->Plan(Instance{kSpace, {}, ""}, &c.cfg);
-    EXPECT_EQ(FirstError(plan.diags).first, c.error);
+    EXPECT_EQ(FirstError(plan.diags).summary, c.error);
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(AgentPolicy, ReadAnswers) {
   fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 500, ""});
   const auto before = p.state;
   auto d = tf->Refresh(p);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_EQ(p.state, before);
   fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 404, ""});
   d = tf->Refresh(p);
@@ -170,12 +170,12 @@ TEST_F(AgentPolicy, ServerRefusalsAreDiagnostics) {
   ASSERT_FALSE(tfharness::HasError(tf->Apply(a, &cfg)));
   Instance b{kType, {}, ""};
   auto d = tf->Apply(b, &cfg);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 409");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 409");
   EXPECT_TRUE(b.state.IsNull());
   // A failed delete keeps the policy in state.
   fake.AddFault({"POST", "/api/tavrin/agent_policies/delete", 1, {}, 500, ""});
   d = tf->Apply(a, nullptr);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_FALSE(a.state.IsNull());
 }
 

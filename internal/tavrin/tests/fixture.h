@@ -1,34 +1,27 @@
 #pragma once
-// The provider in this process, configured against a fake Pravine, for the Tavrin types.
+// The provider in this process, configured against a fake Pravine, for the Tavrin types (on the one
+// fixture, testing/tfharness/fixture.h).
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/fixture.h"
 
 namespace tavrintest {
 
 using nlohmann::json;
+using tfharness::FirstError;
 using tfharness::Instance;
 using tfharness::Terraform;
 
-class Fixture : public ::testing::Test {
+class Fixture : public tfharness::ProviderTest<fakepravine::Server> {
  protected:
-  void SetUp() override {
-    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-    ASSERT_TRUE(factory.ok()) << factory.error().message();
-    tf = std::make_unique<Terraform>((*factory)());
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "admin"},
-                                                               {"password", "s3cret"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
+  Fixture() : ProviderTest(tfharness::PravineSetup()) {}
+  void SetUp() override { StartProvider(false); }
   std::optional<json> Stored(const char* kind, const std::string& id) { return fake.Object(kind, "", id); }
   // The last request with this method whose path starts with `prefix`.
   std::optional<fakepravine::Request> Last(const std::string& method, const std::string& prefix = "/api/tavrin/") {
@@ -42,14 +35,6 @@ class Fixture : public ::testing::Test {
     for (const auto& r : fake.Requests()) n += r.method == method;
     return n;
   }
-  static std::string FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return x.summary;
-    return "";
-  }
-
-  fakepravine::Server fake;
-  std::unique_ptr<Terraform> tf;
 };
 
 }  // namespace tavrintest

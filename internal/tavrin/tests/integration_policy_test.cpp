@@ -147,7 +147,7 @@ TEST_F(IntegrationPolicy, GoneFailingAndBadInput) {
   fake.AddFault({"GET", "/api/tavrin/package_policies/" + id, 1, {}, 500, ""});
   const auto before = p.state;
   auto d = tf->Refresh(p);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_EQ(p.state, before);
 
   // A broken store in private state fails the read and keeps the state.
@@ -156,7 +156,7 @@ TEST_F(IntegrationPolicy, GoneFailingAndBadInput) {
   ASSERT_FALSE(data.Provider.SetKey(common::Context::Background(), "secrets", "[1]").HasError());
   broken.priv = data.Bytes();
   d = tf->Refresh(broken);
-  EXPECT_EQ(FirstError(d), "could not unmarshal secret store");
+  EXPECT_EQ(FirstError(d).summary, "could not unmarshal secret store");
   EXPECT_EQ(broken.state, before);
 
   // Vars that are not a JSON object, and an unknown package: diagnostics, nothing lost.
@@ -168,7 +168,7 @@ TEST_F(IntegrationPolicy, GoneFailingAndBadInput) {
   bad = cfg;
   bad["integration_version"] = "9.9.9";
   d = tf->Apply(p, &bad);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 400");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 400");
   EXPECT_EQ(Terraform::Attr(p.state, "integration_version"), "1.20.0");
 
   fake.AddFault({"GET", "/api/tavrin/package_policies/" + id, 1, {}, 404, ""});

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/fixture.h"
 
 namespace {
 
 using nlohmann::json;
+using tfharness::FirstError;
 using tfharness::Instance;
 using tfharness::Terraform;
 
@@ -27,17 +27,10 @@ std::string Sha1Hex(const std::string& s) {
   return out;
 }
 
-class TavrinTypes : public ::testing::Test {
+class TavrinTypes : public tfharness::ProviderTest<fakepravine::Server> {
  protected:
-  void SetUp() override {
-    auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-    ASSERT_TRUE(factory.ok()) << factory.error().message();
-    tf = std::make_unique<Terraform>((*factory)());
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "admin"},
-                                                               {"password", "s3cret"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
+  TavrinTypes() : ProviderTest(tfharness::PravineSetup()) {}
+  void SetUp() override { StartProvider(false); }
   std::optional<json> Stored(const char* kind, const std::string& id) { return fake.Object(kind, "", id); }
   std::optional<fakepravine::Request> Last(const std::string& method) {
     auto reqs = fake.Requests();
@@ -45,20 +38,12 @@ class TavrinTypes : public ::testing::Test {
       if (it->method == method) return *it;
     return std::nullopt;
   }
-  static std::string FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return x.summary;
-    return "";
-  }
   void ApplyOk(Instance& s, const json& cfg, tfharness::PlanResult* plan = nullptr) {
     auto d = tf->Apply(s, &cfg, plan);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
     auto again = tf->Plan(s, &cfg);
     EXPECT_FALSE(again.changed) << "second plan not empty";
   }
-
-  fakepravine::Server fake;
-  std::unique_ptr<Terraform> tf;
 };
 
 TEST_F(TavrinTypes, OutputLifecycle) {
@@ -112,7 +97,7 @@ TEST_F(TavrinTypes, OutputLifecycle) {
   // A failing read reports the status and keeps the output; a missing one leaves quietly.
   fake.AddFault({"GET", "/api/tavrin/outputs/fixed-id", 1, {}, 500, ""});
   auto d = tf->Refresh(s);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 500");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
   EXPECT_FALSE(s.state.IsNull());
   d = tf->Apply(s, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
@@ -143,7 +128,7 @@ TEST_F(TavrinTypes, OutputImportAndForeignKinds) {
     fake.PutObject(fakepravine::kTavrinOutput, "", "es", other);
     Instance copy = s;
     d = tf->Refresh(copy);
-    EXPECT_EQ(FirstError(d), std::string("unhandled output type: ") + kind);
+    EXPECT_EQ(FirstError(d).summary, std::string("unhandled output type: ") + kind);
   }
   // Two TLS blocks are refused before any request.
   cfg["ssl"].push_back(cfg["ssl"][0]);
@@ -310,7 +295,7 @@ TEST_F(TavrinTypes, IntegrationInstalledAndUninstalled) {
   json unknown = {{"name", "tcp"}, {"version", "9.9.9"}};
   Instance u{kIntegration, {}, ""};
   d = tf->Apply(u, &unknown);
-  EXPECT_EQ(FirstError(d), "Unexpected status code from server: got HTTP 404");
+  EXPECT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 404");
 
   // skip_destroy leaves the package installed and makes no call; without it, destroy uninstalls.
   cfg["skip_destroy"] = true;

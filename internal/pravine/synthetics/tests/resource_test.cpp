@@ -3,55 +3,26 @@
 // nothing from state.
 #include <gtest/gtest.h>
 
-#include "internal/ferrisk/tests/harness.h"
-#include "internal/ferrisk/tests/remote.h"
-#include "provider/provider.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/tfharness/fixture.h"
 
 namespace {
 
 using nlohmann::json;
+using tfharness::FirstError;
 using tfharness::Instance;
 using tfharness::Terraform;
 
 constexpr const char* kMonitor = "orvalis_pravine_synthetics_monitor";
 constexpr const char* kLocation = "orvalis_pravine_synthetics_private_location";
 
-class SyntheticsResources : public ::testing::TestWithParam<bool> {
+class SyntheticsResources : public tfharness::ProviderTestBothWays<fakepravine::Server> {
  protected:
-  void SetUp() override {
-    if (GetParam()) {
-      auto p = tfplugin::testclient::ProviderProcess::Start();
-      if (!p.ok()) GTEST_SKIP() << "provider binary: " << p.error().message();
-      process = std::move(*p);
-      tf = std::make_unique<Terraform>(tfharness::RemoteServer(process));
-    } else {
-      auto factory = provider::ProtoV6ProviderServerFactory(common::Context::Background(), "test");
-      ASSERT_TRUE(factory.ok()) << factory.error().message();
-      tf = std::make_unique<Terraform>((*factory)());
-    }
-    auto d = tf->Configure(json{{"pravine", json::array({json{{"endpoints", json::array({fake.Url()})},
-                                                               {"username", "admin"},
-                                                               {"password", "s3cret"}}})}});
-    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  }
-  void TearDown() override {
-    if (process) {
-      EXPECT_TRUE(process->Shutdown().ok());
-    }
-  }
-  static std::pair<std::string, std::string> FirstError(const tfharness::Diags& d) {
-    for (const auto& x : d)
-      if (x.error) return {x.summary, x.detail};
-    return {"", ""};
-  }
+  SyntheticsResources()
+      : ProviderTestBothWays(tfharness::PravineSetup()) {}
   static fakepravine::Fault Boom(const std::string& method, const std::string& path) {
     return {method, path, 1, {}, 500, R"({"statusCode":500,"error":"Internal Server Error","message":"boom"})"};
   }
-
-  fakepravine::Server fake;
-  std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
-  std::unique_ptr<Terraform> tf;
 };
 
 TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
@@ -65,7 +36,8 @@ TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
     if (!space.empty()) c["space_id"] = space;
     fake.AddFault(Boom("POST", "/monitors"));
     auto d = tf->Apply(m, &c);
-    EXPECT_EQ(FirstError(d), std::make_pair("Failed to create Pravine monitor `web`, namespace " + space, boom.second));
+    EXPECT_EQ(FirstError(d).summary, "Failed to create Pravine monitor `web`, namespace " + space);
+    EXPECT_EQ(FirstError(d).detail, boom.second);
     EXPECT_TRUE(m.state.IsNull());
   }
 
@@ -75,13 +47,15 @@ TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
 
   fake.AddFault(Boom("GET", "/monitors/fake-1"));
   auto d = tf->Refresh(m);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to get monitor `fake-1`, namespace default"), boom.second));
+  EXPECT_EQ(FirstError(d).summary, "Failed to get monitor `fake-1`, namespace default");
+  EXPECT_EQ(FirstError(d).detail, boom.second);
   EXPECT_EQ(Terraform::Attr(m.state, "id"), id);  // kept as it was
 
   cfg["name"] = "web2";
   fake.AddFault(Boom("PUT", "/monitors/fake-1"));
   d = tf->Apply(m, &cfg);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to update Pravine monitor `web2`, namespace default"), boom.second));
+  EXPECT_EQ(FirstError(d).summary, "Failed to update Pravine monitor `web2`, namespace default");
+  EXPECT_EQ(FirstError(d).detail, boom.second);
   EXPECT_EQ(Terraform::Attr(m.state, "name"), "web");
 
   // An answer the conversion refuses fails the read and keeps the state.
@@ -89,20 +63,22 @@ TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
   stored["type"] = "dns";
   fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
   d = tf->Refresh(m);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to convert monitor fields"), std::string("unsupported monitor type: dns")));
+  EXPECT_EQ(FirstError(d).summary, "Failed to convert monitor fields");
+  EXPECT_EQ(FirstError(d).detail, "unsupported monitor type: dns");
   EXPECT_EQ(Terraform::Attr(m.state, "id"), id);
   stored["type"] = "icmp";
   fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
 
   fake.AddFault(Boom("DELETE", "/monitors"));
   d = tf->Apply(m, nullptr);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to delete monitor `default/fake-1`, namespace default"), boom.second));
+  EXPECT_EQ(FirstError(d).summary, "Failed to delete monitor `default/fake-1`, namespace default");
+  EXPECT_EQ(FirstError(d).detail, boom.second);
   EXPECT_TRUE(fake.Object(fakepravine::kMonitor, "default", "fake-1"));
 
   // An id that does not split into space and monitor.
   Instance bad{kMonitor, {}, ""};
   d = tf->Import(kMonitor, "fake-1", &bad);
-  EXPECT_EQ(FirstError(d).first, "Failed to parse monitor ID fake-1");
+  EXPECT_EQ(FirstError(d).summary, "Failed to parse monitor ID fake-1");
 }
 
 TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
@@ -111,14 +87,16 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
   Instance p{kLocation, {}, ""};
   fake.AddFault(Boom("POST", "/private_locations"));
   auto d = tf->Apply(p, &cfg);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to create private location `dc-1`"), boom));
+  EXPECT_EQ(FirstError(d).summary, "Failed to create private location `dc-1`");
+  EXPECT_EQ(FirstError(d).detail, boom);
   EXPECT_TRUE(p.state.IsNull());
 
   ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
   ASSERT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
   fake.AddFault(Boom("GET", "/private_locations/fake-1"));
   d = tf->Refresh(p);
-  EXPECT_EQ(FirstError(d), std::make_pair(std::string("Failed to get private location `fake-1`"), boom));
+  EXPECT_EQ(FirstError(d).summary, "Failed to get private location `fake-1`");
+  EXPECT_EQ(FirstError(d).detail, boom);
   EXPECT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
 
   // A location in use by a monitor cannot be deleted: Pravine's reason is the detail.
@@ -126,8 +104,8 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
   Instance m{kMonitor, {}, ""};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(m, &mon)));
   d = tf->Apply(p, nullptr);
-  EXPECT_EQ(FirstError(d).first, "Failed to delete private location `fake-1`");
-  EXPECT_NE(FirstError(d).second.find("used by 1 monitor(s)"), std::string::npos) << FirstError(d).second;
+  EXPECT_EQ(FirstError(d).summary, "Failed to delete private location `fake-1`");
+  EXPECT_NE(FirstError(d).detail.find("used by 1 monitor(s)"), std::string::npos) << FirstError(d).detail;
   EXPECT_FALSE(p.state.IsNull());
   ASSERT_FALSE(tfharness::HasError(tf->Apply(m, nullptr)));
   ASSERT_FALSE(tfharness::HasError(tf->Apply(p, nullptr)));

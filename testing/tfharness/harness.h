@@ -25,6 +25,8 @@ struct Diag {
 using Diags = std::vector<Diag>;
 bool HasError(const Diags& d);
 std::string Text(const Diags& d);
+// The first error (summary, detail, path); an empty one when there is none.
+Diag FirstError(const Diags& d);
 // The diagnostics of a raw protocol answer (for tests that send requests themselves).
 Diags DiagsFromProto(const google::protobuf::RepeatedPtrField<::tfplugin6::Diagnostic>& in);
 

@@ -1,4 +1,4 @@
-#include "internal/ferrisk/tests/harness.h"
+#include "testing/tfharness/harness.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -414,6 +414,13 @@ bool HasError(const Diags& d) {
     if (x.error) return true;
   }
   return false;
+}
+
+Diag FirstError(const Diags& d) {
+  for (const auto& x : d) {
+    if (x.error) return x;
+  }
+  return {};
 }
 
 std::string Text(const Diags& d) {

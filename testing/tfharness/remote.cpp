@@ -1,4 +1,4 @@
-#include "internal/ferrisk/tests/remote.h"
+#include "testing/tfharness/remote.h"
 
 namespace tfharness {
 
