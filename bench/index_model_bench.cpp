@@ -71,14 +71,18 @@ int main(int argc, char** argv) {
   cfg.Ferrisk = fk;
   auto api = clients::NewApiClientFromConfig(cfg, "bench");
   if (!api.ok()) return 1;
-  auto [answer, gd] = ferrisk::GetIndex(ctx, **api, "bench-model");
-  if (gd.HasError() || !answer) {
+  // References, not structured bindings: the lambdas below capture them, which clang before 16 refuses
+  // for a binding.
+  auto got = ferrisk::GetIndex(ctx, **api, "bench-model");
+  auto& answer = got.first;
+  if (got.second.HasError() || !answer) {
     std::fprintf(stderr, "read: no index\n");
     return 1;
   }
 
-  auto [model, md] = index_::index::TfModel::FromObject(ctx, type, state);
-  if (md.HasError()) return 1;
+  auto from = index_::index::TfModel::FromObject(ctx, type, state);
+  auto& model = from.first;
+  if (from.second.HasError()) return 1;
   // The round trip must give the state back, or the figures measure something else.
   fw::diag::Diagnostics td;
   if (model.ToObject(ctx, type, &td) != state || td.HasError()) {

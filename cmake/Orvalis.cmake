@@ -40,6 +40,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   list(APPEND ORVALIS_WARNING_FLAGS -Wno-restrict)
 endif()
 
+# CI's clang build makes warnings errors in our code, so that it stays free of them.
+option(ORVALIS_WERROR "Warnings are errors in our code" OFF)
+if(ORVALIS_WERROR)
+  list(APPEND ORVALIS_WARNING_FLAGS -Werror)
+endif()
+
 function(orvalis_warnings target)
   target_compile_options(${target} PRIVATE ${ORVALIS_WARNING_FLAGS})
 endfunction()

@@ -21,6 +21,9 @@ pkgs=(
   libgrpc++-dev libgrpc-dev protobuf-compiler-grpc libprotobuf-dev protobuf-compiler
   libcurl4-openssl-dev libssl-dev zlib1g-dev nlohmann-json3-dev libmsgpack-cxx-dev
   libcpp-httplib-dev libgtest-dev libgmock-dev openssl
+  # The second build of scripts/test.sh: clang with the sanitizers, whose runtimes (LeakSanitizer's
+  # among them) are in libclang-rt-dev.
+  clang libclang-rt-dev
 )
 # lld links the installed binary in its start-up order (cmake/Orvalis.cmake).
 [ $static = 1 ] && pkgs+=(dpkg-dev lld)

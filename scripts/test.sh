@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test; then builds the value, framework,
-# transport and model tests a second time with AddressSanitizer and UndefinedBehaviorSanitizer and
-# runs them (SANITIZE=0 skips that part); then, on an x86-64 machine, installs the provider for 64-bit
-# Arm into a scratch mirror and runs it under qemu-user-static (ARM64=0 skips that part).
+# Installs the dependencies, builds everything and runs every test; then builds the whole tree a second
+# time with clang, AddressSanitizer and UndefinedBehaviorSanitizer, warnings being errors in our code,
+# and runs the value, framework, transport and model tests from it (SANITIZE=0 skips that part); then,
+# on an x86-64 machine, installs the provider for 64-bit Arm into a scratch mirror and runs it under
+# qemu-user-static (ARM64=0 skips that part).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arm64=0
@@ -15,12 +16,19 @@ cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if [ "${SANITIZE:-1}" != "0" ]; then
-  # Only these tests and what they link are built again (in a build dir of its own, through ccache).
+  # The second compiler keeps the tree portable: everything, tests and benchmarks, is compiled with
+  # it (in a build dir of its own, through ccache); these tests run from it.
   san=${SAN_BUILD_DIR:-build-san}
   san_tests=(tftypes_test tfprotov_convert_test sdk_schema_test sdk_validation_test framework_test
              utils_framework_test utils_test models_test quenmar_transport_test)
-  cmake -S . -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON -DORVALIS_BENCH=OFF >/dev/null
-  cmake --build "$san" -j "$jobs" --target "${san_tests[@]}"
+  # CMake keeps the compiler a build dir was first configured with (and, told of another, forgets the
+  # options): a dir made before with another compiler starts afresh.
+  if [ -f "$san/CMakeCache.txt" ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$' "$san/CMakeCache.txt"; then
+    rm -rf "$san/CMakeCache.txt" "$san/CMakeFiles"
+  fi
+  CC=clang CXX=clang++ cmake -S . -B "$san" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIS_SANITIZE=ON \
+    -DORVALIS_BENCH=ON -DORVALIS_WERROR=ON >/dev/null
+  cmake --build "$san" -j "$jobs"
   regex="^($(IFS='|'; echo "${san_tests[*]}"))\$"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

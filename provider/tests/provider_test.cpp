@@ -5,55 +5,110 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "internal/clients/api_client.h"
 
 namespace {
 
+// The registry, in the order the provider enters it. The newer-style lists are served in this order;
+// the older-style maps keep their keys sorted, so those are compared as sorted lists.
 const std::vector<std::string> kNewerResources = {
-    "orvalis_pravine_import_saved_objects", "orvalis_pravine_data_view", "orvalis_pravine_synthetics_private_location",
-    "orvalis_ferrisk_index", "orvalis_pravine_synthetics_monitor", "orvalis_ferrisk_security_api_key",
-    "orvalis_ferrisk_data_stream_lifecycle", "orvalis_tavrin_agent_policy", "orvalis_tavrin_integration",
-    "orvalis_tavrin_integration_policy", "orvalis_tavrin_output", "orvalis_tavrin_server_host"};
-const std::vector<std::string> kNewerDataSources = {"orvalis_ferrisk_indices", "orvalis_pravine_spaces",
-                                                    "orvalis_tavrin_enrollment_tokens", "orvalis_tavrin_integration"};
+    "orvalis_pravine_import_saved_objects",
+    "orvalis_pravine_data_view",
+    "orvalis_pravine_synthetics_private_location",
+    "orvalis_ferrisk_index",
+    "orvalis_pravine_synthetics_monitor",
+    "orvalis_ferrisk_security_api_key",
+    "orvalis_ferrisk_data_stream_lifecycle",
+    "orvalis_tavrin_agent_policy",
+    "orvalis_tavrin_integration",
+    "orvalis_tavrin_integration_policy",
+    "orvalis_tavrin_output",
+    "orvalis_tavrin_server_host",
+};
+const std::vector<std::string> kNewerDataSources = {
+    "orvalis_ferrisk_indices",
+    "orvalis_pravine_spaces",
+    "orvalis_tavrin_enrollment_tokens",
+    "orvalis_tavrin_integration",
+};
 const std::vector<std::string> kOlderResources = {
-    "orvalis_ferrisk_cluster_settings", "orvalis_ferrisk_component_template", "orvalis_ferrisk_data_stream",
-    "orvalis_ferrisk_index_lifecycle", "orvalis_ferrisk_index_template", "orvalis_ferrisk_ingest_pipeline",
-    "orvalis_ferrisk_pipewick_pipeline", "orvalis_ferrisk_security_role", "orvalis_ferrisk_security_role_mapping",
-    "orvalis_ferrisk_security_user", "orvalis_ferrisk_security_system_user", "orvalis_ferrisk_snapshot_lifecycle",
-    "orvalis_ferrisk_snapshot_repository", "orvalis_ferrisk_script", "orvalis_ferrisk_enrich_policy",
-    "orvalis_ferrisk_transform", "orvalis_ferrisk_watch", "orvalis_pravine_alerting_rule", "orvalis_pravine_space",
-    "orvalis_pravine_action_connector", "orvalis_pravine_security_role", "orvalis_pravine_slo"};
+    "orvalis_ferrisk_cluster_settings",
+    "orvalis_ferrisk_component_template",
+    "orvalis_ferrisk_data_stream",
+    "orvalis_ferrisk_index_lifecycle",
+    "orvalis_ferrisk_index_template",
+    "orvalis_ferrisk_ingest_pipeline",
+    "orvalis_ferrisk_pipewick_pipeline",
+    "orvalis_ferrisk_security_role",
+    "orvalis_ferrisk_security_role_mapping",
+    "orvalis_ferrisk_security_user",
+    "orvalis_ferrisk_security_system_user",
+    "orvalis_ferrisk_snapshot_lifecycle",
+    "orvalis_ferrisk_snapshot_repository",
+    "orvalis_ferrisk_script",
+    "orvalis_ferrisk_enrich_policy",
+    "orvalis_ferrisk_transform",
+    "orvalis_ferrisk_watch",
+    "orvalis_pravine_alerting_rule",
+    "orvalis_pravine_space",
+    "orvalis_pravine_action_connector",
+    "orvalis_pravine_security_role",
+    "orvalis_pravine_slo",
+};
+const std::vector<std::string> kOlderDataSources = {
+    "orvalis_ferrisk_index_template",
+    "orvalis_ferrisk_ingest_processor_append",
+    "orvalis_ferrisk_ingest_processor_bytes",
+    "orvalis_ferrisk_ingest_processor_circle",
+    "orvalis_ferrisk_ingest_processor_community_id",
+    "orvalis_ferrisk_ingest_processor_convert",
+    "orvalis_ferrisk_ingest_processor_csv",
+    "orvalis_ferrisk_ingest_processor_date",
+    "orvalis_ferrisk_ingest_processor_date_index_name",
+    "orvalis_ferrisk_ingest_processor_dissect",
+    "orvalis_ferrisk_ingest_processor_dot_expander",
+    "orvalis_ferrisk_ingest_processor_drop",
+    "orvalis_ferrisk_ingest_processor_enrich",
+    "orvalis_ferrisk_ingest_processor_fail",
+    "orvalis_ferrisk_ingest_processor_fingerprint",
+    "orvalis_ferrisk_ingest_processor_foreach",
+    "orvalis_ferrisk_ingest_processor_geoip",
+    "orvalis_ferrisk_ingest_processor_grok",
+    "orvalis_ferrisk_ingest_processor_gsub",
+    "orvalis_ferrisk_ingest_processor_html_strip",
+    "orvalis_ferrisk_ingest_processor_join",
+    "orvalis_ferrisk_ingest_processor_json",
+    "orvalis_ferrisk_ingest_processor_kv",
+    "orvalis_ferrisk_ingest_processor_lowercase",
+    "orvalis_ferrisk_ingest_processor_network_direction",
+    "orvalis_ferrisk_ingest_processor_pipeline",
+    "orvalis_ferrisk_ingest_processor_registered_domain",
+    "orvalis_ferrisk_ingest_processor_remove",
+    "orvalis_ferrisk_ingest_processor_rename",
+    "orvalis_ferrisk_ingest_processor_script",
+    "orvalis_ferrisk_ingest_processor_set",
+    "orvalis_ferrisk_ingest_processor_set_security_user",
+    "orvalis_ferrisk_ingest_processor_sort",
+    "orvalis_ferrisk_ingest_processor_split",
+    "orvalis_ferrisk_ingest_processor_trim",
+    "orvalis_ferrisk_ingest_processor_uppercase",
+    "orvalis_ferrisk_ingest_processor_urldecode",
+    "orvalis_ferrisk_ingest_processor_uri_parts",
+    "orvalis_ferrisk_ingest_processor_user_agent",
+    "orvalis_ferrisk_security_role",
+    "orvalis_ferrisk_security_role_mapping",
+    "orvalis_ferrisk_security_user",
+    "orvalis_ferrisk_snapshot_repository",
+    "orvalis_ferrisk_info",
+    "orvalis_ferrisk_enrich_policy",
+    "orvalis_pravine_action_connector",
+    "orvalis_pravine_security_role",
+};
 
-std::vector<std::string> OlderDataSources() {
-  std::vector<std::string> out = {"orvalis_ferrisk_index_template"};
-  for (const char* key :
-       {"append", "bytes", "circle", "community_id", "convert", "csv", "date", "date_index_name", "dissect",
-        "dot_expander", "drop", "enrich", "fail", "fingerprint", "foreach", "geoip", "grok", "gsub", "html_strip",
-        "join", "json", "kv", "lowercase", "network_direction", "pipeline", "registered_domain", "remove", "rename",
-        "script", "set", "set_security_user", "sort", "split", "trim", "uppercase", "urldecode", "uri_parts",
-        "user_agent"}) {
-    out.push_back(std::string("orvalis_ferrisk_ingest_processor_") + key);
-  }
-  for (const char* name : {"orvalis_ferrisk_security_role", "orvalis_ferrisk_security_role_mapping",
-                           "orvalis_ferrisk_security_user", "orvalis_ferrisk_snapshot_repository",
-                           "orvalis_ferrisk_info", "orvalis_ferrisk_enrich_policy", "orvalis_pravine_action_connector",
-                           "orvalis_pravine_security_role"}) {
-    out.push_back(name);
-  }
-  return out;
-}
-
-// Every name is expected, none twice, and they come in the expected order.
-void ExpectSubsequence(const std::vector<std::string>& got, const std::vector<std::string>& table) {
-  size_t at = 0;
-  for (const auto& name : got) {
-    auto it = std::find(table.begin() + static_cast<long>(at), table.end(), name);
-    ASSERT_NE(it, table.end()) << name << " is unexpected, repeated or out of order";
-    at = static_cast<size_t>(it - table.begin()) + 1;
-  }
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TEST(ProviderTest, MetadataAndSchema) {
@@ -79,7 +134,7 @@ TEST(ProviderTest, MetadataAndSchema) {
   EXPECT_EQ(sdk::schema::DescriptionKind(), sdk::schema::StringKind::StringMarkdown);
 }
 
-TEST(ProviderTest, RegistryServesEachTypeOnce) {
+TEST(ProviderTest, RegistryServesExactlyTheListedTypes) {
   auto ctx = common::Context::Background();
   provider::Provider p("0.11.14");
   std::vector<std::string> newer_resources, newer_data_sources;
@@ -95,26 +150,29 @@ TEST(ProviderTest, RegistryServesEachTypeOnce) {
     d->Metadata(ctx, {.ProviderTypeName = "orvalis"}, &md);
     newer_data_sources.push_back(md.TypeName);
   }
-  ExpectSubsequence(newer_resources, kNewerResources);
-  ExpectSubsequence(newer_data_sources, kNewerDataSources);
+  EXPECT_EQ(newer_resources, kNewerResources);
+  EXPECT_EQ(newer_data_sources, kNewerDataSources);
 
   auto older = provider::New("0.11.14");
-  std::set<std::string> older_resources, older_data_sources;
+  std::vector<std::string> older_resources, older_data_sources;
   for (const auto& [name, r] : older->ResourcesMap) {
     EXPECT_NE(r, nullptr) << name;
-    EXPECT_NE(std::find(kOlderResources.begin(), kOlderResources.end(), name), kOlderResources.end()) << name;
-    older_resources.insert(name);
+    older_resources.push_back(name);
   }
-  const auto expected_older_ds = OlderDataSources();
   for (const auto& [name, d] : older->DataSourcesMap) {
     EXPECT_NE(d, nullptr) << name;
-    EXPECT_NE(std::find(expected_older_ds.begin(), expected_older_ds.end(), name), expected_older_ds.end()) << name;
-    older_data_sources.insert(name);
+    older_data_sources.push_back(name);
   }
-  for (const auto& n : newer_resources) EXPECT_EQ(older_resources.count(n), 0u) << n << " served twice";
-  for (const auto& n : newer_data_sources) EXPECT_EQ(older_data_sources.count(n), 0u) << n << " served twice";
-  EXPECT_LE(older->ResourcesMap.size(), 22u);
-  EXPECT_LE(older->DataSourcesMap.size(), 47u);
+  EXPECT_EQ(older_resources, Sorted(kOlderResources));
+  EXPECT_EQ(older_data_sources, Sorted(kOlderDataSources));
+
+  // Each type is served by one implementation only.
+  for (const auto& n : newer_resources) {
+    EXPECT_EQ(older->ResourcesMap.count(n), 0u) << n << " served twice";
+  }
+  for (const auto& n : newer_data_sources) {
+    EXPECT_EQ(older->DataSourcesMap.count(n), 0u) << n << " served twice";
+  }
 }
 
 TEST(ProviderTest, ConfigureHandsTheHolderToResourcesAndDataSources) {

@@ -66,7 +66,8 @@ std::pair<SecretStore, Diagnostics> SecretStore::Load(const common::Context& ctx
     if (j.is_object()) store.entries = j.get<std::map<std::string, json>>();
   }
   std::set<std::string> used;
-  for (const auto& ref : policy.SecretReferences.value_or(std::vector<pvapi::PackagePolicySecretRef>{})) used.insert(ref.Id);
+  for (const auto& ref : policy.SecretReferences.value_or(std::vector<pvapi::PackagePolicySecretRef>{}))
+    used.insert(ref.Id);
   for (auto it = store.entries.begin(); it != store.entries.end();) {
     it = used.count(it->first) ? std::next(it) : store.entries.erase(it);
   }
@@ -85,7 +86,10 @@ Diagnostics SecretStore::Save(const common::Context& ctx, fw::privatestate::Prov
 
 Diagnostics HandleRespSecrets(const common::Context& ctx, pvapi::PackagePolicy* policy,
                               fw::privatestate::ProviderData* priv) {
-  auto [store, diags] = SecretStore::Load(ctx, *policy, *priv);
+  // References, not a structured binding: clang before 16 refuses to capture a binding in a lambda.
+  auto loaded = SecretStore::Load(ctx, *policy, *priv);
+  SecretStore& store = loaded.first;
+  Diagnostics& diags = loaded.second;
   if (diags.HasError()) return diags;
   auto resolve = [&](const std::string&, const std::string& id, json& value) {
     if (auto it = store.entries.find(id); it != store.entries.end()) value = it->second;
@@ -106,7 +110,9 @@ Diagnostics HandleRespSecrets(const common::Context& ctx, pvapi::PackagePolicy* 
 
 Diagnostics HandleReqRespSecrets(const common::Context& ctx, const pvapi::PackagePolicyRequest& req,
                                  pvapi::PackagePolicy* policy, fw::privatestate::ProviderData* priv) {
-  auto [store, diags] = SecretStore::Load(ctx, *policy, *priv);
+  auto loaded = SecretStore::Load(ctx, *policy, *priv);
+  SecretStore& store = loaded.first;
+  Diagnostics& diags = loaded.second;
   if (diags.HasError()) return diags;
   // The request's value for the same variable replaces the reference (null when it has none), and
   // the store learns it unless it is a reference passed through.

@@ -300,10 +300,12 @@ TEST(Gzip, EmptyBodyIsAValidStream) {
 }
 
 TEST(Perform, CancellationEndsInFlightRequestAndBackoff) {
-  LocalServer<> srv;
+  // Declared before the server, so they outlive it: the released handlers still read them while the
+  // server's destructor waits for its threads.
   std::mutex mu;
   std::condition_variable cv;
   bool release = false;
+  LocalServer<> srv;
   srv.server.Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
     std::unique_lock<std::mutex> lock(mu);
     cv.wait_for(lock, std::chrono::seconds(20), [&] { return release; });
