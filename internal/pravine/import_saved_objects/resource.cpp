@@ -244,21 +244,21 @@ std::string ErrorsDetail(const std::vector<ImportError>& errors) {
   return out + "see the `errors` attribute for the full resposne";
 }
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req, fw::resource::MetadataResponse* resp) {
+void ImportSavedObjectsResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req, fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_import_saved_objects";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void ImportSavedObjectsResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req, fw::resource::ConfigureResponse* resp) {
+void ImportSavedObjectsResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req, fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void Resource::ImportObjects(const common::Context&, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
+void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw::tfsdk::Plan& plan, fw::tfsdk::State* state,
                              fw::diag::Diagnostics* diags) {
   const auto& attrs = plan.Raw.Attributes();
   auto text = [&](const char* key) {
@@ -334,22 +334,22 @@ void Resource::ImportObjects(const common::Context&, const fw::tfsdk::Plan& plan
   }
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req, fw::resource::CreateResponse* resp) {
+void ImportSavedObjectsResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req, fw::resource::CreateResponse* resp) {
   ImportObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req, fw::resource::UpdateResponse* resp) {
+void ImportSavedObjectsResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req, fw::resource::UpdateResponse* resp) {
   ImportObjects(ctx, req.Plan, &resp->State, &resp->Diagnostics);
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&, fw::resource::ReadResponse*) {
+void ImportSavedObjectsResource::Read(const common::Context& ctx, const fw::resource::ReadRequest&, fw::resource::ReadResponse*) {
   tfplugin::tflog::Info(ctx, std::string("Read isn't supported for ") + kTypeName);
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest&, fw::resource::DeleteResponse*) {
+void ImportSavedObjectsResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest&, fw::resource::DeleteResponse*) {
   tfplugin::tflog::Info(ctx, std::string("Delete isn't supported for ") + kTypeName);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ImportSavedObjectsResource>(); }
 
 }  // namespace import_saved_objects

@@ -56,17 +56,17 @@ fw::schema::Schema GetSchema() {
 
 }  // namespace
 
-void DataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void SpacesDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                           fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_spaces";
 }
 
-void DataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+void SpacesDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                         fw::datasource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void DataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void SpacesDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                            fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
@@ -80,7 +80,7 @@ void DataSource::Configure(const common::Context&, const fw::datasource::Configu
   client_ = (*rest)->API->PravineSpaces;
 }
 
-void DataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
+void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (!client_) {
     diags.AddError("unable to get Pravine client", "pravine client not found");
@@ -114,6 +114,6 @@ void DataSource::Read(const common::Context&, const fw::datasource::ReadRequest&
                                                    {"spaces", tft::Value::List(elementType, std::move(elements))}});
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<DataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<SpacesDataSource>(); }
 
 }  // namespace spaces

@@ -7,7 +7,7 @@
 
 namespace spaces {
 
-class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
+class SpacesDataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,
                 framework::datasource::MetadataResponse* resp) override;

@@ -154,7 +154,7 @@ common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pvapi::
 
 framework::schema::Schema MonitorConfigSchema();
 
-class Resource : public framework::resource::Resource,
+class MonitorResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState,
                  public framework::resource::ResourceWithConfigValidators,

@@ -153,23 +153,23 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vect
   return {};
 }
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void DataStreamLifecycleResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                         fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_data_stream_lifecycle";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void DataStreamLifecycleResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void DataStreamLifecycleResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                          fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-std::pair<std::optional<TfModel>, Diagnostics> Resource::ReadBack(const common::Context& ctx, clients::ApiClient& api,
+std::pair<std::optional<TfModel>, Diagnostics> DataStreamLifecycleResource::ReadBack(const common::Context& ctx, clients::ApiClient& api,
                                                               const TfModel& model) {
   auto [id, d] = model.GetID();
   if (d.HasError()) return {std::nullopt, d};
@@ -198,7 +198,7 @@ std::pair<std::optional<TfModel>, Diagnostics> Resource::ReadBack(const common::
   return {std::move(copy), pd};
 }
 
-Diagnostics Resource::Put(const common::Context& ctx, const fw::tfsdk::Plan& planData, fw::tfsdk::State* state) {
+Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const fw::tfsdk::Plan& planData, fw::tfsdk::State* state) {
   Diagnostics diags;
   TfModel plan;
   diags.Append(planData.Get(ctx, &plan));
@@ -229,17 +229,17 @@ Diagnostics Resource::Put(const common::Context& ctx, const fw::tfsdk::Plan& pla
   return diags;
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void DataStreamLifecycleResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                       fw::resource::CreateResponse* resp) {
   resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+void DataStreamLifecycleResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                       fw::resource::UpdateResponse* resp) {
   resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void DataStreamLifecycleResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
   diags.Append(req.State.Get(ctx, &state));
@@ -257,7 +257,7 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   diags.Append(resp->State.Set(ctx, *read));
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void DataStreamLifecycleResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                       fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
@@ -273,11 +273,11 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   diags.Append(ferrisk::DeleteDataStreamLifecycle(ctx, *api, id->ResourceId, wildcards));
 }
 
-void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void DataStreamLifecycleResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                            fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<DataStreamLifecycleResource>(); }
 
 }  // namespace index_::data_stream_lifecycle

@@ -303,17 +303,17 @@ std::pair<tft::Value, Diagnostics> PopulateFromAPI(const std::string& name, cons
   return {tft::Value::Object(type, std::move(out)), d};
 }
 
-void DataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+void IndicesDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                           fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_indices";
 }
 
-void DataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+void IndicesDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
                         fw::datasource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void DataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+void IndicesDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                            fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
@@ -322,7 +322,7 @@ void DataSource::Configure(const common::Context&, const fw::datasource::Configu
   client_ = client;
 }
 
-void DataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
+void IndicesDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
                       fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   const tft::Value& config = req.Config.Raw;
@@ -352,6 +352,6 @@ void DataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequ
   resp->State.Raw = tft::Value::Object(stateType, std::move(state));
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<DataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<IndicesDataSource>(); }
 
 }  // namespace index_::indices

@@ -29,7 +29,7 @@ std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);
 
 framework::schema::Schema PrivateLocationSchema();
 
-class Resource : public framework::resource::Resource,
+class PrivateLocationResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState,
                  public synthetics::FKApiClient {

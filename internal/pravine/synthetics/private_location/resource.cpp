@@ -80,23 +80,23 @@ fw::schema::Schema PrivateLocationSchema() {
   };
 }
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+void PrivateLocationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                         fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_synthetics_private_location";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void PrivateLocationResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
   resp->Schema = PrivateLocationSchema();
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+void PrivateLocationResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
                          fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+void PrivateLocationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                       fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
@@ -112,7 +112,7 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void PrivateLocationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
   if (!rest) return;
@@ -135,14 +135,14 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *location)));
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest&, fw::resource::UpdateResponse* resp) {
+void PrivateLocationResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest&, fw::resource::UpdateResponse* resp) {
   tfplugin::tflog::Warn(ctx, "Update isn't supported for orvalis__pravine_synthetics_private_location");
   resp->Diagnostics.AddError("synthetics private location update not supported",
                              "Synthetics private location could only be replaced. Please, note, that only unused "
                              "locations could be deleted.");
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+void PrivateLocationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                       fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = synthetics::GetPravineClient(*this, diags);
@@ -157,11 +157,11 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   if (!st.ok()) diags.AddError("Failed to delete private location `" + id + "`", st.error().message());
 }
 
-void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+void PrivateLocationResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                            fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<PrivateLocationResource>(); }
 
 }  // namespace private_location
