@@ -54,7 +54,7 @@ void IntegrationResource::Configure(const common::Context&, const fw::resource::
                                     fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 namespace {
@@ -77,7 +77,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   IntegrationModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return diags;
   diags.Append(tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
@@ -104,7 +104,7 @@ void IntegrationResource::Read(const common::Context& ctx, const fw::resource::R
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [pkg, gd] = tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
@@ -127,7 +127,7 @@ void IntegrationResource::Delete(const common::Context& ctx, const fw::resource:
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   if (state.SkipDestroy.ValueBool()) {

@@ -48,7 +48,7 @@ void IntegrationDataSource::Configure(const common::Context&, const fw::datasour
                                       fw::datasource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
@@ -57,7 +57,7 @@ void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasourc
   IntegrationDataSourceModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [items, ld] = tavrin::GetPackages(ctx, *tc, model.Prerelease.ValueBool());
