@@ -2,8 +2,6 @@
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/common.h"
 #include "internal/tavrin/integration/integration.h"
-#include "internal/utils/utils.h"
-#include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace integration {
@@ -12,33 +10,6 @@ namespace types = framework::types;
 
 namespace fw = framework;
 using fw::diag::Diagnostics;
-
-fw::schema::Schema GetSchema() {
-  return fw::schema::Schema{
-      .Description = "Manage installation of a Tavrin integration package.",
-      .Attributes =
-          {
-              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", fw::schema::StringAttribute{.Description = "The integration package name.",
-                                                   .Required = true,
-                                                   .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"version", fw::schema::StringAttribute{.Description = "The integration package version.",
-                                                      .Required = true,
-                                                      .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"force", fw::schema::BoolAttribute{.Description = "Set to true to force the requested action.",
-                                                  .Optional = true}},
-              {"skip_destroy",
-               fw::schema::BoolAttribute{.Description = "Set to true if you do not wish the integration package to be "
-                                                        "uninstalled at destroy time, and instead just remove the "
-                                                        "integration package from the Terraform state.",
-                                         .Optional = true}},
-          },
-  };
-}
-
-common::Result<std::string> IntegrationID(const std::string& name, const std::string& version) {
-  return utils::StringToHash(name + version);
-}
 
 void IntegrationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                    fw::resource::MetadataResponse* resp) {

@@ -11,29 +11,6 @@ namespace types = framework::types;
 namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema GetSchema() {
-  return fw::schema::Schema{
-      .Description = "Retrieves the latest version of an integration package in Tavrin.",
-      .Attributes =
-          {
-              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", fw::schema::StringAttribute{.Description = "The integration package name.", .Required = true}},
-              {"prerelease",
-               fw::schema::BoolAttribute{.Description = "Include prerelease packages.", .Optional = true}},
-              {"version",
-               fw::schema::StringAttribute{.Description = "The integration package version.", .Computed = true}},
-          },
-  };
-}
-
-types::String VersionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items, const std::string& name) {
-  if (items) {
-    for (const auto& item : *items)
-      if (item.Name == name) return types::StringValue(item.Version);
-  }
-  return types::StringNull();
-}
-
 void IntegrationDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                                      fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration";
