@@ -98,23 +98,24 @@ Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, 
 }  // namespace
 
 void IndexResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+                             fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_index";
 }
 
-void IndexResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void IndexResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                           fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
 void IndexResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+                              fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
 void IndexResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+                           fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [plan, d] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   diags.Append(d);
@@ -149,7 +150,8 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
-void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                         fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
@@ -175,7 +177,7 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
 }
 
 void IndexResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+                           fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [plan, d1] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   auto [prior, d2] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
@@ -222,7 +224,7 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
 }
 
 void IndexResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+                           fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
@@ -242,7 +244,7 @@ void IndexResource::Delete(const common::Context& ctx, const fw::resource::Delet
 }
 
 void IndexResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                           fw::resource::ImportStateResponse* resp) {
+                                fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
   if (resp->Diagnostics.HasError()) return;
   // The defaults a create would have planned, so that a configuration that leaves them out plans

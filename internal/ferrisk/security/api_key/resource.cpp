@@ -91,23 +91,24 @@ std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::Api
 }  // namespace
 
 void ApiKeyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+                              fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_security_api_key";
 }
 
-void ApiKeyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void ApiKeyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                            fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema(1);
 }
 
 void ApiKeyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+                               fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
 void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+                            fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -148,7 +149,8 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(resp->State.Set(ctx, *r.model));
 }
 
-void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                          fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
   diags.Append(req.State.Get(ctx, &state));
@@ -175,7 +177,7 @@ void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRe
 }
 
 void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+                            fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -200,7 +202,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
 }
 
 void ApiKeyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+                            fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
   diags.Append(req.State.Get(ctx, &state));
