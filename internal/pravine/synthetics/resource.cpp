@@ -20,22 +20,24 @@ void SetState(const common::Context& ctx, const TfModelV0& prior, const pvapi::S
 }  // namespace
 
 void MonitorResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+                               fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_synthetics_monitor";
 }
 
-void MonitorResource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = MonitorConfigSchema();
+void MonitorResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                             fw::resource::SchemaResponse* resp) {
+  resp->Schema = GetSchema();
 }
 
 void MonitorResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+                                fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResource::ConfigValidators(const common::Context&) {
+std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResource::ConfigValidators(
+    const common::Context&) {
   namespace rv = fw::resourcevalidator;
   using fw::path::MatchRoot;
   return {rv::ExactlyOneOf(MatchRoot("http"), MatchRoot("tcp"), MatchRoot("icmp"), MatchRoot("browser")),
@@ -43,7 +45,7 @@ std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResour
 }
 
 void MonitorResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+                             fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -63,7 +65,8 @@ void MonitorResource::Create(const common::Context& ctx, const fw::resource::Cre
   SetState(ctx, plan, *monitor, &resp->State, diags);
 }
 
-void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                           fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -87,7 +90,7 @@ void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadR
 }
 
 void MonitorResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+                             fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -112,7 +115,7 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
 }
 
 void MonitorResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+                             fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -132,7 +135,7 @@ void MonitorResource::Delete(const common::Context& ctx, const fw::resource::Del
 }
 
 void MonitorResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                           fw::resource::ImportStateResponse* resp) {
+                                  fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
 }
 

@@ -152,7 +152,7 @@ struct TfModelV0 {
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
 common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj);
 
-framework::schema::Schema MonitorConfigSchema();
+framework::schema::Schema GetSchema();
 
 class MonitorResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
