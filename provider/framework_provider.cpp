@@ -65,7 +65,7 @@ std::vector<framework::resource::Factory> Provider::Resources(const common::Cont
       [] { return import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
       [] { return data_view::NewResource(); },                       // orvalis_pravine_data_view
       [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
-      [] { return std::make_shared<index_::index::Resource>(); },  // orvalis_ferrisk_index
+      [] { return index_::index::NewResource(); },                   // orvalis_ferrisk_index
       [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
       [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
       [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle

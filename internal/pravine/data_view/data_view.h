@@ -143,7 +143,7 @@ class DataViewResource : public framework::resource::Resource,
                    framework::resource::ImportStateResponse* resp) override;
 
  private:
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::resource::Resource> NewResource();

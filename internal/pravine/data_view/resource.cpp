@@ -45,7 +45,7 @@ void DataViewResource::Configure(const common::Context&, const fw::resource::Con
                                  fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 void DataViewResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
@@ -57,7 +57,7 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
   auto [body, bd] = plan.ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client, &diags);
+  auto oapi = OapiClient(client_, &diags);
   if (!oapi) return;
   const std::string space = plan.SpaceID.ValueString();
   auto [view, cd, status] = pravine_oapi::CreateDataView(ctx, *oapi, space, body);
@@ -79,7 +79,7 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
   DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client, &diags);
+  auto oapi = OapiClient(client_, &diags);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   auto [view, gd, status] = pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
@@ -106,7 +106,7 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   DataViewModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client, &diags);
+  auto oapi = OapiClient(client_, &diags);
   if (!oapi) return;
   DataViewModel prior;
   diags.Append(req.State.Get(ctx, &prior));
@@ -131,7 +131,7 @@ void DataViewResource::Delete(const common::Context& ctx, const fw::resource::De
   DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client, &diags);
+  auto oapi = OapiClient(client_, &diags);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   diags.Append(pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));

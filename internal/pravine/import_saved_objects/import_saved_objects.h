@@ -41,10 +41,13 @@ struct ResponseModel {
   static common::Result<ResponseModel> FromJson(const nlohmann::json& j);
 };
 
+framework::schema::Schema GetSchema();
+
 // The detail of an unsuccessful import: one numbered line per error and the closing sentence.
 std::string ErrorsDetail(const std::vector<ImportError>& errors);
 
-class Resource : public framework::resource::Resource, public framework::resource::ResourceWithConfigure {
+class ImportSavedObjectsResource : public framework::resource::Resource,
+                                   public framework::resource::ResourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

@@ -1,3 +1,4 @@
+// The spaces data source's operations.
 #include "internal/pravine/spaces/spaces.h"
 
 #include "libs/pravine-rest/client.h"
@@ -6,70 +7,19 @@ namespace spaces {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
-namespace types = framework::types;
 
-namespace {
-
-fw::schema::Schema GetSchema() {
-  return fw::schema::
-      Schema{
-          .Description = "Manages Pravine spaces",
-          .Attributes =
-              {
-                  {"id", fw::schema::StringAttribute{.Description = "Generated ID for the spaces.", .Computed = true}},
-                  {"spaces", fw::schema::ListNestedAttribute{.Description = "The list of spaces.",
-                                                             .Computed = true,
-                                                             .NestedObject = fw::schema::NestedAttributeObject{.Attributes =
-                                                                                                                   {
-                                                                                                                       {"id", fw::
-                                                                                                                                  schema::
-                                                                                                                                      StringAttribute{.Description =
-                                                                                                                                                          "Internal identifier of the resource.",
-                                                                                                                                                      .Computed = true}},
-                                                                                                                       {"name", fw::
-                                                                                                                                    schema::
-                                                                                                                                        StringAttribute{.Description =
-                                                                                                                                                            "The display name for the space.",
-                                                                                                                                                        .Required = true}},
-                                                                                                                       {"description",
-                                                                                                                        fw::schema::StringAttribute{.Description =
-                                                                                                                                                        "The description for the space.",
-                                                                                                                                                    .Optional = true}},
-                                                                                                                       {"disabled_features",
-                                                                                                                        fw::schema::ListAttribute{.Description =
-                                                                                                                                                      "The list of disabled features for the space.",
-                                                                                                                                                  .Optional = true,
-                                                                                                                                                  .ElementType = types::StringType}},
-                                                                                                                       {"initials",
-                                                                                                                        fw::schema::StringAttribute{.Description =
-                                                                                                                                                        "The initials shown in the space avatar.",
-                                                                                                                                                    .Computed = true}},
-                                                                                                                       {"color", fw::schema::StringAttribute{.Description = "The hexadecimal color code used in the space avatar.", .Computed = true}},
-                                                                                                                       {"image_url",
-                                                                                                                        fw::schema::
-                                                                                                                            StringAttribute{.Description =
-                                                                                                                                                "The data-URL encoded image to display in the space avatar.",
-                                                                                                                                            .Optional =
-                                                                                                                                                true}},
-                                                                                                                   }}}},
-              },
-      };
-}
-
-}  // namespace
-
-void DataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
-                          fw::datasource::MetadataResponse* resp) {
+void SpacesDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
+                                fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_spaces";
 }
 
-void DataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
-                        fw::datasource::SchemaResponse* resp) {
+void SpacesDataSource::Schema(const common::Context&, const fw::datasource::SchemaRequest&,
+                              fw::datasource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void DataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
-                           fw::datasource::ConfigureResponse* resp) {
+void SpacesDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
+                                 fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
@@ -82,7 +32,8 @@ void DataSource::Configure(const common::Context&, const fw::datasource::Configu
   client_ = (*rest)->API->PravineSpaces;
 }
 
-void DataSource::Read(const common::Context&, const fw::datasource::ReadRequest&, fw::datasource::ReadResponse* resp) {
+void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRequest&,
+                            fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (!client_) {
     diags.AddError("unable to get Pravine client", "pravine client not found");
@@ -116,6 +67,6 @@ void DataSource::Read(const common::Context&, const fw::datasource::ReadRequest&
                                                    {"spaces", tft::Value::List(elementType, std::move(elements))}});
 }
 
-std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<DataSource>(); }
+std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<SpacesDataSource>(); }
 
 }  // namespace spaces

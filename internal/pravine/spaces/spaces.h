@@ -11,7 +11,10 @@ struct PravineSpacesAPI;
 
 namespace spaces {
 
-class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
+framework::schema::Schema GetSchema();
+
+class SpacesDataSource : public framework::datasource::DataSource,
+                         public framework::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,
                 framework::datasource::MetadataResponse* resp) override;

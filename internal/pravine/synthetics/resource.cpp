@@ -20,31 +20,33 @@ void SetState(const common::Context& ctx, const TfModelV0& prior, const pvapi::S
 
 }  // namespace
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+void MonitorResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                               fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_pravine_synthetics_monitor";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
-  resp->Schema = MonitorConfigSchema();
+void MonitorResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                             fw::resource::SchemaResponse* resp) {
+  resp->Schema = GetSchema();
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+void MonitorResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                                fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> Resource::ConfigValidators(const common::Context&) {
+std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResource::ConfigValidators(
+    const common::Context&) {
   namespace rv = fw::resourcevalidator;
   using fw::path::MatchRoot;
   return {rv::ExactlyOneOf(MatchRoot("http"), MatchRoot("tcp"), MatchRoot("icmp"), MatchRoot("browser")),
           rv::AtLeastOneOf(MatchRoot("locations"), MatchRoot("private_locations"))};
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+void MonitorResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                             fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -64,7 +66,8 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   SetState(ctx, plan, *monitor, &resp->State, diags);
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                           fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -87,8 +90,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   SetState(ctx, state, *monitor, &resp->State, diags);
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+void MonitorResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                             fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -112,8 +115,8 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   SetState(ctx, plan, *monitor, &resp->State, diags);
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+void MonitorResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                             fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto rest = GetPravineClient(*this, diags);
   if (!rest) return;
@@ -132,11 +135,11 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   }
 }
 
-void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                           fw::resource::ImportStateResponse* resp) {
+void MonitorResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                  fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<MonitorResource>(); }
 
 }  // namespace synthetics

@@ -165,7 +165,7 @@ fw::schema::SingleNestedAttribute alertSchema() {
 
 types::AttrTypes AlertAttrTypes() { return fw::schema::Attribute(alertSchema()).GetType().AttributeTypes(); }
 
-fw::schema::Schema MonitorConfigSchema() {
+fw::schema::Schema GetSchema() {
   auto schedule = KeptInt64("The monitor's schedule in minutes. Supported values are 1, 3, 5, 10, 15, 30, 60, 120 and 240.");
   schedule.Validators = {fw::int64validator::OneOf({1, 3, 5, 10, 15, 30, 60, 120, 240})};
   auto locations = Strings("Where to deploy the monitor. Monitors can be deployed in multiple locations so that you can "

@@ -152,9 +152,9 @@ struct TfModelV0 {
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
 common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj);
 
-framework::schema::Schema MonitorConfigSchema();
+framework::schema::Schema GetSchema();
 
-class Resource : public framework::resource::Resource,
+class MonitorResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState,
                  public framework::resource::ResourceWithConfigValidators,

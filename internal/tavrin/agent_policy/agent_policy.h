@@ -35,6 +35,9 @@ struct AgentPolicyModel {
   void PopulateFromAPI(const pvapi::AgentPolicy* policy);
 };
 
+// Set and true: a null or unknown flag counts as false.
+bool IsTrue(const framework::types::Bool& b);
+
 framework::schema::Schema GetSchema();
 
 class AgentPolicyResource : public framework::resource::Resource,

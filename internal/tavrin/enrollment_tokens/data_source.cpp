@@ -26,7 +26,7 @@ void EnrollmentTokensDataSource::Configure(const common::Context&, const fw::dat
                                            fw::datasource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
@@ -35,7 +35,7 @@ void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
   EnrollmentTokensModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   const std::string policy = model.PolicyID.ValueString();

@@ -52,7 +52,7 @@ class EnrollmentTokensDataSource : public framework::datasource::DataSource,
             framework::datasource::ReadResponse* resp) override;
 
  private:
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();

@@ -44,7 +44,7 @@ class IntegrationResource : public framework::resource::Resource, public framewo
   framework::diag::Diagnostics Install(const common::Context& ctx, const framework::tfsdk::Plan& plan,
                                        framework::tfsdk::State* state);
 
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::resource::Resource> NewResource();

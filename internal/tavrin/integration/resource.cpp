@@ -2,8 +2,6 @@
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/common.h"
 #include "internal/tavrin/integration/integration.h"
-#include "internal/utils/utils.h"
-#include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace integration {
@@ -12,33 +10,6 @@ namespace types = framework::types;
 
 namespace fw = framework;
 using fw::diag::Diagnostics;
-
-fw::schema::Schema GetSchema() {
-  return fw::schema::Schema{
-      .Description = "Manage installation of a Tavrin integration package.",
-      .Attributes =
-          {
-              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", fw::schema::StringAttribute{.Description = "The integration package name.",
-                                                   .Required = true,
-                                                   .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"version", fw::schema::StringAttribute{.Description = "The integration package version.",
-                                                      .Required = true,
-                                                      .PlanModifiers = {fw::stringplanmodifier::RequiresReplace()}}},
-              {"force", fw::schema::BoolAttribute{.Description = "Set to true to force the requested action.",
-                                                  .Optional = true}},
-              {"skip_destroy",
-               fw::schema::BoolAttribute{.Description = "Set to true if you do not wish the integration package to be "
-                                                        "uninstalled at destroy time, and instead just remove the "
-                                                        "integration package from the Terraform state.",
-                                         .Optional = true}},
-          },
-  };
-}
-
-common::Result<std::string> IntegrationID(const std::string& name, const std::string& version) {
-  return utils::StringToHash(name + version);
-}
 
 void IntegrationResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
                                    fw::resource::MetadataResponse* resp) {
@@ -54,7 +25,7 @@ void IntegrationResource::Configure(const common::Context&, const fw::resource::
                                     fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 namespace {
@@ -77,7 +48,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   IntegrationModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return diags;
   diags.Append(tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
@@ -104,7 +75,7 @@ void IntegrationResource::Read(const common::Context& ctx, const fw::resource::R
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [pkg, gd] = tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
@@ -127,7 +98,7 @@ void IntegrationResource::Delete(const common::Context& ctx, const fw::resource:
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   if (state.SkipDestroy.ValueBool()) {

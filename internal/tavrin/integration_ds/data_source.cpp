@@ -11,29 +11,6 @@ namespace types = framework::types;
 namespace fw = framework;
 using fw::diag::Diagnostics;
 
-fw::schema::Schema GetSchema() {
-  return fw::schema::Schema{
-      .Description = "Retrieves the latest version of an integration package in Tavrin.",
-      .Attributes =
-          {
-              {"id", fw::schema::StringAttribute{.Description = "The ID of this resource.", .Computed = true}},
-              {"name", fw::schema::StringAttribute{.Description = "The integration package name.", .Required = true}},
-              {"prerelease",
-               fw::schema::BoolAttribute{.Description = "Include prerelease packages.", .Optional = true}},
-              {"version",
-               fw::schema::StringAttribute{.Description = "The integration package version.", .Computed = true}},
-          },
-  };
-}
-
-types::String VersionOf(const std::optional<std::vector<pvapi::PackageListItem>>& items, const std::string& name) {
-  if (items) {
-    for (const auto& item : *items)
-      if (item.Name == name) return types::StringValue(item.Version);
-  }
-  return types::StringNull();
-}
-
 void IntegrationDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                                      fw::datasource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_tavrin_integration";
@@ -48,7 +25,7 @@ void IntegrationDataSource::Configure(const common::Context&, const fw::datasour
                                       fw::datasource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest& req,
@@ -57,7 +34,7 @@ void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasourc
   IntegrationDataSourceModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [items, ld] = tavrin::GetPackages(ctx, *tc, model.Prerelease.ValueBool());

@@ -37,7 +37,7 @@ class IntegrationDataSource : public framework::datasource::DataSource,
             framework::datasource::ReadResponse* resp) override;
 
  private:
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();

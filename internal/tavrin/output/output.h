@@ -70,7 +70,7 @@ class OutputResource : public framework::resource::Resource,
                    framework::resource::ImportStateResponse* resp) override;
 
  private:
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::resource::Resource> NewResource();

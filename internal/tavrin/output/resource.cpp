@@ -23,7 +23,7 @@ void OutputResource::Configure(const common::Context&, const fw::resource::Confi
                                fw::resource::ConfigureResponse* resp) {
   auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  client = holder;
+  client_ = holder;
 }
 
 void OutputResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
@@ -32,7 +32,7 @@ void OutputResource::Create(const common::Context& ctx, const fw::resource::Crea
   OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = plan.ToAPICreateModel(ctx);
@@ -52,7 +52,7 @@ void OutputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [found, gd] = tavrin::GetOutput(ctx, *tc, state.OutputID.ValueString());
@@ -76,7 +76,7 @@ void OutputResource::Update(const common::Context& ctx, const fw::resource::Upda
   OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = plan.ToAPIUpdateModel(ctx);
@@ -96,7 +96,7 @@ void OutputResource::Delete(const common::Context& ctx, const fw::resource::Dele
   OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client);
+  auto [tc, td] = tavrin_common::GetClient(client_);
   diags.Append(td);
   if (diags.HasError()) return;
   diags.Append(tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));

@@ -52,7 +52,7 @@ class ServerHostResource : public framework::resource::Resource,
                    framework::resource::ImportStateResponse* resp) override;
 
  private:
-  clients::ApiClientPtr client;
+  clients::ApiClientPtr client_;
 };
 
 std::shared_ptr<framework::resource::Resource> NewResource();

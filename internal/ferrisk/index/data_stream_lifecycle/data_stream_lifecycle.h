@@ -42,7 +42,7 @@ framework::attr::Type DownsamplingElementType();
 std::pair<framework::types::List, framework::diag::Diagnostics> ConvertDownsamplingToModel(
     const common::Context& ctx, const std::vector<models::Downsampling>& d);
 
-class Resource : public framework::resource::Resource,
+class DataStreamLifecycleResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState {
  public:

@@ -143,7 +143,7 @@ class MappingsPlanModifier : public framework::planmodifier::String {
                         framework::planmodifier::StringResponse* resp) const override;
 };
 
-class Resource : public framework::resource::Resource,
+class IndexResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState {
  public:

@@ -97,24 +97,25 @@ Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, 
 
 }  // namespace
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+void IndexResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                             fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_index";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void IndexResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                           fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema();
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+void IndexResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                              fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+void IndexResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                           fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [plan, d] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   diags.Append(d);
@@ -149,7 +150,8 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                         fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
@@ -177,8 +179,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+void IndexResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                           fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [plan, d1] = TfModel::FromObject(ctx, req.Plan.Type, req.Plan.Raw);
   auto [prior, d2] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
@@ -224,8 +226,8 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+void IndexResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                           fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   auto [state, d] = TfModel::FromObject(ctx, req.State.Type, req.State.Raw);
   diags.Append(d);
@@ -244,8 +246,8 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   diags.Append(ferrisk::DeleteIndex(ctx, *api, id->ResourceId));
 }
 
-void Resource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
-                           fw::resource::ImportStateResponse* resp) {
+void IndexResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
+                                fw::resource::ImportStateResponse* resp) {
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("id"), req, resp);
   if (resp->Diagnostics.HasError()) return;
   // The defaults a create would have planned, so that a configuration that leaves them out plans
@@ -256,6 +258,6 @@ void Resource::ImportState(const common::Context& ctx, const fw::resource::Impor
   resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("timeout"), types::StringValue("30s")));
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IndexResource>(); }
 
 }  // namespace index_::index

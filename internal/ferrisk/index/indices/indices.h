@@ -19,7 +19,8 @@ framework::attr::Type IndicesElementType();
 std::pair<tfplugin::tftypes::Value, framework::diag::Diagnostics> PopulateFromAPI(const std::string& name,
                                                                                   const models::Index& index);
 
-class DataSource : public framework::datasource::DataSource, public framework::datasource::DataSourceWithConfigure {
+class IndicesDataSource : public framework::datasource::DataSource,
+                          public framework::datasource::DataSourceWithConfigure {
  public:
   void Metadata(const common::Context& ctx, const framework::datasource::MetadataRequest& req,
                 framework::datasource::MetadataResponse* resp) override;

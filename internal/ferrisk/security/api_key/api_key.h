@@ -58,7 +58,7 @@ std::string ClusterVersionPrivateData(const clients::Version& v);
 std::optional<clients::Version> ClusterVersionOfLastRead(const common::Context& ctx,
                                                          const framework::privatestate::ProviderData& priv);
 
-class Resource : public framework::resource::Resource,
+class ApiKeyResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithUpgradeState {
  public:

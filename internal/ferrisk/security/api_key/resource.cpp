@@ -90,24 +90,25 @@ std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::Api
 
 }  // namespace
 
-void Resource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
-                        fw::resource::MetadataResponse* resp) {
+void ApiKeyResource::Metadata(const common::Context&, const fw::resource::MetadataRequest& req,
+                              fw::resource::MetadataResponse* resp) {
   resp->TypeName = req.ProviderTypeName + "_ferrisk_security_api_key";
 }
 
-void Resource::Schema(const common::Context&, const fw::resource::SchemaRequest&, fw::resource::SchemaResponse* resp) {
+void ApiKeyResource::Schema(const common::Context&, const fw::resource::SchemaRequest&,
+                            fw::resource::SchemaResponse* resp) {
   resp->Schema = GetSchema(1);
 }
 
-void Resource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
-                         fw::resource::ConfigureResponse* resp) {
+void ApiKeyResource::Configure(const common::Context&, const fw::resource::ConfigureRequest& req,
+                               fw::resource::ConfigureResponse* resp) {
   auto [client, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
   client_ = client;
 }
 
-void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
-                      fw::resource::CreateResponse* resp) {
+void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
+                            fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -148,7 +149,8 @@ void Resource::Create(const common::Context& ctx, const fw::resource::CreateRequ
   diags.Append(resp->State.Set(ctx, *r.model));
 }
 
-void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req, fw::resource::ReadResponse* resp) {
+void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
+                          fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
   diags.Append(req.State.Get(ctx, &state));
@@ -174,8 +176,8 @@ void Resource::Read(const common::Context& ctx, const fw::resource::ReadRequest&
   diags.Append(resp->Private.SetKey(ctx, "cluster-version", ClusterVersionPrivateData(*r.version)));
 }
 
-void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
-                      fw::resource::UpdateResponse* resp) {
+void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
+                            fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -199,8 +201,8 @@ void Resource::Update(const common::Context& ctx, const fw::resource::UpdateRequ
   diags.Append(resp->State.Set(ctx, *r.model));
 }
 
-void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
-                      fw::resource::DeleteResponse* resp) {
+void ApiKeyResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
+                            fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
   TfModel state;
   diags.Append(req.State.Get(ctx, &state));
@@ -216,7 +218,7 @@ void Resource::Delete(const common::Context& ctx, const fw::resource::DeleteRequ
   resp->State.RemoveResource(ctx);
 }
 
-std::map<int64_t, fw::resource::StateUpgrader> Resource::UpgradeState(const common::Context&) {
+std::map<int64_t, fw::resource::StateUpgrader> ApiKeyResource::UpgradeState(const common::Context&) {
   // Version 0 kept an unset expiration as "".
   return {{0, fw::resource::StateUpgrader{
                   .PriorSchema = GetSchema(0),
@@ -234,6 +236,6 @@ std::map<int64_t, fw::resource::StateUpgrader> Resource::UpgradeState(const comm
               }}};
 }
 
-std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<Resource>(); }
+std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ApiKeyResource>(); }
 
 }  // namespace api_key

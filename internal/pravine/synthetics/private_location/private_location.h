@@ -27,9 +27,9 @@ TfModelV0 ToModelV0(const common::Context& ctx, const pvapi::PrivateLocation& lo
 // The identifier to call with: `id` itself without a "/", else the part after the first "/".
 std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);
 
-framework::schema::Schema PrivateLocationSchema();
+framework::schema::Schema GetSchema();
 
-class Resource : public framework::resource::Resource,
+class PrivateLocationResource : public framework::resource::Resource,
                  public framework::resource::ResourceWithConfigure,
                  public framework::resource::ResourceWithImportState,
                  public synthetics::FKApiClient {

@@ -1,0 +1,77 @@
+// The agent policy's conversions to and from Tavrin's agent policy records.
+#include <algorithm>
+
+#include "internal/tavrin/agent_policy/agent_policy.h"
+
+namespace agent_policy {
+
+namespace types = framework::types;
+
+namespace fw = framework;
+using fw::diag::Diagnostics;
+
+namespace {
+
+// Null gives none; an unknown value (a policy_id not yet known) is sent as the empty string.
+std::optional<std::string> Text(const types::String& s) {
+  if (s.IsNull()) return std::nullopt;
+  if (s.IsUnknown()) return std::string();
+  return s.ValueString();
+}
+
+types::String FromOptional(const std::optional<std::string>& s) {
+  return s ? types::StringValue(*s) : types::StringNull();
+}
+
+template <class Body>
+Body toBody(const AgentPolicyModel& m) {
+  Body b;
+  b.Name = m.Name.ValueString();
+  b.Namespace = m.Namespace.ValueString();
+  b.Description = Text(m.Description);
+  b.DataOutputId = Text(m.DataOutputId);
+  b.MonitoringOutputId = Text(m.MonitoringOutputId);
+  b.TavrinServerHostId = Text(m.TavrinServerHostId);
+  b.DownloadSourceId = Text(m.DownloadSourceId);
+  std::vector<std::string> monitoring;
+  if (IsTrue(m.MonitorLogs)) monitoring.push_back("logs");
+  if (IsTrue(m.MonitorMetrics)) monitoring.push_back("metrics");
+  b.MonitoringEnabled = std::move(monitoring);
+  return b;
+}
+
+}  // namespace
+
+bool IsTrue(const types::Bool& b) { return !b.IsNull() && !b.IsUnknown() && b.ValueBool(); }
+
+pvapi::PostTavrinAgentPoliciesJSONRequestBody AgentPolicyModel::ToAPICreateModel() const {
+  auto b = toBody<pvapi::PostTavrinAgentPoliciesJSONRequestBody>(*this);
+  b.Id = Text(PolicyID);
+  return b;
+}
+
+pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAPIUpdateModel() const {
+  return toBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
+}
+
+void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
+  if (p == nullptr) return;
+  ID = types::StringValue(p->Id);
+  PolicyID = types::StringValue(p->Id);
+  DataOutputId = FromOptional(p->DataOutputId);
+  Description = FromOptional(p->Description);
+  DownloadSourceId = FromOptional(p->DownloadSourceId);
+  TavrinServerHostId = FromOptional(p->TavrinServerHostId);
+  MonitoringOutputId = FromOptional(p->MonitoringOutputId);
+  // Both flags as the server has them: one turned off there shows as drift and is put back.
+  auto listed = [&](const char* what) {
+    const auto& list = p->MonitoringEnabled;
+    return list && std::find(list->begin(), list->end(), what) != list->end();
+  };
+  MonitorLogs = types::BoolValue(listed("logs"));
+  MonitorMetrics = types::BoolValue(listed("metrics"));
+  Name = types::StringValue(p->Name);
+  Namespace = types::StringValue(p->Namespace);
+}
+
+}  // namespace agent_policy
