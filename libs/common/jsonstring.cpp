@@ -1,5 +1,7 @@
 #include "libs/common/jsonstring.h"
 
+#include <cstring>
+
 namespace common {
 
 std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp) {
@@ -35,6 +37,46 @@ std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp) {
     return 4;
   }
   return 0;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    // Runs of ASCII, nearly all of any text, are passed over eight bytes at a time.
+    uint64_t word;
+    if (i + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t cp = 0;
+    std::size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    std::size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      i++;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 void AppendJsonString(std::string& out, std::string_view s, const JsonStringStyle& style) {

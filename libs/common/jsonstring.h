@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 decoding and JSON string writing shared by the encoders that must agree byte for byte, and
-// the nesting limit every reader of JSON text applies.
+// UTF-8 decoding and repair, the JSON string writing shared by the encoders that must agree byte
+// for byte, and the nesting limit every reader of JSON text applies.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,9 @@ namespace common {
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when the byte there starts no
 // valid sequence (overlong forms, surrogates and values above U+10FFFF are invalid).
 std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp);
+bool IsValidUtf8(std::string_view text);
+// Each byte of `text` that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 struct JsonStringStyle {
   bool escape_html = false;             // <, > and & as \u003c, \u003e, \u0026
