@@ -67,4 +67,11 @@ class ProviderWithFake : public ::testing::TestWithParam<bool> {
   std::unique_ptr<tfharness::Terraform> tf;
 };
 
+// A JSON object nested `levels` deep, {"a":{"a":...1...}}: hostile answers and configurations.
+inline std::string Nested(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"a\":";
+  return s + "1" + std::string(levels, '}');
+}
+
 }  // namespace pravinetest

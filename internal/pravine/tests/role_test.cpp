@@ -1,6 +1,7 @@
 // The Pravine role resource and data source end to end against the fake Pravine, through the
 // provider in this process and through the provider binary.
 #include "internal/pravine/tests/fixture.h"
+#include "libs/common/jsonstring.h"
 
 namespace {
 
@@ -189,6 +190,44 @@ TEST_P(Roles, DataSource) {
   fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 500, ""});
   auto [failed, fd] = tf->ReadData(kRole, json{{"name", "reader"}});
   EXPECT_EQ(FirstError(fd).first, "500 Internal Server Error");
+}
+
+// Answers that are not the role keep the state as it was: nesting beyond the readers' limit in a
+// free-form member (100,000 levels once overflowed the stack, 9,999 went into state), a body that is
+// neither JSON nor UTF-8 (its message must still reach Terraform), JSON null and an object without
+// the role's name.
+TEST_P(Roles, AnswersThatAreNotTheRoleKeepTheState) {
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  const auto before = r.state;
+  const std::string deep = pravinetest::Nested(100000);
+  struct Case {
+    std::string name, body, says;
+  };
+  const std::vector<Case> cases = {
+      {"metadata 100,000 deep", R"({"name":"reader","metadata":)" + deep + "}", "JSON nested deeper than 512 levels"},
+      {"metadata 9,999 deep", R"({"name":"reader","metadata":)" + pravinetest::Nested(9999) + "}",
+       "JSON nested deeper than 512 levels"},
+      {"query 100,000 deep",
+       R"({"name":"reader","ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":)" + deep + "}]}}",
+       "JSON nested deeper than 512 levels"},
+      {"not JSON, not UTF-8", "\xFF\xFE<html>", "invalid JSON in Pravine's answer"},
+      {"null", "null", "expected a JSON object"},
+      {"no name", R"({"metadata":{}})", "the answer holds no \"name\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 200, c.body});
+    auto d = tf->Refresh(r);
+    ASSERT_TRUE(tfharness::HasError(d));
+    EXPECT_NE(tfharness::Text(d).find(c.says), std::string::npos) << tfharness::Text(d);
+    // What the binary sends has reached the client as valid text.
+    if (GetParam()) {
+      EXPECT_TRUE(common::IsValidUtf8(tfharness::Text(d))) << tfharness::Text(d);
+    }
+    EXPECT_EQ(r.state, before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, Roles, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
