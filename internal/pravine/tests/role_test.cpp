@@ -230,6 +230,43 @@ TEST_P(Roles, AnswersThatAreNotTheRoleKeepTheState) {
   }
 }
 
+// A value validation refuses can still reach planning (a prior state written by an older release,
+// a plan call made directly): planning refuses it in the configuration and copes with it in the
+// prior state, nothing walking it first.
+TEST_P(Roles, DeepJsonThatValidationNeverSaw) {
+  const std::string deep = pravinetest::Nested(100000);
+  json cfg = ReaderConfig();
+  json bad = cfg;
+  bad["ferrisk"][0]["indices"][0]["query"] = deep;
+  const auto config = tf->ResourceConfig(kRole, bad);
+  namespace pb = ::tfplugin6;
+  pb::PlanResourceChange::Request req;
+  req.set_type_name(kRole);
+  auto dyn = [](const tfplugin::tftypes::Value& v) {
+    pb::DynamicValue d;
+    d.set_msgpack(tfplugin::tftypes::EncodeMsgpack(v));
+    return d;
+  };
+  *req.mutable_prior_state() = dyn(tfplugin::tftypes::Value::Null(config.Type()));
+  *req.mutable_proposed_new_state() = dyn(config);
+  *req.mutable_config() = dyn(config);
+  pb::PlanResourceChange::Response resp;
+  ASSERT_TRUE(tf->server().PlanResourceChange(common::Context::Background(), req, &resp).ok());
+  auto diags = tfharness::DiagsFromProto(resp.diagnostics());
+  EXPECT_EQ(FirstError(diags).first,
+            R"("ferrisk.indices.query" contains an invalid JSON: JSON nested deeper than 512 levels)");
+
+  // In the prior state: the plan goes through and plans the configured query; metadata the
+  // configuration leaves to the server is kept as it is.
+  bad["id"] = "reader";
+  bad["metadata"] = pravinetest::Nested(9999);
+  Instance r{kRole, tf->ResourceConfig(kRole, bad), ""};
+  cfg.erase("metadata");
+  auto plan = tf->Plan(r, &cfg);
+  EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_TRUE(plan.changed);
+}
+
 INSTANTIATE_TEST_SUITE_P(Pravine, Roles, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);
 
 }  // namespace
