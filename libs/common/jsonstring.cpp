@@ -131,6 +131,13 @@ std::string Excerpt(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes in all)";
 }
 
+bool IsJsonNull(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text == "null";
+}
+
 Status CheckJsonDepth(std::string_view text) {
   int depth = 0;
   bool in_string = false, escaped = false;

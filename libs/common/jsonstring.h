@@ -38,6 +38,10 @@ inline constexpr int kMaxJsonDepth = 512;
 // (brackets inside strings do not count).
 Status CheckJsonDepth(std::string_view text);
 
+// Whether `text` is JSON null, white space around it allowed. A success answer that is null holds
+// no object: read as a blank one, it would write empty values over the state.
+bool IsJsonNull(std::string_view text);
+
 // Messages that echo a value given to us (an invalid JSON text, a server's answer) quote at most
 // this many bytes of it.
 inline constexpr std::size_t kExcerptBytes = 300;
