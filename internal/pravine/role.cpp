@@ -9,6 +9,8 @@
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 #include "libs/pravine-rest/client.h"
+#include "libs/common/jsonstring.h"
+#include "libs/common/strings.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -231,12 +233,51 @@ sch::Schema IndicesSet(std::string description, sch::Resource entry) {
                      .Set = [hash](const sch::Dyn& v) {
                        if (v.kind() != sch::Dyn::Kind::Map) return hash(v);
                        sch::Map m = v.AsMap();
-                       if (auto q = m.find("query"); q != m.end() && !q->second.AsString().empty()) {
+                       // A query nested too deep (from a prior state, or a plan that was never
+                       // validated) is hashed as written: nothing walks it before the depth check.
+                       if (auto q = m.find("query"); q != m.end() && !q->second.AsString().empty() &&
+                                                     common::CheckJsonDepth(q->second.AsString()).ok()) {
                          auto parsed = nlohmann::json::parse(q->second.AsString(), nullptr, false);
                          if (!parsed.is_discarded()) q->second = parsed.dump();
                        }
                        return hash(sch::Dyn(std::move(m)));
                      }};
+}
+
+// A plan that never went through validation (a plan call made directly) still refuses JSON
+// nested deeper than the readers' limit, with validation's message. Only what the plan changes is
+// checked: a value kept from the state (written by an older release) is not sent again, and must
+// not stop the plan that replaces it.
+common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
+  auto check = [](const sch::Dyn& v, const std::string& what) -> common::Status {
+    if (v.kind() != sch::Dyn::Kind::String) return common::Status::Ok();
+    if (auto st = common::CheckJsonDepth(v.AsString()); !st.ok()) {
+      return common::Error(common::Quote(what) + " contains an invalid JSON: " + st.error().message());
+    }
+    return common::Status::Ok();
+  };
+  if (d.HasChange("metadata")) {
+    if (auto st = check(d.Get("metadata"), "metadata"); !st.ok()) return st;
+  }
+  if (!d.HasChange("ferrisk")) return common::Status::Ok();
+  const sch::Dyn fk = d.Get("ferrisk");
+  if (fk.kind() != sch::Dyn::Kind::List && fk.kind() != sch::Dyn::Kind::Set) return common::Status::Ok();
+  for (const auto& block : fk.AsList()) {
+    if (block.kind() != sch::Dyn::Kind::Map) continue;
+    const sch::Map& m = block.AsMap();
+    for (const char* key : {"indices", "remote_indices"}) {
+      auto it = m.find(key);
+      if (it == m.end() || (it->second.kind() != sch::Dyn::Kind::List && it->second.kind() != sch::Dyn::Kind::Set))
+        continue;
+      for (const auto& entry : it->second.AsList()) {
+        if (entry.kind() != sch::Dyn::Kind::Map) continue;
+        auto q = entry.AsMap().find("query");
+        if (q == entry.AsMap().end()) continue;
+        if (auto st = check(q->second, "ferrisk." + std::string(key) + ".query"); !st.ok()) return st;
+      }
+    }
+  }
+  return common::Status::Ok();
 }
 
 }  // namespace
@@ -333,6 +374,7 @@ std::shared_ptr<sch::Resource> ResourceRole() {
   r->ReadContext = utils::SdkCrud(ResourceRoleRead);
   r->DeleteContext = utils::SdkCrud(resourceRoleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
+  r->CustomizeDiff = CheckJsonDepths;
   return r;
 }
 

@@ -19,8 +19,8 @@ namespace utils {
 
 // Each byte of `text` that is not part of valid UTF-8 replaced by U+FFFD, as readers of JSON
 // text do inside strings (outside strings such bytes stay syntax errors).
-std::string ReplaceInvalidUtf8(std::string_view text);
-bool IsValidUtf8(std::string_view text);
+using common::IsValidUtf8;
+using common::ReplaceInvalidUtf8;
 
 // Readers refuse JSON nested deeper than common::kMaxJsonDepth (see libs/common/jsonstring.h).
 using common::kMaxJsonDepth;

@@ -1,5 +1,7 @@
 #include "libs/common/jsonstring.h"
 
+#include <cstring>
+
 namespace common {
 
 std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp) {
@@ -35,6 +37,46 @@ std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp) {
     return 4;
   }
   return 0;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    // Runs of ASCII, nearly all of any text, are passed over eight bytes at a time.
+    uint64_t word;
+    if (i + sizeof word <= text.size()) {
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        i += sizeof word;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    uint32_t cp = 0;
+    std::size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    uint32_t cp = 0;
+    std::size_t n = Utf8Len(text, i, &cp);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";
+      i++;
+    } else {
+      out.append(text.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
 }
 
 void AppendJsonString(std::string& out, std::string_view s, const JsonStringStyle& style) {
@@ -87,6 +129,13 @@ std::string Excerpt(std::string_view text, std::size_t max) {
   // Step back over continuation bytes so the cut does not split a sequence.
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
   return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
+bool IsJsonNull(std::string_view text) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!text.empty() && space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && space(text.back())) text.remove_suffix(1);
+  return text == "null";
 }
 
 Status CheckJsonDepth(std::string_view text) {

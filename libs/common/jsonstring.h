@@ -1,6 +1,6 @@
 #pragma once
-// UTF-8 decoding and JSON string writing shared by the encoders that must agree byte for byte, and
-// the nesting limit every reader of JSON text applies.
+// UTF-8 decoding and repair, the JSON string writing shared by the encoders that must agree byte
+// for byte, and the nesting limit every reader of JSON text applies.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,9 @@ namespace common {
 // Decodes one UTF-8 sequence at s[i]; returns its length, or 0 when the byte there starts no
 // valid sequence (overlong forms, surrogates and values above U+10FFFF are invalid).
 std::size_t Utf8Len(std::string_view s, std::size_t i, uint32_t* cp);
+bool IsValidUtf8(std::string_view text);
+// Each byte of `text` that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view text);
 
 struct JsonStringStyle {
   bool escape_html = false;             // <, > and & as \u003c, \u003e, \u0026
@@ -34,6 +37,10 @@ inline constexpr int kMaxJsonDepth = 512;
 // An error naming the limit when `text` opens more than kMaxJsonDepth arrays or objects at once
 // (brackets inside strings do not count).
 Status CheckJsonDepth(std::string_view text);
+
+// Whether `text` is JSON null, white space around it allowed. A success answer that is null holds
+// no object: read as a blank one, it would write empty values over the state.
+bool IsJsonNull(std::string_view text);
 
 // Messages that echo a value given to us (an invalid JSON text, a server's answer) quote at most
 // this many bytes of it.

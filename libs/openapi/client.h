@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "libs/common/context.h"
+#include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
 #include "libs/openapi/record.h"
 #include "libs/quenmar-transport/http.h"
@@ -145,8 +146,8 @@ class Error {
 
 struct None {};
 
-// What an execute operation returns: the result (when decoded), the HTTP response (whenever one
-// was received; its body is whole and can be read again) and the error.
+// What an execute operation returns: the result (when decoded; none for an empty or null body), the
+// HTTP response (whenever one was received; its body is whole and can be read again) and the error.
 template <class T>
 struct Outcome {
   std::optional<T> Result;
@@ -318,7 +319,8 @@ class Call {
     if constexpr (!std::is_same_v<T, None>) {
       if (!out.Err && out.Response) {
         const auto& resp = *out.Response;
-        if (!resp.body.empty()) {
+        // JSON null holds no result, as an empty body does: read into T it would be a blank record.
+        if (!resp.body.empty() && !common::IsJsonNull(resp.body)) {
           T result{};
           auto st = Decode(resp.body, resp.header.Get("Content-Type"), result);
           out.Result = std::move(result);

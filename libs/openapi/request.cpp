@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "libs/common/jsonstring.h"
 #include "libs/openapi/client.h"
 
 namespace openapi {
 
 common::Result<QueryPairs> FormQuery(std::string_view record_json) {
+  if (auto deep = common::CheckJsonDepth(record_json); !deep.ok()) return deep.error();
   nlohmann::ordered_json j;
   try {
     j = nlohmann::ordered_json::parse(record_json.begin(), record_json.end());

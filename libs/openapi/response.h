@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
 #include "libs/openapi/record.h"
 #include "libs/quenmar-transport/http.h"
@@ -33,8 +34,9 @@ StatusMemberT<R, T> StatusMember(int status, std::optional<T> R::*member) {
   return {status, member};
 }
 
-// The body is decoded only when the content type holds "json" (with that case) and the status is
-// one of those listed; a decoding error is returned as the reader gives it, with no record.
+// The body is decoded only when the content type holds "json" (with that case), the status is one
+// of those listed and the body is not JSON null; a decoding error is returned as the reader gives
+// it, with no record.
 template <class R, class... T>
 common::Result<R> ParseTyped(quenmartransport::Response rsp, StatusMemberT<R, T>... members) {
   R out;
@@ -42,7 +44,7 @@ common::Result<R> ParseTyped(quenmartransport::Response rsp, StatusMemberT<R, T>
   const int code = rsp.status_code;
   const bool json = rsp.header.Get("Content-Type").find("json") != std::string::npos;
   out.HTTPResponse = std::make_shared<const quenmartransport::Response>(std::move(rsp));
-  if (!json) return out;
+  if (!json || common::IsJsonNull(out.Body)) return out;
   common::Status st;
   bool matched = false;
   auto one = [&](auto m) {

@@ -88,8 +88,9 @@ struct Fault {
   int times = 1;
   std::chrono::milliseconds delay{0};
   int status = 0;    // 0: answer normally (after the delay)
-  std::string body;  // empty: Pravine's error body for the status
+  std::string body;  // empty: Pravine's error body for the status; else sent as it is
   bool drop = false; // close the connection without an answer (after the delay)
+  std::string content_type = {};  // of `body`; empty: JSON when it is JSON, else plain text
 };
 
 struct Options {

@@ -164,14 +164,18 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     }
 
     Answer answer;
-    std::string raw;  // a fault body that is not JSON, sent as plain text
+    std::string raw;  // a fault's own body, sent as it is
     if (fault && fault->status) {
       answer.status = fault->status;
-      answer.body = fault->body.empty() ? ErrorBody(fault->status, "injected fault") : Json::parse(fault->body, nullptr, false);
-      // A body that is not JSON goes out as it is, as plain text.
-      if (answer.body.is_discarded()) {
-        answer.body = nullptr;
+      if (fault->body.empty()) {
+        answer.body = ErrorBody(fault->status, "injected fault");
+      } else {
+        // Never parsed into a value: a hostile body (nested 100,000 levels, say) must reach the
+        // client exactly as given. JSON when it is JSON, else plain text, unless the fault says.
         raw = fault->body;
+        answer.content_type = !fault->content_type.empty() ? fault->content_type
+                              : Json::accept(fault->body)  ? "application/json; charset=utf-8"
+                                                           : "";
       }
     } else if (!impl->Authorized(req)) {
       answer = {401, ErrorBody(401, "[security_exception]: unable to authenticate user")};

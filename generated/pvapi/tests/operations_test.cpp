@@ -317,7 +317,8 @@ TEST_F(PvapiOperations, ParsingByContentTypeAndBody) {
            {"upper case", 200, "application/JSON", item, "[] 200 " + item},
            {"no content type", 200, "", item, "[] 200 " + item},
            {"text", 200, "text/plain", item, "[] 200 " + item},
-           {"null body", 200, "application/json", "null", "[200] 200 null"},
+           // JSON null holds no record: decoded, it would be a blank one.
+           {"null body", 200, "application/json", "null", "[] 200 null"},
            {"empty body", 200, "application/json", "", "error: *"},
            {"wrong kind", 200, "application/json", R"({"item":{"id":5}})", "error: *"},
        }) {

@@ -55,7 +55,9 @@ Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
   const bool clear_metadata = key.Metadata.is_object() && key.Metadata.empty();
   const bool clear_descriptors = key.RolesDescriptors && key.RolesDescriptors->empty();
   if (clear_metadata || clear_descriptors) {
-    nlohmann::json doc = nlohmann::json::parse(*body);
+    auto parsed = models::ParseJson(*body);
+    if (!parsed.ok()) return utils::FromErr(parsed.error());
+    nlohmann::json& doc = *parsed;
     if (clear_descriptors) doc["role_descriptors"] = nlohmann::json::object();
     if (clear_metadata) doc["metadata"] = nlohmann::json::object();
     body = utils::EncodeFreeValue(doc);

@@ -8,6 +8,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
+#include "libs/common/jsonstring.h"
 #include "libs/ferrisk-client/client.h"
 
 namespace ferrisk::detail {
@@ -44,6 +45,14 @@ std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api,
   if (absent_on_404 && a.resp->StatusCode == 404) return {std::nullopt, {}};
   Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
+  // Every read answers an object: null holds none, and decoded it would be a blank one written
+  // over the state.
+  if (common::IsJsonNull(a.resp->Body)) {
+    Diagnostics none;
+    none.AddError(summary, "The server answered HTTP " + std::to_string(a.resp->StatusCode) +
+                               " with JSON null instead of the object.");
+    return {std::nullopt, none};
+  }
   return {std::move(a.resp->Body), Diagnostics{}};
 }
 

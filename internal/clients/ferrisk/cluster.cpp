@@ -131,6 +131,13 @@ Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& 
   if (!body) return {std::nullopt, d};
   ScriptWrapper w;
   if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A script that is gone is a 404: a success without the script holds none, and is no proof
+  // that it is gone.
+  if (!w.Script) {
+    Diagnostics none;
+    none.AddError("Unable to get stored script: " + id, "The answer holds no script.");
+    return {std::nullopt, none};
+  }
   return {std::move(w.Script), Diagnostics{}};
 }
 

@@ -36,7 +36,13 @@ Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::Api
   std::map<std::string, std::vector<models::DataStream>> answer;
   if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = answer.find("data_streams");
-  if (it == answer.end() || it->second.empty()) return {std::nullopt, {}};
+  // An empty list says the stream is gone; an answer without the list says nothing.
+  if (it == answer.end()) {
+    Diagnostics none;
+    none.AddError("Unable to get requested DataStream: " + name, "The answer holds no \"data_streams\".");
+    return {std::nullopt, none};
+  }
+  if (it->second.empty()) return {std::nullopt, {}};
   return {std::move(it->second.front()), {}};
 }
 

@@ -354,6 +354,12 @@ Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& ap
   if (!body) return {std::nullopt, d};
   models::Watch w;
   if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // Every watch has a trigger: an answer without one holds no watch.
+  if (!w.Body.Trigger.is_object()) {
+    Diagnostics none;
+    none.AddError("Unable to find watch on cluster.", "The answer holds no watch \"" + id + "\".");
+    return {std::nullopt, none};
+  }
   w.WatchID = id;
   return {std::move(w), Diagnostics{}};
 }

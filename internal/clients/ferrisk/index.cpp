@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "internal/clients/ferrisk/call.h"
+#include "libs/common/jsonstring.h"
 
 namespace ferrisk {
 
@@ -54,6 +55,9 @@ Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ct
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
   Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested index: " + target);
   if (d.HasError()) return {std::nullopt, d};
+  if (common::IsJsonNull(a.resp->Body)) {
+    return {std::nullopt, utils::ErrorText("Unable to get requested index: " + target + ": the answer is JSON null")};
+  }
   std::map<std::string, models::Index> indices;
   if (auto st = models::Unmarshal(a.resp->Body, indices); !st.ok()) {
     return {std::nullopt, utils::ErrorText(st.error().message())};
@@ -65,6 +69,11 @@ Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& ap
   auto [indices, d] = GetIndices(ctx, api, name);
   if (d.HasError()) return {std::nullopt, d};
   if (!indices) return {std::nullopt, {}};
+  // A missing index is a 404; a success naming no index at all holds none, and is no proof that
+  // the index is gone. (One naming other indices answers for an alias of that name.)
+  if (indices->empty()) {
+    return {std::nullopt, utils::ErrorText("Unable to get requested index: " + name + ": the answer holds no index")};
+  }
   auto it = indices->find(name);
   if (it == indices->end()) return {std::nullopt, {}};
   models::Index out;

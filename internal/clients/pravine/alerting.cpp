@@ -165,7 +165,7 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
   }
   auto diags = utils::CheckHttpError(*out.Response, "Unable to create alerting rule");
   if (diags.HasError()) return {std::nullopt, diags};
-  if (!out.Result || out.Err) {
+  if (!out.Result || out.Err || out.Result->Id.empty()) {
     Diagnostics d;
     d.AddError("Create rule returned an empty response",
                Format("Create rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
@@ -194,7 +194,7 @@ Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to update alerting rule");
   if (diags.HasError()) return {std::nullopt, diags};
-  if (!out.Result || out.Err) {
+  if (!out.Result || out.Err || out.Result->Id.empty()) {
     Diagnostics d;
     d.AddError("Update rule returned an empty response",
                Format("Update rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
@@ -228,9 +228,11 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (out.Response->status_code == 404) return {std::nullopt, {}};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to get alerting rule");
-  const alerting::RuleResponseProperties* decoded = (out.Result && !out.Err) ? &*out.Result : nullptr;
-  // Only a 404 means absence: an answer without a rule (a body that does not decode, a
-  // redirection) must not make the resource leave the state.
+  const alerting::RuleResponseProperties* decoded =
+      (out.Result && !out.Err && !out.Result->Id.empty()) ? &*out.Result : nullptr;
+  // Only a 404 means absence: an answer without a rule (a body that does not decode, JSON null,
+  // an object without the rule's id, a redirection) must neither make the resource leave the
+  // state nor write blank values over it.
   if (!decoded && !diags.HasError()) {
     Diagnostics d;
     d.AddError("Unable to get alerting rule",

@@ -192,6 +192,9 @@ Diagnostics FromErrorBody(const E& body, const quenmartransport::Response& resp)
 
 Diagnostics Unexpected(const quenmartransport::Response& resp) { return Fail(resp.status + ": " + resp.body); }
 
+// A connector answered without its id would be stored as "<space>/" and written blank.
+constexpr const char* kNoId = "the answer holds no connector id";
+
 common::Result<std::shared_ptr<connectors::Client>> ConnectorsClient(const common::Context& ctx,
                                                                      const clients::ApiClient& api) {
   return api.GetPravineConnectorsClient(ctx);
@@ -211,6 +214,7 @@ std::pair<std::string, Diagnostics> JudgeWrite(const common::Result<quenmartrans
   if (r.StatusCode() == 200 && r.JSON200) {
     auto m = ConnectorResponseToModel(space_id, *r.JSON200);
     if (!m.ok()) return {"", Fail(m.error().message())};
+    if (m->ConnectorID.empty()) return {"", Fail(std::string("unable to ") + action + " connector: " + kNoId)};
     return {m->ConnectorID, {}};
   }
   return {"", Unexpected(r.HTTPResponse)};
@@ -258,6 +262,7 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
   if (r.StatusCode() == 200 && r.JSON200) {
     auto m = ConnectorResponseToModel(space_id, *r.JSON200);
     if (!m.ok()) return {std::nullopt, Fail("unable to convert response to model: " + m.error().message())};
+    if (m->ConnectorID.empty()) return {std::nullopt, Fail(std::string("unable to get connector: ") + kNoId)};
     return {std::move(*m), Diagnostics{}};
   }
   return {std::nullopt, Unexpected(r.HTTPResponse)};

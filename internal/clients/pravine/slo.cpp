@@ -75,7 +75,15 @@ Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& 
   auto out = (*client)->GetSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
   if (out.Response && out.Response->status_code == 404) return {std::nullopt, {}};
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
-  if (!out.Result) return {std::nullopt, {}};
+  // Only a 404 means absence: a success without the SLO (no body, JSON null, no id) is an error,
+  // and the state stays as it is.
+  if (!out.Result || out.Result->Id.empty()) {
+    Diagnostics d;
+    d.AddError("Get slo returned an empty response", "The answer with HTTP status code [" +
+                                                         std::to_string(out.Response ? out.Response->status_code : 0) +
+                                                         "] held no SLO.");
+    return {std::nullopt, d};
+  }
   return {SloResponseToModel(space_id, &*out.Result), {}};
 }
 
@@ -111,7 +119,8 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
 
   auto out = (*client)->CreateSloOp(sctx, s.SpaceID).PvnXsrf("true").Body(body).Execute();
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
-  if (!out.Result) return {std::nullopt, utils::Errorf("Create slo returned an empty response")};
+  if (!out.Result || out.Result->Id.empty())
+    return {std::nullopt, utils::Errorf("Create slo returned an empty response")};
   copy.SloID = out.Result->Id;
   return {copy, {}};
 }
@@ -137,7 +146,8 @@ Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClien
 
   auto out = (*client)->UpdateSloOp(sctx, s.SpaceID, s.SloID).PvnXsrf("true").Body(body).Execute();
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
-  if (!out.Result) return {std::nullopt, utils::Errorf("Update slo returned an empty response")};
+  if (!out.Result || out.Result->Id.empty())
+    return {std::nullopt, utils::Errorf("Update slo returned an empty response")};
   return {SloResponseToModel(s.SpaceID, &*out.Result), {}};
 }
 

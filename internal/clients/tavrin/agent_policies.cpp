@@ -4,19 +4,21 @@
 namespace tavrin {
 
 Found<pvapi::AgentPolicy> GetAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id) {
-  return detail::Item(c.API->GetTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr), true);
+  return detail::Item(c.API->GetTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr), true,
+                      "the agent policy read");
 }
 
 Found<pvapi::AgentPolicy> CreateAgentPolicy(const common::Context& ctx, const Client& c, bool sys_monitoring,
                                             const pvapi::PostTavrinAgentPoliciesJSONRequestBody& body) {
   pvapi::PostTavrinAgentPoliciesParams params;
   params.SysMonitoring = sys_monitoring;
-  return detail::Item(c.API->PostTavrinAgentPoliciesWithResponse(ctx, &params, body), false);
+  return detail::Item(c.API->PostTavrinAgentPoliciesWithResponse(ctx, &params, body), false, "the agent policy create");
 }
 
 Found<pvapi::AgentPolicy> UpdateAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id,
                                             const pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody& body) {
-  return detail::Item(c.API->PutTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr, body), false);
+  return detail::Item(c.API->PutTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr, body), false,
+                      "the agent policy update");
 }
 
 Diagnostics DeleteAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id) {

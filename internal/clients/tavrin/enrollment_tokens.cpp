@@ -14,14 +14,14 @@ std::string EnrollmentTokenPolicyFilter(const std::string& policy_id) {
 }
 
 Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokens(const common::Context& ctx, const Client& c) {
-  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, nullptr));
+  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, nullptr), "the enrollment token list");
 }
 
 Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokensByPolicy(const common::Context& ctx, const Client& c,
                                                                        const std::string& policy_id) {
   pvapi::GetTavrinEnrollmentApiKeysParams params;
   params.Pvquery = EnrollmentTokenPolicyFilter(policy_id);
-  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, &params));
+  return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, &params), "the enrollment token list");
 }
 
 }  // namespace tavrin

@@ -4,16 +4,16 @@
 namespace tavrin {
 
 Found<pvapi::OutputUnion> GetOutput(const common::Context& ctx, const Client& c, const std::string& id) {
-  return detail::Item(c.API->GetTavrinOutputsOutputidWithResponse(ctx, id), true);
+  return detail::Item(c.API->GetTavrinOutputsOutputidWithResponse(ctx, id), true, "the output read");
 }
 
 Found<pvapi::OutputUnion> CreateOutput(const common::Context& ctx, const Client& c, const pvapi::NewOutputUnion& body) {
-  return detail::Item(c.API->PostTavrinOutputsWithResponse(ctx, body), false);
+  return detail::Item(c.API->PostTavrinOutputsWithResponse(ctx, body), false, "the output create");
 }
 
 Found<pvapi::OutputUnion> UpdateOutput(const common::Context& ctx, const Client& c, const std::string& id,
                                        const pvapi::UpdateOutputUnion& body) {
-  return detail::Item(c.API->PutTavrinOutputsOutputidWithResponse(ctx, id, body), false);
+  return detail::Item(c.API->PutTavrinOutputsOutputidWithResponse(ctx, id, body), false, "the output update");
 }
 
 Diagnostics DeleteOutput(const common::Context& ctx, const Client& c, const std::string& id) {

@@ -17,19 +17,22 @@ P Simplified() {
 
 Found<pvapi::PackagePolicy> GetPackagePolicy(const common::Context& ctx, const Client& c, const std::string& id) {
   auto params = Simplified<pvapi::GetTavrinPackagePoliciesPackagepolicyidParams>();
-  return detail::Item(c.API->GetTavrinPackagePoliciesPackagepolicyidWithResponse(ctx, id, &params), true);
+  return detail::Item(c.API->GetTavrinPackagePoliciesPackagepolicyidWithResponse(ctx, id, &params), true,
+                      "the integration policy read");
 }
 
 Found<pvapi::PackagePolicy> CreatePackagePolicy(const common::Context& ctx, const Client& c,
                                                 const pvapi::PackagePolicyRequest& body) {
   auto params = Simplified<pvapi::PostTavrinPackagePoliciesParams>();
-  return detail::Item(c.API->PostTavrinPackagePoliciesWithResponse(ctx, &params, body), false);
+  return detail::Item(c.API->PostTavrinPackagePoliciesWithResponse(ctx, &params, body), false,
+                      "the integration policy create");
 }
 
 Found<pvapi::PackagePolicy> UpdatePackagePolicy(const common::Context& ctx, const Client& c, const std::string& id,
                                                 const pvapi::PackagePolicyRequest& body) {
   auto params = Simplified<pvapi::PutTavrinPackagePoliciesPackagepolicyidParams>();
-  return detail::Item(c.API->PutTavrinPackagePoliciesPackagepolicyidWithResponse(ctx, id, &params, body), false);
+  return detail::Item(c.API->PutTavrinPackagePoliciesPackagepolicyidWithResponse(ctx, id, &params, body), false,
+                      "the integration policy update");
 }
 
 Diagnostics DeletePackagePolicy(const common::Context& ctx, const Client& c, const std::string& id, bool force) {

@@ -12,7 +12,7 @@ Found<pvapi::PackageInfo> GetPackage(const common::Context& ctx, const Client& c
     d.AddError(kPackageNotFound, "");
     return {std::nullopt, d};
   }
-  return detail::Item(r, false);
+  return detail::Item(r, false, "the package read");
 }
 
 Diagnostics InstallPackage(const common::Context& ctx, const Client& c, const std::string& name,
@@ -36,7 +36,7 @@ Diagnostics Uninstall(const common::Context& ctx, const Client& c, const std::st
 Found<std::vector<pvapi::PackageListItem>> GetPackages(const common::Context& ctx, const Client& c, bool prerelease) {
   pvapi::GetTavrinZulPackagesParams params;
   params.Prerelease = prerelease;
-  return detail::Items(c.API->GetTavrinZulPackagesWithResponse(ctx, &params));
+  return detail::Items(c.API->GetTavrinZulPackagesWithResponse(ctx, &params), "the package list");
 }
 
 }  // namespace tavrin

@@ -1,6 +1,7 @@
 // Hostile and malformed input from Terraform and from the server: each gets a clear diagnostic,
 // nothing crashes and nothing in state is lost.
 #include "internal/ferrisk/tests/fixture.h"
+#include "libs/common/jsonstring.h"
 
 namespace ferrisk_e2e {
 namespace {
@@ -125,6 +126,47 @@ TEST_P(BadInput, DeeplyNestedJsonIsRefused) {
   fake.PutObject(fakeferrisk::kUser, "deep", *stored);
   d = tf->Refresh(user);
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+}
+
+// Answers that are not the object keep the state as it was: JSON null (once read as a blank user,
+// and as an index gone), a success naming no index, and an error body that is not UTF-8, whose
+// message must still reach Terraform (protobuf refuses to send such text).
+TEST_P(BadInput, AnswersThatAreNotTheObjectKeepTheState) {
+  Instance index{kIndex, {}, ""};
+  json cfg = {{"name", "logs"}, {"deletion_protection", false}};
+  auto d = tf->Apply(index, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const tft::Value before = index.state;
+  struct Case {
+    int status;
+    std::string body, says;
+  };
+  const std::vector<Case> cases = {
+      {200, "null", "the answer is JSON null"},
+      {200, "{}", "the answer holds no index"},
+      {500, "\xFF\xFE busy", " busy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    fake.FailNext("GET", "/logs", c.status, c.body);
+    d = tf->Refresh(index);
+    ASSERT_TRUE(tfharness::HasError(d));
+    EXPECT_NE(tfharness::Text(d).find(c.says), std::string::npos) << tfharness::Text(d);
+    if (GetParam()) {
+      EXPECT_TRUE(common::IsValidUtf8(tfharness::Text(d))) << tfharness::Text(d);
+    }
+    EXPECT_EQ(index.state, before);
+  }
+
+  Instance user{"orvalis_ferrisk_security_user", {}, ""};
+  json ucfg = {{"username", "u1"}, {"password", "secret-1"}, {"roles", {"r"}}};
+  d = tf->Apply(user, &ucfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const tft::Value user_before = user.state;
+  fake.FailNext("GET", "/_security/user/u1", 200, "null");
+  d = tf->Refresh(user);
+  EXPECT_EQ(FirstError(d).summary, "Unable to get a user.");
+  EXPECT_EQ(user.state, user_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BadInput, ::testing::Bool(),

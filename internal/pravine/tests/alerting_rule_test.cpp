@@ -269,13 +269,33 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   Instance bad{kRule, {}, ""};
   EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).summary, "Wrong resource ID.");
 
-  // Answers that hold no rule are errors, and the state stays.
-  for (const char* body : {"{\"id\":", "<html>moved</html>"}) {
+  // Answers that hold no rule are errors, and the state stays as it was: broken JSON, not JSON,
+  // JSON null or an object without the rule's id (read as a blank rule, these once wrote name "",
+  // rule_type_id "" and params "null" over the state), and bytes that are not UTF-8, whose message
+  // must still reach Terraform.
+  const auto before = r.state;
+  for (const auto& [body, type] :
+       std::vector<std::pair<std::string, std::string>>{{"{\"id\":", ""},
+                                                        {"<html>moved</html>", ""},
+                                                        {"null", ""},
+                                                        {"{}", ""},
+                                                        {R"({"name":"other","rule_type_id":"x","params":null})", ""},
+                                                        {"{\"id\":\"\xFF\xFE\"", "application/json"}}) {
     SCOPED_TRACE(body);
-    fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, body});
+    fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, body, false, type});
     d = tf->Refresh(r);
     EXPECT_EQ(FirstError(d).summary, "Unable to get alerting rule");
-    EXPECT_FALSE(r.state.IsNull());
+    EXPECT_EQ(r.state, before);
+  }
+  // A create answered without the rule records nothing (it once recorded the id "default/").
+  Instance unanswered{kRule, {}, ""};
+  json other = Minimal();
+  other["rule_id"] = "cpu-2";
+  for (const char* body : {"null", "{}"}) {
+    fake.AddFault({"POST", "/api/alerting/rule/", 1, {}, 200, body});
+    d = tf->Apply(unanswered, &other);
+    EXPECT_EQ(FirstError(d).summary, "Create rule returned an empty response") << body;
+    EXPECT_TRUE(unanswered.state.IsNull()) << body;
   }
   // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});

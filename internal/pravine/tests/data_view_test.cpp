@@ -215,7 +215,7 @@ TEST_P(DataViews, ErrorsKeepTheState) {
   fake.AddFault({"POST", "/api/data_views/data_view", 1, {}, 500, R"({"statusCode":500,"message":"boom"})"});
   auto d = tf->Apply(s, &cfg);
   ASSERT_EQ(FirstError(d).summary, "Unexpected status code from server: got HTTP 500");
-  EXPECT_EQ(d[0].detail, R"({"message":"boom","statusCode":500})");
+  EXPECT_EQ(d[0].detail, R"({"statusCode":500,"message":"boom"})");
   EXPECT_TRUE(s.state.IsNull());
 
   d = tf->Apply(s, &cfg);

@@ -55,4 +55,11 @@ class PravineProviderBothWays : public PravineProvider, public ::testing::WithPa
   void SetUp() override { StartProvider(GetParam()); }
 };
 
+// A JSON object nested `levels` deep, {"a":{"a":...1...}}: hostile answers and configurations.
+inline std::string Nested(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"a\":";
+  return s + "1" + std::string(levels, '}');
+}
+
 }  // namespace pravinetest

@@ -1,6 +1,7 @@
 // The Pravine role resource and data source end to end against the fake Pravine, through the
 // provider in this process and through the provider binary.
 #include "internal/pravine/tests/fixture.h"
+#include "libs/common/jsonstring.h"
 
 namespace {
 
@@ -189,6 +190,81 @@ TEST_P(Roles, DataSource) {
   fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 500, ""});
   auto [failed, fd] = tf->ReadData(kRole, json{{"name", "reader"}});
   EXPECT_EQ(FirstError(fd).summary, "500 Internal Server Error");
+}
+
+// Answers that are not the role keep the state as it was: nesting beyond the readers' limit in a
+// free-form member (100,000 levels once overflowed the stack, 9,999 went into state), a body that is
+// neither JSON nor UTF-8 (its message must still reach Terraform), JSON null and an object without
+// the role's name.
+TEST_P(Roles, AnswersThatAreNotTheRoleKeepTheState) {
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  const auto before = r.state;
+  const std::string deep = pravinetest::Nested(100000);
+  struct Case {
+    std::string name, body, says;
+  };
+  const std::vector<Case> cases = {
+      {"metadata 100,000 deep", R"({"name":"reader","metadata":)" + deep + "}", "JSON nested deeper than 512 levels"},
+      {"metadata 9,999 deep", R"({"name":"reader","metadata":)" + pravinetest::Nested(9999) + "}",
+       "JSON nested deeper than 512 levels"},
+      {"query 100,000 deep",
+       R"({"name":"reader","ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":)" + deep + "}]}}",
+       "JSON nested deeper than 512 levels"},
+      {"not JSON, not UTF-8", "\xFF\xFE<html>", "invalid JSON in Pravine's answer"},
+      {"null", "null", "expected a JSON object"},
+      {"no name", R"({"metadata":{}})", "the answer holds no \"name\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.AddFault({"GET", "/api/security/role/reader", 1, {}, 200, c.body});
+    auto d = tf->Refresh(r);
+    ASSERT_TRUE(tfharness::HasError(d));
+    EXPECT_NE(tfharness::Text(d).find(c.says), std::string::npos) << tfharness::Text(d);
+    // What the binary sends has reached the client as valid text.
+    if (GetParam()) {
+      EXPECT_TRUE(common::IsValidUtf8(tfharness::Text(d))) << tfharness::Text(d);
+    }
+    EXPECT_EQ(r.state, before);
+  }
+}
+
+// A value validation refuses can still reach planning (a prior state written by an older release,
+// a plan call made directly): planning refuses it in the configuration and copes with it in the
+// prior state, nothing walking it first.
+TEST_P(Roles, DeepJsonThatValidationNeverSaw) {
+  const std::string deep = pravinetest::Nested(100000);
+  json cfg = ReaderConfig();
+  json bad = cfg;
+  bad["ferrisk"][0]["indices"][0]["query"] = deep;
+  const auto config = tf->ResourceConfig(kRole, bad);
+  namespace pb = ::tfplugin6;
+  pb::PlanResourceChange::Request req;
+  req.set_type_name(kRole);
+  auto dyn = [](const tfplugin::tftypes::Value& v) {
+    pb::DynamicValue d;
+    d.set_msgpack(tfplugin::tftypes::EncodeMsgpack(v));
+    return d;
+  };
+  *req.mutable_prior_state() = dyn(tfplugin::tftypes::Value::Null(config.Type()));
+  *req.mutable_proposed_new_state() = dyn(config);
+  *req.mutable_config() = dyn(config);
+  pb::PlanResourceChange::Response resp;
+  ASSERT_TRUE(tf->server().PlanResourceChange(common::Context::Background(), req, &resp).ok());
+  auto diags = tfharness::DiagsFromProto(resp.diagnostics());
+  EXPECT_EQ(FirstError(diags).summary,
+            R"("ferrisk.indices.query" contains an invalid JSON: JSON nested deeper than 512 levels)");
+
+  // In the prior state: the plan goes through and plans the configured query; metadata the
+  // configuration leaves to the server is kept as it is.
+  bad["id"] = "reader";
+  bad["metadata"] = pravinetest::Nested(9999);
+  Instance r{kRole, tf->ResourceConfig(kRole, bad), ""};
+  cfg.erase("metadata");
+  auto plan = tf->Plan(r, &cfg);
+  EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_TRUE(plan.changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, Roles, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);

@@ -6,6 +6,7 @@
 
 #include "internal/tavrin/output/output.h"
 #include "internal/utils/typeutils.h"
+#include "libs/openapi/json.h"
 
 namespace output {
 
@@ -129,8 +130,9 @@ std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(c
   if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
   // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
   // configuration is cleared by an explicit null, or the server would keep it.
-  nlohmann::json body = nlohmann::json::parse(*u.Raw(), nullptr, false);
-  if (!body.is_object()) return {std::move(u), diags};
+  auto parsed = openapi::ParseJSON(*u.Raw());
+  if (!parsed.ok() || !parsed->is_object()) return {std::move(u), diags};
+  nlohmann::json& body = *parsed;
   if (CaSha256.IsNull()) body["ca_sha256"] = nullptr;
   if (CaTrustedFingerprint.IsNull()) body["ca_trusted_fingerprint"] = nullptr;
   if (!body.contains("ssl") && !Ssl.IsUnknown()) body["ssl"] = nullptr;

@@ -179,4 +179,33 @@ TEST_F(AgentPolicy, ServerRefusalsAreDiagnostics) {
   EXPECT_FALSE(a.state.IsNull());
 }
 
+// Answers that hold no policy are errors naming the call, and the state stays as it was: read as a
+// blank policy, JSON null or an item without its id once wrote empty values over the state, and a
+// create recorded an empty id.
+TEST_F(AgentPolicy, AnswersWithoutThePolicy) {
+  Instance p{kType, {}, ""};
+  json cfg = {{"name", "Logs"}, {"namespace", "default"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &cfg)));
+  const std::string id = Terraform::Attr(p.state, "id");
+  const auto before = p.state;
+  const std::vector<std::pair<std::string, std::string>> bodies = {
+      {"null", ""}, {"{}", ""}, {R"({"item":null})", ""}, {R"({"item":{"name":"Logs"}})", ""}, {"<html>", "text/html"}};
+  for (const auto& [body, type] : bodies) {
+    SCOPED_TRACE(body);
+    fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 200, body, false, type});
+    auto d = tf->Refresh(p);
+    EXPECT_EQ(FirstError(d), "Unexpected response from server to the agent policy read: HTTP 200 without the object");
+    EXPECT_EQ(p.state, before);
+  }
+  Instance other{kType, {}, ""};
+  json other_cfg = {{"name", "Other"}, {"namespace", "default"}};
+  for (const auto& [body, type] : bodies) {
+    SCOPED_TRACE(body);
+    fake.AddFault({"POST", "/api/tavrin/agent_policies", 1, {}, 200, body, false, type});
+    auto d = tf->Apply(other, &other_cfg);
+    EXPECT_EQ(FirstError(d), "Unexpected response from server to the agent policy create: HTTP 200 without the object");
+    EXPECT_TRUE(other.state.IsNull());
+  }
+}
+
 }  // namespace

@@ -207,6 +207,9 @@ TEST(DebugDump, RoundTripperDumpsExchangeAndKeepsBody) {
 }
 
 TEST(DebugDump, PrettyPrintJSONLines) {
+  std::string deep;  // laid out, 100,000 levels would take some 10 GB
+  for (int i = 0; i < 100000; ++i) deep += "[";
+  deep += std::string(100000, ']');
   struct Case {
     const char* name;
     std::string in, want;
@@ -221,6 +224,7 @@ TEST(DebugDump, PrettyPrintJSONLines) {
       {"cookies and key headers", "Cookie: a=b\nX-Api-Key: k1", "Cookie: ***\nX-Api-Key: **"},
       {"plain headers stay", "Content-Type: application/json\r", "Content-Type: application/json\r"},
       {"empty", "", ""},
+      {"nested beyond the limit as it came", deep, deep},
   };
   for (const auto& c : cases) EXPECT_EQ(utils::PrettyPrintJSONLines(c.in), c.want) << c.name;
 }

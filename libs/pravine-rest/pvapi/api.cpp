@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "libs/common/pathsegment.h"
+#include "libs/openapi/json.h"
 #include "libs/pravine-rest/pvapi/call.h"
 
 namespace pvapi {
@@ -76,9 +77,16 @@ namespace detail {
 common::Error Refused(const std::string& message) { return APIError{kArgumentRefused, message}.ToError(); }
 
 common::Result<Json> Decode(const std::string& body) {
-  Json j = Json::parse(body, nullptr, false);
-  if (j.is_discarded()) return common::Error("invalid JSON in Pravine's answer");
+  // The depth-limited parse: the records copy their free-form members (metadata, queries,
+  // settings, parameters) recursively.
+  auto j = openapi::ParseJSON(body);
+  if (!j.ok()) return common::Error("invalid JSON in Pravine's answer: " + j.error().message());
   return j;
+}
+
+common::Status Identified(const std::string& id, const std::string& what, const char* key) {
+  if (!id.empty()) return common::Status::Ok();
+  return common::Error("cannot decode " + what + ": the answer holds no \"" + key + "\"");
 }
 
 // A response below 300, an APIError for any other status, or the transport's error unchanged.
@@ -329,6 +337,7 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!j.ok()) return j.error();
     auto s = PravineSpace::FromJson(*j);
     if (!s.ok()) return s.error();
+    if (auto st = Identified(s->ID, "Pravine space", "id"); !st.ok()) return st.error();
     return std::optional<PravineSpace>(std::move(*s));
   };
   spaces->List = [client, kSpaces]() -> common::Result<PravineSpaces> {
@@ -351,7 +360,10 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
-    return PravineSpace::FromJson(*j);
+    auto s = PravineSpace::FromJson(*j);
+    if (!s.ok()) return s.error();
+    if (auto st = Identified(s->ID, "Pravine space", "id"); !st.ok()) return st.error();
+    return s;
   };
   spaces->Create = [send, kSpaces](const PravineSpace* space) -> common::Result<PravineSpace> {
     if (!space) return Refused("You must provide pravine space object");
@@ -399,6 +411,7 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!j.ok()) return j.error();
     auto r = PravineRole::FromJson(*j);
     if (!r.ok()) return r.error();
+    if (auto st = Identified(r->Name, "Pravine role", "name"); !st.ok()) return st.error();
     return std::optional<PravineRole>(std::move(*r));
   };
   roles->List = [client, kRoles]() -> common::Result<PravineRoles> {

@@ -246,6 +246,7 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
     if (!j->has_value()) return std::optional<PipewickPipeline>();
     auto p = PipewickPipeline::FromJson(**j);
     if (!p.ok()) return p.error();
+    if (auto st = Identified(p->ID, "Pipewick pipeline", "id"); !st.ok()) return st.error();
     return std::optional<PipewickPipeline>(std::move(*p));
   };
   pipes->List = [client]() -> common::Result<PipewickPipelines> {

@@ -7,6 +7,7 @@
 
 #include "libs/openapi/json.h"
 #include "libs/pravine-rest/pvapi/api.h"
+#include "libs/pravine-rest/pvapi/call.h"
 
 namespace pvapi {
 namespace {
@@ -215,11 +216,12 @@ common::Result<quenmartransport::Response> HandlePravineError(common::Result<que
   if (!resp.ok()) return resp;
   if (resp->status_code < 300) return resp;
   const std::string line = resp->status.empty() ? std::to_string(resp->status_code) : resp->status;
-  Json body = Json::parse(resp->body, nullptr, false);
+  auto parsed = openapi::ParseJSON(resp->body);
   std::string error, message, problem;
-  if (body.is_discarded()) {
+  if (!parsed.ok()) {
     problem = "invalid JSON in the error body";
   } else {
+    const Json& body = *parsed;
     Fields f;
     int64_t code = 0;
     Add(f, "statusCode", IntInto("error body", "statusCode", &code));
@@ -236,11 +238,7 @@ common::Result<quenmartransport::Response> HandlePravineError(common::Result<que
   return APIError{resp->status_code, text}.ToError();
 }
 
-common::Result<Json> DecodeBody(const quenmartransport::Response& resp) {
-  Json j = Json::parse(resp.body, nullptr, false);
-  if (j.is_discarded()) return common::Error("invalid JSON in Pravine's answer");
-  return j;
-}
+common::Result<Json> DecodeBody(const quenmartransport::Response& resp) { return detail::Decode(resp.body); }
 
 std::string BasePath(const std::string& space, const std::string& suffix) {
   return SpacePrefix(space) + "/api/synthetics" + suffix;
@@ -441,7 +439,10 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
     if (!resp.ok()) return resp.error();
     auto j = DecodeBody(*resp);
     if (!j.ok()) return j.error();
-    return SyntheticsMonitor::FromJson(*j);
+    auto m = SyntheticsMonitor::FromJson(*j);
+    if (!m.ok()) return m.error();
+    if (auto st = detail::Identified(m->Id, "synthetics monitor", "id"); !st.ok()) return st.error();
+    return m;
   };
   monitor->Add = [client, decodeMonitor](const common::Context& ctx, const SyntheticsMonitorConfig& config,
                                          const MonitorFields& fields, const std::string& space) {
@@ -484,7 +485,10 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
     if (!resp.ok()) return resp.error();
     auto j = DecodeBody(*resp);
     if (!j.ok()) return j.error();
-    return PrivateLocation::FromJson(*j);
+    auto l = PrivateLocation::FromJson(*j);
+    if (!l.ok()) return l.error();
+    if (auto st = detail::Identified(l->Id, "private location", "id"); !st.ok()) return st.error();
+    return l;
   };
   locations->Create = [client, decodeLocation](const common::Context& ctx, const PrivateLocationConfig& config) {
     std::lock_guard<std::mutex> lock(PrivateLocationMutex());

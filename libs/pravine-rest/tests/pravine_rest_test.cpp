@@ -2,10 +2,19 @@
 // values, the space prefix, and the space and status calls with their errors.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "libs/pravine-rest/client.h"
 #include "testing/fakepravine/fakepravine.h"
 
 namespace {
+
+// A JSON object nested `levels` deep: {"a":{"a":...1...}}.
+std::string Nested(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"a\":";
+  return s + "1" + std::string(levels, '}');
+}
 
 struct PravineRest : ::testing::Test {
   fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.12.1"}};
@@ -160,6 +169,10 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
       {"not an object", 200, "[1]", ""},
       {"server error", 500, "", "500 Internal Server Error"},
       {"conflict", 409, "", "409 Conflict"},
+      {"nested beyond the limit", 200, R"({"id":"x","name":"x","description":)" + Nested(513) + "}",
+       "invalid JSON in Pravine's answer: JSON nested deeper than 512 levels"},
+      {"null", 200, "null", "cannot decode Pravine space: expected a JSON object"},
+      {"no id", 200, R"({"name":"x"})", "cannot decode Pravine space: the answer holds no \"id\""},
   };
   for (const auto& c : cases) {
     fake.AddFault({"GET", "/api/spaces/space/x", 1, {}, c.status, c.body.empty() ? "" : c.body});
@@ -168,6 +181,13 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
     if (!c.message.empty()) EXPECT_EQ(got.error().message(), c.message) << c.name;
     else EXPECT_FALSE(pvapi::AsAPIError(got.error())) << c.name;
   }
+  // The writes read their answers alike.
+  fake.AddFault({"PUT", "/api/spaces/space/x", 1, {}, 200, "{}"});
+  pvapi::PravineSpace x;
+  x.ID = x.Name = "x";
+  auto updated = spaces.Update(&x);
+  ASSERT_FALSE(updated.ok());
+  EXPECT_EQ(updated.error().message(), "cannot decode Pravine space: the answer holds no \"id\"");
   // A 404 on the status read is no status and no error.
   fake.AddFault({"GET", "/api/status", 1, {}, 404, ""});
   auto st = client->API->PravineStatus->Get();
@@ -240,6 +260,55 @@ TEST_F(PravineRest, RoleCalls) {
   EXPECT_EQ(roles.Delete("reader").error().message(), "404 Not Found");
   EXPECT_EQ(roles.Get("").error().message(), "You must provide pravine role name");
   EXPECT_EQ(roles.CreateOrUpdate(nullptr).error().message(), "You must provide pravine role object");
+}
+
+// Every read refuses nesting beyond the limit before any copy or walk of the value (100,000
+// levels in a free-form member once overflowed the stack), and an answer that holds no object
+// (JSON null, an object without its identifier) is an error rather than a blank record.
+TEST_F(PravineRest, HostileAnswersToEveryRead) {
+  const auto& api = *client->API;
+  const common::Context ctx = common::Context::Background();
+  struct Read {
+    std::string name, method, path;
+    std::function<common::Status()> call;
+    std::string deep;  // a valid answer with one free-form member nested 100,000 levels
+  };
+  auto status = [](const auto& r) { return r.ok() ? common::Status() : common::Status(r.error()); };
+  const std::string deep = Nested(100000);
+  const std::vector<Read> reads = {
+      {"role", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get("r")); },
+       R"({"name":"r","metadata":)" + deep + "}"},
+      {"role query", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get("r")); },
+       R"({"name":"r","ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":)" + deep + "}]}}"},
+      {"Pipewick pipeline", "GET", "/api/pipewick/pipeline/p",
+       [&] { return status(api.PravinePipewickPipeline->Get("p")); }, R"({"id":"p","settings":)" + deep + "}"},
+      {"monitor", "GET", "/api/synthetics/monitors/m",
+       [&] { return status(api.PravineSynthetics->Monitor->Get(ctx, "m", "")); },
+       R"({"id":"m","type":"http","params":)" + deep + "}"},
+      {"private location", "GET", "/api/synthetics/private_locations/l",
+       [&] { return status(api.PravineSynthetics->PrivateLocation->Get(ctx, "l")); },
+       R"({"id":"l","tags":)" + deep + "}"},
+  };
+  for (const auto& r : reads) {
+    for (const std::string& body : {r.deep, std::string("null"), std::string("{}")}) {
+      SCOPED_TRACE(r.name + ": " + body.substr(0, 40));
+      fake.AddFault({r.method, r.path, 1, {}, 200, body});
+      auto st = r.call();
+      ASSERT_FALSE(st.ok());
+      EXPECT_FALSE(pvapi::AsAPIError(st.error()));
+      const std::string& msg = st.error().message();
+      if (body == r.deep) {
+        EXPECT_NE(msg.find("JSON nested deeper than 512 levels"), std::string::npos) << msg;
+      } else if (body == "{}") {
+        EXPECT_NE(msg.find("the answer holds no"), std::string::npos) << msg;
+      }
+    }
+  }
+  // Within the limit the same members are read.
+  fake.AddFault({"GET", "/api/security/role/r", 1, {}, 200, R"({"name":"r","metadata":)" + Nested(500) + "}"});
+  auto role = api.PravineRoles->Get("r");
+  ASSERT_TRUE(role.ok()) << role.error().message();
+  EXPECT_TRUE((*role)->Metadata.is_object());
 }
 
 }  // namespace

@@ -39,6 +39,8 @@
 #include "libs/tfplugin/server/async_calls.h"
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/tflog/tflog.h"
+#include "libs/tfplugin/tfprotov6/convert.h"
+#include "libs/tfplugin/tftypes/protopath.h"
 
 // gRPC's own closure executor: not among its public headers.
 namespace grpc_core {
@@ -266,6 +268,21 @@ class ProviderService {
   template <class Req, class Resp>
   using Method = grpc::Status (tfprotov6::ProviderServer::*)(const common::Context&, const Req&, Resp*);
 
+  // The texts an answer carries to Terraform, made valid UTF-8 whatever produced them: a message
+  // quoting a server's answer may hold any bytes, and protobuf refuses to serialise a string that
+  // is not UTF-8 (the caller would see an RPC error instead of the message).
+  template <class Resp>
+  static void RepairTexts(Resp* resp) {
+    if constexpr (requires { resp->mutable_diagnostics(); }) tfprotov6::RepairDiagnostics(resp->mutable_diagnostics());
+    if constexpr (requires { resp->mutable_error(); }) {
+      if constexpr (requires { resp->mutable_error()->mutable_text(); }) {
+        if (resp->has_error()) tftypes::RepairUtf8(resp->mutable_error()->mutable_text());
+      } else {
+        tftypes::RepairUtf8(resp->mutable_error());
+      }
+    }
+  }
+
   template <class Req, class Resp>
   static grpc::Status Invoke(tfprotov6::ProviderServer* provider, const char* rpc, Method<Req, Resp> method,
                              const common::Context& ctx, const Req& req, Resp* resp) {
@@ -285,6 +302,7 @@ class ProviderService {
       Log().Error("provider call failed", {{"tf_rpc", rpc}});
       status = grpc::Status(grpc::StatusCode::INTERNAL, std::string(rpc) + " failed");
     }
+    RepairTexts(resp);
     if (trace) {
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
       Log().Trace("Served request", {{"tf_rpc", rpc}, {"tf_req_duration_ms", us / 1000.0},

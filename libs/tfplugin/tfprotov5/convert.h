@@ -29,4 +29,8 @@ void AddWarning(google::protobuf::RepeatedPtrField<::tfplugin5::Diagnostic>* dia
 
 bool HasError(const google::protobuf::RepeatedPtrField<::tfplugin5::Diagnostic>& diags);
 
+// Each byte that is not part of valid UTF-8 in the diagnostics' summaries, details and path steps
+// replaced by U+FFFD, so that the answer serialises whatever text it quotes.
+void RepairDiagnostics(google::protobuf::RepeatedPtrField<::tfplugin5::Diagnostic>* diags);
+
 }  // namespace tfplugin::tfprotov5

@@ -36,4 +36,6 @@ void AddWarning(Diagnostics* diags, std::string summary, std::string detail,
 
 bool HasError(const Diagnostics& diags) { return tftypes::HasProtoError(diags); }
 
+void RepairDiagnostics(Diagnostics* diags) { tftypes::RepairProtoDiagnostics(diags); }
+
 }  // namespace tfplugin::tfprotov6

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
 #include "libs/tfplugin/tftypes/tftypes.h"
 
@@ -68,6 +69,28 @@ ProtoDiagnostic MakeProtoDiagnostic(typename ProtoDiagnostic::Severity severity,
     *d.mutable_attribute() = PathToProto<std::decay_t<decltype(d.attribute())>>(*path);
   }
   return d;
+}
+
+// Replaces each byte that is not part of valid UTF-8 by U+FFFD in `text`.
+inline void RepairUtf8(std::string* text) {
+  if (!common::IsValidUtf8(*text)) *text = common::ReplaceInvalidUtf8(*text);
+}
+
+// Makes the texts and path names of a response's diagnostics valid UTF-8, whatever produced them
+// (a server's answer quoted in a detail, a map key in a path): protobuf refuses to serialise a
+// string that is not, and the caller would get an RPC error in place of the message.
+template <class ProtoDiagnostics>
+void RepairProtoDiagnostics(ProtoDiagnostics* diags) {
+  for (auto& d : *diags) {
+    RepairUtf8(d.mutable_summary());
+    RepairUtf8(d.mutable_detail());
+    if (!d.has_attribute()) continue;
+    for (auto& step : *d.mutable_attribute()->mutable_steps()) {
+      using Step = std::decay_t<decltype(step)>;
+      if (step.selector_case() == Step::kAttributeName) RepairUtf8(step.mutable_attribute_name());
+      if (step.selector_case() == Step::kElementKeyString) RepairUtf8(step.mutable_element_key_string());
+    }
+  }
 }
 
 // Appends one diagnostic to a response's repeated diagnostics field of either version.

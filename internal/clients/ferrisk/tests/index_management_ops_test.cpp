@@ -67,15 +67,21 @@ TEST_F(IndexManagementOps, DataStreams) {
   EXPECT_EQ(ds->Generation, 1u);
   ASSERT_TRUE(ds->Indices && ds->Indices->size() == 1);
 
-  // Absent (404), an empty list and no list at all are all none without diagnostics.
+  // Absent (404) and an empty list are none without diagnostics; an answer without the list (or
+  // JSON null) says nothing about the stream, and is an error rather than its removal from state.
   auto [none, nd] = ferrisk::GetDataStream(ctx, *api, "logs-b");
   EXPECT_FALSE(none);
   EXPECT_TRUE(nd.empty());
-  for (const char* body : {R"({"data_streams":[]})", R"({})"}) {
+  fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[]})");
+  auto [empty, ed] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  EXPECT_FALSE(empty);
+  EXPECT_TRUE(ed.empty());
+  for (const char* body : {R"({})", "null"}) {
     fake.FailNext("GET", "/_data_stream/logs-a", 200, body);
     auto [x, xd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
     EXPECT_FALSE(x) << body;
-    EXPECT_TRUE(xd.empty()) << body;
+    ASSERT_EQ(xd.size(), 1u) << body;
+    EXPECT_EQ(xd[0].Summary, "Unable to get requested DataStream: logs-a") << body;
   }
   // Several: the first.
   fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[{"name":"one"},{"name":"two"}]})");

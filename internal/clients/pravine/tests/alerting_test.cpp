@@ -2,6 +2,8 @@
 // error statuses as diagnostics.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "internal/clients/api_client.h"
 #include "internal/clients/pravine/pravine.h"
 #include "testing/fakepravine/fakepravine.h"
@@ -228,6 +230,36 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   ASSERT_EQ(ud.Errors().size(), 1u);
   EXPECT_EQ(ud.Errors()[0].Summary, "Unable to disable alerting rule");
   EXPECT_EQ(ud.Errors()[0].Detail, "Failed with: later");
+}
+
+// A success that holds no rule (JSON null, an object without the rule's id) is an error naming the
+// call: read as a blank rule it once wrote empty values over the state, and a create recorded the
+// id "<space>/".
+TEST_F(RuleOps, AnswersWithoutTheRule) {
+  auto rule = Minimal("r1");
+  ASSERT_FALSE(pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
+  struct Case {
+    const char* method;
+    std::function<pravine::Found<models::AlertingRule>()> run;
+    const char* summary;
+  };
+  const std::vector<Case> cases = {
+      {"POST", [&] { return pravine::CreateAlertingRule(bg, source(), Minimal("r2")); },
+       "Create rule returned an empty response"},
+      {"PUT", [&] { return pravine::UpdateAlertingRule(bg, source(), rule); },
+       "Update rule returned an empty response"},
+      {"GET", [&] { return pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); }, "Unable to get alerting rule"},
+  };
+  for (const char* body : {"null", " null\n", "{}", R"({"name":"errors","rule_type_id":".index-threshold"})"}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.method) + " " + body);
+      fake.AddFault({c.method, "/api/alerting/rule", 1, {}, 200, body});
+      auto [got, d] = c.run();
+      EXPECT_FALSE(got);
+      ASSERT_EQ(d.Errors().size(), 1u);
+      EXPECT_EQ(d.Errors()[0].Summary, c.summary);
+    }
+  }
 }
 
 TEST_F(RuleOps, NoResponseAndNoClient) {

@@ -246,14 +246,27 @@ TEST_F(ConnectorOps, ErrorStatuses) {
   auto get = [&] { return pravine::GetConnector(bg, *holder, "c1", "team-a").second; };
   auto del = [&] { return pravine::DeleteConnector(bg, *holder, "c1", "team-a"); };
   const std::vector<Case> cases = {
-      {"create 400 JSON", {"POST", "/connector", 1, {}, 400, R"({"error":"Bad Request","message":"bad config"})"}, create,
+      {"create 400 JSON",
+       {"POST", "/connector", 1, {}, 400, R"({"error":"Bad Request","message":"bad config"})"},
+       create,
        "Bad Request: bad config"},
       {"create 401 JSON", {"POST", "/connector", 1, {}, 401, ""}, create, "Unauthorized: injected fault"},
       {"create 500 text", {"POST", "/connector", 1, {}, 500, "boom"}, create, "500 Internal Server Error: boom"},
       {"get 401 JSON", {"GET", "/connector", 1, {}, 401, ""}, get, "Unauthorized: injected fault"},
       {"get 404 text", {"GET", "/connector", 1, {}, 404, "gone"}, get, "404 Not Found: gone"},
-      {"delete 409", {"DELETE", "/connector", 1, {}, 409, ""}, del,
+      {"delete 409",
+       {"DELETE", "/connector", 1, {}, 409, ""},
+       del,
        "failed to delete connector: got status [409] [409 Conflict]"},
+      // A connector without its id would be stored as "<space>/" and read back blank.
+      {"create 200 without an id",
+       {"POST", "/connector", 1, {}, 200, R"({"connector_type_id":".index","name":"x"})"},
+       create,
+       "unable to create connector: the answer holds no connector id"},
+      {"get 200 without an id",
+       {"GET", "/connector", 1, {}, 200, R"({"connector_type_id":".index","name":"x"})"},
+       get,
+       "unable to get connector: the answer holds no connector id"},
   };
   for (const auto& c : cases) {
     fake.AddFault(c.fault);

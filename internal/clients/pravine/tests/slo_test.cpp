@@ -1,6 +1,9 @@
 // SLO operations against the fake Pravine: bodies, group-by forms, absence and errors.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "internal/clients/api_client.h"
 #include "internal/clients/pravine/pravine.h"
 #include "testing/fakepravine/fakepravine.h"
@@ -172,6 +175,28 @@ TEST_F(SloOps, RefusalsAndErrors) {
   auto [rd, rdd] = pravine::GetSlo(bg, *holder, "e", "team-a");
   ASSERT_EQ(rdd.size(), 1u);
   EXPECT_EQ(rdd[0].Summary, "503 Service Unavailable");
+
+  // A success that holds no SLO (JSON null, an object without its id): an error naming the call,
+  // never a blank SLO, nor (for the read) one that is gone.
+  ASSERT_FALSE(pravine::CreateSlo(bg, *holder, true, Availability("s1")).second.HasError());
+  const std::vector<std::pair<const char*, std::function<pravine::Found<models::Slo>()>>> calls = {
+      {"POST", [&] { return pravine::CreateSlo(bg, *holder, true, Availability("s2")); }},
+      {"PUT", [&] { return pravine::UpdateSlo(bg, *holder, true, Availability("s1")); }},
+      {"GET", [&] { return pravine::GetSlo(bg, *holder, "s1", "team-a"); }},
+  };
+  const std::map<std::string, std::string> summaries = {{"POST", "Create slo returned an empty response"},
+                                                        {"PUT", "Update slo returned an empty response"},
+                                                        {"GET", "Get slo returned an empty response"}};
+  for (const char* body : {"null", R"({"name":"checkout"})"}) {
+    for (const auto& [method, call] : calls) {
+      SCOPED_TRACE(std::string(method) + " " + body);
+      fake.AddFault({method, "/api/observability/slos", 1, {}, 200, body});
+      auto [got, d] = call();
+      EXPECT_FALSE(got);
+      ASSERT_EQ(d.size(), 1u);
+      EXPECT_EQ(d[0].Summary, summaries.at(method));
+    }
+  }
 
   clients::ApiClient empty;
   EXPECT_EQ(pravine::GetSlo(bg, empty, "s", "default").second[0].Summary, "slo client not found");

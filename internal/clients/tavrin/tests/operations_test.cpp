@@ -259,6 +259,33 @@ TEST_F(Ops, AnswersThatCannotBeUsed) {
   EXPECT_FALSE(host);
   ASSERT_EQ(hd.size(), 1u);
   EXPECT_FALSE(hd[0].Summary.empty());
+
+  // A success that holds no object: JSON null, no item, a null item, an item without its id (a
+  // package: without its name). Read as blank objects these once emptied the state.
+  struct Read {
+    const char* operation;
+    Call call;
+  };
+  const std::vector<Read> reads = {
+      {"the agent policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetAgentPolicy(ctx, c, "p1")); }},
+      {"the agent policy update", [](auto& ctx, auto& c) { return Of(tavrin::UpdateAgentPolicy(ctx, c, "p1", {})); }},
+      {"the output read", [](auto& ctx, auto& c) { return Of(tavrin::GetOutput(ctx, c, "o1")); }},
+      {"the server host read", [](auto& ctx, auto& c) { return Of(tavrin::GetTavrinServerHost(ctx, c, "h1")); }},
+      {"the integration policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackagePolicy(ctx, c, "pp1")); }},
+      {"the package read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); }},
+  };
+  for (const auto& read : reads) {
+    for (const char* body : {"null", "{}", R"({"item":null})", R"({"item":{"type":"ferrisk","version":"1"}})"}) {
+      SCOPED_TRACE(std::string(read.operation) + ": " + body);
+      server.Answer(200, "OK", body);
+      Outcome got = read.call(bg, *client);
+      EXPECT_FALSE(got.object);
+      ASSERT_EQ(got.diags.size(), 1u);
+      EXPECT_EQ(got.diags[0].Summary,
+                "Unexpected response from server to " + std::string(read.operation) + ": HTTP 200 without the object");
+      EXPECT_EQ(got.diags[0].Detail, body);
+    }
+  }
 }
 
 TEST(OpsTransport, FailureIsOneDiagnosticWithoutDetail) {

@@ -69,6 +69,25 @@ TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
   stored["type"] = "icmp";
   fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
 
+  // Answers that are not the monitor fail the read and keep the state: parameters nested 100,000
+  // levels (once a stack overflow), JSON null, an object without the monitor's id.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+  deep += "1" + std::string(100000, '}');
+  const auto before = m.state;
+  for (const auto& [body, says] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"id":"fake-1","type":"icmp","host":"10.0.0.1","params":)" + deep + "}",
+            "JSON nested deeper than 512 levels"},
+           {"null", "expected a JSON object"},
+           {R"({"type":"icmp","host":"10.0.0.1"})", "the answer holds no \"id\""}}) {
+    SCOPED_TRACE(says);
+    fake.AddFault({"GET", "/monitors/fake-1", 1, {}, 200, body});
+    d = tf->Refresh(m);
+    EXPECT_EQ(FirstError(d).summary, "Failed to get monitor `fake-1`, namespace default");
+    EXPECT_NE(FirstError(d).detail.find(says), std::string::npos) << FirstError(d).detail;
+    EXPECT_EQ(m.state, before);
+  }
+
   fake.AddFault(Boom("DELETE", "/monitors"));
   d = tf->Apply(m, nullptr);
   EXPECT_EQ(FirstError(d).summary, "Failed to delete monitor `default/fake-1`, namespace default");

@@ -89,5 +89,45 @@ TEST(Diagnostics, BuildersSetSeverityTextAndPath) {
   EXPECT_EQ(tfprotov5::WarningDiagnostic("s").severity(), ::tfplugin5::Diagnostic::WARNING);
 }
 
+// A diagnostic quoting a server's answer (or naming a map key from it) may hold any bytes; once
+// repaired it is valid UTF-8, so that the answer serialises and parses again, and valid text (in
+// more than one byte per character too) stays as it was.
+template <class Diags, class Repair>
+void ExpectRepairedTexts(Repair repair) {
+  const std::string kFix = "\xEF\xBF\xBD";
+  Diags diags;
+  auto* d = diags.Add();
+  d->set_summary("Unable to get \xFF rule");
+  d->set_detail("<p>\xC3\x28</p> caf\xC3");
+  auto* steps = d->mutable_attribute();
+  steps->add_steps()->set_attribute_name("tags");
+  steps->add_steps()->set_element_key_string("k\xFE");
+  steps->add_steps()->set_element_key_int(3);
+  auto* fine = diags.Add();
+  fine->set_summary("caf\xC3\xA9 \xE2\x9C\x93");
+  fine->set_detail("");
+  repair(&diags);
+  EXPECT_EQ(diags[0].summary(), "Unable to get " + kFix + " rule");
+  EXPECT_EQ(diags[0].detail(), "<p>" + kFix + "(</p> caf" + kFix);
+  EXPECT_EQ(diags[0].attribute().steps(0).attribute_name(), "tags");
+  EXPECT_EQ(diags[0].attribute().steps(1).element_key_string(), "k" + kFix);
+  EXPECT_EQ(diags[0].attribute().steps(2).element_key_int(), 3);
+  EXPECT_EQ(diags[1].summary(), "caf\xC3\xA9 \xE2\x9C\x93");
+  EXPECT_FALSE(diags[1].has_attribute());
+  for (const auto& diag : diags) {
+    std::string wire;
+    ASSERT_TRUE(diag.SerializeToString(&wire));
+    std::decay_t<decltype(diag)> back;
+    EXPECT_TRUE(back.ParseFromString(wire));
+  }
+}
+
+TEST(Diagnostics, TextsAreMadeValidUtf8) {
+  ExpectRepairedTexts<google::protobuf::RepeatedPtrField<::tfplugin6::Diagnostic>>(
+      [](auto* d) { tfprotov6::RepairDiagnostics(d); });
+  ExpectRepairedTexts<google::protobuf::RepeatedPtrField<::tfplugin5::Diagnostic>>(
+      [](auto* d) { tfprotov5::RepairDiagnostics(d); });
+}
+
 }  // namespace
 }  // namespace tfplugin
