@@ -194,7 +194,7 @@ TEST_F(AgentPolicy, AnswersWithoutThePolicy) {
     SCOPED_TRACE(body);
     fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 200, body, false, type});
     auto d = tf->Refresh(p);
-    EXPECT_EQ(FirstError(d), "Unexpected response from server to the agent policy read: HTTP 200 without the object");
+    EXPECT_EQ(FirstError(d).summary, "Unexpected response from server to the agent policy read: HTTP 200 without the object");
     EXPECT_EQ(p.state, before);
   }
   Instance other{kType, {}, ""};
@@ -203,7 +203,7 @@ TEST_F(AgentPolicy, AnswersWithoutThePolicy) {
     SCOPED_TRACE(body);
     fake.AddFault({"POST", "/api/tavrin/agent_policies", 1, {}, 200, body, false, type});
     auto d = tf->Apply(other, &other_cfg);
-    EXPECT_EQ(FirstError(d), "Unexpected response from server to the agent policy create: HTTP 200 without the object");
+    EXPECT_EQ(FirstError(d).summary, "Unexpected response from server to the agent policy create: HTTP 200 without the object");
     EXPECT_TRUE(other.state.IsNull());
   }
 }
