@@ -4,8 +4,8 @@ find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
-# ORVALIS_CURL_DIR names the prefix of a static libcurl of our own (scripts/build-curl.sh); without
-# it the system's libcurl is used.
+# ORVALIS_CURL_DIR names the prefix of a static libcurl of our own (scripts/build-curl.sh), which
+# resolves names with c-ares (the library gRPC links too); without it the system's libcurl is used.
 set(ORVALIS_CURL_DIR "" CACHE PATH "Prefix of a static libcurl (include/curl, lib/libcurl.a)")
 if(ORVALIS_CURL_DIR)
   if(NOT EXISTS "${ORVALIS_CURL_DIR}/lib/libcurl.a" OR NOT EXISTS "${ORVALIS_CURL_DIR}/include/curl/curl.h")
@@ -16,7 +16,7 @@ if(ORVALIS_CURL_DIR)
     IMPORTED_LOCATION "${ORVALIS_CURL_DIR}/lib/libcurl.a"
     INTERFACE_INCLUDE_DIRECTORIES "${ORVALIS_CURL_DIR}/include"
     INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-    INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;ZLIB::ZLIB;Threads::Threads")
+    INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;ZLIB::ZLIB;c-ares::cares;Threads::Threads")
 else()
   find_package(CURL REQUIRED)
 endif()
