@@ -6,7 +6,8 @@
 # Names are resolved by c-ares (Debian's libc-ares-dev, whose static archive gRPC links as well):
 # it reads /etc/hosts and /etc/resolv.conf itself, where the C library's resolver would need the
 # system's name-service modules, which a static program cannot load. No CA bundle or directory is
-# built in: the transport names the system's (libs/quenmar-transport/ca_search.h).
+# built in (the transport names the system's, libs/quenmar-transport/ca_search.h), and OpenSSL's
+# configuration file is not read: one found on another system could name modules to load.
 #
 #   scripts/build-curl.sh [amd64|arm64]      (default: this machine's architecture)
 #
@@ -71,6 +72,7 @@ mkdir -p "$work/build"
     --disable-shared --enable-static --disable-dependency-tracking --enable-symbol-hiding \
     --disable-threaded-resolver --enable-ares \
     --with-openssl --with-zlib --without-ca-bundle --without-ca-path --without-ca-fallback \
+    --disable-openssl-auto-load-config \
     --without-brotli --without-zstd --without-libpsl --without-libidn2 --without-nghttp2 --without-nghttp3 \
     --without-ngtcp2 --without-quiche --without-msh3 --without-hyper --without-libssh2 --without-libssh \
     --without-wolfssh --without-librtmp --without-gssapi --without-libgsasl \
