@@ -23,8 +23,8 @@ pkgs=(
   libcpp-httplib-dev libgtest-dev libgmock-dev openssl
 )
 # lld links the installed binary in its start-up order (cmake/Orvalis.cmake); our libcurl resolves
-# names with c-ares.
-[ $static = 1 ] && pkgs+=(dpkg-dev lld libc-ares-dev)
+# names with c-ares; `file` shows that the installed binary is static (scripts/test.sh).
+[ $static = 1 ] && pkgs+=(dpkg-dev lld libc-ares-dev file)
 native=$(dpkg --print-architecture)
 cross=0
 if [ $arm64 = 1 ] && [ "$native" != arm64 ]; then
