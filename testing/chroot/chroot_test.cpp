@@ -80,7 +80,8 @@ void WriteFile(const fs::path& p, const std::string& content) {
 class FakeDns {
  public:
   explicit FakeDns(std::string name) : name_(std::move(name)) {
-    // IPv6 loopback first: a resolver that reads only IPv4 servers would then fail.
+    // The IPv6 loopback first; when port 53 is taken there (another run of this test), addresses of
+    // 127.0.0.0/8, which are all the loopback's.
     fd_ = socket(AF_INET6, SOCK_DGRAM, 0);
     sockaddr_in6 a6{};
     a6.sin6_family = AF_INET6;
@@ -91,11 +92,14 @@ class FakeDns {
     } else {
       if (fd_ >= 0) close(fd_);
       fd_ = socket(AF_INET, SOCK_DGRAM, 0);
-      sockaddr_in a4{};
-      a4.sin_family = AF_INET;
-      a4.sin_port = htons(53);
-      a4.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a4), sizeof a4) == 0) server_ = "127.0.0.1";
+      for (unsigned i = 0; fd_ >= 0 && server_.empty() && i < 16; ++i) {
+        const unsigned host = (static_cast<unsigned>(getpid()) + i) % 250 + 1;
+        sockaddr_in a4{};
+        a4.sin_family = AF_INET;
+        a4.sin_port = htons(53);
+        a4.sin_addr.s_addr = htonl((127u << 24) | (53u << 16) | host);
+        if (bind(fd_, reinterpret_cast<sockaddr*>(&a4), sizeof a4) == 0) server_ = "127.53.0." + std::to_string(host);
+      }
     }
     if (!server_.empty()) thread_ = std::thread([this] { Serve(); });
   }
@@ -104,7 +108,7 @@ class FakeDns {
     if (thread_.joinable()) thread_.join();
     if (fd_ >= 0) close(fd_);
   }
-  // The address of the server for resolv.conf; empty when port 53 could be bound on neither loopback.
+  // The address of the server for resolv.conf; empty when no loopback address had port 53 free.
   const std::string& server() const { return server_; }
   int answered() const { return answered_; }
 
@@ -226,7 +230,8 @@ TEST(InstalledInEmptyRoot, TerraformReadsInfoOverHttpsByNameWithoutAnyConfigured
   const std::string port = std::to_string(fake.Port());
   const std::string uuid = fake.ClusterInfo()["cluster_uuid"].get<std::string>();
   FakeDns dns(kDnsName);
-  ASSERT_FALSE(dns.server().empty()) << "port 53 is taken on both ::1 and 127.0.0.1";
+  ASSERT_FALSE(dns.server().empty()) << "port 53 is taken on ::1 and on the loopback addresses tried";
+  SCOPED_TRACE("DNS server " + dns.server());
 
   TempDir root_dir;
   const std::string root = root_dir.path();
