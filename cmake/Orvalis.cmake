@@ -97,10 +97,15 @@ endfunction()
 # the C library is linked from its own archive. This changes the imported targets for the whole
 # build, which is meant for install builds only.
 #
-# The static C library would load the system's name-service modules for host, service and user
-# look-ups and iconv's converters with dlopen; nothing the binary runs asks for them: libcurl
-# resolves names with c-ares, has no netrc or home directory look-ups, and OpenSSL reads no
-# configuration that could name modules (libs/tfplugin/server/openssl_no_config.cpp).
+# The static C library would load the system's name-service modules (host, service and user
+# look-ups) and iconv's converters with dlopen (a GNU ld link warns of them). None of that
+# runs: libcurl resolves names with c-ares (which is given numeric ports, so it looks up no service
+# names) and has no netrc or home directory look-ups; gRPC's getaddrinfo resolver serves client
+# channels and the plugin only serves, on a socket of its own; OpenSSL's name look-ups serve BIO
+# connections nobody opens, and its module loading a configuration it never reads
+# (libs/tfplugin/server/openssl_no_config.cpp); iconv serves named C++ locales, and none is made.
+# No user or group look-up is linked at all. chroot_test runs the binary in a root where the C
+# library could resolve no host name and where reading the OpenSSL configuration breaks TLS.
 function(orvalis_static_link target)
   if(NOT ORVALIS_CURL_DIR)
     # Debian's libcurl.a needs archives Debian does not ship (nghttp2, ssh2, psl, rtmp, gssapi, ...).
