@@ -4,8 +4,8 @@ find_package(Protobuf REQUIRED)
 find_package(gRPC CONFIG REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
-# ORVALIS_CURL_DIR names the prefix of a static libcurl of our own (scripts/build-curl.sh); without
-# it the system's libcurl is used.
+# ORVALIS_CURL_DIR names the prefix of a static libcurl of our own (scripts/build-curl.sh), which
+# resolves names with c-ares (the library gRPC links too); without it the system's libcurl is used.
 set(ORVALIS_CURL_DIR "" CACHE PATH "Prefix of a static libcurl (include/curl, lib/libcurl.a)")
 if(ORVALIS_CURL_DIR)
   if(NOT EXISTS "${ORVALIS_CURL_DIR}/lib/libcurl.a" OR NOT EXISTS "${ORVALIS_CURL_DIR}/include/curl/curl.h")
@@ -16,7 +16,7 @@ if(ORVALIS_CURL_DIR)
     IMPORTED_LOCATION "${ORVALIS_CURL_DIR}/lib/libcurl.a"
     INTERFACE_INCLUDE_DIRECTORIES "${ORVALIS_CURL_DIR}/include"
     INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-    INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;ZLIB::ZLIB;Threads::Threads")
+    INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;ZLIB::ZLIB;c-ares::cares;Threads::Threads")
 else()
   find_package(CURL REQUIRED)
 endif()
@@ -97,26 +97,35 @@ function(orvalis_protos target)
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf gRPC::grpc++)
 endfunction()
 
-# Static link of everything but glibc, so the installed binary needs no extra shared libraries.
-# Every imported library (gRPC, protobuf, abseil, OpenSSL, zlib, ...) that has a static archive
-# beside its shared object is pointed at the archive; what stays shared is glibc's. This changes
-# the imported targets for the whole build, which is meant for install builds only.
+# A fully static link: no program interpreter and no shared library, so that the installed binary
+# starts on any Linux whatever C library it has (or none). Every imported library (gRPC, protobuf,
+# abseil, OpenSSL, zlib, c-ares, ...) is pointed at its static archive beside the shared object, and
+# the C library is linked from its own archive. This changes the imported targets for the whole
+# build, which is meant for install builds only.
+#
+# The static C library would load the system's name-service modules (host, service and user
+# look-ups) and iconv's converters with dlopen (a GNU ld link warns of them). None of that
+# runs: libcurl resolves names with c-ares (which is given numeric ports, so it looks up no service
+# names) and has no netrc or home directory look-ups; gRPC's getaddrinfo resolver serves client
+# channels and the plugin only serves, on a socket of its own; OpenSSL's name look-ups serve BIO
+# connections nobody opens, and its module loading a configuration it never reads
+# (libs/tfplugin/server/openssl_no_config.cpp); iconv serves named C++ locales, and none is made.
+# No user or group look-up is linked at all. chroot_test runs the binary in a root where the C
+# library could resolve no host name and where reading the OpenSSL configuration breaks TLS.
 function(orvalis_static_link target)
+  if(NOT ORVALIS_CURL_DIR)
+    # Debian's libcurl.a needs archives Debian does not ship (nghttp2, ssh2, psl, rtmp, gssapi, ...).
+    message(FATAL_ERROR "ORVALIS_STATIC needs ORVALIS_CURL_DIR, a static libcurl of our own (scripts/build-curl.sh)")
+  endif()
   get_property(imported DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY IMPORTED_TARGETS)
   set(props IMPORTED_LOCATION)
   foreach(cfg NONE RELEASE DEBUG RELWITHDEBINFO MINSIZEREL NOCONFIG)
     list(APPEND props IMPORTED_LOCATION_${cfg})
   endforeach()
-  # Debian's libcurl.a needs archives Debian does not ship (nghttp2, ssh2, psl, rtmp, gssapi, ldap,
-  # zstd, ...): without a libcurl of our own (ORVALIS_CURL_DIR) libcurl stays shared, and OpenSSL and
-  # zlib with it, so the process holds one copy of each rather than a static and a shared one.
-  set(shared_only)
-  if(NOT ORVALIS_CURL_DIR)
-    set(shared_only curl ssl crypto z)
-  endif()
+  # The C library's parts stay named as they are: -static takes them from their archives.
   set(glibc c m dl rt pthread util resolv anl nsl crypt)
   set(libdirs ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_C_IMPLICIT_LINK_DIRECTORIES})
-  set(kept_shared)
+  set(missing)
   foreach(t ${imported})
     get_target_property(type ${t} TYPE)
     # Libraries named only by name (re2 comes from pkg-config that way).
@@ -124,8 +133,7 @@ function(orvalis_static_link target)
     if(iface)
       set(rewritten)
       foreach(item ${iface})
-        if(NOT TARGET ${item} AND item MATCHES "^(-l)?([A-Za-z0-9_+.-]+)$" AND NOT CMAKE_MATCH_2 IN_LIST glibc
-           AND NOT CMAKE_MATCH_2 IN_LIST shared_only)
+        if(NOT TARGET ${item} AND item MATCHES "^(-l)?([A-Za-z0-9_+.-]+)$" AND NOT CMAKE_MATCH_2 IN_LIST glibc)
           set(name ${CMAKE_MATCH_2})
           unset(found)
           foreach(d ${libdirs})
@@ -148,25 +156,28 @@ function(orvalis_static_link target)
       get_target_property(loc ${t} ${p})
       if(loc AND loc MATCHES "^(.*)/lib([^/]+)\\.so(\\.[0-9.]+)?$")
         set(archive "${CMAKE_MATCH_1}/lib${CMAKE_MATCH_2}.a")
-        if(EXISTS "${archive}" AND NOT CMAKE_MATCH_2 IN_LIST shared_only)
+        if(EXISTS "${archive}")
           set_target_properties(${t} PROPERTIES ${p} "${archive}")
           if(type STREQUAL "SHARED_LIBRARY")
             # An archive behind a shared imported target: no soname to record.
             set_target_properties(${t} PROPERTIES IMPORTED_NO_SONAME TRUE)
           endif()
         else()
-          list(APPEND kept_shared "${loc}")
+          list(APPEND missing "${loc}")
         endif()
       endif()
     endforeach()
   endforeach()
-  list(REMOVE_DUPLICATES kept_shared)
-  if(kept_shared)
-    message(STATUS "orvalis_static_link: linked shared: ${kept_shared}")
+  list(REMOVE_DUPLICATES missing)
+  if(missing)
+    # Fatal only if the binary links one of them: the static link then fails on it.
+    message(WARNING "orvalis_static_link: no static archive beside ${missing}")
   endif()
-  # glibc (libc, libm, libdl, librt, libpthread) stays shared: its static form breaks name lookup.
   # Not position independent: saves the start-up relocation of the large gRPC and protobuf tables.
-  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -no-pie)
+  target_link_options(${target} PRIVATE -static -no-pie)
+  # CMake names archives behind shared imported targets between -Bstatic and -Bdynamic: the link
+  # must end static, or the linker takes the shared C and C++ libraries that the driver adds last.
+  set_target_properties(${target} PROPERTIES LINK_SEARCH_START_STATIC ON LINK_SEARCH_END_STATIC ON)
   # With a section per function, the link drops what nothing calls (a sixth of the binary).
   target_link_options(${target} PRIVATE LINKER:--gc-sections)
   # The code and data a start touches are spread over 20 MB of text, and the kernel maps the

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Builds the provider's own static libcurl from the Debian curl source package: HTTP and HTTPS
-# only, with OpenSSL and zlib, none of the other protocols and optional libraries. The result is
-# cached by curl version, target and this script's contents; a second run only prints its prefix.
+# only, with OpenSSL, zlib and c-ares, none of the other protocols and optional libraries. The result
+# is cached by curl version, target and this script's contents; a second run only prints its prefix.
+#
+# Names are resolved by c-ares (Debian's libc-ares-dev, whose static archive gRPC links as well):
+# it reads /etc/hosts and /etc/resolv.conf itself, where the C library's resolver would need the
+# system's name-service modules, which a static program cannot load. No CA bundle or directory is
+# built in (the transport names the system's, libs/quenmar-transport/ca_search.h), and OpenSSL's
+# configuration file is not read: one found on another system could name modules to load.
 #
 #   scripts/build-curl.sh [amd64|arm64]      (default: this machine's architecture)
 #
@@ -64,8 +70,9 @@ mkdir -p "$work/build"
   env CC="$cc" "${pkgconfig[@]}" CFLAGS="-O2 -g0 -fPIC -ffunction-sections -fdata-sections" \
     "$src/configure" "${host_args[@]}" --prefix="$prefix" \
     --disable-shared --enable-static --disable-dependency-tracking --enable-symbol-hiding \
-    --enable-threaded-resolver --disable-ares \
-    --with-openssl --with-zlib --with-ca-bundle=/etc/ssl/certs/ca-certificates.crt --with-ca-path=/etc/ssl/certs \
+    --disable-threaded-resolver --enable-ares \
+    --with-openssl --with-zlib --without-ca-bundle --without-ca-path --without-ca-fallback \
+    --disable-openssl-auto-load-config \
     --without-brotli --without-zstd --without-libpsl --without-libidn2 --without-nghttp2 --without-nghttp3 \
     --without-ngtcp2 --without-quiche --without-msh3 --without-hyper --without-libssh2 --without-libssh \
     --without-wolfssh --without-librtmp --without-gssapi --without-libgsasl \
@@ -88,7 +95,7 @@ rm -rf "$prefix.tmp"
 mkdir -p "$prefix.tmp/lib" "$prefix.tmp/include/curl"
 cp "$work/build/lib/.libs/libcurl.a" "$prefix.tmp/lib/"
 cp "$src"/include/curl/*.h "$prefix.tmp/include/curl/"
-grep -E '^ *(Protocols|Features|SSL|zlib|Built-in manual)' "$work/configure.log" >"$prefix.tmp/features.txt" || true
+grep -E '^ *(Protocols|Features|SSL|zlib|resolver|ca cert|ca fallback|Built-in manual)' "$work/configure.log" >"$prefix.tmp/features.txt" || true
 rm -rf "$prefix"
 mv "$prefix.tmp" "$prefix"
 # Builds of other versions or recipes for this architecture are not used any more.

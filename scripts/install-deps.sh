@@ -25,15 +25,16 @@ pkgs=(
   # among them) are in libclang-rt-dev.
   clang libclang-rt-dev
 )
-# lld links the installed binary in its start-up order (cmake/Orvalis.cmake).
-[ $static = 1 ] && pkgs+=(dpkg-dev lld)
+# lld links the installed binary in its start-up order (cmake/Orvalis.cmake); our libcurl resolves
+# names with c-ares; `file` shows that the installed binary is static (scripts/test.sh).
+[ $static = 1 ] && pkgs+=(dpkg-dev lld libc-ares-dev file)
 native=$(dpkg --print-architecture)
 cross=0
 if [ $arm64 = 1 ] && [ "$native" != arm64 ]; then
   cross=1
   pkgs+=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static
          libgrpc++-dev:arm64 libgrpc-dev:arm64 libprotobuf-dev:arm64 libssl-dev:arm64 zlib1g-dev:arm64
-         libcpp-httplib-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
+         libc-ares-dev:arm64 libcpp-httplib-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64)
 fi
 
 sudo=""

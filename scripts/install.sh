@@ -21,7 +21,8 @@ else
   scripts/install-deps.sh --static
   build=${BUILD_DIR:-build-release}
 fi
-# libcurl of our own, static, with OpenSSL and zlib static beside it: the binary needs only the C library.
+# libcurl of our own, static like everything else the binary links, the C library included: the
+# installed binary needs no shared library and no program loader (cmake/Orvalis.cmake).
 curl=$(scripts/build-curl.sh "$arch")
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVALIS_TESTS=OFF -DORVALIS_BENCH=OFF -DORVALIS_STATIC=ON \
   -DORVALIS_CURL_DIR="$curl" "${cmake_args[@]}" >/dev/null

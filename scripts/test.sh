@@ -1,19 +1,50 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test; then builds the whole tree a second
-# time with clang, AddressSanitizer and UndefinedBehaviorSanitizer, warnings being errors in our code,
-# and runs the value, framework, transport and model tests from it (SANITIZE=0 skips that part); then,
-# on an x86-64 machine, installs the provider for 64-bit Arm into a scratch mirror and runs it under
-# qemu-user-static (ARM64=0 skips that part).
+# Installs the dependencies, builds everything, installs the provider for this machine into a scratch
+# mirror as scripts/install.sh does (RELEASE_BUILD_DIR, default build-release), checks that it is
+# fully static and runs every test, chroot_test with that installed binary among them; then builds
+# the whole tree a second time with clang, AddressSanitizer and UndefinedBehaviorSanitizer, warnings
+# being errors in our code, and runs the value, framework, transport and model tests from it
+# (SANITIZE=0 skips that part); then, on an x86-64 machine, installs the provider for 64-bit Arm into
+# the scratch mirror, checks it the same way and runs it under qemu-user-static (ARM64=0 skips that part).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+native=$(dpkg --print-architecture)
 arm64=0
-[ "${ARM64:-1}" != "0" ] && [ "$(dpkg --print-architecture)" = amd64 ] && arm64=1
-if [ $arm64 = 1 ]; then scripts/install-deps.sh --arm64; else scripts/install-deps.sh; fi
+[ "${ARM64:-1}" != "0" ] && [ "$native" = amd64 ] && arm64=1
+if [ $arm64 = 1 ]; then scripts/install-deps.sh --arm64; else scripts/install-deps.sh --static; fi
 build=${BUILD_DIR:-build}
 jobs=$(nproc)
+mirror=$(mktemp -d)
+trap 'rm -rf "$mirror"' EXIT
+version=0.11.14
+
+# No program interpreter, no dynamic section (so no needed library): the binary starts whatever C
+# library the system has, or none. (Outputs are read whole: grep -q ending a pipe early would fail it.)
+check_static() {
+  local bin=$1 readelf=$2 segments dynamic kind
+  segments=$("$readelf" -lW "$bin")
+  dynamic=$("$readelf" -dW "$bin")
+  kind=$(file -b "$bin")
+  if grep -q 'INTERP' <<<"$segments"; then
+    echo "$bin asks for a program interpreter: $(grep -A1 INTERP <<<"$segments" | tr -s ' ')" >&2
+    return 1
+  fi
+  if grep -q '(NEEDED)' <<<"$dynamic"; then
+    echo "$bin needs shared libraries: $(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | tr '\n' ' ')" >&2
+    return 1
+  fi
+  if ! grep -q 'statically linked' <<<"$kind"; then
+    echo "$bin is not statically linked: $kind" >&2
+    return 1
+  fi
+}
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+BUILD_DIR="${RELEASE_BUILD_DIR:-build-release}" ORVALIS_MIRROR="$mirror" ORVALIS_JOBS="$jobs" scripts/install.sh >/dev/null
+installed="$mirror/registry.terraform.io/quenmar/orvalis/$version/linux_$native/terraform-provider-orvalis_v$version"
+check_static "$installed" readelf
+ORVALIS_INSTALLED_PROVIDER="$installed" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
 if [ "${SANITIZE:-1}" != "0" ]; then
   # The second compiler keeps the tree portable: everything, tests and benchmarks, is compiled with
@@ -37,16 +68,9 @@ fi
 
 if [ $arm64 = 1 ]; then
   arm=${ARM64_BUILD_DIR:-build-arm64}
-  mirror=$(mktemp -d)
-  trap 'rm -rf "$mirror"' EXIT
   ORVALIS_ARCH=arm64 BUILD_DIR="$arm" ORVALIS_MIRROR="$mirror" ORVALIS_JOBS="$jobs" scripts/install.sh >/dev/null
-  bin="$mirror/registry.terraform.io/quenmar/orvalis/0.11.14/linux_arm64/terraform-provider-orvalis_v0.11.14"
-  # Nothing but the C library may stay shared.
-  needed=$(aarch64-linux-gnu-readelf -d "$bin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-  if [ "$needed" != "ld-linux-aarch64.so.1 libc.so.6 libm.so.6 " ]; then
-    echo "the arm64 provider needs shared libraries beyond the C library: $needed" >&2
-    exit 1
-  fi
+  bin="$mirror/registry.terraform.io/quenmar/orvalis/$version/linux_arm64/terraform-provider-orvalis_v$version"
+  check_static "$bin" aarch64-linux-gnu-readelf
   # The value, codec and escaping tests built for Arm (where char is unsigned), run through qemu by ctest.
   arm_tests=(orvalis_common_test tftypes_test tfprotov_convert_test sdk_schema_test utils_test models_test)
   cmake -S . -B "$arm" -DORVALIS_TESTS=ON >/dev/null

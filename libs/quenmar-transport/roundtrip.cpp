@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "libs/common/strings.h"
+#include "libs/quenmar-transport/ca_search.h"
 
 namespace quenmartransport {
 namespace {
@@ -596,6 +597,13 @@ struct HTTPTransport::Impl {
   // Certificate authorities normalised once.
   std::once_flag ca_once;
   std::string ca_pem;
+  // The system's, looked for at the first exchange that needs them.
+  std::once_flag system_cas_once;
+  CALocations system_cas;
+  const CALocations& SystemCAs() {
+    std::call_once(system_cas_once, [this] { system_cas = quenmartransport::SystemCAs(); });
+    return system_cas;
+  }
   std::once_flag cookies_once;
 };
 
@@ -632,9 +640,14 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   }
   if (req.url.host.empty()) return fail("no Host in request URL");
   if (req.ctx.Done()) return fail(req.ctx.Err()).WithKind("context");
+  // Servers are verified with the system's authorities unless a pin, the configuration's own
+  // authorities or `insecure` take their place.
+  const bool use_system_cas =
+      CertificateFingerprint.empty() && !(TLS && (TLS->InsecureSkipVerify || TLS->RootCAs.has_value()));
+  if (use_system_cas && req.url.scheme == "https" && impl_->SystemCAs().empty()) return fail(NoSystemCAsMessage());
 
   // Settings that hold for every exchange of this transport are given to a handle once, when it is made.
-  Impl::Slot* slot = impl_->Take([this](Impl::Slot* sl) {
+  Impl::Slot* slot = impl_->Take([this, use_system_cas](Impl::Slot* sl) {
     CURL* e = sl->easy;
     curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
     // The share holds the jar before a handle joins it; the empty file name starts the cookie engine.
@@ -679,6 +692,12 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
       }
+    }
+    if (use_system_cas) {
+      // In place of whatever places the libcurl in use was built with.
+      const CALocations& cas = impl_->SystemCAs();
+      curl_easy_setopt(e, CURLOPT_CAINFO, cas.file.empty() ? nullptr : cas.file.c_str());
+      curl_easy_setopt(e, CURLOPT_CAPATH, cas.directories.empty() ? nullptr : cas.directories.c_str());
     }
     if (TLS && TLS->ClientCertificate) {
       curl_blob cert{};

@@ -64,8 +64,10 @@ inline void AddExt(X509* cert, X509* issuer, int nid, const char* value) {
   X509_EXTENSION_free(ext);
 }
 
-// A certificate for `cn`, signed by `issuer` (self-signed when null). CA certificates may sign others.
-inline KeyCert MakeCert(const std::string& cn, const KeyCert* issuer, bool is_ca, long serial) {
+// A certificate for `cn`, signed by `issuer` (self-signed when null). CA certificates may sign others;
+// the others are for the names in `san`.
+inline KeyCert MakeCert(const std::string& cn, const KeyCert* issuer, bool is_ca, long serial,
+                        const char* san = "IP:127.0.0.1,DNS:localhost") {
   KeyCert kc;
   kc.key = EVP_EC_gen("P-256");
   kc.cert = X509_new();
@@ -83,7 +85,7 @@ inline KeyCert MakeCert(const std::string& cn, const KeyCert* issuer, bool is_ca
     AddExt(kc.cert, issuer_cert, NID_key_usage, "critical,keyCertSign,cRLSign,digitalSignature");
   } else {
     AddExt(kc.cert, issuer_cert, NID_basic_constraints, "critical,CA:FALSE");
-    AddExt(kc.cert, issuer_cert, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    AddExt(kc.cert, issuer_cert, NID_subject_alt_name, san);
     AddExt(kc.cert, issuer_cert, NID_ext_key_usage, "serverAuth,clientAuth");
   }
   X509_sign(kc.cert, issuer ? issuer->key : kc.key, EVP_sha256());

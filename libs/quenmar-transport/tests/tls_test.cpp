@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "libs/quenmar-transport/tests/testsupport.h"
 #include "libs/quenmar-transport/transport.h"
@@ -160,6 +165,42 @@ TEST(Tls, FingerprintPinning) {
   // A truncated or non-hex pin never matches.
   EXPECT_FALSE(Get(direct.Base(), pin(leaf_pin.substr(0, 63))).ok());
   EXPECT_FALSE(Get(direct.Base(), pin("zz" + leaf_pin)).ok());
+}
+
+// A transport without authorities of its own trusts the system's, and SSL_CERT_FILE and SSL_CERT_DIR
+// name them in place of the distributions' places.
+TEST(Tls, SystemAuthoritiesNamedByTheEnvironment) {
+  TlsServer srv(P().leaf.cert_pem, P().leaf.key_pem);
+  testsupport::TempDir dir;
+  const std::string bundle = dir.Write("bundle.pem", P().other_ca.cert_pem + P().ca.cert_pem);
+  // A directory's certificates are found by the hash of their subject.
+  char hashed[16];
+  std::snprintf(hashed, sizeof hashed, "%08lx.0", X509_subject_name_hash(P().ca.cert));
+  std::filesystem::create_directory(dir.path() + "/certs");
+  dir.Write(std::string("certs/") + hashed, P().ca.cert_pem);
+  struct Case {
+    const char* var;
+    std::string value;
+    std::string error;  // empty: the exchange succeeds
+  } cases[] = {
+      {"SSL_CERT_FILE", bundle, ""},
+      {"SSL_CERT_DIR", dir.path() + "/none:" + dir.path() + "/certs", ""},
+      {"SSL_CERT_FILE", dir.path() + "/missing.pem", dir.path() + "/missing.pem"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.var) + "=" + c.value);
+    setenv(c.var, c.value.c_str(), 1);
+    auto r = Get(srv.Base(), qt::Config{});
+    unsetenv(c.var);
+    if (c.error.empty()) {
+      ASSERT_TRUE(r.ok()) << r.error().message();
+      EXPECT_EQ(r->body, "secure");
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_NE(r.error().message().find(c.error), std::string::npos) << r.error().message();
+    }
+  }
+  EXPECT_FALSE(Get(srv.Base(), qt::Config{}).ok()) << "the environment is read by each new transport";
 }
 
 TEST(Tls, KeepAliveOverTls) {
