@@ -24,6 +24,8 @@ pkgs=(
   # The second build of scripts/test.sh: clang with the sanitizers, whose runtimes (LeakSanitizer's
   # among them) are in libclang-rt-dev.
   clang libclang-rt-dev
+  # scripts/check-format.sh: the tree is kept as .clang-format says.
+  clang-format
 )
 # lld links the installed binary in its start-up order (cmake/Orvalis.cmake); our libcurl resolves
 # names with c-ares; `file` shows that the installed binary is static (scripts/test.sh).

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything, installs the provider for this machine into a scratch
-# mirror as scripts/install.sh does (RELEASE_BUILD_DIR, default build-release), checks that it is
-# fully static and runs every test, chroot_test with that installed binary among them; then builds
-# the whole tree a second time with clang, AddressSanitizer and UndefinedBehaviorSanitizer, warnings
-# being errors in our code, and runs the value, framework, transport and model tests from it
-# (SANITIZE=0 skips that part); then, on an x86-64 machine, installs the provider for 64-bit Arm into
-# the scratch mirror, checks it the same way and runs it under qemu-user-static (ARM64=0 skips that part).
+# Installs the dependencies, checks the formatting (scripts/check-format.sh), builds everything,
+# installs the provider for this machine into a scratch mirror as scripts/install.sh does
+# (RELEASE_BUILD_DIR, default build-release), checks that it is fully static and runs every test,
+# chroot_test with that installed binary among them; then builds the whole tree a second time with
+# clang, AddressSanitizer and UndefinedBehaviorSanitizer, warnings being errors in our code, and runs
+# the value, framework, transport and model tests from it (SANITIZE=0 skips that part); then, on an
+# x86-64 machine, installs the provider for 64-bit Arm into the scratch mirror, checks it the same way
+# and runs it under qemu-user-static (ARM64=0 skips that part). A formatting failure fails the run at
+# its end, naming the files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=$(dpkg --print-architecture)
 arm64=0
 [ "${ARM64:-1}" != "0" ] && [ "$native" = amd64 ] && arm64=1
 if [ $arm64 = 1 ]; then scripts/install-deps.sh --arm64; else scripts/install-deps.sh --static; fi
+# The formatting is checked first and reported last, so that a misformatted file does not hide the tests.
+format_report=$(scripts/check-format.sh 2>&1) && format_ok=1 || format_ok=0
 build=${BUILD_DIR:-build}
 jobs=$(nproc)
 mirror=$(mktemp -d)
@@ -87,4 +91,9 @@ if [ $arm64 = 1 ]; then
     --gtest_filter='ProviderBinary.HandshakeSchemaMetadataAndShutdown'
   ORVALIS_PROVIDER_BINARY="$wrapper" "$build/internal/ferrisk/tests/ferrisk_resources_test" \
     --gtest_filter='*/Cluster.IndexLifecycle/Binary'
+fi
+
+if [ $format_ok = 0 ]; then
+  echo "$format_report" >&2
+  exit 1
 fi
