@@ -11,6 +11,7 @@
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 
@@ -92,7 +93,7 @@ models::PravineActionConnector expandActionConnector(const sch::ResourceData& d)
 }
 
 Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
       {"space_id", c.SpaceID},
       {"name", c.Name},
@@ -102,10 +103,7 @@ Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch:
       {"is_missing_secrets", c.IsMissingSecrets},
       {"is_preconfigured", c.IsPreconfigured},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

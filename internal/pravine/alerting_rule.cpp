@@ -9,6 +9,7 @@
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 
@@ -200,7 +201,7 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   if (!failed.ok()) return utils::FromErr(failed.error());
 
   auto optional = [](const std::optional<std::string>& v) { return v ? sch::Dyn(*v) : sch::Dyn(); };
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"rule_id", rule->RuleID},
       {"space_id", id->ClusterId},
       {"name", rule->Name},
@@ -219,9 +220,7 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   }
   writes.emplace_back("params", *params);
   writes.emplace_back("actions", std::move(actions));
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
+  if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
   return gd;
 }
 

@@ -7,6 +7,7 @@
 #include "internal/clients/version.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/pravine-rest/client.h"
 #include "libs/common/jsonstring.h"
@@ -292,7 +293,7 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
     return {};
   }
   const pvapi::PravineRole& r = **role;
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"name", r.Name},
       {"ferrisk", flattenPravineRoleFerriskData(r.Ferrisk)},
       {"pravine", flattenPravineRolePravineData(r.Pravine)},
@@ -302,10 +303,7 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     writes.emplace_back("metadata", *metadata);
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 sch::Schema RoleJsonSchema(bool optional, bool computed, std::string description) {

@@ -8,6 +8,7 @@
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -281,13 +282,6 @@ std::pair<std::optional<models::Slo>, Diagnostics> getSloFromResourceData(const 
 
 namespace {
 
-Diagnostics SetAll(sch::ResourceData& d, const std::vector<std::pair<std::string, sch::Dyn>>& writes) {
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::Errorf(st.error().message());
-  }
-  return {};
-}
-
 // The indicator block of an answer; an empty name when the answer holds no kind this resource writes.
 std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicator& ind) {
   auto opt = [](const std::optional<std::string>& v) { return v.value_or(""); };
@@ -356,7 +350,7 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
   auto [block, value] = indicatorToState(s->Indicator);
   if (block.empty()) return utils::Errorf("indicator not set");
   // Only one indicator block may hold a value: the others are cleared.
-  std::vector<std::pair<std::string, sch::Dyn>> writes;
+  utils::StateWrites writes;
   for (const auto& row : indicatorTable()) writes.emplace_back(row.block, row.block == block ? value : sch::List{});
   const auto& o = s->Objective;
   const slo::Settings settings = s->Settings.value_or(slo::Settings{});
@@ -374,7 +368,7 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
       {"budgeting_method", s->BudgetingMethod.value},
       {"tags", s->Tags},
   });
-  auto wd = SetAll(d, writes);
+  auto wd = utils::SetAttributes(d, writes);
   if (wd.HasError()) return wd;
   return gd;
 }

@@ -3,6 +3,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/pravine-rest/client.h"
 #include "libs/sdk/validation/validation.h"
 
@@ -40,7 +41,7 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
     return {};
   }
   const pvapi::PravineSpace& s = **space;
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"space_id", s.ID},
       {"name", s.Name},
       {"description", s.Description},
@@ -48,10 +49,7 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
       {"initials", s.Initials},
       {"color", s.Color},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -7,6 +7,7 @@
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -34,15 +35,12 @@ Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
     return {};
   }
 
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"script_id", script_id},
       {"lang", script->Language},
       {"source", script->Source},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

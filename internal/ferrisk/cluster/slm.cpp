@@ -8,6 +8,7 @@
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -53,7 +54,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   }
   if (gd.HasError()) return gd;
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"name", name}, {"snapshot_name", policy->Name}, {"repository", policy->Repository}, {"schedule", policy->Schedule}};
   if (const auto& r = policy->Retention) {
     if (r->ExpireAfter) writes.emplace_back("expire_after", *r->ExpireAfter);
@@ -73,9 +74,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     writes.emplace_back("indices", std::vector<std::string>(c->Indices.begin(), c->Indices.end()));
     writes.emplace_back("feature_states", c->FeatureStates.value_or(std::vector<std::string>{}));
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
+  if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
   // An import holds only what the answer has: the rest takes the attributes' defaults, as a
   // matching configuration does.
   for (const char* key : {"expand_wildcards", "include_global_state", "ignore_unavailable", "partial"}) {

@@ -8,6 +8,7 @@
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -37,7 +38,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
   sch::Dyn query = p->Query;
   if (p->Query == "null" && !null_query_as_text && d.Get("query").AsString() != "null") query = sch::Dyn();
 
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"name", p->Name},
       {"policy_type", p->Type},
       {"indices", p->Indices.value_or(std::vector<std::string>{})},
@@ -45,10 +46,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
       {"enrich_fields", p->EnrichFields.value_or(std::vector<std::string>{})},
       {"query", query},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

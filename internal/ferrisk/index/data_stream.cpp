@@ -6,6 +6,7 @@
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -29,7 +30,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
     d.SetId("");
     return {};
   }
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"name", ds->Name},
       {"timestamp_field", ds->TimestampField.Name},
       {"generation", static_cast<int64_t>(ds->Generation)},
@@ -49,10 +50,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
   for (const auto& i : ds->Indices.value_or(std::vector<models::DataStreamIndex>{}))
     indices.push_back(sch::Map{{"index_name", i.IndexName}, {"index_uuid", i.IndexUUID}});
   writes.emplace_back("indices", indices);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

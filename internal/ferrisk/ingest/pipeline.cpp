@@ -7,6 +7,7 @@
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -54,7 +55,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
     return {};
   }
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", p->Name}};
+  utils::StateWrites writes = {{"name", p->Name}};
   if (p->Description) writes.emplace_back("description", *p->Description);
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);
@@ -69,10 +70,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("metadata", *t);
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

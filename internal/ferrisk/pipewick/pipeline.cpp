@@ -11,6 +11,7 @@
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -103,7 +104,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   }
   auto metadata = jsonattr::Encode(p->PipelineMetadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"pipeline_id", p->PipelineID},  {"description", p->Description}, {"last_modified", p->LastModified},
       {"pipeline", p->Pipeline},       {"pipeline_metadata", *metadata},
   };
@@ -128,10 +129,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
     }
   }
   writes.emplace_back("username", p->Username);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -6,6 +6,7 @@
 #include "internal/ferrisk/security/roles.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -45,7 +46,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
     if (!metadata.ok()) return utils::FromErr(metadata.error());
   }
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", mapping->Name}};
+  utils::StateWrites writes = {{"name", mapping->Name}};
   if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
   if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
     auto templates = utils::EncodeFreeValue(nlohmann::json(*mapping->RoleTemplates));
@@ -55,10 +56,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   writes.emplace_back("enabled", mapping->Enabled);
   writes.emplace_back("rules", *rules);
   writes.emplace_back("metadata", *metadata);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

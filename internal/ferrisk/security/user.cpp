@@ -6,6 +6,7 @@
 #include "internal/ferrisk/security/security.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -39,7 +40,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
 
   auto metadata = utils::EncodeFreeValue(user->Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"username", name},
       {"email", user->Email},
       {"full_name", user->FullName},
@@ -47,10 +48,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
       {"metadata", *metadata},
       {"enabled", user->Enabled},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 // The new value of a secret when it is set and differs from the stored one.

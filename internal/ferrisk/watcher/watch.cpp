@@ -4,6 +4,7 @@
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -39,7 +40,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     d.SetId("");
     return {};
   }
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
+  utils::StateWrites writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
     auto t = jsonattr::Encode(w->Body.*m.field);
     if (!t.ok()) return utils::FromErr(t.error());
@@ -51,10 +52,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     writes.emplace_back("transform", *t);
   }
   writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
