@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
@@ -107,11 +108,10 @@ Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch:
 }
 
 Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [connector, gd] = GetConnector(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [connector, gd] = GetConnector(ctx, *api, id.ResourceId, id.ClusterId);
   if (!connector && gd.empty()) {
     d.SetId("");
     return {};
@@ -154,11 +154,10 @@ Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto dd = DeleteConnector(ctx, *api, id->ResourceId, d.Get("space_id").AsString());
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteConnector(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (dd.HasError()) return dd;
   d.SetId("");
   return {};

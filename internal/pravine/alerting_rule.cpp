@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/pravine/pravine.h"
@@ -182,12 +183,11 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
 }
 
 Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
 
-  auto [rule, gd] = GetAlertingRule(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [rule, gd] = GetAlertingRule(ctx, *api, id.ResourceId, id.ClusterId);
   if (!rule && gd.empty()) {
     d.SetId("");
     return {};
@@ -203,7 +203,7 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   auto optional = [](const std::optional<std::string>& v) { return v ? sch::Dyn(*v) : sch::Dyn(); };
   utils::StateWrites writes = {
       {"rule_id", rule->RuleID},
-      {"space_id", id->ClusterId},
+      {"space_id", id.ClusterId},
       {"name", rule->Name},
       {"consumer", rule->Consumer},
       {"notify_when", optional(rule->NotifyWhen)},
@@ -251,11 +251,10 @@ Diagnostics resourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d,
 }
 
 Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto dd = DeleteAlertingRule(ctx, *api, id->ResourceId, d.Get("space_id").AsString());
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteAlertingRule(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
@@ -337,11 +338,10 @@ std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicato
 }
 
 Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, idd] = clients::CompositeIdFromStr(d.Id());
-  if (idd.HasError()) return idd;
-  auto [s, gd] = GetSlo(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [s, gd] = GetSlo(ctx, *api, id.ResourceId, id.ClusterId);
   if (!s && !gd.HasError()) {
     d.SetId("");
     return {};
@@ -362,7 +362,7 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
                                       {"frequency", settings.Frequency.value_or("")}}}},
       {"group_by", s->GroupBy ? sch::Dyn(*s->GroupBy) : sch::Dyn(sch::List{})},
       {"slo_id", s->SloID},
-      {"space_id", id->ClusterId},
+      {"space_id", id.ClusterId},
       {"name", s->Name},
       {"description", s->Description},
       {"budgeting_method", s->BudgetingMethod.value},
@@ -401,11 +401,10 @@ Diagnostics resourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, 
 }
 
 Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, idd] = clients::CompositeIdFromStr(d.Id());
-  if (idd.HasError()) return idd;
-  auto dd = DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id.ResourceId);
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

@@ -4,6 +4,7 @@
 #include "internal/ferrisk/cluster/slm.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
@@ -40,11 +41,10 @@ std::string Trim(const std::string& s) {
 }
 
 Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [policy, gd] = ferrisk::GetSlm(ctx, *api, name);
   if (!policy && !gd.HasError()) {
@@ -133,11 +133,10 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
 }
 
 Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteSlm(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteSlm(ctx, *api, id.ResourceId);
 }
 
 }  // namespace

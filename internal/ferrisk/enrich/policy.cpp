@@ -3,6 +3,7 @@
 // stored policy without a query reads as an unset query, and import fills `execute` with its
 // default.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
@@ -22,11 +23,10 @@ namespace {
 
 // `null_query_as_text`: the data source shows a policy without query as the text null.
 Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool null_query_as_text) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [p, gd] = ferrisk::GetEnrichPolicy(ctx, *api, name);
   if (gd.HasError()) return gd;
@@ -77,11 +77,10 @@ Diagnostics resourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceEnrichPolicyDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteEnrichPolicy(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteEnrichPolicy(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -1,6 +1,7 @@
 // The data stream resource: asks for a data stream by name (the server builds it from its matching
 // index template) and reads everything else back.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
@@ -19,14 +20,13 @@ using utils::Diagnostics;
 namespace {
 
 Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!ds) {
-    tfplugin::tflog::Warn(ctx, "Data stream \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Data stream \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
@@ -65,11 +65,10 @@ Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData&
 }
 
 Diagnostics resourceDataStreamDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteDataStream(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteDataStream(ctx, *api, id.ResourceId);
 }
 
 sch::Schema Computed(sch::ValueType t, std::string desc) {

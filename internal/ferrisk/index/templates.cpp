@@ -1,5 +1,6 @@
 // The component template and index template resources and the index template data source.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
@@ -75,14 +76,13 @@ Diagnostics SetTemplate(sch::ResourceData& d, const models::Template& tmpl) {
 // ---- component templates --------------------------------------------------------------------
 
 Diagnostics resourceComponentTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [tpl, gd] = ferrisk::GetComponentTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [tpl, gd] = ferrisk::GetComponentTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
-    tfplugin::tflog::Warn(ctx, "Component template \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Component template \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
@@ -118,24 +118,22 @@ Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::Resour
 }
 
 Diagnostics resourceComponentTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteComponentTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteComponentTemplate(ctx, *api, id.ResourceId);
 }
 
 // ---- index templates --------------------------------------------------------------------------
 
 Diagnostics resourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [tpl, gd] = ferrisk::GetIndexTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [tpl, gd] = ferrisk::GetIndexTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
-    tfplugin::tflog::Warn(ctx, "Index template \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Index template \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
@@ -207,11 +205,10 @@ Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
 }
 
 Diagnostics resourceIndexTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteIndexTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteIndexTemplate(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

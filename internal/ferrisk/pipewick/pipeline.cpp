@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/jsonattr.h"
@@ -90,10 +91,10 @@ std::string NowStamp() {
 }
 
 Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [pipeline_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& pipeline_id = id.ResourceId;
 
   auto [p, gd] = ferrisk::GetPipewickPipeline(ctx, *api, pipeline_id);
   if (gd.HasError()) return gd;
@@ -165,10 +166,10 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
 }
 
 Diagnostics resourcePipewickPipelineDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [pipeline_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& pipeline_id = id.ResourceId;
   return ferrisk::DeletePipewickPipeline(ctx, *api, pipeline_id);
 }
 

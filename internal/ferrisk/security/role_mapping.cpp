@@ -1,6 +1,7 @@
 // The role mapping resource and data source. The rule, templates and metadata are JSON texts; the
 // schema leaves them unchecked and the put refuses what it cannot decode.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
@@ -22,10 +23,10 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 }
 
 Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [mapping, gd] = ferrisk::GetRoleMapping(ctx, *api, name);
   if (!mapping && gd.empty()) {
@@ -104,10 +105,10 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
 }
 
 Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
   return ferrisk::DeleteRoleMapping(ctx, *api, name);
 }
 

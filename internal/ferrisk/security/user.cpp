@@ -1,6 +1,7 @@
 // The native-realm user resource and data source. Passwords are written only when they change and
 // are never read back: the state keeps what the configuration says.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
@@ -24,11 +25,10 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 }
 
 Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
   if (!user && gd.empty()) {
@@ -88,11 +88,10 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceSecurityUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteUser(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteUser(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

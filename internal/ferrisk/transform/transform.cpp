@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 #include "internal/clients/version.h"
@@ -247,11 +248,10 @@ common::Status updateResourceDataFromStats(sch::ResourceData& d, const models::T
 }
 
 Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
   if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
 
   auto [t, gd] = ferrisk::GetTransform(ctx, *api, name);
@@ -317,11 +317,10 @@ Diagnostics resourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceTransformDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteTransform(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteTransform(ctx, *api, id.ResourceId);
 }
 
 // The text validators of utils in the framework's form.

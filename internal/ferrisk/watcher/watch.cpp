@@ -1,5 +1,6 @@
 // The watch resource. Always through the provider's holder: it has no connection block.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
@@ -28,10 +29,10 @@ const Member kMembers[] = {
 };
 
 Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& watch_id = id.ResourceId;
 
   auto [w, gd] = ferrisk::GetWatch(ctx, *api, watch_id);
   if (gd.HasError()) return gd;
@@ -83,10 +84,10 @@ Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
 }
 
 Diagnostics resourceWatchDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& watch_id = id.ResourceId;
   return ferrisk::DeleteWatch(ctx, *api, watch_id);
 }
 
