@@ -4,6 +4,7 @@
 #include "internal/pravine/role.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/version.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
@@ -22,8 +23,6 @@ using utils::Diagnostics;
 
 namespace {
 
-constexpr const char* kNoClient = "pravine client not found";
-
 const clients::Version& minSupportedRemoteIndicesVersion() {
   static const clients::Version v = *clients::Version::Parse("8.10.0");
   return v;
@@ -31,14 +30,6 @@ const clients::Version& minSupportedRemoteIndicesVersion() {
 
 bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
   return utils::DiffJsonSuppress(key, o, n);
-}
-
-std::pair<std::shared_ptr<pvapi::PravineRoleAPI>, Diagnostics> Roles(const sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return {nullptr, diags};
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return {nullptr, utils::Errorf(kNoClient)};
-  return {(*rest)->API->PravineRoles, {}};
 }
 
 std::vector<std::string> Strings(const sch::Map& m, const char* key) {
@@ -169,8 +160,8 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
   if (!version) return utils::Errorf("the server version is unknown");
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return utils::Errorf(kNoClient);
+  auto [rest, rd] = clients::PravineClientOf(api.get());
+  if (!rest) return rd;
 
   pvapi::PravineRole role;
   const std::string name = d.Get("name").AsString();
@@ -192,7 +183,7 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  auto saved = (*rest)->API->PravineRoles->CreateOrUpdate(&role);
+  auto saved = rest->API->PravineRoles->CreateOrUpdate(&role);
   if (!saved.ok()) return utils::FromErr(saved.error());
   if (!saved->has_value()) {
     // Saved but not readable: keep the identifier so that the role is not lost to Terraform.
@@ -204,9 +195,9 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
 }
 
 Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [roles, diags] = Roles(d, meta);
-  if (diags.HasError()) return diags;
-  if (auto st = roles->Delete(d.Id()); !st.ok()) return utils::FromErr(st.error());
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  if (auto st = rest->API->PravineRoles->Delete(d.Id()); !st.ok()) return utils::FromErr(st.error());
   d.SetId("");
   return {};
 }
@@ -284,9 +275,9 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 }  // namespace
 
 Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [roles, diags] = Roles(d, meta);
-  if (diags.HasError()) return diags;
-  auto role = roles->Get(d.Id());
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  auto role = rest->API->PravineRoles->Get(d.Id());
   if (!role.ok()) return utils::FromErr(role.error());
   if (!role->has_value()) {
     d.SetId("");

@@ -1,6 +1,7 @@
 // The space resource. Its identifier is the space identifier; "<cluster_uuid>/<space>" is accepted
 // too on read and delete. "image_url" is never read back: it keeps the configured or imported value.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
@@ -15,26 +16,15 @@ using utils::Diagnostics;
 
 namespace {
 
-constexpr const char* kNoClient = "pravine client not found";
-
-// The space call group of the provider's holder, or the diagnostics why there is none.
-std::pair<std::shared_ptr<pvapi::PravineSpacesAPI>, Diagnostics> Spaces(const sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return {nullptr, diags};
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return {nullptr, utils::Errorf(kNoClient)};
-  return {(*rest)->API->PravineSpaces, {}};
-}
-
 std::string SpaceIdOf(const std::string& id) {
   auto [parts, diags] = clients::PravineCompositeIdFromStr(id);
   return parts ? parts->ResourceId : id;
 }
 
 Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
-  auto space = spaces->Get(SpaceIdOf(d.Id()));
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  auto space = rest->API->PravineSpaces->Get(SpaceIdOf(d.Id()));
   if (!space.ok()) return utils::FromErr(space.error());
   if (!space->has_value()) {
     d.SetId("");
@@ -53,8 +43,8 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
 }
 
 Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
   pvapi::PravineSpace space;
   space.ID = d.Get("space_id").AsString();
   space.Name = d.Get("name").AsString();
@@ -66,16 +56,16 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
     for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
   }
-  auto saved = d.IsNewResource() ? spaces->Create(&space) : spaces->Update(&space);
+  auto saved = d.IsNewResource() ? rest->API->PravineSpaces->Create(&space) : rest->API->PravineSpaces->Update(&space);
   if (!saved.ok()) return utils::FromErr(saved.error());
   d.SetId(saved->ID);
   return resourceSpaceRead(ctx, d, meta);
 }
 
 Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
-  if (auto st = spaces->Delete(SpaceIdOf(d.Id())); !st.ok()) return utils::FromErr(st.error());
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  if (auto st = rest->API->PravineSpaces->Delete(SpaceIdOf(d.Id())); !st.ok()) return utils::FromErr(st.error());
   d.SetId("");
   return {};
 }

@@ -2,6 +2,7 @@
 #include <random>
 
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
+#include "internal/clients/lookup.h"
 #include "libs/pravine-rest/client.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -69,16 +70,11 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
     const tft::Value& v = attrs.at(key);
     return !v.IsNull() && !v.IsUnknown() && v.AsBool();
   };
-  if (!client_) {
-    diags->AddError("unable to get pravine client", "pravine client not found");
-    return;
-  }
-  auto rest = client_->GetPravineClient();
-  if (!rest.ok()) {
-    diags->AddError("unable to get pravine client", "pravine client not found");
-    return;
-  }
-  auto answer = (*rest)->API->PravineSavedObject->Import(text("file_contents"), flag("overwrite"), text("space_id"));
+  auto [rest, rd] = clients::PravineClientOf(
+      client_.get(), {.summary = "unable to get pravine client", .detail = "pravine client not found"});
+  diags->Append(rd);
+  if (!rest) return;
+  auto answer = rest->API->PravineSavedObject->Import(text("file_contents"), flag("overwrite"), text("space_id"));
   if (!answer.ok()) {
     diags->AddError("failed to import saved objects", answer.error().message());
     return;

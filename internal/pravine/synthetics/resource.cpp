@@ -48,7 +48,8 @@ std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResour
 void MonitorResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                              fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -69,7 +70,8 @@ void MonitorResource::Create(const common::Context& ctx, const fw::resource::Cre
 void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                            fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -93,7 +95,8 @@ void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadR
 void MonitorResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                              fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -118,7 +121,8 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
 void MonitorResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                              fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));

@@ -27,7 +27,8 @@ void PrivateLocationResource::Configure(const common::Context&, const fw::resour
 void PrivateLocationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                      fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -43,7 +44,8 @@ void PrivateLocationResource::Create(const common::Context& ctx, const fw::resou
 void PrivateLocationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                                    fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -75,7 +77,8 @@ void PrivateLocationResource::Update(const common::Context& ctx, const fw::resou
 void PrivateLocationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                      fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
