@@ -5,12 +5,12 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 #include "internal/clients/version.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
-#include "libs/pravine-rest/client.h"
 #include "libs/common/jsonstring.h"
 #include "libs/common/strings.h"
 #include "libs/sdk/validation/validation.h"
@@ -183,21 +183,21 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  auto saved = rest->API->PravineRoles->CreateOrUpdate(&role);
-  if (!saved.ok()) return utils::FromErr(saved.error());
-  if (!saved->has_value()) {
+  auto [saved, sd] = PutRole(*rest, std::move(role));
+  if (sd.HasError()) return sd;
+  if (!saved) {
     // Saved but not readable: keep the identifier so that the role is not lost to Terraform.
     d.SetId(name);
     return utils::Errorf("Pravine role \"" + name + "\" was saved but cannot be read back");
   }
-  d.SetId((*saved)->Name);
+  d.SetId(saved->Name);
   return ResourceRoleRead(ctx, d, meta);
 }
 
 Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto st = rest->API->PravineRoles->Delete(d.Id()); !st.ok()) return utils::FromErr(st.error());
+  if (auto dd = DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }
@@ -277,13 +277,13 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto role = rest->API->PravineRoles->Get(d.Id());
-  if (!role.ok()) return utils::FromErr(role.error());
-  if (!role->has_value()) {
+  auto [role, gd] = GetRole(*rest, d.Id());
+  if (gd.HasError()) return gd;
+  if (!role) {
     d.SetId("");
     return {};
   }
-  const pvapi::PravineRole& r = **role;
+  const pvapi::PravineRole& r = *role;
   utils::StateWrites writes = {
       {"name", r.Name},
       {"ferrisk", flattenPravineRoleFerriskData(r.Ferrisk)},

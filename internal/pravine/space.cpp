@@ -2,10 +2,10 @@
 // too on read and delete. "image_url" is never read back: it keeps the configured or imported value.
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
-#include "libs/pravine-rest/client.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -24,13 +24,13 @@ std::string SpaceIdOf(const std::string& id) {
 Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto space = rest->API->PravineSpaces->Get(SpaceIdOf(d.Id()));
-  if (!space.ok()) return utils::FromErr(space.error());
-  if (!space->has_value()) {
+  auto [space, gd] = GetSpace(*rest, SpaceIdOf(d.Id()));
+  if (gd.HasError()) return gd;
+  if (!space) {
     d.SetId("");
     return {};
   }
-  const pvapi::PravineSpace& s = **space;
+  const pvapi::PravineSpace& s = *space;
   const utils::StateWrites writes = {
       {"space_id", s.ID},
       {"name", s.Name},
@@ -56,8 +56,8 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
     for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
   }
-  auto saved = d.IsNewResource() ? rest->API->PravineSpaces->Create(&space) : rest->API->PravineSpaces->Update(&space);
-  if (!saved.ok()) return utils::FromErr(saved.error());
+  auto [saved, sd] = PutSpace(*rest, space, d.IsNewResource());
+  if (sd.HasError()) return sd;
   d.SetId(saved->ID);
   return resourceSpaceRead(ctx, d, meta);
 }
@@ -65,7 +65,7 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
 Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto st = rest->API->PravineSpaces->Delete(SpaceIdOf(d.Id())); !st.ok()) return utils::FromErr(st.error());
+  if (auto dd = DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }

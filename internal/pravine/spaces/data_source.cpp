@@ -2,7 +2,7 @@
 #include "internal/pravine/spaces/spaces.h"
 
 #include "internal/clients/lookup.h"
-#include "libs/pravine-rest/client.h"
+#include "internal/clients/pravine/rest.h"
 
 namespace spaces {
 
@@ -44,11 +44,9 @@ void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRe
     diags.AddError(kRestClientMissing.summary, kRestClientMissing.detail);
     return;
   }
-  auto list = client_->API->PravineSpaces->List();
-  if (!list.ok()) {
-    diags.AddError("unable to list spaces", list.error().message());
-    return;
-  }
+  auto [list, ld] = pravine::ListSpaces(*client_);
+  diags.Append(ld);
+  if (!list) return;
   const tft::Type& stateType = resp->State.Type.TerraformType();
   const tft::Type elementType = stateType.AttributeTypes().at("spaces").ElementType();
   const tft::Type featuresType = elementType.AttributeTypes().at("disabled_features");

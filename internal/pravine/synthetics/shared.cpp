@@ -1,6 +1,5 @@
 // What the monitor and private location resources share.
 #include "internal/pravine/synthetics/synthetics.h"
-#include "libs/pravine-rest/client.h"
 
 namespace synthetics {
 
