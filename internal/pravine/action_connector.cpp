@@ -7,10 +7,12 @@
 #include <openssl/rand.h>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 
@@ -92,7 +94,7 @@ models::PravineActionConnector expandActionConnector(const sch::ResourceData& d)
 }
 
 Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
       {"space_id", c.SpaceID},
       {"name", c.Name},
@@ -102,18 +104,14 @@ Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch:
       {"is_missing_secrets", c.IsMissingSecrets},
       {"is_preconfigured", c.IsPreconfigured},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [connector, gd] = GetConnector(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [connector, gd] = GetConnector(ctx, *api, id.ResourceId, id.ClusterId);
   if (!connector && gd.empty()) {
     d.SetId("");
     return {};
@@ -156,11 +154,10 @@ Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto dd = DeleteConnector(ctx, *api, id->ResourceId, d.Get("space_id").AsString());
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteConnector(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (dd.HasError()) return dd;
   d.SetId("");
   return {};

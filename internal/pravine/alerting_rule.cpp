@@ -5,10 +5,12 @@
 #include <ctime>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 
@@ -181,12 +183,11 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
 }
 
 Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
 
-  auto [rule, gd] = GetAlertingRule(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [rule, gd] = GetAlertingRule(ctx, *api, id.ResourceId, id.ClusterId);
   if (!rule && gd.empty()) {
     d.SetId("");
     return {};
@@ -200,9 +201,9 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   if (!failed.ok()) return utils::FromErr(failed.error());
 
   auto optional = [](const std::optional<std::string>& v) { return v ? sch::Dyn(*v) : sch::Dyn(); };
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"rule_id", rule->RuleID},
-      {"space_id", id->ClusterId},
+      {"space_id", id.ClusterId},
       {"name", rule->Name},
       {"consumer", rule->Consumer},
       {"notify_when", optional(rule->NotifyWhen)},
@@ -219,9 +220,7 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   }
   writes.emplace_back("params", *params);
   writes.emplace_back("actions", std::move(actions));
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
+  if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
   return gd;
 }
 
@@ -252,11 +251,10 @@ Diagnostics resourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d,
 }
 
 Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto dd = DeleteAlertingRule(ctx, *api, id->ResourceId, d.Get("space_id").AsString());
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteAlertingRule(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

@@ -4,11 +4,13 @@
 #include "internal/pravine/role.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 #include "internal/clients/version.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
-#include "libs/pravine-rest/client.h"
 #include "libs/common/jsonstring.h"
 #include "libs/common/strings.h"
 #include "libs/sdk/validation/validation.h"
@@ -21,8 +23,6 @@ using utils::Diagnostics;
 
 namespace {
 
-constexpr const char* kNoClient = "pravine client not found";
-
 const clients::Version& minSupportedRemoteIndicesVersion() {
   static const clients::Version v = *clients::Version::Parse("8.10.0");
   return v;
@@ -30,14 +30,6 @@ const clients::Version& minSupportedRemoteIndicesVersion() {
 
 bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
   return utils::DiffJsonSuppress(key, o, n);
-}
-
-std::pair<std::shared_ptr<pvapi::PravineRoleAPI>, Diagnostics> Roles(const sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return {nullptr, diags};
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return {nullptr, utils::Errorf(kNoClient)};
-  return {(*rest)->API->PravineRoles, {}};
 }
 
 std::vector<std::string> Strings(const sch::Map& m, const char* key) {
@@ -168,8 +160,8 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
   if (!version) return utils::Errorf("the server version is unknown");
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return utils::Errorf(kNoClient);
+  auto [rest, rd] = clients::PravineClientOf(api.get());
+  if (!rest) return rd;
 
   pvapi::PravineRole role;
   const std::string name = d.Get("name").AsString();
@@ -191,21 +183,21 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  auto saved = (*rest)->API->PravineRoles->CreateOrUpdate(&role);
-  if (!saved.ok()) return utils::FromErr(saved.error());
-  if (!saved->has_value()) {
+  auto [saved, sd] = PutRole(*rest, std::move(role));
+  if (sd.HasError()) return sd;
+  if (!saved) {
     // Saved but not readable: keep the identifier so that the role is not lost to Terraform.
     d.SetId(name);
     return utils::Errorf("Pravine role \"" + name + "\" was saved but cannot be read back");
   }
-  d.SetId((*saved)->Name);
+  d.SetId(saved->Name);
   return ResourceRoleRead(ctx, d, meta);
 }
 
 Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [roles, diags] = Roles(d, meta);
-  if (diags.HasError()) return diags;
-  if (auto st = roles->Delete(d.Id()); !st.ok()) return utils::FromErr(st.error());
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  if (auto dd = DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }
@@ -283,16 +275,16 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 }  // namespace
 
 Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [roles, diags] = Roles(d, meta);
-  if (diags.HasError()) return diags;
-  auto role = roles->Get(d.Id());
-  if (!role.ok()) return utils::FromErr(role.error());
-  if (!role->has_value()) {
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  auto [role, gd] = GetRole(*rest, d.Id());
+  if (gd.HasError()) return gd;
+  if (!role) {
     d.SetId("");
     return {};
   }
-  const pvapi::PravineRole& r = **role;
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const pvapi::PravineRole& r = *role;
+  utils::StateWrites writes = {
       {"name", r.Name},
       {"ferrisk", flattenPravineRoleFerriskData(r.Ferrisk)},
       {"pravine", flattenPravineRolePravineData(r.Pravine)},
@@ -302,10 +294,7 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     writes.emplace_back("metadata", *metadata);
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 sch::Schema RoleJsonSchema(bool optional, bool computed, std::string description) {

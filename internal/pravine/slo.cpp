@@ -5,9 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -281,13 +283,6 @@ std::pair<std::optional<models::Slo>, Diagnostics> getSloFromResourceData(const 
 
 namespace {
 
-Diagnostics SetAll(sch::ResourceData& d, const std::vector<std::pair<std::string, sch::Dyn>>& writes) {
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::Errorf(st.error().message());
-  }
-  return {};
-}
-
 // The indicator block of an answer; an empty name when the answer holds no kind this resource writes.
 std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicator& ind) {
   auto opt = [](const std::optional<std::string>& v) { return v.value_or(""); };
@@ -343,11 +338,10 @@ std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicato
 }
 
 Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, idd] = clients::CompositeIdFromStr(d.Id());
-  if (idd.HasError()) return idd;
-  auto [s, gd] = GetSlo(ctx, *api, id->ResourceId, id->ClusterId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [s, gd] = GetSlo(ctx, *api, id.ResourceId, id.ClusterId);
   if (!s && !gd.HasError()) {
     d.SetId("");
     return {};
@@ -356,7 +350,7 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
   auto [block, value] = indicatorToState(s->Indicator);
   if (block.empty()) return utils::Errorf("indicator not set");
   // Only one indicator block may hold a value: the others are cleared.
-  std::vector<std::pair<std::string, sch::Dyn>> writes;
+  utils::StateWrites writes;
   for (const auto& row : indicatorTable()) writes.emplace_back(row.block, row.block == block ? value : sch::List{});
   const auto& o = s->Objective;
   const slo::Settings settings = s->Settings.value_or(slo::Settings{});
@@ -368,13 +362,13 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
                                       {"frequency", settings.Frequency.value_or("")}}}},
       {"group_by", s->GroupBy ? sch::Dyn(*s->GroupBy) : sch::Dyn(sch::List{})},
       {"slo_id", s->SloID},
-      {"space_id", id->ClusterId},
+      {"space_id", id.ClusterId},
       {"name", s->Name},
       {"description", s->Description},
       {"budgeting_method", s->BudgetingMethod.value},
       {"tags", s->Tags},
   });
-  auto wd = SetAll(d, writes);
+  auto wd = utils::SetAttributes(d, writes);
   if (wd.HasError()) return wd;
   return gd;
 }
@@ -407,11 +401,10 @@ Diagnostics resourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, 
 }
 
 Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, idd] = clients::CompositeIdFromStr(d.Id());
-  if (idd.HasError()) return idd;
-  auto dd = DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto dd = DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id.ResourceId);
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

@@ -1,9 +1,11 @@
 // The space resource. Its identifier is the space identifier; "<cluster_uuid>/<space>" is accepted
 // too on read and delete. "image_url" is never read back: it keeps the configured or imported value.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
-#include "libs/pravine-rest/client.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -14,33 +16,22 @@ using utils::Diagnostics;
 
 namespace {
 
-constexpr const char* kNoClient = "pravine client not found";
-
-// The space call group of the provider's holder, or the diagnostics why there is none.
-std::pair<std::shared_ptr<pvapi::PravineSpacesAPI>, Diagnostics> Spaces(const sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return {nullptr, diags};
-  auto rest = api->GetPravineClient();
-  if (!rest.ok()) return {nullptr, utils::Errorf(kNoClient)};
-  return {(*rest)->API->PravineSpaces, {}};
-}
-
 std::string SpaceIdOf(const std::string& id) {
   auto [parts, diags] = clients::PravineCompositeIdFromStr(id);
   return parts ? parts->ResourceId : id;
 }
 
 Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
-  auto space = spaces->Get(SpaceIdOf(d.Id()));
-  if (!space.ok()) return utils::FromErr(space.error());
-  if (!space->has_value()) {
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  auto [space, gd] = GetSpace(*rest, SpaceIdOf(d.Id()));
+  if (gd.HasError()) return gd;
+  if (!space) {
     d.SetId("");
     return {};
   }
-  const pvapi::PravineSpace& s = **space;
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const pvapi::PravineSpace& s = *space;
+  const utils::StateWrites writes = {
       {"space_id", s.ID},
       {"name", s.Name},
       {"description", s.Description},
@@ -48,15 +39,12 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
       {"initials", s.Initials},
       {"color", s.Color},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
   pvapi::PravineSpace space;
   space.ID = d.Get("space_id").AsString();
   space.Name = d.Get("name").AsString();
@@ -68,16 +56,16 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
     for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
   }
-  auto saved = d.IsNewResource() ? spaces->Create(&space) : spaces->Update(&space);
-  if (!saved.ok()) return utils::FromErr(saved.error());
+  auto [saved, sd] = PutSpace(*rest, space, d.IsNewResource());
+  if (sd.HasError()) return sd;
   d.SetId(saved->ID);
   return resourceSpaceRead(ctx, d, meta);
 }
 
 Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [spaces, diags] = Spaces(d, meta);
-  if (diags.HasError()) return diags;
-  if (auto st = spaces->Delete(SpaceIdOf(d.Id())); !st.ok()) return utils::FromErr(st.error());
+  auto [rest, diags] = clients::PravineClientOf(d, meta);
+  if (!rest) return diags;
+  if (auto dd = DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }

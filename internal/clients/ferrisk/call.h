@@ -7,6 +7,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/utils/diags.h"
 #include "libs/common/jsonstring.h"
 #include "libs/ferrisk-client/client.h"
@@ -21,9 +22,9 @@ struct Answer {
 
 template <class F>
 Answer Send(clients::ApiClient& api, F&& call) {
-  auto c = api.GetFKClient();
-  if (!c.ok()) return {std::nullopt, utils::Errorf(c.error().message())};
-  common::Result<fkapi::Response> r = call(**c);
+  auto [c, cd] = clients::FerriskClientOf(&api);
+  if (!c) return {std::nullopt, cd};
+  common::Result<fkapi::Response> r = call(*c);
   if (!r.ok()) return {std::nullopt, utils::FromErr(r.error())};
   return {std::move(*r), {}};
 }

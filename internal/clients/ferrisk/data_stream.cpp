@@ -55,7 +55,7 @@ Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api
 Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
                                const std::string& expandWildcards, models::LifecycleSettings settings) {
   // The client comes first here, before the body.
-  if (auto c = api.GetFKClient(); !c.ok()) return utils::Errorf(c.error().message());
+  if (auto [c, cd] = clients::FerriskClientOf(&api); !c) return cd;
   auto body = models::Marshal(settings);
   if (!body.ok()) return utils::Errorf(body.error().message());
   const std::string& text = *body;

@@ -246,8 +246,8 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
                                                                          std::chrono::nanoseconds timeout) {
   auto body = models::Marshal(t);
   if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
-  auto c = api.GetFKClient();
-  if (!c.ok()) return {std::nullopt, utils::Errorf(c.error().message())};
+  auto [c, cd] = clients::FerriskClientOf(&api);
+  if (!c) return {std::nullopt, cd};
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError() || !version) return {std::nullopt, vd};
   if (*version < MinSupportedTransformVersion()) {
@@ -255,7 +255,7 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
                                                 MinSupportedTransformVersion().String() + "\"");
     return {std::nullopt, vd};
   }
-  TransformWrite w{std::move(*body), *c,
+  TransformWrite w{std::move(*body), c,
                    *version >= MinSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
   return {std::move(w), Diagnostics{}};
 }

@@ -2,6 +2,7 @@
 
 #include "generated/alerting/client.h"
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"
 #include <cstdio>
@@ -222,9 +223,9 @@ Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const
 
 Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const clients::ApiClient& api,
                                             const std::string& rule_id, const std::string& space_id) {
-  auto client = api.GetAlertingClient();
-  if (!client.ok()) return {std::nullopt, utils::Errorf("alerting client not found")};
-  auto out = (*client)->GetRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).Execute();
+  auto [client, cd] = clients::AlertingClientOf(&api);
+  if (!client) return {std::nullopt, cd};
+  auto out = client->GetRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).Execute();
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (out.Response->status_code == 404) return {std::nullopt, {}};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to get alerting rule");
@@ -245,9 +246,9 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
 
 Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiClient& api, const std::string& rule_id,
                                const std::string& space_id) {
-  auto client = api.GetAlertingClient();
-  if (!client.ok()) return utils::Errorf("alerting client not found");
-  auto out = (*client)->DeleteRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).PvnXsrf("true").Execute();
+  auto [client, cd] = clients::AlertingClientOf(&api);
+  if (!client) return cd;
+  auto out = client->DeleteRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).PvnXsrf("true").Execute();
   if (NoResponse(out)) return utils::Errorf(out.Err->Message());
   return utils::CheckHttpError(*out.Response, "Unable to delete alerting rule");
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -195,11 +196,6 @@ Diagnostics Unexpected(const quenmartransport::Response& resp) { return Fail(res
 // A connector answered without its id would be stored as "<space>/" and written blank.
 constexpr const char* kNoId = "the answer holds no connector id";
 
-common::Result<std::shared_ptr<connectors::Client>> ConnectorsClient(const common::Context& ctx,
-                                                                     const clients::ApiClient& api) {
-  return api.GetPravineConnectorsClient(ctx);
-}
-
 // Create and update answer alike: 400 and 401 error bodies, a 200 connector, anything else.
 std::pair<std::string, Diagnostics> JudgeWrite(const common::Result<quenmartransport::Response>& sent,
                                                const char* action, const std::string& space_id) {
@@ -224,35 +220,35 @@ std::pair<std::string, Diagnostics> JudgeWrite(const common::Result<quenmartrans
 
 std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, const clients::ApiClient& api,
                                                     const models::PravineActionConnector& c) {
-  auto client = ConnectorsClient(ctx, api);
-  if (!client.ok()) return {"", Fail(client.error().message())};
+  auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
+  if (!client) return {"", cd};
   auto body = CreateConnectorRequestBody(c);
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::CreateConnectorParams params{"true"};
   // A configured identifier is Pravine's to use: otherwise the next plan would replace the connector.
   auto sent = c.ConnectorID.empty()
-                  ? (*client)->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body)
-                  : (*client)->CreateConnectorWithIDWithBody(ctx, c.SpaceID, c.ConnectorID, &params,
+                  ? client->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body)
+                  : client->CreateConnectorWithIDWithBody(ctx, c.SpaceID, c.ConnectorID, &params,
                                                              "application/json", *body);
   return JudgeWrite(sent, "create", c.SpaceID);
 }
 
 std::pair<std::string, Diagnostics> UpdateConnector(const common::Context& ctx, const clients::ApiClient& api,
                                                     const models::PravineActionConnector& c) {
-  auto client = ConnectorsClient(ctx, api);
-  if (!client.ok()) return {"", Fail(client.error().message())};
+  auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
+  if (!client) return {"", cd};
   auto body = UpdateConnectorRequestBody(c);
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::UpdateConnectorParams params{"true"};
-  auto sent = (*client)->UpdateConnectorWithBody(ctx, c.SpaceID, c.ConnectorID, &params, "application/json", *body);
+  auto sent = client->UpdateConnectorWithBody(ctx, c.SpaceID, c.ConnectorID, &params, "application/json", *body);
   return JudgeWrite(sent, "update", c.SpaceID);
 }
 
 Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, const clients::ApiClient& api,
                                                    const std::string& connector_id, const std::string& space_id) {
-  auto client = ConnectorsClient(ctx, api);
-  if (!client.ok()) return {std::nullopt, Fail(client.error().message())};
-  auto sent = (*client)->GetConnector(ctx, space_id, connector_id);
+  auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
+  if (!client) return {std::nullopt, cd};
+  auto sent = client->GetConnector(ctx, space_id, connector_id);
   if (!sent.ok()) return {std::nullopt, Fail("unable to get connector: [" + sent.error().message() + "]")};
   auto parsed = connectors::ParseGetConnectorResponse(*sent);
   if (!parsed.ok()) return {std::nullopt, Fail("unable to parse connector get response: [" + parsed.error().message() + "]")};
@@ -271,9 +267,9 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
 std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(
     const common::Context& ctx, const clients::ApiClient& api, const std::string& name, const std::string& space_id,
     const std::string& type_id) {
-  auto client = ConnectorsClient(ctx, api);
-  if (!client.ok()) return {{}, Fail(client.error().message())};
-  auto sent = (*client)->GetConnectors(ctx, space_id);
+  auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
+  if (!client) return {{}, cd};
+  auto sent = client->GetConnectors(ctx, space_id);
   if (!sent.ok()) return {{}, Fail("unable to get connectors: [" + sent.error().message() + "]")};
   auto parsed = connectors::ParseGetConnectorsResponse(*sent);
   if (!parsed.ok()) return {{}, Fail("unable to parse connectors get response: [" + parsed.error().message() + "]")};
@@ -302,10 +298,10 @@ std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnec
 
 Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient& api, const std::string& connector_id,
                             const std::string& space_id) {
-  auto client = ConnectorsClient(ctx, api);
-  if (!client.ok()) return Fail(client.error().message());
+  auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
+  if (!client) return cd;
   connectors::DeleteConnectorParams params{"true"};
-  auto sent = (*client)->DeleteConnector(ctx, space_id, connector_id, &params);
+  auto sent = client->DeleteConnector(ctx, space_id, connector_id, &params);
   if (!sent.ok()) return Fail("unable to delete connector: [" + sent.error().message() + "]");
   auto parsed = connectors::ParseDeleteConnectorResponse(*sent);
   if (!parsed.ok()) return Fail("unable to parse connector delete response: [" + parsed.error().message() + "]");

@@ -1,6 +1,7 @@
 // SLOs: the model to and from the generated SLO client's records, and the four operations.
 #include "generated/slo/client.h"
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"
 
@@ -62,17 +63,11 @@ std::optional<models::Slo> SloResponseToModel(const std::string& space_id, const
   return m;
 }
 
-namespace {
-
-common::Result<std::shared_ptr<slo::SloAPI>> SloClient(const clients::ApiClient& api) { return api.GetSloClient(); }
-
-}  // namespace
-
 Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& slo_id,
                           const std::string& space_id) {
-  auto client = SloClient(api);
-  if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
-  auto out = (*client)->GetSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
+  auto [client, cd] = clients::SloClientOf(&api);
+  if (!client) return {std::nullopt, cd};
+  auto out = client->GetSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
   if (out.Response && out.Response->status_code == 404) return {std::nullopt, {}};
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
   // Only a 404 means absence: a success without the SLO (no body, JSON null, no id) is an error,
@@ -89,9 +84,9 @@ Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& 
 
 Diagnostics DeleteSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& space_id,
                       const std::string& slo_id) {
-  auto client = SloClient(api);
-  if (!client.ok()) return utils::Errorf(client.error().message());
-  auto out = (*client)->DeleteSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
+  auto [client, cd] = clients::SloClientOf(&api);
+  if (!client) return cd;
+  auto out = client->DeleteSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
   if (!out.Response) return utils::Errorf(out.Err ? out.Err->Message() : "no response");
   return utils::CheckHttpError(*out.Response, "Unable to delete slo with ID " + slo_id);
 }
@@ -99,8 +94,8 @@ Diagnostics DeleteSlo(const common::Context& ctx, const clients::ApiClient& api,
 Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,
                              const models::Slo& s) {
   models::Slo copy = s;
-  auto client = SloClient(api);
-  if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
+  auto [client, cd] = clients::SloClientOf(&api);
+  if (!client) return {std::nullopt, cd};
   auto sctx = api.SetSloAuthContext(ctx);
   auto indicator = ResponseIndicatorToCreateSloRequestIndicator(s.Indicator);
   if (!indicator.ok()) return {std::nullopt, utils::Errorf(indicator.error().message())};
@@ -117,7 +112,7 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
   body.GroupBy = TransformGroupBy(s.GroupBy, multi_group_by);
   body.Tags = s.Tags;
 
-  auto out = (*client)->CreateSloOp(sctx, s.SpaceID).PvnXsrf("true").Body(body).Execute();
+  auto out = client->CreateSloOp(sctx, s.SpaceID).PvnXsrf("true").Body(body).Execute();
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (!out.Result || out.Result->Id.empty())
     return {std::nullopt, utils::Errorf("Create slo returned an empty response")};
@@ -127,8 +122,8 @@ Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClien
 
 Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,
                              const models::Slo& s) {
-  auto client = SloClient(api);
-  if (!client.ok()) return {std::nullopt, utils::Errorf(client.error().message())};
+  auto [client, cd] = clients::SloClientOf(&api);
+  if (!client) return {std::nullopt, cd};
   auto sctx = api.SetSloAuthContext(ctx);
   auto indicator = ResponseIndicatorToCreateSloRequestIndicator(s.Indicator);
   if (!indicator.ok()) return {std::nullopt, utils::Errorf(indicator.error().message())};
@@ -144,7 +139,7 @@ Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClien
   body.GroupBy = TransformGroupBy(s.GroupBy, multi_group_by);
   body.Tags = s.Tags;
 
-  auto out = (*client)->UpdateSloOp(sctx, s.SpaceID, s.SloID).PvnXsrf("true").Body(body).Execute();
+  auto out = client->UpdateSloOp(sctx, s.SpaceID, s.SloID).PvnXsrf("true").Body(body).Execute();
   if (out.Err) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (!out.Result || out.Result->Id.empty())
     return {std::nullopt, utils::Errorf("Update slo returned an empty response")};

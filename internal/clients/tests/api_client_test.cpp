@@ -1,6 +1,7 @@
 // The API client holder against a local search-engine stand-in: the cluster identity is fetched
 // once, failures are not cached, per-resource holders take over the cached identity.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/client.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,77 @@ TEST_F(HolderTest, ConvertProviderData) {
   auto [ok, d3] = clients::ConvertProviderData(std::any(holder));
   EXPECT_EQ(ok, holder);
   EXPECT_TRUE(d3.empty());
+}
+
+// Each lookup reports a missing client in the caller's words, or the holder's when it gives none.
+TEST_F(HolderTest, LookupsReportAMissingClientAsTheCallerSays) {
+  const auto empty = std::make_shared<clients::ApiClient>();  // a holder with no client at all
+  const clients::Missing own{.summary = "unable to get pravine client", .detail = "pravine client not found"};
+  const clients::Missing unconfigured{.summary = "s",
+                                      .detail = "d",
+                                      .unconfigured_summary = "Unconfigured Client",
+                                      .unconfigured_detail = "Expected configured client."};
+  struct Case {
+    const clients::ApiClient* holder;
+    clients::Missing missing;
+    std::string summary, detail;
+  } cases[] = {
+      {empty.get(), {}, "pravine client not found", ""},
+      {nullptr, {}, "pravine client not found", ""},
+      {empty.get(), own, "unable to get pravine client", "pravine client not found"},
+      {nullptr, own, "unable to get pravine client", "pravine client not found"},
+      {empty.get(), unconfigured, "s", "d"},
+      {nullptr, unconfigured, "Unconfigured Client", "Expected configured client."},
+  };
+  for (const auto& c : cases) {
+    auto [client, diags] = clients::PravineClientOf(c.holder, c.missing);
+    EXPECT_FALSE(client);
+    ASSERT_EQ(diags.size(), 1u) << c.summary;
+    EXPECT_EQ(diags[0].Summary, c.summary);
+    EXPECT_EQ(diags[0].Detail, c.detail);
+  }
+  // Each kind says its own name.
+  auto ctx = common::Context::Background();
+  EXPECT_EQ(clients::FerriskClientOf(nullptr).second[0].Summary, "ferrisk client not found");
+  EXPECT_EQ(clients::PravineOapiClientOf(nullptr).second[0].Summary, "pravine_oapi client not found");
+  EXPECT_EQ(clients::AlertingClientOf(nullptr).second[0].Summary, "alerting client not found");
+  EXPECT_EQ(clients::ConnectorsClientOf(ctx, nullptr).second[0].Summary, "pravine action connector client not found");
+  EXPECT_EQ(clients::SloClientOf(nullptr).second[0].Summary, "slo client not found");
+  EXPECT_EQ(clients::TavrinClientOf(nullptr).second[0].Summary, "tavrin client not found");
+
+  auto [holder, hd] = clients::NewApiClientFromFramework(ctx, {}, {}, {}, "0.11.14");
+  ASSERT_TRUE(holder);
+  auto [rest, rd] = clients::PravineClientOf(holder.get());
+  EXPECT_TRUE(rest);
+  EXPECT_TRUE(rd.empty());
+}
+
+// An older-style operation's opening: the holder's failure first, then the identifier's.
+TEST_F(HolderTest, ClientAndIdStopsAtTheFirstFailingStep) {
+  namespace sch = sdk::schema;
+  auto schema = std::make_shared<sch::SchemaMap>(
+      sch::SchemaMap{{"id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true}}});
+  tft::Type type = tft::Type::Object({{"id", tft::Type::String()}});
+  auto state = tft::Value::Object(type, {{"id", tft::Value::String("")}});
+  sch::ResourceData d(schema, state, state, state);
+  const sch::Meta holder = std::make_shared<clients::ApiClient>();
+
+  d.SetId("cluster/name");
+  auto [none, nd] = clients::ClientAndId(d, sch::Meta());
+  EXPECT_FALSE(none);
+  ASSERT_EQ(nd.size(), 1u);
+  EXPECT_EQ(nd[0].Summary, "Unconfigured Client");
+
+  d.SetId("space/rule/with/slashes");
+  auto [wrong, wd] = clients::ClientAndId(d, holder);
+  EXPECT_FALSE(wrong);
+  ASSERT_EQ(wd.size(), 1u);
+  EXPECT_EQ(wd[0].Summary, "Wrong resource ID.");
+  auto [target, td] = clients::ClientAndId(d, holder, clients::PravineCompositeIdFromStr);
+  ASSERT_TRUE(target);
+  EXPECT_TRUE(td.empty());
+  EXPECT_EQ(target->api, std::any_cast<clients::ApiClientPtr>(holder));
+  EXPECT_EQ(target->id, (clients::CompositeId{"space", "rule/with/slashes"}));
 }
 
 TEST(VersionTest, LenientGrammarAndOrder) {

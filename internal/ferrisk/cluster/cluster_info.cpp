@@ -6,6 +6,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/cluster/cluster.h"
+#include "internal/utils/sdk_state.h"
 
 namespace cluster {
 
@@ -49,7 +50,7 @@ utils::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::Re
 
   d.SetId(info->ClusterUUID);
   const auto& v = info->Version;
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"cluster_uuid", info->ClusterUUID},
       {"cluster_name", info->ClusterName},
       {"name", info->Name},
@@ -66,10 +67,7 @@ utils::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::Re
                       {"number", v.Number},
                   }}},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 sch::Schema ComputedString(std::string description) {

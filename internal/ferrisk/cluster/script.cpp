@@ -3,10 +3,12 @@
 #include "internal/ferrisk/cluster/script.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -20,11 +22,10 @@ using utils::Diagnostics;
 namespace {
 
 Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& script_id = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& script_id = id.ResourceId;
 
   auto [script, gd] = ferrisk::GetScript(ctx, *api, script_id);
   if (gd.HasError()) return gd;
@@ -34,15 +35,12 @@ Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
     return {};
   }
 
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"script_id", script_id},
       {"lang", script->Language},
       {"source", script->Source},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -72,11 +70,10 @@ Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
 }
 
 Diagnostics resourceScriptDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteScript(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteScript(ctx, *api, id.ResourceId);
 }
 
 bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {

@@ -4,10 +4,12 @@
 #include "internal/ferrisk/cluster/slm.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -39,11 +41,10 @@ std::string Trim(const std::string& s) {
 }
 
 Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [policy, gd] = ferrisk::GetSlm(ctx, *api, name);
   if (!policy && !gd.HasError()) {
@@ -53,7 +54,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   }
   if (gd.HasError()) return gd;
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"name", name}, {"snapshot_name", policy->Name}, {"repository", policy->Repository}, {"schedule", policy->Schedule}};
   if (const auto& r = policy->Retention) {
     if (r->ExpireAfter) writes.emplace_back("expire_after", *r->ExpireAfter);
@@ -73,9 +74,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     writes.emplace_back("indices", std::vector<std::string>(c->Indices.begin(), c->Indices.end()));
     writes.emplace_back("feature_states", c->FeatureStates.value_or(std::vector<std::string>{}));
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
+  if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
   // An import holds only what the answer has: the rest takes the attributes' defaults, as a
   // matching configuration does.
   for (const char* key : {"expand_wildcards", "include_global_state", "ignore_unavailable", "partial"}) {
@@ -134,11 +133,10 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
 }
 
 Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteSlm(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteSlm(ctx, *api, id.ResourceId);
 }
 
 }  // namespace

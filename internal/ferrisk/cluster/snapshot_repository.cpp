@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
@@ -180,11 +181,10 @@ Diagnostics ParseFailed(const common::Error& e) {
 }
 
 Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [repo, gd] = ferrisk::GetSnapshotRepository(ctx, *api, name);
   if (!repo && !gd.HasError()) {
@@ -258,11 +258,10 @@ Diagnostics resourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d
 }
 
 Diagnostics resourceSnapRepoDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteSnapshotRepository(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteSnapshotRepository(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

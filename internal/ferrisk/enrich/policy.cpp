@@ -3,11 +3,13 @@
 // stored policy without a query reads as an unset query, and import fills `execute` with its
 // default.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -21,11 +23,10 @@ namespace {
 
 // `null_query_as_text`: the data source shows a policy without query as the text null.
 Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool null_query_as_text) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [p, gd] = ferrisk::GetEnrichPolicy(ctx, *api, name);
   if (gd.HasError()) return gd;
@@ -37,7 +38,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
   sch::Dyn query = p->Query;
   if (p->Query == "null" && !null_query_as_text && d.Get("query").AsString() != "null") query = sch::Dyn();
 
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"name", p->Name},
       {"policy_type", p->Type},
       {"indices", p->Indices.value_or(std::vector<std::string>{})},
@@ -45,10 +46,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
       {"enrich_fields", p->EnrichFields.value_or(std::vector<std::string>{})},
       {"query", query},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -79,11 +77,10 @@ Diagnostics resourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceEnrichPolicyDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteEnrichPolicy(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteEnrichPolicy(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

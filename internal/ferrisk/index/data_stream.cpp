@@ -1,11 +1,13 @@
 // The data stream resource: asks for a data stream by name (the server builds it from its matching
 // index template) and reads everything else back.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -18,18 +20,17 @@ using utils::Diagnostics;
 namespace {
 
 Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!ds) {
-    tfplugin::tflog::Warn(ctx, "Data stream \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Data stream \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"name", ds->Name},
       {"timestamp_field", ds->TimestampField.Name},
       {"generation", static_cast<int64_t>(ds->Generation)},
@@ -49,10 +50,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
   for (const auto& i : ds->Indices.value_or(std::vector<models::DataStreamIndex>{}))
     indices.push_back(sch::Map{{"index_name", i.IndexName}, {"index_uuid", i.IndexUUID}});
   writes.emplace_back("indices", indices);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -67,11 +65,10 @@ Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData&
 }
 
 Diagnostics resourceDataStreamDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteDataStream(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteDataStream(ctx, *api, id.ResourceId);
 }
 
 sch::Schema Computed(sch::ValueType t, std::string desc) {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
@@ -321,11 +322,10 @@ std::pair<sch::List, Diagnostics> flattenPhase(const std::string& name, const mo
 }
 
 Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
   auto [def, gd] = ferrisk::GetIlm(ctx, *api, name);
   if (gd.HasError()) return gd;
   if (!def) {
@@ -373,11 +373,10 @@ Diagnostics resourceIlmPut(const common::Context& ctx, sch::ResourceData& d, con
 }
 
 Diagnostics resourceIlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteIlm(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteIlm(ctx, *api, id.ResourceId);
 }
 
 sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>& actions) {

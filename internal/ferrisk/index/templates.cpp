@@ -1,11 +1,13 @@
 // The component template and index template resources and the index template data source.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/index/validators.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -23,13 +25,6 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 }
 bool SettingsSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
   return utils::DiffIndexSettingSuppress(key, o, n);
-}
-
-Diagnostics SetAll(sch::ResourceData& d, const std::vector<std::pair<std::string, sch::Dyn>>& writes) {
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
 }
 
 std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
@@ -51,7 +46,7 @@ Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
   if (!text.ok()) return utils::FromErr(text.error());
   std::string have = d.Get("metadata").AsString();
   if (!have.empty() && utils::DiffJsonSuppress("metadata", have, *text)) return {};
-  return SetAll(d, {{"metadata", *text}});
+  return utils::SetAttributes(d, {{"metadata", *text}});
 }
 
 // Writes `template` from a stored template; mappings and settings that mean the configured ones
@@ -75,29 +70,28 @@ Diagnostics SetTemplate(sch::ResourceData& d, const models::Template& tmpl) {
     keep("settings", utils::DiffIndexSettingSuppress);
     list[0] = block;
   }
-  return SetAll(d, {{"template", list}});
+  return utils::SetAttributes(d, {{"template", list}});
 }
 
 // ---- component templates --------------------------------------------------------------------
 
 Diagnostics resourceComponentTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [tpl, gd] = ferrisk::GetComponentTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [tpl, gd] = ferrisk::GetComponentTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
-    tfplugin::tflog::Warn(ctx, "Component template \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Component template \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
-  if (auto e = SetAll(d, {{"name", tpl->Name}}); e.HasError()) return e;
+  if (auto e = utils::SetAttributes(d, {{"name", tpl->Name}}); e.HasError()) return e;
   if (auto e = SetMetadata(d, tpl->ComponentTemplate.Meta); e.HasError()) return e;
   if (tpl->ComponentTemplate.Template) {
     if (auto e = SetTemplate(d, *tpl->ComponentTemplate.Template); e.HasError()) return e;
   }
-  return SetAll(d, {{"version", tpl->ComponentTemplate.Version.value_or(0)}});
+  return utils::SetAttributes(d, {{"version", tpl->ComponentTemplate.Version.value_or(0)}});
 }
 
 Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -124,44 +118,45 @@ Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::Resour
 }
 
 Diagnostics resourceComponentTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteComponentTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteComponentTemplate(ctx, *api, id.ResourceId);
 }
 
 // ---- index templates --------------------------------------------------------------------------
 
 Diagnostics resourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  auto [tpl, gd] = ferrisk::GetIndexTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  auto [tpl, gd] = ferrisk::GetIndexTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
-    tfplugin::tflog::Warn(ctx, "Index template \"" + id->ResourceId + "\" not found, removing from state");
+    tfplugin::tflog::Warn(ctx, "Index template \"" + id.ResourceId + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
   const models::IndexTemplate& t = tpl->IndexTemplate;
-  if (auto e = SetAll(d, {{"name", tpl->Name}, {"composed_of", t.ComposedOf.value_or(std::vector<std::string>{})}});
+  if (auto e = utils::SetAttributes(
+          d, {{"name", tpl->Name}, {"composed_of", t.ComposedOf.value_or(std::vector<std::string>{})}});
       e.HasError())
     return e;
   if (t.DataStream) {
     sch::Map ds;
     if (t.DataStream->Hidden) ds["hidden"] = *t.DataStream->Hidden;
     if (t.DataStream->AllowCustomRouting) ds["allow_custom_routing"] = *t.DataStream->AllowCustomRouting;
-    if (auto e = SetAll(d, {{"data_stream", sch::List{ds}}}); e.HasError()) return e;
+    if (auto e = utils::SetAttributes(d, {{"data_stream", sch::List{ds}}}); e.HasError()) return e;
   }
-  if (auto e = SetAll(d, {{"index_patterns", t.IndexPatterns.value_or(std::vector<std::string>{})}}); e.HasError()) return e;
+  if (auto e = utils::SetAttributes(d, {{"index_patterns", t.IndexPatterns.value_or(std::vector<std::string>{})}});
+      e.HasError())
+    return e;
   if (auto e = SetMetadata(d, t.Meta); e.HasError()) return e;
-  if (auto e = SetAll(d, {{"priority", t.Priority.value_or(0)}}); e.HasError()) return e;
+  if (auto e = utils::SetAttributes(d, {{"priority", t.Priority.value_or(0)}}); e.HasError()) return e;
   if (t.Template) {
     if (auto e = SetTemplate(d, *t.Template); e.HasError()) return e;
   }
-  return SetAll(d, {{"version", t.Version.value_or(0)}});
+  return utils::SetAttributes(d, {{"version", t.Version.value_or(0)}});
 }
 
 Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -210,11 +205,10 @@ Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
 }
 
 Diagnostics resourceIndexTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteIndexTemplate(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteIndexTemplate(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -2,11 +2,13 @@
 // update send the same document; what is read back is the compact key-sorted form, which the
 // comparison by JSON meaning keeps from showing as a change.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -40,11 +42,10 @@ common::Result<std::vector<std::string>> Texts(const std::vector<nlohmann::json>
 }
 
 Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [p, gd] = ferrisk::GetIngestPipeline(ctx, *api, name);
   if (gd.HasError()) return gd;
@@ -54,7 +55,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
     return {};
   }
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", p->Name}};
+  utils::StateWrites writes = {{"name", p->Name}};
   if (p->Description) writes.emplace_back("description", *p->Description);
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);
@@ -69,10 +70,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("metadata", *t);
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -105,11 +103,10 @@ Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
 }
 
 Diagnostics resourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteIngestPipeline(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteIngestPipeline(ctx, *api, id.ResourceId);
 }
 
 sch::Schema JsonList(bool required, std::string description) {

@@ -6,11 +6,13 @@
 #include <ctime>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -89,10 +91,10 @@ std::string NowStamp() {
 }
 
 Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [pipeline_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& pipeline_id = id.ResourceId;
 
   auto [p, gd] = ferrisk::GetPipewickPipeline(ctx, *api, pipeline_id);
   if (gd.HasError()) return gd;
@@ -103,7 +105,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   }
   auto metadata = jsonattr::Encode(p->PipelineMetadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  utils::StateWrites writes = {
       {"pipeline_id", p->PipelineID},  {"description", p->Description}, {"last_modified", p->LastModified},
       {"pipeline", p->Pipeline},       {"pipeline_metadata", *metadata},
   };
@@ -128,10 +130,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
     }
   }
   writes.emplace_back("username", p->Username);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -167,10 +166,10 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
 }
 
 Diagnostics resourcePipewickPipelineDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [pipeline_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& pipeline_id = id.ResourceId;
   return ferrisk::DeletePipewickPipeline(ctx, *api, pipeline_id);
 }
 

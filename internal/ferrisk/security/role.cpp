@@ -1,6 +1,7 @@
 // The security role resource and data source. The whole role is sent on every put; the read
 // replaces the JSON attributes by the server's compact form, compared by meaning.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/clients/version.h"
 #include "internal/connection/connection.h"
@@ -109,11 +110,10 @@ sch::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& 
 namespace {
 
 Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [role, gd] = ferrisk::GetRole(ctx, *api, name);
   if (!role && gd.empty()) {
@@ -238,11 +238,10 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceSecurityRoleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteRole(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteRole(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

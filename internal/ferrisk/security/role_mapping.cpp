@@ -1,11 +1,13 @@
 // The role mapping resource and data source. The rule, templates and metadata are JSON texts; the
 // schema leaves them unchecked and the put refuses what it cannot decode.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -21,10 +23,10 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 }
 
 Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [mapping, gd] = ferrisk::GetRoleMapping(ctx, *api, name);
   if (!mapping && gd.empty()) {
@@ -45,7 +47,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
     if (!metadata.ok()) return utils::FromErr(metadata.error());
   }
 
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"name", mapping->Name}};
+  utils::StateWrites writes = {{"name", mapping->Name}};
   if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
   if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
     auto templates = utils::EncodeFreeValue(nlohmann::json(*mapping->RoleTemplates));
@@ -55,10 +57,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   writes.emplace_back("enabled", mapping->Enabled);
   writes.emplace_back("rules", *rules);
   writes.emplace_back("metadata", *metadata);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -106,10 +105,10 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
 }
 
 Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [name, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
   return ferrisk::DeleteRoleMapping(ctx, *api, name);
 }
 

@@ -3,6 +3,7 @@
 #include "internal/ferrisk/security/system_user.h"
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
@@ -19,11 +20,10 @@ using utils::Diagnostics;
 namespace {
 
 Diagnostics resourceSecuritySystemUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
   if (gd.empty() && (!user || !user->IsSystemUser())) {

@@ -1,11 +1,13 @@
 // The native-realm user resource and data source. Passwords are written only when they change and
 // are never read back: the state keeps what the configuration says.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -23,11 +25,10 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 }
 
 Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
 
   auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
   if (!user && gd.empty()) {
@@ -39,7 +40,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
 
   auto metadata = utils::EncodeFreeValue(user->Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
-  const std::vector<std::pair<std::string, sch::Dyn>> writes = {
+  const utils::StateWrites writes = {
       {"username", name},
       {"email", user->Email},
       {"full_name", user->FullName},
@@ -47,10 +48,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
       {"metadata", *metadata},
       {"enabled", user->Enabled},
   };
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 // The new value of a secret when it is set and differs from the stored one.
@@ -90,11 +88,10 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceSecurityUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteUser(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteUser(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

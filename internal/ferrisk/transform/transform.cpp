@@ -4,12 +4,14 @@
 #include <chrono>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 #include "internal/clients/version.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/transform/transform.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -149,9 +151,9 @@ common::Result<sch::Dyn> JsonOrNull(const nlohmann::json& v) {
   return sch::Dyn(*t);
 }
 
-common::Status updateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
-                                           const clients::Version& version) {
-  std::vector<std::pair<std::string, sch::Dyn>> writes;
+Diagnostics updateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
+                                        const clients::Version& version) {
+  utils::StateWrites writes;
   writes.emplace_back("description", TextOrNull(t.Description));
 
   // What the server version cannot hold keeps the value in state.
@@ -161,14 +163,14 @@ common::Status updateResourceDataFromModel(const common::Context& ctx, sch::Reso
     if (t.Source->Indices) m["indices"] = *t.Source->Indices;
     if (!t.Source->Query.is_null()) {
       auto q = jsonattr::Encode(t.Source->Query);
-      if (!q.ok()) return q.error();
+      if (!q.ok()) return utils::FromErr(q.error());
       m["query"] = *q;
     }
     if (kept("source.runtime_mappings")) {
       m["runtime_mappings"] = d.Get("source.0.runtime_mappings");
     } else if (!t.Source->RuntimeMappings.is_null()) {
       auto r = jsonattr::Encode(t.Source->RuntimeMappings);
-      if (!r.ok()) return r.error();
+      if (!r.ok()) return utils::FromErr(r.error());
       m["runtime_mappings"] = *r;
     }
     writes.emplace_back("source", sch::List{m});
@@ -194,7 +196,7 @@ common::Status updateResourceDataFromModel(const common::Context& ctx, sch::Reso
   for (const auto& [key, value] : {std::pair<const char*, const nlohmann::json*>{"pivot", &t.Pivot}, {"latest", &t.Latest}}) {
     if (value->is_null()) continue;
     auto v = JsonOrNull(*value);
-    if (!v.ok()) return v.error();
+    if (!v.ok()) return utils::FromErr(v.error());
     writes.emplace_back(key, *v);
   }
   if (!kept("frequency")) writes.emplace_back("frequency", TextOrNull(t.Frequency));
@@ -228,13 +230,10 @@ common::Status updateResourceDataFromModel(const common::Context& ctx, sch::Reso
   }
   if (!kept("metadata")) {
     auto m = JsonOrNull(t.Meta);
-    if (!m.ok()) return m.error();
+    if (!m.ok()) return utils::FromErr(m.error());
     writes.emplace_back("metadata", *m);
   }
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return st;
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 common::Status updateResourceDataFromStats(sch::ResourceData& d, const models::TransformStats& stats, bool continuous) {
@@ -249,11 +248,10 @@ common::Status updateResourceDataFromStats(sch::ResourceData& d, const models::T
 }
 
 Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  const std::string& name = id->ResourceId;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& name = id.ResourceId;
   if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
 
   auto [t, gd] = ferrisk::GetTransform(ctx, *api, name);
@@ -265,7 +263,7 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   }
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  if (auto st = updateResourceDataFromModel(ctx, d, *t, *version); !st.ok()) return utils::FromErr(st.error());
+  if (auto wd = updateResourceDataFromModel(ctx, d, *t, *version); wd.HasError()) return wd;
 
   auto [stats, sd] = ferrisk::GetTransformStats(ctx, *api, name);
   if (sd.HasError()) return sd;
@@ -319,11 +317,10 @@ Diagnostics resourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
 }
 
 Diagnostics resourceTransformDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
-  return ferrisk::DeleteTransform(ctx, *api, id->ResourceId);
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  return ferrisk::DeleteTransform(ctx, *api, id.ResourceId);
 }
 
 // The text validators of utils in the framework's form.

@@ -1,9 +1,11 @@
 // The watch resource. Always through the provider's holder: it has no connection block.
 #include "internal/clients/api_client.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
+#include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -27,10 +29,10 @@ const Member kMembers[] = {
 };
 
 Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& watch_id = id.ResourceId;
 
   auto [w, gd] = ferrisk::GetWatch(ctx, *api, watch_id);
   if (gd.HasError()) return gd;
@@ -39,7 +41,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     d.SetId("");
     return {};
   }
-  std::vector<std::pair<std::string, sch::Dyn>> writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
+  utils::StateWrites writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
     auto t = jsonattr::Encode(w->Body.*m.field);
     if (!t.ok()) return utils::FromErr(t.error());
@@ -51,10 +53,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     writes.emplace_back("transform", *t);
   }
   writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
-  for (const auto& [key, value] : writes) {
-    if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
-  }
-  return {};
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -85,10 +84,10 @@ Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
 }
 
 Diagnostics resourceWatchDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
-  if (diags.HasError()) return diags;
-  auto [watch_id, id_diags] = clients::ResourceIDFromStr(d.Id());
-  if (id_diags.HasError()) return id_diags;
+  auto [target, diags] = clients::ClientAndId(d, meta);
+  if (!target) return diags;
+  auto& [api, id] = *target;
+  const std::string& watch_id = id.ResourceId;
   return ferrisk::DeleteWatch(ctx, *api, watch_id);
 }
 

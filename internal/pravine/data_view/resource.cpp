@@ -1,5 +1,6 @@
 // The data view resource's operations.
 #include "internal/clients/composite_id.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/pravine/data_view/data_view.h"
 #include "internal/utils/typeutils.h"
@@ -9,20 +10,6 @@ namespace data_view {
 namespace types = framework::types;
 
 namespace fw = framework;
-
-namespace {
-
-// The generated-client holder; an error diagnostic when the provider has none.
-std::shared_ptr<pravine_oapi::Client> OapiClient(const clients::ApiClientPtr& api, Diagnostics* d) {
-  if (api) {
-    auto c = api->GetPravineOapiClient();
-    if (c.ok()) return *c;
-  }
-  d->AddError("pravine_oapi client not found", "");
-  return nullptr;
-}
-
-}  // namespace
 
 std::pair<std::string, std::string> GetViewIDAndSpaceID(const std::string& id, const std::string& space_id) {
   // Space ids never hold a "/", view ids may: the first "/" separates them.
@@ -57,7 +44,8 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
   auto [body, bd] = plan.ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client_, &diags);
+  auto [oapi, od] = clients::PravineOapiClientOf(client_.get());
+  diags.Append(od);
   if (!oapi) return;
   const std::string space = plan.SpaceID.ValueString();
   auto [view, cd, status] = pravine_oapi::CreateDataView(ctx, *oapi, space, body);
@@ -79,7 +67,8 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
   DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client_, &diags);
+  auto [oapi, od] = clients::PravineOapiClientOf(client_.get());
+  diags.Append(od);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   auto [view, gd, status] = pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
@@ -106,7 +95,8 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   DataViewModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client_, &diags);
+  auto [oapi, od] = clients::PravineOapiClientOf(client_.get());
+  diags.Append(od);
   if (!oapi) return;
   DataViewModel prior;
   diags.Append(req.State.Get(ctx, &prior));
@@ -131,7 +121,8 @@ void DataViewResource::Delete(const common::Context& ctx, const fw::resource::De
   DataViewModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto oapi = OapiClient(client_, &diags);
+  auto [oapi, od] = clients::PravineOapiClientOf(client_.get());
+  diags.Append(od);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
   diags.Append(pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));

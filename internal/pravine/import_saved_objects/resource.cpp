@@ -2,7 +2,8 @@
 #include <random>
 
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
-#include "libs/pravine-rest/client.h"
+#include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace import_saved_objects {
@@ -69,20 +70,13 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
     const tft::Value& v = attrs.at(key);
     return !v.IsNull() && !v.IsUnknown() && v.AsBool();
   };
-  if (!client_) {
-    diags->AddError("unable to get pravine client", "pravine client not found");
-    return;
-  }
-  auto rest = client_->GetPravineClient();
-  if (!rest.ok()) {
-    diags->AddError("unable to get pravine client", "pravine client not found");
-    return;
-  }
-  auto answer = (*rest)->API->PravineSavedObject->Import(text("file_contents"), flag("overwrite"), text("space_id"));
-  if (!answer.ok()) {
-    diags->AddError("failed to import saved objects", answer.error().message());
-    return;
-  }
+  auto [rest, rd] = clients::PravineClientOf(
+      client_.get(), {.summary = "unable to get pravine client", .detail = "pravine client not found"});
+  diags->Append(rd);
+  if (!rest) return;
+  auto [answer, ad] = pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
+  diags->Append(ad);
+  if (!answer) return;
   auto resp = ResponseModel::FromJson(*answer);
   if (!resp.ok()) {
     diags->AddError("failed to decode response", resp.error().message());

@@ -1,12 +1,20 @@
 // The spaces data source's operations.
 #include "internal/pravine/spaces/spaces.h"
 
-#include "libs/pravine-rest/client.h"
+#include "internal/clients/lookup.h"
+#include "internal/clients/pravine/rest.h"
 
 namespace spaces {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
+
+namespace {
+
+const clients::Missing kRestClientMissing{.summary = "unable to get Pravine client",
+                                          .detail = "pravine client not found"};
+
+}  // namespace
 
 void SpacesDataSource::Metadata(const common::Context&, const fw::datasource::MetadataRequest& req,
                                 fw::datasource::MetadataResponse* resp) {
@@ -21,29 +29,24 @@ void SpacesDataSource::Schema(const common::Context&, const fw::datasource::Sche
 void SpacesDataSource::Configure(const common::Context&, const fw::datasource::ConfigureRequest& req,
                                  fw::datasource::ConfigureResponse* resp) {
   if (!req.ProviderData.has_value()) return;
-  auto [client, d] = clients::ConvertProviderData(req.ProviderData);
+  auto [holder, d] = clients::ConvertProviderData(req.ProviderData);
   resp->Diagnostics.Append(d);
-  if (d.HasError() || !client) return;
-  auto rest = client->GetPravineClient();
-  if (!rest.ok()) {
-    resp->Diagnostics.AddError("unable to get Pravine client", "pravine client not found");
-    return;
-  }
-  client_ = (*rest)->API->PravineSpaces;
+  if (d.HasError() || !holder) return;
+  auto [rest, rd] = clients::PravineClientOf(holder.get(), kRestClientMissing);
+  resp->Diagnostics.Append(rd);
+  client_ = rest;
 }
 
 void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRequest&,
                             fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (!client_) {
-    diags.AddError("unable to get Pravine client", "pravine client not found");
+    diags.AddError(kRestClientMissing.summary, kRestClientMissing.detail);
     return;
   }
-  auto list = client_->List();
-  if (!list.ok()) {
-    diags.AddError("unable to list spaces", list.error().message());
-    return;
-  }
+  auto [list, ld] = pravine::ListSpaces(*client_);
+  diags.Append(ld);
+  if (!list) return;
   const tft::Type& stateType = resp->State.Type.TerraformType();
   const tft::Type elementType = stateType.AttributeTypes().at("spaces").ElementType();
   const tft::Type featuresType = elementType.AttributeTypes().at("disabled_features");

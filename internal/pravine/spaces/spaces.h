@@ -5,10 +5,6 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
-namespace pvapi {
-struct PravineSpacesAPI;
-}
-
 namespace spaces {
 
 framework::schema::Schema GetSchema();
@@ -26,7 +22,7 @@ class SpacesDataSource : public framework::datasource::DataSource,
             framework::datasource::ReadResponse* resp) override;
 
  private:
-  std::shared_ptr<pvapi::PravineSpacesAPI> client_;
+  std::shared_ptr<clients::PravineRestClient> client_;
 };
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();

@@ -1,7 +1,7 @@
 // The monitor resource's operations.
 #include "internal/pravine/synthetics/synthetics.h"
+#include "internal/clients/pravine/rest.h"
 #include "libs/framework/resourcevalidator/resourcevalidator.h"
-#include "libs/pravine-rest/client.h"
 
 namespace synthetics {
 
@@ -48,7 +48,8 @@ std::vector<std::shared_ptr<const fw::validator::ConfigValidator>> MonitorResour
 void MonitorResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                              fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -57,19 +58,18 @@ void MonitorResource::Create(const common::Context& ctx, const fw::resource::Cre
   diags.Append(rd);
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
-  auto monitor = rest->API->PravineSynthetics->Monitor->Add(ctx, request->config, *request->fields, space);
-  if (!monitor.ok()) {
-    diags.AddError("Failed to create Pravine monitor `" + plan.Name.ValueString() + "`, namespace " + space,
-                   monitor.error().message());
-    return;
-  }
+  auto [monitor, md] =
+      pravine::CreateMonitor(ctx, *rest, request->config, *request->fields, space, plan.Name.ValueString());
+  diags.Append(md);
+  if (!monitor) return;
   SetState(ctx, plan, *monitor, &resp->State, diags);
 }
 
 void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                            fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -77,14 +77,11 @@ void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadR
   auto [id, idd] = GetCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  auto monitor = rest->API->PravineSynthetics->Monitor->Get(ctx, id->ResourceId, id->ClusterId);
-  if (!monitor.ok()) {
-    auto api = pvapi::AsAPIError(monitor.error());
-    if (api && api->Code == 404) {
-      resp->State.RemoveResource(ctx);
-      return;
-    }
-    diags.AddError("Failed to get monitor `" + id->ResourceId + "`, namespace " + id->ClusterId, monitor.error().message());
+  auto [monitor, md] = pravine::GetMonitor(ctx, *rest, id->ResourceId, id->ClusterId);
+  diags.Append(md);
+  if (diags.HasError()) return;
+  if (!monitor) {
+    resp->State.RemoveResource(ctx);
     return;
   }
   SetState(ctx, state, *monitor, &resp->State, diags);
@@ -93,7 +90,8 @@ void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadR
 void MonitorResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                              fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
@@ -105,20 +103,18 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
   diags.Append(idd);
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
-  auto monitor =
-      rest->API->PravineSynthetics->Monitor->Update(ctx, id->ResourceId, request->config, *request->fields, space);
-  if (!monitor.ok()) {
-    diags.AddError("Failed to update Pravine monitor `" + plan.Name.ValueString() + "`, namespace " + space,
-                   monitor.error().message());
-    return;
-  }
+  auto [monitor, md] = pravine::UpdateMonitor(ctx, *rest, id->ResourceId, request->config, *request->fields, space,
+                                              plan.Name.ValueString());
+  diags.Append(md);
+  if (!monitor) return;
   SetState(ctx, plan, *monitor, &resp->State, diags);
 }
 
 void MonitorResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                              fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -127,12 +123,7 @@ void MonitorResource::Delete(const common::Context& ctx, const fw::resource::Del
   diags.Append(idd);
   if (diags.HasError()) return;
   const std::string space = state.SpaceID.ValueString();
-  // Pravine's per-monitor statuses are not examined: an accepted call counts as deleted.
-  auto statuses = rest->API->PravineSynthetics->Monitor->Delete(ctx, space, {id->ResourceId});
-  if (!statuses.ok()) {
-    diags.AddError("Failed to delete monitor `" + state.ID.ValueString() + "`, namespace " + space,
-                   statuses.error().message());
-  }
+  diags.Append(pravine::DeleteMonitor(ctx, *rest, id->ResourceId, space, state.ID.ValueString()));
 }
 
 void MonitorResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,

@@ -1,24 +1,9 @@
 // What the monitor and private location resources share.
 #include "internal/pravine/synthetics/synthetics.h"
-#include "libs/pravine-rest/client.h"
 
 namespace synthetics {
 
 namespace types = framework::types;
-
-std::shared_ptr<pravinerest::Client> GetPravineClient(const FKApiClient& api, Diagnostics& diags) {
-  auto holder = api.GetClient();
-  if (!holder) {
-    diags.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
-    return nullptr;
-  }
-  auto rest = holder->GetPravineClient();
-  if (!rest.ok() || !*rest) {
-    diags.AddError("unable to get pravine client", rest.ok() ? "pravine client not found" : rest.error().message());
-    return nullptr;
-  }
-  return *rest;
-}
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const std::string& id) {
   auto [parsed, d] = clients::PravineCompositeIdFromStr(id);

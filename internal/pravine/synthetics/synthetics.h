@@ -1,6 +1,6 @@
 #pragma once
 // `orvalis_pravine_synthetics_monitor`: one synthetic monitor (http, tcp, icmp or browser) in one
-// space, and what the private location resource shares with it: the REST client lookup, the
+// space, and what the private location resource shares with it: how a missing REST client is reported, the
 // identifier parser and the coordinates model.
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/composite_id.h"
+#include "internal/clients/lookup.h"
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 #include "libs/pravine-rest/pvapi/api.h"
@@ -23,8 +24,12 @@ class FKApiClient {
   virtual clients::ApiClientPtr GetClient() const = 0;
 };
 
-// The holder's REST client, or none with one error added to `diags`.
-std::shared_ptr<pravinerest::Client> GetPravineClient(const FKApiClient& api, Diagnostics& diags);
+// How the monitor and the private location report a missing REST client.
+inline const clients::Missing kRestClientMissing{
+    .summary = "unable to get pravine client",
+    .detail = "pravine client not found",
+    .unconfigured_summary = "Unconfigured Client",
+    .unconfigured_detail = "Expected configured client. Please report this issue to the provider developers."};
 // "<space>/<object id>", split at the first "/" (a space id never holds one).
 std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const std::string& id);
 

@@ -1,7 +1,7 @@
 // The agent policy resource.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/agent_policy/agent_policy.h"
-#include "internal/tavrin/common.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace agent_policy {
@@ -32,7 +32,7 @@ void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource:
   AgentPolicyModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
@@ -48,7 +48,7 @@ void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
   AgentPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [policy, d] = tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
@@ -68,7 +68,7 @@ void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource:
   AgentPolicyModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
@@ -84,7 +84,7 @@ void AgentPolicyResource::Delete(const common::Context& ctx, const fw::resource:
   AgentPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   if (IsTrue(state.SkipDestroy)) {

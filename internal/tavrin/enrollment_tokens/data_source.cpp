@@ -1,6 +1,6 @@
 // The enrollment tokens data source.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
 #include "internal/utils/utils.h"
 
@@ -35,7 +35,7 @@ void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
   EnrollmentTokensModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   const std::string policy = model.PolicyID.ValueString();

@@ -1,6 +1,6 @@
 // The integration package resource: installs on create, uninstalls on destroy.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/integration/integration.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -48,7 +48,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   IntegrationModel plan;
   diags.Append(planData.Get(ctx, &plan));
   if (diags.HasError()) return diags;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return diags;
   diags.Append(tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
@@ -75,7 +75,7 @@ void IntegrationResource::Read(const common::Context& ctx, const fw::resource::R
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [pkg, gd] = tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
@@ -98,7 +98,7 @@ void IntegrationResource::Delete(const common::Context& ctx, const fw::resource:
   IntegrationModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   if (state.SkipDestroy.ValueBool()) {

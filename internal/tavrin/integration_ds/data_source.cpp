@@ -1,6 +1,6 @@
 // The integration data source.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/integration_ds/integration_ds.h"
 #include "internal/utils/utils.h"
 
@@ -34,7 +34,7 @@ void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasourc
   IntegrationDataSourceModel model;
   diags.Append(req.Config.Get(ctx, &model));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [items, ld] = tavrin::GetPackages(ctx, *tc, model.Prerelease.ValueBool());

@@ -1,6 +1,6 @@
 // The integration policy resource.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/integration_policy/integration_policy.h"
 #include "internal/utils/typeutils.h"
 
@@ -33,7 +33,7 @@ void IntegrationPolicyResource::Write(const common::Context& ctx, const fw::tfsd
   IntegrationPolicyModel plan;
   diags->Append(planData.Get(ctx, &plan));
   if (diags->HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags->Append(cd);
   if (diags->HasError()) return;
   auto [body, bd] = plan.ToAPIModel(ctx, update);
@@ -66,7 +66,7 @@ void IntegrationPolicyResource::Read(const common::Context& ctx, const fw::resou
   IntegrationPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [policy, d] = tavrin::GetPackagePolicy(ctx, *client, state.PolicyID.ValueString());
@@ -89,7 +89,7 @@ void IntegrationPolicyResource::Delete(const common::Context& ctx, const fw::res
   IntegrationPolicyModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [client, cd] = tavrin_common::GetClient(client_);
+  auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   const bool force = utils::IsKnown(state.Force) && state.Force.ValueBool();

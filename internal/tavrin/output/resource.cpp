@@ -1,6 +1,6 @@
 // The output resource's operations.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/output/output.h"
 
 namespace output {
@@ -32,7 +32,7 @@ void OutputResource::Create(const common::Context& ctx, const fw::resource::Crea
   OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = plan.ToAPICreateModel(ctx);
@@ -52,7 +52,7 @@ void OutputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [found, gd] = tavrin::GetOutput(ctx, *tc, state.OutputID.ValueString());
@@ -76,7 +76,7 @@ void OutputResource::Update(const common::Context& ctx, const fw::resource::Upda
   OutputModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = plan.ToAPIUpdateModel(ctx);
@@ -96,7 +96,7 @@ void OutputResource::Delete(const common::Context& ctx, const fw::resource::Dele
   OutputModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   diags.Append(tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));

@@ -1,6 +1,6 @@
 // The server host resource's operations.
+#include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
-#include "internal/tavrin/common.h"
 #include "internal/tavrin/server_host/server_host.h"
 
 namespace server_host {
@@ -47,7 +47,7 @@ void ServerHostResource::Create(const common::Context& ctx, const fw::resource::
   ServerHostModel plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPICreateModel(ctx);
@@ -67,7 +67,7 @@ void ServerHostResource::Read(const common::Context& ctx, const fw::resource::Re
   ServerHostModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [found, gd] = tavrin::GetTavrinServerHost(ctx, *tc, state.HostID.ValueString());
@@ -89,7 +89,7 @@ void ServerHostResource::Update(const common::Context& ctx, const fw::resource::
   diags.Append(req.Plan.Get(ctx, &plan));
   diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPIUpdateModel(ctx);
@@ -110,7 +110,7 @@ void ServerHostResource::Delete(const common::Context& ctx, const fw::resource::
   ServerHostModel state;
   diags.Append(req.State.Get(ctx, &state));
   if (diags.HasError()) return;
-  auto [tc, td] = tavrin_common::GetClient(client_);
+  auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
   diags.Append(tavrin::DeleteTavrinServerHost(ctx, *tc, state.HostID.ValueString()));

@@ -1,6 +1,6 @@
 // The private location resource.
 #include "internal/pravine/synthetics/private_location/private_location.h"
-#include "libs/pravine-rest/client.h"
+#include "internal/clients/pravine/rest.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace private_location {
@@ -27,23 +27,24 @@ void PrivateLocationResource::Configure(const common::Context&, const fw::resour
 void PrivateLocationResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                      fw::resource::CreateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 plan;
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
-  auto created = rest->API->PravineSynthetics->PrivateLocation->Create(ctx, plan.ToPrivateLocationConfig(ctx));
-  if (!created.ok()) {
-    diags.AddError("Failed to create private location `" + plan.Label.ValueString() + "`", created.error().message());
-    return;
-  }
+  auto [created, cd] =
+      pravine::CreatePrivateLocation(ctx, *rest, plan.ToPrivateLocationConfig(ctx), plan.Label.ValueString());
+  diags.Append(cd);
+  if (!created) return;
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
 }
 
 void PrivateLocationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
                                    fw::resource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -51,14 +52,11 @@ void PrivateLocationResource::Read(const common::Context& ctx, const fw::resourc
   auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  auto location = rest->API->PravineSynthetics->PrivateLocation->Get(ctx, id);
-  if (!location.ok()) {
-    auto api = pvapi::AsAPIError(location.error());
-    if (api && api->Code == 404) {
-      resp->State.RemoveResource(ctx);
-      return;
-    }
-    diags.AddError("Failed to get private location `" + id + "`", location.error().message());
+  auto [location, ld] = pravine::GetPrivateLocation(ctx, *rest, id);
+  diags.Append(ld);
+  if (diags.HasError()) return;
+  if (!location) {
+    resp->State.RemoveResource(ctx);
     return;
   }
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *location)));
@@ -75,7 +73,8 @@ void PrivateLocationResource::Update(const common::Context& ctx, const fw::resou
 void PrivateLocationResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,
                                      fw::resource::DeleteResponse* resp) {
   auto& diags = resp->Diagnostics;
-  auto rest = synthetics::GetPravineClient(*this, diags);
+  auto [rest, client_diags] = clients::PravineClientOf(client_.get(), synthetics::kRestClientMissing);
+  diags.Append(client_diags);
   if (!rest) return;
   TfModelV0 state;
   diags.Append(req.State.Get(ctx, &state));
@@ -83,8 +82,7 @@ void PrivateLocationResource::Delete(const common::Context& ctx, const fw::resou
   auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  auto st = rest->API->PravineSynthetics->PrivateLocation->Delete(ctx, id);
-  if (!st.ok()) diags.AddError("Failed to delete private location `" + id + "`", st.error().message());
+  diags.Append(pravine::DeletePrivateLocation(ctx, *rest, id));
 }
 
 void PrivateLocationResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,

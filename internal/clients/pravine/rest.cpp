@@ -1,0 +1,137 @@
+#include "internal/clients/pravine/rest.h"
+
+#include "internal/utils/diags.h"
+#include "libs/pravine-rest/client.h"
+
+namespace pravine {
+
+namespace {
+
+Diagnostics Failed(const std::string& summary, const common::Error& err) {
+  Diagnostics d;
+  d.AddError(summary, err.message());
+  return d;
+}
+
+bool IsNotFound(const common::Error& err) {
+  auto api = pvapi::AsAPIError(err);
+  return api && api->Code == 404;
+}
+
+}  // namespace
+
+Found<pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id) {
+  auto space = c.API->PravineSpaces->Get(space_id);
+  if (!space.ok()) return {std::nullopt, utils::FromErr(space.error())};
+  return {std::move(*space), {}};
+}
+
+Found<pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pvapi::PravineSpace& space, bool create) {
+  auto saved = create ? c.API->PravineSpaces->Create(&space) : c.API->PravineSpaces->Update(&space);
+  if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
+  return {std::move(*saved), {}};
+}
+
+Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id) {
+  if (auto st = c.API->PravineSpaces->Delete(space_id); !st.ok()) return utils::FromErr(st.error());
+  return {};
+}
+
+Found<pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c) {
+  auto list = c.API->PravineSpaces->List();
+  if (!list.ok()) return {std::nullopt, Failed("unable to list spaces", list.error())};
+  return {std::move(*list), {}};
+}
+
+Found<pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name) {
+  auto role = c.API->PravineRoles->Get(name);
+  if (!role.ok()) return {std::nullopt, utils::FromErr(role.error())};
+  return {std::move(*role), {}};
+}
+
+Found<pvapi::PravineRole> PutRole(pravinerest::Client& c, pvapi::PravineRole role) {
+  auto saved = c.API->PravineRoles->CreateOrUpdate(&role);
+  if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
+  return {std::move(*saved), {}};
+}
+
+Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {
+  if (auto st = c.API->PravineRoles->Delete(name); !st.ok()) return utils::FromErr(st.error());
+  return {};
+}
+
+Found<pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
+                                      const std::string& space_id) {
+  auto answer = c.API->PravineSavedObject->Import(file_contents, overwrite, space_id);
+  if (!answer.ok()) return {std::nullopt, Failed("failed to import saved objects", answer.error())};
+  return {std::move(*answer), {}};
+}
+
+Found<pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pvapi::SyntheticsMonitorConfig& config,
+                                              const pvapi::MonitorFields& fields, const std::string& space,
+                                              const std::string& name) {
+  auto monitor = c.API->PravineSynthetics->Monitor->Add(ctx, config, fields, space);
+  if (!monitor.ok()) {
+    return {std::nullopt,
+            Failed("Failed to create Pravine monitor `" + name + "`, namespace " + space, monitor.error())};
+  }
+  return {std::move(*monitor), {}};
+}
+
+Found<pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                           const pvapi::MonitorID& id, const std::string& space) {
+  auto monitor = c.API->PravineSynthetics->Monitor->Get(ctx, id, space);
+  if (!monitor.ok()) {
+    if (IsNotFound(monitor.error())) return {std::nullopt, {}};
+    return {std::nullopt, Failed("Failed to get monitor `" + id + "`, namespace " + space, monitor.error())};
+  }
+  return {std::move(*monitor), {}};
+}
+
+Found<pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pvapi::MonitorID& id, const pvapi::SyntheticsMonitorConfig& config,
+                                              const pvapi::MonitorFields& fields, const std::string& space,
+                                              const std::string& name) {
+  auto monitor = c.API->PravineSynthetics->Monitor->Update(ctx, id, config, fields, space);
+  if (!monitor.ok()) {
+    return {std::nullopt,
+            Failed("Failed to update Pravine monitor `" + name + "`, namespace " + space, monitor.error())};
+  }
+  return {std::move(*monitor), {}};
+}
+
+Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pvapi::MonitorID& id,
+                          const std::string& space, const std::string& name) {
+  auto statuses = c.API->PravineSynthetics->Monitor->Delete(ctx, space, {id});
+  if (!statuses.ok()) return Failed("Failed to delete monitor `" + name + "`, namespace " + space, statuses.error());
+  return {};
+}
+
+Found<pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+                                                    const pvapi::PrivateLocationConfig& config,
+                                                    const std::string& label) {
+  auto created = c.API->PravineSynthetics->PrivateLocation->Create(ctx, config);
+  if (!created.ok()) {
+    return {std::nullopt, Failed("Failed to create private location `" + label + "`", created.error())};
+  }
+  return {std::move(*created), {}};
+}
+
+Found<pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+                                                 const std::string& id) {
+  auto location = c.API->PravineSynthetics->PrivateLocation->Get(ctx, id);
+  if (!location.ok()) {
+    if (IsNotFound(location.error())) return {std::nullopt, {}};
+    return {std::nullopt, Failed("Failed to get private location `" + id + "`", location.error())};
+  }
+  return {std::move(*location), {}};
+}
+
+Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Client& c, const std::string& id) {
+  auto st = c.API->PravineSynthetics->PrivateLocation->Delete(ctx, id);
+  if (!st.ok()) return Failed("Failed to delete private location `" + id + "`", st.error());
+  return {};
+}
+
+}  // namespace pravine
