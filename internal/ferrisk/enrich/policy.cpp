@@ -7,6 +7,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
+#include "internal/models/objects.h"
 #include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"

@@ -6,6 +6,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
+#include "internal/models/ingest.h"
 #include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"

@@ -1,6 +1,7 @@
 // The watch resource. Always through the provider's holder: it has no connection block.
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/objects.h"
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
