@@ -1,5 +1,7 @@
 #include "internal/ferrisk/jsonattr.h"
 
+#include <nlohmann/json.hpp>
+
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 

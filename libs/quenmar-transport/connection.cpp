@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "libs/quenmar-transport/logger.h"
 
 namespace quenmartransport {
@@ -50,6 +52,9 @@ std::shared_ptr<Timers> DefaultTimers() {
 }
 
 // ---- Connection ----
+
+Connection::Connection(struct URL url) : URL(std::move(url)) {}
+Connection::~Connection() = default;
 
 void Connection::MarkAsDead() {
   IsDead = true;

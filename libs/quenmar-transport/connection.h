@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "libs/common/result.h"
 #include "libs/quenmar-transport/http.h"
@@ -32,7 +32,9 @@ std::shared_ptr<Timers> DefaultTimers();
 // One search-engine node, shared by reference between pool, selector and requests in flight.
 class Connection {
  public:
-  explicit Connection(struct URL url) : URL(std::move(url)) {}
+  // Out of line: the attribute values are complete only in the source file.
+  explicit Connection(struct URL url);
+  ~Connection();
 
   void Lock() { mu_.lock(); }
   void Unlock() { mu_.unlock(); }

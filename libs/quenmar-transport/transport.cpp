@@ -6,6 +6,8 @@
 #include <ctime>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "libs/common/jsonstring.h"
 
 namespace quenmartransport {

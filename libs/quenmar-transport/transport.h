@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "libs/common/result.h"
 #include "libs/quenmar-transport/connection.h"
 #include "libs/quenmar-transport/gzip.h"

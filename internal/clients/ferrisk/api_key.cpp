@@ -2,6 +2,7 @@
 // so cancelling the Terraform call does not cut a key's creation off halfway. Their own errors
 // carry the text as summary and leave the detail empty.
 #include "internal/clients/ferrisk/call.h"
+#include "internal/models/security.h"
 #include "internal/utils/jsontext.h"
 
 namespace ferrisk {

@@ -2,6 +2,9 @@
 // policies, cluster settings and stored scripts.
 #include "internal/clients/ferrisk/call.h"
 
+#include "internal/models/index.h"
+#include "internal/models/objects.h"
+
 namespace ferrisk {
 
 namespace {

@@ -1,6 +1,8 @@
 // Data-processing operations: ingest and Pipewick pipelines, enrich policies, transforms and watches.
 #include "internal/clients/ferrisk/call.h"
 #include "internal/clients/version.h"
+#include "internal/models/ingest.h"
+#include "internal/models/objects.h"
 #include "internal/utils/jsontext.h"
 #include "libs/tfplugin/tflog/tflog.h"
 

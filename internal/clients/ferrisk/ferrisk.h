@@ -14,9 +14,40 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "internal/models/models.h"
 #include "libs/common/context.h"
 #include "libs/framework/diag/diag.h"
+
+namespace models {
+// The records are only named here: a caller that builds or reads one includes its header.
+struct ApiKey;
+struct ApiKeyCreateResponse;
+struct ApiKeyResponse;
+struct ClusterInfo;
+struct ComponentTemplate;
+struct ComponentTemplateResponse;
+struct DataStream;
+struct DataStreamLifecycle;
+struct EnrichPolicy;
+struct Index;
+struct IndexAlias;
+struct IndexTemplate;
+struct IndexTemplateResponse;
+struct IngestPipeline;
+struct LifecycleSettings;
+struct PipewickPipeline;
+struct Policy;
+struct PolicyDefinition;
+struct Role;
+struct RoleMapping;
+struct Script;
+struct SnapshotPolicy;
+struct SnapshotRepository;
+struct Transform;
+struct TransformStats;
+struct User;
+struct UserPassword;
+struct Watch;
+}  // namespace models
 
 namespace clients {
 class ApiClient;

@@ -1,6 +1,8 @@
 // User, role and role mapping operations.
 #include "internal/clients/ferrisk/call.h"
 
+#include "internal/models/security.h"
+
 namespace ferrisk {
 
 namespace {

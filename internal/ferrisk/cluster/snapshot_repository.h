@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "internal/models/models.h"
 #include "libs/common/result.h"
 #include "libs/sdk/schema/schema.h"
+
+namespace models {
+struct SnapshotRepository;
+}
 
 namespace cluster {
 

@@ -8,6 +8,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
+#include "internal/models/objects.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"

@@ -7,6 +7,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
+#include "internal/models/ingest.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"

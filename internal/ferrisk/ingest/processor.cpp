@@ -2,6 +2,8 @@
 // configuration alone, and its SHA-1 digest is the identifier users compare in plans.
 #include "internal/ferrisk/ingest/processor.h"
 
+#include <nlohmann/json.hpp>
+
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/utils/diags.h"

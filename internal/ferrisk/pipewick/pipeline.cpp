@@ -11,6 +11,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
+#include "internal/models/objects.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"

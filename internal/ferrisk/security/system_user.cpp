@@ -7,6 +7,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
+#include "internal/models/security.h"
 #include "internal/utils/diags.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"

@@ -2,6 +2,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/objects.h"
 #include "internal/utils/diags.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"

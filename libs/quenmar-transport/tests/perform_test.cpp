@@ -3,6 +3,8 @@
 #include <atomic>
 #include <condition_variable>
 
+#include <nlohmann/json.hpp>
+
 #include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 #include "libs/quenmar-transport/transport.h"

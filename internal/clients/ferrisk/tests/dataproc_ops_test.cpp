@@ -6,6 +6,8 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/ingest.h"
+#include "internal/models/objects.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace {

@@ -6,6 +6,9 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/index.h"
+#include "internal/models/objects.h"
+#include "internal/models/security.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace {

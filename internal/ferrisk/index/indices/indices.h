@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
