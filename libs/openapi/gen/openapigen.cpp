@@ -16,18 +16,25 @@
 //   library <target> <dep>...         the CMake library the sources make, and what it links
 //   doc <file> <text>                 a line of the top comment of models.h or client.h
 //   use <name>                        `using <name>;` in models.h (e.g. openapi::Nullable)
-//   alias <Name> <type>               `using Name = <type>;` in models.h
+//   alias <Name> <type>               `using Name = <type>;` in models.h, where it stands
 //   section <title>                   a separating comment line in models.h
 //   enum <Name> <value>...            a string enumeration (openapi::StringEnum)
 //   record <Name> [declared] [same <Other>]
 //                                     starts a record; its keys are written sorted unless
-//                                     `declared`; `same` copies the members of an earlier record
-//                                     and needs no `end`
+//                                     `declared`; `same` starts it with the members of an earlier
+//                                     record
 //     <presence> <Member> <key> <type> [// comment]
 //                                     presence: req opt nul rnul (required, optional, nullable,
 //                                     required and nullable); type is the member's C++ spelling;
 //                                     a bool or number held by value starts as false or 0
-//   end                               ends a record
+//   end                               ends a record or a union
+//   union <Name> oneof|anyof|key=<member> [instance]
+//                                     a value of one of several shapes, read as libs/openapi/choice.h
+//                                     says: exactly one fits, the first that fits, or the shape the
+//                                     string member names; `instance` adds GetActualInstance()
+//     shape <Member> <type> [<value>...]
+//                                     one shape, held as std::optional<type>; a union read by key
+//                                     names the discriminator values that choose it
 //   api <Class> <Service> <stem>      the operation class, its key prefix, its source <stem>.cpp
 //   op <Name> <METHOD> <path> [args=a,b] [xsrf] [body=<name>] [errors=<status>[:<Model>],...]
 //      returns=<type>                 one operation: its builder is Api<Name>Request = Call<type>
@@ -106,10 +113,26 @@ struct Record {
   std::vector<Member> members;
 };
 
+struct Shape {
+  std::string name;
+  std::string type;
+  std::vector<std::string> values;  // the discriminator values that choose it
+};
+
+// A value of one of several shapes (libs/openapi/choice.h).
+struct Union {
+  std::vector<std::string> comments;
+  std::string name;
+  std::string how;  // oneof anyof key
+  std::string key;  // the discriminator member, for `key`
+  bool instance = false;
+  std::vector<Shape> shapes;
+};
+
 // One item of models.h in description order.
 struct Item {
-  enum Kind { kEnum, kRecord, kSection } kind;
-  size_t index = 0;  // into enums or records
+  enum Kind { kEnum, kRecord, kUnion, kSection, kAlias } kind;
+  size_t index = 0;  // into enums, records, unions or aliases
   std::string title;
 };
 
@@ -133,8 +156,10 @@ struct Client {
   std::map<std::string, std::vector<std::string>> docs;  // file -> comment lines
   std::vector<std::string> uses;
   std::vector<std::pair<std::string, std::string>> aliases;
+  std::vector<std::vector<std::string>> alias_comments;
   std::vector<Enum> enums;
   std::vector<Record> records;
+  std::vector<Union> unions;
   std::vector<Item> items;
   std::string api_class;
   std::string api_service;
@@ -151,6 +176,7 @@ Client Parse(const std::string& path) {
   Client c;
   std::vector<std::string> pending;  // kept comments for the next statement
   Record* open = nullptr;
+  Union* open_union = nullptr;
   std::string line;
   int n = 0;
   while (std::getline(in, line)) {
@@ -168,6 +194,23 @@ Client Parse(const std::string& path) {
       return out;
     };
     const std::string kw = Word(rest);
+    if (open_union) {
+      if (kw == "end") {
+        if (open_union->shapes.empty()) Die("union " + open_union->name + " has no shapes");
+        open_union = nullptr;
+        continue;
+      }
+      if (kw != "shape") Die("a union holds `shape` lines only");
+      Shape sh;
+      sh.name = Word(rest);
+      sh.type = Word(rest);
+      while (!rest.empty()) sh.values.push_back(Word(rest));
+      if (sh.type.empty()) Die("a shape needs a member name and a type");
+      if (open_union->how == "key" && sh.values.empty()) Die("shape " + sh.name + " needs the values that choose it");
+      if (open_union->how != "key" && !sh.values.empty()) Die("only a union read by key names values");
+      open_union->shapes.push_back(std::move(sh));
+      continue;
+    }
     if (open) {
       if (kw == "end") {
         if (!pending.empty()) Die("a comment before `end` belongs to nothing");
@@ -206,6 +249,8 @@ Client Parse(const std::string& path) {
       c.uses.push_back(rest);
     } else if (kw == "alias") {
       const std::string name = Word(rest);
+      c.items.push_back({Item::kAlias, c.aliases.size(), ""});
+      c.alias_comments.push_back(take());
       c.aliases.emplace_back(name, rest);
     } else if (kw == "section") {
       c.items.push_back({Item::kSection, 0, rest});
@@ -221,7 +266,6 @@ Client Parse(const std::string& path) {
       Record r;
       r.comments = take();
       r.name = Word(rest);
-      bool same = false;
       while (!rest.empty()) {
         const std::string w = Word(rest);
         if (w == "declared") {
@@ -237,7 +281,6 @@ Client Parse(const std::string& path) {
             }
           }
           if (!found) Die("`same " + other + "`: no such record before this one");
-          same = true;
         } else {
           Die("unknown record flag `" + w + "`");
         }
@@ -247,7 +290,28 @@ Client Parse(const std::string& path) {
       }
       c.items.push_back({Item::kRecord, c.records.size(), ""});
       c.records.push_back(std::move(r));
-      if (!same) open = &c.records.back();
+      open = &c.records.back();
+    } else if (kw == "union") {
+      Union u;
+      u.comments = take();
+      u.name = Word(rest);
+      while (!rest.empty()) {
+        const std::string w = Word(rest);
+        if (w == "oneof" || w == "anyof") {
+          u.how = w;
+        } else if (w.rfind("key=", 0) == 0) {
+          u.how = "key";
+          u.key = w.substr(4);
+        } else if (w == "instance") {
+          u.instance = true;
+        } else {
+          Die("unknown union word `" + w + "`");
+        }
+      }
+      if (u.how.empty()) Die("union " + u.name + " needs oneof, anyof or key=<member>");
+      c.items.push_back({Item::kUnion, c.unions.size(), ""});
+      c.unions.push_back(std::move(u));
+      open_union = &c.unions.back();
     } else if (kw == "api") {
       c.api_class = Word(rest);
       c.api_service = Word(rest);
@@ -291,7 +355,7 @@ Client Parse(const std::string& path) {
     } else {
       Die("unknown statement `" + kw + "`");
     }
-    if (!pending.empty() && kw != "record" && kw != "enum" && kw != "op") {
+    if (!pending.empty() && kw != "record" && kw != "enum" && kw != "union" && kw != "alias" && kw != "op") {
       // File comments: before anything else they head models.h.
       if (kw == "client") {
         for (auto& p : pending) c.docs["models.h"].push_back(p);
@@ -303,6 +367,7 @@ Client Parse(const std::string& path) {
   }
   g_where = path;
   if (open) Die("record " + open->name + " has no `end`");
+  if (open_union) Die("union " + open_union->name + " has no `end`");
   if (!pending.empty()) Die("a comment at the end belongs to nothing");
   if (c.ns.empty()) Die("no `client` statement");
   if (c.library.empty()) Die("no `library` statement");
@@ -326,17 +391,46 @@ std::string Initializer(const std::string& type) {
   return "";
 }
 
+std::string InstanceType(const Union& u) {
+  std::string t = "std::variant<std::monostate";
+  for (const auto& sh : u.shapes) t += ", const " + sh.type + "*";
+  return t + ">";
+}
+
 std::string ModelsHeader(const Client& c) {
   std::ostringstream o;
   o << Banner(c, "// ") << "#pragma once\n";
   auto doc = c.docs.find("models.h");
   if (doc != c.docs.end()) Comments(o, doc->second, "");
-  o << "#include <array>\n#include <map>\n#include <optional>\n#include <string>\n#include <vector>\n\n"
-    << "#include <nlohmann/json.hpp>\n\n#include \"libs/openapi/record.h\"\n\nnamespace " << c.ns << " {\n\n";
+  const bool unions = !c.unions.empty();
+  o << "#include <array>\n#include <map>\n#include <optional>\n#include <string>\n"
+    << (unions ? "#include <variant>\n" : "") << "#include <vector>\n\n#include <nlohmann/json.hpp>\n\n"
+    << (unions ? "#include \"libs/openapi/choice.h\"\n" : "") << "#include \"libs/openapi/record.h\"\n\nnamespace "
+    << c.ns << " {\n";
+  if (!c.uses.empty()) o << "\n";
   for (const auto& u : c.uses) o << "using " << u << ";\n";
-  for (const auto& [name, type] : c.aliases) o << "using " << name << " = " << type << ";\n";
+  bool after_alias = !c.uses.empty();
   for (const auto& it : c.items) {
-    if (it.kind == Item::kSection) {
+    if (it.kind == Item::kAlias) {
+      const auto& comments = c.alias_comments[it.index];
+      if (!after_alias || !comments.empty()) o << "\n";
+      Comments(o, comments, "");
+      o << "using " << c.aliases[it.index].first << " = " << c.aliases[it.index].second << ";\n";
+      after_alias = true;
+      continue;
+    }
+    after_alias = false;
+    if (it.kind == Item::kUnion) {
+      const Union& u = c.unions[it.index];
+      o << "\n";
+      Comments(o, u.comments, "");
+      o << "struct " << u.name << " {\n";
+      for (const auto& sh : u.shapes) o << "  std::optional<" << sh.type << "> " << sh.name << ";\n";
+      o << "  common::Status ReadJSON(const nlohmann::json& data);\n"
+        << "  common::Status WriteJSON(openapi::Writer& w) const;\n";
+      if (u.instance) o << "  " << InstanceType(u) << " GetActualInstance() const;\n";
+      o << "};\n";
+    } else if (it.kind == Item::kSection) {
       o << "\n// " << std::string(76, '-') << " " << it.title << "\n";
     } else if (it.kind == Item::kEnum) {
       const Enum& e = c.enums[it.index];
@@ -379,6 +473,31 @@ std::string ModelsSource(const Client& c) {
         << "\")\n";
     }
     o << "      .Build();\n  return d;\n}\n";
+  }
+  for (const auto& u : c.unions) {
+    std::string members;
+    for (const auto& sh : u.shapes) members += ",\n      &Self::" + sh.name;
+    const std::string self = "  using Self = " + u.name + ";\n";
+    o << "\ncommon::Status " << u.name << "::ReadJSON(const nlohmann::json& data) {\n" << self << "  return ::openapi::";
+    if (u.how == "key") {
+      o << "ReadByKey(*this, data, \"" << u.name << "\", \"" << u.key << "\"";
+      for (const auto& sh : u.shapes) {
+        o << ",\n      ::openapi::KeyedShape<Self, " << sh.type << ">{&Self::" << sh.name << ", \"" << sh.name
+          << "\", {";
+        for (size_t i = 0; i < sh.values.size(); ++i) o << (i ? ", " : "") << "\"" << sh.values[i] << "\"";
+        o << "}}";
+      }
+      o << ");\n}\n";
+    } else {
+      o << (u.how == "oneof" ? "ReadOneOf" : "ReadAnyOf") << "(*this, data, \"" << u.name << "\"" << members
+        << ");\n}\n";
+    }
+    o << "common::Status " << u.name << "::WriteJSON(openapi::Writer& w) const {\n"
+      << self << "  return ::openapi::WriteFirst(*this, w" << members << ");\n}\n";
+    if (u.instance) {
+      o << InstanceType(u) << " " << u.name << "::GetActualInstance() const {\n"
+        << self << "  return ::openapi::FirstSet(*this" << members << ");\n}\n";
+    }
   }
   o << "\n}  // namespace " << c.ns << "\n";
   return o.str();
