@@ -10,8 +10,8 @@
 // the refresh command that a failed check prints.
 //
 // Description syntax: one statement per line. '#' lines are dropped; '//' lines are comments kept
-// in the output, above the statement that follows them (before the first `records`, `api` or
-// `library` statement they are the file comment of models.h; see `doc`).
+// in the output above the record, member, enum, union, alias or operation that follows them (the
+// files' top comments are `doc` lines).
 //   client <namespace>                the client's namespace and its directory generated/<namespace>
 //   library <target> <dep>...         the CMake library the sources make, and what it links
 //   doc <file> <text>                 a line of the top comment of models.h or client.h
@@ -356,13 +356,7 @@ Client Parse(const std::string& path) {
       Die("unknown statement `" + kw + "`");
     }
     if (!pending.empty() && kw != "record" && kw != "enum" && kw != "union" && kw != "alias" && kw != "op") {
-      // File comments: before anything else they head models.h.
-      if (kw == "client") {
-        for (auto& p : pending) c.docs["models.h"].push_back(p);
-        pending.clear();
-      } else {
-        Die("a kept comment must stand before a record, enum, member or operation");
-      }
+      Die("a kept comment must stand before a record, member, enum, union, alias or operation");
     }
   }
   g_where = path;

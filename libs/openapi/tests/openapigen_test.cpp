@@ -78,6 +78,7 @@ TEST_F(OpenapigenTest, BadDescriptionsAreRefusedWithTheLine) {
       {"client demo\nop Get GET /a errors=9000 returns=none\n", ":2: bad error status `9000`"},
       {"client demo\nop Get GET /a\n", ":2: operation Get needs returns="},
       {"client demo\nfrobnicate\n", ":2: unknown statement `frobnicate`"},
+      {"client demo\n// lost\nlibrary generated_demo openapi\n", ":3: a kept comment must stand before a record"},
   };
   for (const auto& c : cases) {
     const auto desc = Write("bad.api", c.text);
