@@ -1,6 +1,5 @@
 #include "generated/connectors/connectors.gen.h"
 
-#include "libs/common/jsonstring.h"
 
 #define DESCRIBE(R, members)                                                                       \
   const ::openapi::RecordDesc& R::Describe() {                                                     \
@@ -123,145 +122,31 @@ DESCRIBE(BadRequestError, ERRS)
 DESCRIBE(AuthorizationError, ERRS)
 DESCRIBE(NotFoundError, ERRS)
 
-// ---------------------------------------------------------------------------- raw JSON
-
-common::Status RawJSON::ReadJSON(const nlohmann::json& data) {
-  openapi::Writer w;
-  w.Json(data);
-  Text = w.Take();
-  return {};
-}
-common::Status RawJSON::WriteJSON(openapi::Writer& w) const {
-  if (!Text) {
-    w.Null();
-    return {};
-  }
-  w.RawJSON(*Text);
-  return w.status();
-}
-
-common::Status ConnectorResponseProperties::ReadJSON(const nlohmann::json& data) {
-  openapi::Writer w;
-  w.Json(data);
-  raw_ = w.Take();
-  return {};
-}
-common::Status ConnectorResponseProperties::WriteJSON(openapi::Writer& w) const {
-  if (!raw_) {
-    w.Null();
-    return {};
-  }
-  w.RawJSON(*raw_);
-  return w.status();
-}
-common::Status ConnectorResponseProperties::UnmarshalJSON(std::string_view text) {
-  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
-  if (!nlohmann::json::accept(text.begin(), text.end())) return common::Error("invalid character in JSON text");
-  raw_ = std::string(text);
-  return {};
-}
-common::Result<std::string> ConnectorResponseProperties::MarshalJSON() const { return raw_ ? *raw_ : "null"; }
-
-common::Result<std::string> ConnectorResponseProperties::Discriminator() const {
-  if (!raw_) return common::Error("unexpected end of JSON input");
-  auto v = openapi::ParseJSON(*raw_);
-  if (!v.ok()) return v.error();
-  if (v->is_null()) return std::string();
-  if (!v->is_object()) return common::Error(std::string("json: cannot unmarshal ") + openapi::KindName(*v) + " into value of type struct");
-  auto it = v->find("connector_type_id");
-  if (it == v->end() || it->is_null()) return std::string();
-  if (!it->is_string()) return common::Error("json: cannot unmarshal " + std::string(openapi::KindName(*it)) + " into field connector_type_id of type string");
-  return it->get<std::string>();
-}
-
-common::Result<std::any> ConnectorResponseProperties::ValueByDiscriminator() const {
-  auto id = Discriminator();
-  if (!id.ok()) return id.error();
-#define BY_ID(M)                                                 \
-  if (*id == M##Type::kId) {                                     \
-    auto [v, st] = As<ConnectorResponseProperties##M>();         \
-    if (!st.ok()) return st.error();                             \
-    return std::any(std::move(v));                               \
-  }
-  ORVALIS_EACH_CONNECTOR(BY_ID)
-#undef BY_ID
-  return common::Error("unknown discriminator value: " + *id);
-}
-
-namespace {
-// Merges `patch` into `target` key by key: objects merge recursively, an object in the target is
-// not replaced by a value that is no object, other values are replaced, missing keys added.
-void MergeInto(nlohmann::ordered_json& target, const nlohmann::ordered_json& patch) {
-  for (auto it = patch.begin(); it != patch.end(); ++it) {
-    auto found = target.find(it.key());
-    if (found == target.end()) {
-      target[it.key()] = it.value();
-    } else if (found->is_object()) {
-      if (it.value().is_object()) MergeInto(*found, it.value());
-    } else {
-      *found = it.value();
-    }
-  }
-}
-}  // namespace
-
-common::Status ConnectorResponseProperties::MergeText(const std::string& patch) {
-  try {
-    nlohmann::ordered_json target = raw_ ? nlohmann::ordered_json::parse(*raw_) : nlohmann::ordered_json::object();
-    if (!target.is_object()) {
-      raw_.reset();
-      return common::Error("json: cannot merge into a value that is no object");
-    }
-    MergeInto(target, nlohmann::ordered_json::parse(patch));
-    openapi::Writer w;
-    w.Json(target);
-    raw_ = w.Take();
-    return {};
-  } catch (const nlohmann::json::exception& e) {
-    raw_.reset();
-    return common::Error(e.what());
-  }
-}
-
 // ---------------------------------------------------------------------------- parse functions
 
-namespace {
-// Decodes the body into the field of its status when the content type says JSON.
-template <class T>
-common::Status Fill(const Response& rsp, int status, std::optional<T>& field) {
-  if (rsp.status_code != status) return {};
-  if (rsp.header.Get("Content-Type").find("json") == std::string::npos) return {};
-  T v{};
-  common::Status st;
-  if constexpr (std::is_same_v<T, ConnectorResponseProperties>) st = v.UnmarshalJSON(rsp.body);
-  else st = openapi::Unmarshal(rsp.body, v);
-  if (!st.ok()) return st;
-  field = std::move(v);
-  return {};
-}
-}  // namespace
+using openapi::FillJSON;
 
 common::Result<CreateConnectorResponse> ParseCreateConnectorResponse(const Response& rsp) {
   CreateConnectorResponse r{rsp.body, rsp, {}, {}, {}};
-  for (auto st : {Fill(rsp, 200, r.JSON200), Fill(rsp, 400, r.JSON400), Fill(rsp, 401, r.JSON401)})
+  for (auto st : {FillJSON(rsp, 200, r.JSON200), FillJSON(rsp, 400, r.JSON400), FillJSON(rsp, 401, r.JSON401)})
     if (!st.ok()) return st.error();
   return r;
 }
 common::Result<GetConnectorResponse> ParseGetConnectorResponse(const Response& rsp) {
   GetConnectorResponse r{rsp.body, rsp, {}, {}, {}};
-  for (auto st : {Fill(rsp, 200, r.JSON200), Fill(rsp, 401, r.JSON401), Fill(rsp, 404, r.JSON404)})
+  for (auto st : {FillJSON(rsp, 200, r.JSON200), FillJSON(rsp, 401, r.JSON401), FillJSON(rsp, 404, r.JSON404)})
     if (!st.ok()) return st.error();
   return r;
 }
 common::Result<GetConnectorsResponse> ParseGetConnectorsResponse(const Response& rsp) {
   GetConnectorsResponse r{rsp.body, rsp, {}, {}};
-  for (auto st : {Fill(rsp, 200, r.JSON200), Fill(rsp, 401, r.JSON401)})
+  for (auto st : {FillJSON(rsp, 200, r.JSON200), FillJSON(rsp, 401, r.JSON401)})
     if (!st.ok()) return st.error();
   return r;
 }
 common::Result<DeleteConnectorResponse> ParseDeleteConnectorResponse(const Response& rsp) {
   DeleteConnectorResponse r{rsp.body, rsp, {}, {}};
-  for (auto st : {Fill(rsp, 401, r.JSON401), Fill(rsp, 404, r.JSON404)})
+  for (auto st : {FillJSON(rsp, 401, r.JSON401), FillJSON(rsp, 404, r.JSON404)})
     if (!st.ok()) return st.error();
   return r;
 }
@@ -288,56 +173,25 @@ common::Result<Client> NewClient(std::string server, std::vector<ClientOption> o
     auto st = opt(c);
     if (!st.ok()) return st.error();
   }
-  if (c.Server.empty() || c.Server.back() != '/') c.Server += '/';
-  if (!c.Doer) c.Doer = quenmartransport::DefaultTransport();
+  openapi::FinishPlainClient(c.Server, c.Doer);
   return c;
 }
 
 common::Result<Request> BuildRequest(const std::string& server, const Builder& b) {
-  auto base = quenmartransport::URL::Parse(server);
-  if (!base.ok()) return base.error();
-  // The path is resolved as "./" + path against the server URL, which ends with "/": the server's
-  // own path stays in front; its query and fragment are dropped.
-  std::string text = server.substr(0, server.find_first_of("?#"));
-  if (text.empty() || text.back() != '/') text += '/';
-  auto url = quenmartransport::URL::Parse(text + b.path.substr(1));
-  if (!url.ok()) return url.error();
-  Request req;
-  req.method = b.method;
-  req.url = *url;
+  std::optional<std::vector<std::pair<std::string, std::string>>> query;
   if (b.has_types_params) {
-    std::vector<std::pair<std::string, std::string>> q;
-    if (b.types && b.types->FeatureId) q.emplace_back("feature_id", *b.types->FeatureId);
-    std::string encoded;
-    for (const auto& [k, v] : q) encoded += (encoded.empty() ? "" : "&") + quenmartransport::QueryEscape(k) + "=" + quenmartransport::QueryEscape(v);
-    req.url.raw_query = encoded;
+    query.emplace();
+    if (b.types && b.types->FeatureId) query->emplace_back("feature_id", *b.types->FeatureId);
   }
-  if (b.body) {
-    req.body = b.body->second;
-    req.header.Set("Content-Type", b.body->first);
-  }
-  if (b.xsrf) req.header.Set("pvn-xsrf", *b.xsrf);
-  return req;
+  return openapi::BuildPlainRequest(server, {b.method, b.path, b.xsrf, b.body, std::move(query)});
 }
 
 common::Status Client::ApplyEditors(Ctx ctx, Request& req, const Editors& editors) const {
-  for (const auto& e : RequestEditors) {
-    auto st = e(ctx, req);
-    if (!st.ok()) return st;
-  }
-  for (const auto& e : editors) {
-    auto st = e(ctx, req);
-    if (!st.ok()) return st;
-  }
-  return {};
+  return openapi::ApplyEditors(ctx, req, RequestEditors, editors);
 }
 
 common::Result<Response> Client::Send(Ctx ctx, common::Result<Request> req, const Editors& editors) const {
-  if (!req.ok()) return req.error();
-  req->ctx = ctx;
-  auto st = ApplyEditors(ctx, *req, editors);
-  if (!st.ok()) return st.error();
-  return Doer->RoundTrip(*req);
+  return openapi::SendPlain(*Doer, ctx, std::move(req), RequestEditors, editors);
 }
 
 namespace {

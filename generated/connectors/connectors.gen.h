@@ -17,6 +17,7 @@
 #include "libs/common/context.h"
 #include "libs/common/result.h"
 #include "libs/openapi/client.h"
+#include "libs/openapi/plain.h"
 #include "libs/openapi/record.h"
 
 #define ORVALIS_RECORD static const ::openapi::RecordDesc& Describe()
@@ -265,53 +266,12 @@ ORVALIS_CONNECTOR_TYPE(Xmatters,       ".xmatters",        ConfigPropertiesXmatt
 // ---------------------------------------------------------------------------- the response union
 
 // One connector of any type, kept as raw JSON text.
-class ConnectorResponseProperties {
+class ConnectorResponseProperties : public openapi::RawKeyed<ConnectorResponseProperties> {
  public:
-  common::Status ReadJSON(const nlohmann::json& data);
-  common::Status WriteJSON(openapi::Writer& w) const;
-  common::Status UnmarshalJSON(std::string_view text);  // keeps the text once it is well-formed
-  common::Result<std::string> MarshalJSON() const;      // the kept text; null when none
-
-  // The "connector_type_id" of the kept object ("" when missing or null).
-  common::Result<std::string> Discriminator() const;
-  // The typed record for the id, in a std::any; "unknown discriminator value: <id>" otherwise.
-  common::Result<std::any> ValueByDiscriminator() const;
-
-  // The kept text decoded as one member (for example ConnectorResponsePropertiesJira), whatever
-  // its id: every value that could be decoded, and the decoding error.
+  static constexpr const char* kKey = "connector_type_id";
+  using Shapes = std::tuple<ConnectorResponsePropertiesCasesWebhook, ConnectorResponsePropertiesEmail, ConnectorResponsePropertiesGemini, ConnectorResponsePropertiesIndex, ConnectorResponsePropertiesJira, ConnectorResponsePropertiesOpsgenie, ConnectorResponsePropertiesPagerduty, ConnectorResponsePropertiesResilient, ConnectorResponsePropertiesServerlog, ConnectorResponsePropertiesServicenow, ConnectorResponsePropertiesServicenowItom, ConnectorResponsePropertiesServicenowSir, ConnectorResponsePropertiesSlack, ConnectorResponsePropertiesSlackApi, ConnectorResponsePropertiesSwimlane, ConnectorResponsePropertiesTeams, ConnectorResponsePropertiesTines, ConnectorResponsePropertiesWebhook, ConnectorResponsePropertiesXmatters>;
   template <class T>
-  std::pair<T, common::Status> As() const {
-    T v{};
-    if (!raw_) return {v, common::Error("unexpected end of JSON input")};
-    auto st = openapi::Unmarshal(*raw_, v);
-    return {std::move(v), st};
-  }
-  // Replaces the kept text with the record, its ConnectorTypeId set to the member's id.
-  template <class T>
-  common::Status From(T v) {
-    v.ConnectorTypeId = T::kTypeId;
-    auto text = openapi::Marshal(v);
-    if (!text.ok()) {
-      raw_.reset();
-      return text.error();
-    }
-    raw_ = std::move(*text);
-    return {};
-  }
-  // Merges the record (its ConnectorTypeId set) into the kept object.
-  template <class T>
-  common::Status Merge(T v) {
-    v.ConnectorTypeId = T::kTypeId;
-    auto text = openapi::Marshal(v);
-    if (!text.ok()) return text.error();
-    return MergeText(*text);
-  }
-
-  const std::optional<std::string>& Raw() const { return raw_; }
-
- private:
-  common::Status MergeText(const std::string& patch);
-  std::optional<std::string> raw_;
+  static void SetKey(T& v) { v.ConnectorTypeId = T::kTypeId; }
 };
 
 // ---------------------------------------------------------------------------- list, params, bodies, errors
@@ -338,12 +298,7 @@ struct LegacyDeleteConnectorParams { std::string PvnXsrf; };
 struct LegacyRunConnectorParams { std::string PvnXsrf; };
 struct GetConnectorTypesParams { std::optional<std::string> FeatureId; };
 
-// Raw JSON text of one record: written as that text (through the writer), null when none.
-struct RawJSON {
-  std::optional<std::string> Text;
-  common::Status ReadJSON(const nlohmann::json& data);
-  common::Status WriteJSON(openapi::Writer& w) const;
-};
+using RawJSON = openapi::RawJSON;
 using CreateConnectorJSONRequestBody = RawJSON;
 using UpdateConnectorJSONRequestBody = RawJSON;
 using RunConnectorJSONBody_Params = RawJSON;
