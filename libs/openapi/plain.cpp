@@ -11,16 +11,18 @@ common::Status RawJSON::ReadJSON(const nlohmann::json& data) {
   return {};
 }
 
-common::Status RawJSON::WriteJSON(Writer& w) const {
-  if (!Text) {
+common::Status RawJSON::WriteJSON(Writer& w) const { return detail::WriteText(Text, w); }
+
+namespace detail {
+
+common::Status WriteText(const std::optional<std::string>& raw, Writer& w) {
+  if (!raw) {
     w.Null();
     return {};
   }
-  w.RawJSON(*Text);
+  w.RawJSON(*raw);
   return w.status();
 }
-
-namespace detail {
 
 common::Status KeepText(std::optional<std::string>& raw, std::string_view text) {
   if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();

@@ -31,6 +31,7 @@ struct RawJSON {
 };
 
 namespace detail {
+common::Status WriteText(const std::optional<std::string>& raw, Writer& w);
 common::Status KeepText(std::optional<std::string>& raw, std::string_view text);
 common::Result<std::string> KeyOf(const std::optional<std::string>& raw, const char* key);
 common::Status MergeText(std::optional<std::string>& raw, const std::string& patch);
@@ -42,8 +43,13 @@ common::Status MergeText(std::optional<std::string>& raw, const std::string& pat
 template <class D>
 class RawKeyed {
  public:
-  common::Status ReadJSON(const nlohmann::json& data) { return KeepRead(data); }
-  common::Status WriteJSON(Writer& w) const { return RawJSON{raw_}.WriteJSON(w); }
+  common::Status ReadJSON(const nlohmann::json& data) {
+    RawJSON r;
+    auto st = r.ReadJSON(data);
+    raw_ = std::move(r.Text);
+    return st;
+  }
+  common::Status WriteJSON(Writer& w) const { return detail::WriteText(raw_, w); }
   common::Status UnmarshalJSON(std::string_view text) { return detail::KeepText(raw_, text); }  // once well-formed
   common::Result<std::string> MarshalJSON() const { return raw_ ? *raw_ : "null"; }  // null when none
 
@@ -89,12 +95,6 @@ class RawKeyed {
   const std::optional<std::string>& Raw() const { return raw_; }
 
  private:
-  common::Status KeepRead(const nlohmann::json& data) {
-    RawJSON r;
-    auto st = r.ReadJSON(data);
-    raw_ = std::move(r.Text);
-    return st;
-  }
   template <class... T>
   common::Result<std::any> ByKey(const std::string& id, std::tuple<T...>*) const {
     common::Result<std::any> out = common::Error("unknown discriminator value: " + id);
