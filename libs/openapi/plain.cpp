@@ -100,7 +100,8 @@ common::Result<quenmartransport::Request> BuildPlainRequest(const std::string& s
   if (r.query) {
     std::string encoded;
     for (const auto& [k, v] : *r.query) {
-      encoded += (encoded.empty() ? "" : "&") + quenmartransport::QueryEscape(k) + "=" + quenmartransport::QueryEscape(v);
+      encoded +=
+          (encoded.empty() ? "" : "&") + quenmartransport::QueryEscape(k) + "=" + quenmartransport::QueryEscape(v);
     }
     req.url.raw_query = encoded;
   }

@@ -51,7 +51,7 @@ class RawKeyed {
   }
   common::Status WriteJSON(Writer& w) const { return detail::WriteText(raw_, w); }
   common::Status UnmarshalJSON(std::string_view text) { return detail::KeepText(raw_, text); }  // once well-formed
-  common::Result<std::string> MarshalJSON() const { return raw_ ? *raw_ : "null"; }  // null when none
+  common::Result<std::string> MarshalJSON() const { return raw_ ? *raw_ : "null"; }             // null when none
 
   // The kept object's key member ("" when missing or null).
   common::Result<std::string> Discriminator() const { return detail::KeyOf(raw_, D::kKey); }
@@ -102,8 +102,10 @@ class RawKeyed {
       using S = std::remove_pointer_t<decltype(shape)>;
       if (id != S::kTypeId) return false;
       auto [v, st] = As<S>();
-      if (st.ok()) out = std::any(std::move(v));
-      else out = st.error();
+      if (st.ok())
+        out = std::any(std::move(v));
+      else
+        out = st.error();
       return true;
     };
     (one(static_cast<T*>(nullptr)) || ...);
@@ -120,8 +122,10 @@ common::Status FillJSON(const Rsp& rsp, int status, std::optional<T>& field) {
   if (rsp.header.Get("Content-Type").find("json") == std::string::npos) return {};
   T v{};
   common::Status st;
-  if constexpr (requires { v.UnmarshalJSON(std::string_view()); }) st = v.UnmarshalJSON(rsp.body);
-  else st = Unmarshal(rsp.body, v);
+  if constexpr (requires { v.UnmarshalJSON(std::string_view()); })
+    st = v.UnmarshalJSON(rsp.body);
+  else
+    st = Unmarshal(rsp.body, v);
   if (!st.ok()) return st;
   field = std::move(v);
   return {};

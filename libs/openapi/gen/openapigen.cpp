@@ -158,10 +158,10 @@ struct Op {
 // A record template over a kind: its members' types may name the kind's slots (`slot:<Name>`).
 struct Family {
   std::vector<std::string> comments;
-  std::string name;    // the template
-  std::string label;   // its records' names in messages: <label><kind member>
-  std::string prefix;  // the alias of each instantiation: <prefix><kind member>
-  bool type_id = false;  // has kTypeId, the kind's id
+  std::string name;             // the template
+  std::string label;            // its records' names in messages: <label><kind member>
+  std::string prefix;           // the alias of each instantiation: <prefix><kind member>
+  bool type_id = false;         // has kTypeId, the kind's id
   std::vector<Member> members;  // presence req opt rnul nul or auto (written by its holder type)
 };
 
@@ -194,7 +194,7 @@ struct Params {
 };
 
 struct PlainResponse {
-  std::string name;  // <name>Response and Parse<name>Response
+  std::string name;                                 // <name>Response and Parse<name>Response
   std::vector<std::pair<int, std::string>> fields;  // status, model
 };
 
@@ -204,8 +204,8 @@ struct Call {
   std::string method;
   std::string path;
   std::vector<std::string> args;
-  std::string params;  // the params record holding "pvn-xsrf"
-  std::string query;   // the builder field of a params record that goes into the query
+  std::string params;     // the params record holding "pvn-xsrf"
+  std::string query;      // the builder field of a params record that goes into the query
   bool raw_body = false;  // <name>WithBody
   std::string json;       // <name> too, encoding this body
 };
@@ -972,7 +972,8 @@ std::string PlainHeader(const Client& c) {
       Comments(o, u.comments, "");
       o << "class " << u.name << " : public openapi::RawKeyed<" << u.name << "> {\n public:\n"
         << "  static constexpr const char* kKey = \"" << u.key << "\";\n  using Shapes = std::tuple<";
-      for (size_t i = 0; i < p.kinds.size(); ++i) o << (i ? ",\n                             " : "") << f.prefix << p.kinds[i].member;
+      for (size_t i = 0; i < p.kinds.size(); ++i)
+        o << (i ? ",\n                             " : "") << f.prefix << p.kinds[i].member;
       o << ">;\n  template <class T>\n  static void SetKey(T& v) {\n    v." << u.key_member
         << " = T::kTypeId;\n  }\n};\n";
     } else if (pi.kind == PlainItem::kParams) {
@@ -998,7 +999,8 @@ std::string PlainHeader(const Client& c) {
        "class Client;\nusing ClientOption = std::function<common::Status(Client&)>;\n"
        "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer);\n"
        "ClientOption WithRequestEditorFn(RequestEditorFn editor);\n\n"
-       "using Editors = std::vector<RequestEditorFn>;\nusing Ctx = const common::Context&;\nusing S = const std::string&;\n\n"
+       "using Editors = std::vector<RequestEditorFn>;\nusing Ctx = const common::Context&;\nusing S = const "
+       "std::string&;\n\n"
        "class Client {\n public:\n  std::string Server;  // ends with \"/\"\n"
        "  std::shared_ptr<HttpRequestDoer> Doer;\n  std::vector<RequestEditorFn> RequestEditors;\n\n"
        "  // A params pointer that is null means no params record.\n";
@@ -1031,7 +1033,8 @@ std::string PlainHeader(const Client& c) {
 void DescribeBody(std::ostringstream& o, const std::vector<Member>& members) {
   static const std::map<std::string, std::string> adders = {
       {"req", "Req"}, {"opt", "Opt"}, {"nul", "Nul"}, {"rnul", "ReqNul"}, {"auto", "Auto"}};
-  for (const auto& m : members) o << "      ." << adders.at(m.presence) << "(&Self::" << m.name << ", \"" << m.key << "\")\n";
+  for (const auto& m : members)
+    o << "      ." << adders.at(m.presence) << "(&Self::" << m.name << ", \"" << m.key << "\")\n";
   o << "      .Build();\n  return d;\n}\n";
 }
 
@@ -1041,13 +1044,14 @@ std::string PlainSource(const Client& c) {
   o << Banner(c, "// ") << "#include \"generated/" << c.ns << "/" << p.stem << ".h\"\n\nnamespace " << c.ns << " {\n";
   for (const auto& r : c.records) {
     o << "\nconst ::openapi::RecordDesc& " << r.name << "::Describe() {\n  using Self = " << r.name << ";\n"
-      << "  static const auto d = ::openapi::Record<Self>(\"" << r.name << "\", ::openapi::KeyOrder::"
-      << (r.declared ? "Declared" : "Sorted") << ")\n";
+      << "  static const auto d = ::openapi::Record<Self>(\"" << r.name
+      << "\", ::openapi::KeyOrder::" << (r.declared ? "Declared" : "Sorted") << ")\n";
     DescribeBody(o, r.members);
   }
   for (const auto& f : p.families) {
-    o << "\ntemplate <class Type>\nconst ::openapi::RecordDesc& " << f.name << "<Type>::Describe() {\n  using Self = "
-      << f.name << "<Type>;\n  static const auto d = ::openapi::Record<Self>(std::string(\"" << f.label
+    o << "\ntemplate <class Type>\nconst ::openapi::RecordDesc& " << f.name
+      << "<Type>::Describe() {\n  using Self = " << f.name
+      << "<Type>;\n  static const auto d = ::openapi::Record<Self>(std::string(\"" << f.label
       << "\") + Type::kMember, ::openapi::KeyOrder::Declared)\n";
     DescribeBody(o, f.members);
   }
@@ -1057,8 +1061,8 @@ std::string PlainSource(const Client& c) {
   }
   if (!p.responses.empty()) o << "\nusing openapi::FillJSON;\n";
   for (const auto& r : p.responses) {
-    o << "\ncommon::Result<" << r.name << "Response> Parse" << r.name << "Response(const Response& rsp) {\n  "
-      << r.name << "Response r{rsp.body, rsp";
+    o << "\ncommon::Result<" << r.name << "Response> Parse" << r.name << "Response(const Response& rsp) {\n  " << r.name
+      << "Response r{rsp.body, rsp";
     for (size_t i = 0; i < r.fields.size(); ++i) o << ", {}";
     o << "};\n  for (auto st : {";
     for (size_t i = 0; i < r.fields.size(); ++i) {
@@ -1070,7 +1074,8 @@ std::string PlainSource(const Client& c) {
        "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer) {\n"
        "  return [doer](Client& c) -> common::Status {\n    c.Doer = doer;\n    return {};\n  };\n}\n"
        "ClientOption WithRequestEditorFn(RequestEditorFn editor) {\n"
-       "  return [editor](Client& c) -> common::Status {\n    c.RequestEditors.push_back(editor);\n    return {};\n  };\n}\n\n"
+       "  return [editor](Client& c) -> common::Status {\n    c.RequestEditors.push_back(editor);\n    return {};\n  "
+       "};\n}\n\n"
        "common::Result<Client> NewClient(std::string server, std::vector<ClientOption> options) {\n"
        "  Client c;\n  c.Server = std::move(server);\n  for (auto& opt : options) {\n    auto st = opt(c);\n"
        "    if (!st.ok()) return st.error();\n  }\n  openapi::FinishPlainClient(c.Server, c.Doer);\n  return c;\n}\n\n"
@@ -1099,7 +1104,8 @@ std::string PlainSource(const Client& c) {
   for (const auto& call : p.calls) {
     const std::string xsrf = call.params.empty() || !call.query.empty() ? "std::nullopt" : "Xsrf(params)";
     if (call.raw_body) {
-      o << "\n" << CallHead(call, call.name + "WithBody", "Client::", ", S contentType, std::string body", false)
+      o << "\n"
+        << CallHead(call, call.name + "WithBody", "Client::", ", S contentType, std::string body", false)
         << " {\n  return Send(ctx, BuildRequest(Server, {\"" << call.method << "\", " << PathExpression(call) << ", "
         << xsrf << ", std::make_pair(contentType, std::move(body))}), editors);\n}\n";
     }
@@ -1112,7 +1118,8 @@ std::string PlainSource(const Client& c) {
       o << ", \"application/json\", *text, editors);\n}\n";
     }
     if (!call.raw_body) {
-      o << "\n" << CallHead(call, call.name, "Client::", "", false) << " {\n  Builder b{\"" << call.method << "\", "
+      o << "\n"
+        << CallHead(call, call.name, "Client::", "", false) << " {\n  Builder b{\"" << call.method << "\", "
         << PathExpression(call) << ", " << xsrf << "};\n";
       if (!call.query.empty()) {
         o << "  b." << call.query << " = params;\n  b.has_" << call.query << "_params = params != nullptr;\n";

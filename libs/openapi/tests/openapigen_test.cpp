@@ -121,8 +121,7 @@ TEST_F(OpenapigenTest, PlainClients) {
     const char* message;
   } cases[] = {
       {"client demo\nplain demo\nslots Config\nkind A .a X Y\n", ":4: kind A needs one type per slot"},
-      {"client demo\nplain demo\nslots Config\nfamily F F F\n  auto Config config slot:Other\n",
-       ":5: no slot `Other`"},
+      {"client demo\nplain demo\nslots Config\nfamily F F F\n  auto Config config slot:Other\n", ":5: no slot `Other`"},
       {"client demo\nplain demo\nfamily F F F\n  req Name name std::string\n", "family F has no `end`"},
       {"client demo\nplain demo\nparams P Id=std::string=id\n", ":3: a query member is a std::optional<std::string>"},
       {"client demo\nplain demo\nresponse Get ok:Thing\n", ":3: a response field is <status>:<type>"},
