@@ -41,6 +41,7 @@
 //                                     (`none` for no answer body); args are the path parameters
 //                                     in call order; an error status decodes Model<status>Response
 //                                     unless a model is named; returns takes the rest of the line
+// A plain client (`plain <stem>`) has statements of its own: see "plain clients: reading" below.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,7 +132,7 @@ struct Union {
 
 // One item of models.h in description order.
 struct Item {
-  enum Kind { kEnum, kRecord, kUnion, kSection, kAlias } kind;
+  enum Kind { kEnum, kRecord, kUnion, kSection, kAlias, kPlain } kind;
   size_t index = 0;  // into enums, records, unions or aliases
   std::string title;
 };
@@ -146,6 +147,86 @@ struct Op {
   std::string body;
   std::vector<std::pair<int, std::string>> errors;
   std::string returns;
+};
+
+// ---------------------------------------------------------------------------- plain clients
+// A plain client (`plain <stem>`) is one header and one source, <stem>.h and <stem>.cpp: records,
+// record families over connector-like kinds, a raw value read by its key, params records,
+// responses with their parse functions, and methods that send through an HTTP doer
+// (libs/openapi/plain.h).
+
+// A record template over a kind: its members' types may name the kind's slots (`slot:<Name>`).
+struct Family {
+  std::vector<std::string> comments;
+  std::string name;             // the template
+  std::string label;            // its records' names in messages: <label><kind member>
+  std::string prefix;           // the alias of each instantiation: <prefix><kind member>
+  bool type_id = false;         // has kTypeId, the kind's id
+  std::vector<Member> members;  // presence req opt rnul nul or auto (written by its holder type)
+};
+
+// One kind: its member name, its id and the types of its slots.
+struct PlainKind {
+  std::string member;
+  std::string id;
+  std::vector<std::string> types;
+};
+
+// A value of any instantiation of a family, kept raw and read by a string member (openapi::RawKeyed).
+struct RawKeyedUnion {
+  std::vector<std::string> comments;
+  std::string name;
+  std::string key;         // its JSON key
+  std::string key_member;  // the member of each shape that holds it
+  std::string family;
+};
+
+struct ParamMember {
+  std::string name;
+  std::string type;
+  std::string query;  // the query key, when the member goes into the query
+};
+
+struct Params {
+  std::vector<std::string> comments;
+  std::string name;
+  std::vector<ParamMember> members;
+};
+
+struct PlainResponse {
+  std::string name;                                 // <name>Response and Parse<name>Response
+  std::vector<std::pair<int, std::string>> fields;  // status, model
+};
+
+struct Call {
+  std::vector<std::string> comments;
+  std::string name;
+  std::string method;
+  std::string path;
+  std::vector<std::string> args;
+  std::string params;     // the params record holding "pvn-xsrf"
+  std::string query;      // the builder field of a params record that goes into the query
+  bool raw_body = false;  // <name>WithBody
+  std::string json;       // <name> too, encoding this body
+};
+
+struct PlainItem {
+  enum Kind { kFamily, kKinds, kRawKeyed, kParams, kResponse } kind;
+  size_t index = 0;
+};
+
+struct Plain {
+  std::string stem;  // empty: not a plain client
+  std::vector<std::string> slots;
+  std::vector<Family> families;
+  std::vector<PlainKind> kinds;
+  std::vector<RawKeyedUnion> raw_keyed;
+  std::vector<Params> params;
+  std::vector<PlainResponse> responses;
+  std::vector<Call> calls;
+  std::vector<PlainItem> items;
+  std::vector<std::pair<std::string, std::string>> query_fields;  // builder field, params record
+  Family* open = nullptr;
 };
 
 struct Client {
@@ -165,7 +246,172 @@ struct Client {
   std::string api_service;
   std::string api_stem;
   std::vector<Op> ops;
+  Plain plain;
 };
+
+// ---------------------------------------------------------------------------- plain clients: reading
+//   plain <stem>                      a plain client in <stem>.h and <stem>.cpp
+//   slots <Slot>...                   the type slots every kind fills
+//   family <Template> <label> <prefix> [typeid]
+//                                     a record template over a kind, its members as a record's;
+//                                     presence `auto` writes a member as its holder type says;
+//                                     a type `slot:<Slot>` is the kind's type in that slot
+//   kind <Member> <id> <type>...      one kind: a struct <Member>Type with its id and slot types,
+//                                     and every family instantiated as <prefix><Member>
+//   rawkeyed <Name> <key> <KeyMember> <Family>
+//                                     a value of any of the family's records kept as raw JSON
+//                                     and read by its string member <key>
+//   params <Name> <Member>=<type>[=<query key>]...
+//                                     a params record; a member with a query key goes into the
+//                                     query of a call that takes the record as `query=`
+//   response <Name> <status>:<type>...
+//                                     <Name>Response with the decoded answer of each status,
+//                                     and Parse<Name>Response
+//   call <Name> <METHOD> <path> [args=a,b] [params=<P>] [query=<field>:<P>] [body] [json=<Body>]
+//                                     one client method: `body` makes <Name>WithBody taking a
+//                                     content type and the bytes, `json=` adds <Name> encoding
+//                                     the body and both; params=<P> takes a params record whose
+//                                     PvnXsrf is sent as "pvn-xsrf"
+bool PlainStatement(Client& c, const std::string& kw, std::string& rest, std::vector<std::string>& pending) {
+  Plain& p = c.plain;
+  auto take = [&] {
+    auto out = std::move(pending);
+    pending.clear();
+    return out;
+  };
+  if (p.open) {
+    if (kw == "end") {
+      if (!pending.empty()) Die("a comment before `end` belongs to nothing");
+      p.open = nullptr;
+      return true;
+    }
+    if (kw != "req" && kw != "opt" && kw != "nul" && kw != "rnul" && kw != "auto") {
+      Die("unknown member presence `" + kw + "`");
+    }
+    Member m;
+    m.comments = take();
+    m.presence = kw;
+    m.name = Word(rest);
+    m.key = Word(rest);
+    m.type = rest;
+    if (m.name.empty() || m.key.empty() || m.type.empty()) Die("a member needs a name, a key and a type");
+    if (m.type.rfind("slot:", 0) == 0) {
+      const std::string slot = m.type.substr(5);
+      bool known = false;
+      for (const auto& s : p.slots) known = known || s == slot;
+      if (!known) Die("no slot `" + slot + "`");
+    }
+    p.open->members.push_back(std::move(m));
+    return true;
+  }
+  auto item = [&](PlainItem::Kind k, size_t index) {
+    c.items.push_back({Item::kPlain, p.items.size(), ""});
+    p.items.push_back({k, index});
+  };
+  if (kw == "plain") {
+    p.stem = Word(rest);
+    if (p.stem.empty()) Die("plain needs the files' stem");
+  } else if (kw == "slots") {
+    while (!rest.empty()) p.slots.push_back(Word(rest));
+  } else if (kw == "family") {
+    Family f;
+    f.comments = take();
+    f.name = Word(rest);
+    f.label = Word(rest);
+    f.prefix = Word(rest);
+    if (f.prefix.empty()) Die("a family needs a template, a label and a prefix");
+    while (!rest.empty()) {
+      const std::string w = Word(rest);
+      if (w != "typeid") Die("unknown family word `" + w + "`");
+      f.type_id = true;
+    }
+    item(PlainItem::kFamily, p.families.size());
+    p.families.push_back(std::move(f));
+    p.open = &p.families.back();
+  } else if (kw == "kind") {
+    PlainKind k;
+    k.member = Word(rest);
+    k.id = Word(rest);
+    while (!rest.empty()) k.types.push_back(Word(rest));
+    if (k.types.size() != p.slots.size()) Die("kind " + k.member + " needs one type per slot");
+    if (p.kinds.empty()) item(PlainItem::kKinds, 0);
+    p.kinds.push_back(std::move(k));
+  } else if (kw == "rawkeyed") {
+    RawKeyedUnion u;
+    u.comments = take();
+    u.name = Word(rest);
+    u.key = Word(rest);
+    u.key_member = Word(rest);
+    u.family = Word(rest);
+    if (u.family.empty()) Die("rawkeyed needs a name, a key, its member and a family");
+    item(PlainItem::kRawKeyed, p.raw_keyed.size());
+    p.raw_keyed.push_back(std::move(u));
+  } else if (kw == "params") {
+    Params r;
+    r.comments = take();
+    r.name = Word(rest);
+    while (!rest.empty()) {
+      const auto parts = Split(Word(rest), '=');
+      if (parts.size() < 2 || parts.size() > 3) Die("a params member is <Member>=<type>[=<query key>]");
+      r.members.push_back({parts[0], parts[1], parts.size() == 3 ? parts[2] : ""});
+      if (parts.size() == 3 && parts[1] != "std::optional<std::string>") {
+        Die("a query member is a std::optional<std::string>");
+      }
+    }
+    item(PlainItem::kParams, p.params.size());
+    p.params.push_back(std::move(r));
+  } else if (kw == "response") {
+    PlainResponse r;
+    r.name = Word(rest);
+    while (!rest.empty()) {
+      const std::string w = Word(rest);
+      const auto colon = w.find(':');
+      const int code = std::atoi(w.substr(0, colon).c_str());
+      if (colon == std::string::npos || code < 100 || code > 599) Die("a response field is <status>:<type>");
+      r.fields.emplace_back(code, w.substr(colon + 1));
+    }
+    item(PlainItem::kResponse, p.responses.size());
+    p.responses.push_back(std::move(r));
+  } else if (kw == "call") {
+    Call call;
+    call.comments = take();
+    call.name = Word(rest);
+    call.method = Word(rest);
+    call.path = Word(rest);
+    while (!rest.empty()) {
+      const std::string w = Word(rest);
+      if (w.rfind("args=", 0) == 0) {
+        call.args = Split(w.substr(5), ',');
+      } else if (w.rfind("params=", 0) == 0) {
+        call.params = w.substr(7);
+      } else if (w.rfind("query=", 0) == 0) {
+        const auto parts = Split(w.substr(6), ':');
+        if (parts.size() != 2) Die("query is <builder field>:<params record>");
+        call.query = parts[0];
+        call.params = parts[1];
+        bool seen = false;
+        for (const auto& q : p.query_fields) seen = seen || q.first == parts[0];
+        if (!seen) p.query_fields.emplace_back(parts[0], parts[1]);
+      } else if (w == "body") {
+        call.raw_body = true;
+      } else if (w.rfind("json=", 0) == 0) {
+        call.raw_body = true;
+        call.json = w.substr(5);
+      } else {
+        Die("unknown call word `" + w + "`");
+      }
+    }
+    if (call.path.empty() || call.path[0] != '/') Die("call " + call.name + " needs a method and a path");
+    for (const auto& a : call.args) {
+      if (call.path.find("{" + a + "}") == std::string::npos) Die("argument " + a + " is not in the path");
+    }
+    p.calls.push_back(std::move(call));
+  } else {
+    return false;
+  }
+  if (!pending.empty()) Die("a kept comment must stand before a family, rawkeyed, params or call");
+  return true;
+}
 
 Client Parse(const std::string& path) {
   std::ifstream in(path);
@@ -194,6 +440,7 @@ Client Parse(const std::string& path) {
       return out;
     };
     const std::string kw = Word(rest);
+    if (!open && !open_union && PlainStatement(c, kw, rest, pending)) continue;
     if (open_union) {
       if (kw == "end") {
         if (open_union->shapes.empty()) Die("union " + open_union->name + " has no shapes");
@@ -243,7 +490,9 @@ Client Parse(const std::string& path) {
       while (!rest.empty()) c.deps.push_back(Word(rest));
     } else if (kw == "doc") {
       const std::string file = Word(rest);
-      if (file != "models.h" && file != "client.h") Die("doc is for models.h or client.h");
+      if (file != "models.h" && file != "client.h" && (c.plain.stem.empty() || file != c.plain.stem + ".h")) {
+        Die("doc is for models.h or client.h");
+      }
       c.docs[file].push_back(rest);
     } else if (kw == "use") {
       c.uses.push_back(rest);
@@ -362,10 +611,11 @@ Client Parse(const std::string& path) {
   g_where = path;
   if (open) Die("record " + open->name + " has no `end`");
   if (open_union) Die("union " + open_union->name + " has no `end`");
+  if (c.plain.open) Die("family " + c.plain.open->name + " has no `end`");
   if (!pending.empty()) Die("a comment at the end belongs to nothing");
   if (c.ns.empty()) Die("no `client` statement");
   if (c.library.empty()) Die("no `library` statement");
-  if (c.api_class.empty()) Die("no `api` statement");
+  if (c.api_class.empty() && c.plain.stem.empty()) Die("no `api` statement");
   return c;
 }
 
@@ -594,6 +844,301 @@ std::string CMakeLists(const Client& c) {
   return o.str();
 }
 
+// ---------------------------------------------------------------------------- plain clients: writing
+
+std::string SlotType(const std::string& type) {
+  return type.rfind("slot:", 0) == 0 ? "typename Type::" + type.substr(5) : type;
+}
+
+const Family& FamilyNamed(const Plain& p, const std::string& name) {
+  for (const auto& f : p.families) {
+    if (f.name == name) return f;
+  }
+  Die("no family " + name);
+}
+
+// The path with its parameters in place: "/s/" + P(spaceId) + "/api/...".
+std::string PathExpression(const Call& call) {
+  std::string out;
+  std::string lit;
+  const std::string& path = call.path;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '{') {
+      lit += path[i];
+      continue;
+    }
+    const auto close = path.find('}', i);
+    if (close == std::string::npos) Die("call " + call.name + ": unclosed { in the path");
+    if (!lit.empty()) out += (out.empty() ? "" : " + ") + std::string("\"") + lit + "\"";
+    lit.clear();
+    out += (out.empty() ? "" : " + ") + std::string("P(") + path.substr(i + 1, close - i - 1) + ")";
+    i = close;
+  }
+  if (!lit.empty()) out += (out.empty() ? "" : " + ") + std::string("\"") + lit + "\"";
+  return out;
+}
+
+void PlainRecordStruct(std::ostringstream& o, const Record& r) {
+  o << "\n";
+  Comments(o, r.comments, "");
+  o << "struct " << r.name << " {\n";
+  for (const auto& m : r.members) {
+    Comments(o, m.comments, "  ");
+    o << "  " << m.type << " " << m.name << Initializer(m.type) << ";";
+    if (!m.trailing.empty()) o << "  // " << m.trailing;
+    o << "\n";
+  }
+  o << "  static const ::openapi::RecordDesc& Describe();\n};\n";
+}
+
+std::string CallHead(const Call& call, const std::string& method, const std::string& cls, const std::string& tail,
+                     bool header) {
+  std::string s = "common::Result<Response> " + cls + method + "(Ctx ctx";
+  for (const auto& a : call.args) s += ", S " + a;
+  if (!call.params.empty()) s += ", const " + call.params + "* params";
+  s += tail;
+  s += header ? ", const Editors& editors = {}) const" : ", const Editors& editors) const";
+  return s;
+}
+
+std::string PlainHeader(const Client& c) {
+  const Plain& p = c.plain;
+  std::ostringstream o;
+  o << Banner(c, "// ") << "#pragma once\n";
+  auto doc = c.docs.find(p.stem + ".h");
+  if (doc != c.docs.end()) Comments(o, doc->second, "");
+  o << "#include <any>\n#include <functional>\n#include <map>\n#include <memory>\n#include <optional>\n"
+       "#include <string>\n#include <string_view>\n#include <tuple>\n#include <utility>\n#include <vector>\n\n"
+       "#include <nlohmann/json.hpp>\n\n#include \"libs/common/context.h\"\n#include \"libs/common/result.h\"\n"
+       "#include \"libs/openapi/client.h\"\n#include \"libs/openapi/plain.h\"\n#include \"libs/openapi/record.h\"\n\n"
+       "namespace "
+    << c.ns << " {\n";
+  if (!c.uses.empty()) o << "\n";
+  for (const auto& u : c.uses) o << "using " << u << ";\n";
+  bool after_alias = !c.uses.empty();
+  bool responses = false;
+  for (const auto& it : c.items) {
+    if (it.kind == Item::kAlias) {
+      const auto& comments = c.alias_comments[it.index];
+      if (!after_alias || !comments.empty()) o << "\n";
+      Comments(o, comments, "");
+      const auto& [name, type] = c.aliases[it.index];
+      const auto lt = name.find('<');
+      if (lt == std::string::npos) {
+        o << "using " << name << " = " << type << ";\n";
+      } else {
+        o << "template <class " << name.substr(lt + 1, name.size() - lt - 2) << ">\nusing " << name.substr(0, lt)
+          << " = " << type << ";\n";
+      }
+      after_alias = true;
+      continue;
+    }
+    after_alias = false;
+    if (it.kind == Item::kSection) {
+      o << "\n// " << std::string(76, '-') << " " << it.title << "\n";
+      continue;
+    }
+    if (it.kind == Item::kRecord) {
+      PlainRecordStruct(o, c.records[it.index]);
+      continue;
+    }
+    if (it.kind != Item::kPlain) Die("a plain client holds no enums or unions");
+    const PlainItem& pi = p.items[it.index];
+    if (pi.kind == PlainItem::kFamily) {
+      const Family& f = p.families[pi.index];
+      o << "\n";
+      Comments(o, f.comments, "");
+      o << "template <class Type>\nstruct " << f.name << " {\n";
+      if (f.type_id) o << "  static constexpr const char* kTypeId = Type::kId;\n";
+      for (const auto& m : f.members) {
+        Comments(o, m.comments, "  ");
+        o << "  " << SlotType(m.type) << " " << m.name << Initializer(m.type) << ";\n";
+      }
+      o << "  static const ::openapi::RecordDesc& Describe();\n};\n";
+    } else if (pi.kind == PlainItem::kKinds) {
+      for (const auto& k : p.kinds) {
+        o << "\nstruct " << k.member << "Type {\n  static constexpr const char* kId = \"" << k.id << "\";\n"
+          << "  static constexpr const char* kMember = \"" << k.member << "\";\n";
+        for (size_t i = 0; i < p.slots.size(); ++i) o << "  using " << p.slots[i] << " = " << k.types[i] << ";\n";
+        o << "};\n";
+        for (const auto& f : p.families) {
+          o << "using " << f.prefix << k.member << " = " << f.name << "<" << k.member << "Type>;\n";
+        }
+      }
+    } else if (pi.kind == PlainItem::kRawKeyed) {
+      const RawKeyedUnion& u = p.raw_keyed[pi.index];
+      const Family& f = FamilyNamed(p, u.family);
+      o << "\n";
+      Comments(o, u.comments, "");
+      o << "class " << u.name << " : public openapi::RawKeyed<" << u.name << "> {\n public:\n"
+        << "  static constexpr const char* kKey = \"" << u.key << "\";\n  using Shapes = std::tuple<";
+      for (size_t i = 0; i < p.kinds.size(); ++i)
+        o << (i ? ",\n                             " : "") << f.prefix << p.kinds[i].member;
+      o << ">;\n  template <class T>\n  static void SetKey(T& v) {\n    v." << u.key_member
+        << " = T::kTypeId;\n  }\n};\n";
+    } else if (pi.kind == PlainItem::kParams) {
+      const Params& r = p.params[pi.index];
+      if (pi.index == 0 || !r.comments.empty()) o << "\n";
+      Comments(o, r.comments, "");
+      o << "struct " << r.name << " {\n";
+      for (const auto& m : r.members) o << "  " << m.type << " " << m.name << ";\n";
+      o << "};\n";
+    } else {
+      const PlainResponse& r = p.responses[pi.index];
+      if (!responses) o << "\nusing Response = quenmartransport::Response;\n";
+      responses = true;
+      o << "struct " << r.name << "Response {\n  std::string Body;\n  Response HTTPResponse;\n";
+      for (const auto& [status, type] : r.fields) o << "  std::optional<" << type << "> JSON" << status << ";\n";
+      o << "  int StatusCode() const { return HTTPResponse.status_code; }\n};\n"
+        << "common::Result<" << r.name << "Response> Parse" << r.name << "Response(const Response& rsp);\n";
+    }
+  }
+  o << "\n// " << std::string(76, '-') << " the client\n\n"
+       "using HttpRequestDoer = openapi::HttpDoer;\nusing Request = quenmartransport::Request;\n"
+       "using RequestEditorFn = std::function<common::Status(const common::Context&, Request&)>;\n\n"
+       "class Client;\nusing ClientOption = std::function<common::Status(Client&)>;\n"
+       "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer);\n"
+       "ClientOption WithRequestEditorFn(RequestEditorFn editor);\n\n"
+       "using Editors = std::vector<RequestEditorFn>;\nusing Ctx = const common::Context&;\nusing S = const "
+       "std::string&;\n\n"
+       "class Client {\n public:\n  std::string Server;  // ends with \"/\"\n"
+       "  std::shared_ptr<HttpRequestDoer> Doer;\n  std::vector<RequestEditorFn> RequestEditors;\n\n"
+       "  // A params pointer that is null means no params record.\n";
+  for (const auto& call : p.calls) {
+    Comments(o, call.comments, "  ");
+    if (call.raw_body) {
+      o << "  " << CallHead(call, call.name + "WithBody", "", ", S contentType, std::string body", true) << ";\n";
+    }
+    if (!call.json.empty()) {
+      o << "  " << CallHead(call, call.name, "", ", const " + call.json + "& body", true) << ";\n";
+    }
+    if (!call.raw_body) o << "  " << CallHead(call, call.name, "", "", true) << ";\n";
+  }
+  o << "\n  // Runs the client's editors, then the call's; the first error stops the run.\n"
+       "  common::Status ApplyEditors(Ctx ctx, Request& req, const Editors& editors) const;\n\n private:\n"
+       "  common::Result<Response> Send(Ctx ctx, common::Result<Request> req, const Editors& editors) const;\n};\n\n"
+       "common::Result<Client> NewClient(std::string server, std::vector<ClientOption> options = {});\n\n"
+       "// The request builders.\nstruct Builder {\n  std::string method;\n"
+       "  std::string path;  // \"/s/%s/...\" with the styled parameters already in place\n"
+       "  std::optional<std::string> xsrf = std::nullopt;\n"
+       "  std::optional<std::pair<std::string, std::string>> body = std::nullopt;  // content type, bytes\n";
+  for (const auto& [field, record] : p.query_fields) {
+    o << "  const " << record << "* " << field << " = nullptr;\n  bool has_" << field << "_params = false;\n";
+  }
+  o << "};\ncommon::Result<Request> BuildRequest(const std::string& server, const Builder& b);\n\n}  // namespace "
+    << c.ns << "\n";
+  return o.str();
+}
+
+void DescribeBody(std::ostringstream& o, const std::vector<Member>& members) {
+  static const std::map<std::string, std::string> adders = {
+      {"req", "Req"}, {"opt", "Opt"}, {"nul", "Nul"}, {"rnul", "ReqNul"}, {"auto", "Auto"}};
+  for (const auto& m : members)
+    o << "      ." << adders.at(m.presence) << "(&Self::" << m.name << ", \"" << m.key << "\")\n";
+  o << "      .Build();\n  return d;\n}\n";
+}
+
+std::string PlainSource(const Client& c) {
+  const Plain& p = c.plain;
+  std::ostringstream o;
+  o << Banner(c, "// ") << "#include \"generated/" << c.ns << "/" << p.stem << ".h\"\n\nnamespace " << c.ns << " {\n";
+  for (const auto& r : c.records) {
+    o << "\nconst ::openapi::RecordDesc& " << r.name << "::Describe() {\n  using Self = " << r.name << ";\n"
+      << "  static const auto d = ::openapi::Record<Self>(\"" << r.name
+      << "\", ::openapi::KeyOrder::" << (r.declared ? "Declared" : "Sorted") << ")\n";
+    DescribeBody(o, r.members);
+  }
+  for (const auto& f : p.families) {
+    o << "\ntemplate <class Type>\nconst ::openapi::RecordDesc& " << f.name
+      << "<Type>::Describe() {\n  using Self = " << f.name
+      << "<Type>;\n  static const auto d = ::openapi::Record<Self>(std::string(\"" << f.label
+      << "\") + Type::kMember, ::openapi::KeyOrder::Declared)\n";
+    DescribeBody(o, f.members);
+  }
+  if (!p.families.empty()) o << "\n";
+  for (const auto& k : p.kinds) {
+    for (const auto& f : p.families) o << "template struct " << f.name << "<" << k.member << "Type>;\n";
+  }
+  if (!p.responses.empty()) o << "\nusing openapi::FillJSON;\n";
+  for (const auto& r : p.responses) {
+    o << "\ncommon::Result<" << r.name << "Response> Parse" << r.name << "Response(const Response& rsp) {\n  " << r.name
+      << "Response r{rsp.body, rsp";
+    for (size_t i = 0; i < r.fields.size(); ++i) o << ", {}";
+    o << "};\n  for (auto st : {";
+    for (size_t i = 0; i < r.fields.size(); ++i) {
+      o << (i ? ", " : "") << "FillJSON(rsp, " << r.fields[i].first << ", r.JSON" << r.fields[i].first << ")";
+    }
+    o << "}) {\n    if (!st.ok()) return st.error();\n  }\n  return r;\n}\n";
+  }
+  o << "\n// " << std::string(76, '-') << " the client\n\n"
+       "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer) {\n"
+       "  return [doer](Client& c) -> common::Status {\n    c.Doer = doer;\n    return {};\n  };\n}\n"
+       "ClientOption WithRequestEditorFn(RequestEditorFn editor) {\n"
+       "  return [editor](Client& c) -> common::Status {\n    c.RequestEditors.push_back(editor);\n    return {};\n  "
+       "};\n}\n\n"
+       "common::Result<Client> NewClient(std::string server, std::vector<ClientOption> options) {\n"
+       "  Client c;\n  c.Server = std::move(server);\n  for (auto& opt : options) {\n    auto st = opt(c);\n"
+       "    if (!st.ok()) return st.error();\n  }\n  openapi::FinishPlainClient(c.Server, c.Doer);\n  return c;\n}\n\n"
+       "common::Result<Request> BuildRequest(const std::string& server, const Builder& b) {\n"
+       "  std::optional<std::vector<std::pair<std::string, std::string>>> query;\n";
+  for (const auto& [field, record] : p.query_fields) {
+    o << "  if (b.has_" << field << "_params) {\n    query.emplace();\n";
+    for (const auto& r : p.params) {
+      if (r.name != record) continue;
+      for (const auto& m : r.members) {
+        if (m.query.empty()) continue;
+        o << "    if (b." << field << " && b." << field << "->" << m.name << ") query->emplace_back(\"" << m.query
+          << "\", *b." << field << "->" << m.name << ");\n";
+      }
+    }
+    o << "  }\n";
+  }
+  o << "  return openapi::BuildPlainRequest(server, {b.method, b.path, b.xsrf, b.body, std::move(query)});\n}\n\n"
+       "common::Status Client::ApplyEditors(Ctx ctx, Request& req, const Editors& editors) const {\n"
+       "  return openapi::ApplyEditors(ctx, req, RequestEditors, editors);\n}\n\n"
+       "common::Result<Response> Client::Send(Ctx ctx, common::Result<Request> req, const Editors& editors) const {\n"
+       "  return openapi::SendPlain(*Doer, ctx, std::move(req), RequestEditors, editors);\n}\n\n"
+       "namespace {\nstd::string P(std::string_view s) { return openapi::EscapePathSegment(s); }\n"
+       "template <class Params>\nstd::optional<std::string> Xsrf(const Params* p) {\n"
+       "  return p ? std::optional<std::string>(p->PvnXsrf) : std::nullopt;\n}\n}  // namespace\n";
+  for (const auto& call : p.calls) {
+    const std::string xsrf = call.params.empty() || !call.query.empty() ? "std::nullopt" : "Xsrf(params)";
+    if (call.raw_body) {
+      o << "\n"
+        << CallHead(call, call.name + "WithBody", "Client::", ", S contentType, std::string body", false)
+        << " {\n  return Send(ctx, BuildRequest(Server, {\"" << call.method << "\", " << PathExpression(call) << ", "
+        << xsrf << ", std::make_pair(contentType, std::move(body))}), editors);\n}\n";
+    }
+    if (!call.json.empty()) {
+      o << CallHead(call, call.name, "Client::", ", const " + call.json + "& body", false)
+        << " {\n  auto text = openapi::Marshal(body);\n  if (!text.ok()) return text.error();\n  return " << call.name
+        << "WithBody(ctx";
+      for (const auto& a : call.args) o << ", " << a;
+      if (!call.params.empty()) o << ", params";
+      o << ", \"application/json\", *text, editors);\n}\n";
+    }
+    if (!call.raw_body) {
+      o << "\n"
+        << CallHead(call, call.name, "Client::", "", false) << " {\n  Builder b{\"" << call.method << "\", "
+        << PathExpression(call) << ", " << xsrf << "};\n";
+      if (!call.query.empty()) {
+        o << "  b." << call.query << " = params;\n  b.has_" << call.query << "_params = params != nullptr;\n";
+      }
+      o << "  return Send(ctx, BuildRequest(Server, b), editors);\n}\n";
+    }
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+std::string PlainCMake(const Client& c) {
+  std::ostringstream o;
+  o << Banner(c, "# ") << "orvalis_library(" << c.library << " SOURCES " << c.plain.stem << ".cpp DEPS";
+  for (const auto& d : c.deps) o << " " << d;
+  o << ")\n";
+  return o.str();
+}
+
 std::string ReadFile(const std::filesystem::path& p, bool* ok) {
   std::ifstream in(p, std::ios::binary);
   *ok = static_cast<bool>(in);
@@ -634,13 +1179,19 @@ int main(int argc, char** argv) {
   }
   Client c = Parse(desc);
   c.source = root_name.empty() ? desc : root_name;
-  const std::vector<std::pair<std::string, std::string>> files = {
-      {"models.h", ModelsHeader(c)},
-      {"models.cpp", ModelsSource(c)},
-      {"client.h", ClientHeader(c)},
-      {c.api_stem + ".cpp", ApiSource(c)},
-      {"CMakeLists.txt", CMakeLists(c)},
-  };
+  const std::vector<std::pair<std::string, std::string>> files =
+      c.plain.stem.empty() ? std::vector<std::pair<std::string, std::string>>{
+                                 {"models.h", ModelsHeader(c)},
+                                 {"models.cpp", ModelsSource(c)},
+                                 {"client.h", ClientHeader(c)},
+                                 {c.api_stem + ".cpp", ApiSource(c)},
+                                 {"CMakeLists.txt", CMakeLists(c)},
+                             }
+                           : std::vector<std::pair<std::string, std::string>>{
+                                 {c.plain.stem + ".h", PlainHeader(c)},
+                                 {c.plain.stem + ".cpp", PlainSource(c)},
+                                 {"CMakeLists.txt", PlainCMake(c)},
+                             };
   std::filesystem::create_directories(out_dir);
   for (const auto& [name, text] : files) WriteIfChanged(std::filesystem::path(out_dir) / name, text);
   if (check_dir.empty()) return 0;

@@ -3,11 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,41 @@ TEST_F(OpenapigenTest, CheckNamesStaleMissingAndForeignFiles) {
   }
   EXPECT_EQ(r.output.find((held / "models.h").string() + "\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("cmake --build /somewhere --target regenerate-openapi"), std::string::npos) << r.output;
+}
+
+TEST_F(OpenapigenTest, PlainClients) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"client demo\nplain demo\nslots Config\nkind A .a X Y\n", ":4: kind A needs one type per slot"},
+      {"client demo\nplain demo\nslots Config\nfamily F F F\n  auto Config config slot:Other\n", ":5: no slot `Other`"},
+      {"client demo\nplain demo\nfamily F F F\n  req Name name std::string\n", "family F has no `end`"},
+      {"client demo\nplain demo\nparams P Id=std::string=id\n", ":3: a query member is a std::optional<std::string>"},
+      {"client demo\nplain demo\nresponse Get ok:Thing\n", ":3: a response field is <status>:<type>"},
+      {"client demo\nplain demo\ncall Get GET /a/{id} args=other\n", ":3: argument other is not in the path"},
+      {"client demo\nplain demo\ncall Get GET /a sometimes\n", ":3: unknown call word `sometimes`"},
+  };
+  for (const auto& c : cases) {
+    const auto desc = Write("bad.api", c.text);
+    const Outcome r = Generate("--out " + (dir_ / "out").string() + " " + desc.string());
+    EXPECT_EQ(r.code, 1) << c.text;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.text << "\ngot: " << r.output;
+  }
+
+  // A plain client is one header and one source under its stem, and its CMakeLists.txt.
+  const auto desc = Write("plain.api",
+                          "client demo\nlibrary generated_demo openapi\nplain demo.gen\n"
+                          "call Get GET /things/{id} args=id\n");
+  const fs::path out = dir_ / "plain";
+  const Outcome r = Generate("--out " + out.string() + " " + desc.string());
+  ASSERT_EQ(r.code, 0) << r.output;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CMakeLists.txt", "demo.gen.cpp", "demo.gen.h"}));
+  EXPECT_NE(Read(out / "CMakeLists.txt").find("orvalis_library(generated_demo SOURCES demo.gen.cpp DEPS openapi)"),
+            std::string::npos);
 }
 
 }  // namespace
