@@ -13,7 +13,8 @@ else
     \( -name '*.h' -o -name '*.cpp' \) -type f -print | sed 's|^\./||' | sort)
 fi
 if [ $fix = 1 ]; then
-  printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 32 clang-format -i
+  # A second pass settles the few long initialiser lists that one pass leaves still changing.
+  for _ in 1 2 3; do printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 32 clang-format -i; done
   exit 0
 fi
 mapfile -t bad < <(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -I{} \
