@@ -42,6 +42,15 @@
 //                                     in call order; an error status decodes Model<status>Response
 //                                     unless a model is named; returns takes the rest of the line
 // A plain client (`plain <stem>`) has statements of its own: see "plain clients: reading" below.
+// A client that sends through a pluggable doer (libs/openapi/gen/doer_client.h) has `call`
+// operations instead of `api` and `op`; its client.h and client.cpp hold the request builders,
+// Client, ClientWithResponses and the typed responses:
+//   models <header>                   the header client.h includes for the records
+//   call <Name> <METHOD> <path> [params=<Record>] [body=<type>|body=raw] [<status>=<type>]...
+//                                     path parameters are the {names} in the path, in call order;
+//                                     params is the query parameter record (passed as a pointer);
+//                                     body=raw makes only the ...WithBody form; each status names
+//                                     the record its JSON<status> member decodes
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +60,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "libs/openapi/gen/doer_client.h"
 
 namespace {
 
@@ -247,6 +258,9 @@ struct Client {
   std::string api_stem;
   std::vector<Op> ops;
   Plain plain;
+  // A client sending through a doer (libs/openapi/gen/doer_client.h) has `call` operations.
+  std::string doer_models;
+  std::vector<openapigen::DoerCall> calls;
 };
 
 // ---------------------------------------------------------------------------- plain clients: reading
@@ -601,10 +615,19 @@ Client Parse(const std::string& path) {
         if (op.path.find("{" + a + "}") == std::string::npos) Die("argument " + a + " is not in the path");
       }
       c.ops.push_back(std::move(op));
+    } else if (kw == "models") {
+      c.doer_models = Word(rest);
+    } else if (kw == "call") {
+      openapigen::DoerCall call;
+      call.comments = take();
+      const std::string err = openapigen::ParseDoerCall(rest, &call);
+      if (!err.empty()) Die(err);
+      c.calls.push_back(std::move(call));
     } else {
       Die("unknown statement `" + kw + "`");
     }
-    if (!pending.empty() && kw != "record" && kw != "enum" && kw != "union" && kw != "alias" && kw != "op") {
+    if (!pending.empty() && kw != "record" && kw != "enum" && kw != "union" && kw != "alias" && kw != "op" &&
+        kw != "call") {
       Die("a kept comment must stand before a record, member, enum, union, alias or operation");
     }
   }
@@ -615,7 +638,8 @@ Client Parse(const std::string& path) {
   if (!pending.empty()) Die("a comment at the end belongs to nothing");
   if (c.ns.empty()) Die("no `client` statement");
   if (c.library.empty()) Die("no `library` statement");
-  if (c.api_class.empty() && c.plain.stem.empty()) Die("no `api` statement");
+  if (c.api_class.empty() && c.plain.stem.empty() && c.calls.empty()) Die("no `api`, `plain` or `call` statement");
+  if (!c.calls.empty() && c.doer_models.empty()) Die("a client with `call` operations needs `models`");
   return c;
 }
 
@@ -1179,19 +1203,25 @@ int main(int argc, char** argv) {
   }
   Client c = Parse(desc);
   c.source = root_name.empty() ? desc : root_name;
-  const std::vector<std::pair<std::string, std::string>> files =
-      c.plain.stem.empty() ? std::vector<std::pair<std::string, std::string>>{
-                                 {"models.h", ModelsHeader(c)},
-                                 {"models.cpp", ModelsSource(c)},
-                                 {"client.h", ClientHeader(c)},
-                                 {c.api_stem + ".cpp", ApiSource(c)},
-                                 {"CMakeLists.txt", CMakeLists(c)},
-                             }
-                           : std::vector<std::pair<std::string, std::string>>{
-                                 {c.plain.stem + ".h", PlainHeader(c)},
-                                 {c.plain.stem + ".cpp", PlainSource(c)},
-                                 {"CMakeLists.txt", PlainCMake(c)},
-                             };
+  std::vector<std::pair<std::string, std::string>> files;
+  if (!c.plain.stem.empty()) {
+    files = {
+        {c.plain.stem + ".h", PlainHeader(c)},
+        {c.plain.stem + ".cpp", PlainSource(c)},
+        {"CMakeLists.txt", PlainCMake(c)},
+    };
+  } else if (c.calls.empty()) {
+    files = {
+        {"models.h", ModelsHeader(c)},
+        {"models.cpp", ModelsSource(c)},
+        {"client.h", ClientHeader(c)},
+        {c.api_stem + ".cpp", ApiSource(c)},
+        {"CMakeLists.txt", CMakeLists(c)},
+    };
+  } else {
+    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls};
+    files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
+  }
   std::filesystem::create_directories(out_dir);
   for (const auto& [name, text] : files) WriteIfChanged(std::filesystem::path(out_dir) / name, text);
   if (check_dir.empty()) return 0;

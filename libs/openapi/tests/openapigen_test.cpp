@@ -80,6 +80,11 @@ TEST_F(OpenapigenTest, BadDescriptionsAreRefusedWithTheLine) {
       {"client demo\nop Get GET /a errors=9000 returns=none\n", ":2: bad error status `9000`"},
       {"client demo\nop Get GET /a\n", ":2: operation Get needs returns="},
       {"client demo\nfrobnicate\n", ":2: unknown statement `frobnicate`"},
+      {"client demo\ncall Get GET\n", ":2: a call needs a name, a method and a path"},
+      {"client demo\ncall Get GET /a/{id\n", ":2: unclosed `{` in the path"},
+      {"client demo\ncall Get GET /a retry=3\n", ":2: unknown call option `retry`"},
+      {"client demo\nlibrary generated_demo openapi\ncall Get GET /a\n",
+       "a client with `call` operations needs `models`"},
       {"client demo\n// lost\nlibrary generated_demo openapi\n", ":3: a kept comment must stand before a record"},
   };
   for (const auto& c : cases) {

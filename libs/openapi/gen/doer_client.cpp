@@ -1,0 +1,267 @@
+#include "libs/openapi/gen/doer_client.h"
+
+#include <sstream>
+
+namespace openapigen {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+std::string Word(std::string& rest) {
+  rest = Trim(rest);
+  const auto sp = rest.find_first_of(" \t");
+  std::string w = rest.substr(0, sp);
+  rest = sp == std::string::npos ? "" : Trim(rest.substr(sp));
+  return w;
+}
+
+// One form of an operation: plain (no body), with a raw body, or with a typed body.
+enum class Form { kPlain, kWithBody, kTyped };
+
+std::vector<Form> Forms(const DoerCall& op) {
+  if (op.body.empty()) return {Form::kPlain};
+  if (op.body == "raw") return {Form::kWithBody};
+  return {Form::kWithBody, Form::kTyped};
+}
+
+std::string Suffix(Form f) { return f == Form::kWithBody ? "WithBody" : ""; }
+
+// The parameters after the leading server or context: path parameters, query record, body.
+std::string Params(const DoerCall& op, Form f) {
+  std::string s;
+  for (const auto& a : op.args) s += ", const std::string& " + a;
+  if (!op.params.empty()) s += ", const " + op.params + "* params";
+  if (f == Form::kWithBody) s += ", const std::string& contentType, std::string body";
+  if (f == Form::kTyped) s += ", const " + op.body + "& body";
+  return s;
+}
+
+// The same, as arguments passed on.
+std::string Args(const DoerCall& op, Form f) {
+  std::string s;
+  for (const auto& a : op.args) s += ", " + a;
+  if (!op.params.empty()) s += ", params";
+  if (f == Form::kWithBody) s += ", contentType, std::move(body)";
+  if (f == Form::kTyped) s += ", body";
+  return s;
+}
+
+std::string BuilderDecl(const DoerCall& op, Form f) {
+  return "common::Result<Request> New" + op.name + "Request" + Suffix(f) + "(const std::string& server" +
+         Params(op, f) + ")";
+}
+
+std::string OpParams(const DoerCall& op, Form f, bool with_default) {
+  return "(const common::Context& ctx" + Params(op, f) + ", const Editors& reqEditors" + (with_default ? " = {}" : "") +
+         ")";
+}
+
+std::string PathList(const DoerCall& op) {
+  std::string s = "{";
+  for (size_t i = 0; i < op.args.size(); ++i) s += (i ? ", " : "") + op.args[i];
+  return s + "}";
+}
+
+}  // namespace
+
+std::string ParseDoerCall(std::string rest, DoerCall* out) {
+  out->name = Word(rest);
+  out->method = Word(rest);
+  const std::string path = Word(rest);
+  if (out->name.empty() || out->method.empty() || path.empty()) return "a call needs a name, a method and a path";
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (path[i] != '{') {
+      out->path += path[i];
+      continue;
+    }
+    const auto close = path.find('}', i);
+    if (close == std::string::npos) return "unclosed `{` in the path";
+    out->args.push_back(path.substr(i + 1, close - i - 1));
+    out->path += "%s";
+    i = close;
+  }
+  while (!rest.empty()) {
+    const std::string w = Word(rest);
+    const auto eq = w.find('=');
+    if (eq == std::string::npos) return "unknown call option `" + w + "`";
+    const std::string k = w.substr(0, eq), v = w.substr(eq + 1);
+    if (v.empty()) return "`" + k + "=` needs a value";
+    if (k == "params") {
+      out->params = v;
+    } else if (k == "body") {
+      out->body = v;
+    } else if (!k.empty() && k.find_first_not_of("0123456789") == std::string::npos) {
+      out->responses.emplace_back(std::stoi(k), v);
+    } else {
+      return "unknown call option `" + k + "`";
+    }
+  }
+  return "";
+}
+
+std::string DoerClientHeader(const DoerClient& c) {
+  std::ostringstream o;
+  o << c.banner << "#pragma once\n";
+  for (const auto& l : c.doc) o << "// " << l << "\n";
+  o << "#include <functional>\n#include <memory>\n#include <string>\n#include <vector>\n\n"
+    << "#include \"" << c.models << "\"\n"
+    << "#include \"libs/common/context.h\"\n#include \"libs/openapi/response.h\"\n"
+    << "#include \"libs/quenmar-transport/roundtrip.h\"\n\n"
+    << "namespace " << c.ns << " {\n\n"
+    << "using Request = quenmartransport::Request;\n"
+    << "using HTTPResponse = quenmartransport::Response;\n"
+    << "// Sends one request and returns the response; an HTTP error status is a response.\n"
+    << "using HttpRequestDoer = quenmartransport::RoundTripper;\n"
+    << "// Runs on every request before it is sent; an error stops the operation.\n"
+    << "using RequestEditorFn = std::function<common::Status(const common::Context&, Request&)>;\n"
+    << "using Editors = std::vector<RequestEditorFn>;\n\n"
+    << "// ----------------------------------------------------------------------------- request builders\n\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) o << BuilderDecl(op, f) << ";\n";
+  }
+  o << "\n// ----------------------------------------------------------------------------- client\n\n"
+    << "class ClientInterface {\n public:\n  virtual ~ClientInterface() = default;\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) {
+      o << "  virtual common::Result<HTTPResponse> " << op.name << Suffix(f) << OpParams(op, f, true) << " = 0;\n";
+    }
+  }
+  o << "};\n\nclass Client;\nusing ClientOption = std::function<common::Status(Client&)>;\n\n"
+    << "class Client : public ClientInterface {\n public:\n"
+    << "  // Pravine's base URL, ending with \"/\".\n  std::string Server;\n"
+    << "  // Sends the requests.\n  std::shared_ptr<HttpRequestDoer> Doer;\n"
+    << "  // Run on every request of this client, in order, before the per-call editors.\n"
+    << "  Editors RequestEditors;\n\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) {
+      o << "  common::Result<HTTPResponse> " << op.name << Suffix(f) << OpParams(op, f, true) << " override;\n";
+    }
+  }
+  o << "\n private:\n"
+    << "  common::Result<HTTPResponse> Send(const common::Context& ctx, common::Result<Request> req, const Editors& "
+       "editors);\n};\n\n"
+    << "// The option that makes the client send through `doer`.\n"
+    << "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer);\n"
+    << "common::Result<std::shared_ptr<Client>> NewClient(std::string server, const std::vector<ClientOption>& opts "
+       "= {});\n\n"
+    << "// ----------------------------------------------------------------------------- typed responses\n\n"
+    << "using ResponseBase = openapi::ResponseBase;\n\n";
+  for (const auto& op : c.calls) {
+    o << "struct " << op.name << "Response : ResponseBase {\n";
+    for (const auto& [status, type] : op.responses) {
+      o << "  std::optional<" << type << "> JSON" << status << ";\n";
+    }
+    o << "};\n\ncommon::Result<" << op.name << "Response> Parse" << op.name << "Response(HTTPResponse rsp);\n\n";
+  }
+  o << "class ClientWithResponses {\n public:\n  // The client the operations go through.\n"
+    << "  std::shared_ptr<" << c.ns << "::ClientInterface> ClientInterface;\n\n"
+    << "  // The plain operations, forwarded.\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) {
+      o << "  common::Result<HTTPResponse> " << op.name << Suffix(f) << OpParams(op, f, true) << " {\n"
+        << "    return ClientInterface->" << op.name << Suffix(f) << "(ctx" << Args(op, f) << ", reqEditors);\n  }\n";
+    }
+  }
+  o << "\n  // The typed operations: the plain operation, then its parse function.\n\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) {
+      o << "  common::Result<" << op.name << "Response> " << op.name << Suffix(f) << "WithResponse"
+        << OpParams(op, f, true) << ";\n";
+    }
+  }
+  o << "};\n\ncommon::Result<ClientWithResponses> NewClientWithResponses(std::string server, const "
+       "std::vector<ClientOption>& opts = {});\n\n"
+    << "}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+std::string DoerClientSource(const DoerClient& c) {
+  std::ostringstream o;
+  o << c.banner << "#include \"generated/" << c.ns << "/client.h\"\n\n#include <utility>\n\n"
+    << "#include \"libs/openapi/request.h\"\n\nnamespace " << c.ns << " {\nnamespace {\n\n";
+  for (const auto& op : c.calls) {
+    o << "constexpr openapi::PathOperation k" << op.name << "{\"" << op.method << "\", \"" << op.path << "\"};\n";
+  }
+  o << "\ncommon::Result<Request> Build(const std::string& server, const openapi::PathOperation& op,\n"
+    << "                              const std::vector<std::string>& path, common::Result<openapi::QueryPairs> "
+       "query,\n"
+    << "                              std::optional<std::string> content_type = std::nullopt,\n"
+    << "                              std::optional<std::string> body = std::nullopt) {\n"
+    << "  if (!query.ok()) return query.error();\n"
+    << "  return openapi::NewPathRequest(server, op, path, *query, std::move(content_type), std::move(body));\n"
+    << "}\n\n}  // namespace\n\n";
+  for (const auto& op : c.calls) {
+    const std::string query = op.params.empty() ? "openapi::QueryPairs{}" : "openapi::QueryOf(params)";
+    for (Form f : Forms(op)) {
+      o << BuilderDecl(op, f) << " {\n";
+      if (f == Form::kTyped) {
+        std::string pass;
+        for (const auto& a : op.args) pass += ", " + a;
+        if (!op.params.empty()) pass += ", params";
+        o << "  auto text = openapi::Marshal(body);\n  if (!text.ok()) return text.error();\n"
+          << "  return New" << op.name << "RequestWithBody(server" << pass
+          << ", \"application/json\", std::move(*text));\n";
+      } else {
+        o << "  return Build(server, k" << op.name << ", " << PathList(op) << ", " << query
+          << (f == Form::kWithBody ? ", contentType, std::move(body)" : "") << ");\n";
+      }
+      o << "}\n\n";
+    }
+  }
+  o << "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer) {\n"
+    << "  return [doer](Client& c) -> common::Status {\n    c.Doer = doer;\n    return {};\n  };\n}\n\n"
+    << "common::Result<std::shared_ptr<Client>> NewClient(std::string server, const std::vector<ClientOption>& opts) "
+       "{\n"
+    << "  auto c = std::make_shared<Client>();\n  c->Server = std::move(server);\n"
+    << "  for (const auto& opt : opts) {\n    auto st = opt(*c);\n    if (!st.ok()) return st.error();\n  }\n"
+    << "  if (c->Server.empty() || c->Server.back() != '/') c->Server += '/';\n"
+    << "  if (!c->Doer) c->Doer = quenmartransport::DefaultTransport();\n  return c;\n}\n\n"
+    << "common::Result<ClientWithResponses> NewClientWithResponses(std::string server, const "
+       "std::vector<ClientOption>& opts) {\n"
+    << "  auto c = NewClient(std::move(server), opts);\n  if (!c.ok()) return c.error();\n"
+    << "  ClientWithResponses w;\n  w.ClientInterface = *c;\n  return w;\n}\n\n"
+    << "common::Result<HTTPResponse> Client::Send(const common::Context& ctx, common::Result<Request> req, const "
+       "Editors& editors) {\n"
+    << "  if (!req.ok()) return req.error();\n  req->ctx = ctx;\n"
+    << "  for (const Editors* list : {static_cast<const Editors*>(&RequestEditors), &editors}) {\n"
+    << "    for (const auto& edit : *list) {\n      auto st = edit(ctx, *req);\n"
+    << "      if (!st.ok()) return st.error();\n    }\n  }\n  return Doer->RoundTrip(*req);\n}\n\n";
+  for (const auto& op : c.calls) {
+    for (Form f : Forms(op)) {
+      std::string pass = Args(op, f);
+      o << "common::Result<HTTPResponse> Client::" << op.name << Suffix(f) << OpParams(op, f, false) << " {\n"
+        << "  return Send(ctx, New" << op.name << "Request" << Suffix(f) << "(Server" << pass
+        << "), reqEditors);\n}\n\n";
+    }
+  }
+  for (const auto& op : c.calls) {
+    o << "common::Result<" << op.name << "Response> Parse" << op.name << "Response(HTTPResponse rsp) {\n"
+      << "  using R = " << op.name << "Response;\n  return openapi::ParseTyped<R>(std::move(rsp)";
+    for (const auto& [status, type] : op.responses) {
+      o << ", openapi::StatusMember(" << status << ", &R::JSON" << status << ")";
+    }
+    o << ");\n}\n\n";
+  }
+  for (size_t i = 0; i < c.calls.size(); ++i) {
+    const auto& op = c.calls[i];
+    const auto forms = Forms(op);
+    for (size_t j = 0; j < forms.size(); ++j) {
+      const Form f = forms[j];
+      o << "common::Result<" << op.name << "Response> ClientWithResponses::" << op.name << Suffix(f) << "WithResponse"
+        << OpParams(op, f, false) << " {\n"
+        << "  auto rsp = ClientInterface->" << op.name << Suffix(f) << "(ctx" << Args(op, f) << ", reqEditors);\n"
+        << "  if (!rsp.ok()) return rsp.error();\n"
+        << "  return Parse" << op.name << "Response(std::move(*rsp));\n}\n";
+      if (i + 1 < c.calls.size() || j + 1 < forms.size()) o << "\n";
+    }
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+}  // namespace openapigen
