@@ -121,7 +121,7 @@ common::Status WriteFirst(const U& u, Writer& w, std::optional<T> U::*... shapes
 template <class U, class... T>
 std::variant<std::monostate, const T*...> FirstSet(const U& u, std::optional<T> U::*... shapes) {
   std::variant<std::monostate, const T*...> out;
-  ((u.*shapes ? (out = &*(u.*shapes), true) : false) || ...);
+  (void)((u.*shapes ? (out = &*(u.*shapes), true) : false) || ...);
   return out;
 }
 
