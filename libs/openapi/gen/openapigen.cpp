@@ -386,7 +386,7 @@ bool PlainStatement(Client& c, const std::string& kw, std::string& rest, std::ve
     }
     item(PlainItem::kResponse, p.responses.size());
     p.responses.push_back(std::move(r));
-  } else if (kw == "call") {
+  } else if (kw == "call" && !p.stem.empty()) {
     Call call;
     call.comments = take();
     call.name = Word(rest);
