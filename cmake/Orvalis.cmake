@@ -58,6 +58,20 @@ function(orvalis_library name)
   orvalis_warnings(${name})
 endfunction()
 
+# The test units share one precompiled header: GoogleTest, the JSON library, gRPC and the two
+# provider libraries' schema and value types are most of what a test unit parses (a resource test
+# spends half its compile time on them). Built once and reused by every test binary, it saves a
+# test unit three to six seconds. GCC builds only: the clang (sanitizer) build compiles the test
+# units as they are, so that a test missing an include still fails there.
+if(ORVALIS_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_library(orvalis_test_pch OBJECT ${CMAKE_CURRENT_LIST_DIR}/test_pch.cpp)
+  target_link_libraries(orvalis_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json gRPC::grpc++
+                        Threads::Threads)
+  orvalis_warnings(orvalis_test_pch)
+  target_precompile_headers(orvalis_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <grpcpp/grpcpp.h>
+                            [["libs/sdk/schema/schema.h"]] [["libs/framework/types/types.h"]])
+endif()
+
 # orvalis_test(name SOURCES ... DEPS ...): one GoogleTest binary, one CTest entry.
 function(orvalis_test name)
   if(NOT ORVALIS_TESTS)
@@ -67,6 +81,11 @@ function(orvalis_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   orvalis_warnings(${name})
+  if(TARGET orvalis_test_pch)
+    target_precompile_headers(${name} REUSE_FROM orvalis_test_pch)
+    # The header is built with gRPC's -pthread; a unit compiled without it could not use it.
+    target_compile_options(${name} PRIVATE -pthread)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT "ORVALIS_PROVIDER_BINARY=$<TARGET_FILE:terraform-provider-orvalis>")

@@ -1,0 +1,1 @@
+// The unit that builds the test binaries' precompiled header (cmake/Orvalis.cmake).
