@@ -187,14 +187,7 @@ std::string DoerClientSource(const DoerClient& c) {
   for (const auto& op : c.calls) {
     o << "constexpr openapi::PathOperation k" << op.name << "{\"" << op.method << "\", \"" << op.path << "\"};\n";
   }
-  o << "\ncommon::Result<Request> Build(const std::string& server, const openapi::PathOperation& op,\n"
-    << "                              const std::vector<std::string>& path, common::Result<openapi::QueryPairs> "
-       "query,\n"
-    << "                              std::optional<std::string> content_type = std::nullopt,\n"
-    << "                              std::optional<std::string> body = std::nullopt) {\n"
-    << "  if (!query.ok()) return query.error();\n"
-    << "  return openapi::NewPathRequest(server, op, path, *query, std::move(content_type), std::move(body));\n"
-    << "}\n\n}  // namespace\n\n";
+  o << "\n}  // namespace\n\n";
   for (const auto& op : c.calls) {
     const std::string query = op.params.empty() ? "openapi::QueryPairs{}" : "openapi::QueryOf(params)";
     for (Form f : Forms(op)) {
@@ -207,7 +200,7 @@ std::string DoerClientSource(const DoerClient& c) {
           << "  return New" << op.name << "RequestWithBody(server" << pass
           << ", \"application/json\", std::move(*text));\n";
       } else {
-        o << "  return Build(server, k" << op.name << ", " << PathList(op) << ", " << query
+        o << "  return openapi::BuildPathRequest(server, k" << op.name << ", " << PathList(op) << ", " << query
           << (f == Form::kWithBody ? ", contentType, std::move(body)" : "") << ");\n";
       }
       o << "}\n\n";
