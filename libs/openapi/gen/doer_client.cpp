@@ -257,4 +257,123 @@ std::string DoerClientSource(const DoerClient& c) {
   return o.str();
 }
 
+std::string DoerModels::Statement(const std::string& kw, std::string rest, std::vector<std::string> comments) {
+  if (open_) {
+    if (kw == "end") {
+      if (!comments.empty()) return "a comment before `end` belongs to nothing";
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "req" && kw != "opt" && kw != "auto") return "unknown member presence `" + kw + "`";
+    DoerMember m;
+    m.presence = kw;
+    m.name = Word(rest);
+    m.key = Word(rest);
+    const auto slash = rest.find("//");
+    if (slash != std::string::npos) {
+      m.trailing = Trim(rest.substr(slash + 2));
+      rest = Trim(rest.substr(0, slash));
+    }
+    m.type = rest;
+    if (m.name.empty() || m.key.empty() || m.type.empty()) return "a member needs a name, a key and a type";
+    if (!comments.empty()) return "a kept comment inside a record belongs to nothing";
+    open_->members.push_back(std::move(m));
+    return "";
+  }
+  if (kw == "file") {
+    DoerFile f;
+    f.stem = Word(rest);
+    if (f.stem.empty() || !rest.empty()) return "file needs one stem";
+    files_.push_back(std::move(f));
+    return "";
+  }
+  if (files_.empty()) return "`" + kw + "` before the first `file`";
+  DoerFile& f = files_.back();
+  if (kw == "doc") {
+    f.doc.push_back(rest);
+    return "";
+  }
+  if (kw == "include") {
+    f.includes.push_back(Word(rest));
+    return "";
+  }
+  DoerItem it;
+  it.comments = std::move(comments);
+  if (kw == "alias") {
+    it.kind = DoerItem::kAlias;
+    it.name = Word(rest);
+    it.type = rest;
+    if (it.type.empty()) return "alias needs a name and a type";
+  } else if (kw == "section") {
+    it.kind = DoerItem::kSection;
+    it.name = rest;
+  } else if (kw == "record") {
+    it.name = Word(rest);
+    const std::string how = Word(rest);
+    if (how != "plain" && how != "kept") return "a record is `plain` or `kept`";
+    it.kept = how == "kept";
+  } else {
+    return "unknown statement `" + kw + "`";
+  }
+  f.items.push_back(std::move(it));
+  if (kw == "record") open_ = &f.items.back();
+  return "";
+}
+
+std::string DoerModels::Finish() const { return open_ ? "record " + open_->name + " has no `end`" : ""; }
+
+std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
+  std::ostringstream o;
+  o << c.banner << "#pragma once\n";
+  for (const auto& l : f.doc) o << "// " << l << "\n";
+  for (const auto& inc : f.includes) o << "#include \"" << inc << "\"\n";
+  o << "\nnamespace " << c.ns << " {\n";
+  bool after_alias = false;
+  for (const auto& it : f.items) {
+    if (it.kind == DoerItem::kSection) {
+      o << "\n// " << std::string(77 - 1, '-') << " " << it.name << "\n";
+      after_alias = false;
+      continue;
+    }
+    if (it.kind != DoerItem::kAlias || !after_alias || !it.comments.empty()) o << "\n";
+    for (const auto& l : it.comments) o << "// " << l << "\n";
+    if (it.kind == DoerItem::kAlias) {
+      o << "using " << it.name << " = " << it.type << ";\n";
+      after_alias = true;
+      continue;
+    }
+    after_alias = false;
+    o << "struct " << it.name << (it.kept ? " : openapi::Extensible<" + it.name + ">" : "") << " {\n";
+    for (const auto& m : it.members) {
+      o << "  " << m.type << " " << m.name;
+      if (m.type == "bool") o << " = false";
+      if (m.type == "float" || m.type == "double" || m.type == "int64_t" || m.type == "int32_t") o << " = 0";
+      o << ";";
+      if (!m.trailing.empty()) o << "  // " << m.trailing;
+      o << "\n";
+    }
+    o << "  using R = " << it.name << ";\n  static const openapi::RecordDesc& Describe();\n};\n";
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+std::string DoerModelsSource(const DoerClient& c, const DoerFile& f) {
+  std::ostringstream o;
+  o << c.banner << "#include \"generated/" << c.ns << "/" << f.stem << ".h\"\n\nnamespace " << c.ns << " {\n";
+  for (const auto& it : f.items) {
+    if (it.kind != DoerItem::kRecord) continue;
+    o << "\nconst openapi::RecordDesc& " << it.name << "::Describe() {\n"
+      << "  static const openapi::RecordDesc d = openapi::Record<R>(\"" << it.name << "\", openapi::KeyOrder::"
+      << (it.kept ? "Sorted)\n      .AdditionalProperties(&R::AdditionalProperties)\n" : "Declared)\n");
+    for (const auto& m : it.members) {
+      const std::string adder = m.presence == "req" ? "Req" : m.presence == "opt" ? "Opt" : "Auto";
+      o << "      ." << adder << "(&R::" << m.name << ", \"" << m.key << "\")\n";
+    }
+    o << "      .Build();\n  return d;\n}\n";
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
 }  // namespace openapigen

@@ -179,6 +179,7 @@ struct Client {
   // A client sending through a doer (libs/openapi/gen/doer_client.h) has `call` operations.
   std::string doer_models;
   std::vector<openapigen::DoerCall> calls;
+  openapigen::DoerModels doer_files;
 };
 
 Client Parse(const std::string& path) {
@@ -208,6 +209,11 @@ Client Parse(const std::string& path) {
       return out;
     };
     const std::string kw = Word(rest);
+    if (c.doer_files.Takes(kw)) {
+      const std::string err = c.doer_files.Statement(kw, rest, take());
+      if (!err.empty()) Die(err);
+      continue;
+    }
     if (open_union) {
       if (kw == "end") {
         if (open_union->shapes.empty()) Die("union " + open_union->name + " has no shapes");
@@ -384,6 +390,7 @@ Client Parse(const std::string& path) {
   }
   g_where = path;
   if (open) Die("record " + open->name + " has no `end`");
+  if (const std::string err = c.doer_files.Finish(); !err.empty()) Die(err);
   if (open_union) Die("union " + open_union->name + " has no `end`");
   if (!pending.empty()) Die("a comment at the end belongs to nothing");
   if (c.ns.empty()) Die("no `client` statement");
@@ -668,8 +675,13 @@ int main(int argc, char** argv) {
         {"CMakeLists.txt", CMakeLists(c)},
     };
   } else {
-    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls};
+    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls,
+                             c.doer_files.files()};
     files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
+    for (const auto& f : d.files) {
+      files.emplace_back(f.stem + ".h", openapigen::DoerModelsHeader(d, f));
+      files.emplace_back(f.stem + ".cpp", openapigen::DoerModelsSource(d, f));
+    }
   }
   std::filesystem::create_directories(out_dir);
   for (const auto& [name, text] : files) WriteIfChanged(std::filesystem::path(out_dir) / name, text);
