@@ -312,6 +312,8 @@ std::string DoerModels::Statement(const std::string& kw, std::string rest, std::
     const std::string how = Word(rest);
     if (how != "plain" && how != "kept") return "a record is `plain` or `kept`";
     it.kept = how == "kept";
+    if (Word(rest) == "as") it.shown = Word(rest);
+    if (!rest.empty()) return "a record is `record <Name> plain|kept [as <Name>]`";
   } else {
     return "unknown statement `" + kw + "`";
   }
@@ -364,7 +366,8 @@ std::string DoerModelsSource(const DoerClient& c, const DoerFile& f) {
   for (const auto& it : f.items) {
     if (it.kind != DoerItem::kRecord) continue;
     o << "\nconst openapi::RecordDesc& " << it.name << "::Describe() {\n"
-      << "  static const openapi::RecordDesc d = openapi::Record<R>(\"" << it.name << "\", openapi::KeyOrder::"
+      << "  static const openapi::RecordDesc d = openapi::Record<R>(\"" << (it.shown.empty() ? it.name : it.shown)
+      << "\", openapi::KeyOrder::"
       << (it.kept ? "Sorted)\n      .AdditionalProperties(&R::AdditionalProperties)\n" : "Declared)\n");
     for (const auto& m : it.members) {
       const std::string adder = m.presence == "req" ? "Req" : m.presence == "opt" ? "Opt" : "Auto";

@@ -36,8 +36,9 @@ struct DoerMember {
 struct DoerItem {
   enum Kind { kAlias, kSection, kRecord } kind = kRecord;
   std::vector<std::string> comments;
-  std::string name;  // the alias or record name, or the section title
-  std::string type;  // what an alias stands for
+  std::string name;   // the alias or record name, or the section title
+  std::string type;   // what an alias stands for
+  std::string shown;  // the record's name in its table, when it differs
   bool kept = false;
   std::vector<DoerMember> members;
 };
