@@ -258,6 +258,15 @@ std::string DoerClientSource(const DoerClient& c) {
 }
 
 std::string DoerModels::Statement(const std::string& kw, std::string rest, std::vector<std::string> comments) {
+  if (open_ && open_->kind == DoerItem::kRawUnion) {
+    if (kw == "end") {
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "shape" || rest.empty()) return "a raw union holds `shape <type>` lines only";
+    open_->shapes.push_back(rest);
+    return "";
+  }
   if (open_) {
     if (kw == "end") {
       if (!comments.empty()) return "a comment before `end` belongs to nothing";
@@ -314,11 +323,16 @@ std::string DoerModels::Statement(const std::string& kw, std::string rest, std::
     it.kept = how == "kept";
     if (Word(rest) == "as") it.shown = Word(rest);
     if (!rest.empty()) return "a record is `record <Name> plain|kept [as <Name>]`";
+  } else if (kw == "rawunion") {
+    // Keeps the JSON it is given; As/From/Merge<Name without '_'><index> read and write each shape.
+    it.kind = DoerItem::kRawUnion;
+    it.name = Word(rest);
+    if (it.name.empty() || !rest.empty()) return "rawunion needs one name";
   } else {
     return "unknown statement `" + kw + "`";
   }
   f.items.push_back(std::move(it));
-  if (kw == "record") open_ = &f.items.back();
+  if (kw == "record" || kw == "rawunion") open_ = &f.items.back();
   return "";
 }
 
@@ -345,6 +359,25 @@ std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
       continue;
     }
     after_alias = false;
+    if (it.kind == DoerItem::kRawUnion) {
+      std::string stem;
+      for (char ch : it.name) {
+        if (ch != '_') stem += ch;
+      }
+      o << "struct " << it.name << " : openapi::RawUnion {";
+      if (!it.shapes.empty()) o << "\n";
+      for (size_t i = 0; i < it.shapes.size(); ++i) {
+        const std::string& t = it.shapes[i];
+        const bool by_value = t == "bool" || t == "float" || t == "double" || t == "int64_t" || t == "int32_t";
+        const std::string param = by_value ? t + " v" : "const " + t + "& v";
+        const std::string n = stem + std::to_string(i);
+        o << "  common::Result<" << t << "> As" << n << "() const { return As<" << t << ">(); }\n"
+          << "  common::Status From" << n << "(" << param << ") { return From(v); }\n"
+          << "  common::Status Merge" << n << "(" << param << ") { return Merge(v); }\n";
+      }
+      o << "};\n";
+      continue;
+    }
     o << "struct " << it.name << (it.kept ? " : openapi::Extensible<" + it.name + ">" : "") << " {\n";
     for (const auto& m : it.members) {
       o << "  " << m.type << " " << m.name;

@@ -34,13 +34,14 @@ struct DoerMember {
 };
 
 struct DoerItem {
-  enum Kind { kAlias, kSection, kRecord } kind = kRecord;
+  enum Kind { kAlias, kSection, kRecord, kRawUnion } kind = kRecord;
   std::vector<std::string> comments;
   std::string name;   // the alias or record name, or the section title
   std::string type;   // what an alias stands for
   std::string shown;  // the record's name in its table, when it differs
   bool kept = false;
   std::vector<DoerMember> members;
+  std::vector<std::string> shapes;  // a raw union's shapes, by index
 };
 
 // A pair of model files <stem>.h and <stem>.cpp.
