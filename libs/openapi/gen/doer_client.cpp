@@ -323,6 +323,15 @@ std::string DoerModels::Statement(const std::string& kw, std::string rest, std::
     it.kept = how == "kept";
     if (Word(rest) == "as") it.shown = Word(rest);
     if (!rest.empty()) return "a record is `record <Name> plain|kept [as <Name>]`";
+  } else if (kw == "use") {
+    it.kind = DoerItem::kUse;
+    it.name = rest;
+    if (it.name.empty()) return "use needs a name";
+  } else if (kw == "constant") {
+    it.kind = DoerItem::kConstant;
+    it.name = Word(rest);
+    it.type = rest;
+    if (it.name.empty()) return "constant needs a name and a text";
   } else if (kw == "rawunion") {
     // Keeps the JSON it is given; As/From/Merge<Name without '_'><index> read and write each shape.
     it.kind = DoerItem::kRawUnion;
@@ -351,8 +360,19 @@ std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
       after_alias = false;
       continue;
     }
-    if (it.kind != DoerItem::kAlias || !after_alias || !it.comments.empty()) o << "\n";
+    const bool line = it.kind == DoerItem::kAlias || it.kind == DoerItem::kUse || it.kind == DoerItem::kConstant;
+    if (!line || !after_alias || !it.comments.empty()) o << "\n";
     for (const auto& l : it.comments) o << "// " << l << "\n";
+    if (it.kind == DoerItem::kUse) {
+      o << "using " << it.name << ";\n";
+      after_alias = true;
+      continue;
+    }
+    if (it.kind == DoerItem::kConstant) {
+      o << "inline constexpr const char* " << it.name << " = \"" << it.type << "\";\n";
+      after_alias = true;
+      continue;
+    }
     if (it.kind == DoerItem::kAlias) {
       o << "using " << it.name << " = " << it.type << ";\n";
       after_alias = true;

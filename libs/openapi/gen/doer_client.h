@@ -34,7 +34,7 @@ struct DoerMember {
 };
 
 struct DoerItem {
-  enum Kind { kAlias, kSection, kRecord, kRawUnion } kind = kRecord;
+  enum Kind { kAlias, kSection, kRecord, kRawUnion, kUse, kConstant } kind = kRecord;
   std::vector<std::string> comments;
   std::string name;   // the alias or record name, or the section title
   std::string type;   // what an alias stands for
