@@ -258,6 +258,24 @@ std::string DoerClientSource(const DoerClient& c) {
 }
 
 std::string DoerModels::Statement(const std::string& kw, std::string rest, std::vector<std::string> comments) {
+  if (open_ && open_->kind == DoerItem::kRecordUnion) {
+    if (kw == "end") {
+      if (open_->shapes.empty()) return "record union " + open_->name + " has no shapes";
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "shape") return "a record union holds `shape <Record> [<value>]` lines only";
+    const std::string type = Word(rest);
+    const std::string value = Word(rest);
+    if (type.empty() || !rest.empty()) return "a record union's shape is `shape <Record> [<value>]`";
+    if (open_->disc_key.empty() != value.empty()) {
+      return open_->disc_key.empty() ? "shape " + type + ": a union without `by` takes no value"
+                                     : "shape " + type + " needs the value that chooses it";
+    }
+    open_->shapes.push_back(type);
+    open_->values.push_back(value);
+    return "";
+  }
   if (open_ && open_->kind == DoerItem::kRawUnion) {
     if (kw == "end") {
       open_ = nullptr;
@@ -337,11 +355,23 @@ std::string DoerModels::Statement(const std::string& kw, std::string rest, std::
     it.kind = DoerItem::kRawUnion;
     it.name = Word(rest);
     if (it.name.empty() || !rest.empty()) return "rawunion needs one name";
+  } else if (kw == "recordunion") {
+    it.kind = DoerItem::kRecordUnion;
+    it.name = Word(rest);
+    if (!rest.empty()) {
+      const std::string by = Word(rest);
+      it.disc_key = Word(rest);
+      it.disc_member = Word(rest);
+      if (by != "by" || it.disc_member.empty() || !rest.empty()) {
+        return "a record union is `recordunion <Name> [by <key> <Member>]`";
+      }
+    }
+    if (it.name.empty()) return "recordunion needs a name";
   } else {
     return "unknown statement `" + kw + "`";
   }
   f.items.push_back(std::move(it));
-  if (kw == "record" || kw == "rawunion") open_ = &f.items.back();
+  if (kw == "record" || kw == "rawunion" || kw == "recordunion") open_ = &f.items.back();
   return "";
 }
 
@@ -394,6 +424,33 @@ std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
         o << "  common::Result<" << t << "> As" << n << "() const { return As<" << t << ">(); }\n"
           << "  common::Status From" << n << "(" << param << ") { return From(v); }\n"
           << "  common::Status Merge" << n << "(" << param << ") { return Merge(v); }\n";
+      }
+      o << "};\n";
+      continue;
+    }
+    if (it.kind == DoerItem::kRecordUnion) {
+      o << "struct " << it.name << " : openapi::RawUnion {\n";
+      for (size_t i = 0; i < it.shapes.size(); ++i) {
+        const std::string& t = it.shapes[i];
+        const std::string set =
+            it.disc_key.empty() ? "" : "v." + it.disc_member + " = \"" + it.values[i] + "\";\n    ";
+        o << "  common::Result<" << t << "> As" << t << "() const { return As<" << t << ">(); }\n";
+        for (const char* op : {"From", "Merge"}) {
+          o << "  common::Status " << op << t << "(" << t << " v) {"
+            << (set.empty() ? " " : "\n    " + set) << "return " << op << "(v);" << (set.empty() ? " }" : "\n  }")
+            << "\n";
+        }
+      }
+      if (!it.disc_key.empty()) {
+        o << "\n  // The string under \"" << it.disc_key << "\" (\"\" when there is none).\n"
+          << "  common::Result<std::string> Discriminator() const { return StringMember(\"" << it.disc_key
+          << "\", \"" << it.name << "\"); }\n"
+          << "  // The value as the record its discriminator names.\n  using Value = std::variant<";
+        for (size_t i = 0; i < it.shapes.size(); ++i) o << (i ? ", " : "") << it.shapes[i];
+        o << ">;\n  common::Result<Value> ValueByDiscriminator() const {\n"
+          << "    return ByDiscriminator<Value>(Discriminator(), {";
+        for (size_t i = 0; i < it.values.size(); ++i) o << (i ? ", " : "") << "\"" << it.values[i] << "\"";
+        o << "});\n  }\n";
       }
       o << "};\n";
       continue;

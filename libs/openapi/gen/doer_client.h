@@ -34,14 +34,17 @@ struct DoerMember {
 };
 
 struct DoerItem {
-  enum Kind { kAlias, kSection, kRecord, kRawUnion, kUse, kConstant } kind = kRecord;
+  enum Kind { kAlias, kSection, kRecord, kRawUnion, kRecordUnion, kUse, kConstant } kind = kRecord;
   std::vector<std::string> comments;
   std::string name;   // the alias or record name, or the section title
   std::string type;   // what an alias stands for
   std::string shown;  // the record's name in its table, when it differs
   bool kept = false;
   std::vector<DoerMember> members;
-  std::vector<std::string> shapes;  // a raw union's shapes, by index
+  std::vector<std::string> shapes;  // a union's shapes, by index
+  std::vector<std::string> values;  // a record union's discriminator value per shape
+  std::string disc_key;             // a record union's discriminator: its JSON key
+  std::string disc_member;          // and the member of each shape that holds it
 };
 
 // A pair of model files <stem>.h and <stem>.cpp.
