@@ -381,7 +381,7 @@ std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
   std::ostringstream o;
   o << c.banner << "#pragma once\n";
   for (const auto& l : f.doc) o << "// " << l << "\n";
-  for (const auto& inc : f.includes) o << "#include \"" << inc << "\"\n";
+  for (const auto& inc : f.includes) o << "#include " << (inc[0] == '<' ? inc : "\"" + inc + "\"") << "\n";
   o << "\nnamespace " << c.ns << " {\n";
   bool after_alias = false;
   for (const auto& it : f.items) {

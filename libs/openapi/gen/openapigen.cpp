@@ -678,10 +678,23 @@ int main(int argc, char** argv) {
     openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls,
                              c.doer_files.files()};
     files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
+    std::set<std::string> sources = {"client.cpp"};
     for (const auto& f : d.files) {
       files.emplace_back(f.stem + ".h", openapigen::DoerModelsHeader(d, f));
+      bool tables = false;
+      for (const auto& it : f.items) tables = tables || it.kind == openapigen::DoerItem::kRecord;
+      // A file of aliases and includes only has no source.
+      if (!tables) continue;
       files.emplace_back(f.stem + ".cpp", openapigen::DoerModelsSource(d, f));
+      sources.insert(f.stem + ".cpp");
     }
+    std::ostringstream cm;
+    cm << Banner(c, "# ") << "orvalis_library(" << c.library << "\n  SOURCES";
+    for (const auto& src : sources) cm << " " << src;
+    cm << "\n  DEPS";
+    for (const auto& dep : c.deps) cm << " " << dep;
+    cm << ")\n";
+    files.emplace_back("CMakeLists.txt", cm.str());
   }
   std::filesystem::create_directories(out_dir);
   for (const auto& [name, text] : files) WriteIfChanged(std::filesystem::path(out_dir) / name, text);
