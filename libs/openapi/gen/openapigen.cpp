@@ -50,6 +50,24 @@
 //                                     params is the query parameter record (passed as a pointer);
 //                                     body=raw makes only the ...WithBody form; each status names
 //                                     the record its JSON<status> member decodes
+// Its records go into model files <stem>.h and <stem>.cpp, and a CMakeLists.txt builds them all:
+//   file <stem>                       starts a model file; the statements that follow go into it
+//   doc <text>                        a line of the file's top comment
+//   include <header>                  an include, quoted unless written <header>
+//   use, alias, section               as above
+//   constant <Name> <text>            an inline string constant
+//   record <Name> plain|kept [as <Shown>]
+//                                     plain: keys in declared order, unknown keys dropped; kept:
+//                                     keys ascending, unknown keys kept; `as` names its table
+//     req|opt|auto <Member> <key> <type> [// comment]
+//                                     auto: the presence follows the type (openapi::Record::Auto)
+//   rawunion <Name>                   keeps its JSON text; each `shape <type>` line gives
+//                                     As/From/Merge<Name without '_'><index>
+//   recordunion <Name> [by <key> <Member>]
+//     shape <Record> [<value>]        a union of records with As/From/Merge<Record>; with `by`,
+//                                     From and Merge set <Member> to the shape's value, and
+//                                     Discriminator() and ValueByDiscriminator() read <key>
+// A file without records has no source file.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
