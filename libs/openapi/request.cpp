@@ -110,4 +110,13 @@ common::Result<quenmartransport::Request> NewPathRequest(std::string_view server
   return req;
 }
 
+common::Result<quenmartransport::Request> BuildPathRequest(std::string_view server, const PathOperation& op,
+                                                           const std::vector<std::string>& path_params,
+                                                           common::Result<QueryPairs> query,
+                                                           std::optional<std::string> content_type,
+                                                           std::optional<std::string> body) {
+  if (!query.ok()) return query.error();
+  return NewPathRequest(server, op, path_params, *query, std::move(content_type), std::move(body));
+}
+
 }  // namespace openapi

@@ -46,4 +46,11 @@ common::Result<quenmartransport::Request> NewPathRequest(std::string_view server
                                                          std::optional<std::string> content_type = std::nullopt,
                                                          std::optional<std::string> body = std::nullopt);
 
+// The same for a query formed from a parameter record, whose forming may have failed.
+common::Result<quenmartransport::Request> BuildPathRequest(std::string_view server, const PathOperation& op,
+                                                           const std::vector<std::string>& path_params,
+                                                           common::Result<QueryPairs> query,
+                                                           std::optional<std::string> content_type = std::nullopt,
+                                                           std::optional<std::string> body = std::nullopt);
+
 }  // namespace openapi

@@ -14,4 +14,15 @@ void MergeObjects(nlohmann::json& target, const nlohmann::json& patch) {
   }
 }
 
+common::Result<std::string> RawUnion::StringMember(const char* key, const char* name) const {
+  auto j = ParseJSON(raw_ ? *raw_ : std::string());
+  if (!j.ok()) return j.error();
+  if (j->is_null()) return std::string();
+  if (!j->is_object()) return detail::TypeError(*j, name);
+  auto it = j->find(key);
+  if (it == j->end() || it->is_null()) return std::string();
+  if (!it->is_string()) return detail::TypeError(*it, "string");
+  return it->get<std::string>();
+}
+
 }  // namespace openapi

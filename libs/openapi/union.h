@@ -8,9 +8,12 @@
 //     common::Status FromSecretRef(const SecretRef& v) { return From(v); }
 //     common::Status MergeSecretRef(const SecretRef& v) { return Merge(v); }
 //   };
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -87,7 +90,34 @@ class RawUnion {
     return {};
   }
 
+  // The string under `key` of the held object ("" when the union or the member is null or the
+  // member is absent); `name` names the union when the held JSON is not an object.
+  common::Result<std::string> StringMember(const char* key, const char* name) const;
+
+  // The held value read as the alternative of Value whose entry in `kinds` is `kind`.
+  template <class Value>
+  common::Result<Value> ByDiscriminator(const common::Result<std::string>& kind,
+                                        const std::array<const char*, std::variant_size_v<Value>>& kinds) const {
+    if (!kind.ok()) return kind.error();
+    return Pick<Value, 0>(*kind, kinds);
+  }
+
   std::optional<std::string> raw_;
+
+ private:
+  template <class Value, size_t I>
+  common::Result<Value> Pick(const std::string& kind,
+                             [[maybe_unused]] const std::array<const char*, std::variant_size_v<Value>>& kinds)
+      const {
+    if constexpr (I == std::variant_size_v<Value>) {
+      return common::Error("unknown discriminator value: " + kind);
+    } else {
+      if (kind != kinds[I]) return Pick<Value, I + 1>(kind, kinds);
+      auto r = As<std::variant_alternative_t<I, Value>>();
+      if (!r.ok()) return r.error();
+      return Value(std::in_place_index<I>, std::move(*r));
+    }
+  }
 };
 
 }  // namespace openapi

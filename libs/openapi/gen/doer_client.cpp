@@ -187,14 +187,7 @@ std::string DoerClientSource(const DoerClient& c) {
   for (const auto& op : c.calls) {
     o << "constexpr openapi::PathOperation k" << op.name << "{\"" << op.method << "\", \"" << op.path << "\"};\n";
   }
-  o << "\ncommon::Result<Request> Build(const std::string& server, const openapi::PathOperation& op,\n"
-    << "                              const std::vector<std::string>& path, common::Result<openapi::QueryPairs> "
-       "query,\n"
-    << "                              std::optional<std::string> content_type = std::nullopt,\n"
-    << "                              std::optional<std::string> body = std::nullopt) {\n"
-    << "  if (!query.ok()) return query.error();\n"
-    << "  return openapi::NewPathRequest(server, op, path, *query, std::move(content_type), std::move(body));\n"
-    << "}\n\n}  // namespace\n\n";
+  o << "\n}  // namespace\n\n";
   for (const auto& op : c.calls) {
     const std::string query = op.params.empty() ? "openapi::QueryPairs{}" : "openapi::QueryOf(params)";
     for (Form f : Forms(op)) {
@@ -207,7 +200,7 @@ std::string DoerClientSource(const DoerClient& c) {
           << "  return New" << op.name << "RequestWithBody(server" << pass
           << ", \"application/json\", std::move(*text));\n";
       } else {
-        o << "  return Build(server, k" << op.name << ", " << PathList(op) << ", " << query
+        o << "  return openapi::BuildPathRequest(server, k" << op.name << ", " << PathList(op) << ", " << query
           << (f == Form::kWithBody ? ", contentType, std::move(body)" : "") << ");\n";
       }
       o << "}\n\n";
@@ -259,6 +252,238 @@ std::string DoerClientSource(const DoerClient& c) {
         << "  return Parse" << op.name << "Response(std::move(*rsp));\n}\n";
       if (i + 1 < c.calls.size() || j + 1 < forms.size()) o << "\n";
     }
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+std::string DoerModels::Statement(const std::string& kw, std::string rest, std::vector<std::string> comments) {
+  if (open_ && open_->kind == DoerItem::kRecordUnion) {
+    if (kw == "end") {
+      if (open_->shapes.empty()) return "record union " + open_->name + " has no shapes";
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "shape") return "a record union holds `shape <Record> [<value>]` lines only";
+    const std::string type = Word(rest);
+    const std::string value = Word(rest);
+    if (type.empty() || !rest.empty()) return "a record union's shape is `shape <Record> [<value>]`";
+    if (open_->disc_key.empty() != value.empty()) {
+      return open_->disc_key.empty() ? "shape " + type + ": a union without `by` takes no value"
+                                     : "shape " + type + " needs the value that chooses it";
+    }
+    open_->shapes.push_back(type);
+    open_->values.push_back(value);
+    return "";
+  }
+  if (open_ && open_->kind == DoerItem::kRawUnion) {
+    if (kw == "end") {
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "shape" || rest.empty()) return "a raw union holds `shape <type>` lines only";
+    open_->shapes.push_back(rest);
+    return "";
+  }
+  if (open_) {
+    if (kw == "end") {
+      if (!comments.empty()) return "a comment before `end` belongs to nothing";
+      open_ = nullptr;
+      return "";
+    }
+    if (kw != "req" && kw != "opt" && kw != "auto") return "unknown member presence `" + kw + "`";
+    DoerMember m;
+    m.presence = kw;
+    m.name = Word(rest);
+    m.key = Word(rest);
+    const auto slash = rest.find("//");
+    if (slash != std::string::npos) {
+      m.trailing = Trim(rest.substr(slash + 2));
+      rest = Trim(rest.substr(0, slash));
+    }
+    m.type = rest;
+    if (m.name.empty() || m.key.empty() || m.type.empty()) return "a member needs a name, a key and a type";
+    if (!comments.empty()) return "a kept comment inside a record belongs to nothing";
+    open_->members.push_back(std::move(m));
+    return "";
+  }
+  if (kw == "file") {
+    DoerFile f;
+    f.stem = Word(rest);
+    if (f.stem.empty() || !rest.empty()) return "file needs one stem";
+    files_.push_back(std::move(f));
+    return "";
+  }
+  if (files_.empty()) return "`" + kw + "` before the first `file`";
+  DoerFile& f = files_.back();
+  if (kw == "doc") {
+    f.doc.push_back(rest);
+    return "";
+  }
+  if (kw == "include") {
+    f.includes.push_back(Word(rest));
+    return "";
+  }
+  DoerItem it;
+  it.comments = std::move(comments);
+  if (kw == "alias") {
+    it.kind = DoerItem::kAlias;
+    it.name = Word(rest);
+    it.type = rest;
+    if (it.type.empty()) return "alias needs a name and a type";
+  } else if (kw == "section") {
+    it.kind = DoerItem::kSection;
+    it.name = rest;
+  } else if (kw == "record") {
+    it.name = Word(rest);
+    const std::string how = Word(rest);
+    if (how != "plain" && how != "kept") return "a record is `plain` or `kept`";
+    it.kept = how == "kept";
+    if (Word(rest) == "as") it.shown = Word(rest);
+    if (!rest.empty()) return "a record is `record <Name> plain|kept [as <Name>]`";
+  } else if (kw == "use") {
+    it.kind = DoerItem::kUse;
+    it.name = rest;
+    if (it.name.empty()) return "use needs a name";
+  } else if (kw == "constant") {
+    it.kind = DoerItem::kConstant;
+    it.name = Word(rest);
+    it.type = rest;
+    if (it.name.empty()) return "constant needs a name and a text";
+  } else if (kw == "rawunion") {
+    // Keeps the JSON it is given; As/From/Merge<Name without '_'><index> read and write each shape.
+    it.kind = DoerItem::kRawUnion;
+    it.name = Word(rest);
+    if (it.name.empty() || !rest.empty()) return "rawunion needs one name";
+  } else if (kw == "recordunion") {
+    it.kind = DoerItem::kRecordUnion;
+    it.name = Word(rest);
+    if (!rest.empty()) {
+      const std::string by = Word(rest);
+      it.disc_key = Word(rest);
+      it.disc_member = Word(rest);
+      if (by != "by" || it.disc_member.empty() || !rest.empty()) {
+        return "a record union is `recordunion <Name> [by <key> <Member>]`";
+      }
+    }
+    if (it.name.empty()) return "recordunion needs a name";
+  } else {
+    return "unknown statement `" + kw + "`";
+  }
+  f.items.push_back(std::move(it));
+  if (kw == "record" || kw == "rawunion" || kw == "recordunion") open_ = &f.items.back();
+  return "";
+}
+
+std::string DoerModels::Finish() const { return open_ ? "record " + open_->name + " has no `end`" : ""; }
+
+std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
+  std::ostringstream o;
+  o << c.banner << "#pragma once\n";
+  for (const auto& l : f.doc) o << "// " << l << "\n";
+  for (const auto& inc : f.includes) o << "#include " << (inc[0] == '<' ? inc : "\"" + inc + "\"") << "\n";
+  o << "\nnamespace " << c.ns << " {\n";
+  bool after_alias = false;
+  for (const auto& it : f.items) {
+    if (it.kind == DoerItem::kSection) {
+      o << "\n// " << std::string(77 - 1, '-') << " " << it.name << "\n";
+      after_alias = false;
+      continue;
+    }
+    const bool line = it.kind == DoerItem::kAlias || it.kind == DoerItem::kUse || it.kind == DoerItem::kConstant;
+    if (!line || !after_alias || !it.comments.empty()) o << "\n";
+    for (const auto& l : it.comments) o << "// " << l << "\n";
+    if (it.kind == DoerItem::kUse) {
+      o << "using " << it.name << ";\n";
+      after_alias = true;
+      continue;
+    }
+    if (it.kind == DoerItem::kConstant) {
+      o << "inline constexpr const char* " << it.name << " = \"" << it.type << "\";\n";
+      after_alias = true;
+      continue;
+    }
+    if (it.kind == DoerItem::kAlias) {
+      o << "using " << it.name << " = " << it.type << ";\n";
+      after_alias = true;
+      continue;
+    }
+    after_alias = false;
+    if (it.kind == DoerItem::kRawUnion) {
+      std::string stem;
+      for (char ch : it.name) {
+        if (ch != '_') stem += ch;
+      }
+      o << "struct " << it.name << " : openapi::RawUnion {";
+      if (!it.shapes.empty()) o << "\n";
+      for (size_t i = 0; i < it.shapes.size(); ++i) {
+        const std::string& t = it.shapes[i];
+        const bool by_value = t == "bool" || t == "float" || t == "double" || t == "int64_t" || t == "int32_t";
+        const std::string param = by_value ? t + " v" : "const " + t + "& v";
+        const std::string n = stem + std::to_string(i);
+        o << "  common::Result<" << t << "> As" << n << "() const { return As<" << t << ">(); }\n"
+          << "  common::Status From" << n << "(" << param << ") { return From(v); }\n"
+          << "  common::Status Merge" << n << "(" << param << ") { return Merge(v); }\n";
+      }
+      o << "};\n";
+      continue;
+    }
+    if (it.kind == DoerItem::kRecordUnion) {
+      o << "struct " << it.name << " : openapi::RawUnion {\n";
+      for (size_t i = 0; i < it.shapes.size(); ++i) {
+        const std::string& t = it.shapes[i];
+        const std::string set =
+            it.disc_key.empty() ? "" : "v." + it.disc_member + " = \"" + it.values[i] + "\";\n    ";
+        o << "  common::Result<" << t << "> As" << t << "() const { return As<" << t << ">(); }\n";
+        for (const char* op : {"From", "Merge"}) {
+          o << "  common::Status " << op << t << "(" << t << " v) {"
+            << (set.empty() ? " " : "\n    " + set) << "return " << op << "(v);" << (set.empty() ? " }" : "\n  }")
+            << "\n";
+        }
+      }
+      if (!it.disc_key.empty()) {
+        o << "\n  // The string under \"" << it.disc_key << "\" (\"\" when there is none).\n"
+          << "  common::Result<std::string> Discriminator() const { return StringMember(\"" << it.disc_key
+          << "\", \"" << it.name << "\"); }\n"
+          << "  // The value as the record its discriminator names.\n  using Value = std::variant<";
+        for (size_t i = 0; i < it.shapes.size(); ++i) o << (i ? ", " : "") << it.shapes[i];
+        o << ">;\n  common::Result<Value> ValueByDiscriminator() const {\n"
+          << "    return ByDiscriminator<Value>(Discriminator(), {";
+        for (size_t i = 0; i < it.values.size(); ++i) o << (i ? ", " : "") << "\"" << it.values[i] << "\"";
+        o << "});\n  }\n";
+      }
+      o << "};\n";
+      continue;
+    }
+    o << "struct " << it.name << (it.kept ? " : openapi::Extensible<" + it.name + ">" : "") << " {\n";
+    for (const auto& m : it.members) {
+      o << "  " << m.type << " " << m.name;
+      if (m.type == "bool") o << " = false";
+      if (m.type == "float" || m.type == "double" || m.type == "int64_t" || m.type == "int32_t") o << " = 0";
+      o << ";";
+      if (!m.trailing.empty()) o << "  // " << m.trailing;
+      o << "\n";
+    }
+    o << "  using R = " << it.name << ";\n  static const openapi::RecordDesc& Describe();\n};\n";
+  }
+  o << "\n}  // namespace " << c.ns << "\n";
+  return o.str();
+}
+
+std::string DoerModelsSource(const DoerClient& c, const DoerFile& f) {
+  std::ostringstream o;
+  o << c.banner << "#include \"generated/" << c.ns << "/" << f.stem << ".h\"\n\nnamespace " << c.ns << " {\n";
+  for (const auto& it : f.items) {
+    if (it.kind != DoerItem::kRecord) continue;
+    o << "\nconst openapi::RecordDesc& " << it.name << "::Describe() {\n"
+      << "  static const openapi::RecordDesc d = openapi::Record<R>(\"" << (it.shown.empty() ? it.name : it.shown)
+      << "\", openapi::KeyOrder::"
+      << (it.kept ? "Sorted)\n      .AdditionalProperties(&R::AdditionalProperties)\n" : "Declared)\n");
+    for (const auto& m : it.members) {
+      const std::string adder = m.presence == "req" ? "Req" : m.presence == "opt" ? "Opt" : "Auto";
+      o << "      ." << adder << "(&R::" << m.name << ", \"" << m.key << "\")\n";
+    }
+    o << "      .Build();\n  return d;\n}\n";
   }
   o << "\n}  // namespace " << c.ns << "\n";
   return o.str();

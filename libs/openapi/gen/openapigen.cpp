@@ -51,6 +51,24 @@
 //                                     params is the query parameter record (passed as a pointer);
 //                                     body=raw makes only the ...WithBody form; each status names
 //                                     the record its JSON<status> member decodes
+// Its records go into model files <stem>.h and <stem>.cpp, and a CMakeLists.txt builds them all:
+//   file <stem>                       starts a model file; the statements that follow go into it
+//   doc <text>                        a line of the file's top comment
+//   include <header>                  an include, quoted unless written <header>
+//   use, alias, section               as above
+//   constant <Name> <text>            an inline string constant
+//   record <Name> plain|kept [as <Shown>]
+//                                     plain: keys in declared order, unknown keys dropped; kept:
+//                                     keys ascending, unknown keys kept; `as` names its table
+//     req|opt|auto <Member> <key> <type> [// comment]
+//                                     auto: the presence follows the type (openapi::Record::Auto)
+//   rawunion <Name>                   keeps its JSON text; each `shape <type>` line gives
+//                                     As/From/Merge<Name without '_'><index>
+//   recordunion <Name> [by <key> <Member>]
+//     shape <Record> [<value>]        a union of records with As/From/Merge<Record>; with `by`,
+//                                     From and Merge set <Member> to the shape's value, and
+//                                     Discriminator() and ValueByDiscriminator() read <key>
+// A file without records has no source file.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +279,7 @@ struct Client {
   // A client sending through a doer (libs/openapi/gen/doer_client.h) has `call` operations.
   std::string doer_models;
   std::vector<openapigen::DoerCall> calls;
+  openapigen::DoerModels doer_files;
 };
 
 // ---------------------------------------------------------------------------- plain clients: reading
@@ -454,6 +473,11 @@ Client Parse(const std::string& path) {
       return out;
     };
     const std::string kw = Word(rest);
+    if (c.doer_files.Takes(kw)) {
+      const std::string err = c.doer_files.Statement(kw, rest, take());
+      if (!err.empty()) Die(err);
+      continue;
+    }
     if (!open && !open_union && PlainStatement(c, kw, rest, pending)) continue;
     if (open_union) {
       if (kw == "end") {
@@ -633,6 +657,7 @@ Client Parse(const std::string& path) {
   }
   g_where = path;
   if (open) Die("record " + open->name + " has no `end`");
+  if (const std::string err = c.doer_files.Finish(); !err.empty()) Die(err);
   if (open_union) Die("union " + open_union->name + " has no `end`");
   if (c.plain.open) Die("family " + c.plain.open->name + " has no `end`");
   if (!pending.empty()) Die("a comment at the end belongs to nothing");
@@ -1219,8 +1244,26 @@ int main(int argc, char** argv) {
         {"CMakeLists.txt", CMakeLists(c)},
     };
   } else {
-    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls};
+    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls,
+                             c.doer_files.files()};
     files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
+    std::set<std::string> sources = {"client.cpp"};
+    for (const auto& f : d.files) {
+      files.emplace_back(f.stem + ".h", openapigen::DoerModelsHeader(d, f));
+      bool tables = false;
+      for (const auto& it : f.items) tables = tables || it.kind == openapigen::DoerItem::kRecord;
+      // A file of aliases and includes only has no source.
+      if (!tables) continue;
+      files.emplace_back(f.stem + ".cpp", openapigen::DoerModelsSource(d, f));
+      sources.insert(f.stem + ".cpp");
+    }
+    std::ostringstream cm;
+    cm << Banner(c, "# ") << "orvalis_library(" << c.library << "\n  SOURCES";
+    for (const auto& src : sources) cm << " " << src;
+    cm << "\n  DEPS";
+    for (const auto& dep : c.deps) cm << " " << dep;
+    cm << ")\n";
+    files.emplace_back("CMakeLists.txt", cm.str());
   }
   std::filesystem::create_directories(out_dir);
   for (const auto& [name, text] : files) WriteIfChanged(std::filesystem::path(out_dir) / name, text);

@@ -86,6 +86,16 @@ TEST_F(OpenapigenTest, BadDescriptionsAreRefusedWithTheLine) {
       {"client demo\nlibrary generated_demo openapi\ncall Get GET /a\n",
        "a client with `call` operations needs `models`"},
       {"client demo\n// lost\nlibrary generated_demo openapi\n", ":3: a kept comment must stand before a record"},
+      {"client demo\nfile m\nrecord A sometimes\nend\n", ":3: a record is `plain` or `kept`"},
+      {"client demo\nfile m\nrecord A plain\n  must Name name std::string\nend\n",
+       ":4: unknown member presence `must`"},
+      {"client demo\nfile m\nrawunion U\n  member int\nend\n", ":4: a raw union holds `shape <type>` lines only"},
+      {"client demo\nfile m\nrecordunion U by type\n",
+       ":3: a record union is `recordunion <Name> [by <key> <Member>]`"},
+      {"client demo\nfile m\nrecordunion U by type Type\n  shape A\nend\n",
+       ":4: shape A needs the value that chooses it"},
+      {"client demo\nfile m\nrecordunion U\n  shape A a\nend\n", ":4: shape A: a union without `by` takes no value"},
+      {"client demo\nfile m\nrecordunion U\nend\n", ":4: record union U has no shapes"},
   };
   for (const auto& c : cases) {
     const auto desc = Write("bad.api", c.text);
