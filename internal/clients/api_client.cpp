@@ -128,7 +128,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::Se
   std::lock_guard<std::mutex> lock(mu_);
   if (ferriskClusterInfo_) return {ferriskClusterInfo_, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
-  auto res = ferrisk_->API.Info(fkapi::Info::WithContext(ctx));
+  auto res = ferrisk_->API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   if (!res.ok()) return {std::nullopt, Error(res.error().message())};
   auto diags = utils::CheckError(*res, "Unable to connect to the Ferrisk cluster");
   if (diags.HasError()) return {std::nullopt, diags};
@@ -177,7 +177,7 @@ std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromPra
   auto status = pravine_->API->PravineStatus->Get();
   if (!status.ok()) return {std::nullopt, Error(status.error().message())};
   // A 404 is no document: as a document without a version.
-  const pvapi::Json doc = status->value_or(pvapi::Json::object());
+  const pravinerest::pvapi::Json doc = status->value_or(pravinerest::pvapi::Json::object());
   auto version = doc.find("version");
   if (version == doc.end() || !version->is_object()) return {std::nullopt, Error("failed to get version from Pravine API")};
   auto number = version->find("number");

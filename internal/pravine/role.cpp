@@ -43,8 +43,8 @@ const sch::List& ListAt(const sch::Map& m, const char* key) {
   return it == m.end() ? kEmpty : it->second.AsList();
 }
 
-pvapi::PravineRoleFerriskIndice ExpandIndice(const sch::Map& m, bool remote) {
-  pvapi::PravineRoleFerriskIndice i;
+pravinerest::pvapi::PravineRoleFerriskIndice ExpandIndice(const sch::Map& m, bool remote) {
+  pravinerest::pvapi::PravineRoleFerriskIndice i;
   if (remote) i.Clusters = Strings(m, "clusters");
   i.Names = Strings(m, "names");
   i.Privileges = Strings(m, "privileges");
@@ -57,8 +57,8 @@ pvapi::PravineRoleFerriskIndice ExpandIndice(const sch::Map& m, bool remote) {
   return i;
 }
 
-common::Result<pvapi::PravineRoleFerrisk> expandPravineRoleFerrisk(const sch::List& blocks, const clients::Version& version) {
-  pvapi::PravineRoleFerrisk fk;
+common::Result<pravinerest::pvapi::PravineRoleFerrisk> expandPravineRoleFerrisk(const sch::List& blocks, const clients::Version& version) {
+  pravinerest::pvapi::PravineRoleFerrisk fk;
   if (blocks.empty() || blocks[0].IsNil()) return fk;
   const sch::Map& m = blocks[0].AsMap();
   fk.Cluster = Strings(m, "cluster");
@@ -73,11 +73,11 @@ common::Result<pvapi::PravineRoleFerrisk> expandPravineRoleFerrisk(const sch::Li
   return fk;
 }
 
-common::Result<std::vector<pvapi::PravineRolePravine>> expandPravineRolePravine(const sch::List& blocks) {
-  std::vector<pvapi::PravineRolePravine> out;
+common::Result<std::vector<pravinerest::pvapi::PravineRolePravine>> expandPravineRolePravine(const sch::List& blocks) {
+  std::vector<pravinerest::pvapi::PravineRolePravine> out;
   for (const auto& b : blocks) {
     const sch::Map& m = b.AsMap();
-    pvapi::PravineRolePravine entry;
+    pravinerest::pvapi::PravineRolePravine entry;
     auto base = Strings(m, "base");
     const auto& features = ListAt(m, "feature");
     if (!base.empty()) {
@@ -113,7 +113,7 @@ std::string QueryText(const nlohmann::json& q) {
   return q.dump();
 }
 
-sch::Map FlattenIndice(const pvapi::PravineRoleFerriskIndice& i, bool remote) {
+sch::Map FlattenIndice(const pravinerest::pvapi::PravineRoleFerriskIndice& i, bool remote) {
   sch::Map m{{"names", i.Names}, {"privileges", i.Privileges}, {"query", QueryText(i.Query)}};
   if (remote) m["clusters"] = i.Clusters;
   if (i.FieldSecurity.is_object()) {
@@ -131,7 +131,7 @@ sch::Map FlattenIndice(const pvapi::PravineRoleFerriskIndice& i, bool remote) {
   return m;
 }
 
-sch::List flattenPravineRoleFerriskData(const std::optional<pvapi::PravineRoleFerrisk>& fk) {
+sch::List flattenPravineRoleFerriskData(const std::optional<pravinerest::pvapi::PravineRoleFerrisk>& fk) {
   if (!fk) return {};
   sch::Map m;
   if (!fk->Cluster.empty()) m["cluster"] = fk->Cluster;
@@ -144,7 +144,7 @@ sch::List flattenPravineRoleFerriskData(const std::optional<pvapi::PravineRoleFe
   return sch::List{m};
 }
 
-sch::List flattenPravineRolePravineData(const std::vector<pvapi::PravineRolePravine>& entries) {
+sch::List flattenPravineRolePravineData(const std::vector<pravinerest::pvapi::PravineRolePravine>& entries) {
   sch::List out;
   for (const auto& e : entries) {
     sch::List features;
@@ -163,11 +163,11 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   auto [rest, rd] = clients::PravineClientOf(api.get());
   if (!rest) return rd;
 
-  pvapi::PravineRole role;
+  pravinerest::pvapi::PravineRole role;
   const std::string name = d.Get("name").AsString();
   role.Name = name;
   role.CreateOnly = d.IsNewResource();
-  role.Ferrisk = pvapi::PravineRoleFerrisk{};
+  role.Ferrisk = pravinerest::pvapi::PravineRoleFerrisk{};
   if (auto [v, ok] = d.GetOk("pravine"); ok) {
     auto entries = expandPravineRolePravine(v.AsList());
     if (!entries.ok()) return utils::FromErr(entries.error());
@@ -283,7 +283,7 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
     d.SetId("");
     return {};
   }
-  const pvapi::PravineRole& r = *role;
+  const pravinerest::pvapi::PravineRole& r = *role;
   utils::StateWrites writes = {
       {"name", r.Name},
       {"ferrisk", flattenPravineRoleFerriskData(r.Ferrisk)},

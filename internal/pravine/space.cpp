@@ -30,7 +30,7 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
     d.SetId("");
     return {};
   }
-  const pvapi::PravineSpace& s = *space;
+  const pravinerest::pvapi::PravineSpace& s = *space;
   const utils::StateWrites writes = {
       {"space_id", s.ID},
       {"name", s.Name},
@@ -45,7 +45,7 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
 Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  pvapi::PravineSpace space;
+  pravinerest::pvapi::PravineSpace space;
   space.ID = d.Get("space_id").AsString();
   space.Name = d.Get("name").AsString();
   const std::vector<std::pair<const char*, std::string*>> optional = {

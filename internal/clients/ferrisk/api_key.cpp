@@ -65,13 +65,13 @@ Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
     if (!body.ok()) return utils::FromErr(body.error());
   }
   return detail::Write(api, "Unable to update apikey", [&](ferriskclient::Client& c) {
-    return c.API.Security.UpdateAPIKey(id, fkapi::SecurityUpdateAPIKey::WithBody(*body));
+    return c.API.Security.UpdateAPIKey(id, ferriskclient::fkapi::SecurityUpdateAPIKey::WithBody(*body));
   });
 }
 
 Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id) {
   auto [answer, d] = detail::Read(api, "Unable to get an apikey.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetAPIKey(fkapi::SecurityGetAPIKey::WithID(id));
+    return c.API.Security.GetAPIKey(ferriskclient::fkapi::SecurityGetAPIKey::WithID(id));
   });
   if (!answer) return {std::nullopt, d};
   ApiKeyList list;

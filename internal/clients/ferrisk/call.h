@@ -16,7 +16,7 @@ namespace ferrisk::detail {
 
 // The answer of one call, or the diagnostics that ended it before one came.
 struct Answer {
-  std::optional<fkapi::Response> resp;
+  std::optional<ferriskclient::fkapi::Response> resp;
   Diagnostics diags;
 };
 
@@ -24,7 +24,7 @@ template <class F>
 Answer Send(clients::ApiClient& api, F&& call) {
   auto [c, cd] = clients::FerriskClientOf(&api);
   if (!c) return {std::nullopt, cd};
-  common::Result<fkapi::Response> r = call(*c);
+  common::Result<ferriskclient::fkapi::Response> r = call(*c);
   if (!r.ok()) return {std::nullopt, utils::FromErr(r.error())};
   return {std::move(*r), {}};
 }

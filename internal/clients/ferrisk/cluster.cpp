@@ -33,7 +33,7 @@ namespace ferrisk {
 
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
   auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false,
-                                [&](ferriskclient::Client& c) { return c.API.Info(fkapi::Info::WithContext(ctx)); });
+                                [&](ferriskclient::Client& c) { return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx)); });
   if (!body) return {std::nullopt, d};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -45,8 +45,8 @@ Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the snapshot repository", [&](ferriskclient::Client& c) {
     // The server reads `verify` from the query string only.
-    return c.API.Snapshot.CreateRepository(repo.Name, *body, fkapi::SnapshotCreateRepository::WithContext(ctx),
-                                           fkapi::SnapshotCreateRepository::WithVerify(repo.Verify));
+    return c.API.Snapshot.CreateRepository(repo.Name, *body, ferriskclient::fkapi::SnapshotCreateRepository::WithContext(ctx),
+                                           ferriskclient::fkapi::SnapshotCreateRepository::WithVerify(repo.Verify));
   });
 }
 
@@ -54,8 +54,8 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
                                                           const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get the information about snapshot repository: " + name, true,
                                 [&](ferriskclient::Client& c) {
-                                  return c.API.Snapshot.GetRepository(fkapi::SnapshotGetRepository::WithRepository({name}),
-                                                                      fkapi::SnapshotGetRepository::WithContext(ctx));
+                                  return c.API.Snapshot.GetRepository(ferriskclient::fkapi::SnapshotGetRepository::WithRepository({name}),
+                                                                      ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
                                 });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::SnapshotRepository> repos;
@@ -72,7 +72,7 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
 
 Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete snapshot repository: " + name, [&](ferriskclient::Client& c) {
-    return c.API.Snapshot.DeleteRepository({name}, fkapi::SnapshotDeleteRepository::WithContext(ctx));
+    return c.API.Snapshot.DeleteRepository({name}, ferriskclient::fkapi::SnapshotDeleteRepository::WithContext(ctx));
   });
 }
 
@@ -80,14 +80,14 @@ Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const mo
   auto body = models::Marshal(policy);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the SLM", [&](ferriskclient::Client& c) {
-    return c.API.SlmPutLifecycle(policy.Id, fkapi::SlmPutLifecycle::WithBody(*body),
-                                 fkapi::SlmPutLifecycle::WithContext(ctx));
+    return c.API.SlmPutLifecycle(policy.Id, ferriskclient::fkapi::SlmPutLifecycle::WithBody(*body),
+                                 ferriskclient::fkapi::SlmPutLifecycle::WithContext(ctx));
   });
 }
 
 Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to get SLM policy from FK API", true, [&](ferriskclient::Client& c) {
-    return c.API.SlmGetLifecycle(fkapi::SlmGetLifecycle::WithPolicyID({id}), fkapi::SlmGetLifecycle::WithContext(ctx));
+    return c.API.SlmGetLifecycle(ferriskclient::fkapi::SlmGetLifecycle::WithPolicyID({id}), ferriskclient::fkapi::SlmGetLifecycle::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, SnapshotPolicyWrapper> policies;
@@ -104,7 +104,7 @@ Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiCli
 
 Diagnostics DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete SLM policy: " + id, [&](ferriskclient::Client& c) {
-    return c.API.SlmDeleteLifecycle(id, fkapi::SlmDeleteLifecycle::WithContext(ctx));
+    return c.API.SlmDeleteLifecycle(id, ferriskclient::fkapi::SlmDeleteLifecycle::WithContext(ctx));
   });
 }
 
@@ -112,14 +112,14 @@ Diagnostics PutSettings(const common::Context& ctx, clients::ApiClient& api, con
   auto body = models::Marshal(settings);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to update cluster settings.", [&](ferriskclient::Client& c) {
-    return c.API.Cluster.PutSettings(*body, fkapi::ClusterPutSettings::WithContext(ctx));
+    return c.API.Cluster.PutSettings(*body, ferriskclient::fkapi::ClusterPutSettings::WithContext(ctx));
   });
 }
 
 Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api) {
   auto [body, d] = detail::Read(api, "Unable to read cluster settings.", false, [&](ferriskclient::Client& c) {
-    return c.API.Cluster.GetSettings(fkapi::ClusterGetSettings::WithFlatSettings(true),
-                                     fkapi::ClusterGetSettings::WithContext(ctx));
+    return c.API.Cluster.GetSettings(ferriskclient::fkapi::ClusterGetSettings::WithFlatSettings(true),
+                                     ferriskclient::fkapi::ClusterGetSettings::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   auto parsed = models::ParseJson(*body);
@@ -129,7 +129,7 @@ Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient
 
 Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to get stored script: " + id, true, [&](ferriskclient::Client& c) {
-    return c.API.GetScript(id, fkapi::GetScript::WithContext(ctx));
+    return c.API.GetScript(id, ferriskclient::fkapi::GetScript::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   ScriptWrapper w;
@@ -149,14 +149,14 @@ Diagnostics PutScript(const common::Context& ctx, clients::ApiClient& api, const
   auto body = models::Marshal(w);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to put stored script", [&](ferriskclient::Client& c) {
-    return c.API.PutScript(script.ID, *body, fkapi::PutScript::WithContext(ctx),
-                           fkapi::PutScript::WithScriptContext(script.Context));
+    return c.API.PutScript(script.ID, *body, ferriskclient::fkapi::PutScript::WithContext(ctx),
+                           ferriskclient::fkapi::PutScript::WithScriptContext(script.Context));
   });
 }
 
 Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete script: " + id, [&](ferriskclient::Client& c) {
-    return c.API.DeleteScript(id, fkapi::DeleteScript::WithContext(ctx));
+    return c.API.DeleteScript(id, ferriskclient::fkapi::DeleteScript::WithContext(ctx));
   });
 }
 

@@ -23,13 +23,13 @@ namespace ferrisk {
 
 Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to create DataStream: " + name, [&](ferriskclient::Client& c) {
-    return c.API.Indices.CreateDataStream(name, fkapi::IndicesCreateDataStream::WithContext(ctx));
+    return c.API.Indices.CreateDataStream(name, ferriskclient::fkapi::IndicesCreateDataStream::WithContext(ctx));
   });
 }
 
 Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesGetDataStream;
+    using E = ferriskclient::fkapi::IndicesGetDataStream;
     return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
@@ -48,7 +48,7 @@ Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::Api
 
 Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete DataStream: " + name, [&](ferriskclient::Client& c) {
-    return c.API.Indices.DeleteDataStream({name}, fkapi::IndicesDeleteDataStream::WithContext(ctx));
+    return c.API.Indices.DeleteDataStream({name}, ferriskclient::fkapi::IndicesDeleteDataStream::WithContext(ctx));
   });
 }
 
@@ -60,7 +60,7 @@ Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClien
   if (!body.ok()) return utils::Errorf(body.error().message());
   const std::string& text = *body;
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesPutDataLifecycle;
+    using E = ferriskclient::fkapi::IndicesPutDataLifecycle;
     return c.API.Indices.PutDataLifecycle({name}, E::WithBody(text), E::WithContext(ctx),
                                           E::WithExpandWildcards(expandWildcards));
   });
@@ -73,7 +73,7 @@ Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const com
                                                                         const std::string& name,
                                                                         const std::string& expandWildcards) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesGetDataLifecycle;
+    using E = ferriskclient::fkapi::IndicesGetDataLifecycle;
     return c.API.Indices.GetDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
   });
   if (!a.resp) return {std::nullopt, a.diags};
@@ -88,7 +88,7 @@ Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const com
 Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
                                   const std::string& expandWildcards) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesDeleteDataLifecycle;
+    using E = ferriskclient::fkapi::IndicesDeleteDataLifecycle;
     return c.API.Indices.DeleteDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
   });
   if (!a.resp) return a.diags;

@@ -61,15 +61,15 @@ Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& ap
   auto body = models::Marshal(pipeline);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update ingest pipeline: " + pipeline.Name, [&](ferriskclient::Client& c) {
-    return c.API.Ingest.PutPipeline(pipeline.Name, *body, fkapi::IngestPutPipeline::WithContext(ctx));
+    return c.API.Ingest.PutPipeline(pipeline.Name, *body, ferriskclient::fkapi::IngestPutPipeline::WithContext(ctx));
   });
 }
 
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                   const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
-    return c.API.Ingest.GetPipeline(fkapi::IngestGetPipeline::WithPipelineID(name),
-                                    fkapi::IngestGetPipeline::WithContext(ctx));
+    return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
+                                    ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::IngestPipeline> found;
@@ -82,7 +82,7 @@ Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clie
 
 Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete ingest pipeline: " + name, [&](ferriskclient::Client& c) {
-    return c.API.Ingest.DeletePipeline(name, fkapi::IngestDeletePipeline::WithContext(ctx));
+    return c.API.Ingest.DeletePipeline(name, ferriskclient::fkapi::IngestDeletePipeline::WithContext(ctx));
   });
 }
 
@@ -92,15 +92,15 @@ Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& 
   auto body = models::Marshal(pipeline);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update pipewick pipeline", [&](ferriskclient::Client& c) {
-    return c.API.PipewickPutPipeline(pipeline.PipelineID, *body, fkapi::PipewickPutPipeline::WithContext(ctx));
+    return c.API.PipewickPutPipeline(pipeline.PipelineID, *body, ferriskclient::fkapi::PipewickPutPipeline::WithContext(ctx));
   });
 }
 
 Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                       const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
-    return c.API.PipewickGetPipeline(fkapi::PipewickGetPipeline::WithDocumentID(id),
-                                     fkapi::PipewickGetPipeline::WithContext(ctx));
+    return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
+                                     ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::PipewickPipeline> found;
@@ -117,7 +117,7 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
 
 Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete pipewick pipeline", [&](ferriskclient::Client& c) {
-    return c.API.PipewickDeletePipeline(id, fkapi::PipewickDeletePipeline::WithContext(ctx));
+    return c.API.PipewickDeletePipeline(id, ferriskclient::fkapi::PipewickDeletePipeline::WithContext(ctx));
   });
 }
 
@@ -138,8 +138,8 @@ std::optional<nlohmann::json> tryJSONUnmarshalString(const std::string& text) {
 
 Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
-    return c.API.EnrichGetPolicy(fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
-                                 fkapi::EnrichGetPolicy::WithContext(ctx));
+    return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
+                                 ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   EnrichPoliciesResponse resp;
@@ -183,20 +183,20 @@ Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
   auto body = utils::EncodeFreeValue(outer);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create enrich policy", [&](ferriskclient::Client& c) {
-    return c.API.EnrichPutPolicy(policy.Name, *body, fkapi::EnrichPutPolicy::WithContext(ctx));
+    return c.API.EnrichPutPolicy(policy.Name, *body, ferriskclient::fkapi::EnrichPutPolicy::WithContext(ctx));
   });
 }
 
 Diagnostics DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete enrich policy: " + name, [&](ferriskclient::Client& c) {
-    return c.API.EnrichDeletePolicy(name, fkapi::EnrichDeletePolicy::WithContext(ctx));
+    return c.API.EnrichDeletePolicy(name, ferriskclient::fkapi::EnrichDeletePolicy::WithContext(ctx));
   });
 }
 
 Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    return c.API.EnrichExecutePolicy(name, fkapi::EnrichExecutePolicy::WithContext(ctx),
-                                     fkapi::EnrichExecutePolicy::WithWaitForCompletion(true));
+    return c.API.EnrichExecutePolicy(name, ferriskclient::fkapi::EnrichExecutePolicy::WithContext(ctx),
+                                     ferriskclient::fkapi::EnrichExecutePolicy::WithWaitForCompletion(true));
   });
   if (!a.resp) return a.diags;
   if (a.resp->StatusCode != 200) {
@@ -218,9 +218,9 @@ namespace {
 Diagnostics startTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                         std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
-               ? c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx),
-                                               fkapi::TransformStartTransform::WithTimeout(timeout))
-               : c.API.TransformStartTransform(name, fkapi::TransformStartTransform::WithContext(ctx));
+               ? c.API.TransformStartTransform(name, ferriskclient::fkapi::TransformStartTransform::WithContext(ctx),
+                                               ferriskclient::fkapi::TransformStartTransform::WithTimeout(timeout))
+               : c.API.TransformStartTransform(name, ferriskclient::fkapi::TransformStartTransform::WithContext(ctx));
   if (!r.ok()) return utils::FromErr(r.error());
   return utils::CheckError(*r, "Unable to start transform: " + name);
 }
@@ -228,9 +228,9 @@ Diagnostics startTransform(const common::Context& ctx, ferriskclient::Client& c,
 Diagnostics stopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                        std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
-               ? c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx),
-                                              fkapi::TransformStopTransform::WithTimeout(timeout))
-               : c.API.TransformStopTransform(name, fkapi::TransformStopTransform::WithContext(ctx));
+               ? c.API.TransformStopTransform(name, ferriskclient::fkapi::TransformStopTransform::WithContext(ctx),
+                                              ferriskclient::fkapi::TransformStopTransform::WithTimeout(timeout))
+               : c.API.TransformStopTransform(name, ferriskclient::fkapi::TransformStopTransform::WithContext(ctx));
   if (!r.ok()) return utils::FromErr(r.error());
   return utils::CheckError(*r, "Unable to stop transform: " + name);
 }
@@ -268,9 +268,9 @@ Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, co
                       const PutTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
-  auto r = w->client->API.TransformPutTransform(w->body, t.Name, fkapi::TransformPutTransform::WithContext(ctx),
-                                               fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
-                                               fkapi::TransformPutTransform::WithTimeout(w->timeout));
+  auto r = w->client->API.TransformPutTransform(w->body, t.Name, ferriskclient::fkapi::TransformPutTransform::WithContext(ctx),
+                                               ferriskclient::fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
+                                               ferriskclient::fkapi::TransformPutTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
   if (params.Enabled) return startTransform(ctx, *w->client, t.Name, w->timeout);
@@ -281,9 +281,9 @@ Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api,
                          const UpdateTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
-  auto r = w->client->API.TransformUpdateTransform(w->body, t.Name, fkapi::TransformUpdateTransform::WithContext(ctx),
-                                                  fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
-                                                  fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
+  auto r = w->client->API.TransformUpdateTransform(w->body, t.Name, ferriskclient::fkapi::TransformUpdateTransform::WithContext(ctx),
+                                                  ferriskclient::fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
+                                                  ferriskclient::fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to update transform: " + t.Name); cd.HasError()) return cd;
   if (!params.ApplyEnabled) return {};
@@ -293,8 +293,8 @@ Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api,
 
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get requested transform: " + name, true, [&](ferriskclient::Client& c) {
-    return c.API.TransformGetTransform(fkapi::TransformGetTransform::WithTransformID(name),
-                                       fkapi::TransformGetTransform::WithContext(ctx));
+    return c.API.TransformGetTransform(ferriskclient::fkapi::TransformGetTransform::WithTransformID(name),
+                                       ferriskclient::fkapi::TransformGetTransform::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::GetTransformResponse resp;
@@ -315,7 +315,7 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
 Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
                                                   const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
-    return c.API.TransformGetTransformStats(name, fkapi::TransformGetTransformStats::WithContext(ctx));
+    return c.API.TransformGetTransformStats(name, ferriskclient::fkapi::TransformGetTransformStats::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::GetTransformStatsResponse resp;
@@ -333,8 +333,8 @@ Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clie
 
 Diagnostics DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete transform: " + name, [&](ferriskclient::Client& c) {
-    return c.API.TransformDeleteTransform(name, fkapi::TransformDeleteTransform::WithForce(true),
-                                          fkapi::TransformDeleteTransform::WithContext(ctx));
+    return c.API.TransformDeleteTransform(name, ferriskclient::fkapi::TransformDeleteTransform::WithForce(true),
+                                          ferriskclient::fkapi::TransformDeleteTransform::WithContext(ctx));
   });
 }
 
@@ -344,14 +344,14 @@ Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const 
   auto body = models::Marshal(watch.Body);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update watch", [&](ferriskclient::Client& c) {
-    return c.API.Watcher.PutWatch(watch.WatchID, fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
-                                  fkapi::WatcherPutWatch::WithBody(*body), fkapi::WatcherPutWatch::WithContext(ctx));
+    return c.API.Watcher.PutWatch(watch.WatchID, ferriskclient::fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
+                                  ferriskclient::fkapi::WatcherPutWatch::WithBody(*body), ferriskclient::fkapi::WatcherPutWatch::WithContext(ctx));
   });
 }
 
 Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to find watch on cluster.", true, [&](ferriskclient::Client& c) {
-    return c.API.Watcher.GetWatch(id, fkapi::WatcherGetWatch::WithContext(ctx));
+    return c.API.Watcher.GetWatch(id, ferriskclient::fkapi::WatcherGetWatch::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   models::Watch w;
@@ -368,7 +368,7 @@ Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& ap
 
 Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   return detail::Write(api, "Unable to delete watch", [&](ferriskclient::Client& c) {
-    return c.API.Watcher.DeleteWatch(id, fkapi::WatcherDeleteWatch::WithContext(ctx));
+    return c.API.Watcher.DeleteWatch(id, ferriskclient::fkapi::WatcherDeleteWatch::WithContext(ctx));
   });
 }
 

@@ -33,7 +33,7 @@ Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const 
   auto body = models::Marshal(index);
   if (!body.ok()) return utils::ErrorText(body.error().message());
   return IndexWrite(api, "Unable to create index: " + index.Name, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesCreate;
+    using E = ferriskclient::fkapi::IndicesCreate;
     return c.API.Indices.Create(index.Name, E::WithBody(*body), E::WithContext(ctx),
                                 E::WithWaitForActiveShards(params.WaitForActiveShards),
                                 E::WithMasterTimeout(params.MasterTimeout), E::WithTimeout(params.Timeout));
@@ -42,14 +42,14 @@ Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const 
 
 Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return IndexWrite(api, "Unable to delete the index: " + name, [&](ferriskclient::Client& c) {
-    return c.API.Indices.Delete({name}, fkapi::IndicesDelete::WithContext(ctx));
+    return c.API.Indices.Delete({name}, ferriskclient::fkapi::IndicesDelete::WithContext(ctx));
   });
 }
 
 Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
                                                         const std::string& target) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    return c.API.Indices.Get({target}, fkapi::IndicesGet::WithFlatSettings(true), fkapi::IndicesGet::WithContext(ctx));
+    return c.API.Indices.Get({target}, ferriskclient::fkapi::IndicesGet::WithFlatSettings(true), ferriskclient::fkapi::IndicesGet::WithContext(ctx));
   });
   if (!a.resp) return {std::nullopt, utils::WithTextAsDetail(a.diags)};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
@@ -87,7 +87,7 @@ Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api
                          const std::vector<std::string>& aliases) {
   return IndexWrite(api, "Unable to delete aliases '" + ListText(aliases) + "' for index '" + index + "'",
                  [&](ferriskclient::Client& c) {
-                   return c.API.Indices.DeleteAlias({index}, aliases, fkapi::IndicesDeleteAlias::WithContext(ctx));
+                   return c.API.Indices.DeleteAlias({index}, aliases, ferriskclient::fkapi::IndicesDeleteAlias::WithContext(ctx));
                  });
 }
 
@@ -97,8 +97,8 @@ Diagnostics UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api
   if (!body.ok()) return utils::ErrorText(body.error().message());
   return IndexWrite(api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'",
                  [&](ferriskclient::Client& c) {
-                   return c.API.Indices.PutAlias({index}, alias.Name, fkapi::IndicesPutAlias::WithBody(*body),
-                                                 fkapi::IndicesPutAlias::WithContext(ctx));
+                   return c.API.Indices.PutAlias({index}, alias.Name, ferriskclient::fkapi::IndicesPutAlias::WithBody(*body),
+                                                 ferriskclient::fkapi::IndicesPutAlias::WithContext(ctx));
                  });
 }
 
@@ -107,15 +107,15 @@ Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& 
   auto body = models::Marshal(settings);
   if (!body.ok()) return utils::ErrorText(body.error().message());
   return IndexWrite(api, "Unable to update index settings", [&](ferriskclient::Client& c) {
-    return c.API.Indices.PutSettings(*body, fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
-                                     fkapi::IndicesPutSettings::WithContext(ctx));
+    return c.API.Indices.PutSettings(*body, ferriskclient::fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
+                                     ferriskclient::fkapi::IndicesPutSettings::WithContext(ctx));
   });
 }
 
 Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                             const std::string& mappings) {
   return IndexWrite(api, "Unable to update index mappings", [&](ferriskclient::Client& c) {
-    return c.API.Indices.PutMapping({index}, mappings, fkapi::IndicesPutMapping::WithContext(ctx));
+    return c.API.Indices.PutMapping({index}, mappings, ferriskclient::fkapi::IndicesPutMapping::WithContext(ctx));
   });
 }
 

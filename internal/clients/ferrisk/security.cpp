@@ -29,14 +29,14 @@ Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const m
   auto body = models::Marshal(user);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update a user", [&](ferriskclient::Client& c) {
-    return c.API.Security.PutUser(user.Username, *body, fkapi::SecurityPutUser::WithContext(ctx));
+    return c.API.Security.PutUser(user.Username, *body, ferriskclient::fkapi::SecurityPutUser::WithContext(ctx));
   });
 }
 
 Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   auto [body, d] = detail::Read(api, "Unable to get a user.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetUser(fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
-                                  fkapi::SecurityGetUser::WithContext(ctx));
+    return c.API.Security.GetUser(ferriskclient::fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
+                                  ferriskclient::fkapi::SecurityGetUser::WithContext(ctx));
   });
   return Pick<models::User>(body, d, username, "Unable to find a user in the cluster",
                             "Unable to find \"" + username + "\" user in the cluster");
@@ -44,19 +44,19 @@ Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api,
 
 Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to delete a user", [&](ferriskclient::Client& c) {
-    return c.API.Security.DeleteUser(username, fkapi::SecurityDeleteUser::WithContext(ctx));
+    return c.API.Security.DeleteUser(username, ferriskclient::fkapi::SecurityDeleteUser::WithContext(ctx));
   });
 }
 
 Diagnostics EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to enable system user", [&](ferriskclient::Client& c) {
-    return c.API.Security.EnableUser(username, fkapi::SecurityEnableUser::WithContext(ctx));
+    return c.API.Security.EnableUser(username, ferriskclient::fkapi::SecurityEnableUser::WithContext(ctx));
   });
 }
 
 Diagnostics DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   return detail::Write(api, "Unable to disable system user", [&](ferriskclient::Client& c) {
-    return c.API.Security.DisableUser(username, fkapi::SecurityDisableUser::WithContext(ctx));
+    return c.API.Security.DisableUser(username, ferriskclient::fkapi::SecurityDisableUser::WithContext(ctx));
   });
 }
 
@@ -65,8 +65,8 @@ Diagnostics ChangeUserPassword(const common::Context& ctx, clients::ApiClient& a
   auto body = models::Marshal(password);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to change user's password", [&](ferriskclient::Client& c) {
-    return c.API.Security.ChangePassword(*body, fkapi::SecurityChangePassword::WithUsername(username),
-                                         fkapi::SecurityChangePassword::WithContext(ctx));
+    return c.API.Security.ChangePassword(*body, ferriskclient::fkapi::SecurityChangePassword::WithUsername(username),
+                                         ferriskclient::fkapi::SecurityChangePassword::WithContext(ctx));
   });
 }
 
@@ -74,14 +74,14 @@ Diagnostics PutRole(const common::Context& ctx, clients::ApiClient& api, const m
   auto body = models::Marshal(role);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create role", [&](ferriskclient::Client& c) {
-    return c.API.Security.PutRole(role.Name, *body, fkapi::SecurityPutRole::WithContext(ctx));
+    return c.API.Security.PutRole(role.Name, *body, ferriskclient::fkapi::SecurityPutRole::WithContext(ctx));
   });
 }
 
 Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get a role.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetRole(fkapi::SecurityGetRole::WithName(std::vector<std::string>{name}),
-                                  fkapi::SecurityGetRole::WithContext(ctx));
+    return c.API.Security.GetRole(ferriskclient::fkapi::SecurityGetRole::WithName(std::vector<std::string>{name}),
+                                  ferriskclient::fkapi::SecurityGetRole::WithContext(ctx));
   });
   return Pick<models::Role>(body, d, name, "Unable to find a role in the cluster",
                             "Unable to find \"" + name + "\" role in the cluster");
@@ -89,7 +89,7 @@ Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api,
 
 Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete role", [&](ferriskclient::Client& c) {
-    return c.API.Security.DeleteRole(name, fkapi::SecurityDeleteRole::WithContext(ctx));
+    return c.API.Security.DeleteRole(name, ferriskclient::fkapi::SecurityDeleteRole::WithContext(ctx));
   });
 }
 
@@ -97,15 +97,15 @@ Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, 
   auto body = models::Marshal(mapping);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to put role mapping", [&](ferriskclient::Client& c) {
-    return c.API.Security.PutRoleMapping(mapping.Name, *body, fkapi::SecurityPutRoleMapping::WithContext(ctx));
+    return c.API.Security.PutRoleMapping(mapping.Name, *body, ferriskclient::fkapi::SecurityPutRoleMapping::WithContext(ctx));
   });
 }
 
 Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get a role mapping.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetRoleMapping(fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
-                                         fkapi::SecurityGetRoleMapping::WithContext(ctx));
+    return c.API.Security.GetRoleMapping(ferriskclient::fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
+                                         ferriskclient::fkapi::SecurityGetRoleMapping::WithContext(ctx));
   });
   auto out = Pick<models::RoleMapping>(body, d, name, "unable to find role mapping '" + name + "' in the cluster", "");
   if (out.first) out.first->Name = name;
@@ -114,7 +114,7 @@ Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::A
 
 Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete role mapping", [&](ferriskclient::Client& c) {
-    return c.API.Security.DeleteRoleMapping(name, fkapi::SecurityDeleteRoleMapping::WithContext(ctx));
+    return c.API.Security.DeleteRoleMapping(name, ferriskclient::fkapi::SecurityDeleteRoleMapping::WithContext(ctx));
   });
 }
 

@@ -30,14 +30,14 @@ Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const mo
   auto body = models::Marshal(PolicyBody{policy});
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the ILM policy", [&](ferriskclient::Client& c) {
-    using E = fkapi::ILMPutLifecycle;
+    using E = ferriskclient::fkapi::ILMPutLifecycle;
     return c.API.ILM.PutLifecycle(policy.Name, E::WithBody(*body), E::WithContext(ctx));
   });
 }
 
 Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to fetch ILM policy from the cluster.", true, [&](ferriskclient::Client& c) {
-    using E = fkapi::ILMGetLifecycle;
+    using E = ferriskclient::fkapi::ILMGetLifecycle;
     return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
@@ -54,7 +54,7 @@ Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiC
 
 Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete ILM policy.", [&](ferriskclient::Client& c) {
-    return c.API.ILM.DeleteLifecycle(name, fkapi::ILMDeleteLifecycle::WithContext(ctx));
+    return c.API.ILM.DeleteLifecycle(name, ferriskclient::fkapi::ILMDeleteLifecycle::WithContext(ctx));
   });
 }
 
@@ -63,14 +63,14 @@ Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient&
   auto body = models::Marshal(tmpl);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create component template", [&](ferriskclient::Client& c) {
-    return c.API.Cluster.PutComponentTemplate(tmpl.Name, *body, fkapi::ClusterPutComponentTemplate::WithContext(ctx));
+    return c.API.Cluster.PutComponentTemplate(tmpl.Name, *body, ferriskclient::fkapi::ClusterPutComponentTemplate::WithContext(ctx));
   });
 }
 
 Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
                                                                 const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
-    using E = fkapi::ClusterGetComponentTemplate;
+    using E = ferriskclient::fkapi::ClusterGetComponentTemplate;
     return c.API.Cluster.GetComponentTemplate(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
@@ -87,7 +87,7 @@ Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Cont
 
 Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete component template", [&](ferriskclient::Client& c) {
-    return c.API.Cluster.DeleteComponentTemplate(name, fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
+    return c.API.Cluster.DeleteComponentTemplate(name, ferriskclient::fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
   });
 }
 
@@ -95,14 +95,14 @@ Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api
   auto body = models::Marshal(tmpl);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create index template", [&](ferriskclient::Client& c) {
-    return c.API.Indices.PutIndexTemplate(tmpl.Name, *body, fkapi::IndicesPutIndexTemplate::WithContext(ctx));
+    return c.API.Indices.PutIndexTemplate(tmpl.Name, *body, ferriskclient::fkapi::IndicesPutIndexTemplate::WithContext(ctx));
   });
 }
 
 Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
                                                         const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
-    using E = fkapi::IndicesGetIndexTemplate;
+    using E = ferriskclient::fkapi::IndicesGetIndexTemplate;
     return c.API.Indices.GetIndexTemplate(E::WithName(name), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
@@ -119,7 +119,7 @@ Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx
 
 Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete index template", [&](ferriskclient::Client& c) {
-    return c.API.Indices.DeleteIndexTemplate(name, fkapi::IndicesDeleteIndexTemplate::WithContext(ctx));
+    return c.API.Indices.DeleteIndexTemplate(name, ferriskclient::fkapi::IndicesDeleteIndexTemplate::WithContext(ctx));
   });
 }
 

@@ -14,19 +14,19 @@ Diagnostics Failed(const std::string& summary, const common::Error& err) {
 }
 
 bool IsNotFound(const common::Error& err) {
-  auto api = pvapi::AsAPIError(err);
+  auto api = pravinerest::pvapi::AsAPIError(err);
   return api && api->Code == 404;
 }
 
 }  // namespace
 
-Found<pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id) {
+Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id) {
   auto space = c.API->PravineSpaces->Get(space_id);
   if (!space.ok()) return {std::nullopt, utils::FromErr(space.error())};
   return {std::move(*space), {}};
 }
 
-Found<pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pvapi::PravineSpace& space, bool create) {
+Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space, bool create) {
   auto saved = create ? c.API->PravineSpaces->Create(&space) : c.API->PravineSpaces->Update(&space);
   if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
   return {std::move(*saved), {}};
@@ -37,19 +37,19 @@ Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id) {
   return {};
 }
 
-Found<pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c) {
+Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c) {
   auto list = c.API->PravineSpaces->List();
   if (!list.ok()) return {std::nullopt, Failed("unable to list spaces", list.error())};
   return {std::move(*list), {}};
 }
 
-Found<pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name) {
+Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name) {
   auto role = c.API->PravineRoles->Get(name);
   if (!role.ok()) return {std::nullopt, utils::FromErr(role.error())};
   return {std::move(*role), {}};
 }
 
-Found<pvapi::PravineRole> PutRole(pravinerest::Client& c, pvapi::PravineRole role) {
+Found<pravinerest::pvapi::PravineRole> PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role) {
   auto saved = c.API->PravineRoles->CreateOrUpdate(&role);
   if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
   return {std::move(*saved), {}};
@@ -60,16 +60,16 @@ Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {
   return {};
 }
 
-Found<pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
+Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
                                       const std::string& space_id) {
   auto answer = c.API->PravineSavedObject->Import(file_contents, overwrite, space_id);
   if (!answer.ok()) return {std::nullopt, Failed("failed to import saved objects", answer.error())};
   return {std::move(*answer), {}};
 }
 
-Found<pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pvapi::SyntheticsMonitorConfig& config,
-                                              const pvapi::MonitorFields& fields, const std::string& space,
+Found<pravinerest::pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
                                               const std::string& name) {
   auto monitor = c.API->PravineSynthetics->Monitor->Add(ctx, config, fields, space);
   if (!monitor.ok()) {
@@ -79,8 +79,8 @@ Found<pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravin
   return {std::move(*monitor), {}};
 }
 
-Found<pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                           const pvapi::MonitorID& id, const std::string& space) {
+Found<pravinerest::pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                           const pravinerest::pvapi::MonitorID& id, const std::string& space) {
   auto monitor = c.API->PravineSynthetics->Monitor->Get(ctx, id, space);
   if (!monitor.ok()) {
     if (IsNotFound(monitor.error())) return {std::nullopt, {}};
@@ -89,9 +89,9 @@ Found<pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinere
   return {std::move(*monitor), {}};
 }
 
-Found<pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pvapi::MonitorID& id, const pvapi::SyntheticsMonitorConfig& config,
-                                              const pvapi::MonitorFields& fields, const std::string& space,
+Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pravinerest::pvapi::MonitorID& id, const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
                                               const std::string& name) {
   auto monitor = c.API->PravineSynthetics->Monitor->Update(ctx, id, config, fields, space);
   if (!monitor.ok()) {
@@ -101,15 +101,15 @@ Found<pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravin
   return {std::move(*monitor), {}};
 }
 
-Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pvapi::MonitorID& id,
+Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::MonitorID& id,
                           const std::string& space, const std::string& name) {
   auto statuses = c.API->PravineSynthetics->Monitor->Delete(ctx, space, {id});
   if (!statuses.ok()) return Failed("Failed to delete monitor `" + name + "`, namespace " + space, statuses.error());
   return {};
 }
 
-Found<pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                    const pvapi::PrivateLocationConfig& config,
+Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+                                                    const pravinerest::pvapi::PrivateLocationConfig& config,
                                                     const std::string& label) {
   auto created = c.API->PravineSynthetics->PrivateLocation->Create(ctx, config);
   if (!created.ok()) {
@@ -118,7 +118,7 @@ Found<pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, 
   return {std::move(*created), {}};
 }
 
-Found<pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
                                                  const std::string& id) {
   auto location = c.API->PravineSynthetics->PrivateLocation->Get(ctx, id);
   if (!location.ok()) {

@@ -23,48 +23,48 @@ using Found = std::pair<std::optional<T>, Diagnostics>;
 
 // ---- spaces --------------------------------------------------------------------------------------
 
-Found<pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id);
+Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id);
 // A create when `create`, else an update; the answer is the space as saved.
-Found<pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pvapi::PravineSpace& space, bool create);
+Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space, bool create);
 Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id);
 // Every space, in Pravine's order.
-Found<pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c);
+Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c);
 
 // ---- roles ---------------------------------------------------------------------------------------
 
-Found<pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name);
+Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name);
 // Saves the role and reads it back: no role and no diagnostics when the read finds none.
-Found<pvapi::PravineRole> PutRole(pravinerest::Client& c, pvapi::PravineRole role);
+Found<pravinerest::pvapi::PravineRole> PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role);
 Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name);
 
 // ---- saved objects -------------------------------------------------------------------------------
 
 // An export file (newline-delimited JSON) imported into `space_id`; the answer's JSON.
-Found<pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
+Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
                                       const std::string& space_id);
 
 // ---- synthetics ----------------------------------------------------------------------------------
 
-Found<pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pvapi::SyntheticsMonitorConfig& config,
-                                              const pvapi::MonitorFields& fields, const std::string& space,
+Found<pravinerest::pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
                                               const std::string& name);
 // A 404 is absence.
-Found<pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                           const pvapi::MonitorID& id, const std::string& space);
-Found<pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pvapi::MonitorID& id, const pvapi::SyntheticsMonitorConfig& config,
-                                              const pvapi::MonitorFields& fields, const std::string& space,
+Found<pravinerest::pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                           const pravinerest::pvapi::MonitorID& id, const std::string& space);
+Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
+                                              const pravinerest::pvapi::MonitorID& id, const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
                                               const std::string& name);
 // The per-monitor statuses of the answer are not examined: an accepted call counts as deleted.
-Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pvapi::MonitorID& id,
+Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::MonitorID& id,
                           const std::string& space, const std::string& name);
 
-Found<pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                    const pvapi::PrivateLocationConfig& config,
+Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+                                                    const pravinerest::pvapi::PrivateLocationConfig& config,
                                                     const std::string& label);
 // A 404 is absence.
-Found<pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
+Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
                                                  const std::string& id);
 Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Client& c, const std::string& id);
 

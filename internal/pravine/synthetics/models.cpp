@@ -31,14 +31,14 @@ std::string tfInt64ToString(const types::Int64& v) {
 }
 
 // Null gives nothing to send; anything else must decode as a JSON object.
-std::pair<pvapi::JsonObject, Diagnostics> toJsonObject(const fw::jsontypes::Normalized& v) {
-  if (v.IsNull()) return {pvapi::JsonObject(), {}};
+std::pair<pravinerest::pvapi::JsonObject, Diagnostics> toJsonObject(const fw::jsontypes::Normalized& v) {
+  if (v.IsNull()) return {pravinerest::pvapi::JsonObject(), {}};
   nlohmann::json j;
   Diagnostics d = v.Unmarshal(&j);
   if (!d.HasError() && !j.is_object()) {
     d.AddError("Normalized JSON Unmarshal Error", "expected a JSON object, got " + std::string(j.type_name()));
   }
-  if (d.HasError()) return {pvapi::JsonObject(), d};
+  if (d.HasError()) return {pravinerest::pvapi::JsonObject(), d};
   return {j, d};
 }
 
@@ -62,10 +62,10 @@ std::pair<int64_t, bool> ParseOrZero(const std::string& s, const std::string& su
   return {*v, true};
 }
 
-std::optional<pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
+std::optional<pravinerest::pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
                                             const TfSSLConfig& s) {
-  std::optional<pvapi::SSLConfig> out;
-  auto use = [&]() -> pvapi::SSLConfig& {
+  std::optional<pravinerest::pvapi::SSLConfig> out;
+  auto use = [&]() -> pravinerest::pvapi::SSLConfig& {
     if (!out) out.emplace();
     return *out;
   };
@@ -87,21 +87,21 @@ std::optional<pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnost
   return out;
 }
 
-std::optional<pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& ctx, const types::Object& alert,
+std::optional<pravinerest::pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& ctx, const types::Object& alert,
                                                          Diagnostics& diags) {
   if (alert.IsNull() || alert.IsUnknown()) return std::nullopt;
   TfAlertConfigV0 a;
   diags.Append(alert.As(ctx, &a, types::ObjectAsOptions{}));
   if (diags.HasError()) return std::nullopt;
-  pvapi::MonitorAlertConfig out;
-  if (a.Status) out.Status = pvapi::SyntheticsStatusConfig{Flag(a.Status->Enabled)};
-  if (a.TLS) out.Tls = pvapi::SyntheticsStatusConfig{Flag(a.TLS->Enabled)};
+  pravinerest::pvapi::MonitorAlertConfig out;
+  if (a.Status) out.Status = pravinerest::pvapi::SyntheticsStatusConfig{Flag(a.Status->Enabled)};
+  if (a.TLS) out.Tls = pravinerest::pvapi::SyntheticsStatusConfig{Flag(a.TLS->Enabled)};
   return out;
 }
 
-std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toHttpMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toHttpMonitorFields(const common::Context& ctx,
                                                                                  const TfHTTPMonitorFieldsV0& h) {
-  auto out = std::make_shared<pvapi::HTTPMonitorFields>();
+  auto out = std::make_shared<pravinerest::pvapi::HTTPMonitorFields>();
   Diagnostics diags;
   for (auto [value, target] : {std::pair{&h.ProxyHeader, &out->ProxyHeader}, std::pair{&h.Response, &out->Response},
                                std::pair{&h.Check, &out->Check}}) {
@@ -122,9 +122,9 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toHttpMonitorField
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields(const common::Context& ctx,
                                                                                 const TfTCPMonitorFieldsV0& t) {
-  auto out = std::make_shared<pvapi::TCPMonitorFields>();
+  auto out = std::make_shared<pravinerest::pvapi::TCPMonitorFields>();
   Diagnostics diags;
   out->Ssl = toSSLConfig(ctx, diags, "tcp", t);
   out->Host = t.Host.ValueString();
@@ -135,9 +135,9 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFields(const common::Context& ctx,
                                                                                     const TfBrowserMonitorFieldsV0& b) {
-  auto out = std::make_shared<pvapi::BrowserMonitorFields>();
+  auto out = std::make_shared<pravinerest::pvapi::BrowserMonitorFields>();
   auto [obj, diags] = toJsonObject(b.PlaywrightOptions);
   if (diags.HasError()) return {nullptr, diags};
   out->PlaywrightOptions = obj;
@@ -150,7 +150,7 @@ std::pair<std::shared_ptr<pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFi
 
 // ---- answer to model ---------------------------------------------------------------------------
 
-TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pvapi::SyntheticsMonitor& m,
+TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pravinerest::pvapi::SyntheticsMonitor& m,
                           const std::string& kind) {
   TfSSLConfig s;
   s.SslSupportedProtocols =
@@ -168,7 +168,7 @@ TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const 
 
 std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
                                                             const TfHTTPMonitorFieldsV0& prior,
-                                                            const pvapi::SyntheticsMonitor& m) {
+                                                            const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfHTTPMonitorFieldsV0 h;
   h.ProxyHeader = prior.ProxyHeader;
   if (m.ProxyHeaders) {
@@ -198,7 +198,7 @@ std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Conte
 
 std::optional<TfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
                                                           const TfTCPMonitorFieldsV0& prior,
-                                                          const pvapi::SyntheticsMonitor& m) {
+                                                          const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfTCPMonitorFieldsV0 t;
   static_cast<TfSSLConfig&>(t) = toTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
@@ -210,7 +210,7 @@ std::optional<TfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context
   return t;
 }
 
-common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::SyntheticsMonitor& m) {
+common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfICMPMonitorFieldsV0 i;
   i.Host = types::StringValue(m.Host);
   int64_t wait = 0;
@@ -225,7 +225,7 @@ common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pvapi::Synth
 
 common::Result<TfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common::Context& ctx,
                                                                    const TfBrowserMonitorFieldsV0& prior,
-                                                                   const pvapi::SyntheticsMonitor& m) {
+                                                                   const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfBrowserMonitorFieldsV0 b;
   b.PlaywrightOptions = prior.PlaywrightOptions;
   if (m.PlaywrightOptions) {
@@ -247,7 +247,7 @@ common::Result<TfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common
 }
 
 std::pair<types::Object, Diagnostics> toTfAlertConfigV0(const common::Context& ctx,
-                                                        const std::optional<pvapi::MonitorAlertConfig>& alert) {
+                                                        const std::optional<pravinerest::pvapi::MonitorAlertConfig>& alert) {
   if (!alert) return {types::ObjectNull(AlertAttrTypes()), {}};
   TfAlertConfigV0 a;
   if (alert->Status) a.Status = TfStatusConfigV0{types::BoolPointerValue(alert->Status->Enabled)};
@@ -265,7 +265,7 @@ types::List ListOrNull(const common::Context& ctx, const std::vector<std::string
 
 }  // namespace
 
-common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj) {
+common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pravinerest::pvapi::JsonObject& obj) {
   openapi::Writer w;
   w.Json(obj);
   if (!w.status().ok()) return w.status().error();
@@ -274,7 +274,7 @@ common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObj
 
 std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(const common::Context& ctx) const {
   Diagnostics diags;
-  std::shared_ptr<pvapi::MonitorFields> fields;
+  std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
   if (HTTP) {
     auto [f, d] = toHttpMonitorFields(ctx, *HTTP);
     fields = f;
@@ -284,7 +284,7 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
     fields = f;
     diags.Append(d);
   } else if (ICMP) {
-    auto f = std::make_shared<pvapi::ICMPMonitorFields>();
+    auto f = std::make_shared<pravinerest::pvapi::ICMPMonitorFields>();
     f->Host = ICMP->Host.ValueString();
     f->Wait = tfInt64ToString(ICMP->Wait);
     fields = f;
@@ -297,7 +297,7 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   }
   if (diags.HasError()) return {std::nullopt, diags};
 
-  pvapi::SyntheticsMonitorConfig c;
+  pravinerest::pvapi::SyntheticsMonitorConfig c;
   c.Locations = Texts(ctx, Locations, fw::path::Root("locations"), diags);
   auto [params, pd] = toJsonObject(Params);
   diags.Append(pd);
@@ -318,7 +318,7 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
 }
 
 std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const common::Context& ctx,
-                                                                       const pvapi::SyntheticsMonitor& m) const {
+                                                                       const pravinerest::pvapi::SyntheticsMonitor& m) const {
   Diagnostics diags;
   int64_t schedule = 0;
   if (m.Schedule && !m.Schedule->Number.empty()) {

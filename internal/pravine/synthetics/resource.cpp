@@ -10,7 +10,7 @@ namespace fw = framework;
 namespace {
 
 // The monitor as state: the answer over the planned or prior model.
-void SetState(const common::Context& ctx, const TfModelV0& prior, const pvapi::SyntheticsMonitor& monitor,
+void SetState(const common::Context& ctx, const TfModelV0& prior, const pravinerest::pvapi::SyntheticsMonitor& monitor,
               fw::tfsdk::State* state, Diagnostics& diags) {
   auto [model, d] = prior.ToModelV0(ctx, monitor);
   diags.Append(d);

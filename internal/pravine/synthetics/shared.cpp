@@ -14,11 +14,11 @@ std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const
   return {std::nullopt, out};
 }
 
-pvapi::SyntheticGeoConfig TFGeoConfigV0::ToSyntheticGeoConfig() const {
-  return pvapi::SyntheticGeoConfig{Lat.ValueFloat64(), Lon.ValueFloat64()};
+pravinerest::pvapi::SyntheticGeoConfig TFGeoConfigV0::ToSyntheticGeoConfig() const {
+  return pravinerest::pvapi::SyntheticGeoConfig{Lat.ValueFloat64(), Lon.ValueFloat64()};
 }
 
-std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pvapi::SyntheticGeoConfig>& geo) {
+std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pravinerest::pvapi::SyntheticGeoConfig>& geo) {
   if (!geo) return std::nullopt;
   return TFGeoConfigV0{types::Float64Value(geo->Lat), types::Float64Value(geo->Lon)};
 }

@@ -38,9 +38,9 @@ struct TFGeoConfigV0 {
   framework::types::Float64 Lon;
   TFSDK_MODEL(TFGeoConfigV0, TFSDK_FIELD(Lat, "lat"), TFSDK_FIELD(Lon, "lon"));
 
-  pvapi::SyntheticGeoConfig ToSyntheticGeoConfig() const;
+  pravinerest::pvapi::SyntheticGeoConfig ToSyntheticGeoConfig() const;
 };
-std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pvapi::SyntheticGeoConfig>& geo);
+std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<pravinerest::pvapi::SyntheticGeoConfig>& geo);
 
 // ---- the monitor's model -----------------------------------------------------------------------
 
@@ -117,8 +117,8 @@ struct TfBrowserMonitorFieldsV0 {
 };
 
 struct PravineAPIRequest {
-  std::shared_ptr<pvapi::MonitorFields> fields;
-  pvapi::SyntheticsMonitorConfig config;
+  std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
+  pravinerest::pvapi::SyntheticsMonitorConfig config;
 };
 
 struct TfModelV0 {
@@ -151,11 +151,11 @@ struct TfModelV0 {
   std::pair<std::optional<PravineAPIRequest>, Diagnostics> ToPravineAPIRequest(const common::Context& ctx) const;
   // Pravine's answer as the next state; what Pravine does not echo comes from this (prior) model.
   std::pair<std::optional<TfModelV0>, Diagnostics> ToModelV0(const common::Context& ctx,
-                                                              const pvapi::SyntheticsMonitor& api) const;
+                                                              const pravinerest::pvapi::SyntheticsMonitor& api) const;
 };
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
-common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pvapi::JsonObject& obj);
+common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pravinerest::pvapi::JsonObject& obj);
 
 framework::schema::Schema GetSchema();
 

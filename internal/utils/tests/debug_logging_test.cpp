@@ -392,11 +392,11 @@ TEST(DebugDump, SyntheticsMonitorParamsMasked) {
   auto client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""},
                                        utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>()));
   auto& monitors = *client->API->PravineSynthetics->Monitor;
-  pvapi::SyntheticsMonitorConfig config;
+  pravinerest::pvapi::SyntheticsMonitorConfig config;
   config.Name = "login-check";
   config.Locations = {"japan"};
   config.Params = nlohmann::json{{"site_user", "PARAM-USER-VALUE"}, {"login", {{"code", "PARAM-NESTED-VALUE"}}}};
-  pvapi::HTTPMonitorFields http;
+  pravinerest::pvapi::HTTPMonitorFields http;
   http.Url = "https://example.com";
 
   testing::internal::CaptureStderr();

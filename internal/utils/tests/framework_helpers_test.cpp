@@ -61,7 +61,7 @@ TEST(Diags, CheckErrorThresholds) {
   EXPECT_EQ(d[0].Summary, "unexpected EOF");
   EXPECT_EQ(d[0].Detail, "");
 
-  fkapi::Response endpoint;
+  ferriskclient::fkapi::Response endpoint;
   endpoint.StatusCode = 301;
   endpoint.Body = "moved";
   EXPECT_EQ(utils::CheckError(endpoint, "Unable")[0].Detail, "Failed with: moved");

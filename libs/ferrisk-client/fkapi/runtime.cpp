@@ -8,7 +8,7 @@
 #include "libs/common/pathsegment.h"
 #include "libs/common/strings.h"
 
-namespace fkapi {
+namespace ferriskclient::fkapi {
 
 namespace {
 
@@ -299,4 +299,4 @@ common::Result<Response> Call::Send(std::string_view method, Transport& transpor
 }
 
 }  // namespace detail
-}  // namespace fkapi
+}  // namespace ferriskclient::fkapi

@@ -17,7 +17,7 @@
 #include "libs/common/result.h"
 #include "libs/quenmar-transport/http.h"
 
-namespace fkapi {
+namespace ferriskclient::fkapi {
 
 // The transport's own interfaces, so that the transport client and the client root serve as they are.
 using Transport = quenmartransport::Interface;
@@ -179,4 +179,4 @@ class Call {
 };
 
 }  // namespace detail
-}  // namespace fkapi
+}  // namespace ferriskclient::fkapi

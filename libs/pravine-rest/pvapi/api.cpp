@@ -6,7 +6,7 @@
 #include "libs/openapi/json.h"
 #include "libs/pravine-rest/pvapi/call.h"
 
-namespace pvapi {
+namespace pravinerest::pvapi {
 
 using namespace detail;  // the shared call steps of call.h
 
@@ -463,4 +463,4 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
   return api;
 }
 
-}  // namespace pvapi
+}  // namespace pravinerest::pvapi

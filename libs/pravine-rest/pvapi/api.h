@@ -18,7 +18,7 @@
 #include "libs/quenmar-transport/http.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
-namespace pvapi {
+namespace pravinerest::pvapi {
 
 using Json = nlohmann::json;
 
@@ -257,4 +257,4 @@ struct API {
 
 std::shared_ptr<API> New(std::shared_ptr<RestClient> client);
 
-}  // namespace pvapi
+}  // namespace pravinerest::pvapi

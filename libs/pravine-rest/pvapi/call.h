@@ -5,7 +5,7 @@
 
 #include "libs/pravine-rest/pvapi/api.h"
 
-namespace pvapi::detail {
+namespace pravinerest::pvapi::detail {
 
 // The APIError of code 600 for an argument refused before any request.
 common::Error Refused(const std::string& message);
@@ -22,4 +22,4 @@ common::Result<Json> DecodeObject(const std::string& body, const std::string& wh
 // The saved-object, dashboard, Pipewick pipeline and short-URL groups.
 void AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& client);
 
-}  // namespace pvapi::detail
+}  // namespace pravinerest::pvapi::detail

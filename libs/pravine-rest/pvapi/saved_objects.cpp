@@ -4,7 +4,7 @@
 
 #include "libs/pravine-rest/pvapi/call.h"
 
-namespace pvapi {
+namespace pravinerest::pvapi {
 
 using namespace detail;  // the shared call steps of call.h
 
@@ -294,4 +294,4 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
   api.PravineShortenURL = urls;
 }
 
-}  // namespace pvapi
+}  // namespace pravinerest::pvapi

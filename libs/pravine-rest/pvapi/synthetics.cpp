@@ -9,7 +9,7 @@
 #include "libs/pravine-rest/pvapi/api.h"
 #include "libs/pravine-rest/pvapi/call.h"
 
-namespace pvapi {
+namespace pravinerest::pvapi {
 namespace {
 
 using OJson = nlohmann::ordered_json;
@@ -510,4 +510,4 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
   return api;
 }
 
-}  // namespace pvapi
+}  // namespace pravinerest::pvapi

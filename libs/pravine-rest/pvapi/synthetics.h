@@ -12,7 +12,7 @@
 #include "libs/common/context.h"
 #include "libs/common/result.h"
 
-namespace pvapi {
+namespace pravinerest::pvapi {
 
 class RestClient;
 using Json = nlohmann::json;
@@ -246,4 +246,4 @@ struct PravineSyntheticsAPI {
 
 std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClient> client);
 
-}  // namespace pvapi
+}  // namespace pravinerest::pvapi

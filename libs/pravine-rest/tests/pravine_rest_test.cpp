@@ -20,7 +20,7 @@ struct PravineRest : ::testing::Test {
   fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.12.1"}};
   std::shared_ptr<pravinerest::Client> client =
       pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
-  pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
+  pravinerest::pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
 };
@@ -40,8 +40,8 @@ TEST(PravineRestPaths, EscapingAndSpacePrefix) {
       {"a b%", "a%20b%25", "/s/a%20b%25"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pvapi::EscapePathValue(c.value), c.escaped) << c.value;
-    EXPECT_EQ(pvapi::SpacePrefix(c.value), c.prefix) << c.value;
+    EXPECT_EQ(pravinerest::pvapi::EscapePathValue(c.value), c.escaped) << c.value;
+    EXPECT_EQ(pravinerest::pvapi::SpacePrefix(c.value), c.prefix) << c.value;
   }
 }
 
@@ -73,7 +73,7 @@ TEST_F(PravineRest, HeadersAndCredentials) {
       EXPECT_EQ((**st)["version"]["number"], "8.12.1");
     } else {
       ASSERT_FALSE(st.ok()) << c.name;
-      auto api = pvapi::AsAPIError(st.error());
+      auto api = pravinerest::pvapi::AsAPIError(st.error());
       ASSERT_TRUE(api) << c.name;
       EXPECT_EQ(api->Code, 401);
       EXPECT_EQ(st.error().message(), "401 Unauthorized");
@@ -82,7 +82,7 @@ TEST_F(PravineRest, HeadersAndCredentials) {
 }
 
 TEST_F(PravineRest, SpaceLifecycle) {
-  pvapi::PravineSpace s;
+  pravinerest::pvapi::PravineSpace s;
   s.ID = "team-a";
   s.Name = "Team A";
   auto created = spaces.Create(&s);
@@ -122,12 +122,12 @@ TEST_F(PravineRest, SpaceLifecycle) {
   auto again = spaces.Delete("team-a");
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().message(), "404 Not Found");
-  EXPECT_EQ(pvapi::AsAPIError(again.error())->Code, 404);
+  EXPECT_EQ(pravinerest::pvapi::AsAPIError(again.error())->Code, 404);
 }
 
 TEST_F(PravineRest, RefusedArgumentsSendNothing) {
   auto check = [&](const common::Error& e, const std::string& message) {
-    auto api = pvapi::AsAPIError(e);
+    auto api = pravinerest::pvapi::AsAPIError(e);
     ASSERT_TRUE(api) << message;
     EXPECT_EQ(api->Code, 600);
     EXPECT_EQ(e.message(), message);
@@ -179,11 +179,11 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
     auto got = spaces.Get("x");
     ASSERT_FALSE(got.ok()) << c.name;
     if (!c.message.empty()) EXPECT_EQ(got.error().message(), c.message) << c.name;
-    else EXPECT_FALSE(pvapi::AsAPIError(got.error())) << c.name;
+    else EXPECT_FALSE(pravinerest::pvapi::AsAPIError(got.error())) << c.name;
   }
   // The writes read their answers alike.
   fake.AddFault({"PUT", "/api/spaces/space/x", 1, {}, 200, "{}"});
-  pvapi::PravineSpace x;
+  pravinerest::pvapi::PravineSpace x;
   x.ID = x.Name = "x";
   auto updated = spaces.Update(&x);
   ASSERT_FALSE(updated.ok());
@@ -197,7 +197,7 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
   auto dead = pravinerest::NewClient({"http://127.0.0.1:1", "", "", ""}, nullptr);
   auto none = dead->API->PravineSpaces->List();
   ASSERT_FALSE(none.ok());
-  EXPECT_FALSE(pvapi::AsAPIError(none.error()));
+  EXPECT_FALSE(pravinerest::pvapi::AsAPIError(none.error()));
 }
 
 }  // namespace
@@ -206,9 +206,9 @@ namespace {
 
 TEST_F(PravineRest, RoleCalls) {
   auto& roles = *client->API->PravineRoles;
-  pvapi::PravineRole role;
+  pravinerest::pvapi::PravineRole role;
   role.Name = "reader";
-  role.Ferrisk = pvapi::PravineRoleFerrisk{};
+  role.Ferrisk = pravinerest::pvapi::PravineRoleFerrisk{};
   role.Ferrisk->Cluster = {"monitor"};
   role.Ferrisk->Indices = {{{}, {"logs-*"}, {"read"}, nullptr, R"({"match_all":{}})"}};
   role.Pravine = {{{}, {{"discover", {"read"}}}, {"default"}}};
@@ -240,11 +240,11 @@ TEST_F(PravineRest, RoleCalls) {
   role.CreateOnly = true;
   auto again = roles.CreateOrUpdate(&role);
   ASSERT_FALSE(again.ok());
-  EXPECT_EQ(pvapi::AsAPIError(again.error())->Code, 409);
+  EXPECT_EQ(pravinerest::pvapi::AsAPIError(again.error())->Code, 409);
 
   // A save whose read-back finds nothing is no role and no error.
   fake.AddFault({"GET", "/api/security/role/ghost", 1, {}, 404, ""});
-  pvapi::PravineRole ghost;
+  pravinerest::pvapi::PravineRole ghost;
   ghost.Name = "ghost";
   auto none = roles.CreateOrUpdate(&ghost);
   ASSERT_TRUE(none.ok());
@@ -295,7 +295,7 @@ TEST_F(PravineRest, HostileAnswersToEveryRead) {
       fake.AddFault({r.method, r.path, 1, {}, 200, body});
       auto st = r.call();
       ASSERT_FALSE(st.ok());
-      EXPECT_FALSE(pvapi::AsAPIError(st.error()));
+      EXPECT_FALSE(pravinerest::pvapi::AsAPIError(st.error()));
       const std::string& msg = st.error().message();
       if (body == r.deep) {
         EXPECT_NE(msg.find("JSON nested deeper than 512 levels"), std::string::npos) << msg;

@@ -11,11 +11,11 @@ using nlohmann::json;
 struct SavedObjects : ::testing::Test {
   fakepravine::Server fake;
   std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
-  pvapi::PravineSavedObjectAPI& so = *client->API->PravineSavedObject;
+  pravinerest::pvapi::PravineSavedObjectAPI& so = *client->API->PravineSavedObject;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
   static void ExpectCode(const common::Error& e, int code, const std::string& message) {
-    auto api = pvapi::AsAPIError(e);
+    auto api = pravinerest::pvapi::AsAPIError(e);
     ASSERT_TRUE(api) << e.message();
     EXPECT_EQ(api->Code, code);
     EXPECT_EQ(e.message(), message);
@@ -72,8 +72,8 @@ TEST_F(SavedObjects, ImportSendsTheFileAsMultipart) {
   ExpectCode(failed.error(), 503, "503 Service Unavailable");
 }
 
-pvapi::OptionalFindParameters Params(const std::function<void(pvapi::OptionalFindParameters&)>& fill) {
-  pvapi::OptionalFindParameters p;
+pravinerest::pvapi::OptionalFindParameters Params(const std::function<void(pravinerest::pvapi::OptionalFindParameters&)>& fill) {
+  pravinerest::pvapi::OptionalFindParameters p;
   fill(p);
   return p;
 }
@@ -103,11 +103,11 @@ TEST_F(SavedObjects, ObjectCalls) {
   EXPECT_EQ((*updated)["attributes"]["title"], "u");
 
   struct Find {
-    std::optional<pvapi::OptionalFindParameters> params;
+    std::optional<pravinerest::pvapi::OptionalFindParameters> params;
     std::string query;
   } finds[] = {
       {std::nullopt, "type=dashboard"},
-      {pvapi::OptionalFindParameters{}, "type=dashboard"},
+      {pravinerest::pvapi::OptionalFindParameters{}, "type=dashboard"},
       {Params([](auto& p) { p.ObjectsPerPage = 5, p.Search = "a b", p.Fields = std::vector<std::string>{}; }),
        "type=dashboard&per_page=5&search=a+b&fields="},
       {Params([](auto& p) { p.SortField = "title", p.SearchFields = std::vector<std::string>{"title", "description"}; }),
@@ -135,7 +135,7 @@ TEST_F(SavedObjects, ObjectCalls) {
   fake.AddFault({"DELETE", "/x", 1, {}, 200, "[]"});
   auto odd = so.Delete("dashboard", "x", "");
   ASSERT_FALSE(odd.ok());
-  EXPECT_FALSE(pvapi::AsAPIError(odd.error()));
+  EXPECT_FALSE(pravinerest::pvapi::AsAPIError(odd.error()));
 
   struct Refusal {
     std::function<common::Error()> call;
@@ -180,7 +180,7 @@ TEST_F(SavedObjects, Dashboards) {
 
 TEST_F(SavedObjects, PipewickPipelines) {
   auto& pipes = *client->API->PravinePipewickPipeline;
-  pvapi::PipewickPipeline p{"main", "ours", "input {} output {}", json{{"pipeline.workers", 2}}, "someone"};
+  pravinerest::pvapi::PipewickPipeline p{"main", "ours", "input {} output {}", json{{"pipeline.workers", 2}}, "someone"};
   auto saved = pipes.CreateOrUpdate(&p);
   ASSERT_TRUE(saved.ok()) << saved.error().message();
   auto put = fake.Requests()[fake.Requests().size() - 2];
@@ -212,7 +212,7 @@ TEST_F(SavedObjects, PipewickPipelines) {
 }
 
 TEST_F(SavedObjects, ShortUrl) {
-  pvapi::ShortenURL url{"DISCOVER_APP_LOCATOR", json{{"query", "x"}}, "", false};
+  pravinerest::pvapi::ShortenURL url{"DISCOVER_APP_LOCATOR", json{{"query", "x"}}, "", false};
   auto made = client->API->PravineShortenURL->Create(&url);
   ASSERT_TRUE(made.ok()) << made.error().message();
   EXPECT_EQ(Last().path, "/api/short_url");
@@ -231,7 +231,7 @@ TEST_F(SavedObjects, ShortUrl) {
 TEST_F(SavedObjects, CopyBetweenSpaces) {
   for (const char* s : {"team-a", "team-b"}) fake.PutObject(fakepravine::kSpace, "", s, {{"id", s}, {"name", s}});
   ASSERT_TRUE(so.Create(json{{"attributes", {{"title", "t"}}}}, "dashboard", "d1", false, "team-a").ok());
-  pvapi::PravineSpaceCopySavedObjectParameter params{{"default", "team-b"}, false, false, false, {{"dashboard", "d1"}}};
+  pravinerest::pvapi::PravineSpaceCopySavedObjectParameter params{{"default", "team-b"}, false, false, false, {{"dashboard", "d1"}}};
   auto copied = client->API->PravineSpaces->CopySavedObjects(&params, "team-a");
   ASSERT_TRUE(copied.ok()) << copied.error().message();
   EXPECT_EQ(Last().path, "/s/team-a/api/spaces/_copy_saved_objects");
@@ -251,7 +251,7 @@ TEST_F(SavedObjects, DroppedConnectionIsATransportError) {
   fake.AddFault({"POST", "/_import", 1, {}, 0, "", true});
   auto dropped = so.Import(kExport, false, "");
   ASSERT_FALSE(dropped.ok());
-  EXPECT_FALSE(pvapi::AsAPIError(dropped.error())) << dropped.error().message();
+  EXPECT_FALSE(pravinerest::pvapi::AsAPIError(dropped.error())) << dropped.error().message();
   ASSERT_EQ(fake.Requests().size(), 1u);
   EXPECT_EQ(Last().status, 0);
   EXPECT_TRUE(fake.Ids(fakepravine::kSavedObject, "default").empty());  // nothing was imported

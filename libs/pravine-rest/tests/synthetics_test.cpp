@@ -17,12 +17,12 @@ const common::Context kCtx = common::Context::Background();
 struct Synthetics : ::testing::Test {
   fakepravine::Server fake;
   std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
-  pvapi::PravineSyntheticsMonitorAPI& monitors = *client->API->PravineSynthetics->Monitor;
-  pvapi::PravineSyntheticsPrivateLocationAPI& locations = *client->API->PravineSynthetics->PrivateLocation;
+  pravinerest::pvapi::PravineSyntheticsMonitorAPI& monitors = *client->API->PravineSynthetics->Monitor;
+  pravinerest::pvapi::PravineSyntheticsPrivateLocationAPI& locations = *client->API->PravineSynthetics->PrivateLocation;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
-  static pvapi::SyntheticsMonitorConfig Config(const std::string& name) {
-    pvapi::SyntheticsMonitorConfig c;
+  static pravinerest::pvapi::SyntheticsMonitorConfig Config(const std::string& name) {
+    pravinerest::pvapi::SyntheticsMonitorConfig c;
     c.Name = name;
     c.Locations = {"japan"};
     return c;
@@ -44,7 +44,7 @@ TEST_F(Synthetics, PathsAndSpacePrefix) {
     ASSERT_FALSE(got.ok()) << c.path;
     EXPECT_EQ(Last().method, "GET");
     EXPECT_EQ(Last().path, c.path);
-    auto api = pvapi::AsAPIError(got.error());
+    auto api = pravinerest::pvapi::AsAPIError(got.error());
     ASSERT_TRUE(api) << got.error().message();
     EXPECT_EQ(api->Code, 404) << c.path;
   }
@@ -53,7 +53,7 @@ TEST_F(Synthetics, PathsAndSpacePrefix) {
   fake.ClearRequests();
   auto none = locations.Get(kCtx, "");
   ASSERT_FALSE(none.ok());
-  auto api = pvapi::AsAPIError(none.error());
+  auto api = pravinerest::pvapi::AsAPIError(none.error());
   ASSERT_TRUE(api);
   EXPECT_EQ(api->Code, 404);
   EXPECT_EQ(api->Message, "Private location id or label is empty");
@@ -66,7 +66,7 @@ TEST_F(Synthetics, PathsAndSpacePrefix) {
 }
 
 TEST_F(Synthetics, MonitorLifecycle) {
-  pvapi::HTTPMonitorFields http;
+  pravinerest::pvapi::HTTPMonitorFields http;
   http.Url = "https://example.com/<a>&";
   http.Ipv4 = false;
   auto config = Config("web");
@@ -91,7 +91,7 @@ TEST_F(Synthetics, MonitorLifecycle) {
   EXPECT_EQ(got->Url, "https://example.com/<a>&");
 
   config.Name = "web2";
-  http.Ssl = pvapi::SSLConfig{};
+  http.Ssl = pravinerest::pvapi::SSLConfig{};
   http.Ssl->VerificationMode = "none";
   auto updated = monitors.Update(kCtx, added->Id, config, http, "team-a");
   ASSERT_TRUE(updated.ok()) << updated.error().message();
@@ -131,7 +131,7 @@ TEST_F(Synthetics, ErrorsAndDecodingFailures) {
     fake.AddFault(c.fault);
     auto got = monitors.Get(kCtx, "m1", "");
     ASSERT_FALSE(got.ok()) << c.name;
-    auto api = pvapi::AsAPIError(got.error());
+    auto api = pravinerest::pvapi::AsAPIError(got.error());
     if (c.code == 0) {
       EXPECT_FALSE(api) << c.name;
       EXPECT_NE(got.error().message().find(c.message), std::string::npos) << c.name << ": " << got.error().message();
@@ -146,11 +146,11 @@ TEST_F(Synthetics, ErrorsAndDecodingFailures) {
   fake.AddFault({"DELETE", "/monitors", 1, {}, 200, R"({"deleted":true})"});
   auto del = monitors.Delete(kCtx, "", {"m1"});
   ASSERT_FALSE(del.ok());
-  EXPECT_FALSE(pvapi::AsAPIError(del.error()));
+  EXPECT_FALSE(pravinerest::pvapi::AsAPIError(del.error()));
 }
 
 TEST(SyntheticsMonitorDecoding, FlatAnswer) {
-  auto m = pvapi::SyntheticsMonitor::FromJson(json::parse(R"({
+  auto m = pravinerest::pvapi::SyntheticsMonitor::FromJson(json::parse(R"({
     "NAME": "n", "type": "icmp", "timeout": 16, "wait": "5", "enabled": null, "Enabled": true,
     "schedule": {"number": "10", "unit": "m"}, "unknown": {"x": 1},
     "locations": [{"id": "japan", "label": "Japan", "isServiceManaged": true},
@@ -164,12 +164,12 @@ TEST(SyntheticsMonitorDecoding, FlatAnswer) {
   EXPECT_EQ(m->Enabled, true);
   EXPECT_EQ(m->Schedule->Number, "10");
   ASSERT_EQ(m->Locations.size(), 2u);
-  EXPECT_EQ(m->Locations[1].Geo, (pvapi::SyntheticGeoConfig{1.5, -2}));
+  EXPECT_EQ(m->Locations[1].Geo, (pravinerest::pvapi::SyntheticGeoConfig{1.5, -2}));
   EXPECT_TRUE(m->SslSupportedProtocols && m->SslSupportedProtocols->empty());
   EXPECT_FALSE(m->SyntheticsArgs);
   EXPECT_EQ(*m->Params, json::parse(R"({"b":1})"));
   for (const char* bad : {R"({"timeout":"soon"})", R"({"tags":"a"})", R"({"schedule":{"number":10}})", R"([])"}) {
-    EXPECT_FALSE(pvapi::SyntheticsMonitor::FromJson(json::parse(bad)).ok()) << bad;
+    EXPECT_FALSE(pravinerest::pvapi::SyntheticsMonitor::FromJson(json::parse(bad)).ok()) << bad;
   }
 }
 
@@ -202,7 +202,7 @@ TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
   for (int i = 0; i < 4; ++i) {
     threads.emplace_back([&, i] {
       auto& group = *(i % 2 ? a : b)->API->PravineSynthetics->PrivateLocation;
-      pvapi::PrivateLocationConfig cfg{"loc-" + std::to_string(i), "policy-" + std::to_string(i), {}, std::nullopt};
+      pravinerest::pvapi::PrivateLocationConfig cfg{"loc-" + std::to_string(i), "policy-" + std::to_string(i), {}, std::nullopt};
       auto created = group.Create(kCtx, cfg);
       if (created.ok()) ids[i] = created->Id;
     });
@@ -221,13 +221,13 @@ TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
 }
 
 TEST_F(Synthetics, PrivateLocationRecords) {
-  pvapi::PrivateLocationConfig cfg{"dc-1", "policy-1", {}, std::nullopt};
+  pravinerest::pvapi::PrivateLocationConfig cfg{"dc-1", "policy-1", {}, std::nullopt};
   auto created = locations.Create(kCtx, cfg);
   ASSERT_TRUE(created.ok()) << created.error().message();
   EXPECT_EQ(Last().body, R"({"label":"dc-1","agentPolicyId":"policy-1"})");
   EXPECT_TRUE(created->Tags.empty());
   EXPECT_FALSE(created->Geo);
-  cfg = {"dc-2", "policy-2", {"a", "b"}, pvapi::SyntheticGeoConfig{0, 12.25}};
+  cfg = {"dc-2", "policy-2", {"a", "b"}, pravinerest::pvapi::SyntheticGeoConfig{0, 12.25}};
   created = locations.Create(kCtx, cfg);
   ASSERT_TRUE(created.ok()) << created.error().message();
   EXPECT_EQ(Last().body, R"({"label":"dc-2","agentPolicyId":"policy-2","tags":["a","b"],"geo":{"lat":0,"lon":12.25}})");
@@ -238,7 +238,7 @@ TEST_F(Synthetics, PrivateLocationRecords) {
   // A second location with the same label is refused with Pravine's message.
   auto again = locations.Create(kCtx, {"dc-2", "policy-3", {}, std::nullopt});
   ASSERT_FALSE(again.ok());
-  auto api = pvapi::AsAPIError(again.error());
+  auto api = pravinerest::pvapi::AsAPIError(again.error());
   ASSERT_TRUE(api);
   EXPECT_EQ(api->Code, 400);
   EXPECT_NE(api->Message.find("already exists"), std::string::npos) << api->Message;

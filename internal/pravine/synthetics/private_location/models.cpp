@@ -8,8 +8,8 @@ namespace types = framework::types;
 
 namespace fw = framework;
 
-pvapi::PrivateLocationConfig TfModelV0::ToPrivateLocationConfig(const common::Context& ctx) const {
-  pvapi::PrivateLocationConfig c;
+pravinerest::pvapi::PrivateLocationConfig TfModelV0::ToPrivateLocationConfig(const common::Context& ctx) const {
+  pravinerest::pvapi::PrivateLocationConfig c;
   c.Label = Label.ValueString();
   c.AgentPolicyId = AgentPolicyId.ValueString();
   Diagnostics d;
@@ -18,7 +18,7 @@ pvapi::PrivateLocationConfig TfModelV0::ToPrivateLocationConfig(const common::Co
   return c;
 }
 
-TfModelV0 ToModelV0(const common::Context& ctx, const pvapi::PrivateLocation& l) {
+TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& l) {
   TfModelV0 m;
   m.ID = types::StringValue(l.Id);
   m.Label = types::StringValue(l.Label);

@@ -20,9 +20,9 @@ struct TfModelV0 {
   TFSDK_MODEL(TfModelV0, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(Label, "label"),
               TFSDK_FIELD(AgentPolicyId, "agent_policy_id"), TFSDK_FIELD(Tags, "tags"), TFSDK_FIELD(Geo, "geo"));
 
-  pvapi::PrivateLocationConfig ToPrivateLocationConfig(const common::Context& ctx) const;
+  pravinerest::pvapi::PrivateLocationConfig ToPrivateLocationConfig(const common::Context& ctx) const;
 };
-TfModelV0 ToModelV0(const common::Context& ctx, const pvapi::PrivateLocation& location);
+TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& location);
 
 // The identifier to call with: `id` itself without a "/", else the part after the first "/".
 std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);

@@ -63,7 +63,7 @@ TfHTTPMonitorFieldsV0 PlannedHTTP() {
 std::string Body(const TfModelV0& m) {
   auto [req, d] = m.ToPravineAPIRequest(kCtx);
   if (d.HasError()) return "error: " + d.Errors()[0].Summary;
-  return pvapi::EncodeRequest(req->fields->APIRequest(req->config));
+  return pravinerest::pvapi::EncodeRequest(req->fields->APIRequest(req->config));
 }
 
 TEST(MonitorRequest, WhatAPlanSends) {
@@ -127,8 +127,8 @@ TEST(MonitorRequest, WhatAPlanSends) {
   }
 }
 
-pvapi::SyntheticsMonitor Answer() {
-  pvapi::SyntheticsMonitor a;
+pravinerest::pvapi::SyntheticsMonitor Answer() {
+  pravinerest::pvapi::SyntheticsMonitor a;
   a.Id = "m1";
   a.ConfigId = "c1";
   a.Namespace = "default";
@@ -136,7 +136,7 @@ pvapi::SyntheticsMonitor Answer() {
   a.Type = "http";
   a.Url = "https://example.com";
   a.Timeout = "16";
-  a.Schedule = pvapi::MonitorScheduleConfig{"10", "m"};
+  a.Schedule = pravinerest::pvapi::MonitorScheduleConfig{"10", "m"};
   a.Locations = {{"japan", "Japan", std::nullopt, true}, {"p1", "dc-1", std::nullopt, false}};
   a.MaxRedirects = "0";
   return a;
@@ -191,7 +191,7 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
 TEST(MonitorState, AnswersThatFailTheConversion) {
   struct Case {
     std::string name;
-    std::function<void(pvapi::SyntheticsMonitor&)> edit;
+    std::function<void(pravinerest::pvapi::SyntheticsMonitor&)> edit;
     std::string summary, detail;
   } cases[] = {
       {"schedule", [](auto& a) { a.Schedule->Number = "ten"; }, "Failed to convert schedule to int64", "parsing \"ten\": invalid syntax"},

@@ -80,11 +80,11 @@ TEST(EndToEnd, RequestsReachTheServerAsBuilt) {
   ASSERT_TRUE(r1.ok()) << r1.error().message();
   EXPECT_EQ(r1->StatusCode, 200);
   // HEAD.
-  ASSERT_TRUE(api.Cluster.ExistsComponentTemplate("t1", fkapi::ClusterExistsComponentTemplate::WithLocal(false)).ok());
+  ASSERT_TRUE(api.Cluster.ExistsComponentTemplate("t1", ferriskclient::fkapi::ClusterExistsComponentTemplate::WithLocal(false)).ok());
   // DELETE with a body, and the default content type.
   ASSERT_TRUE(api.Security.InvalidateAPIKey(std::string(R"({"ids":["k"]})")).ok());
   // A caller's content type stands; the opaque id travels.
-  using PS = fkapi::ClusterPutSettings;
+  using PS = ferriskclient::fkapi::ClusterPutSettings;
   ASSERT_TRUE(api.Cluster
                   .PutSettings(std::string("{}"), PS::WithHeader({{"content-type", "application/vnd+json"}}),
                                PS::WithOpaqueID("req-7"), PS::WithFlatSettings(true), PS::WithTimeout(30s))
@@ -117,7 +117,7 @@ TEST(EndToEnd, DotSegmentValuesReachTheServerEscaped) {
   Server srv;
   auto client = Connect(srv);
   ASSERT_TRUE(client);
-  ASSERT_TRUE(client->API.Security.GetUser(fkapi::SecurityGetUser::WithUsername("..")).ok());
+  ASSERT_TRUE(client->API.Security.GetUser(ferriskclient::fkapi::SecurityGetUser::WithUsername("..")).ok());
   ASSERT_TRUE(client->API.DeleteScript(".").ok());
   auto seen = srv.seen();
   ASSERT_EQ(seen.size(), 2u);

@@ -21,8 +21,8 @@
 namespace fkapi_rows {
 
 using namespace std::chrono_literals;
-using fkapi::API;
-using Result = common::Result<fkapi::Response>;
+using ferriskclient::fkapi::API;
+using Result = common::Result<ferriskclient::fkapi::Response>;
 using Call = std::function<Result(API&)>;
 
 inline const std::string kBody = R"({"k":"v"})";
@@ -88,7 +88,7 @@ inline std::string ExpectedQuery(const Case& c) {
 // The request of one case, and nothing but what the call asked for.
 inline void Check(const Case& c) {
   fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
+  API api = ferriskclient::fkapi::New(t);
   auto res = c.call(api);
   ASSERT_TRUE(res.ok()) << res.error().message();
   EXPECT_EQ(res->StatusCode, 200);
@@ -133,7 +133,7 @@ inline std::vector<std::string> RecordedParts(const Call& call) {
   fkapi_test::InstrumentedTransport t;
   auto ins = std::make_shared<fkapi_test::RecordingInstrumentation>();
   t.instrumentation = ins;
-  API api = fkapi::New(t);
+  API api = ferriskclient::fkapi::New(t);
   auto res = call(api);
   EXPECT_TRUE(res.ok());
   std::vector<std::string> out;
@@ -157,7 +157,7 @@ inline void CheckRefusal(const Refusal& r) {
   fkapi_test::InstrumentedTransport t;
   auto ins = std::make_shared<fkapi_test::RecordingInstrumentation>();
   t.instrumentation = ins;
-  API api = fkapi::New(t);
+  API api = ferriskclient::fkapi::New(t);
   auto res = r.call(api);
   ASSERT_FALSE(res.ok());
   EXPECT_EQ(res.error().message(), r.message);
@@ -170,7 +170,7 @@ inline void CheckRefusal(const Refusal& r) {
 inline const std::string S = "string", L = "string list", B = "body stream", I = "optional integer";
 using Args = std::vector<std::pair<std::string, std::string>>;
 
-inline Args ArgsOf(const fkapi::EndpointInfo& e) {
+inline Args ArgsOf(const ferriskclient::fkapi::EndpointInfo& e) {
   Args args;
   for (const auto& a : e.args) args.emplace_back(a.field, a.kind);
   return args;
@@ -184,7 +184,7 @@ struct TypeAndArgs {
 
 inline void CheckTypesAndArgs(const std::map<std::string, TypeAndArgs>& want) {
   std::set<std::string> seen;
-  for (const auto& e : fkapi::Endpoints()) {
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) {
     auto it = want.find(std::string(e.table_field));
     if (it == want.end()) continue;
     seen.insert(it->first);
@@ -205,8 +205,8 @@ struct Row {
 };
 
 inline void CheckRows(const std::vector<Row>& rows) {
-  std::map<std::string, const fkapi::EndpointInfo*> table;
-  for (const auto& e : fkapi::Endpoints()) table[std::string(e.table_field)] = &e;
+  std::map<std::string, const ferriskclient::fkapi::EndpointInfo*> table;
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) table[std::string(e.table_field)] = &e;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.field);
     auto it = table.find(r.field);

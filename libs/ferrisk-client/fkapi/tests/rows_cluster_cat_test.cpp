@@ -14,7 +14,7 @@ std::vector<Case> ClusterCatCases() {
        "/_cluster/allocation/explain"},
       {"Cluster.AllocationExplain all",
        [](API& a) {
-         using E = fkapi::ClusterAllocationExplain;
+         using E = ferriskclient::fkapi::ClusterAllocationExplain;
          return a.Cluster.AllocationExplain(E::WithBody(kBody), E::WithIncludeDiskInfo(true),
                                             E::WithIncludeYesDecisions(false), E::WithMasterTimeout(30s),
                                             ROWS_COMMON(E));
@@ -25,7 +25,7 @@ std::vector<Case> ClusterCatCases() {
        "DELETE", "/_cluster/voting_config_exclusions"},
       {"Cluster.DeleteVotingConfigExclusions all",
        [](API& a) {
-         using E = fkapi::ClusterDeleteVotingConfigExclusions;
+         using E = ferriskclient::fkapi::ClusterDeleteVotingConfigExclusions;
          return a.Cluster.DeleteVotingConfigExclusions(E::WithMasterTimeout(1s), E::WithWaitForRemoval(false),
                                                        ROWS_COMMON(E));
        },
@@ -33,11 +33,11 @@ std::vector<Case> ClusterCatCases() {
        true},
       {"Cluster.Health", [](API& a) { return a.Cluster.Health(); }, "GET", "/_cluster/health"},
       {"Cluster.Health empty index list",
-       [](API& a) { return a.Cluster.Health(fkapi::ClusterHealth::WithIndex(std::vector<std::string>{})); }, "GET",
+       [](API& a) { return a.Cluster.Health(ferriskclient::fkapi::ClusterHealth::WithIndex(std::vector<std::string>{})); }, "GET",
        "/_cluster/health"},
       {"Cluster.Health all",
        [](API& a) {
-         using E = fkapi::ClusterHealth;
+         using E = ferriskclient::fkapi::ClusterHealth;
          return a.Cluster.Health(E::WithIndex("i1", "i2"), E::WithExpandWildcards("open"), E::WithLevel("shards"),
                                  E::WithLocal(false), E::WithMasterTimeout(500us), E::WithTimeout(2min),
                                  E::WithWaitForActiveShards("all"), E::WithWaitForEvents("urgent"),
@@ -52,14 +52,14 @@ std::vector<Case> ClusterCatCases() {
       {"Cluster.Info", [](API& a) { return a.Cluster.Info({"http"}); }, "GET", "/_info/http"},
       {"Cluster.Info all",
        [](API& a) {
-         using E = fkapi::ClusterInfo;
+         using E = ferriskclient::fkapi::ClusterInfo;
          return a.Cluster.Info({"http", "ingest"}, ROWS_COMMON(E));
        },
        "GET", "/_info/http,ingest", {}, false, true},
       {"Cluster.PendingTasks", [](API& a) { return a.Cluster.PendingTasks(); }, "GET", "/_cluster/pending_tasks"},
       {"Cluster.PendingTasks all",
        [](API& a) {
-         using E = fkapi::ClusterPendingTasks;
+         using E = ferriskclient::fkapi::ClusterPendingTasks;
          return a.Cluster.PendingTasks(E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_cluster/pending_tasks", {"local=true", "master_timeout=1000ms"}, false, true},
@@ -68,7 +68,7 @@ std::vector<Case> ClusterCatCases() {
       // Node ids and names are single texts: a comma in them is the caller's.
       {"Cluster.PostVotingConfigExclusions all",
        [](API& a) {
-         using E = fkapi::ClusterPostVotingConfigExclusions;
+         using E = ferriskclient::fkapi::ClusterPostVotingConfigExclusions;
          return a.Cluster.PostVotingConfigExclusions(E::WithMasterTimeout(1s), E::WithNodeIds("n1,n2"),
                                                      E::WithNodeNames("a b"), E::WithTimeout(2s), ROWS_COMMON(E));
        },
@@ -76,24 +76,24 @@ std::vector<Case> ClusterCatCases() {
        {"master_timeout=1000ms", "node_ids=n1%2Cn2", "node_names=a+b", "timeout=2000ms"}, false, true},
       {"Cluster.PostVotingConfigExclusions empty texts",
        [](API& a) {
-         using E = fkapi::ClusterPostVotingConfigExclusions;
+         using E = ferriskclient::fkapi::ClusterPostVotingConfigExclusions;
          return a.Cluster.PostVotingConfigExclusions(E::WithNodeIds(""), E::WithNodeNames(""), E::WithTimeout(0s));
        },
        "POST", "/_cluster/voting_config_exclusions"},
       {"Cluster.RemoteInfo", [](API& a) { return a.Cluster.RemoteInfo(); }, "GET", "/_remote/info"},
       {"Cluster.RemoteInfo all",
        [](API& a) {
-         using E = fkapi::ClusterRemoteInfo;
+         using E = ferriskclient::fkapi::ClusterRemoteInfo;
          return a.Cluster.RemoteInfo(ROWS_COMMON(E));
        },
        "GET", "/_remote/info", {}, false, true},
       {"Cluster.Reroute", [](API& a) { return a.Cluster.Reroute(); }, "POST", "/_cluster/reroute"},
       {"Cluster.Reroute empty metric",
-       [](API& a) { return a.Cluster.Reroute(fkapi::ClusterReroute::WithMetric(std::vector<std::string>{})); },
+       [](API& a) { return a.Cluster.Reroute(ferriskclient::fkapi::ClusterReroute::WithMetric(std::vector<std::string>{})); },
        "POST", "/_cluster/reroute"},
       {"Cluster.Reroute all",
        [](API& a) {
-         using E = fkapi::ClusterReroute;
+         using E = ferriskclient::fkapi::ClusterReroute;
          return a.Cluster.Reroute(E::WithBody(kBody), E::WithDryRun(true), E::WithExplain(false),
                                   E::WithMasterTimeout(1s), E::WithMetric("blocks", "nodes"), E::WithRetryFailed(true),
                                   E::WithTimeout(1500us), ROWS_COMMON(E));
@@ -104,13 +104,13 @@ std::vector<Case> ClusterCatCases() {
        true, true},
       {"Cluster.State", [](API& a) { return a.Cluster.State(); }, "GET", "/_cluster/state"},
       {"Cluster.State metrics only",
-       [](API& a) { return a.Cluster.State(fkapi::ClusterState::WithMetric("metadata", "nodes")); }, "GET",
+       [](API& a) { return a.Cluster.State(ferriskclient::fkapi::ClusterState::WithMetric("metadata", "nodes")); }, "GET",
        "/_cluster/state/metadata,nodes"},
-      {"Cluster.State indices only", [](API& a) { return a.Cluster.State(fkapi::ClusterState::WithIndex("i1")); },
+      {"Cluster.State indices only", [](API& a) { return a.Cluster.State(ferriskclient::fkapi::ClusterState::WithIndex("i1")); },
        "GET", "/_cluster/state/i1"},
       {"Cluster.State all",
        [](API& a) {
-         using E = fkapi::ClusterState;
+         using E = ferriskclient::fkapi::ClusterState;
          return a.Cluster.State(E::WithIndex("i1", "i2"), E::WithMetric("metadata"), E::WithAllowNoIndices(false),
                                 E::WithExpandWildcards("all"), E::WithFlatSettings(true),
                                 E::WithIgnoreUnavailable(true), E::WithLocal(false), E::WithMasterTimeout(1s),
@@ -123,7 +123,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cluster.Stats", [](API& a) { return a.Cluster.Stats(); }, "GET", "/_cluster/stats"},
       {"Cluster.Stats all",
        [](API& a) {
-         using E = fkapi::ClusterStats;
+         using E = ferriskclient::fkapi::ClusterStats;
          return a.Cluster.Stats(E::WithNodeID("n1", "n2"), E::WithIncludeRemotes(false), E::WithTimeout(1s),
                                 ROWS_COMMON(E));
        },
@@ -133,7 +133,7 @@ std::vector<Case> ClusterCatCases() {
       {"Bulk", [](API& a) { return a.Bulk(kBody); }, "POST", "/_bulk", {}, true},
       {"Bulk all",
        [](API& a) {
-         using E = fkapi::Bulk;
+         using E = ferriskclient::fkapi::Bulk;
          return a.Bulk(kBody, E::WithIndex("i1"), E::WithListExecutedPipelines(true), E::WithPipeline("p1"),
                        E::WithRefresh("wait_for"), E::WithRequireAlias(false), E::WithRequireDataStream(true),
                        E::WithRouting("r1"), E::WithSource("a", "b"), E::WithSourceExcludes("x"),
@@ -148,7 +148,7 @@ std::vector<Case> ClusterCatCases() {
       {"Capabilities", [](API& a) { return a.Capabilities(); }, "GET", "/_capabilities"},
       {"Capabilities all",
        [](API& a) {
-         using E = fkapi::Capabilities;
+         using E = ferriskclient::fkapi::Capabilities;
          return a.Capabilities(E::WithCapabilities("c1"), E::WithLocalOnly(true), E::WithMethod("PUT"),
                                E::WithParameters("p1,p2"), E::WithPath("/_doc/{id}"), ROWS_COMMON(E));
        },
@@ -158,18 +158,18 @@ std::vector<Case> ClusterCatCases() {
       {"ClearScroll", [](API& a) { return a.ClearScroll(); }, "DELETE", "/_search/scroll"},
       {"ClearScroll all",
        [](API& a) {
-         using E = fkapi::ClearScroll;
+         using E = ferriskclient::fkapi::ClearScroll;
          return a.ClearScroll(E::WithBody(kBody), E::WithScrollID("s1", "s2"), ROWS_COMMON(E));
        },
        "DELETE", "/_search/scroll/s1,s2", {}, true, true},
 
       // ---- Cat ----
       {"Cat.Aliases", [](API& a) { return a.Cat.Aliases(); }, "GET", "/_cat/aliases"},
-      {"Cat.Aliases one empty name", [](API& a) { return a.Cat.Aliases(fkapi::CatAliases::WithName("")); }, "GET",
+      {"Cat.Aliases one empty name", [](API& a) { return a.Cat.Aliases(ferriskclient::fkapi::CatAliases::WithName("")); }, "GET",
        "/_cat/aliases/"},
       {"Cat.Aliases all",
        [](API& a) {
-         using E = fkapi::CatAliases;
+         using E = ferriskclient::fkapi::CatAliases;
          return a.Cat.Aliases(E::WithName("a1", "a2"), E::WithExpandWildcards("open"), E::WithFormat("json"),
                               E::WithH("alias", "index"), E::WithHelp(false), E::WithLocal(true), E::WithS("alias"),
                               E::WithV(true), ROWS_COMMON(E));
@@ -180,7 +180,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Allocation", [](API& a) { return a.Cat.Allocation(); }, "GET", "/_cat/allocation"},
       {"Cat.Allocation all",
        [](API& a) {
-         using E = fkapi::CatAllocation;
+         using E = ferriskclient::fkapi::CatAllocation;
          return a.Cat.Allocation(E::WithNodeID("n1", "n2"), E::WithBytes("mb"), E::WithFormat("json"), E::WithH("ip"),
                                  E::WithHelp(true), E::WithLocal(false), E::WithMasterTimeout(30s), E::WithS("node"),
                                  E::WithV(false), ROWS_COMMON(E));
@@ -191,11 +191,11 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.ComponentTemplates", [](API& a) { return a.Cat.ComponentTemplates(); }, "GET",
        "/_cat/component_templates"},
       {"Cat.ComponentTemplates empty name",
-       [](API& a) { return a.Cat.ComponentTemplates(fkapi::CatComponentTemplates::WithName("")); }, "GET",
+       [](API& a) { return a.Cat.ComponentTemplates(ferriskclient::fkapi::CatComponentTemplates::WithName("")); }, "GET",
        "/_cat/component_templates"},
       {"Cat.ComponentTemplates all",
        [](API& a) {
-         using E = fkapi::CatComponentTemplates;
+         using E = ferriskclient::fkapi::CatComponentTemplates;
          return a.Cat.ComponentTemplates(E::WithName("a,b*"), E::WithFormat("txt"), E::WithH("name"),
                                          E::WithHelp(false), E::WithLocal(true), E::WithMasterTimeout(1s),
                                          E::WithS("name:desc"), E::WithV(true), ROWS_COMMON(E));
@@ -206,7 +206,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Count", [](API& a) { return a.Cat.Count(); }, "GET", "/_cat/count"},
       {"Cat.Count all",
        [](API& a) {
-         using E = fkapi::CatCount;
+         using E = ferriskclient::fkapi::CatCount;
          return a.Cat.Count(E::WithIndex("i1", "i2"), E::WithFormat("json"), E::WithH("count"), E::WithHelp(true),
                             E::WithS("count"), E::WithV(false), ROWS_COMMON(E));
        },
@@ -214,7 +214,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Fielddata", [](API& a) { return a.Cat.Fielddata(); }, "GET", "/_cat/fielddata"},
       {"Cat.Fielddata all",
        [](API& a) {
-         using E = fkapi::CatFielddata;
+         using E = ferriskclient::fkapi::CatFielddata;
          return a.Cat.Fielddata(E::WithFields("f1", "f2"), E::WithBytes("kb"), E::WithFormat("json"),
                                 E::WithH("field"), E::WithHelp(false), E::WithS("size"), E::WithV(true),
                                 ROWS_COMMON(E));
@@ -224,7 +224,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Health", [](API& a) { return a.Cat.Health(); }, "GET", "/_cat/health"},
       {"Cat.Health all",
        [](API& a) {
-         using E = fkapi::CatHealth;
+         using E = ferriskclient::fkapi::CatHealth;
          return a.Cat.Health(E::WithFormat("json"), E::WithH("status"), E::WithHelp(true), E::WithS("status"),
                              E::WithTime("s"), E::WithTs(false), E::WithV(true), ROWS_COMMON(E));
        },
@@ -233,14 +233,14 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Help", [](API& a) { return a.Cat.Help(); }, "GET", "/_cat"},
       {"Cat.Help all",
        [](API& a) {
-         using E = fkapi::CatHelp;
+         using E = ferriskclient::fkapi::CatHelp;
          return a.Cat.Help(E::WithHelp(false), E::WithS("a", "b"), ROWS_COMMON(E));
        },
        "GET", "/_cat", {"help=false", "s=a%2Cb"}, false, true},
       {"Cat.Indices", [](API& a) { return a.Cat.Indices(); }, "GET", "/_cat/indices"},
       {"Cat.Indices all",
        [](API& a) {
-         using E = fkapi::CatIndices;
+         using E = ferriskclient::fkapi::CatIndices;
          return a.Cat.Indices(E::WithIndex("i1"), E::WithBytes("b"), E::WithExpandWildcards("all"),
                               E::WithFormat("json"), E::WithH("index", "health"), E::WithHealth("green"),
                               E::WithHelp(false), E::WithIncludeUnloadedSegments(true), E::WithMasterTimeout(1s),
@@ -254,7 +254,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Master", [](API& a) { return a.Cat.Master(); }, "GET", "/_cat/master"},
       {"Cat.Master all",
        [](API& a) {
-         using E = fkapi::CatMaster;
+         using E = ferriskclient::fkapi::CatMaster;
          return a.Cat.Master(E::WithFormat("json"), E::WithH("ip", "name"), E::WithHelp(false), E::WithLocal(true),
                              E::WithMasterTimeout(30s), E::WithS("ip"), E::WithV(false), ROWS_COMMON(E));
        },
@@ -264,7 +264,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Nodeattrs", [](API& a) { return a.Cat.Nodeattrs(); }, "GET", "/_cat/nodeattrs"},
       {"Cat.Nodeattrs all",
        [](API& a) {
-         using E = fkapi::CatNodeattrs;
+         using E = ferriskclient::fkapi::CatNodeattrs;
          return a.Cat.Nodeattrs(E::WithFormat("json"), E::WithH("attr"), E::WithHelp(true), E::WithLocal(false),
                                 E::WithMasterTimeout(1s), E::WithS("attr"), E::WithV(true), ROWS_COMMON(E));
        },
@@ -273,7 +273,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Nodes", [](API& a) { return a.Cat.Nodes(); }, "GET", "/_cat/nodes"},
       {"Cat.Nodes all",
        [](API& a) {
-         using E = fkapi::CatNodes;
+         using E = ferriskclient::fkapi::CatNodes;
          return a.Cat.Nodes(E::WithV(true), E::WithBytes("gb"), E::WithFormat("json"), E::WithFullID(true),
                             E::WithH("ip"), E::WithHelp(false), E::WithIncludeUnloadedSegments(false),
                             E::WithMasterTimeout(1s), E::WithS("ip"), E::WithTime("s"), ROWS_COMMON(E));
@@ -285,7 +285,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.PendingTasks", [](API& a) { return a.Cat.PendingTasks(); }, "GET", "/_cat/pending_tasks"},
       {"Cat.PendingTasks all",
        [](API& a) {
-         using E = fkapi::CatPendingTasks;
+         using E = ferriskclient::fkapi::CatPendingTasks;
          return a.Cat.PendingTasks(E::WithFormat("json"), E::WithH("source"), E::WithHelp(false), E::WithLocal(true),
                                    E::WithMasterTimeout(1s), E::WithS("source"), E::WithTime("ms"), E::WithV(true),
                                    ROWS_COMMON(E));
@@ -297,7 +297,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Plugins", [](API& a) { return a.Cat.Plugins(); }, "GET", "/_cat/plugins"},
       {"Cat.Plugins all",
        [](API& a) {
-         using E = fkapi::CatPlugins;
+         using E = ferriskclient::fkapi::CatPlugins;
          return a.Cat.Plugins(E::WithFormat("json"), E::WithH("name"), E::WithHelp(false),
                               E::WithIncludeBootstrap(true), E::WithLocal(false), E::WithMasterTimeout(1s),
                               E::WithS("name"), E::WithV(true), ROWS_COMMON(E));
@@ -307,11 +307,11 @@ std::vector<Case> ClusterCatCases() {
         "s=name", "v=true"},
        false, true},
       {"Cat.Recovery", [](API& a) { return a.Cat.Recovery(); }, "GET", "/_cat/recovery"},
-      {"Cat.Recovery one empty name", [](API& a) { return a.Cat.Recovery(fkapi::CatRecovery::WithIndex("")); },
+      {"Cat.Recovery one empty name", [](API& a) { return a.Cat.Recovery(ferriskclient::fkapi::CatRecovery::WithIndex("")); },
        "GET", "/_cat/recovery/", {"index="}},
       {"Cat.Recovery all",
        [](API& a) {
-         using E = fkapi::CatRecovery;
+         using E = ferriskclient::fkapi::CatRecovery;
          return a.Cat.Recovery(E::WithIndex("i1", "i2"), E::WithActiveOnly(true), E::WithBytes("b"),
                                E::WithDetailed(false), E::WithFormat("json"), E::WithH("index"), E::WithHelp(false),
                                E::WithS("index"), E::WithTime("ms"), E::WithV(true), ROWS_COMMON(E));
@@ -323,7 +323,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Repositories", [](API& a) { return a.Cat.Repositories(); }, "GET", "/_cat/repositories"},
       {"Cat.Repositories all",
        [](API& a) {
-         using E = fkapi::CatRepositories;
+         using E = ferriskclient::fkapi::CatRepositories;
          return a.Cat.Repositories(E::WithFormat("json"), E::WithH("id"), E::WithHelp(true), E::WithLocal(true),
                                    E::WithMasterTimeout(1s), E::WithS("id"), E::WithV(false), ROWS_COMMON(E));
        },
@@ -332,7 +332,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Segments", [](API& a) { return a.Cat.Segments(); }, "GET", "/_cat/segments"},
       {"Cat.Segments all",
        [](API& a) {
-         using E = fkapi::CatSegments;
+         using E = ferriskclient::fkapi::CatSegments;
          return a.Cat.Segments(E::WithIndex("i1", "i2"), E::WithBytes("kb"), E::WithFormat("json"), E::WithH("id"),
                                E::WithHelp(false), E::WithS("id"), E::WithV(true), ROWS_COMMON(E));
        },
@@ -341,7 +341,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Shards", [](API& a) { return a.Cat.Shards(); }, "GET", "/_cat/shards"},
       {"Cat.Shards all",
        [](API& a) {
-         using E = fkapi::CatShards;
+         using E = ferriskclient::fkapi::CatShards;
          return a.Cat.Shards(E::WithIndex("i1", "i2"), E::WithBytes("kb"), E::WithFormat("json"), E::WithH("shard"),
                              E::WithHelp(false), E::WithMasterTimeout(1s), E::WithS("shard"), E::WithTime("s"),
                              E::WithV(true), ROWS_COMMON(E));
@@ -352,7 +352,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Snapshots", [](API& a) { return a.Cat.Snapshots(); }, "GET", "/_cat/snapshots"},
       {"Cat.Snapshots all",
        [](API& a) {
-         using E = fkapi::CatSnapshots;
+         using E = ferriskclient::fkapi::CatSnapshots;
          return a.Cat.Snapshots(E::WithRepository("r1"), E::WithFormat("json"), E::WithH("id"), E::WithHelp(false),
                                 E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithS("id"),
                                 E::WithTime("s"), E::WithV(false), ROWS_COMMON(E));
@@ -364,7 +364,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Tasks", [](API& a) { return a.Cat.Tasks(); }, "GET", "/_cat/tasks"},
       {"Cat.Tasks all",
        [](API& a) {
-         using E = fkapi::CatTasks;
+         using E = ferriskclient::fkapi::CatTasks;
          return a.Cat.Tasks(E::WithActions("a1", "a2"), E::WithDetailed(false), E::WithFormat("json"),
                             E::WithH("action"), E::WithHelp(false), E::WithNodes("n1", "n2"),
                             E::WithParentTaskID("n1:7"), E::WithS("action"), E::WithTime("ms"), E::WithV(true),
@@ -377,7 +377,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.Templates", [](API& a) { return a.Cat.Templates(); }, "GET", "/_cat/templates"},
       {"Cat.Templates all",
        [](API& a) {
-         using E = fkapi::CatTemplates;
+         using E = ferriskclient::fkapi::CatTemplates;
          return a.Cat.Templates(E::WithName("t,*"), E::WithFormat("json"), E::WithH("name"), E::WithHelp(true),
                                 E::WithLocal(false), E::WithMasterTimeout(1s), E::WithS("name"), E::WithV(true),
                                 ROWS_COMMON(E));
@@ -387,7 +387,7 @@ std::vector<Case> ClusterCatCases() {
       {"Cat.ThreadPool", [](API& a) { return a.Cat.ThreadPool(); }, "GET", "/_cat/thread_pool"},
       {"Cat.ThreadPool all",
        [](API& a) {
-         using E = fkapi::CatThreadPool;
+         using E = ferriskclient::fkapi::CatThreadPool;
          return a.Cat.ThreadPool(E::WithThreadPoolPatterns("write", "search"), E::WithFormat("json"),
                                  E::WithH("name"), E::WithHelp(false), E::WithLocal(true), E::WithMasterTimeout(1s),
                                  E::WithS("name"), E::WithTime("s"), E::WithV(true), ROWS_COMMON(E));
@@ -398,7 +398,7 @@ std::vector<Case> ClusterCatCases() {
       // Empty texts, empty lists and zero durations send nothing; a later option replaces an earlier one.
       {"Cat.Shards unset and replaced",
        [](API& a) {
-         using E = fkapi::CatShards;
+         using E = ferriskclient::fkapi::CatShards;
          return a.Cat.Shards(E::WithIndex("old"), E::WithIndex("i9"), E::WithFormat(""), E::WithFormat("json"),
                              E::WithH(std::vector<std::string>{}), E::WithBytes(""), E::WithTime(""),
                              E::WithMasterTimeout(0s));
@@ -406,7 +406,7 @@ std::vector<Case> ClusterCatCases() {
        "GET", "/_cat/shards/i9", {"format=json"}},
       // A value holding "/", "?", "#" or a blank stays one segment; sub-delimiters, ":" and "@" stay.
       {"Cat.Indices escaping",
-       [](API& a) { return a.Cat.Indices(fkapi::CatIndices::WithIndex("a/b?c#d e", "x:y@z!$&'()*+;=")); }, "GET",
+       [](API& a) { return a.Cat.Indices(ferriskclient::fkapi::CatIndices::WithIndex("a/b?c#d e", "x:y@z!$&'()*+;=")); }, "GET",
        "/_cat/indices/a%2Fb%3Fc%23d%20e,x:y@z!$&'()*+;="},
   };
 }
@@ -426,30 +426,30 @@ TEST(ClusterCatRows, RecordedPathParts) {
   std::vector<R> cases = {
       {[](API& a) { return a.Cluster.State(); }, {}},
       {[](API& a) {
-         using E = fkapi::ClusterState;
+         using E = ferriskclient::fkapi::ClusterState;
          return a.Cluster.State(E::WithIndex("i1"), E::WithMetric("m1", "m2"));
        },
        {"metric=m1,m2", "index=i1"}},
-      {[](API& a) { return a.Cluster.Stats(fkapi::ClusterStats::WithNodeID("n1")); }, {}},
-      {[](API& a) { return a.Cluster.Health(fkapi::ClusterHealth::WithIndex("a/b")); }, {"index=a/b"}},
+      {[](API& a) { return a.Cluster.Stats(ferriskclient::fkapi::ClusterStats::WithNodeID("n1")); }, {}},
+      {[](API& a) { return a.Cluster.Health(ferriskclient::fkapi::ClusterHealth::WithIndex("a/b")); }, {"index=a/b"}},
       {[](API& a) { return a.Cluster.Info({"http", "ingest"}); }, {"target=http,ingest"}},
       {[](API& a) { return a.Bulk(kBody); }, {}},
-      {[](API& a) { return a.Bulk(kBody, fkapi::Bulk::WithIndex("i1")); }, {"index=i1"}},
-      {[](API& a) { return a.ClearScroll(fkapi::ClearScroll::WithScrollID("s1", "s2")); }, {"scroll_id=s1,s2"}},
-      {[](API& a) { return a.Cat.Aliases(fkapi::CatAliases::WithName("a", "b")); }, {"name=a,b"}},
-      {[](API& a) { return a.Cat.Allocation(fkapi::CatAllocation::WithNodeID("n1")); }, {"node_id=n1"}},
-      {[](API& a) { return a.Cat.ComponentTemplates(fkapi::CatComponentTemplates::WithName("c")); }, {"name=c"}},
-      {[](API& a) { return a.Cat.Count(fkapi::CatCount::WithIndex("i")); }, {"index=i"}},
-      {[](API& a) { return a.Cat.Fielddata(fkapi::CatFielddata::WithFields("f")); }, {"fields=f"}},
-      {[](API& a) { return a.Cat.Indices(fkapi::CatIndices::WithIndex("i")); }, {"index=i"}},
-      {[](API& a) { return a.Cat.Recovery(fkapi::CatRecovery::WithIndex("")); }, {"index="}},
+      {[](API& a) { return a.Bulk(kBody, ferriskclient::fkapi::Bulk::WithIndex("i1")); }, {"index=i1"}},
+      {[](API& a) { return a.ClearScroll(ferriskclient::fkapi::ClearScroll::WithScrollID("s1", "s2")); }, {"scroll_id=s1,s2"}},
+      {[](API& a) { return a.Cat.Aliases(ferriskclient::fkapi::CatAliases::WithName("a", "b")); }, {"name=a,b"}},
+      {[](API& a) { return a.Cat.Allocation(ferriskclient::fkapi::CatAllocation::WithNodeID("n1")); }, {"node_id=n1"}},
+      {[](API& a) { return a.Cat.ComponentTemplates(ferriskclient::fkapi::CatComponentTemplates::WithName("c")); }, {"name=c"}},
+      {[](API& a) { return a.Cat.Count(ferriskclient::fkapi::CatCount::WithIndex("i")); }, {"index=i"}},
+      {[](API& a) { return a.Cat.Fielddata(ferriskclient::fkapi::CatFielddata::WithFields("f")); }, {"fields=f"}},
+      {[](API& a) { return a.Cat.Indices(ferriskclient::fkapi::CatIndices::WithIndex("i")); }, {"index=i"}},
+      {[](API& a) { return a.Cat.Recovery(ferriskclient::fkapi::CatRecovery::WithIndex("")); }, {"index="}},
       {[](API& a) { return a.Cat.Recovery(); }, {}},
-      {[](API& a) { return a.Cat.Segments(fkapi::CatSegments::WithIndex("i")); }, {"index=i"}},
-      {[](API& a) { return a.Cat.Shards(fkapi::CatShards::WithIndex("i1", "i2")); }, {"index=i1,i2"}},
-      {[](API& a) { return a.Cat.Snapshots(fkapi::CatSnapshots::WithRepository("r")); }, {"repository=r"}},
-      {[](API& a) { return a.Cat.Templates(fkapi::CatTemplates::WithName("")); }, {}},
-      {[](API& a) { return a.Cat.Templates(fkapi::CatTemplates::WithName("t")); }, {"name=t"}},
-      {[](API& a) { return a.Cat.ThreadPool(fkapi::CatThreadPool::WithThreadPoolPatterns("w")); },
+      {[](API& a) { return a.Cat.Segments(ferriskclient::fkapi::CatSegments::WithIndex("i")); }, {"index=i"}},
+      {[](API& a) { return a.Cat.Shards(ferriskclient::fkapi::CatShards::WithIndex("i1", "i2")); }, {"index=i1,i2"}},
+      {[](API& a) { return a.Cat.Snapshots(ferriskclient::fkapi::CatSnapshots::WithRepository("r")); }, {"repository=r"}},
+      {[](API& a) { return a.Cat.Templates(ferriskclient::fkapi::CatTemplates::WithName("")); }, {}},
+      {[](API& a) { return a.Cat.Templates(ferriskclient::fkapi::CatTemplates::WithName("t")); }, {"name=t"}},
+      {[](API& a) { return a.Cat.ThreadPool(ferriskclient::fkapi::CatThreadPool::WithThreadPoolPatterns("w")); },
        {"thread_pool_patterns=w"}},
       {[](API& a) { return a.Cat.Tasks(); }, {}},
   };
@@ -497,11 +497,11 @@ TEST(ClusterCatRows, NamesTypesAndArguments) {
 
 // Record fields stand in the documented order (designated initializers only compile in it).
 TEST(ClusterCatRows, RecordFieldOrder) {
-  fkapi::ClusterStateRequest s{.Index = {"i"}, .Metric = {"m"}, .AllowNoIndices = true, .WaitForMetadataVersion = 1};
-  fkapi::BulkRequest b{.Index = "i", .Body = "{}", .ListExecutedPipelines = true, .DocumentType = "t",
+  ferriskclient::fkapi::ClusterStateRequest s{.Index = {"i"}, .Metric = {"m"}, .AllowNoIndices = true, .WaitForMetadataVersion = 1};
+  ferriskclient::fkapi::BulkRequest b{.Index = "i", .Body = "{}", .ListExecutedPipelines = true, .DocumentType = "t",
                        .WaitForActiveShards = "1"};
-  fkapi::ClearScrollRequest c{.Body = "{}", .ScrollID = {"s"}};
-  fkapi::ClusterInfoRequest i{.Target = {"t"}, .Pretty = true};
+  ferriskclient::fkapi::ClearScrollRequest c{.Body = "{}", .ScrollID = {"s"}};
+  ferriskclient::fkapi::ClusterInfoRequest i{.Target = {"t"}, .Pretty = true};
   EXPECT_EQ(s.Metric.size() + b.DocumentType.size() + c.ScrollID.size() + i.Target.size(), 4u);
 }
 

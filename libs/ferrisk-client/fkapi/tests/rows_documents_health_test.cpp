@@ -11,7 +11,7 @@ using namespace fkapi_rows;
 #define CONNECTOR_UPDATE(F, SEG)                                                                       \
   Case{#F, [](API& a) { return a.F(kBody, "c1"); }, "PUT", "/_connector/c1/" SEG, {}, true},           \
       Case{#F " empty id", [](API& a) { return a.F(std::nullopt, ""); }, "PUT", "/_connector//" SEG},  \
-      Case{#F " all", [](API& a) { return a.F(kBody, "c1", ROWS_COMMON(fkapi::F)); }, "PUT",          \
+      Case{#F " all", [](API& a) { return a.F(kBody, "c1", ROWS_COMMON(ferriskclient::fkapi::F)); }, "PUT",          \
            "/_connector/c1/" SEG, {}, true, true}
 
 std::vector<Case> DocumentsHealthCases() {
@@ -22,7 +22,7 @@ std::vector<Case> DocumentsHealthCases() {
        "/books/_create/"},
       {"Create all",
        [](API& a) {
-         using E = fkapi::Create;
+         using E = ferriskclient::fkapi::Create;
          return a.Create("books", "1", kBody, E::WithPipeline("p"), E::WithRefresh("true"), E::WithRouting("r"),
                          E::WithTimeout(1s), E::WithVersion(0), E::WithVersionType("external"),
                          E::WithWaitForActiveShards("all"), ROWS_COMMON(E));
@@ -35,7 +35,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"Delete empty index", [](API& a) { return a.Delete("", "1"); }, "DELETE", "//_doc/1"},
       {"Delete all",
        [](API& a) {
-         using E = fkapi::Delete;
+         using E = ferriskclient::fkapi::Delete;
          return a.Delete("books", "1", E::WithIfPrimaryTerm(2), E::WithIfSeqNo(0), E::WithRefresh("wait_for"),
                          E::WithRouting(""), E::WithTimeout(-5ns), E::WithVersion(-3), E::WithVersionType("internal"),
                          E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
@@ -47,7 +47,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"Get", [](API& a) { return a.Get("logs", "7"); }, "GET", "/logs/_doc/7"},
       {"Get all",
        [](API& a) {
-         using E = fkapi::Get;
+         using E = ferriskclient::fkapi::Get;
          return a.Get("logs", "7", E::WithForceSyntheticSource(true), E::WithPreference("_local"),
                       E::WithRealtime(false), E::WithRefresh(true), E::WithRouting("r1"), E::WithSource("a", "b"),
                       E::WithSourceExcludes(""), E::WithSourceIncludes("c"), E::WithStoredFields("f1", "f2"),
@@ -61,7 +61,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"GetSource", [](API& a) { return a.GetSource("logs", "7"); }, "GET", "/logs/_source/7"},
       {"GetSource all",
        [](API& a) {
-         using E = fkapi::GetSource;
+         using E = ferriskclient::fkapi::GetSource;
          return a.GetSource("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                             E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
                             E::WithSourceIncludes("c"), E::WithVersion(4), E::WithVersionType("v"), ROWS_COMMON(E));
@@ -73,7 +73,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"Exists", [](API& a) { return a.Exists("logs", "7"); }, "HEAD", "/logs/_doc/7"},
       {"Exists all",
        [](API& a) {
-         using E = fkapi::Exists;
+         using E = ferriskclient::fkapi::Exists;
          return a.Exists("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                          E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
                          E::WithSourceIncludes("c"), E::WithStoredFields("s"), E::WithVersion(4),
@@ -86,7 +86,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"ExistsSource", [](API& a) { return a.ExistsSource("logs", "7"); }, "HEAD", "/logs/_source/7"},
       {"ExistsSource all",
        [](API& a) {
-         using E = fkapi::ExistsSource;
+         using E = ferriskclient::fkapi::ExistsSource;
          return a.ExistsSource("logs", "7", E::WithPreference("p"), E::WithRealtime(true), E::WithRefresh(false),
                                E::WithRouting("r"), E::WithSource("a"), E::WithSourceExcludes("b"),
                                E::WithSourceIncludes("c"), E::WithVersion(4), E::WithVersionType("v"),
@@ -99,7 +99,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"Explain", [](API& a) { return a.Explain("logs", "7"); }, "POST", "/logs/_explain/7"},
       {"Explain all",
        [](API& a) {
-         using E = fkapi::Explain;
+         using E = ferriskclient::fkapi::Explain;
          return a.Explain("logs", "7", E::WithBody(kBody), E::WithAnalyzer("std"), E::WithAnalyzeWildcard(false),
                           E::WithDefaultOperator("AND"), E::WithDf("title"), E::WithLenient(true),
                           E::WithPreference("p"), E::WithQuery("a:b c"), E::WithRouting("r"), E::WithSource("s"),
@@ -116,10 +116,10 @@ std::vector<Case> DocumentsHealthCases() {
 
       // ---- Count and field capabilities ----
       {"Count", [](API& a) { return a.Count(); }, "POST", "/_count"},
-      {"Count one empty index", [](API& a) { return a.Count(fkapi::Count::WithIndex("")); }, "POST", "//_count"},
+      {"Count one empty index", [](API& a) { return a.Count(ferriskclient::fkapi::Count::WithIndex("")); }, "POST", "//_count"},
       {"Count all",
        [](API& a) {
-         using E = fkapi::Count;
+         using E = ferriskclient::fkapi::Count;
          return a.Count(E::WithBody(kBody), E::WithIndex("logs-a", "logs-b"), E::WithAllowNoIndices(true),
                         E::WithAnalyzer("std"), E::WithAnalyzeWildcard(false), E::WithDefaultOperator("OR"),
                         E::WithDf("f"), E::WithExpandWildcards("open"), E::WithIgnoreThrottled(false),
@@ -135,7 +135,7 @@ std::vector<Case> DocumentsHealthCases() {
       {"FieldCaps", [](API& a) { return a.FieldCaps(); }, "POST", "/_field_caps"},
       {"FieldCaps all",
        [](API& a) {
-         using E = fkapi::FieldCaps;
+         using E = ferriskclient::fkapi::FieldCaps;
          return a.FieldCaps(E::WithBody(kBody), E::WithIndex("i1"), E::WithAllowNoIndices(false),
                             E::WithExpandWildcards("all"), E::WithFields("a*", "b"), E::WithFilters("-metadata"),
                             E::WithIgnoreUnavailable(true), E::WithIncludeEmptyFields(false),
@@ -148,11 +148,11 @@ std::vector<Case> DocumentsHealthCases() {
 
       // ---- Health report, dangling indices, features ----
       {"HealthReport", [](API& a) { return a.HealthReport(); }, "GET", "/_health_report"},
-      {"HealthReport empty feature", [](API& a) { return a.HealthReport(fkapi::HealthReport::WithFeature("")); },
+      {"HealthReport empty feature", [](API& a) { return a.HealthReport(ferriskclient::fkapi::HealthReport::WithFeature("")); },
        "GET", "/_health_report"},
       {"HealthReport all",
        [](API& a) {
-         using E = fkapi::HealthReport;
+         using E = ferriskclient::fkapi::HealthReport;
          return a.HealthReport(E::WithFeature("disk"), E::WithSize(0), E::WithTimeout(1500ms), E::WithVerbose(false),
                                ROWS_COMMON(E));
        },
@@ -163,7 +163,7 @@ std::vector<Case> DocumentsHealthCases() {
        "DELETE", "/_dangling/"},
       {"DanglingIndicesDeleteDanglingIndex all",
        [](API& a) {
-         using E = fkapi::DanglingIndicesDeleteDanglingIndex;
+         using E = ferriskclient::fkapi::DanglingIndicesDeleteDanglingIndex;
          return a.DanglingIndicesDeleteDanglingIndex("u1", E::WithAcceptDataLoss(false), E::WithMasterTimeout(1s),
                                                      E::WithTimeout(999999ns), ROWS_COMMON(E));
        },
@@ -173,7 +173,7 @@ std::vector<Case> DocumentsHealthCases() {
        "POST", "/_dangling/u1"},
       {"DanglingIndicesImportDanglingIndex all",
        [](API& a) {
-         using E = fkapi::DanglingIndicesImportDanglingIndex;
+         using E = ferriskclient::fkapi::DanglingIndicesImportDanglingIndex;
          return a.DanglingIndicesImportDanglingIndex("u1", E::WithAcceptDataLoss(true), E::WithMasterTimeout(1s),
                                                      E::WithTimeout(2s), ROWS_COMMON(E));
        },
@@ -181,19 +181,19 @@ std::vector<Case> DocumentsHealthCases() {
       {"DanglingIndicesListDanglingIndices", [](API& a) { return a.DanglingIndicesListDanglingIndices(); }, "GET",
        "/_dangling"},
       {"DanglingIndicesListDanglingIndices all",
-       [](API& a) { return a.DanglingIndicesListDanglingIndices(ROWS_COMMON(fkapi::DanglingIndicesListDanglingIndices)); },
+       [](API& a) { return a.DanglingIndicesListDanglingIndices(ROWS_COMMON(ferriskclient::fkapi::DanglingIndicesListDanglingIndices)); },
        "GET", "/_dangling", {}, false, true},
       {"FeaturesGetFeatures", [](API& a) { return a.FeaturesGetFeatures(); }, "GET", "/_features"},
       {"FeaturesGetFeatures all",
        [](API& a) {
-         using E = fkapi::FeaturesGetFeatures;
+         using E = ferriskclient::fkapi::FeaturesGetFeatures;
          return a.FeaturesGetFeatures(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_features", {"master_timeout=1000ms"}, false, true},
       {"FeaturesResetFeatures", [](API& a) { return a.FeaturesResetFeatures(); }, "POST", "/_features/_reset"},
       {"FeaturesResetFeatures all",
        [](API& a) {
-         using E = fkapi::FeaturesResetFeatures;
+         using E = ferriskclient::fkapi::FeaturesResetFeatures;
          return a.FeaturesResetFeatures(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_features/_reset", {"master_timeout=1000ms"}, false, true},
@@ -201,10 +201,10 @@ std::vector<Case> DocumentsHealthCases() {
       // ---- Agent management ----
       {"TavrinDeleteSecret", [](API& a) { return a.TavrinDeleteSecret("s1"); }, "DELETE", "/_tavrin/secret/s1"},
       {"TavrinDeleteSecret all",
-       [](API& a) { return a.TavrinDeleteSecret("s1", ROWS_COMMON(fkapi::TavrinDeleteSecret)); }, "DELETE",
+       [](API& a) { return a.TavrinDeleteSecret("s1", ROWS_COMMON(ferriskclient::fkapi::TavrinDeleteSecret)); }, "DELETE",
        "/_tavrin/secret/s1", {}, false, true},
       {"TavrinGetSecret", [](API& a) { return a.TavrinGetSecret(""); }, "GET", "/_tavrin/secret/"},
-      {"TavrinGetSecret all", [](API& a) { return a.TavrinGetSecret("s1", ROWS_COMMON(fkapi::TavrinGetSecret)); },
+      {"TavrinGetSecret all", [](API& a) { return a.TavrinGetSecret("s1", ROWS_COMMON(ferriskclient::fkapi::TavrinGetSecret)); },
        "GET", "/_tavrin/secret/s1", {}, false, true},
       {"TavrinGlobalCheckpoints", [](API& a) { return a.TavrinGlobalCheckpoints("logs"); }, "GET",
        "/logs/_tavrin/global_checkpoints"},
@@ -212,7 +212,7 @@ std::vector<Case> DocumentsHealthCases() {
        "//_tavrin/global_checkpoints"},
       {"TavrinGlobalCheckpoints all",
        [](API& a) {
-         using E = fkapi::TavrinGlobalCheckpoints;
+         using E = ferriskclient::fkapi::TavrinGlobalCheckpoints;
          return a.TavrinGlobalCheckpoints("logs", E::WithCheckpoints("1", "2"), E::WithTimeout(500us),
                                           E::WithWaitForAdvance(false), E::WithWaitForIndex(true), ROWS_COMMON(E));
        },
@@ -221,17 +221,17 @@ std::vector<Case> DocumentsHealthCases() {
       {"TavrinMsearch", [](API& a) { return a.TavrinMsearch(kBody); }, "POST", "/_tavrin/_tavrin_msearch", {}, true},
       {"TavrinMsearch all",
        [](API& a) {
-         using E = fkapi::TavrinMsearch;
+         using E = ferriskclient::fkapi::TavrinMsearch;
          return a.TavrinMsearch(kBody, E::WithIndex("logs"), ROWS_COMMON(E));
        },
        "POST", "/logs/_tavrin/_tavrin_msearch", {}, true, true},
       {"TavrinPostSecret", [](API& a) { return a.TavrinPostSecret(kBody); }, "POST", "/_tavrin/secret", {}, true},
-      {"TavrinPostSecret all", [](API& a) { return a.TavrinPostSecret(kBody, ROWS_COMMON(fkapi::TavrinPostSecret)); },
+      {"TavrinPostSecret all", [](API& a) { return a.TavrinPostSecret(kBody, ROWS_COMMON(ferriskclient::fkapi::TavrinPostSecret)); },
        "POST", "/_tavrin/secret", {}, true, true},
       {"TavrinSearch", [](API& a) { return a.TavrinSearch("logs"); }, "POST", "/logs/_tavrin/_tavrin_search"},
       {"TavrinSearch all",
        [](API& a) {
-         using E = fkapi::TavrinSearch;
+         using E = ferriskclient::fkapi::TavrinSearch;
          return a.TavrinSearch("logs", E::WithBody(kBody), E::WithAllowPartialSearchResults(false),
                                E::WithWaitForCheckpoints("3"), E::WithWaitForCheckpointsTimeout(2s),
                                ROWS_COMMON(E));
@@ -244,48 +244,48 @@ std::vector<Case> DocumentsHealthCases() {
       {"ConnectorSecretDelete", [](API& a) { return a.ConnectorSecretDelete("s1"); }, "DELETE",
        "/_connector/_secret/s1"},
       {"ConnectorSecretDelete all",
-       [](API& a) { return a.ConnectorSecretDelete("s1", ROWS_COMMON(fkapi::ConnectorSecretDelete)); }, "DELETE",
+       [](API& a) { return a.ConnectorSecretDelete("s1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSecretDelete)); }, "DELETE",
        "/_connector/_secret/s1", {}, false, true},
       {"ConnectorSecretGet", [](API& a) { return a.ConnectorSecretGet(""); }, "GET", "/_connector/_secret/"},
       {"ConnectorSecretGet all",
-       [](API& a) { return a.ConnectorSecretGet("s1", ROWS_COMMON(fkapi::ConnectorSecretGet)); }, "GET",
+       [](API& a) { return a.ConnectorSecretGet("s1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSecretGet)); }, "GET",
        "/_connector/_secret/s1", {}, false, true},
       {"ConnectorSecretPost", [](API& a) { return a.ConnectorSecretPost(kBody); }, "POST", "/_connector/_secret", {},
        true},
       {"ConnectorSecretPost no body", [](API& a) { return a.ConnectorSecretPost(std::nullopt); }, "POST",
        "/_connector/_secret"},
       {"ConnectorSecretPost all",
-       [](API& a) { return a.ConnectorSecretPost(kBody, ROWS_COMMON(fkapi::ConnectorSecretPost)); }, "POST",
+       [](API& a) { return a.ConnectorSecretPost(kBody, ROWS_COMMON(ferriskclient::fkapi::ConnectorSecretPost)); }, "POST",
        "/_connector/_secret", {}, true, true},
       {"ConnectorSecretPut", [](API& a) { return a.ConnectorSecretPut("s1", kBody); }, "PUT",
        "/_connector/_secret/s1", {}, true},
       {"ConnectorSecretPut all",
-       [](API& a) { return a.ConnectorSecretPut("s1", kBody, ROWS_COMMON(fkapi::ConnectorSecretPut)); }, "PUT",
+       [](API& a) { return a.ConnectorSecretPut("s1", kBody, ROWS_COMMON(ferriskclient::fkapi::ConnectorSecretPut)); }, "PUT",
        "/_connector/_secret/s1", {}, true, true},
 
       // ---- Connectors ----
       {"ConnectorPost", [](API& a) { return a.ConnectorPost(); }, "POST", "/_connector"},
       {"ConnectorPost all",
        [](API& a) {
-         using E = fkapi::ConnectorPost;
+         using E = ferriskclient::fkapi::ConnectorPost;
          return a.ConnectorPost(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_connector", {}, true, true},
       {"ConnectorPut", [](API& a) { return a.ConnectorPut(); }, "PUT", "/_connector"},
       {"ConnectorPut all",
        [](API& a) {
-         using E = fkapi::ConnectorPut;
+         using E = ferriskclient::fkapi::ConnectorPut;
          return a.ConnectorPut(E::WithBody(kBody), E::WithConnectorID("abc"), ROWS_COMMON(E));
        },
        "PUT", "/_connector/abc", {}, true, true},
       {"ConnectorGet", [](API& a) { return a.ConnectorGet("c1"); }, "GET", "/_connector/c1"},
       {"ConnectorGet empty", [](API& a) { return a.ConnectorGet(""); }, "GET", "/_connector/"},
-      {"ConnectorGet all", [](API& a) { return a.ConnectorGet("c1", ROWS_COMMON(fkapi::ConnectorGet)); }, "GET",
+      {"ConnectorGet all", [](API& a) { return a.ConnectorGet("c1", ROWS_COMMON(ferriskclient::fkapi::ConnectorGet)); }, "GET",
        "/_connector/c1", {}, false, true},
       {"ConnectorList", [](API& a) { return a.ConnectorList(); }, "GET", "/_connector"},
       {"ConnectorList all",
        [](API& a) {
-         using E = fkapi::ConnectorList;
+         using E = ferriskclient::fkapi::ConnectorList;
          return a.ConnectorList(E::WithConnectorName("a", "b"), E::WithFrom(0), E::WithIndexName("i"),
                                 E::WithQuery("q x"), E::WithServiceType("s1", "s2"), E::WithSize(-1),
                                 ROWS_COMMON(E));
@@ -295,21 +295,21 @@ std::vector<Case> DocumentsHealthCases() {
        true},
       {"ConnectorList empty values",
        [](API& a) {
-         using E = fkapi::ConnectorList;
+         using E = ferriskclient::fkapi::ConnectorList;
          return a.ConnectorList(E::WithConnectorName(std::vector<std::string>{}), E::WithQuery(""));
        },
        "GET", "/_connector"},
       {"ConnectorDelete", [](API& a) { return a.ConnectorDelete("c1"); }, "DELETE", "/_connector/c1"},
       {"ConnectorDelete all",
        [](API& a) {
-         using E = fkapi::ConnectorDelete;
+         using E = ferriskclient::fkapi::ConnectorDelete;
          return a.ConnectorDelete("c1", E::WithDeleteSyncJobs(false), ROWS_COMMON(E));
        },
        "DELETE", "/_connector/c1", {"delete_sync_jobs=false"}, false, true},
       {"ConnectorCheckIn", [](API& a) { return a.ConnectorCheckIn("c1"); }, "PUT", "/_connector/c1/_check_in"},
       {"ConnectorCheckIn empty", [](API& a) { return a.ConnectorCheckIn(""); }, "PUT", "/_connector//_check_in"},
       {"ConnectorCheckIn all",
-       [](API& a) { return a.ConnectorCheckIn("c1", ROWS_COMMON(fkapi::ConnectorCheckIn)); }, "PUT",
+       [](API& a) { return a.ConnectorCheckIn("c1", ROWS_COMMON(ferriskclient::fkapi::ConnectorCheckIn)); }, "PUT",
        "/_connector/c1/_check_in", {}, false, true},
       CONNECTOR_UPDATE(ConnectorLastSync, "_last_sync"),
       CONNECTOR_UPDATE(ConnectorUpdateError, "_error"),
@@ -321,54 +321,54 @@ std::vector<Case> DocumentsHealthCases() {
       {"ConnectorSyncJobCancel empty", [](API& a) { return a.ConnectorSyncJobCancel(""); }, "PUT",
        "/_connector/_sync_job//_cancel"},
       {"ConnectorSyncJobCancel all",
-       [](API& a) { return a.ConnectorSyncJobCancel("j1", ROWS_COMMON(fkapi::ConnectorSyncJobCancel)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobCancel("j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobCancel)); }, "PUT",
        "/_connector/_sync_job/j1/_cancel", {}, false, true},
       {"ConnectorSyncJobCheckIn", [](API& a) { return a.ConnectorSyncJobCheckIn("j1"); }, "PUT",
        "/_connector/_sync_job/j1/_check_in"},
       {"ConnectorSyncJobCheckIn all",
-       [](API& a) { return a.ConnectorSyncJobCheckIn("j1", ROWS_COMMON(fkapi::ConnectorSyncJobCheckIn)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobCheckIn("j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobCheckIn)); }, "PUT",
        "/_connector/_sync_job/j1/_check_in", {}, false, true},
       {"ConnectorSyncJobClaim", [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_claim", {}, true},
       {"ConnectorSyncJobClaim all",
-       [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobClaim)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobClaim(kBody, "j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobClaim)); }, "PUT",
        "/_connector/_sync_job/j1/_claim", {}, true, true},
       {"ConnectorSyncJobDelete", [](API& a) { return a.ConnectorSyncJobDelete("j1"); }, "DELETE",
        "/_connector/_sync_job/j1"},
       {"ConnectorSyncJobDelete all",
-       [](API& a) { return a.ConnectorSyncJobDelete("j1", ROWS_COMMON(fkapi::ConnectorSyncJobDelete)); }, "DELETE",
+       [](API& a) { return a.ConnectorSyncJobDelete("j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobDelete)); }, "DELETE",
        "/_connector/_sync_job/j1", {}, false, true},
       {"ConnectorSyncJobError", [](API& a) { return a.ConnectorSyncJobError(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_error", {}, true},
       {"ConnectorSyncJobError all",
-       [](API& a) { return a.ConnectorSyncJobError(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobError)); }, "PUT",
+       [](API& a) { return a.ConnectorSyncJobError(kBody, "j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobError)); }, "PUT",
        "/_connector/_sync_job/j1/_error", {}, true, true},
       {"ConnectorSyncJobGet", [](API& a) { return a.ConnectorSyncJobGet(""); }, "GET", "/_connector/_sync_job/"},
       {"ConnectorSyncJobGet all",
-       [](API& a) { return a.ConnectorSyncJobGet("j1", ROWS_COMMON(fkapi::ConnectorSyncJobGet)); }, "GET",
+       [](API& a) { return a.ConnectorSyncJobGet("j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobGet)); }, "GET",
        "/_connector/_sync_job/j1", {}, false, true},
       {"ConnectorSyncJobList", [](API& a) { return a.ConnectorSyncJobList(); }, "GET", "/_connector/_sync_job"},
       {"ConnectorSyncJobList all",
        [](API& a) {
-         using E = fkapi::ConnectorSyncJobList;
+         using E = ferriskclient::fkapi::ConnectorSyncJobList;
          return a.ConnectorSyncJobList(E::WithConnectorID("c1"), E::WithFrom(0), E::WithJobType("a", "b"),
                                        E::WithSize(0), E::WithStatus("pending"), ROWS_COMMON(E));
        },
        "GET", "/_connector/_sync_job",
        {"connector_id=c1", "from=0", "job_type=a%2Cb", "size=0", "status=pending"}, false, true},
       {"ConnectorSyncJobList one empty job type",
-       [](API& a) { return a.ConnectorSyncJobList(fkapi::ConnectorSyncJobList::WithJobType("")); }, "GET",
+       [](API& a) { return a.ConnectorSyncJobList(ferriskclient::fkapi::ConnectorSyncJobList::WithJobType("")); }, "GET",
        "/_connector/_sync_job", {"job_type="}},
       {"ConnectorSyncJobPost", [](API& a) { return a.ConnectorSyncJobPost(kBody); }, "POST", "/_connector/_sync_job",
        {}, true},
       {"ConnectorSyncJobPost all",
-       [](API& a) { return a.ConnectorSyncJobPost(kBody, ROWS_COMMON(fkapi::ConnectorSyncJobPost)); }, "POST",
+       [](API& a) { return a.ConnectorSyncJobPost(kBody, ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobPost)); }, "POST",
        "/_connector/_sync_job", {}, true, true},
       {"ConnectorSyncJobUpdateStats", [](API& a) { return a.ConnectorSyncJobUpdateStats(kBody, "j1"); }, "PUT",
        "/_connector/_sync_job/j1/_stats", {}, true},
       {"ConnectorSyncJobUpdateStats all",
        [](API& a) {
-         return a.ConnectorSyncJobUpdateStats(kBody, "j1", ROWS_COMMON(fkapi::ConnectorSyncJobUpdateStats));
+         return a.ConnectorSyncJobUpdateStats(kBody, "j1", ROWS_COMMON(ferriskclient::fkapi::ConnectorSyncJobUpdateStats));
        },
        "PUT", "/_connector/_sync_job/j1/_stats", {}, true, true},
 
@@ -377,7 +377,7 @@ std::vector<Case> DocumentsHealthCases() {
        "/_connector/c1/_filtering/_activate"},
       {"ConnectorUpdateActiveFiltering all",
        [](API& a) {
-         return a.ConnectorUpdateActiveFiltering("", ROWS_COMMON(fkapi::ConnectorUpdateActiveFiltering));
+         return a.ConnectorUpdateActiveFiltering("", ROWS_COMMON(ferriskclient::fkapi::ConnectorUpdateActiveFiltering));
        },
        "PUT", "/_connector//_filtering/_activate", {}, false, true},
       CONNECTOR_UPDATE(ConnectorUpdateFiltering, "_filtering"),
@@ -406,15 +406,15 @@ TEST(DocumentsHealthRows, RecordedPathParts) {
       {[](API& a) { return a.Get("logs", "7"); }, {"index=logs", "id=7"}},
       {[](API& a) { return a.Explain("a/b", "7"); }, {"index=a/b", "id=7"}},
       {[](API& a) { return a.Count(); }, {}},
-      {[](API& a) { return a.FieldCaps(fkapi::FieldCaps::WithIndex("logs-a", "logs-b")); }, {"index=logs-a,logs-b"}},
-      {[](API& a) { return a.HealthReport(fkapi::HealthReport::WithFeature("disk")); }, {"feature=disk"}},
+      {[](API& a) { return a.FieldCaps(ferriskclient::fkapi::FieldCaps::WithIndex("logs-a", "logs-b")); }, {"index=logs-a,logs-b"}},
+      {[](API& a) { return a.HealthReport(ferriskclient::fkapi::HealthReport::WithFeature("disk")); }, {"feature=disk"}},
       {[](API& a) { return a.DanglingIndicesImportDanglingIndex(""); }, {"index_uuid="}},
       {[](API& a) { return a.TavrinMsearch(kBody); }, {}},
       {[](API& a) { return a.TavrinSearch("logs"); }, {"index=logs"}},
       {[](API& a) { return a.TavrinGetSecret("s"); }, {"id=s"}},
       {[](API& a) { return a.ConnectorSecretPut("s1", kBody); }, {"id=s1"}},
       {[](API& a) { return a.ConnectorPut(); }, {}},
-      {[](API& a) { return a.ConnectorPut(fkapi::ConnectorPut::WithConnectorID("abc")); }, {"connector_id=abc"}},
+      {[](API& a) { return a.ConnectorPut(ferriskclient::fkapi::ConnectorPut::WithConnectorID("abc")); }, {"connector_id=abc"}},
       {[](API& a) { return a.ConnectorUpdateName(kBody, ""); }, {"connector_id="}},
       {[](API& a) { return a.ConnectorSyncJobCancel(""); }, {"connector_sync_job_id="}},
       {[](API& a) { return a.ConnectorSyncJobList(); }, {}},
@@ -425,8 +425,8 @@ TEST(DocumentsHealthRows, RecordedPathParts) {
 // A caller's content type wins over the default, whatever the letter case of its key.
 TEST(DocumentsHealthRows, CallerContentTypeStays) {
   fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
-  ASSERT_TRUE(api.Create("i", "1", kBody, fkapi::Create::WithHeader({{"content-type", "application/x-ndjson"}})).ok());
+  API api = ferriskclient::fkapi::New(t);
+  ASSERT_TRUE(api.Create("i", "1", kBody, ferriskclient::fkapi::Create::WithHeader({{"content-type", "application/x-ndjson"}})).ok());
   EXPECT_EQ(t.requests.at(0).header.Values("Content-Type"), std::vector<std::string>{"application/x-ndjson"});
 }
 
@@ -503,7 +503,7 @@ TEST(DocumentsHealthRows, OperationNamesAndFiles) {
       {"GetSource", {"get_source", "api.get_source"}},
   };
   size_t seen = 0;
-  for (const auto& e : fkapi::Endpoints()) {
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) {
     auto it = want.find(std::string(e.table_field));
     if (it == want.end()) continue;
     ++seen;
@@ -514,12 +514,12 @@ TEST(DocumentsHealthRows, OperationNamesAndFiles) {
 }
 
 TEST(DocumentsHealthRows, RecordFieldOrder) {
-  fkapi::CreateRequest c{.Index = "i", .DocumentID = "1", .Body = "{}", .Pipeline = "p", .WaitForActiveShards = "1"};
-  fkapi::ExplainRequest e{.Index = "i", .DocumentID = "1", .Body = "{}", .Analyzer = "a", .Query = "q",
+  ferriskclient::fkapi::CreateRequest c{.Index = "i", .DocumentID = "1", .Body = "{}", .Pipeline = "p", .WaitForActiveShards = "1"};
+  ferriskclient::fkapi::ExplainRequest e{.Index = "i", .DocumentID = "1", .Body = "{}", .Analyzer = "a", .Query = "q",
                           .StoredFields = {"s"}};
-  fkapi::ConnectorPutRequest p{.Body = "{}", .ConnectorID = "c"};
-  fkapi::TavrinSearchRequest s{.Index = "i", .Body = "{}", .AllowPartialSearchResults = true};
-  fkapi::ConnectorSyncJobListRequest l{.ConnectorID = "c", .From = 0, .JobType = {"a"}, .Size = 1, .Status = "s"};
+  ferriskclient::fkapi::ConnectorPutRequest p{.Body = "{}", .ConnectorID = "c"};
+  ferriskclient::fkapi::TavrinSearchRequest s{.Index = "i", .Body = "{}", .AllowPartialSearchResults = true};
+  ferriskclient::fkapi::ConnectorSyncJobListRequest l{.ConnectorID = "c", .From = 0, .JobType = {"a"}, .Size = 1, .Status = "s"};
   EXPECT_EQ(c.Pipeline + e.Query + p.ConnectorID + s.Index + l.Status, "pqcis");
 }
 

@@ -12,7 +12,7 @@ using namespace fkapi_rows;
       Case{"Indices." #F " empty", [](API& a) { return a.Indices.F("", ""); }, "PUT", "//" SEG "/"},            \
       Case{"Indices." #F " all",                                                                                \
            [](API& a) {                                                                                         \
-             using E = fkapi::Indices##F;                                                                       \
+             using E = ferriskclient::fkapi::Indices##F;                                                                       \
              return a.Indices.F("a", "b", E::WithBody(kBody), E::WithMasterTimeout(1s), E::WithTimeout(2s),     \
                                 E::WithWaitForActiveShards("all"), ROWS_COMMON(E));                           \
            },                                                                                                   \
@@ -28,7 +28,7 @@ std::vector<Case> IndexAdminCases() {
        "/_template/"},
       {"Indices.PutTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesPutTemplate;
+         using E = ferriskclient::fkapi::IndicesPutTemplate;
          return a.Indices.PutTemplate("t1", kBody, E::WithCreate(false), E::WithMasterTimeout(1s), E::WithOrder(-2),
                                       ROWS_COMMON(E));
        },
@@ -36,7 +36,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.GetTemplate", [](API& a) { return a.Indices.GetTemplate(); }, "GET", "/_template"},
       {"Indices.GetTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesGetTemplate;
+         using E = ferriskclient::fkapi::IndicesGetTemplate;
          return a.Indices.GetTemplate(E::WithName("t1", "t2"), E::WithFlatSettings(true), E::WithLocal(false),
                                       E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -46,7 +46,7 @@ std::vector<Case> IndexAdminCases() {
        "/_template/"},
       {"Indices.ExistsTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesExistsTemplate;
+         using E = ferriskclient::fkapi::IndicesExistsTemplate;
          return a.Indices.ExistsTemplate({"t1", "t2"}, E::WithFlatSettings(false), E::WithLocal(true),
                                          E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -54,7 +54,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.DeleteTemplate", [](API& a) { return a.Indices.DeleteTemplate("t1"); }, "DELETE", "/_template/t1"},
       {"Indices.DeleteTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesDeleteTemplate;
+         using E = ferriskclient::fkapi::IndicesDeleteTemplate;
          return a.Indices.DeleteTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_template/t1", {"master_timeout=1000ms", "timeout=2000ms"}, false, true},
@@ -64,7 +64,7 @@ std::vector<Case> IndexAdminCases() {
        "/_resolve/index/a,b"},
       {"Indices.ResolveIndex all",
        [](API& a) {
-         using E = fkapi::IndicesResolveIndex;
+         using E = ferriskclient::fkapi::IndicesResolveIndex;
          return a.Indices.ResolveIndex({"a*"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                        E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
@@ -74,7 +74,7 @@ std::vector<Case> IndexAdminCases() {
        "/_resolve/cluster/c1"},
       {"Indices.ResolveCluster all",
        [](API& a) {
-         using E = fkapi::IndicesResolveCluster;
+         using E = ferriskclient::fkapi::IndicesResolveCluster;
          return a.Indices.ResolveCluster({"c1", "c2"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                          E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(false),
                                          ROWS_COMMON(E));
@@ -89,11 +89,11 @@ std::vector<Case> IndexAdminCases() {
       RESIZE(Split, "_split"),
       {"Indices.Rollover", [](API& a) { return a.Indices.Rollover("a"); }, "POST", "/a/_rollover"},
       {"Indices.Rollover empty alias and new index",
-       [](API& a) { return a.Indices.Rollover("", fkapi::IndicesRollover::WithNewIndex("")); }, "POST",
+       [](API& a) { return a.Indices.Rollover("", ferriskclient::fkapi::IndicesRollover::WithNewIndex("")); }, "POST",
        "//_rollover"},
       {"Indices.Rollover all",
        [](API& a) {
-         using E = fkapi::IndicesRollover;
+         using E = ferriskclient::fkapi::IndicesRollover;
          return a.Indices.Rollover("a", E::WithBody(kBody), E::WithNewIndex("b"), E::WithDryRun(false),
                                    E::WithLazy(true), E::WithMasterTimeout(1s), E::WithTargetFailureStore(false),
                                    E::WithTimeout(2s), E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
@@ -107,7 +107,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.Downsample no body", [](API& a) { return a.Indices.Downsample("i", std::nullopt, "t"); }, "POST",
        "/i/_downsample/t"},
       {"Indices.Downsample all",
-       [](API& a) { return a.Indices.Downsample("i", kBody, "t", ROWS_COMMON(fkapi::IndicesDownsample)); }, "POST",
+       [](API& a) { return a.Indices.Downsample("i", kBody, "t", ROWS_COMMON(ferriskclient::fkapi::IndicesDownsample)); }, "POST",
        "/i/_downsample/t", {}, true, true},
       {"Indices.AddBlock", [](API& a) { return a.Indices.AddBlock({"a", "b"}, "write"); }, "PUT",
        "/a,b/_block/write"},
@@ -115,7 +115,7 @@ std::vector<Case> IndexAdminCases() {
        "//_block/"},
       {"Indices.AddBlock all",
        [](API& a) {
-         using E = fkapi::IndicesAddBlock;
+         using E = ferriskclient::fkapi::IndicesAddBlock;
          return a.Indices.AddBlock({"a"}, "read_only", E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                    E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                    ROWS_COMMON(E));
@@ -129,17 +129,17 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.Refresh", [](API& a) { return a.Indices.Refresh(); }, "POST", "/_refresh"},
       {"Indices.Refresh all",
        [](API& a) {
-         using E = fkapi::IndicesRefresh;
+         using E = ferriskclient::fkapi::IndicesRefresh;
          return a.Indices.Refresh(E::WithIndex("a", "b"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                   E::WithIgnoreUnavailable(false), ROWS_COMMON(E));
        },
        "POST", "/a,b/_refresh", {"allow_no_indices=true", "expand_wildcards=all", "ignore_unavailable=false"}, false,
        true},
-      {"Indices.Flush", [](API& a) { return a.Indices.Flush(fkapi::IndicesFlush::WithIndex(std::vector<std::string>{})); },
+      {"Indices.Flush", [](API& a) { return a.Indices.Flush(ferriskclient::fkapi::IndicesFlush::WithIndex(std::vector<std::string>{})); },
        "POST", "/_flush"},
       {"Indices.Flush all",
        [](API& a) {
-         using E = fkapi::IndicesFlush;
+         using E = ferriskclient::fkapi::IndicesFlush;
          return a.Indices.Flush(E::WithIndex("a"), E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                 E::WithForce(false), E::WithIgnoreUnavailable(true), E::WithWaitIfOngoing(true),
                                 ROWS_COMMON(E));
@@ -151,7 +151,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.Forcemerge", [](API& a) { return a.Indices.Forcemerge(); }, "POST", "/_forcemerge"},
       {"Indices.Forcemerge all",
        [](API& a) {
-         using E = fkapi::IndicesForcemerge;
+         using E = ferriskclient::fkapi::IndicesForcemerge;
          return a.Indices.Forcemerge(E::WithIndex("a"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                      E::WithFlush(false), E::WithIgnoreUnavailable(false), E::WithMaxNumSegments(0),
                                      E::WithOnlyExpungeDeletes(true), E::WithWaitForCompletion(false),
@@ -164,7 +164,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.ClearCache", [](API& a) { return a.Indices.ClearCache(); }, "POST", "/_cache/clear"},
       {"Indices.ClearCache all",
        [](API& a) {
-         using E = fkapi::IndicesClearCache;
+         using E = ferriskclient::fkapi::IndicesClearCache;
          return a.Indices.ClearCache(E::WithIndex("a", "b"), E::WithAllowNoIndices(false),
                                      E::WithExpandWildcards("open"), E::WithFielddata(false), E::WithFields("f1", "f2"),
                                      E::WithIgnoreUnavailable(true), E::WithQuery(true), E::WithRequest(true),
@@ -177,13 +177,13 @@ std::vector<Case> IndexAdminCases() {
 
       // ---- Statistics and storage ----
       {"Indices.Stats", [](API& a) { return a.Indices.Stats(); }, "GET", "/_stats"},
-      {"Indices.Stats metric only", [](API& a) { return a.Indices.Stats(fkapi::IndicesStats::WithMetric("docs")); },
+      {"Indices.Stats metric only", [](API& a) { return a.Indices.Stats(ferriskclient::fkapi::IndicesStats::WithMetric("docs")); },
        "GET", "/_stats/docs"},
-      {"Indices.Stats index only", [](API& a) { return a.Indices.Stats(fkapi::IndicesStats::WithIndex("i")); }, "GET",
+      {"Indices.Stats index only", [](API& a) { return a.Indices.Stats(ferriskclient::fkapi::IndicesStats::WithIndex("i")); }, "GET",
        "/i/_stats"},
       {"Indices.Stats all",
        [](API& a) {
-         using E = fkapi::IndicesStats;
+         using E = ferriskclient::fkapi::IndicesStats;
          return a.Indices.Stats(E::WithIndex("i1", "i2"), E::WithMetric("docs", "store"),
                                 E::WithCompletionFields("c"), E::WithExpandWildcards("all"),
                                 E::WithFielddataFields("fd1", "fd2"), E::WithFields("f"),
@@ -199,7 +199,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.Segments", [](API& a) { return a.Indices.Segments(); }, "GET", "/_segments"},
       {"Indices.Segments all",
        [](API& a) {
-         using E = fkapi::IndicesSegments;
+         using E = ferriskclient::fkapi::IndicesSegments;
          return a.Indices.Segments(E::WithIndex("i"), E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                    E::WithIgnoreUnavailable(false), E::WithVerbose(true), ROWS_COMMON(E));
        },
@@ -208,7 +208,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.Recovery", [](API& a) { return a.Indices.Recovery(); }, "GET", "/_recovery"},
       {"Indices.Recovery all",
        [](API& a) {
-         using E = fkapi::IndicesRecovery;
+         using E = ferriskclient::fkapi::IndicesRecovery;
          return a.Indices.Recovery(E::WithIndex("i"), E::WithActiveOnly(false), E::WithDetailed(true),
                                    ROWS_COMMON(E));
        },
@@ -216,7 +216,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.ShardStores", [](API& a) { return a.Indices.ShardStores(); }, "GET", "/_shard_stores"},
       {"Indices.ShardStores all",
        [](API& a) {
-         using E = fkapi::IndicesShardStores;
+         using E = ferriskclient::fkapi::IndicesShardStores;
          return a.Indices.ShardStores(E::WithIndex("i"), E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
                                       E::WithIgnoreUnavailable(true), E::WithStatus("green", "red"),
                                       ROWS_COMMON(E));
@@ -227,7 +227,7 @@ std::vector<Case> IndexAdminCases() {
       {"Indices.DiskUsage", [](API& a) { return a.Indices.DiskUsage(""); }, "POST", "//_disk_usage"},
       {"Indices.DiskUsage all",
        [](API& a) {
-         using E = fkapi::IndicesDiskUsage;
+         using E = ferriskclient::fkapi::IndicesDiskUsage;
          return a.Indices.DiskUsage("i", E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                     E::WithFlush(false), E::WithIgnoreUnavailable(false),
                                     E::WithRunExpensiveTasks(true), ROWS_COMMON(E));
@@ -240,7 +240,7 @@ std::vector<Case> IndexAdminCases() {
        "/i/_field_usage_stats"},
       {"Indices.FieldUsageStats all",
        [](API& a) {
-         using E = fkapi::IndicesFieldUsageStats;
+         using E = ferriskclient::fkapi::IndicesFieldUsageStats;
          return a.Indices.FieldUsageStats("i", E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
                                           E::WithFields("a", "b"), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
@@ -248,21 +248,21 @@ std::vector<Case> IndexAdminCases() {
        {"allow_no_indices=false", "expand_wildcards=all", "fields=a%2Cb", "ignore_unavailable=true"}, false, true},
 
       // ---- Analysis and validation ----
-      {"Indices.Analyze", [](API& a) { return a.Indices.Analyze(fkapi::IndicesAnalyze::WithIndex("")); }, "POST",
+      {"Indices.Analyze", [](API& a) { return a.Indices.Analyze(ferriskclient::fkapi::IndicesAnalyze::WithIndex("")); }, "POST",
        "/_analyze"},
       {"Indices.Analyze all",
        [](API& a) {
-         using E = fkapi::IndicesAnalyze;
+         using E = ferriskclient::fkapi::IndicesAnalyze;
          return a.Indices.Analyze(E::WithBody(kBody), E::WithIndex("logs"), ROWS_COMMON(E));
        },
        "POST", "/logs/_analyze", {"index=logs"}, true, true},
       // One value, not a list: a comma in it is escaped like any other reserved character.
-      {"Indices.Analyze comma", [](API& a) { return a.Indices.Analyze(fkapi::IndicesAnalyze::WithIndex("a,b")); },
+      {"Indices.Analyze comma", [](API& a) { return a.Indices.Analyze(ferriskclient::fkapi::IndicesAnalyze::WithIndex("a,b")); },
        "POST", "/a%2Cb/_analyze", {"index=a%2Cb"}},
       {"Indices.ValidateQuery", [](API& a) { return a.Indices.ValidateQuery(); }, "POST", "/_validate/query"},
       {"Indices.ValidateQuery all",
        [](API& a) {
-         using E = fkapi::IndicesValidateQuery;
+         using E = ferriskclient::fkapi::IndicesValidateQuery;
          return a.Indices.ValidateQuery(E::WithBody(kBody), E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
                                         E::WithAllShards(false), E::WithAnalyzer("std"), E::WithAnalyzeWildcard(true),
                                         E::WithDefaultOperator("AND"), E::WithDf("f"), E::WithExpandWildcards("open"),
@@ -286,7 +286,7 @@ TEST(IndexAdminRows, EmptyRequiredListsSendNothing) {
            {[](API& a) { return a.Indices.ResolveIndex({}); }, name},
            {[](API& a) { return a.Indices.ResolveCluster({}); }, name},
            {[](API& a) {
-              using E = fkapi::IndicesAddBlock;
+              using E = ferriskclient::fkapi::IndicesAddBlock;
               return a.Indices.AddBlock({}, "write", E::WithTimeout(1s));
             },
             "index is required and cannot be nil or empty"},
@@ -305,20 +305,20 @@ TEST(IndexAdminRows, RecordedPathParts) {
       {[](API& a) { return a.Indices.ResolveIndex({"a", "b"}); }, {"name=a,b"}},
       {[](API& a) { return a.Indices.Clone("a", "b"); }, {"index=a", "target=b"}},
       {[](API& a) { return a.Indices.Rollover("a"); }, {"alias=a"}},
-      {[](API& a) { return a.Indices.Rollover("a", fkapi::IndicesRollover::WithNewIndex("b")); },
+      {[](API& a) { return a.Indices.Rollover("a", ferriskclient::fkapi::IndicesRollover::WithNewIndex("b")); },
        {"alias=a", "new_index=b"}},
       {[](API& a) { return a.Indices.Downsample("i", kBody, "t"); }, {"index=i", "target_index=t"}},
       {[](API& a) { return a.Indices.AddBlock({"a", "b"}, "write"); }, {"index=a,b", "block=write"}},
-      {[](API& a) { return a.Indices.Refresh(fkapi::IndicesRefresh::WithIndex("a", "b")); }, {"index=a,b"}},
+      {[](API& a) { return a.Indices.Refresh(ferriskclient::fkapi::IndicesRefresh::WithIndex("a", "b")); }, {"index=a,b"}},
       {[](API& a) { return a.Indices.ClearCache(); }, {}},
       {[](API& a) {
-         using E = fkapi::IndicesStats;
+         using E = ferriskclient::fkapi::IndicesStats;
          return a.Indices.Stats(E::WithMetric("m"), E::WithIndex("i"));
        },
        {"index=i", "metric=m"}},
-      {[](API& a) { return a.Indices.Stats(fkapi::IndicesStats::WithMetric("m")); }, {"metric=m"}},
+      {[](API& a) { return a.Indices.Stats(ferriskclient::fkapi::IndicesStats::WithMetric("m")); }, {"metric=m"}},
       {[](API& a) { return a.Indices.DiskUsage(""); }, {"index="}},
-      {[](API& a) { return a.Indices.Analyze(fkapi::IndicesAnalyze::WithIndex("logs")); }, {"index=logs"}},
+      {[](API& a) { return a.Indices.Analyze(ferriskclient::fkapi::IndicesAnalyze::WithIndex("logs")); }, {"index=logs"}},
       {[](API& a) { return a.Indices.ValidateQuery(); }, {}},
   };
   for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(RecordedParts(cases[i].call), cases[i].parts) << "case " << i;
@@ -354,19 +354,19 @@ TEST(IndexAdminRows, NamesTypesAndArguments) {
 }
 
 TEST(IndexAdminRows, RecordFieldOrder) {
-  fkapi::IndicesPutTemplateRequest t{.Body = "{}", .Name = "n", .Create = true, .Order = 1};
-  fkapi::IndicesCloneRequest c{.Index = "i", .Body = "{}", .Target = "t"};
-  fkapi::IndicesRolloverRequest r{.Body = "{}", .Alias = "a", .NewIndex = "n", .WaitForActiveShards = "1"};
-  fkapi::IndicesDownsampleRequest d{.Index = "i", .Body = "{}", .TargetIndex = "t"};
-  fkapi::IndicesClearCacheRequest cc{.Index = {"i"}, .Fields = {"f"}, .Query = true, .Request = false};
+  ferriskclient::fkapi::IndicesPutTemplateRequest t{.Body = "{}", .Name = "n", .Create = true, .Order = 1};
+  ferriskclient::fkapi::IndicesCloneRequest c{.Index = "i", .Body = "{}", .Target = "t"};
+  ferriskclient::fkapi::IndicesRolloverRequest r{.Body = "{}", .Alias = "a", .NewIndex = "n", .WaitForActiveShards = "1"};
+  ferriskclient::fkapi::IndicesDownsampleRequest d{.Index = "i", .Body = "{}", .TargetIndex = "t"};
+  ferriskclient::fkapi::IndicesClearCacheRequest cc{.Index = {"i"}, .Fields = {"f"}, .Query = true, .Request = false};
   EXPECT_EQ(t.Name + c.Target + r.NewIndex + d.TargetIndex + cc.Fields[0], "ntntf");
 }
 
 // Positional fields get no option maker.
 template <class E>
 concept HasWithName = requires { E::WithName(std::vector<std::string>{}); };
-static_assert(!HasWithName<fkapi::IndicesResolveIndex>);
-static_assert(!HasWithName<fkapi::IndicesExistsTemplate>);
-static_assert(HasWithName<fkapi::IndicesGetTemplate>);
+static_assert(!HasWithName<ferriskclient::fkapi::IndicesResolveIndex>);
+static_assert(!HasWithName<ferriskclient::fkapi::IndicesExistsTemplate>);
+static_assert(HasWithName<ferriskclient::fkapi::IndicesGetTemplate>);
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_P(MlRollupMonitoringRowTest, ReportsItsPathPartsAndBody) {
   fkapi_test::InstrumentedTransport t;
   auto ins = std::make_shared<fkapi_test::RecordingInstrumentation>();
   t.instrumentation = ins;
-  API api = fkapi::New(t);
+  API api = ferriskclient::fkapi::New(t);
   auto res = c.call(api);
   ASSERT_TRUE(res.ok()) << res.error().message();
   std::vector<std::string> parts;
@@ -61,17 +61,17 @@ std::vector<Case> MlRollupMonitoringCases() {
       {"ML.GetDatafeedStats", [](API& a) { return a.ML.GetDatafeedStats(); }, "GET", "/_ml/datafeeds/_stats"},
       {"ML.GetDatafeedStats all",
        [](API& a) {
-         using E = fkapi::MLGetDatafeedStats;
+         using E = ferriskclient::fkapi::MLGetDatafeedStats;
          return a.ML.GetDatafeedStats(E::WithDatafeedID("df-1"), E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/datafeeds/df-1/_stats", {"allow_no_match=false"}, false, true, {"datafeed_id=df-1"}},
       {"ML.GetDatafeedStats empty id",
-       [](API& a) { return a.ML.GetDatafeedStats(fkapi::MLGetDatafeedStats::WithDatafeedID("")); }, "GET",
+       [](API& a) { return a.ML.GetDatafeedStats(ferriskclient::fkapi::MLGetDatafeedStats::WithDatafeedID("")); }, "GET",
        "/_ml/datafeeds/_stats"},
       {"ML.GetDatafeeds", [](API& a) { return a.ML.GetDatafeeds(); }, "GET", "/_ml/datafeeds"},
       {"ML.GetDatafeeds all",
        [](API& a) {
-         using E = fkapi::MLGetDatafeeds;
+         using E = ferriskclient::fkapi::MLGetDatafeeds;
          return a.ML.GetDatafeeds(E::WithDatafeedID("df-1"), E::WithAllowNoMatch(true), E::WithExcludeGenerated(false),
                                   ROWS_COMMON(E));
        },
@@ -80,32 +80,32 @@ std::vector<Case> MlRollupMonitoringCases() {
       {"ML.GetFilters", [](API& a) { return a.ML.GetFilters(); }, "GET", "/_ml/filters"},
       {"ML.GetFilters all",
        [](API& a) {
-         using E = fkapi::MLGetFilters;
+         using E = ferriskclient::fkapi::MLGetFilters;
          return a.ML.GetFilters(E::WithFilterID("f1"), E::WithFrom(0), E::WithSize(-1), ROWS_COMMON(E));
        },
        "GET", "/_ml/filters/f1", {"from=0", "size=-1"}, false, true, {"filter_id=f1"}},
       {"ML.GetJobStats", [](API& a) { return a.ML.GetJobStats(); }, "GET", "/_ml/anomaly_detectors/_stats"},
       {"ML.GetJobStats all",
        [](API& a) {
-         using E = fkapi::MLGetJobStats;
+         using E = ferriskclient::fkapi::MLGetJobStats;
          return a.ML.GetJobStats(E::WithJobID("j1"), E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1/_stats", {"allow_no_match=false"}, false, true, {"job_id=j1"}},
       {"ML.GetJobs", [](API& a) { return a.ML.GetJobs(); }, "GET", "/_ml/anomaly_detectors"},
       {"ML.GetJobs all",
        [](API& a) {
-         using E = fkapi::MLGetJobs;
+         using E = ferriskclient::fkapi::MLGetJobs;
          return a.ML.GetJobs(E::WithJobID("j1"), E::WithAllowNoMatch(false), E::WithExcludeGenerated(true), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1", {"allow_no_match=false", "exclude_generated=true"}, false, true,
        {"job_id=j1"}},
       // A comma or a wildcard in a single identifier is escaped like every other reserved character.
-      {"ML.GetJobs pattern", [](API& a) { return a.ML.GetJobs(fkapi::MLGetJobs::WithJobID("job-a,job-*")); },
+      {"ML.GetJobs pattern", [](API& a) { return a.ML.GetJobs(ferriskclient::fkapi::MLGetJobs::WithJobID("job-a,job-*")); },
        "GET", "/_ml/anomaly_detectors/job-a%2Cjob-%2A", {}, false, false, {"job_id=job-a,job-*"}},
       {"ML.GetMemoryStats", [](API& a) { return a.ML.GetMemoryStats(); }, "GET", "/_ml/memory/_stats"},
       {"ML.GetMemoryStats all",
        [](API& a) {
-         using E = fkapi::MLGetMemoryStats;
+         using E = ferriskclient::fkapi::MLGetMemoryStats;
          return a.ML.GetMemoryStats(E::WithNodeID("node-1"), E::WithMasterTimeout(1500us), E::WithTimeout(-5ns),
                                     ROWS_COMMON(E));
        },
@@ -113,7 +113,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"node_id=node-1"}},
       {"ML.GetMemoryStats durations",
        [](API& a) {
-         using E = fkapi::MLGetMemoryStats;
+         using E = ferriskclient::fkapi::MLGetMemoryStats;
          return a.ML.GetMemoryStats(E::WithMasterTimeout(0ns), E::WithTimeout(999us));
        },
        "GET", "/_ml/memory/_stats", {"timeout=999000nanos"}},
@@ -123,7 +123,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j1/results/influencers", {}, false, false, {"job_id=j1"}},
       {"ML.GetInfluencers all",
        [](API& a) {
-         using E = fkapi::MLGetInfluencers;
+         using E = ferriskclient::fkapi::MLGetInfluencers;
          return a.ML.GetInfluencers("j1", E::WithBody(kBody), E::WithDesc(true), E::WithEnd("e"),
                                     E::WithExcludeInterim(false), E::WithFrom(0), E::WithInfluencerScore(1e6),
                                     E::WithSize(0), E::WithSort("s"), E::WithStart("2024-01-01T00:00:00Z"), ROWS_COMMON(E));
@@ -132,20 +132,20 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"desc=true", "end=e", "exclude_interim=false", "from=0", "influencer_score=1e%2B06", "size=0", "sort=s",
         "start=2024-01-01T00%3A00%3A00Z"},
        true, true, {"job_id=j1"}},
-      {"ML.GetInfluencers score 50", [](API& a) { return a.ML.GetInfluencers("j1", fkapi::MLGetInfluencers::WithInfluencerScore(50)); },
+      {"ML.GetInfluencers score 50", [](API& a) { return a.ML.GetInfluencers("j1", ferriskclient::fkapi::MLGetInfluencers::WithInfluencerScore(50)); },
        "POST", "/_ml/anomaly_detectors/j1/results/influencers", {"influencer_score=50"}, false, false, {"job_id=j1"}},
       {"ML.GetInfluencers score 80.0",
-       [](API& a) { return a.ML.GetInfluencers("j1", fkapi::MLGetInfluencers::WithInfluencerScore(80.0)); }, "POST",
+       [](API& a) { return a.ML.GetInfluencers("j1", ferriskclient::fkapi::MLGetInfluencers::WithInfluencerScore(80.0)); }, "POST",
        "/_ml/anomaly_detectors/j1/results/influencers", {"influencer_score=80"}, false, false, {"job_id=j1"}},
       {"ML.GetInfluencers score text",
-       [](API& a) { return a.ML.GetInfluencers("j1", fkapi::MLGetInfluencers::WithInfluencerScore("60")); }, "POST",
+       [](API& a) { return a.ML.GetInfluencers("j1", ferriskclient::fkapi::MLGetInfluencers::WithInfluencerScore("60")); }, "POST",
        "/_ml/anomaly_detectors/j1/results/influencers", {"influencer_score=60"}, false, false, {"job_id=j1"}},
       {"ML.GetModelSnapshotUpgradeStats", [](API& a) { return a.ML.GetModelSnapshotUpgradeStats("s1", "j1"); },
        "GET", "/_ml/anomaly_detectors/j1/model_snapshots/s1/_upgrade/_stats", {}, false, false,
        {"job_id=j1", "snapshot_id=s1"}},
       {"ML.GetModelSnapshotUpgradeStats all",
        [](API& a) {
-         using E = fkapi::MLGetModelSnapshotUpgradeStats;
+         using E = ferriskclient::fkapi::MLGetModelSnapshotUpgradeStats;
          return a.ML.GetModelSnapshotUpgradeStats("s1", "j1", E::WithAllowNoMatch(false), ROWS_COMMON(E));
        },
        "GET", "/_ml/anomaly_detectors/j1/model_snapshots/s1/_upgrade/_stats", {"allow_no_match=false"}, false, true,
@@ -157,7 +157,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j1/model_snapshots", {}, false, false, {"job_id=j1"}},
       {"ML.GetModelSnapshots all",
        [](API& a) {
-         using E = fkapi::MLGetModelSnapshots;
+         using E = ferriskclient::fkapi::MLGetModelSnapshots;
          return a.ML.GetModelSnapshots("j1", E::WithBody(kBody), E::WithSnapshotID("s0"), E::WithSnapshotID("s1"),
                                        E::WithDesc(false), E::WithEnd(75.5), E::WithFrom(2), E::WithSize(3),
                                        E::WithSort("timestamp"), E::WithStart(0), ROWS_COMMON(E));
@@ -168,7 +168,7 @@ std::vector<Case> MlRollupMonitoringCases() {
       // An empty text is still a value for an any-value field.
       {"ML.GetModelSnapshots empty start",
        [](API& a) {
-         using E = fkapi::MLGetModelSnapshots;
+         using E = ferriskclient::fkapi::MLGetModelSnapshots;
          return a.ML.GetModelSnapshots("j1", E::WithSnapshotID(""), E::WithStart(""));
        },
        "POST", "/_ml/anomaly_detectors/j1/model_snapshots", {"start="}, false, false, {"job_id=j1"}},
@@ -176,7 +176,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j1/results/overall_buckets", {}, false, false, {"job_id=j1"}},
       {"ML.GetOverallBuckets all",
        [](API& a) {
-         using E = fkapi::MLGetOverallBuckets;
+         using E = ferriskclient::fkapi::MLGetOverallBuckets;
          return a.ML.GetOverallBuckets("j1", E::WithBody(kBody), E::WithAllowNoMatch(true), E::WithBucketSpan("1h"),
                                        E::WithEnd("e"), E::WithExcludeInterim(true), E::WithOverallScore(80.0),
                                        E::WithStart("s"), E::WithTopN(0), ROWS_COMMON(E));
@@ -191,7 +191,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors//results/records", {}, false, false, {"job_id="}},
       {"ML.GetRecords all",
        [](API& a) {
-         using E = fkapi::MLGetRecords;
+         using E = ferriskclient::fkapi::MLGetRecords;
          return a.ML.GetRecords("j1", E::WithBody(kBody), E::WithDesc(false), E::WithEnd("e"),
                                 E::WithExcludeInterim(false), E::WithFrom(1), E::WithRecordScore(75.5), E::WithSize(2),
                                 E::WithSort("t"), E::WithStart("2024-01-01T00:00:00Z"), ROWS_COMMON(E));
@@ -201,14 +201,14 @@ std::vector<Case> MlRollupMonitoringCases() {
         "start=2024-01-01T00%3A00%3A00Z"},
        true, true, {"job_id=j1"}},
       // A text start, unlike the any-value one, is left out when empty.
-      {"ML.GetRecords empty start", [](API& a) { return a.ML.GetRecords("j1", fkapi::MLGetRecords::WithStart("")); },
+      {"ML.GetRecords empty start", [](API& a) { return a.ML.GetRecords("j1", ferriskclient::fkapi::MLGetRecords::WithStart("")); },
        "POST", "/_ml/anomaly_detectors/j1/results/records", {}, false, false, {"job_id=j1"}},
 
       // Trained-model reads, inference and deployments.
       {"ML.GetTrainedModels", [](API& a) { return a.ML.GetTrainedModels(); }, "GET", "/_ml/trained_models"},
       {"ML.GetTrainedModels all",
        [](API& a) {
-         using E = fkapi::MLGetTrainedModels;
+         using E = ferriskclient::fkapi::MLGetTrainedModels;
          return a.ML.GetTrainedModels(E::WithModelID("m"), E::WithAllowNoMatch(false),
                                       E::WithDecompressDefinition(false), E::WithExcludeGenerated(false),
                                       E::WithFrom(0), E::WithInclude("definition"),
@@ -221,7 +221,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, true, {"model_id=m"}},
       {"ML.GetTrainedModels empty texts",
        [](API& a) {
-         using E = fkapi::MLGetTrainedModels;
+         using E = ferriskclient::fkapi::MLGetTrainedModels;
          return a.ML.GetTrainedModels(E::WithInclude(""), E::WithTags(std::vector<std::string>{}));
        },
        "GET", "/_ml/trained_models"},
@@ -229,7 +229,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/_stats"},
       {"ML.GetTrainedModelsStats all",
        [](API& a) {
-         using E = fkapi::MLGetTrainedModelsStats;
+         using E = ferriskclient::fkapi::MLGetTrainedModelsStats;
          return a.ML.GetTrainedModelsStats(E::WithModelID("m"), E::WithAllowNoMatch(true), E::WithFrom(0),
                                            E::WithSize(10), ROWS_COMMON(E));
        },
@@ -241,7 +241,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models//deployment/_infer", {}, false, false, {"model_id="}},
       {"ML.InferTrainedModel all",
        [](API& a) {
-         using E = fkapi::MLInferTrainedModel;
+         using E = ferriskclient::fkapi::MLInferTrainedModel;
          return a.ML.InferTrainedModel(kBody, "m", E::WithTimeout(250ms), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_infer", {"timeout=250ms"}, true, true, {"model_id=m"}},
@@ -249,7 +249,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/m/deployment/_start", {}, false, false, {"model_id=m"}},
       {"ML.StartTrainedModelDeployment all",
        [](API& a) {
-         using E = fkapi::MLStartTrainedModelDeployment;
+         using E = ferriskclient::fkapi::MLStartTrainedModelDeployment;
          return a.ML.StartTrainedModelDeployment(
              "m", E::WithCacheSize("1gb"), E::WithDeploymentID("d1"), E::WithNumberOfAllocations(0),
              E::WithPriority("low"), E::WithQueueCapacity(-1), E::WithThreadsPerAllocation(4), E::WithTimeout(999ns),
@@ -263,7 +263,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/m/deployment/_stop", {}, false, false, {"model_id=m"}},
       {"ML.StopTrainedModelDeployment all",
        [](API& a) {
-         using E = fkapi::MLStopTrainedModelDeployment;
+         using E = ferriskclient::fkapi::MLStopTrainedModelDeployment;
          return a.ML.StopTrainedModelDeployment("m", E::WithBody(kBody), E::WithAllowNoMatch(false),
                                                 E::WithForce(true), ROWS_COMMON(E));
        },
@@ -273,7 +273,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/m/deployment/_update", {}, false, false, {"model_id=m"}},
       {"ML.UpdateTrainedModelDeployment all",
        [](API& a) {
-         using E = fkapi::MLUpdateTrainedModelDeployment;
+         using E = ferriskclient::fkapi::MLUpdateTrainedModelDeployment;
          return a.ML.UpdateTrainedModelDeployment("m", E::WithBody(kBody), E::WithNumberOfAllocations(2), ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m/deployment/_update", {"number_of_allocations=2"}, true, true, {"model_id=m"}},
@@ -285,7 +285,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/", {}, false, false, {"model_id="}},
       {"ML.PutTrainedModel all",
        [](API& a) {
-         using E = fkapi::MLPutTrainedModel;
+         using E = ferriskclient::fkapi::MLPutTrainedModel;
          return a.ML.PutTrainedModel(kBody, "m", E::WithDeferDefinitionDecompression(false),
                                      E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -295,7 +295,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/M/model_aliases/A", {}, false, false, {"model_id=M", "model_alias=A"}},
       {"ML.PutTrainedModelAlias all",
        [](API& a) {
-         using E = fkapi::MLPutTrainedModelAlias;
+         using E = ferriskclient::fkapi::MLPutTrainedModelAlias;
          return a.ML.PutTrainedModelAlias("A", "M", E::WithReassign(false), ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models/M/model_aliases/A", {"reassign=false"}, false, true,
@@ -304,7 +304,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "PUT", "/_ml/trained_models/m/definition/0", {}, true, false, {"model_id=m", "part=0"}},
       {"ML.PutTrainedModelDefinitionPart all",
        [](API& a) {
-         using E = fkapi::MLPutTrainedModelDefinitionPart;
+         using E = ferriskclient::fkapi::MLPutTrainedModelDefinitionPart;
          return a.ML.PutTrainedModelDefinitionPart(kBody, "m", -3, ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models/m/definition/-3", {}, true, true, {"model_id=m", "part=-3"}},
@@ -312,7 +312,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/trained_models/m/vocabulary", {}, true, false, {"model_id=m"}},
       {"ML.PutTrainedModelVocabulary all",
        [](API& a) {
-         using E = fkapi::MLPutTrainedModelVocabulary;
+         using E = ferriskclient::fkapi::MLPutTrainedModelVocabulary;
          return a.ML.PutTrainedModelVocabulary(std::nullopt, "", ROWS_COMMON(E));
        },
        "PUT", "/_ml/trained_models//vocabulary", {}, false, true, {"model_id="}},
@@ -322,7 +322,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, false, {"job_id=job-1"}},
       {"ML.OpenJob all",
        [](API& a) {
-         using E = fkapi::MLOpenJob;
+         using E = ferriskclient::fkapi::MLOpenJob;
          return a.ML.OpenJob("job-1", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_open", {}, true, true, {"job_id=job-1"}},
@@ -330,7 +330,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/job-1/_data", {}, true, false, {"job_id=job-1"}},
       {"ML.PostData all",
        [](API& a) {
-         using E = fkapi::MLPostData;
+         using E = ferriskclient::fkapi::MLPostData;
          return a.ML.PostData("job-1", kBody, E::WithResetEnd("2024-01-01T00:00:00Z"), E::WithResetStart("1000"),
                               ROWS_COMMON(E));
        },
@@ -342,7 +342,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {}, false, false, {"job_id="}},
       {"ML.PutJob all",
        [](API& a) {
-         using E = fkapi::MLPutJob;
+         using E = ferriskclient::fkapi::MLPutJob;
          return a.ML.PutJob("job-1", kBody, E::WithAllowNoIndices(false), E::WithExpandWildcards("open,hidden"),
                             E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
@@ -353,7 +353,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {}, false, false, {"job_id=job-1"}},
       {"ML.ResetJob all",
        [](API& a) {
-         using E = fkapi::MLResetJob;
+         using E = ferriskclient::fkapi::MLResetJob;
          return a.ML.ResetJob("job-1", E::WithDeleteUserAnnotations(true), E::WithWaitForCompletion(true),
                               E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -363,7 +363,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/job-1/_update", {}, true, false, {"job_id=job-1"}},
       {"ML.UpdateJob all",
        [](API& a) {
-         using E = fkapi::MLUpdateJob;
+         using E = ferriskclient::fkapi::MLUpdateJob;
          return a.ML.UpdateJob("job-1", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/job-1/_update", {}, true, true, {"job_id=job-1"}},
@@ -373,7 +373,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/_validate"},
       {"ML.Validate all",
        [](API& a) {
-         using E = fkapi::MLValidate;
+         using E = ferriskclient::fkapi::MLValidate;
          return a.ML.Validate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_validate", {}, true, true},
@@ -381,7 +381,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/_validate/detector", {}, true},
       {"ML.ValidateDetector all",
        [](API& a) {
-         using E = fkapi::MLValidateDetector;
+         using E = ferriskclient::fkapi::MLValidateDetector;
          return a.ML.ValidateDetector(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_validate/detector", {}, true, true},
@@ -391,7 +391,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j/model_snapshots/s/_revert", {}, false, false, {"job_id=j", "snapshot_id=s"}},
       {"ML.RevertModelSnapshot all",
        [](API& a) {
-         using E = fkapi::MLRevertModelSnapshot;
+         using E = ferriskclient::fkapi::MLRevertModelSnapshot;
          return a.ML.RevertModelSnapshot("s", "j", E::WithBody(kBody), E::WithDeleteInterveningResults(true),
                                          E::WithDeleteInterveningResults(false), ROWS_COMMON(E));
        },
@@ -401,7 +401,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j/model_snapshots/s/_update", {}, true, false, {"job_id=j", "snapshot_id=s"}},
       {"ML.UpdateModelSnapshot all",
        [](API& a) {
-         using E = fkapi::MLUpdateModelSnapshot;
+         using E = ferriskclient::fkapi::MLUpdateModelSnapshot;
          return a.ML.UpdateModelSnapshot("s", "", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors//model_snapshots/s/_update", {}, true, true, {"job_id=", "snapshot_id=s"}},
@@ -409,7 +409,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/anomaly_detectors/j/model_snapshots/s/_upgrade", {}, false, false, {"job_id=j", "snapshot_id=s"}},
       {"ML.UpgradeJobSnapshot all",
        [](API& a) {
-         using E = fkapi::MLUpgradeJobSnapshot;
+         using E = ferriskclient::fkapi::MLUpgradeJobSnapshot;
          return a.ML.UpgradeJobSnapshot("s", "j", E::WithTimeout(1s), E::WithTimeout(250ms),
                                         E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
@@ -420,7 +420,7 @@ std::vector<Case> MlRollupMonitoringCases() {
       {"ML.PreviewDatafeed", [](API& a) { return a.ML.PreviewDatafeed(); }, "POST", "/_ml/datafeeds/_preview"},
       {"ML.PreviewDatafeed all",
        [](API& a) {
-         using E = fkapi::MLPreviewDatafeed;
+         using E = ferriskclient::fkapi::MLPreviewDatafeed;
          return a.ML.PreviewDatafeed(E::WithBody(kBody), E::WithDatafeedID("df1"), E::WithEnd("e"), E::WithStart("s"),
                                      ROWS_COMMON(E));
        },
@@ -429,7 +429,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"datafeed_id=df1"}},
       {"ML.PutDatafeed all",
        [](API& a) {
-         using E = fkapi::MLPutDatafeed;
+         using E = ferriskclient::fkapi::MLPutDatafeed;
          return a.ML.PutDatafeed(kBody, "df1", E::WithAllowNoIndices(false), E::WithExpandWildcards("open,hidden"),
                                  E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true), ROWS_COMMON(E));
        },
@@ -441,7 +441,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, false, {"datafeed_id=df1"}},
       {"ML.StartDatafeed all",
        [](API& a) {
-         using E = fkapi::MLStartDatafeed;
+         using E = ferriskclient::fkapi::MLStartDatafeed;
          return a.ML.StartDatafeed("df1", E::WithBody(kBody), E::WithEnd("e"), E::WithStart("s"),
                                    E::WithTimeout(500us), ROWS_COMMON(E));
        },
@@ -451,7 +451,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"datafeed_id="}},
       {"ML.StopDatafeed all",
        [](API& a) {
-         using E = fkapi::MLStopDatafeed;
+         using E = ferriskclient::fkapi::MLStopDatafeed;
          return a.ML.StopDatafeed("df1", E::WithBody(kBody), E::WithAllowNoDatafeeds(true), E::WithAllowNoMatch(false),
                                   E::WithForce(true), E::WithForce(false), E::WithTimeout(20s), ROWS_COMMON(E));
        },
@@ -462,7 +462,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/datafeeds/df1/_update", {}, true, false, {"datafeed_id=df1"}},
       {"ML.UpdateDatafeed all",
        [](API& a) {
-         using E = fkapi::MLUpdateDatafeed;
+         using E = ferriskclient::fkapi::MLUpdateDatafeed;
          return a.ML.UpdateDatafeed(kBody, "df1", E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                     E::WithIgnoreThrottled(true), E::WithIgnoreUnavailable(false), ROWS_COMMON(E));
        },
@@ -475,7 +475,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/data_frame/analytics/_preview"},
       {"ML.PreviewDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLPreviewDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLPreviewDataFrameAnalytics;
          return a.ML.PreviewDataFrameAnalytics(E::WithDocumentID("J"), E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/J/_preview", {}, true, true, {"id=J"}},
@@ -483,7 +483,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/data_frame/analytics/J", {}, true, false, {"id=J"}},
       {"ML.PutDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLPutDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLPutDataFrameAnalytics;
          return a.ML.PutDataFrameAnalytics("", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_ml/data_frame/analytics/", {}, true, true, {"id="}},
@@ -491,7 +491,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/data_frame/analytics/J/_start", {}, false, false, {"id=J"}},
       {"ML.StartDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLStartDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLStartDataFrameAnalytics;
          return a.ML.StartDataFrameAnalytics("J", E::WithBody(kBody), E::WithTimeout(-5ms), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/J/_start", {"timeout=-5000000nanos"}, true, true, {"id=J"}},
@@ -499,7 +499,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/data_frame/analytics/J/_stop", {}, false, false, {"id=J"}},
       {"ML.StopDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLStopDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLStopDataFrameAnalytics;
          return a.ML.StopDataFrameAnalytics("J", E::WithBody(kBody), E::WithAllowNoMatch(true), E::WithForce(false),
                                             E::WithTimeout(30s), ROWS_COMMON(E));
        },
@@ -509,7 +509,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/data_frame/analytics/J/_update", {}, true, false, {"id=J"}},
       {"ML.UpdateDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLUpdateDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLUpdateDataFrameAnalytics;
          return a.ML.UpdateDataFrameAnalytics("", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics//_update", {}, true, true, {"id="}},
@@ -518,7 +518,7 @@ std::vector<Case> MlRollupMonitoringCases() {
       {"ML.Info", [](API& a) { return a.ML.Info(); }, "GET", "/_ml/info"},
       {"ML.Info all",
        [](API& a) {
-         using E = fkapi::MLInfo;
+         using E = ferriskclient::fkapi::MLInfo;
          return a.ML.Info(ROWS_COMMON(E));
        },
        "GET", "/_ml/info", {}, false, true},
@@ -526,7 +526,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_ml/calendars/c/events", {}, true, false, {"calendar_id=c"}},
       {"ML.PostCalendarEvents all",
        [](API& a) {
-         using E = fkapi::MLPostCalendarEvents;
+         using E = ferriskclient::fkapi::MLPostCalendarEvents;
          return a.ML.PostCalendarEvents("c", kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/calendars/c/events", {}, true, true, {"calendar_id=c"}},
@@ -534,7 +534,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"calendar_id=c"}},
       {"ML.PutCalendar all",
        [](API& a) {
-         using E = fkapi::MLPutCalendar;
+         using E = ferriskclient::fkapi::MLPutCalendar;
          return a.ML.PutCalendar("", E::WithBody("{}"), E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_ml/calendars/", {}, true, true, {"calendar_id="}},
@@ -542,7 +542,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {}, false, false, {"calendar_id=c", "job_id=j"}},
       {"ML.PutCalendarJob all",
        [](API& a) {
-         using E = fkapi::MLPutCalendarJob;
+         using E = ferriskclient::fkapi::MLPutCalendarJob;
          return a.ML.PutCalendarJob("c", "", ROWS_COMMON(E));
        },
        "PUT", "/_ml/calendars/c/jobs/", {}, false, true, {"calendar_id=c", "job_id="}},
@@ -550,20 +550,20 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"filter_id=f"}},
       {"ML.PutFilter all",
        [](API& a) {
-         using E = fkapi::MLPutFilter;
+         using E = ferriskclient::fkapi::MLPutFilter;
          return a.ML.PutFilter(kBody, "f", ROWS_COMMON(E));
        },
        "PUT", "/_ml/filters/f", {}, true, true, {"filter_id=f"}},
       {"ML.SetUpgradeMode", [](API& a) { return a.ML.SetUpgradeMode(); }, "POST", "/_ml/set_upgrade_mode"},
       {"ML.SetUpgradeMode all",
        [](API& a) {
-         using E = fkapi::MLSetUpgradeMode;
+         using E = ferriskclient::fkapi::MLSetUpgradeMode;
          return a.ML.SetUpgradeMode(E::WithEnabled(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_ml/set_upgrade_mode", {"enabled=true", "timeout=1000ms"}, false, true},
       {"ML.SetUpgradeMode last wins",
        [](API& a) {
-         using E = fkapi::MLSetUpgradeMode;
+         using E = ferriskclient::fkapi::MLSetUpgradeMode;
          return a.ML.SetUpgradeMode(E::WithEnabled(true), E::WithEnabled(false), E::WithTimeout(0ns));
        },
        "POST", "/_ml/set_upgrade_mode", {"enabled=false"}},
@@ -571,7 +571,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        true, false, {"filter_id=f"}},
       {"ML.UpdateFilter all",
        [](API& a) {
-         using E = fkapi::MLUpdateFilter;
+         using E = ferriskclient::fkapi::MLUpdateFilter;
          return a.ML.UpdateFilter(kBody, "f", ROWS_COMMON(E));
        },
        "POST", "/_ml/filters/f/_update", {}, true, true, {"filter_id=f"}},
@@ -581,22 +581,22 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"id=j1"}},
       {"Rollup.DeleteJob all",
        [](API& a) {
-         using E = fkapi::RollupDeleteJob;
+         using E = ferriskclient::fkapi::RollupDeleteJob;
          return a.Rollup.DeleteJob("j1", ROWS_COMMON(E));
        },
        "DELETE", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
-      {"Rollup.GetJobs", [](API& a) { return a.Rollup.GetJobs(fkapi::RollupGetJobs::WithJobID("")); }, "GET",
+      {"Rollup.GetJobs", [](API& a) { return a.Rollup.GetJobs(ferriskclient::fkapi::RollupGetJobs::WithJobID("")); }, "GET",
        "/_rollup/job"},
       {"Rollup.GetJobs all",
        [](API& a) {
-         using E = fkapi::RollupGetJobs;
+         using E = ferriskclient::fkapi::RollupGetJobs;
          return a.Rollup.GetJobs(E::WithJobID("j1"), ROWS_COMMON(E));
        },
        "GET", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
       {"Rollup.GetCaps", [](API& a) { return a.Rollup.GetCaps(); }, "GET", "/_rollup/data"},
       {"Rollup.GetCaps all",
        [](API& a) {
-         using E = fkapi::RollupGetRollupCaps;
+         using E = ferriskclient::fkapi::RollupGetRollupCaps;
          return a.Rollup.GetCaps(E::WithIndex("logs-a"), ROWS_COMMON(E));
        },
        "GET", "/_rollup/data/logs-a", {}, false, true, {"id=logs-a"}},
@@ -604,7 +604,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, false, {"index=r1"}},
       {"Rollup.GetIndexCaps all",
        [](API& a) {
-         using E = fkapi::RollupGetRollupIndexCaps;
+         using E = ferriskclient::fkapi::RollupGetRollupIndexCaps;
          return a.Rollup.GetIndexCaps("", ROWS_COMMON(E));
        },
        "GET", "//_rollup/data", {}, false, true, {"index="}},
@@ -612,7 +612,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"id=j1"}},
       {"Rollup.PutJob all",
        [](API& a) {
-         using E = fkapi::RollupPutJob;
+         using E = ferriskclient::fkapi::RollupPutJob;
          return a.Rollup.PutJob("j1", std::nullopt, ROWS_COMMON(E));
        },
        "PUT", "/_rollup/job/j1", {}, false, true, {"id=j1"}},
@@ -622,7 +622,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "//_rollup_search", {}, true, false, {"index="}},
       {"Rollup.Search all",
        [](API& a) {
-         using E = fkapi::RollupRollupSearch;
+         using E = ferriskclient::fkapi::RollupRollupSearch;
          return a.Rollup.Search({"a"}, kBody, E::WithRestTotalHitsAsInt(true), E::WithTypedKeys(false), ROWS_COMMON(E));
        },
        "POST", "/a/_rollup_search", {"rest_total_hits_as_int=true", "typed_keys=false"}, true, true, {"index=a"}},
@@ -630,7 +630,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"id=j1"}},
       {"Rollup.StartJob all",
        [](API& a) {
-         using E = fkapi::RollupStartJob;
+         using E = ferriskclient::fkapi::RollupStartJob;
          return a.Rollup.StartJob("j1", ROWS_COMMON(E));
        },
        "POST", "/_rollup/job/j1/_start", {}, false, true, {"id=j1"}},
@@ -638,7 +638,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, {"id=j1"}},
       {"Rollup.StopJob all",
        [](API& a) {
-         using E = fkapi::RollupStopJob;
+         using E = ferriskclient::fkapi::RollupStopJob;
          return a.Rollup.StopJob("j1", E::WithTimeout(30s), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_rollup/job/j1/_stop", {"timeout=30000ms", "wait_for_completion=false"}, false, true, {"id=j1"}},
@@ -647,7 +647,7 @@ std::vector<Case> MlRollupMonitoringCases() {
       {"Monitoring.Bulk", [](API& a) { return a.Monitoring.Bulk(kBody); }, "POST", "/_monitoring/bulk", {}, true},
       {"Monitoring.Bulk all",
        [](API& a) {
-         using E = fkapi::MonitoringBulk;
+         using E = ferriskclient::fkapi::MonitoringBulk;
          return a.Monitoring.Bulk(kBody, E::WithDocumentType("stats"), E::WithInterval("10s"),
                                   E::WithSystemAPIVersion("7"), E::WithSystemID("node-a"), ROWS_COMMON(E));
        },
@@ -655,7 +655,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"type=stats"}},
       {"Monitoring.Bulk empty texts",
        [](API& a) {
-         using E = fkapi::MonitoringBulk;
+         using E = ferriskclient::fkapi::MonitoringBulk;
          return a.Monitoring.Bulk(std::nullopt, E::WithDocumentType(""), E::WithInterval(""));
        },
        "POST", "/_monitoring/bulk"},
@@ -665,7 +665,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        false, false, {"index="}},
       {"OpenPointInTime all",
        [](API& a) {
-         using E = fkapi::OpenPointInTime;
+         using E = ferriskclient::fkapi::OpenPointInTime;
          return a.OpenPointInTime({"logs-a"}, "1m", E::WithBody(kBody), E::WithAllowPartialSearchResults(false),
                                   E::WithExpandWildcards("open,hidden"), E::WithIgnoreUnavailable(true),
                                   E::WithKeepAlive("5m"), E::WithPreference("_local"), E::WithRouting("r1"),
@@ -679,7 +679,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        {}, true},
       {"ProfilingFlamegraph all",
        [](API& a) {
-         using E = fkapi::ProfilingFlamegraph;
+         using E = ferriskclient::fkapi::ProfilingFlamegraph;
          return a.ProfilingFlamegraph(kBody, ROWS_COMMON(E));
        },
        "POST", "/_profiling/flamegraph", {}, true, true},
@@ -689,7 +689,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_searchable_snapshots/cache/stats"},
       {"SearchableSnapshotsCacheStats all",
        [](API& a) {
-         using E = fkapi::SearchableSnapshotsCacheStats;
+         using E = ferriskclient::fkapi::SearchableSnapshotsCacheStats;
          return a.SearchableSnapshotsCacheStats(E::WithNodeID("node-a", "node-b"), ROWS_COMMON(E));
        },
        "GET", "/_searchable_snapshots/node-a,node-b/cache/stats", {}, false, true, {"node_id=node-a,node-b"}},
@@ -697,7 +697,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_searchable_snapshots/cache/clear"},
       {"SearchableSnapshotsClearCache all",
        [](API& a) {
-         using E = fkapi::SearchableSnapshotsClearCache;
+         using E = ferriskclient::fkapi::SearchableSnapshotsClearCache;
          return a.SearchableSnapshotsClearCache(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
                                                 E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(false),
                                                 ROWS_COMMON(E));
@@ -707,18 +707,18 @@ std::vector<Case> MlRollupMonitoringCases() {
        {"index=a,b"}},
       {"SearchableSnapshotsClearCache emptied list",
        [](API& a) {
-         using E = fkapi::SearchableSnapshotsClearCache;
+         using E = ferriskclient::fkapi::SearchableSnapshotsClearCache;
          return a.SearchableSnapshotsClearCache(E::WithIndex("a"), E::WithIndex(std::vector<std::string>{}));
        },
        "POST", "/_searchable_snapshots/cache/clear"},
       {"SearchableSnapshotsClearCache one empty name",
-       [](API& a) { return a.SearchableSnapshotsClearCache(fkapi::SearchableSnapshotsClearCache::WithIndex("")); },
+       [](API& a) { return a.SearchableSnapshotsClearCache(ferriskclient::fkapi::SearchableSnapshotsClearCache::WithIndex("")); },
        "POST", "//_searchable_snapshots/cache/clear", {"index="}, false, false, {"index="}},
       {"SearchableSnapshotsMount", [](API& a) { return a.SearchableSnapshotsMount("r", "s", kBody); }, "POST",
        "/_snapshot/r/s/_mount", {}, true, false, {"repository=r", "snapshot=s"}},
       {"SearchableSnapshotsMount all",
        [](API& a) {
-         using E = fkapi::SearchableSnapshotsMount;
+         using E = ferriskclient::fkapi::SearchableSnapshotsMount;
          return a.SearchableSnapshotsMount("", "s", kBody, E::WithMasterTimeout(30s), E::WithStorage("shared_cache"),
                                            E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -728,7 +728,7 @@ std::vector<Case> MlRollupMonitoringCases() {
        "/_searchable_snapshots/stats"},
       {"SearchableSnapshotsStats all",
        [](API& a) {
-         using E = fkapi::SearchableSnapshotsStats;
+         using E = ferriskclient::fkapi::SearchableSnapshotsStats;
          return a.SearchableSnapshotsStats(E::WithIndex("a", "b"), E::WithLevel("l"), ROWS_COMMON(E));
        },
        "GET", "/a,b/_searchable_snapshots/stats", {"level=l"}, false, true, {"index=a,b"}},
@@ -746,7 +746,7 @@ TEST(MlRollupMonitoringRows, MissingRequiredPartsSendNothing) {
        "index is required and cannot be nil or empty"},
       {"OpenPointInTime",
        [](API& a) {
-         using E = fkapi::OpenPointInTime;
+         using E = ferriskclient::fkapi::OpenPointInTime;
          return a.OpenPointInTime({}, "1m", E::WithBody(kBody), E::WithRouting("r"));
        },
        "index is required and cannot be nil or empty"},
@@ -765,28 +765,28 @@ TEST(MlRollupMonitoringRows, CallersContentTypeStaysAndEmptyOneIsDefaulted) {
   const std::vector<Want> cases = {
       {"ML.GetInfluencers",
        [](API& a) {
-         using E = fkapi::MLGetInfluencers;
+         using E = ferriskclient::fkapi::MLGetInfluencers;
          return a.ML.GetInfluencers("j1", E::WithBody(kBody), E::WithHeader({{"Content-Type", "text/plain"}}));
        },
        "text/plain"},
       {"Monitoring.Bulk lower case",
-       [](API& a) { return a.Monitoring.Bulk(kBody, fkapi::MonitoringBulk::WithHeader({{"content-type", "x/y"}})); },
+       [](API& a) { return a.Monitoring.Bulk(kBody, ferriskclient::fkapi::MonitoringBulk::WithHeader({{"content-type", "x/y"}})); },
        "x/y"},
       {"ML.OpenJob empty",
        [](API& a) {
-         using E = fkapi::MLOpenJob;
+         using E = ferriskclient::fkapi::MLOpenJob;
          return a.ML.OpenJob("job-1", E::WithBody(kBody), E::WithHeader({{"Content-Type", ""}}));
        },
        "application/json"},
       // Without a body field nothing is defaulted, and a caller's header goes out as given.
       {"ML.ResetJob",
-       [](API& a) { return a.ML.ResetJob("job-1", fkapi::MLResetJob::WithHeader({{"Content-Type", "a/b"}})); },
+       [](API& a) { return a.ML.ResetJob("job-1", ferriskclient::fkapi::MLResetJob::WithHeader({{"Content-Type", "a/b"}})); },
        "a/b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fkapi_test::RecordingTransport t;
-    API api = fkapi::New(t);
+    API api = ferriskclient::fkapi::New(t);
     ASSERT_TRUE(c.call(api).ok());
     ASSERT_EQ(t.requests.size(), 1u);
     EXPECT_EQ(t.requests[0].header.Values("Content-Type"), std::vector<std::string>{c.type});

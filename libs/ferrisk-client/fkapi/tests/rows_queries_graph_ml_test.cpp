@@ -14,14 +14,14 @@ std::vector<Case> QueriesGraphMlCases() {
       {"UqlDelete", [](API& a) { return a.UqlDelete(""); }, "DELETE", "/_uql/search/", ""},
       {"UqlDelete all",
        [](API& a) {
-         using E = fkapi::UqlDelete;
+         using E = ferriskclient::fkapi::UqlDelete;
          return a.UqlDelete("q1", ROWS_COMMON(E));
        },
        "DELETE", "/_uql/search/q1", Q, false, true},
       {"UqlGet", [](API& a) { return a.UqlGet("q1"); }, "GET", "/_uql/search/q1", ""},
       {"UqlGet all",
        [](API& a) {
-         using E = fkapi::UqlGet;
+         using E = ferriskclient::fkapi::UqlGet;
          return a.UqlGet("q1", E::WithKeepAlive(1min), E::WithWaitForCompletionTimeout(2s), ROWS_COMMON(E));
        },
        "GET", "/_uql/search/q1",
@@ -31,7 +31,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"UqlGetStatus", [](API& a) { return a.UqlGetStatus(""); }, "GET", "/_uql/search/status/", ""},
       {"UqlGetStatus all",
        [](API& a) {
-         using E = fkapi::UqlGetStatus;
+         using E = ferriskclient::fkapi::UqlGetStatus;
          return a.UqlGetStatus("q1", ROWS_COMMON(E));
        },
        "GET", "/_uql/search/status/q1", Q, false, true},
@@ -40,7 +40,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "//_uql/search", ""},
       {"UqlSearch all",
        [](API& a) {
-         using E = fkapi::UqlSearch;
+         using E = ferriskclient::fkapi::UqlSearch;
          return a.UqlSearch("logs", kBody, E::WithKeepAlive(1s), E::WithKeepOnCompletion(false),
                             E::WithWaitForCompletionTimeout(0s), ROWS_COMMON(E));
        },
@@ -52,7 +52,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"FkqlAsyncQuery", [](API& a) { return a.FkqlAsyncQuery(kBody); }, "POST", "/_query/async", "", true},
       {"FkqlAsyncQuery all",
        [](API& a) {
-         using E = fkapi::FkqlAsyncQuery;
+         using E = ferriskclient::fkapi::FkqlAsyncQuery;
          return a.FkqlAsyncQuery(kBody, E::WithDelimiter(";"), E::WithDropNullColumns(false), E::WithFormat("csv"),
                                  ROWS_COMMON(E));
        },
@@ -62,7 +62,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"FkqlAsyncQueryGet", [](API& a) { return a.FkqlAsyncQueryGet(""); }, "GET", "/_query/async/", ""},
       {"FkqlAsyncQueryGet all",
        [](API& a) {
-         using E = fkapi::FkqlAsyncQueryGet;
+         using E = ferriskclient::fkapi::FkqlAsyncQueryGet;
          return a.FkqlAsyncQueryGet("q1", E::WithDropNullColumns(true), E::WithKeepAlive(5s),
                                     E::WithWaitForCompletionTimeout(100ms), ROWS_COMMON(E));
        },
@@ -73,7 +73,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"FkqlQuery", [](API& a) { return a.FkqlQuery(std::nullopt); }, "POST", "/_query", ""},
       {"FkqlQuery all",
        [](API& a) {
-         using E = fkapi::FkqlQuery;
+         using E = ferriskclient::fkapi::FkqlQuery;
          return a.FkqlQuery(kBody, E::WithDelimiter(""), E::WithDropNullColumns(true), E::WithFormat("json"),
                             ROWS_COMMON(E));
        },
@@ -84,20 +84,20 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ClosePointInTime", [](API& a) { return a.ClosePointInTime(); }, "DELETE", "/_pit", ""},
       {"ClosePointInTime all",
        [](API& a) {
-         using E = fkapi::ClosePointInTime;
+         using E = ferriskclient::fkapi::ClosePointInTime;
          return a.ClosePointInTime(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "DELETE", "/_pit", Q, true, true},
       {"GraphExplore", [](API& a) { return a.GraphExplore({"a", "b"}); }, "POST", "/a,b/_graph/explore", ""},
       {"GraphExplore one empty name",
        [](API& a) {
-         using E = fkapi::GraphExplore;
+         using E = ferriskclient::fkapi::GraphExplore;
          return a.GraphExplore({""}, E::WithRouting(""), E::WithTimeout(0s));
        },
        "POST", "//_graph/explore", ""},
       {"GraphExplore all",
        [](API& a) {
-         using E = fkapi::GraphExplore;
+         using E = ferriskclient::fkapi::GraphExplore;
          return a.GraphExplore({"a"}, E::WithBody(kBody), E::WithRouting("r1"), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/a/_graph/explore",
@@ -107,11 +107,11 @@ std::vector<Case> QueriesGraphMlCases() {
       {"Migration.Deprecations", [](API& a) { return a.Migration.Deprecations(); }, "GET",
        "/_migration/deprecations", ""},
       {"Migration.Deprecations empty index",
-       [](API& a) { return a.Migration.Deprecations(fkapi::MigrationDeprecations::WithIndex("")); }, "GET",
+       [](API& a) { return a.Migration.Deprecations(ferriskclient::fkapi::MigrationDeprecations::WithIndex("")); }, "GET",
        "/_migration/deprecations", ""},
       {"Migration.Deprecations all",
        [](API& a) {
-         using E = fkapi::MigrationDeprecations;
+         using E = ferriskclient::fkapi::MigrationDeprecations;
          return a.Migration.Deprecations(E::WithIndex("logs"), ROWS_COMMON(E));
        },
        "GET", "/logs/_migration/deprecations", Q, false, true},
@@ -119,7 +119,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_migration/system_features", ""},
       {"Migration.GetFeatureUpgradeStatus all",
        [](API& a) {
-         using E = fkapi::MigrationGetFeatureUpgradeStatus;
+         using E = ferriskclient::fkapi::MigrationGetFeatureUpgradeStatus;
          return a.Migration.GetFeatureUpgradeStatus(ROWS_COMMON(E));
        },
        "GET", "/_migration/system_features", Q, false, true},
@@ -127,7 +127,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_migration/system_features", ""},
       {"Migration.PostFeatureUpgrade all",
        [](API& a) {
-         using E = fkapi::MigrationPostFeatureUpgrade;
+         using E = ferriskclient::fkapi::MigrationPostFeatureUpgrade;
          return a.Migration.PostFeatureUpgrade(ROWS_COMMON(E));
        },
        "POST", "/_migration/system_features", Q, false, true},
@@ -136,7 +136,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.CloseJob", [](API& a) { return a.ML.CloseJob(""); }, "POST", "/_ml/anomaly_detectors//_close", ""},
       {"ML.CloseJob all",
        [](API& a) {
-         using E = fkapi::MLCloseJob;
+         using E = ferriskclient::fkapi::MLCloseJob;
          return a.ML.CloseJob("j1", E::WithBody(kBody), E::WithAllowNoMatch(true), E::WithForce(false),
                               E::WithTimeout(1s), ROWS_COMMON(E));
        },
@@ -146,11 +146,11 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.DeleteExpiredData", [](API& a) { return a.ML.DeleteExpiredData(); }, "DELETE",
        "/_ml/_delete_expired_data", ""},
       {"ML.DeleteExpiredData zero rate",
-       [](API& a) { return a.ML.DeleteExpiredData(fkapi::MLDeleteExpiredData::WithRequestsPerSecond(0)); },
+       [](API& a) { return a.ML.DeleteExpiredData(ferriskclient::fkapi::MLDeleteExpiredData::WithRequestsPerSecond(0)); },
        "DELETE", "/_ml/_delete_expired_data", "requests_per_second=0"},
       {"ML.DeleteExpiredData all",
        [](API& a) {
-         using E = fkapi::MLDeleteExpiredData;
+         using E = ferriskclient::fkapi::MLDeleteExpiredData;
          return a.ML.DeleteExpiredData(E::WithBody(kBody), E::WithJobID("j1"), E::WithRequestsPerSecond(10),
                                        E::WithTimeout(1s), ROWS_COMMON(E));
        },
@@ -161,7 +161,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/anomaly_detectors/j1/_forecast", ""},
       {"ML.DeleteForecast all",
        [](API& a) {
-         using E = fkapi::MLDeleteForecast;
+         using E = ferriskclient::fkapi::MLDeleteForecast;
          return a.ML.DeleteForecast("j1", E::WithForecastID("f1"), E::WithAllowNoForecasts(true), E::WithTimeout(1s),
                                     ROWS_COMMON(E));
        },
@@ -171,7 +171,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.DeleteJob", [](API& a) { return a.ML.DeleteJob("j1"); }, "DELETE", "/_ml/anomaly_detectors/j1", ""},
       {"ML.DeleteJob all",
        [](API& a) {
-         using E = fkapi::MLDeleteJob;
+         using E = ferriskclient::fkapi::MLDeleteJob;
          return a.ML.DeleteJob("j1", E::WithDeleteUserAnnotations(true), E::WithForce(false),
                                E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
@@ -184,7 +184,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/anomaly_detectors/j1/model_snapshots/s1", ""},
       {"ML.DeleteModelSnapshot all",
        [](API& a) {
-         using E = fkapi::MLDeleteModelSnapshot;
+         using E = ferriskclient::fkapi::MLDeleteModelSnapshot;
          return a.ML.DeleteModelSnapshot("s1", "j1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/anomaly_detectors/j1/model_snapshots/s1", Q, false, true},
@@ -192,15 +192,15 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/anomaly_detectors/_estimate_model_memory", ""},
       {"ML.EstimateModelMemory all",
        [](API& a) {
-         using E = fkapi::MLEstimateModelMemory;
+         using E = ferriskclient::fkapi::MLEstimateModelMemory;
          return a.ML.EstimateModelMemory(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_estimate_model_memory", Q, true, true},
-      {"ML.FlushJob", [](API& a) { return a.ML.FlushJob("j1", fkapi::MLFlushJob::WithStart("")); }, "POST",
+      {"ML.FlushJob", [](API& a) { return a.ML.FlushJob("j1", ferriskclient::fkapi::MLFlushJob::WithStart("")); }, "POST",
        "/_ml/anomaly_detectors/j1/_flush", ""},
       {"ML.FlushJob all",
        [](API& a) {
-         using E = fkapi::MLFlushJob;
+         using E = ferriskclient::fkapi::MLFlushJob;
          return a.ML.FlushJob("j1", E::WithBody(kBody), E::WithAdvanceTime("now"), E::WithCalcInterim(true),
                               E::WithEnd("e"), E::WithSkipTime("k"), E::WithStart("s"), ROWS_COMMON(E));
        },
@@ -208,11 +208,11 @@ std::vector<Case> QueriesGraphMlCases() {
        "advance_time=now&calc_interim=true&end=e&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&"
        "skip_time=k&start=s",
        true, true},
-      {"ML.Forecast", [](API& a) { return a.ML.Forecast("j1", fkapi::MLForecast::WithDuration(0s)); }, "POST",
+      {"ML.Forecast", [](API& a) { return a.ML.Forecast("j1", ferriskclient::fkapi::MLForecast::WithDuration(0s)); }, "POST",
        "/_ml/anomaly_detectors/j1/_forecast", ""},
       {"ML.Forecast all",
        [](API& a) {
-         using E = fkapi::MLForecast;
+         using E = ferriskclient::fkapi::MLForecast;
          return a.ML.Forecast("j1", E::WithBody(kBody), E::WithDuration(90min), E::WithExpiresIn(1s),
                               E::WithMaxModelMemory("20mb"), ROWS_COMMON(E));
        },
@@ -225,7 +225,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.DeleteCalendar", [](API& a) { return a.ML.DeleteCalendar(""); }, "DELETE", "/_ml/calendars/", ""},
       {"ML.DeleteCalendar all",
        [](API& a) {
-         using E = fkapi::MLDeleteCalendar;
+         using E = ferriskclient::fkapi::MLDeleteCalendar;
          return a.ML.DeleteCalendar("c1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/calendars/c1", Q, false, true},
@@ -233,7 +233,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/calendars/c1/events/e1", ""},
       {"ML.DeleteCalendarEvent all",
        [](API& a) {
-         using E = fkapi::MLDeleteCalendarEvent;
+         using E = ferriskclient::fkapi::MLDeleteCalendarEvent;
          return a.ML.DeleteCalendarEvent("c1", "e1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/calendars/c1/events/e1", Q, false, true},
@@ -241,14 +241,14 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/calendars/c1/jobs/j1", ""},
       {"ML.DeleteCalendarJob all",
        [](API& a) {
-         using E = fkapi::MLDeleteCalendarJob;
+         using E = ferriskclient::fkapi::MLDeleteCalendarJob;
          return a.ML.DeleteCalendarJob("c1", "j1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/calendars/c1/jobs/j1", Q, false, true},
       {"ML.DeleteFilter", [](API& a) { return a.ML.DeleteFilter(""); }, "DELETE", "/_ml/filters/", ""},
       {"ML.DeleteFilter all",
        [](API& a) {
-         using E = fkapi::MLDeleteFilter;
+         using E = ferriskclient::fkapi::MLDeleteFilter;
          return a.ML.DeleteFilter("f1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/filters/f1", Q, false, true},
@@ -257,24 +257,24 @@ std::vector<Case> QueriesGraphMlCases() {
       // A present end is sent even when its text is empty; an empty start is not.
       {"ML.GetCalendarEvents empty end and start",
        [](API& a) {
-         using E = fkapi::MLGetCalendarEvents;
+         using E = ferriskclient::fkapi::MLGetCalendarEvents;
          return a.ML.GetCalendarEvents("c1", E::WithEnd(""), E::WithStart(""));
        },
        "GET", "/_ml/calendars/c1/events", "end="},
       {"ML.GetCalendarEvents all",
        [](API& a) {
-         using E = fkapi::MLGetCalendarEvents;
+         using E = ferriskclient::fkapi::MLGetCalendarEvents;
          return a.ML.GetCalendarEvents("c1", E::WithEnd(500), E::WithFrom(0), E::WithJobID("j1"), E::WithSize(10),
                                        E::WithStart("s"), ROWS_COMMON(E));
        },
        "GET", "/_ml/calendars/c1/events",
        "end=500&error_trace=true&filter_path=a%2Cb&from=0&human=true&job_id=j1&pretty=true&size=10&start=s", false,
        true},
-      {"ML.GetCalendars", [](API& a) { return a.ML.GetCalendars(fkapi::MLGetCalendars::WithCalendarID("")); },
+      {"ML.GetCalendars", [](API& a) { return a.ML.GetCalendars(ferriskclient::fkapi::MLGetCalendars::WithCalendarID("")); },
        "POST", "/_ml/calendars", ""},
       {"ML.GetCalendars all",
        [](API& a) {
-         using E = fkapi::MLGetCalendars;
+         using E = ferriskclient::fkapi::MLGetCalendars;
          return a.ML.GetCalendars(E::WithBody(kBody), E::WithCalendarID("c1"), E::WithFrom(0), E::WithSize(100),
                                   ROWS_COMMON(E));
        },
@@ -286,7 +286,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/data_frame/analytics/", ""},
       {"ML.DeleteDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLDeleteDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLDeleteDataFrameAnalytics;
          return a.ML.DeleteDataFrameAnalytics("d1", E::WithForce(false), E::WithTimeout(30s), ROWS_COMMON(E));
        },
        "DELETE", "/_ml/data_frame/analytics/d1",
@@ -294,7 +294,7 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.DeleteDatafeed", [](API& a) { return a.ML.DeleteDatafeed(""); }, "DELETE", "/_ml/datafeeds/", ""},
       {"ML.DeleteDatafeed all",
        [](API& a) {
-         using E = fkapi::MLDeleteDatafeed;
+         using E = ferriskclient::fkapi::MLDeleteDatafeed;
          return a.ML.DeleteDatafeed("f1", E::WithForce(true), ROWS_COMMON(E));
        },
        "DELETE", "/_ml/datafeeds/f1", "error_trace=true&filter_path=a%2Cb&force=true&human=true&pretty=true", false,
@@ -303,7 +303,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/data_frame/_evaluate", "", true},
       {"ML.EvaluateDataFrame all",
        [](API& a) {
-         using E = fkapi::MLEvaluateDataFrame;
+         using E = ferriskclient::fkapi::MLEvaluateDataFrame;
          return a.ML.EvaluateDataFrame(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/_evaluate", Q, true, true},
@@ -311,7 +311,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/data_frame/analytics/_explain", ""},
       {"ML.ExplainDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLExplainDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLExplainDataFrameAnalytics;
          return a.ML.ExplainDataFrameAnalytics(E::WithBody(kBody), E::WithDocumentID("d1"), ROWS_COMMON(E));
        },
        "POST", "/_ml/data_frame/analytics/d1/_explain", Q, true, true},
@@ -319,7 +319,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/data_frame/analytics", ""},
       {"ML.GetDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::MLGetDataFrameAnalytics;
+         using E = ferriskclient::fkapi::MLGetDataFrameAnalytics;
          return a.ML.GetDataFrameAnalytics(E::WithID("d1"), E::WithAllowNoMatch(false), E::WithExcludeGenerated(true),
                                            E::WithFrom(0), E::WithSize(5), ROWS_COMMON(E));
        },
@@ -331,7 +331,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/data_frame/analytics/_stats", ""},
       {"ML.GetDataFrameAnalyticsStats all",
        [](API& a) {
-         using E = fkapi::MLGetDataFrameAnalyticsStats;
+         using E = ferriskclient::fkapi::MLGetDataFrameAnalyticsStats;
          return a.ML.GetDataFrameAnalyticsStats(E::WithID("d1"), E::WithAllowNoMatch(true), E::WithFrom(1),
                                                 E::WithSize(2), E::WithVerbose(false), ROWS_COMMON(E));
        },
@@ -344,7 +344,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "POST", "/_ml/trained_models//deployment/cache/_clear", ""},
       {"ML.ClearTrainedModelDeploymentCache all",
        [](API& a) {
-         using E = fkapi::MLClearTrainedModelDeploymentCache;
+         using E = ferriskclient::fkapi::MLClearTrainedModelDeploymentCache;
          return a.ML.ClearTrainedModelDeploymentCache("m1", ROWS_COMMON(E));
        },
        "POST", "/_ml/trained_models/m1/deployment/cache/_clear", Q, false, true},
@@ -352,7 +352,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/trained_models/m1", ""},
       {"ML.DeleteTrainedModel all",
        [](API& a) {
-         using E = fkapi::MLDeleteTrainedModel;
+         using E = ferriskclient::fkapi::MLDeleteTrainedModel;
          return a.ML.DeleteTrainedModel("m1", E::WithForce(false), E::WithTimeout(-1s), ROWS_COMMON(E));
        },
        "DELETE", "/_ml/trained_models/m1",
@@ -363,7 +363,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "/_ml/trained_models/m1/model_aliases/al", ""},
       {"ML.DeleteTrainedModelAlias all",
        [](API& a) {
-         using E = fkapi::MLDeleteTrainedModelAlias;
+         using E = ferriskclient::fkapi::MLDeleteTrainedModelAlias;
          return a.ML.DeleteTrainedModelAlias("al", "m1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/trained_models/m1/model_aliases/al", Q, false, true},
@@ -373,13 +373,13 @@ std::vector<Case> QueriesGraphMlCases() {
        ""},
       {"ML.GetBuckets empty texts",
        [](API& a) {
-         using E = fkapi::MLGetBuckets;
+         using E = ferriskclient::fkapi::MLGetBuckets;
          return a.ML.GetBuckets("j1", E::WithAnomalyScore(""), E::WithEnd(""), E::WithStart(""), E::WithSort(""));
        },
        "POST", "/_ml/anomaly_detectors/j1/results/buckets", "anomaly_score="},
       {"ML.GetBuckets all",
        [](API& a) {
-         using E = fkapi::MLGetBuckets;
+         using E = ferriskclient::fkapi::MLGetBuckets;
          return a.ML.GetBuckets("j1", E::WithBody(kBody), E::WithTimestamp("t1"), E::WithAnomalyScore(75),
                                 E::WithDesc(false), E::WithEnd("e"), E::WithExcludeInterim(true),
                                 E::WithExpand(true), E::WithFrom(0), E::WithSize(10), E::WithSort("ts"),
@@ -392,11 +392,11 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.GetCategories", [](API& a) { return a.ML.GetCategories("j1"); }, "POST",
        "/_ml/anomaly_detectors/j1/results/categories", ""},
       {"ML.GetCategories negative category",
-       [](API& a) { return a.ML.GetCategories("j1", fkapi::MLGetCategories::WithCategoryID(-3)); }, "POST",
+       [](API& a) { return a.ML.GetCategories("j1", ferriskclient::fkapi::MLGetCategories::WithCategoryID(-3)); }, "POST",
        "/_ml/anomaly_detectors/j1/results/categories/-3", ""},
       {"ML.GetCategories all",
        [](API& a) {
-         using E = fkapi::MLGetCategories;
+         using E = ferriskclient::fkapi::MLGetCategories;
          return a.ML.GetCategories("j1", E::WithBody(kBody), E::WithCategoryID(0), E::WithFrom(0),
                                    E::WithPartitionFieldValue("p"), E::WithSize(3), ROWS_COMMON(E));
        },

@@ -13,7 +13,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Cluster.GetSettings", [](API& a) { return a.Cluster.GetSettings(); }, "GET", "/_cluster/settings", ""},
       {"Cluster.GetSettings all",
        [](API& a) {
-         using E = fkapi::ClusterGetSettings;
+         using E = ferriskclient::fkapi::ClusterGetSettings;
          return a.Cluster.GetSettings(E::WithFlatSettings(true), E::WithIncludeDefaults(false),
                                       E::WithMasterTimeout(30s), E::WithTimeout(500us), ROWS_COMMON(E));
        },
@@ -25,7 +25,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Cluster.PutSettings all",
        [](API& a) {
-         using E = fkapi::ClusterPutSettings;
+         using E = ferriskclient::fkapi::ClusterPutSettings;
          return a.Cluster.PutSettings(kBody, E::WithFlatSettings(false), E::WithMasterTimeout(2min),
                                       E::WithTimeout(30s), ROWS_COMMON(E));
        },
@@ -37,7 +37,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_component_template", ""},
       {"Cluster.GetComponentTemplate all",
        [](API& a) {
-         using E = fkapi::ClusterGetComponentTemplate;
+         using E = ferriskclient::fkapi::ClusterGetComponentTemplate;
          return a.Cluster.GetComponentTemplate(E::WithName("a", "b*"), E::WithIncludeDefaults(true),
                                                E::WithLocal(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -49,7 +49,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_component_template/t1", "", true},
       {"Cluster.PutComponentTemplate all",
        [](API& a) {
-         using E = fkapi::ClusterPutComponentTemplate;
+         using E = ferriskclient::fkapi::ClusterPutComponentTemplate;
          return a.Cluster.PutComponentTemplate("t1", kBody, E::WithCreate(true), E::WithMasterTimeout(1s),
                                                E::WithTimeout(2s), ROWS_COMMON(E));
        },
@@ -64,7 +64,7 @@ std::vector<Case> ResourceEndpointCases() {
        "DELETE", "/_component_template/", ""},
       {"Cluster.DeleteComponentTemplate all",
        [](API& a) {
-         using E = fkapi::ClusterDeleteComponentTemplate;
+         using E = ferriskclient::fkapi::ClusterDeleteComponentTemplate;
          return a.Cluster.DeleteComponentTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_component_template/t1",
@@ -74,7 +74,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_component_template/t1", ""},
       {"Cluster.ExistsComponentTemplate all",
        [](API& a) {
-         using E = fkapi::ClusterExistsComponentTemplate;
+         using E = ferriskclient::fkapi::ClusterExistsComponentTemplate;
          return a.Cluster.ExistsComponentTemplate("t1", E::WithLocal(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "HEAD", "/_component_template/t1",
@@ -85,7 +85,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Create empty", [](API& a) { return a.Indices.Create(""); }, "PUT", "/", ""},
       {"Indices.Create all",
        [](API& a) {
-         using E = fkapi::IndicesCreate;
+         using E = ferriskclient::fkapi::IndicesCreate;
          return a.Indices.Create("books", E::WithBody(kBody), E::WithMasterTimeout(30s), E::WithTimeout(1s),
                                  E::WithWaitForActiveShards("2"), ROWS_COMMON(E));
        },
@@ -97,7 +97,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Get one empty name", [](API& a) { return a.Indices.Get({""}); }, "GET", "/", ""},
       {"Indices.Get all",
        [](API& a) {
-         using E = fkapi::IndicesGet;
+         using E = ferriskclient::fkapi::IndicesGet;
          return a.Indices.Get({"a", "b"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                               E::WithFeatures("aliases"), E::WithFlatSettings(true), E::WithIgnoreUnavailable(true),
                               E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
@@ -112,7 +112,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/a%2F_doc,x%3Fy%23z", ""},
       {"Indices.Delete all",
        [](API& a) {
-         using E = fkapi::IndicesDelete;
+         using E = ferriskclient::fkapi::IndicesDelete;
          return a.Indices.Delete({"a", "b"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
                                  E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                  ROWS_COMMON(E));
@@ -127,7 +127,7 @@ std::vector<Case> ResourceEndpointCases() {
                 "/_mapping", "", true, false}),
       NoScheme({"Indices.PutMapping all",
                 [](API& a) {
-                  using E = fkapi::IndicesPutMapping;
+                  using E = ferriskclient::fkapi::IndicesPutMapping;
                   return a.Indices.PutMapping({"a", "b"}, kBody, E::WithAllowNoIndices(true),
                                               E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(true),
                                               E::WithMasterTimeout(1s), E::WithTimeout(2s),
@@ -140,7 +140,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.PutSettings", [](API& a) { return a.Indices.PutSettings(kBody); }, "PUT", "/_settings", "", true},
       {"Indices.PutSettings all",
        [](API& a) {
-         using E = fkapi::IndicesPutSettings;
+         using E = ferriskclient::fkapi::IndicesPutSettings;
          return a.Indices.PutSettings(kBody, E::WithIndex("books"), E::WithAllowNoIndices(false),
                                       E::WithExpandWildcards("open"), E::WithFlatSettings(true),
                                       E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s),
@@ -158,7 +158,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/books/_aliases/", ""},
       {"Indices.PutAlias all",
        [](API& a) {
-         using E = fkapi::IndicesPutAlias;
+         using E = ferriskclient::fkapi::IndicesPutAlias;
          return a.Indices.PutAlias({"a", "b"}, "x", E::WithBody(kBody), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                    ROWS_COMMON(E));
        },
@@ -168,7 +168,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/a,b/_aliases/x", ""},
       {"Indices.DeleteAlias all",
        [](API& a) {
-         using E = fkapi::IndicesDeleteAlias;
+         using E = ferriskclient::fkapi::IndicesDeleteAlias;
          return a.Indices.DeleteAlias({"a"}, {"x", "y"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/a/_aliases/x,y",
@@ -178,7 +178,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_index_template/t", "", true},
       {"Indices.PutIndexTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesPutIndexTemplate;
+         using E = ferriskclient::fkapi::IndicesPutIndexTemplate;
          return a.Indices.PutIndexTemplate("t", kBody, E::WithCause("c d"), E::WithCreate(false),
                                            E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -189,7 +189,7 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Indices.GetIndexTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesGetIndexTemplate;
+         using E = ferriskclient::fkapi::IndicesGetIndexTemplate;
          return a.Indices.GetIndexTemplate(E::WithName("logs-*"), E::WithFlatSettings(true),
                                            E::WithIncludeDefaults(false), E::WithLocal(true),
                                            E::WithMasterTimeout(1s), ROWS_COMMON(E));
@@ -202,7 +202,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_index_template/t", ""},
       {"Indices.DeleteIndexTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesDeleteIndexTemplate;
+         using E = ferriskclient::fkapi::IndicesDeleteIndexTemplate;
          return a.Indices.DeleteIndexTemplate("t", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_index_template/t",
@@ -214,7 +214,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream//_lifecycle", ""},
       {"Indices.PutDataLifecycle all",
        [](API& a) {
-         using E = fkapi::IndicesPutDataLifecycle;
+         using E = ferriskclient::fkapi::IndicesPutDataLifecycle;
          return a.Indices.PutDataLifecycle({"a", "b"}, E::WithBody(kBody), E::WithExpandWildcards("all"),
                                            E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
@@ -226,7 +226,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/ds/_lifecycle", ""},
       {"Indices.GetDataLifecycle all",
        [](API& a) {
-         using E = fkapi::IndicesGetDataLifecycle;
+         using E = ferriskclient::fkapi::IndicesGetDataLifecycle;
          return a.Indices.GetDataLifecycle({"ds"}, E::WithExpandWildcards("open"), E::WithIncludeDefaults(false),
                                            E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -238,7 +238,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/ds/_lifecycle", ""},
       {"Indices.DeleteDataLifecycle all",
        [](API& a) {
-         using E = fkapi::IndicesDeleteDataLifecycle;
+         using E = ferriskclient::fkapi::IndicesDeleteDataLifecycle;
          return a.Indices.DeleteDataLifecycle({"ds"}, E::WithExpandWildcards("open"), E::WithMasterTimeout(1s),
                                               E::WithTimeout(2s), ROWS_COMMON(E));
        },
@@ -252,7 +252,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/", ""},
       {"Indices.CreateDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesCreateDataStream;
+         using E = ferriskclient::fkapi::IndicesCreateDataStream;
          return a.Indices.CreateDataStream("ds", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "PUT", "/_data_stream/ds",
@@ -262,7 +262,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/ds", ""},
       {"Indices.DeleteDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesDeleteDataStream;
+         using E = ferriskclient::fkapi::IndicesDeleteDataStream;
          return a.Indices.DeleteDataStream({"a", "b"}, E::WithExpandWildcards("all"), E::WithMasterTimeout(1s),
                                            ROWS_COMMON(E));
        },
@@ -272,7 +272,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.GetDataStream", [](API& a) { return a.Indices.GetDataStream(); }, "GET", "/_data_stream", ""},
       {"Indices.GetDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesGetDataStream;
+         using E = ferriskclient::fkapi::IndicesGetDataStream;
          return a.Indices.GetDataStream(E::WithName("a", "b"), E::WithExpandWildcards("all"),
                                         E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), E::WithVerbose(true),
                                         ROWS_COMMON(E));
@@ -287,7 +287,7 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Ingest.DeletePipeline all",
        [](API& a) {
-         using E = fkapi::IngestDeletePipeline;
+         using E = ferriskclient::fkapi::IngestDeletePipeline;
          return a.Ingest.DeletePipeline("p", E::WithMasterTimeout(1s), E::WithTimeout(-5ns), ROWS_COMMON(E));
        },
        "DELETE", "/_ingest/pipeline/p",
@@ -296,7 +296,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Ingest.GetPipeline", [](API& a) { return a.Ingest.GetPipeline(); }, "GET", "/_ingest/pipeline", ""},
       {"Ingest.GetPipeline all",
        [](API& a) {
-         using E = fkapi::IngestGetPipeline;
+         using E = ferriskclient::fkapi::IngestGetPipeline;
          return a.Ingest.GetPipeline(E::WithPipelineID("p"), E::WithMasterTimeout(1s), E::WithSummary(false),
                                      ROWS_COMMON(E));
        },
@@ -306,7 +306,7 @@ std::vector<Case> ResourceEndpointCases() {
        "", true},
       {"Ingest.PutPipeline all",
        [](API& a) {
-         using E = fkapi::IngestPutPipeline;
+         using E = ferriskclient::fkapi::IngestPutPipeline;
          return a.Ingest.PutPipeline("p", kBody, E::WithIfVersion(0), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                      ROWS_COMMON(E));
        },
@@ -319,7 +319,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_snapshot/r", "", true},
       {"Snapshot.CreateRepository all",
        [](API& a) {
-         using E = fkapi::SnapshotCreateRepository;
+         using E = ferriskclient::fkapi::SnapshotCreateRepository;
          return a.Snapshot.CreateRepository("r", kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                             E::WithVerify(false), ROWS_COMMON(E));
        },
@@ -330,7 +330,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_snapshot/a,b", ""},
       {"Snapshot.DeleteRepository all",
        [](API& a) {
-         using E = fkapi::SnapshotDeleteRepository;
+         using E = ferriskclient::fkapi::SnapshotDeleteRepository;
          return a.Snapshot.DeleteRepository({"r"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_snapshot/r",
@@ -339,7 +339,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Snapshot.GetRepository", [](API& a) { return a.Snapshot.GetRepository(); }, "GET", "/_snapshot", ""},
       {"Snapshot.GetRepository all",
        [](API& a) {
-         using E = fkapi::SnapshotGetRepository;
+         using E = ferriskclient::fkapi::SnapshotGetRepository;
          return a.Snapshot.GetRepository(E::WithRepository("a", "b"), E::WithLocal(true), E::WithMasterTimeout(1s),
                                          ROWS_COMMON(E));
        },
@@ -352,21 +352,21 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"ILM.DeleteLifecycle all",
        [](API& a) {
-         using E = fkapi::ILMDeleteLifecycle;
+         using E = ferriskclient::fkapi::ILMDeleteLifecycle;
          return a.ILM.DeleteLifecycle("p", ROWS_COMMON(E));
        },
        "DELETE", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.GetLifecycle", [](API& a) { return a.ILM.GetLifecycle(); }, "GET", "/_ilm/policy", ""},
       {"ILM.GetLifecycle all",
        [](API& a) {
-         using E = fkapi::ILMGetLifecycle;
+         using E = ferriskclient::fkapi::ILMGetLifecycle;
          return a.ILM.GetLifecycle(E::WithPolicy("p"), ROWS_COMMON(E));
        },
        "GET", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.PutLifecycle", [](API& a) { return a.ILM.PutLifecycle("p"); }, "PUT", "/_ilm/policy/p", ""},
       {"ILM.PutLifecycle all",
        [](API& a) {
-         using E = fkapi::ILMPutLifecycle;
+         using E = ferriskclient::fkapi::ILMPutLifecycle;
          return a.ILM.PutLifecycle("p", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -376,7 +376,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Security.PutUser all",
        [](API& a) {
-         using E = fkapi::SecurityPutUser;
+         using E = ferriskclient::fkapi::SecurityPutUser;
          return a.Security.PutUser("u", kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true,
@@ -384,7 +384,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Security.GetUser", [](API& a) { return a.Security.GetUser(); }, "GET", "/_security/user", ""},
       {"Security.GetUser all",
        [](API& a) {
-         using E = fkapi::SecurityGetUser;
+         using E = ferriskclient::fkapi::SecurityGetUser;
          return a.Security.GetUser(E::WithUsername("a", "b"), E::WithWithProfileUID(true), ROWS_COMMON(E));
        },
        "GET", "/_security/user/a,b",
@@ -394,7 +394,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/user/a%2Fb%3Ac%40d", ""},
       {"Security.DeleteUser all",
        [](API& a) {
-         using E = fkapi::SecurityDeleteUser;
+         using E = ferriskclient::fkapi::SecurityDeleteUser;
          return a.Security.DeleteUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/user/u", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false,
@@ -405,7 +405,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/user//_enable", ""},
       {"Security.EnableUser all",
        [](API& a) {
-         using E = fkapi::SecurityEnableUser;
+         using E = ferriskclient::fkapi::SecurityEnableUser;
          return a.Security.EnableUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_enable", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
@@ -414,7 +414,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/user/u/_disable", ""},
       {"Security.DisableUser all",
        [](API& a) {
-         using E = fkapi::SecurityDisableUser;
+         using E = ferriskclient::fkapi::SecurityDisableUser;
          return a.Security.DisableUser("u", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_disable", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
@@ -423,7 +423,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/user/_password", "", true},
       {"Security.ChangePassword all",
        [](API& a) {
-         using E = fkapi::SecurityChangePassword;
+         using E = ferriskclient::fkapi::SecurityChangePassword;
          return a.Security.ChangePassword(kBody, E::WithUsername("u"), E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/user/u/_password", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
@@ -434,7 +434,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Security.PutRole all",
        [](API& a) {
-         using E = fkapi::SecurityPutRole;
+         using E = ferriskclient::fkapi::SecurityPutRole;
          return a.Security.PutRole("r", kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/role/r", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true,
@@ -442,14 +442,14 @@ std::vector<Case> ResourceEndpointCases() {
       {"Security.GetRole", [](API& a) { return a.Security.GetRole(); }, "GET", "/_security/role", ""},
       {"Security.GetRole all",
        [](API& a) {
-         using E = fkapi::SecurityGetRole;
+         using E = ferriskclient::fkapi::SecurityGetRole;
          return a.Security.GetRole(E::WithName("alpha", "beta"), ROWS_COMMON(E));
        },
        "GET", "/_security/role/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Security.DeleteRole", [](API& a) { return a.Security.DeleteRole("r"); }, "DELETE", "/_security/role/r", ""},
       {"Security.DeleteRole all",
        [](API& a) {
-         using E = fkapi::SecurityDeleteRole;
+         using E = ferriskclient::fkapi::SecurityDeleteRole;
          return a.Security.DeleteRole("r", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role/r", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false,
@@ -458,7 +458,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/role_mapping/m", "", true},
       {"Security.PutRoleMapping all",
        [](API& a) {
-         using E = fkapi::SecurityPutRoleMapping;
+         using E = ferriskclient::fkapi::SecurityPutRoleMapping;
          return a.Security.PutRoleMapping("m", kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/role_mapping/m", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
@@ -467,7 +467,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/role_mapping", ""},
       {"Security.GetRoleMapping all",
        [](API& a) {
-         using E = fkapi::SecurityGetRoleMapping;
+         using E = ferriskclient::fkapi::SecurityGetRoleMapping;
          return a.Security.GetRoleMapping(E::WithName("alpha", "beta"), ROWS_COMMON(E));
        },
        "GET", "/_security/role_mapping/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
@@ -476,7 +476,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/role_mapping/m", ""},
       {"Security.DeleteRoleMapping all",
        [](API& a) {
-         using E = fkapi::SecurityDeleteRoleMapping;
+         using E = ferriskclient::fkapi::SecurityDeleteRoleMapping;
          return a.Security.DeleteRoleMapping("m", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role_mapping/m",
@@ -487,7 +487,7 @@ std::vector<Case> ResourceEndpointCases() {
        "", true},
       {"Security.CreateAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityCreateAPIKey;
+         using E = ferriskclient::fkapi::SecurityCreateAPIKey;
          return a.Security.CreateAPIKey(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for",
@@ -495,7 +495,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Security.GetAPIKey", [](API& a) { return a.Security.GetAPIKey(); }, "GET", "/_security/api_key", ""},
       {"Security.GetAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityGetAPIKey;
+         using E = ferriskclient::fkapi::SecurityGetAPIKey;
          return a.Security.GetAPIKey(E::WithActiveOnly(false), E::WithID("i"), E::WithName("n"), E::WithOwner(true),
                                      E::WithRealmName("rl"), E::WithUsername("u"), E::WithWithLimitedBy(true),
                                      E::WithWithProfileUID(false), ROWS_COMMON(E));
@@ -508,7 +508,7 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Security.UpdateAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityUpdateAPIKey;
+         using E = ferriskclient::fkapi::SecurityUpdateAPIKey;
          return a.Security.UpdateAPIKey("k", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_security/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -516,7 +516,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/api_key", "", true},
       {"Security.InvalidateAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityInvalidateAPIKey;
+         using E = ferriskclient::fkapi::SecurityInvalidateAPIKey;
          return a.Security.InvalidateAPIKey(kBody, ROWS_COMMON(E));
        },
        "DELETE", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -526,7 +526,7 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Watcher.DeleteWatch all",
        [](API& a) {
-         using E = fkapi::WatcherDeleteWatch;
+         using E = ferriskclient::fkapi::WatcherDeleteWatch;
          return a.Watcher.DeleteWatch("w1", ROWS_COMMON(E));
        },
        "DELETE", "/_watcher/watch/w1", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
@@ -534,14 +534,14 @@ std::vector<Case> ResourceEndpointCases() {
       {"Watcher.GetWatch empty", [](API& a) { return a.Watcher.GetWatch(""); }, "GET", "/_watcher/watch/", ""},
       {"Watcher.GetWatch all",
        [](API& a) {
-         using E = fkapi::WatcherGetWatch;
+         using E = ferriskclient::fkapi::WatcherGetWatch;
          return a.Watcher.GetWatch("w1", ROWS_COMMON(E));
        },
        "GET", "/_watcher/watch/w1", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.PutWatch", [](API& a) { return a.Watcher.PutWatch("w1"); }, "PUT", "/_watcher/watch/w1", ""},
       {"Watcher.PutWatch all",
        [](API& a) {
-         using E = fkapi::WatcherPutWatch;
+         using E = ferriskclient::fkapi::WatcherPutWatch;
          return a.Watcher.PutWatch("w1", E::WithBody(kBody), E::WithActive(false), E::WithIfPrimaryTerm(1),
                                    E::WithIfSeqNo(0), E::WithVersion(-3), ROWS_COMMON(E));
        },
@@ -554,7 +554,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Exists", [](API& a) { return a.Indices.Exists({"books"}); }, "HEAD", "/books", ""},
       {"Indices.Exists all",
        [](API& a) {
-         using E = fkapi::IndicesExists;
+         using E = ferriskclient::fkapi::IndicesExists;
          return a.Indices.Exists({"a", "b"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                  E::WithFlatSettings(false), E::WithIgnoreUnavailable(true),
                                  E::WithIncludeDefaults(true), E::WithLocal(false), ROWS_COMMON(E));
@@ -566,7 +566,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Open", [](API& a) { return a.Indices.Open({"a", "b"}); }, "POST", "/a,b/_open", ""},
       {"Indices.Open all",
        [](API& a) {
-         using E = fkapi::IndicesOpen;
+         using E = ferriskclient::fkapi::IndicesOpen;
          return a.Indices.Open({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("closed"),
                                E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
@@ -578,7 +578,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Close", [](API& a) { return a.Indices.Close({"i"}); }, "POST", "/i/_close", ""},
       {"Indices.Close all",
        [](API& a) {
-         using E = fkapi::IndicesClose;
+         using E = ferriskclient::fkapi::IndicesClose;
          return a.Indices.Close({"i"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                                 E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                 E::WithWaitForActiveShards("all"), ROWS_COMMON(E));
@@ -590,7 +590,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.GetMapping", [](API& a) { return a.Indices.GetMapping(); }, "GET", "/_mapping", ""},
       {"Indices.GetMapping all",
        [](API& a) {
-         using E = fkapi::IndicesGetMapping;
+         using E = ferriskclient::fkapi::IndicesGetMapping;
          return a.Indices.GetMapping(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
                                      E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(false),
                                      E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
@@ -605,7 +605,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_mapping/field/", ""},
       {"Indices.GetFieldMapping all",
        [](API& a) {
-         using E = fkapi::IndicesGetFieldMapping;
+         using E = ferriskclient::fkapi::IndicesGetFieldMapping;
          return a.Indices.GetFieldMapping({"f"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
                                           E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(true),
                                           E::WithIncludeDefaults(false), E::WithLocal(true), ROWS_COMMON(E));
@@ -616,11 +616,11 @@ std::vector<Case> ResourceEndpointCases() {
        false, true},
       {"Indices.GetSettings", [](API& a) { return a.Indices.GetSettings(); }, "GET", "/_settings", ""},
       {"Indices.GetSettings name alone",
-       [](API& a) { return a.Indices.GetSettings(fkapi::IndicesGetSettings::WithName("index.*")); }, "GET",
+       [](API& a) { return a.Indices.GetSettings(ferriskclient::fkapi::IndicesGetSettings::WithName("index.*")); }, "GET",
        "/_settings/index.%2A", ""},
       {"Indices.GetSettings all",
        [](API& a) {
-         using E = fkapi::IndicesGetSettings;
+         using E = ferriskclient::fkapi::IndicesGetSettings;
          return a.Indices.GetSettings(E::WithIndex("i"), E::WithName("n"), E::WithAllowNoIndices(true),
                                       E::WithExpandWildcards("open"), E::WithFlatSettings(true),
                                       E::WithIgnoreUnavailable(false), E::WithIncludeDefaults(true),
@@ -631,11 +631,11 @@ std::vector<Case> ResourceEndpointCases() {
        "human=true&ignore_unavailable=false&include_defaults=true&local=false&master_timeout=1000ms&pretty=true",
        false, true},
       {"Indices.GetAlias", [](API& a) { return a.Indices.GetAlias(); }, "GET", "/_alias", ""},
-      {"Indices.GetAlias name alone", [](API& a) { return a.Indices.GetAlias(fkapi::IndicesGetAlias::WithName("x")); },
+      {"Indices.GetAlias name alone", [](API& a) { return a.Indices.GetAlias(ferriskclient::fkapi::IndicesGetAlias::WithName("x")); },
        "GET", "/_alias/x", ""},
       {"Indices.GetAlias all",
        [](API& a) {
-         using E = fkapi::IndicesGetAlias;
+         using E = ferriskclient::fkapi::IndicesGetAlias;
          return a.Indices.GetAlias(E::WithIndex("i"), E::WithName("x", "y"), E::WithAllowNoIndices(false),
                                    E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(true), E::WithLocal(true),
                                    ROWS_COMMON(E));
@@ -647,7 +647,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.ExistsAlias", [](API& a) { return a.Indices.ExistsAlias({"x"}); }, "HEAD", "/_alias/x", ""},
       {"Indices.ExistsAlias all",
        [](API& a) {
-         using E = fkapi::IndicesExistsAlias;
+         using E = ferriskclient::fkapi::IndicesExistsAlias;
          return a.Indices.ExistsAlias({"x"}, E::WithIndex("i"), E::WithAllowNoIndices(true),
                                       E::WithExpandWildcards("open"), E::WithIgnoreUnavailable(false),
                                       E::WithLocal(true), ROWS_COMMON(E));
@@ -660,7 +660,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Indices.UpdateAliases all",
        [](API& a) {
-         using E = fkapi::IndicesUpdateAliases;
+         using E = ferriskclient::fkapi::IndicesUpdateAliases;
          return a.Indices.UpdateAliases(kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_aliases",
@@ -669,7 +669,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_index_template/t", ""},
       {"Indices.ExistsIndexTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesExistsIndexTemplate;
+         using E = ferriskclient::fkapi::IndicesExistsIndexTemplate;
          return a.Indices.ExistsIndexTemplate("t", E::WithFlatSettings(true), E::WithLocal(false),
                                               E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -683,7 +683,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_index_template/_simulate_index/", ""},
       {"Indices.SimulateIndexTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesSimulateIndexTemplate;
+         using E = ferriskclient::fkapi::IndicesSimulateIndexTemplate;
          return a.Indices.SimulateIndexTemplate("idx", E::WithBody(kBody), E::WithCause("c"), E::WithCreate(true),
                                                 E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -695,7 +695,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_index_template/_simulate", ""},
       {"Indices.SimulateTemplate all",
        [](API& a) {
-         using E = fkapi::IndicesSimulateTemplate;
+         using E = ferriskclient::fkapi::IndicesSimulateTemplate;
          return a.Indices.SimulateTemplate(E::WithBody(kBody), E::WithName("t"), E::WithCause("c"),
                                            E::WithCreate(false), E::WithIncludeDefaults(true),
                                            E::WithMasterTimeout(1s), ROWS_COMMON(E));
@@ -710,7 +710,7 @@ std::vector<Case> ResourceEndpointCases() {
        "//_lifecycle/explain", ""},
       {"Indices.ExplainDataLifecycle all",
        [](API& a) {
-         using E = fkapi::IndicesExplainDataLifecycle;
+         using E = ferriskclient::fkapi::IndicesExplainDataLifecycle;
          return a.Indices.ExplainDataLifecycle("i", E::WithIncludeDefaults(false), E::WithMasterTimeout(1s),
                                                ROWS_COMMON(E));
        },
@@ -721,7 +721,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/_modify", "", true},
       {"Indices.ModifyDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesModifyDataStream;
+         using E = ferriskclient::fkapi::IndicesModifyDataStream;
          return a.Indices.ModifyDataStream(kBody, ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_modify", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -729,7 +729,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/_stats", ""},
       {"Indices.DataStreamsStats all",
        [](API& a) {
-         using E = fkapi::IndicesDataStreamsStats;
+         using E = ferriskclient::fkapi::IndicesDataStreamsStats;
          return a.Indices.DataStreamsStats(E::WithName("a"), ROWS_COMMON(E));
        },
        "GET", "/_data_stream/a/_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
@@ -737,7 +737,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/_migrate/al", ""},
       {"Indices.MigrateToDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesMigrateToDataStream;
+         using E = ferriskclient::fkapi::IndicesMigrateToDataStream;
          return a.Indices.MigrateToDataStream("al", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_migrate/al",
@@ -747,7 +747,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_data_stream/_promote/ds", ""},
       {"Indices.PromoteDataStream all",
        [](API& a) {
-         using E = fkapi::IndicesPromoteDataStream;
+         using E = ferriskclient::fkapi::IndicesPromoteDataStream;
          return a.Indices.PromoteDataStream("ds", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_promote/ds",
@@ -756,7 +756,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/a,b/_reload_search_analyzers", ""},
       {"Indices.ReloadSearchAnalyzers all",
        [](API& a) {
-         using E = fkapi::IndicesReloadSearchAnalyzers;
+         using E = ferriskclient::fkapi::IndicesReloadSearchAnalyzers;
          return a.Indices.ReloadSearchAnalyzers({"i"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                                 E::WithIgnoreUnavailable(false), E::WithResource("syn"), ROWS_COMMON(E));
        },
@@ -767,7 +767,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.Unfreeze", [](API& a) { return a.Indices.Unfreeze("i"); }, "POST", "/i/_unfreeze", ""},
       {"Indices.Unfreeze all",
        [](API& a) {
-         using E = fkapi::IndicesUnfreeze;
+         using E = ferriskclient::fkapi::IndicesUnfreeze;
          return a.Indices.Unfreeze("i", E::WithAllowNoIndices(false), E::WithExpandWildcards("all"),
                                    E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                    E::WithWaitForActiveShards("1"), ROWS_COMMON(E));
@@ -783,19 +783,19 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"ILM.ExplainLifecycle all",
        [](API& a) {
-         using E = fkapi::ILMExplainLifecycle;
+         using E = ferriskclient::fkapi::ILMExplainLifecycle;
          return a.ILM.ExplainLifecycle("i", E::WithOnlyErrors(true), E::WithOnlyManaged(false), ROWS_COMMON(E));
        },
        "GET", "/i/_ilm/explain",
        "error_trace=true&filter_path=a%2Cb&human=true&only_errors=true&only_managed=false&pretty=true", false, true},
       {"ILM.GetStatus", [](API& a) { return a.ILM.GetStatus(); }, "GET", "/_ilm/status", ""},
-      {"ILM.GetStatus all", [](API& a) { using E = fkapi::ILMGetStatus; return a.ILM.GetStatus(ROWS_COMMON(E)); }, "GET",
+      {"ILM.GetStatus all", [](API& a) { using E = ferriskclient::fkapi::ILMGetStatus; return a.ILM.GetStatus(ROWS_COMMON(E)); }, "GET",
        "/_ilm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.MigrateToDataTiers", [](API& a) { return a.ILM.MigrateToDataTiers(); }, "POST",
        "/_ilm/migrate_to_data_tiers", ""},
       {"ILM.MigrateToDataTiers all",
        [](API& a) {
-         using E = fkapi::ILMMigrateToDataTiers;
+         using E = ferriskclient::fkapi::ILMMigrateToDataTiers;
          return a.ILM.MigrateToDataTiers(E::WithBody(kBody), E::WithDryRun(false), ROWS_COMMON(E));
        },
        "POST", "/_ilm/migrate_to_data_tiers", "dry_run=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
@@ -804,33 +804,33 @@ std::vector<Case> ResourceEndpointCases() {
       {"ILM.MoveToStep empty", [](API& a) { return a.ILM.MoveToStep(""); }, "POST", "/_ilm/move/", ""},
       {"ILM.MoveToStep all",
        [](API& a) {
-         using E = fkapi::ILMMoveToStep;
+         using E = ferriskclient::fkapi::ILMMoveToStep;
          return a.ILM.MoveToStep("i", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_ilm/move/i", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"ILM.RemovePolicy", [](API& a) { return a.ILM.RemovePolicy("i"); }, "POST", "/i/_ilm/remove", ""},
-      {"ILM.RemovePolicy all", [](API& a) { using E = fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", ROWS_COMMON(E)); },
+      {"ILM.RemovePolicy all", [](API& a) { using E = ferriskclient::fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", ROWS_COMMON(E)); },
        "POST", "/i/_ilm/remove", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Retry", [](API& a) { return a.ILM.Retry("i"); }, "POST", "/i/_ilm/retry", ""},
-      {"ILM.Retry all", [](API& a) { using E = fkapi::ILMRetry; return a.ILM.Retry("i", ROWS_COMMON(E)); }, "POST",
+      {"ILM.Retry all", [](API& a) { using E = ferriskclient::fkapi::ILMRetry; return a.ILM.Retry("i", ROWS_COMMON(E)); }, "POST",
        "/i/_ilm/retry", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Start", [](API& a) { return a.ILM.Start(); }, "POST", "/_ilm/start", ""},
-      {"ILM.Start all", [](API& a) { using E = fkapi::ILMStart; return a.ILM.Start(ROWS_COMMON(E)); }, "POST",
+      {"ILM.Start all", [](API& a) { using E = ferriskclient::fkapi::ILMStart; return a.ILM.Start(ROWS_COMMON(E)); }, "POST",
        "/_ilm/start", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Stop", [](API& a) { return a.ILM.Stop(); }, "POST", "/_ilm/stop", ""},
-      {"ILM.Stop all", [](API& a) { using E = fkapi::ILMStop; return a.ILM.Stop(ROWS_COMMON(E)); }, "POST", "/_ilm/stop",
+      {"ILM.Stop all", [](API& a) { using E = ferriskclient::fkapi::ILMStop; return a.ILM.Stop(ROWS_COMMON(E)); }, "POST", "/_ilm/stop",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
 
       // ---- More of Ingest and Snapshot ----
       {"Ingest.ProcessorGrok", [](API& a) { return a.Ingest.ProcessorGrok(); }, "GET", "/_ingest/processor/grok", ""},
       {"Ingest.ProcessorGrok all",
-       [](API& a) { using E = fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(ROWS_COMMON(E)); }, "GET",
+       [](API& a) { using E = ferriskclient::fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(ROWS_COMMON(E)); }, "GET",
        "/_ingest/processor/grok", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Ingest.Simulate", [](API& a) { return a.Ingest.Simulate(kBody); }, "POST", "/_ingest/pipeline/_simulate", "",
        true},
       {"Ingest.Simulate all",
        [](API& a) {
-         using E = fkapi::IngestSimulate;
+         using E = ferriskclient::fkapi::IngestSimulate;
          return a.Ingest.Simulate(kBody, E::WithPipelineID("p"), E::WithVerbose(false), ROWS_COMMON(E));
        },
        "POST", "/_ingest/pipeline/p/_simulate",
@@ -839,7 +839,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_snapshot/r/_cleanup", ""},
       {"Snapshot.CleanupRepository all",
        [](API& a) {
-         using E = fkapi::SnapshotCleanupRepository;
+         using E = ferriskclient::fkapi::SnapshotCleanupRepository;
          return a.Snapshot.CleanupRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_cleanup",
@@ -849,7 +849,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_snapshot/r/_analyze", ""},
       {"Snapshot.RepositoryAnalyze all",
        [](API& a) {
-         using E = fkapi::SnapshotRepositoryAnalyze;
+         using E = ferriskclient::fkapi::SnapshotRepositoryAnalyze;
          return a.Snapshot.RepositoryAnalyze("r", E::WithBlobCount(10), E::WithConcurrency(2), E::WithDetailed(false),
                                              E::WithEarlyReadNodeCount(1), E::WithMaxBlobSize("10mb"),
                                              E::WithMaxTotalDataSize("1gb"), E::WithRareActionProbability(0),
@@ -865,7 +865,7 @@ std::vector<Case> ResourceEndpointCases() {
        "POST", "/_snapshot/r/_verify_integrity", ""},
       {"Snapshot.RepositoryVerifyIntegrity all",
        [](API& a) {
-         using E = fkapi::SnapshotRepositoryVerifyIntegrity;
+         using E = ferriskclient::fkapi::SnapshotRepositoryVerifyIntegrity;
          return a.Snapshot.RepositoryVerifyIntegrity(
              "r", E::WithBlobThreadPoolConcurrency(1), E::WithIndexSnapshotVerificationConcurrency(2),
              E::WithIndexVerificationConcurrency(3), E::WithMaxBytesPerSec("40mb"), E::WithMaxFailedShardSnapshots(4),
@@ -884,7 +884,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_snapshot//_verify", ""},
       {"Snapshot.VerifyRepository all",
        [](API& a) {
-         using E = fkapi::SnapshotVerifyRepository;
+         using E = ferriskclient::fkapi::SnapshotVerifyRepository;
          return a.Snapshot.VerifyRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_verify",
@@ -895,7 +895,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Security.QueryUser", [](API& a) { return a.Security.QueryUser(); }, "POST", "/_security/_query/user", ""},
       {"Security.QueryUser all",
        [](API& a) {
-         using E = fkapi::SecurityQueryUser;
+         using E = ferriskclient::fkapi::SecurityQueryUser;
          return a.Security.QueryUser(E::WithBody(kBody), E::WithWithProfileUID(false), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/user", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=false",
@@ -904,7 +904,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Security.BulkPutRole all",
        [](API& a) {
-         using E = fkapi::SecurityBulkPutRole;
+         using E = ferriskclient::fkapi::SecurityBulkPutRole;
          return a.Security.BulkPutRole(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
@@ -912,14 +912,14 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/role", "", true},
       {"Security.BulkDeleteRole all",
        [](API& a) {
-         using E = fkapi::SecurityBulkDeleteRole;
+         using E = ferriskclient::fkapi::SecurityBulkDeleteRole;
          return a.Security.BulkDeleteRole(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true, true},
       {"Security.QueryRole", [](API& a) { return a.Security.QueryRole(); }, "POST", "/_security/_query/role", ""},
       {"Security.QueryRole all",
        [](API& a) {
-         using E = fkapi::SecurityQueryRole;
+         using E = ferriskclient::fkapi::SecurityQueryRole;
          return a.Security.QueryRole(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -929,7 +929,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/role//_clear_cache", ""},
       {"Security.ClearCachedRoles all",
        [](API& a) {
-         using E = fkapi::SecurityClearCachedRoles;
+         using E = ferriskclient::fkapi::SecurityClearCachedRoles;
          return a.Security.ClearCachedRoles({"r"}, ROWS_COMMON(E));
        },
        "POST", "/_security/role/r/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
@@ -937,7 +937,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/api_key/_bulk_update", "", true},
       {"Security.BulkUpdateAPIKeys all",
        [](API& a) {
-         using E = fkapi::SecurityBulkUpdateAPIKeys;
+         using E = ferriskclient::fkapi::SecurityBulkUpdateAPIKeys;
          return a.Security.BulkUpdateAPIKeys(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/_bulk_update", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -945,7 +945,7 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Security.QueryAPIKeys all",
        [](API& a) {
-         using E = fkapi::SecurityQueryAPIKeys;
+         using E = ferriskclient::fkapi::SecurityQueryAPIKeys;
          return a.Security.QueryAPIKeys(E::WithBody(kBody), E::WithTypedKeys(false), E::WithWithLimitedBy(true),
                                         E::WithWithProfileUID(true), ROWS_COMMON(E));
        },
@@ -957,7 +957,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/api_key/grant", "", true},
       {"Security.GrantAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityGrantAPIKey;
+         using E = ferriskclient::fkapi::SecurityGrantAPIKey;
          return a.Security.GrantAPIKey(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/grant", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
@@ -965,7 +965,7 @@ std::vector<Case> ResourceEndpointCases() {
        "POST", "/_security/cross_cluster/api_key", "", true},
       {"Security.CreateCrossClusterAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityCreateCrossClusterAPIKey;
+         using E = ferriskclient::fkapi::SecurityCreateCrossClusterAPIKey;
          return a.Security.CreateCrossClusterAPIKey(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/cross_cluster/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -975,7 +975,7 @@ std::vector<Case> ResourceEndpointCases() {
        "PUT", "/_security/cross_cluster/api_key/", "", true},
       {"Security.UpdateCrossClusterAPIKey all",
        [](API& a) {
-         using E = fkapi::SecurityUpdateCrossClusterAPIKey;
+         using E = ferriskclient::fkapi::SecurityUpdateCrossClusterAPIKey;
          return a.Security.UpdateCrossClusterAPIKey("k", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_security/cross_cluster/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -983,7 +983,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_security/api_key/a,b/_clear_cache", ""},
       {"Security.ClearAPIKeyCache all",
        [](API& a) {
-         using E = fkapi::SecurityClearAPIKeyCache;
+         using E = ferriskclient::fkapi::SecurityClearAPIKeyCache;
          return a.Security.ClearAPIKeyCache({"a"}, ROWS_COMMON(E));
        },
        "POST", "/_security/api_key/a/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
@@ -992,25 +992,25 @@ std::vector<Case> ResourceEndpointCases() {
       {"Watcher.AckWatch", [](API& a) { return a.Watcher.AckWatch("w1"); }, "PUT", "/_watcher/watch/w1/_ack", ""},
       {"Watcher.AckWatch all",
        [](API& a) {
-         using E = fkapi::WatcherAckWatch;
+         using E = ferriskclient::fkapi::WatcherAckWatch;
          return a.Watcher.AckWatch("w1", E::WithActionID("a1", "a2"), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/watch/w1/_ack/a1,a2", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.ActivateWatch", [](API& a) { return a.Watcher.ActivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_activate", ""},
       {"Watcher.ActivateWatch all",
-       [](API& a) { using E = fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", ROWS_COMMON(E)); }, "PUT",
+       [](API& a) { using E = ferriskclient::fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", ROWS_COMMON(E)); }, "PUT",
        "/_watcher/watch/w1/_activate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.DeactivateWatch", [](API& a) { return a.Watcher.DeactivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_deactivate", ""},
       {"Watcher.DeactivateWatch all",
-       [](API& a) { using E = fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", ROWS_COMMON(E)); },
+       [](API& a) { using E = ferriskclient::fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", ROWS_COMMON(E)); },
        "PUT", "/_watcher/watch/w1/_deactivate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.ExecuteWatch", [](API& a) { return a.Watcher.ExecuteWatch(); }, "PUT", "/_watcher/watch/_execute",
        ""},
       {"Watcher.ExecuteWatch all",
        [](API& a) {
-         using E = fkapi::WatcherExecuteWatch;
+         using E = ferriskclient::fkapi::WatcherExecuteWatch;
          return a.Watcher.ExecuteWatch(E::WithWatchID("w1"), E::WithBody(kBody), E::WithDebug(false), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/watch/w1/_execute", "debug=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
@@ -1019,26 +1019,26 @@ std::vector<Case> ResourceEndpointCases() {
        ""},
       {"Watcher.QueryWatches all",
        [](API& a) {
-         using E = fkapi::WatcherQueryWatches;
+         using E = ferriskclient::fkapi::WatcherQueryWatches;
          return a.Watcher.QueryWatches(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_watcher/_query/watches", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
       // ---- More of the top level ----
       {"Ping", [](API& a) { return a.Ping(); }, "HEAD", "/", ""},
-      {"Ping all", [](API& a) { using E = fkapi::Ping; return a.Ping(ROWS_COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Ping all", [](API& a) { using E = ferriskclient::fkapi::Ping; return a.Ping(ROWS_COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptContext", [](API& a) { return a.GetScriptContext(); }, "GET", "/_script_context", ""},
       {"GetScriptContext all",
-       [](API& a) { using E = fkapi::GetScriptContext; return a.GetScriptContext(ROWS_COMMON(E)); }, "GET",
+       [](API& a) { using E = ferriskclient::fkapi::GetScriptContext; return a.GetScriptContext(ROWS_COMMON(E)); }, "GET",
        "/_script_context", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptLanguages", [](API& a) { return a.GetScriptLanguages(); }, "GET", "/_script_language", ""},
       {"GetScriptLanguages all",
-       [](API& a) { using E = fkapi::GetScriptLanguages; return a.GetScriptLanguages(ROWS_COMMON(E)); }, "GET",
+       [](API& a) { using E = ferriskclient::fkapi::GetScriptLanguages; return a.GetScriptLanguages(ROWS_COMMON(E)); }, "GET",
        "/_script_language", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"EnrichStats", [](API& a) { return a.EnrichStats(); }, "GET", "/_enrich/_stats", ""},
       {"EnrichStats all",
        [](API& a) {
-         using E = fkapi::EnrichStats;
+         using E = ferriskclient::fkapi::EnrichStats;
          return a.EnrichStats(E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
        "GET", "/_enrich/_stats", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true",
@@ -1046,22 +1046,22 @@ std::vector<Case> ResourceEndpointCases() {
       {"SlmExecuteLifecycle", [](API& a) { return a.SlmExecuteLifecycle("nightly"); }, "PUT",
        "/_slm/policy/nightly/_execute", ""},
       {"SlmExecuteLifecycle all",
-       [](API& a) { using E = fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", ROWS_COMMON(E)); }, "PUT",
+       [](API& a) { using E = ferriskclient::fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", ROWS_COMMON(E)); }, "PUT",
        "/_slm/policy/p/_execute", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmExecuteRetention", [](API& a) { return a.SlmExecuteRetention(); }, "POST", "/_slm/_execute_retention", ""},
       {"SlmExecuteRetention all",
-       [](API& a) { using E = fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(ROWS_COMMON(E)); }, "POST",
+       [](API& a) { using E = ferriskclient::fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(ROWS_COMMON(E)); }, "POST",
        "/_slm/_execute_retention", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStats", [](API& a) { return a.SlmGetStats(); }, "GET", "/_slm/stats", ""},
-      {"SlmGetStats all", [](API& a) { using E = fkapi::SlmGetStats; return a.SlmGetStats(ROWS_COMMON(E)); }, "GET",
+      {"SlmGetStats all", [](API& a) { using E = ferriskclient::fkapi::SlmGetStats; return a.SlmGetStats(ROWS_COMMON(E)); }, "GET",
        "/_slm/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStatus", [](API& a) { return a.SlmGetStatus(); }, "GET", "/_slm/status", ""},
-      {"SlmGetStatus all", [](API& a) { using E = fkapi::SlmGetStatus; return a.SlmGetStatus(ROWS_COMMON(E)); }, "GET",
+      {"SlmGetStatus all", [](API& a) { using E = ferriskclient::fkapi::SlmGetStatus; return a.SlmGetStatus(ROWS_COMMON(E)); }, "GET",
        "/_slm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmStart", [](API& a) { return a.SlmStart(); }, "POST", "/_slm/start", ""},
       {"SlmStart all",
        [](API& a) {
-         using E = fkapi::SlmStart;
+         using E = ferriskclient::fkapi::SlmStart;
          return a.SlmStart(E::WithMasterTimeout(30s), E::WithTimeout(500us), ROWS_COMMON(E));
        },
        "POST", "/_slm/start",
@@ -1070,7 +1070,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"SlmStop", [](API& a) { return a.SlmStop(); }, "POST", "/_slm/stop", ""},
       {"SlmStop all",
        [](API& a) {
-         using E = fkapi::SlmStop;
+         using E = ferriskclient::fkapi::SlmStop;
          return a.SlmStop(E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_slm/stop",
@@ -1079,13 +1079,13 @@ std::vector<Case> ResourceEndpointCases() {
       {"TransformGetNodeStats", [](API& a) { return a.TransformGetNodeStats(); }, "GET", "/_transform/_node_stats",
        ""},
       {"TransformGetNodeStats all",
-       [](API& a) { using E = fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(ROWS_COMMON(E)); }, "GET",
+       [](API& a) { using E = ferriskclient::fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(ROWS_COMMON(E)); }, "GET",
        "/_transform/_node_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"TransformPreviewTransform", [](API& a) { return a.TransformPreviewTransform(); }, "POST",
        "/_transform/_preview", ""},
       {"TransformPreviewTransform all",
        [](API& a) {
-         using E = fkapi::TransformPreviewTransform;
+         using E = ferriskclient::fkapi::TransformPreviewTransform;
          return a.TransformPreviewTransform(E::WithBody(kBody), E::WithTransformID("t1"), E::WithTimeout(1s),
                                             ROWS_COMMON(E));
        },
@@ -1094,7 +1094,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/_upgrade", ""},
       {"TransformUpgradeTransforms all",
        [](API& a) {
-         using E = fkapi::TransformUpgradeTransforms;
+         using E = ferriskclient::fkapi::TransformUpgradeTransforms;
          return a.TransformUpgradeTransforms(E::WithDryRun(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/_upgrade",
@@ -1103,7 +1103,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/t1/_reset", ""},
       {"TransformResetTransform all",
        [](API& a) {
-         using E = fkapi::TransformResetTransform;
+         using E = ferriskclient::fkapi::TransformResetTransform;
          return a.TransformResetTransform("t1", E::WithForce(false), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_reset", "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms",
@@ -1112,7 +1112,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/t1/_schedule_now", ""},
       {"TransformScheduleNowTransform all",
        [](API& a) {
-         using E = fkapi::TransformScheduleNowTransform;
+         using E = ferriskclient::fkapi::TransformScheduleNowTransform;
          return a.TransformScheduleNowTransform("t1", E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_schedule_now", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
@@ -1121,7 +1121,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Index", [](API& a) { return a.Index("books", kBody); }, "POST", "/books/_doc", "", true},
       {"Index all",
        [](API& a) {
-         using E = fkapi::Index;
+         using E = ferriskclient::fkapi::Index;
          return a.Index("books", kBody, E::WithDocumentID("1"), E::WithIfPrimaryTerm(1), E::WithIfSeqNo(0),
                         E::WithOpType("create"), E::WithPipeline("p"), E::WithRefresh("true"),
                         E::WithRequireAlias(false), E::WithRequireDataStream(true), E::WithRouting("r"),
@@ -1134,13 +1134,13 @@ std::vector<Case> ResourceEndpointCases() {
        "version_type=external&wait_for_active_shards=all",
        true, true},
       {"Index last id wins before the method is chosen",
-       [](API& a) { return a.Index("books", kBody, fkapi::Index::WithDocumentID("7"), fkapi::Index::WithDocumentID("")); },
+       [](API& a) { return a.Index("books", kBody, ferriskclient::fkapi::Index::WithDocumentID("7"), ferriskclient::fkapi::Index::WithDocumentID("")); },
        "POST", "/books/_doc", "", true},
       {"DeleteByQuery", [](API& a) { return a.DeleteByQuery({"logs-a", "logs-b"}, kBody); }, "POST",
        "/logs-a,logs-b/_delete_by_query", "", true},
       {"DeleteByQuery all",
        [](API& a) {
-         using E = fkapi::DeleteByQuery;
+         using E = ferriskclient::fkapi::DeleteByQuery;
          return a.DeleteByQuery(
              {"i"}, kBody, E::WithAllowNoIndices(true), E::WithAnalyzer("std"), E::WithAnalyzeWildcard(false),
              E::WithConflicts("proceed"), E::WithDefaultOperator("AND"), E::WithDf("f"), E::WithExpandWildcards("open"),
@@ -1160,7 +1160,7 @@ std::vector<Case> ResourceEndpointCases() {
        "version=true&wait_for_active_shards=1&wait_for_completion=false",
        true, true},
       {"DeleteByQuery whole-number slices",
-       [](API& a) { return a.DeleteByQuery({"i"}, std::nullopt, fkapi::DeleteByQuery::WithSlices(0)); }, "POST",
+       [](API& a) { return a.DeleteByQuery({"i"}, std::nullopt, ferriskclient::fkapi::DeleteByQuery::WithSlices(0)); }, "POST",
        "/i/_delete_by_query", "slices=0"},
       {"DeleteByQueryRethrottle", [](API& a) { return a.DeleteByQueryRethrottle("t1", std::nullopt); }, "POST",
        "/_delete_by_query/t1/_rethrottle", ""},
@@ -1168,7 +1168,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_delete_by_query/t1/_rethrottle", "requests_per_second=0"},
       {"DeleteByQueryRethrottle all",
        [](API& a) {
-         using E = fkapi::DeleteByQueryRethrottle;
+         using E = ferriskclient::fkapi::DeleteByQueryRethrottle;
          return a.DeleteByQueryRethrottle("t1", 5, E::WithRequestsPerSecond(10), ROWS_COMMON(E));
        },
        "POST", "/_delete_by_query/t1/_rethrottle",
@@ -1179,7 +1179,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/a/_mvt//0/0/0", ""},
       {"SearchMvt all",
        [](API& a) {
-         using E = fkapi::SearchMvt;
+         using E = ferriskclient::fkapi::SearchMvt;
          return a.SearchMvt({"a"}, "loc", -1, 2, 3, E::WithBody(kBody), E::WithExactBounds(true), E::WithExtent(4096),
                             E::WithGridPrecision(8), E::WithGridType("grid"), E::WithSize(0),
                             E::WithTrackTotalHits(true), E::WithWithLabels(false), ROWS_COMMON(E));
@@ -1193,7 +1193,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"Info", [](API& a) { return a.Info(); }, "GET", "/", ""},
       {"Info all",
        [](API& a) {
-         using E = fkapi::Info;
+         using E = ferriskclient::fkapi::Info;
          return a.Info(E::WithHuman(), E::WithErrorTrace(), E::WithFilterPath("a", "b"), E::WithOpaqueID("op-1"));
        },
        "GET", "/", "error_trace=true&filter_path=a%2Cb&human=true", false, true},
@@ -1201,7 +1201,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"GetScript empty", [](API& a) { return a.GetScript(""); }, "GET", "/_scripts/", ""},
       {"GetScript all",
        [](API& a) {
-         using E = fkapi::GetScript;
+         using E = ferriskclient::fkapi::GetScript;
          return a.GetScript("s", E::WithMasterTimeout(1500us), ROWS_COMMON(E));
        },
        "GET", "/_scripts/s", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1ms&pretty=true", false,
@@ -1209,7 +1209,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"PutScript", [](API& a) { return a.PutScript("s", kBody); }, "PUT", "/_scripts/s", "", true},
       {"PutScript all",
        [](API& a) {
-         using E = fkapi::PutScript;
+         using E = ferriskclient::fkapi::PutScript;
          return a.PutScript("s", kBody, E::WithScriptContext("c"), E::WithMasterTimeout(1s), E::WithTimeout(2s),
                             ROWS_COMMON(E));
        },
@@ -1219,7 +1219,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"DeleteScript", [](API& a) { return a.DeleteScript("s"); }, "DELETE", "/_scripts/s", ""},
       {"DeleteScript all",
        [](API& a) {
-         using E = fkapi::DeleteScript;
+         using E = ferriskclient::fkapi::DeleteScript;
          return a.DeleteScript("s", E::WithMasterTimeout(30s), E::WithTimeout(1s), E::WithPretty());
        },
        "DELETE", "/_scripts/s", "master_timeout=30000ms&pretty=true&timeout=1000ms"},
@@ -1229,14 +1229,14 @@ std::vector<Case> ResourceEndpointCases() {
        "/_slm/policy/a%2Fb%3Fc", ""},
       {"SlmDeleteLifecycle all",
        [](API& a) {
-         using E = fkapi::SlmDeleteLifecycle;
+         using E = ferriskclient::fkapi::SlmDeleteLifecycle;
          return a.SlmDeleteLifecycle("p", ROWS_COMMON(E));
        },
        "DELETE", "/_slm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetLifecycle", [](API& a) { return a.SlmGetLifecycle(); }, "GET", "/_slm/policy", ""},
       {"SlmGetLifecycle all",
        [](API& a) {
-         using E = fkapi::SlmGetLifecycle;
+         using E = ferriskclient::fkapi::SlmGetLifecycle;
          return a.SlmGetLifecycle(E::WithPolicyID("daily-snap", "weekly-snap"), ROWS_COMMON(E));
        },
        "GET", "/_slm/policy/daily-snap,weekly-snap", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
@@ -1244,7 +1244,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"SlmPutLifecycle", [](API& a) { return a.SlmPutLifecycle("p"); }, "PUT", "/_slm/policy/p", ""},
       {"SlmPutLifecycle all",
        [](API& a) {
-         using E = fkapi::SlmPutLifecycle;
+         using E = ferriskclient::fkapi::SlmPutLifecycle;
          return a.SlmPutLifecycle("p", E::WithBody(kBody), ROWS_COMMON(E));
        },
        "PUT", "/_slm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -1253,7 +1253,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"EnrichDeletePolicy", [](API& a) { return a.EnrichDeletePolicy("p"); }, "DELETE", "/_enrich/policy/p", ""},
       {"EnrichDeletePolicy all",
        [](API& a) {
-         using E = fkapi::EnrichDeletePolicy;
+         using E = ferriskclient::fkapi::EnrichDeletePolicy;
          return a.EnrichDeletePolicy("p", E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
        "DELETE", "/_enrich/policy/p",
@@ -1264,7 +1264,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_enrich/policy//_execute", ""},
       {"EnrichExecutePolicy all",
        [](API& a) {
-         using E = fkapi::EnrichExecutePolicy;
+         using E = ferriskclient::fkapi::EnrichExecutePolicy;
          return a.EnrichExecutePolicy("p", E::WithMasterTimeout(1s), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "PUT", "/_enrich/policy/p/_execute",
@@ -1273,7 +1273,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"EnrichGetPolicy", [](API& a) { return a.EnrichGetPolicy(); }, "GET", "/_enrich/policy", ""},
       {"EnrichGetPolicy all",
        [](API& a) {
-         using E = fkapi::EnrichGetPolicy;
+         using E = ferriskclient::fkapi::EnrichGetPolicy;
          return a.EnrichGetPolicy(E::WithName("a", "b"), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_enrich/policy/a,b", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
@@ -1282,7 +1282,7 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"EnrichPutPolicy all",
        [](API& a) {
-         using E = fkapi::EnrichPutPolicy;
+         using E = ferriskclient::fkapi::EnrichPutPolicy;
          return a.EnrichPutPolicy("p", kBody, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_enrich/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
@@ -1293,14 +1293,14 @@ std::vector<Case> ResourceEndpointCases() {
        "/_pipewick/pipeline/p", ""},
       {"PipewickDeletePipeline all",
        [](API& a) {
-         using E = fkapi::PipewickDeletePipeline;
+         using E = ferriskclient::fkapi::PipewickDeletePipeline;
          return a.PipewickDeletePipeline("p", ROWS_COMMON(E));
        },
        "DELETE", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"PipewickGetPipeline", [](API& a) { return a.PipewickGetPipeline(); }, "GET", "/_pipewick/pipeline", ""},
       {"PipewickGetPipeline all",
        [](API& a) {
-         using E = fkapi::PipewickGetPipeline;
+         using E = ferriskclient::fkapi::PipewickGetPipeline;
          return a.PipewickGetPipeline(E::WithDocumentID("p"), ROWS_COMMON(E));
        },
        "GET", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
@@ -1308,7 +1308,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_pipewick/pipeline/p", "", true},
       {"PipewickPutPipeline all",
        [](API& a) {
-         using E = fkapi::PipewickPutPipeline;
+         using E = ferriskclient::fkapi::PipewickPutPipeline;
          return a.PipewickPutPipeline("p", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
@@ -1318,7 +1318,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/t1", ""},
       {"TransformDeleteTransform all",
        [](API& a) {
-         using E = fkapi::TransformDeleteTransform;
+         using E = ferriskclient::fkapi::TransformDeleteTransform;
          return a.TransformDeleteTransform("t1", E::WithDeleteDestIndex(true), E::WithForce(true),
                                            E::WithTimeout(500ms), ROWS_COMMON(E));
        },
@@ -1328,7 +1328,7 @@ std::vector<Case> ResourceEndpointCases() {
       {"TransformGetTransform", [](API& a) { return a.TransformGetTransform(); }, "GET", "/_transform", ""},
       {"TransformGetTransform all",
        [](API& a) {
-         using E = fkapi::TransformGetTransform;
+         using E = ferriskclient::fkapi::TransformGetTransform;
          return a.TransformGetTransform(E::WithTransformID("t1"), E::WithAllowNoMatch(false),
                                         E::WithExcludeGenerated(true), E::WithFrom(0), E::WithSize(100), ROWS_COMMON(E));
        },
@@ -1340,7 +1340,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/t1/_stats", ""},
       {"TransformGetTransformStats all",
        [](API& a) {
-         using E = fkapi::TransformGetTransformStats;
+         using E = ferriskclient::fkapi::TransformGetTransformStats;
          return a.TransformGetTransformStats("t1", E::WithAllowNoMatch(true), E::WithFrom(0), E::WithSize(0),
                                              E::WithTimeout(250ms), ROWS_COMMON(E));
        },
@@ -1353,7 +1353,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/", "", true},
       {"TransformPutTransform all",
        [](API& a) {
-         using E = fkapi::TransformPutTransform;
+         using E = ferriskclient::fkapi::TransformPutTransform;
          return a.TransformPutTransform(kBody, "t1", E::WithDeferValidation(true), E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_transform/t1",
@@ -1362,7 +1362,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/t1/_update", "", true},
       {"TransformUpdateTransform all",
        [](API& a) {
-         using E = fkapi::TransformUpdateTransform;
+         using E = ferriskclient::fkapi::TransformUpdateTransform;
          return a.TransformUpdateTransform(kBody, "t1", E::WithDeferValidation(false), E::WithTimeout(1s),
                                            ROWS_COMMON(E));
        },
@@ -1375,7 +1375,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform//_start", ""},
       {"TransformStartTransform all",
        [](API& a) {
-         using E = fkapi::TransformStartTransform;
+         using E = ferriskclient::fkapi::TransformStartTransform;
          return a.TransformStartTransform("t1", E::WithFrom("now-2h"), E::WithTimeout(999ns), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_start",
@@ -1384,7 +1384,7 @@ std::vector<Case> ResourceEndpointCases() {
        "/_transform/nightly-sales/_stop", ""},
       {"TransformStopTransform all",
        [](API& a) {
-         using E = fkapi::TransformStopTransform;
+         using E = ferriskclient::fkapi::TransformStopTransform;
          return a.TransformStopTransform("t1", E::WithAllowNoMatch(true), E::WithForce(false), E::WithTimeout(1s),
                                          E::WithWaitForCheckpoint(true), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -1437,7 +1437,7 @@ TEST(RequiredParts, EmptyListsFailBeforeAnythingIsSent) {
   };
   for (const auto& c : cases) {
     fkapi_test::RecordingTransport t;
-    API api = fkapi::New(t);
+    API api = ferriskclient::fkapi::New(t);
     auto res = c.call(api);
     ASSERT_FALSE(res.ok());
     EXPECT_EQ(res.error().message(), c.message);
@@ -1448,21 +1448,21 @@ TEST(RequiredParts, EmptyListsFailBeforeAnythingIsSent) {
 // The option makers that exist and those that must not.
 template <class E>
 concept HasWithPretty = requires { E::WithPretty(); };
-static_assert(!HasWithPretty<fkapi::Info>);
-static_assert(HasWithPretty<fkapi::IndicesCreate>);
+static_assert(!HasWithPretty<ferriskclient::fkapi::Info>);
+static_assert(HasWithPretty<ferriskclient::fkapi::IndicesCreate>);
 template <class E>
 concept HasWithIndex = requires { E::WithIndex(std::vector<std::string>{}); };
-static_assert(!HasWithIndex<fkapi::IndicesGet>, "positional fields have no option maker");
-static_assert(HasWithIndex<fkapi::IndicesPutSettings>);
+static_assert(!HasWithIndex<ferriskclient::fkapi::IndicesGet>, "positional fields have no option maker");
+static_assert(HasWithIndex<ferriskclient::fkapi::IndicesPutSettings>);
 template <class E>
 concept HasWithRequestsPerSecond = requires { E::WithRequestsPerSecond(int64_t{1}); };
-static_assert(HasWithRequestsPerSecond<fkapi::DeleteByQueryRethrottle>, "a positional field with an option maker");
+static_assert(HasWithRequestsPerSecond<ferriskclient::fkapi::DeleteByQueryRethrottle>, "a positional field with an option maker");
 
 // The mapping endpoint hands over its path without a scheme, so an empty first index turns the
 // path into a network-path reference whose first segment is taken for a host.
 TEST(PutMapping, EmptyIndexNameBecomesAHostPart) {
   fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
+  API api = ferriskclient::fkapi::New(t);
   ASSERT_TRUE(api.Indices.PutMapping({""}, kBody).ok());
   const auto& u = t.requests.at(0).url;
   EXPECT_EQ(u.host, "_mapping");
@@ -1471,7 +1471,7 @@ TEST(PutMapping, EmptyIndexNameBecomesAHostPart) {
 
 TEST(Info, HonoursPrettyOnTheRecord) {
   fkapi_test::RecordingTransport t;
-  fkapi::InfoRequest r;
+  ferriskclient::fkapi::InfoRequest r;
   r.Pretty = true;
   auto res = r.Do(std::nullopt, t);
   ASSERT_TRUE(res.ok());
@@ -1480,10 +1480,10 @@ TEST(Info, HonoursPrettyOnTheRecord) {
 
 TEST(IndexTemplate, EmptyNameLeavesTheOptionalSegmentOut) {
   fkapi_test::RecordingTransport t;
-  API api = fkapi::New(t);
-  ASSERT_TRUE(api.Indices.GetIndexTemplate(fkapi::IndicesGetIndexTemplate::WithName("")).ok());
-  ASSERT_TRUE(api.Security.GetUser(fkapi::SecurityGetUser::WithUsername()).ok());
-  ASSERT_TRUE(api.Security.GetUser(fkapi::SecurityGetUser::WithUsername("")).ok());
+  API api = ferriskclient::fkapi::New(t);
+  ASSERT_TRUE(api.Indices.GetIndexTemplate(ferriskclient::fkapi::IndicesGetIndexTemplate::WithName("")).ok());
+  ASSERT_TRUE(api.Security.GetUser(ferriskclient::fkapi::SecurityGetUser::WithUsername()).ok());
+  ASSERT_TRUE(api.Security.GetUser(ferriskclient::fkapi::SecurityGetUser::WithUsername("")).ok());
   EXPECT_EQ(t.requests.at(0).url.EscapedPath(), "/_index_template");
   EXPECT_EQ(t.requests.at(1).url.EscapedPath(), "/_security/user");
   EXPECT_EQ(t.requests.at(2).url.EscapedPath(), "/_security/user/");

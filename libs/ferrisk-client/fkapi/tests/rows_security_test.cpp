@@ -15,7 +15,7 @@ std::vector<Case> SecurityCases() {
        "/_security/privilege", ""},
       {"Security.PutPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityPutPrivileges;
+         using E = ferriskclient::fkapi::SecurityPutPrivileges;
          return a.Security.PutPrivileges(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/privilege", Q + "&refresh=wait_for", true, true},
@@ -23,13 +23,13 @@ std::vector<Case> SecurityCases() {
        ""},
       {"Security.GetPrivileges name only",
        [](API& a) {
-         using E = fkapi::SecurityGetPrivileges;
+         using E = ferriskclient::fkapi::SecurityGetPrivileges;
          return a.Security.GetPrivileges(E::WithApplication(""), E::WithName("read"));
        },
        "GET", "/_security/privilege/read", ""},
       {"Security.GetPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityGetPrivileges;
+         using E = ferriskclient::fkapi::SecurityGetPrivileges;
          return a.Security.GetPrivileges(E::WithApplication("app1"), E::WithName("read"), ROWS_COMMON(E));
        },
        "GET", "/_security/privilege/app1/read", Q, false, true},
@@ -43,7 +43,7 @@ std::vector<Case> SecurityCases() {
        "DELETE", "/_security/privilege/x%2Fy%20z/a%3Ab%40c", ""},
       {"Security.DeletePrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityDeletePrivileges;
+         using E = ferriskclient::fkapi::SecurityDeletePrivileges;
          return a.Security.DeletePrivileges("read", "app1", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/privilege/app1/read", Q + "&refresh=true", false, true},
@@ -51,7 +51,7 @@ std::vector<Case> SecurityCases() {
        "/_security/privilege/_builtin", ""},
       {"Security.GetBuiltinPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityGetBuiltinPrivileges;
+         using E = ferriskclient::fkapi::SecurityGetBuiltinPrivileges;
          return a.Security.GetBuiltinPrivileges(ROWS_COMMON(E));
        },
        "GET", "/_security/privilege/_builtin", Q, false, true},
@@ -59,7 +59,7 @@ std::vector<Case> SecurityCases() {
        "/_security/user/_privileges", ""},
       {"Security.GetUserPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityGetUserPrivileges;
+         using E = ferriskclient::fkapi::SecurityGetUserPrivileges;
          return a.Security.GetUserPrivileges(ROWS_COMMON(E));
        },
        "GET", "/_security/user/_privileges", Q, false, true},
@@ -67,7 +67,7 @@ std::vector<Case> SecurityCases() {
        "/_security/user/_has_privileges", "", true},
       {"Security.HasPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityHasPrivileges;
+         using E = ferriskclient::fkapi::SecurityHasPrivileges;
          return a.Security.HasPrivileges(kBody, E::WithUser("user1"), ROWS_COMMON(E));
        },
        "POST", "/_security/user/user1/_has_privileges", Q, true, true},
@@ -77,7 +77,7 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/privilege//_clear_cache", ""},
       {"Security.ClearCachedPrivileges all",
        [](API& a) {
-         using E = fkapi::SecurityClearCachedPrivileges;
+         using E = ferriskclient::fkapi::SecurityClearCachedPrivileges;
          return a.Security.ClearCachedPrivileges({"app1"}, ROWS_COMMON(E));
        },
        "POST", "/_security/privilege/app1/_clear_cache", Q, false, true},
@@ -86,11 +86,11 @@ std::vector<Case> SecurityCases() {
       {"Security.GetServiceAccounts", [](API& a) { return a.Security.GetServiceAccounts(); }, "GET",
        "/_security/service", ""},
       {"Security.GetServiceAccounts service only",
-       [](API& a) { return a.Security.GetServiceAccounts(fkapi::SecurityGetServiceAccounts::WithService("s1")); },
+       [](API& a) { return a.Security.GetServiceAccounts(ferriskclient::fkapi::SecurityGetServiceAccounts::WithService("s1")); },
        "GET", "/_security/service/s1", ""},
       {"Security.GetServiceAccounts all",
        [](API& a) {
-         using E = fkapi::SecurityGetServiceAccounts;
+         using E = ferriskclient::fkapi::SecurityGetServiceAccounts;
          return a.Security.GetServiceAccounts(E::WithNamespace("ns"), E::WithService("s1"), ROWS_COMMON(E));
        },
        "GET", "/_security/service/ns/s1", Q, false, true},
@@ -100,7 +100,7 @@ std::vector<Case> SecurityCases() {
        "GET", "/_security/service///credential", ""},
       {"Security.GetServiceCredentials all",
        [](API& a) {
-         using E = fkapi::SecurityGetServiceCredentials;
+         using E = ferriskclient::fkapi::SecurityGetServiceCredentials;
          return a.Security.GetServiceCredentials("ns", "s1", ROWS_COMMON(E));
        },
        "GET", "/_security/service/ns/s1/credential", Q, false, true},
@@ -108,11 +108,11 @@ std::vector<Case> SecurityCases() {
       {"Security.CreateServiceToken", [](API& a) { return a.Security.CreateServiceToken("ns", "s1"); }, "PUT",
        "/_security/service/ns/s1/credential/token", ""},
       {"Security.CreateServiceToken empty name",
-       [](API& a) { return a.Security.CreateServiceToken("ns", "s1", fkapi::SecurityCreateServiceToken::WithName("")); },
+       [](API& a) { return a.Security.CreateServiceToken("ns", "s1", ferriskclient::fkapi::SecurityCreateServiceToken::WithName("")); },
        "PUT", "/_security/service/ns/s1/credential/token", ""},
       {"Security.CreateServiceToken all",
        [](API& a) {
-         using E = fkapi::SecurityCreateServiceToken;
+         using E = ferriskclient::fkapi::SecurityCreateServiceToken;
          return a.Security.CreateServiceToken("ns", "s1", E::WithName("t1"), E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/service/ns/s1/credential/token/t1", Q + "&refresh=true", false, true},
@@ -122,7 +122,7 @@ std::vector<Case> SecurityCases() {
        "DELETE", "/_security/service/ns/s1/credential/token/", ""},
       {"Security.DeleteServiceToken all",
        [](API& a) {
-         using E = fkapi::SecurityDeleteServiceToken;
+         using E = ferriskclient::fkapi::SecurityDeleteServiceToken;
          return a.Security.DeleteServiceToken("t1", "ns", "s1", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "DELETE", "/_security/service/ns/s1/credential/token/t1", Q + "&refresh=true", false, true},
@@ -134,7 +134,7 @@ std::vector<Case> SecurityCases() {
        "/_security/service/ns/s1/credential/token//_clear_cache", ""},
       {"Security.ClearCachedServiceTokens all",
        [](API& a) {
-         using E = fkapi::SecurityClearCachedServiceTokens;
+         using E = ferriskclient::fkapi::SecurityClearCachedServiceTokens;
          return a.Security.ClearCachedServiceTokens({"t1"}, "ns", "s1", ROWS_COMMON(E));
        },
        "POST", "/_security/service/ns/s1/credential/token/t1/_clear_cache", Q, false, true},
@@ -146,7 +146,7 @@ std::vector<Case> SecurityCases() {
        "/_security/oauth2/token", ""},
       {"Security.GetToken all",
        [](API& a) {
-         using E = fkapi::SecurityGetToken;
+         using E = ferriskclient::fkapi::SecurityGetToken;
          return a.Security.GetToken(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oauth2/token", Q, true, true},
@@ -154,7 +154,7 @@ std::vector<Case> SecurityCases() {
        "/_security/oauth2/token", "", true},
       {"Security.InvalidateToken all",
        [](API& a) {
-         using E = fkapi::SecurityInvalidateToken;
+         using E = ferriskclient::fkapi::SecurityInvalidateToken;
          return a.Security.InvalidateToken(kBody, ROWS_COMMON(E));
        },
        "DELETE", "/_security/oauth2/token", Q, true, true},
@@ -162,7 +162,7 @@ std::vector<Case> SecurityCases() {
        ""},
       {"Security.Authenticate all",
        [](API& a) {
-         using E = fkapi::SecurityAuthenticate;
+         using E = ferriskclient::fkapi::SecurityAuthenticate;
          return a.Security.Authenticate(ROWS_COMMON(E));
        },
        "GET", "/_security/_authenticate", Q, false, true},
@@ -171,11 +171,11 @@ std::vector<Case> SecurityCases() {
       {"Security.ClearCachedRealms one empty", [](API& a) { return a.Security.ClearCachedRealms({""}); }, "POST",
        "/_security/realm//_clear_cache", ""},
       {"Security.ClearCachedRealms no usernames",
-       [](API& a) { return a.Security.ClearCachedRealms({"r1"}, fkapi::SecurityClearCachedRealms::WithUsernames()); },
+       [](API& a) { return a.Security.ClearCachedRealms({"r1"}, ferriskclient::fkapi::SecurityClearCachedRealms::WithUsernames()); },
        "POST", "/_security/realm/r1/_clear_cache", ""},
       {"Security.ClearCachedRealms all",
        [](API& a) {
-         using E = fkapi::SecurityClearCachedRealms;
+         using E = ferriskclient::fkapi::SecurityClearCachedRealms;
          return a.Security.ClearCachedRealms({"r1"}, E::WithUsernames("u1", "u2"), ROWS_COMMON(E));
        },
        "POST", "/_security/realm/r1/_clear_cache", Q + "&usernames=u1%2Cu2", false, true},
@@ -185,7 +185,7 @@ std::vector<Case> SecurityCases() {
        "/_security/profile/_activate", "", true},
       {"Security.ActivateUserProfile all",
        [](API& a) {
-         using E = fkapi::SecurityActivateUserProfile;
+         using E = ferriskclient::fkapi::SecurityActivateUserProfile;
          return a.Security.ActivateUserProfile(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/profile/_activate", Q, true, true},
@@ -195,7 +195,7 @@ std::vector<Case> SecurityCases() {
        "/_security/profile/", ""},
       {"Security.GetUserProfile all",
        [](API& a) {
-         using E = fkapi::SecurityGetUserProfile;
+         using E = ferriskclient::fkapi::SecurityGetUserProfile;
          return a.Security.GetUserProfile({"u1"}, E::WithData("a", "b"), ROWS_COMMON(E));
        },
        "GET", "/_security/profile/u1", "data=a%2Cb&" + Q, false, true},
@@ -204,13 +204,13 @@ std::vector<Case> SecurityCases() {
        "PUT", "/_security/profile/u1/_data", "", true},
       {"Security.UpdateUserProfileData zero and negative",
        [](API& a) {
-         using E = fkapi::SecurityUpdateUserProfileData;
+         using E = ferriskclient::fkapi::SecurityUpdateUserProfileData;
          return a.Security.UpdateUserProfileData(kBody, "u1", E::WithIfSeqNo(0), E::WithIfPrimaryTerm(-1));
        },
        "PUT", "/_security/profile/u1/_data", "if_primary_term=-1&if_seq_no=0", true},
       {"Security.UpdateUserProfileData all",
        [](API& a) {
-         using E = fkapi::SecurityUpdateUserProfileData;
+         using E = ferriskclient::fkapi::SecurityUpdateUserProfileData;
          return a.Security.UpdateUserProfileData(kBody, "u1", E::WithIfPrimaryTerm(3), E::WithIfSeqNo(12),
                                                  E::WithRefresh("true"), ROWS_COMMON(E));
        },
@@ -222,11 +222,11 @@ std::vector<Case> SecurityCases() {
       {"Security.EnableUserProfile empty", [](API& a) { return a.Security.EnableUserProfile(""); }, "PUT",
        "/_security/profile//_enable", ""},
       {"Security.EnableUserProfile empty refresh",
-       [](API& a) { return a.Security.EnableUserProfile("u1", fkapi::SecurityEnableUserProfile::WithRefresh("")); },
+       [](API& a) { return a.Security.EnableUserProfile("u1", ferriskclient::fkapi::SecurityEnableUserProfile::WithRefresh("")); },
        "PUT", "/_security/profile/u1/_enable", ""},
       {"Security.EnableUserProfile all",
        [](API& a) {
-         using E = fkapi::SecurityEnableUserProfile;
+         using E = ferriskclient::fkapi::SecurityEnableUserProfile;
          return a.Security.EnableUserProfile("u1", E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/profile/u1/_enable", Q + "&refresh=true", false, true},
@@ -234,7 +234,7 @@ std::vector<Case> SecurityCases() {
        "/_security/profile//_disable", ""},
       {"Security.DisableUserProfile all",
        [](API& a) {
-         using E = fkapi::SecurityDisableUserProfile;
+         using E = ferriskclient::fkapi::SecurityDisableUserProfile;
          return a.Security.DisableUserProfile("u1", E::WithRefresh("false"), ROWS_COMMON(E));
        },
        "PUT", "/_security/profile/u1/_disable", Q + "&refresh=false", false, true},
@@ -242,7 +242,7 @@ std::vector<Case> SecurityCases() {
        "/_security/profile/_suggest", ""},
       {"Security.SuggestUserProfiles all",
        [](API& a) {
-         using E = fkapi::SecuritySuggestUserProfiles;
+         using E = ferriskclient::fkapi::SecuritySuggestUserProfiles;
          return a.Security.SuggestUserProfiles(E::WithBody(kBody), E::WithData("a", "b"), ROWS_COMMON(E));
        },
        "POST", "/_security/profile/_suggest", "data=a%2Cb&" + Q, true, true},
@@ -250,7 +250,7 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/profile/_has_privileges", "", true},
       {"Security.HasPrivilegesUserProfile all",
        [](API& a) {
-         using E = fkapi::SecurityHasPrivilegesUserProfile;
+         using E = ferriskclient::fkapi::SecurityHasPrivilegesUserProfile;
          return a.Security.HasPrivilegesUserProfile(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/profile/_has_privileges", Q, true, true},
@@ -260,7 +260,7 @@ std::vector<Case> SecurityCases() {
        "/_security/saml/authenticate", "", true},
       {"Security.SamlAuthenticate all",
        [](API& a) {
-         using E = fkapi::SecuritySamlAuthenticate;
+         using E = ferriskclient::fkapi::SecuritySamlAuthenticate;
          return a.Security.SamlAuthenticate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/authenticate", Q, true, true},
@@ -268,7 +268,7 @@ std::vector<Case> SecurityCases() {
        "/_security/saml/complete_logout", "", true},
       {"Security.SamlCompleteLogout all",
        [](API& a) {
-         using E = fkapi::SecuritySamlCompleteLogout;
+         using E = ferriskclient::fkapi::SecuritySamlCompleteLogout;
          return a.Security.SamlCompleteLogout(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/complete_logout", Q, true, true},
@@ -276,13 +276,13 @@ std::vector<Case> SecurityCases() {
        "/_security/saml/invalidate", ""},
       {"Security.SamlInvalidate pretty and human",
        [](API& a) {
-         using E = fkapi::SecuritySamlInvalidate;
+         using E = ferriskclient::fkapi::SecuritySamlInvalidate;
          return a.Security.SamlInvalidate(kBody, E::WithPretty(), E::WithHuman());
        },
        "POST", "/_security/saml/invalidate", "human=true&pretty=true", true},
       {"Security.SamlInvalidate all",
        [](API& a) {
-         using E = fkapi::SecuritySamlInvalidate;
+         using E = ferriskclient::fkapi::SecuritySamlInvalidate;
          return a.Security.SamlInvalidate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/invalidate", Q, true, true},
@@ -290,7 +290,7 @@ std::vector<Case> SecurityCases() {
        "", true},
       {"Security.SamlLogout all",
        [](API& a) {
-         using E = fkapi::SecuritySamlLogout;
+         using E = ferriskclient::fkapi::SecuritySamlLogout;
          return a.Security.SamlLogout(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/logout", Q, true, true},
@@ -298,7 +298,7 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/saml/prepare", "", true},
       {"Security.SamlPrepareAuthentication all",
        [](API& a) {
-         using E = fkapi::SecuritySamlPrepareAuthentication;
+         using E = ferriskclient::fkapi::SecuritySamlPrepareAuthentication;
          return a.Security.SamlPrepareAuthentication(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/prepare", Q, true, true},
@@ -308,7 +308,7 @@ std::vector<Case> SecurityCases() {
        [](API& a) { return a.Security.SamlServiceProviderMetadata(""); }, "GET", "/_security/saml/metadata/", ""},
       {"Security.SamlServiceProviderMetadata all",
        [](API& a) {
-         using E = fkapi::SecuritySamlServiceProviderMetadata;
+         using E = ferriskclient::fkapi::SecuritySamlServiceProviderMetadata;
          return a.Security.SamlServiceProviderMetadata("r1", ROWS_COMMON(E));
        },
        "GET", "/_security/saml/metadata/r1", Q, false, true},
@@ -316,7 +316,7 @@ std::vector<Case> SecurityCases() {
        "/_security/oidc/authenticate", "", true},
       {"Security.OidcAuthenticate all",
        [](API& a) {
-         using E = fkapi::SecurityOidcAuthenticate;
+         using E = ferriskclient::fkapi::SecurityOidcAuthenticate;
          return a.Security.OidcAuthenticate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oidc/authenticate", Q, true, true},
@@ -324,7 +324,7 @@ std::vector<Case> SecurityCases() {
        "", true},
       {"Security.OidcLogout all",
        [](API& a) {
-         using E = fkapi::SecurityOidcLogout;
+         using E = ferriskclient::fkapi::SecurityOidcLogout;
          return a.Security.OidcLogout(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oidc/logout", Q, true, true},
@@ -332,7 +332,7 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/oidc/prepare", "", true},
       {"Security.OidcPrepareAuthentication all",
        [](API& a) {
-         using E = fkapi::SecurityOidcPrepareAuthentication;
+         using E = ferriskclient::fkapi::SecurityOidcPrepareAuthentication;
          return a.Security.OidcPrepareAuthentication(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oidc/prepare", Q, true, true},
@@ -342,24 +342,24 @@ std::vector<Case> SecurityCases() {
        "/_security/enroll/pravine", ""},
       {"Security.EnrollPravine all",
        [](API& a) {
-         using E = fkapi::SecurityEnrollPravine;
+         using E = ferriskclient::fkapi::SecurityEnrollPravine;
          return a.Security.EnrollPravine(ROWS_COMMON(E));
        },
        "GET", "/_security/enroll/pravine", Q, false, true},
       {"Security.EnrollNode", [](API& a) { return a.Security.EnrollNode(); }, "GET", "/_security/enroll/node", ""},
       {"Security.EnrollNode all",
        [](API& a) {
-         using E = fkapi::SecurityEnrollNode;
+         using E = ferriskclient::fkapi::SecurityEnrollNode;
          return a.Security.EnrollNode(ROWS_COMMON(E));
        },
        "GET", "/_security/enroll/node", Q, false, true},
       {"Security.GetSettings", [](API& a) { return a.Security.GetSettings(); }, "GET", "/_security/settings", ""},
       {"Security.GetSettings sub-millisecond",
-       [](API& a) { return a.Security.GetSettings(fkapi::SecurityGetSettings::WithMasterTimeout(500us)); }, "GET",
+       [](API& a) { return a.Security.GetSettings(ferriskclient::fkapi::SecurityGetSettings::WithMasterTimeout(500us)); }, "GET",
        "/_security/settings", "master_timeout=500000nanos"},
       {"Security.GetSettings all",
        [](API& a) {
-         using E = fkapi::SecurityGetSettings;
+         using E = ferriskclient::fkapi::SecurityGetSettings;
          return a.Security.GetSettings(E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
        "GET", "/_security/settings",
@@ -370,7 +370,7 @@ std::vector<Case> SecurityCases() {
        "/_security/settings", ""},
       {"Security.UpdateSettings all",
        [](API& a) {
-         using E = fkapi::SecurityUpdateSettings;
+         using E = ferriskclient::fkapi::SecurityUpdateSettings;
          return a.Security.UpdateSettings(kBody, E::WithTimeout(-1s), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_security/settings",

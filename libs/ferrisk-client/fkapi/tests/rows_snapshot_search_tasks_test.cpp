@@ -14,7 +14,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_snapshot/r1/s1/_clone/t1", "", true},
       {"Snapshot.Clone all",
        [](API& a) {
-         using E = fkapi::SnapshotClone;
+         using E = ferriskclient::fkapi::SnapshotClone;
          return a.Snapshot.Clone("r1", "s1", kBody, "t1", E::WithMasterTimeout(500ms), ROWS_COMMON(E));
        },
        "PUT", "/_snapshot/r1/s1/_clone/t1",
@@ -27,7 +27,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_snapshot/a%2Fb/c%3Ad%40e", ""},
       {"Snapshot.Create all",
        [](API& a) {
-         using E = fkapi::SnapshotCreate;
+         using E = ferriskclient::fkapi::SnapshotCreate;
          return a.Snapshot.Create("r1", "s1", E::WithBody(kBody), E::WithMasterTimeout(1s),
                                   E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -39,7 +39,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_snapshot/r1/", ""},
       {"Snapshot.Delete all",
        [](API& a) {
-         using E = fkapi::SnapshotDelete;
+         using E = ferriskclient::fkapi::SnapshotDelete;
          return a.Snapshot.Delete("r1", {"s1", "s2"}, E::WithMasterTimeout(1s), E::WithWaitForCompletion(true),
                                   ROWS_COMMON(E));
        },
@@ -49,13 +49,13 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Snapshot.Get", [](API& a) { return a.Snapshot.Get("r1", {"s1", "s2"}); }, "GET", "/_snapshot/r1/s1,s2", ""},
       {"Snapshot.Get zero offset and size",
        [](API& a) {
-         using E = fkapi::SnapshotGet;
+         using E = ferriskclient::fkapi::SnapshotGet;
          return a.Snapshot.Get("r1", {"s1"}, E::WithOffset(0), E::WithSize(0));
        },
        "GET", "/_snapshot/r1/s1", "offset=0&size=0"},
       {"Snapshot.Get all",
        [](API& a) {
-         using E = fkapi::SnapshotGet;
+         using E = ferriskclient::fkapi::SnapshotGet;
          return a.Snapshot.Get("r1", {"s1"}, E::WithAfter("x"), E::WithFromSortValue("v"),
                                E::WithIgnoreUnavailable(true), E::WithIncludeRepository(false),
                                E::WithIndexDetails(true), E::WithIndexNames(false), E::WithMasterTimeout(1s),
@@ -71,7 +71,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"Snapshot.Restore all",
        [](API& a) {
-         using E = fkapi::SnapshotRestore;
+         using E = ferriskclient::fkapi::SnapshotRestore;
          return a.Snapshot.Restore("r1", "s1", E::WithBody(kBody), E::WithMasterTimeout(1s),
                                    E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
@@ -80,14 +80,14 @@ std::vector<Case> SnapshotSearchTasksCases() {
        true, true},
       {"Snapshot.Status", [](API& a) { return a.Snapshot.Status(); }, "GET", "/_snapshot/_status", ""},
       {"Snapshot.Status repository only",
-       [](API& a) { return a.Snapshot.Status(fkapi::SnapshotStatus::WithRepository("r1")); }, "GET",
+       [](API& a) { return a.Snapshot.Status(ferriskclient::fkapi::SnapshotStatus::WithRepository("r1")); }, "GET",
        "/_snapshot/r1/_status", ""},
       {"Snapshot.Status names only",
-       [](API& a) { return a.Snapshot.Status(fkapi::SnapshotStatus::WithSnapshot("s1", "s2")); }, "GET",
+       [](API& a) { return a.Snapshot.Status(ferriskclient::fkapi::SnapshotStatus::WithSnapshot("s1", "s2")); }, "GET",
        "/_snapshot/s1,s2/_status", ""},
       {"Snapshot.Status all",
        [](API& a) {
-         using E = fkapi::SnapshotStatus;
+         using E = ferriskclient::fkapi::SnapshotStatus;
          return a.Snapshot.Status(E::WithRepository("r1"), E::WithSnapshot("s1", "s2"),
                                   E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
@@ -99,7 +99,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"SearchShards", [](API& a) { return a.SearchShards(); }, "POST", "/_search_shards", ""},
       {"SearchShards all",
        [](API& a) {
-         using E = fkapi::SearchShards;
+         using E = ferriskclient::fkapi::SearchShards;
          return a.SearchShards(E::WithIndex("a", "b"), E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
                                E::WithIgnoreUnavailable(false), E::WithLocal(true), E::WithMasterTimeout(500ms),
                                E::WithPreference("_local"), E::WithRouting("r1"), ROWS_COMMON(E));
@@ -113,7 +113,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"SearchTemplate all",
        [](API& a) {
-         using E = fkapi::SearchTemplate;
+         using E = ferriskclient::fkapi::SearchTemplate;
          return a.SearchTemplate(kBody, E::WithIndex("a"), E::WithAllowNoIndices(false),
                                  E::WithCcsMinimizeRoundtrips(true), E::WithExpandWildcards("all"), E::WithExplain(true),
                                  E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true), E::WithPreference("p"),
@@ -130,7 +130,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"TermsEnum", [](API& a) { return a.TermsEnum({"a"}); }, "POST", "/a/_terms_enum", ""},
       {"TermsEnum all",
        [](API& a) {
-         using E = fkapi::TermsEnum;
+         using E = ferriskclient::fkapi::TermsEnum;
          return a.TermsEnum({"a", "b"}, E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/a,b/_terms_enum", Q, true, true},
@@ -138,11 +138,11 @@ std::vector<Case> SnapshotSearchTasksCases() {
       // The index part is written even when empty.
       {"Termvectors empty index", [](API& a) { return a.Termvectors(""); }, "POST", "//_termvectors", ""},
       {"Termvectors zero version",
-       [](API& a) { return a.Termvectors("i", fkapi::Termvectors::WithVersion(0)); }, "POST", "/i/_termvectors",
+       [](API& a) { return a.Termvectors("i", ferriskclient::fkapi::Termvectors::WithVersion(0)); }, "POST", "/i/_termvectors",
        "version=0"},
       {"Termvectors all",
        [](API& a) {
-         using E = fkapi::Termvectors;
+         using E = ferriskclient::fkapi::Termvectors;
          return a.Termvectors("i", E::WithBody(kBody), E::WithDocumentID("7"), E::WithFields("f1", "f2"),
                               E::WithFieldStatistics(true), E::WithOffsets(false), E::WithPayloads(true),
                               E::WithPositions(false), E::WithPreference("p"), E::WithRealtime(true),
@@ -162,14 +162,14 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"ShutdownDeleteNode all",
        [](API& a) {
-         using E = fkapi::ShutdownDeleteNode;
+         using E = ferriskclient::fkapi::ShutdownDeleteNode;
          return a.ShutdownDeleteNode("node-a", ROWS_COMMON(E));
        },
        "DELETE", "/_nodes/node-a/shutdown", Q, false, true},
       {"ShutdownGetNode", [](API& a) { return a.ShutdownGetNode(); }, "GET", "/_nodes/shutdown", ""},
       {"ShutdownGetNode all",
        [](API& a) {
-         using E = fkapi::ShutdownGetNode;
+         using E = ferriskclient::fkapi::ShutdownGetNode;
          return a.ShutdownGetNode(E::WithNodeID("node-a"), E::WithMasterTimeout(500ms), ROWS_COMMON(E));
        },
        "GET", "/_nodes/node-a/shutdown",
@@ -181,7 +181,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_nodes//shutdown", ""},
       {"ShutdownPutNode all",
        [](API& a) {
-         using E = fkapi::ShutdownPutNode;
+         using E = ferriskclient::fkapi::ShutdownPutNode;
          return a.ShutdownPutNode(kBody, "node-a", ROWS_COMMON(E));
        },
        "PUT", "/_nodes/node-a/shutdown", Q, true, true},
@@ -191,7 +191,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"SynonymsDeleteSynonym all",
        [](API& a) {
-         using E = fkapi::SynonymsDeleteSynonym;
+         using E = ferriskclient::fkapi::SynonymsDeleteSynonym;
          return a.SynonymsDeleteSynonym("set1", ROWS_COMMON(E));
        },
        "DELETE", "/_synonyms/set1", Q, false, true},
@@ -200,14 +200,14 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_synonyms/B/A", ""},
       {"SynonymsDeleteSynonymRule all",
        [](API& a) {
-         using E = fkapi::SynonymsDeleteSynonymRule;
+         using E = ferriskclient::fkapi::SynonymsDeleteSynonymRule;
          return a.SynonymsDeleteSynonymRule("A", "B", ROWS_COMMON(E));
        },
        "DELETE", "/_synonyms/B/A", Q, false, true},
       {"SynonymsGetSynonym", [](API& a) { return a.SynonymsGetSynonym(""); }, "GET", "/_synonyms/", ""},
       {"SynonymsGetSynonym all",
        [](API& a) {
-         using E = fkapi::SynonymsGetSynonym;
+         using E = ferriskclient::fkapi::SynonymsGetSynonym;
          return a.SynonymsGetSynonym("set1", E::WithFrom(10), E::WithSize(20), ROWS_COMMON(E));
        },
        "GET", "/_synonyms/set1", "error_trace=true&filter_path=a%2Cb&from=10&human=true&pretty=true&size=20", false,
@@ -215,20 +215,20 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"SynonymsGetSynonymRule", [](API& a) { return a.SynonymsGetSynonymRule("", ""); }, "GET", "/_synonyms//", ""},
       {"SynonymsGetSynonymRule all",
        [](API& a) {
-         using E = fkapi::SynonymsGetSynonymRule;
+         using E = ferriskclient::fkapi::SynonymsGetSynonymRule;
          return a.SynonymsGetSynonymRule("A", "B", ROWS_COMMON(E));
        },
        "GET", "/_synonyms/B/A", Q, false, true},
       {"SynonymsGetSynonymsSets", [](API& a) { return a.SynonymsGetSynonymsSets(); }, "GET", "/_synonyms", ""},
       {"SynonymsGetSynonymsSets later size wins",
        [](API& a) {
-         using E = fkapi::SynonymsGetSynonymsSets;
+         using E = ferriskclient::fkapi::SynonymsGetSynonymsSets;
          return a.SynonymsGetSynonymsSets(E::WithFrom(0), E::WithSize(1), E::WithSize(2));
        },
        "GET", "/_synonyms", "from=0&size=2"},
       {"SynonymsGetSynonymsSets all",
        [](API& a) {
-         using E = fkapi::SynonymsGetSynonymsSets;
+         using E = ferriskclient::fkapi::SynonymsGetSynonymsSets;
          return a.SynonymsGetSynonymsSets(E::WithFrom(1), E::WithSize(5), ROWS_COMMON(E));
        },
        "GET", "/_synonyms", "error_trace=true&filter_path=a%2Cb&from=1&human=true&pretty=true&size=5", false, true},
@@ -238,7 +238,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_synonyms/set1", ""},
       {"SynonymsPutSynonym all",
        [](API& a) {
-         using E = fkapi::SynonymsPutSynonym;
+         using E = ferriskclient::fkapi::SynonymsPutSynonym;
          return a.SynonymsPutSynonym("set1", kBody, ROWS_COMMON(E));
        },
        "PUT", "/_synonyms/set1", Q, true, true},
@@ -246,18 +246,18 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_synonyms/B/A", "", true},
       {"SynonymsPutSynonymRule all",
        [](API& a) {
-         using E = fkapi::SynonymsPutSynonymRule;
+         using E = ferriskclient::fkapi::SynonymsPutSynonymRule;
          return a.SynonymsPutSynonymRule(kBody, "A", "B", ROWS_COMMON(E));
        },
        "PUT", "/_synonyms/B/A", Q, true, true},
 
       // ---- Tasks ----
       {"Tasks.Cancel", [](API& a) { return a.Tasks.Cancel(); }, "POST", "/_tasks/_cancel", ""},
-      {"Tasks.Cancel empty id", [](API& a) { return a.Tasks.Cancel(fkapi::TasksCancel::WithTaskID("")); }, "POST",
+      {"Tasks.Cancel empty id", [](API& a) { return a.Tasks.Cancel(ferriskclient::fkapi::TasksCancel::WithTaskID("")); }, "POST",
        "/_tasks/_cancel", ""},
       {"Tasks.Cancel all",
        [](API& a) {
-         using E = fkapi::TasksCancel;
+         using E = ferriskclient::fkapi::TasksCancel;
          return a.Tasks.Cancel(E::WithTaskID("n1:7"), E::WithActions("a*", "b*"), E::WithNodes("n1", "n2"),
                                E::WithParentTaskID("n1:1"), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
@@ -269,18 +269,18 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Tasks.Get empty", [](API& a) { return a.Tasks.Get(""); }, "GET", "/_tasks/", ""},
       {"Tasks.Get all",
        [](API& a) {
-         using E = fkapi::TasksGet;
+         using E = ferriskclient::fkapi::TasksGet;
          return a.Tasks.Get("t1", E::WithTimeout(500ms), E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
        "GET", "/_tasks/t1",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=500ms&wait_for_completion=true", false,
        true},
       {"Tasks.List", [](API& a) { return a.Tasks.List(); }, "GET", "/_tasks", ""},
-      {"Tasks.List empty parent", [](API& a) { return a.Tasks.List(fkapi::TasksList::WithParentTaskID("")); }, "GET",
+      {"Tasks.List empty parent", [](API& a) { return a.Tasks.List(ferriskclient::fkapi::TasksList::WithParentTaskID("")); }, "GET",
        "/_tasks", ""},
       {"Tasks.List all",
        [](API& a) {
-         using E = fkapi::TasksList;
+         using E = ferriskclient::fkapi::TasksList;
          return a.Tasks.List(E::WithActions("a"), E::WithDetailed(true), E::WithGroupBy("parents"),
                              E::WithNodes("n1", "n2"), E::WithParentTaskID("p"), E::WithTimeout(1s),
                              E::WithWaitForCompletion(false), ROWS_COMMON(E));
@@ -295,7 +295,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Update empty parts no body", [](API& a) { return a.Update("", "", std::nullopt); }, "POST", "//_update/", ""},
       {"Update all",
        [](API& a) {
-         using E = fkapi::Update;
+         using E = ferriskclient::fkapi::Update;
          return a.Update("docs", "7", kBody, E::WithIfPrimaryTerm(1), E::WithIfSeqNo(0), E::WithLang("lullscript"),
                          E::WithRefresh("wait_for"), E::WithRequireAlias(true), E::WithRetryOnConflict(3),
                          E::WithRouting("r"), E::WithSource("true"), E::WithSourceExcludes("x"),
@@ -312,14 +312,14 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"UpdateByQuery zero values and empty lists",
        [](API& a) {
-         using E = fkapi::UpdateByQuery;
+         using E = ferriskclient::fkapi::UpdateByQuery;
          return a.UpdateByQuery({"a"}, E::WithFrom(0), E::WithSlices(0), E::WithScroll(0s), E::WithSort(),
                                 E::WithRefresh(false));
        },
        "POST", "/a/_update_by_query", "from=0&refresh=false&slices=0"},
       {"UpdateByQuery all",
        [](API& a) {
-         using E = fkapi::UpdateByQuery;
+         using E = ferriskclient::fkapi::UpdateByQuery;
          return a.UpdateByQuery(
              {"a"}, E::WithBody(kBody), E::WithAllowNoIndices(true), E::WithAnalyzer("std"),
              E::WithAnalyzeWildcard(false), E::WithConflicts("proceed"), E::WithDefaultOperator("AND"),
@@ -347,7 +347,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       // The option overrides the positional value.
       {"UpdateByQueryRethrottle all",
        [](API& a) {
-         using E = fkapi::UpdateByQueryRethrottle;
+         using E = ferriskclient::fkapi::UpdateByQueryRethrottle;
          return a.UpdateByQueryRethrottle("t1", 5, E::WithRequestsPerSecond(8), ROWS_COMMON(E));
        },
        "POST", "/_update_by_query/t1/_rethrottle",
@@ -357,13 +357,13 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"SimulateIngest", [](API& a) { return a.SimulateIngest(kBody); }, "POST", "/_ingest/_simulate", "", true},
       {"SimulateIngest empty index and pipeline",
        [](API& a) {
-         using E = fkapi::SimulateIngest;
+         using E = ferriskclient::fkapi::SimulateIngest;
          return a.SimulateIngest(std::nullopt, E::WithIndex(""), E::WithPipeline(""));
        },
        "POST", "/_ingest/_simulate", ""},
       {"SimulateIngest all",
        [](API& a) {
-         using E = fkapi::SimulateIngest;
+         using E = ferriskclient::fkapi::SimulateIngest;
          return a.SimulateIngest(kBody, E::WithIndex("i1"), E::WithPipeline("p1"), ROWS_COMMON(E));
        },
        "POST", "/_ingest/i1/_simulate", "error_trace=true&filter_path=a%2Cb&human=true&pipeline=p1&pretty=true",
@@ -374,14 +374,14 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"AsyncSearch.Delete empty", [](API& a) { return a.AsyncSearch.Delete(""); }, "DELETE", "/_async_search/", ""},
       {"AsyncSearch.Delete all",
        [](API& a) {
-         using E = fkapi::AsyncSearchDelete;
+         using E = ferriskclient::fkapi::AsyncSearchDelete;
          return a.AsyncSearch.Delete("id1", ROWS_COMMON(E));
        },
        "DELETE", "/_async_search/id1", Q, false, true},
       {"AsyncSearch.Get", [](API& a) { return a.AsyncSearch.Get("id1"); }, "GET", "/_async_search/id1", ""},
       {"AsyncSearch.Get all",
        [](API& a) {
-         using E = fkapi::AsyncSearchGet;
+         using E = ferriskclient::fkapi::AsyncSearchGet;
          return a.AsyncSearch.Get("id1", E::WithKeepAlive(5min), E::WithTypedKeys(false),
                                   E::WithWaitForCompletionTimeout(2s), ROWS_COMMON(E));
        },
@@ -393,18 +393,18 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"AsyncSearch.Status all",
        [](API& a) {
-         using E = fkapi::AsyncSearchStatus;
+         using E = ferriskclient::fkapi::AsyncSearchStatus;
          return a.AsyncSearch.Status("id1", E::WithKeepAlive(1s), ROWS_COMMON(E));
        },
        "GET", "/_async_search/status/id1",
        "error_trace=true&filter_path=a%2Cb&human=true&keep_alive=1000ms&pretty=true", false, true},
       {"AsyncSearch.Submit", [](API& a) { return a.AsyncSearch.Submit(); }, "POST", "/_async_search", ""},
       {"AsyncSearch.Submit track total hits number",
-       [](API& a) { return a.AsyncSearch.Submit(fkapi::AsyncSearchSubmit::WithTrackTotalHits(100)); }, "POST",
+       [](API& a) { return a.AsyncSearch.Submit(ferriskclient::fkapi::AsyncSearchSubmit::WithTrackTotalHits(100)); }, "POST",
        "/_async_search", "track_total_hits=100"},
       {"AsyncSearch.Submit all",
        [](API& a) {
-         using E = fkapi::AsyncSearchSubmit;
+         using E = ferriskclient::fkapi::AsyncSearchSubmit;
          return a.AsyncSearch.Submit(
              E::WithBody(kBody), E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
              E::WithAllowPartialSearchResults(false), E::WithAnalyzer("std"), E::WithAnalyzeWildcard(true),
@@ -437,7 +437,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "DELETE", "/_autoscaling/policy/p1", ""},
       {"AutoscalingDeleteAutoscalingPolicy all",
        [](API& a) {
-         using E = fkapi::AutoscalingDeleteAutoscalingPolicy;
+         using E = ferriskclient::fkapi::AutoscalingDeleteAutoscalingPolicy;
          return a.AutoscalingDeleteAutoscalingPolicy("p1", E::WithMasterTimeout(1s), E::WithTimeout(-1ns),
                                                      ROWS_COMMON(E));
        },
@@ -448,7 +448,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_autoscaling/capacity", ""},
       {"AutoscalingGetAutoscalingCapacity all",
        [](API& a) {
-         using E = fkapi::AutoscalingGetAutoscalingCapacity;
+         using E = ferriskclient::fkapi::AutoscalingGetAutoscalingCapacity;
          return a.AutoscalingGetAutoscalingCapacity(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_autoscaling/capacity",
@@ -457,7 +457,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_autoscaling/policy/", ""},
       {"AutoscalingGetAutoscalingPolicy all",
        [](API& a) {
-         using E = fkapi::AutoscalingGetAutoscalingPolicy;
+         using E = ferriskclient::fkapi::AutoscalingGetAutoscalingPolicy;
          return a.AutoscalingGetAutoscalingPolicy("p1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_autoscaling/policy/p1",
@@ -466,7 +466,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "PUT", "/_autoscaling/policy/p1", "", true},
       {"AutoscalingPutAutoscalingPolicy all",
        [](API& a) {
-         using E = fkapi::AutoscalingPutAutoscalingPolicy;
+         using E = ferriskclient::fkapi::AutoscalingPutAutoscalingPolicy;
          return a.AutoscalingPutAutoscalingPolicy("p1", kBody, E::WithMasterTimeout(1s), E::WithTimeout(2s),
                                                   ROWS_COMMON(E));
        },
@@ -478,7 +478,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_cat/ml/data_frame/analytics", ""},
       {"Cat.MLDataFrameAnalytics all",
        [](API& a) {
-         using E = fkapi::CatMLDataFrameAnalytics;
+         using E = ferriskclient::fkapi::CatMLDataFrameAnalytics;
          return a.Cat.MLDataFrameAnalytics(E::WithDocumentID("d1"), E::WithAllowNoMatch(false), E::WithBytes("kb"),
                                            E::WithFormat("json"), E::WithH("id", "state"), E::WithHelp(false),
                                            E::WithS("id:desc"), E::WithTime("ms"), E::WithV(true), ROWS_COMMON(E));
@@ -490,7 +490,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Cat.MLDatafeeds", [](API& a) { return a.Cat.MLDatafeeds(); }, "GET", "/_cat/ml/datafeeds", ""},
       {"Cat.MLDatafeeds all",
        [](API& a) {
-         using E = fkapi::CatMLDatafeeds;
+         using E = ferriskclient::fkapi::CatMLDatafeeds;
          return a.Cat.MLDatafeeds(E::WithDatafeedID("f1"), E::WithAllowNoMatch(true), E::WithFormat("txt"),
                                   E::WithH("id"), E::WithHelp(true), E::WithS("id"), E::WithTime("s"),
                                   E::WithV(false), ROWS_COMMON(E));
@@ -502,7 +502,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Cat.MLJobs", [](API& a) { return a.Cat.MLJobs(); }, "GET", "/_cat/ml/anomaly_detectors", ""},
       {"Cat.MLJobs all",
        [](API& a) {
-         using E = fkapi::CatMLJobs;
+         using E = ferriskclient::fkapi::CatMLJobs;
          return a.Cat.MLJobs(E::WithJobID("j1"), E::WithAllowNoMatch(true), E::WithBytes("b"), E::WithFormat("json"),
                              E::WithH("a", "b"), E::WithHelp(false), E::WithS("a"), E::WithTime("d"),
                              E::WithV(true), ROWS_COMMON(E));
@@ -514,7 +514,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Cat.MLTrainedModels", [](API& a) { return a.Cat.MLTrainedModels(); }, "GET", "/_cat/ml/trained_models", ""},
       {"Cat.MLTrainedModels all",
        [](API& a) {
-         using E = fkapi::CatMLTrainedModels;
+         using E = ferriskclient::fkapi::CatMLTrainedModels;
          return a.Cat.MLTrainedModels(E::WithModelID("m1"), E::WithAllowNoMatch(false), E::WithBytes("mb"),
                                       E::WithFormat("json"), E::WithFrom(0), E::WithH("id"), E::WithHelp(true),
                                       E::WithS("id"), E::WithSize(-1), E::WithTime("h"), E::WithV(false),
@@ -527,7 +527,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Cat.Transforms", [](API& a) { return a.Cat.Transforms(); }, "GET", "/_cat/transforms", ""},
       {"Cat.Transforms all",
        [](API& a) {
-         using E = fkapi::CatTransforms;
+         using E = ferriskclient::fkapi::CatTransforms;
          return a.Cat.Transforms(E::WithTransformID("t1"), E::WithAllowNoMatch(true), E::WithFormat("json"),
                                  E::WithFrom(2), E::WithH("id"), E::WithHelp(false), E::WithS("id"), E::WithSize(3),
                                  E::WithTime("m"), E::WithV(true), ROWS_COMMON(E));
@@ -542,7 +542,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_ccr/auto_follow/p1", ""},
       {"CCR.DeleteAutoFollowPattern all",
        [](API& a) {
-         using E = fkapi::CCRDeleteAutoFollowPattern;
+         using E = ferriskclient::fkapi::CCRDeleteAutoFollowPattern;
          return a.CCR.DeleteAutoFollowPattern("p1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "DELETE", "/_ccr/auto_follow/p1",
@@ -551,7 +551,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        ""},
       {"CCR.GetAutoFollowPattern all",
        [](API& a) {
-         using E = fkapi::CCRGetAutoFollowPattern;
+         using E = ferriskclient::fkapi::CCRGetAutoFollowPattern;
          return a.CCR.GetAutoFollowPattern(E::WithName("p1"), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_ccr/auto_follow/p1",
@@ -560,7 +560,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_ccr/auto_follow//pause", ""},
       {"CCR.PauseAutoFollowPattern all",
        [](API& a) {
-         using E = fkapi::CCRPauseAutoFollowPattern;
+         using E = ferriskclient::fkapi::CCRPauseAutoFollowPattern;
          return a.CCR.PauseAutoFollowPattern("p1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_ccr/auto_follow/p1/pause",
@@ -569,7 +569,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_ccr/auto_follow/p1", "", true},
       {"CCR.PutAutoFollowPattern all",
        [](API& a) {
-         using E = fkapi::CCRPutAutoFollowPattern;
+         using E = ferriskclient::fkapi::CCRPutAutoFollowPattern;
          return a.CCR.PutAutoFollowPattern("p1", kBody, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_ccr/auto_follow/p1",
@@ -578,7 +578,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/_ccr/auto_follow/p1/resume", ""},
       {"CCR.ResumeAutoFollowPattern all",
        [](API& a) {
-         using E = fkapi::CCRResumeAutoFollowPattern;
+         using E = ferriskclient::fkapi::CCRResumeAutoFollowPattern;
          return a.CCR.ResumeAutoFollowPattern("p1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_ccr/auto_follow/p1/resume",
@@ -588,7 +588,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.Follow", [](API& a) { return a.CCR.Follow("f1", kBody); }, "PUT", "/f1/_ccr/follow", "", true},
       {"CCR.Follow all",
        [](API& a) {
-         using E = fkapi::CCRFollow;
+         using E = ferriskclient::fkapi::CCRFollow;
          return a.CCR.Follow("f1", kBody, E::WithMasterTimeout(1s), E::WithWaitForActiveShards("2"), ROWS_COMMON(E));
        },
        "PUT", "/f1/_ccr/follow",
@@ -597,7 +597,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.FollowInfo", [](API& a) { return a.CCR.FollowInfo({"a", "b"}); }, "GET", "/a,b/_ccr/info", ""},
       {"CCR.FollowInfo all",
        [](API& a) {
-         using E = fkapi::CCRFollowInfo;
+         using E = ferriskclient::fkapi::CCRFollowInfo;
          return a.CCR.FollowInfo({"a"}, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a/_ccr/info", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
@@ -605,7 +605,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.FollowStats", [](API& a) { return a.CCR.FollowStats({""}); }, "GET", "//_ccr/stats", ""},
       {"CCR.FollowStats all",
        [](API& a) {
-         using E = fkapi::CCRFollowStats;
+         using E = ferriskclient::fkapi::CCRFollowStats;
          return a.CCR.FollowStats({"a", "b"}, E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a,b/_ccr/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false,
@@ -614,7 +614,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "/l1/_ccr/forget_follower", "", true},
       {"CCR.ForgetFollower all",
        [](API& a) {
-         using E = fkapi::CCRForgetFollower;
+         using E = ferriskclient::fkapi::CCRForgetFollower;
          return a.CCR.ForgetFollower("l1", kBody, E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/l1/_ccr/forget_follower", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms",
@@ -622,7 +622,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.PauseFollow", [](API& a) { return a.CCR.PauseFollow(""); }, "POST", "//_ccr/pause_follow", ""},
       {"CCR.PauseFollow all",
        [](API& a) {
-         using E = fkapi::CCRPauseFollow;
+         using E = ferriskclient::fkapi::CCRPauseFollow;
          return a.CCR.PauseFollow("f1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/f1/_ccr/pause_follow",
@@ -630,7 +630,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.ResumeFollow", [](API& a) { return a.CCR.ResumeFollow("f1"); }, "POST", "/f1/_ccr/resume_follow", ""},
       {"CCR.ResumeFollow all",
        [](API& a) {
-         using E = fkapi::CCRResumeFollow;
+         using E = ferriskclient::fkapi::CCRResumeFollow;
          return a.CCR.ResumeFollow("f1", E::WithBody(kBody), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/f1/_ccr/resume_follow",
@@ -638,7 +638,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.Stats", [](API& a) { return a.CCR.Stats(); }, "GET", "/_ccr/stats", ""},
       {"CCR.Stats all",
        [](API& a) {
-         using E = fkapi::CCRStats;
+         using E = ferriskclient::fkapi::CCRStats;
          return a.CCR.Stats(E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "GET", "/_ccr/stats",
@@ -647,7 +647,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"CCR.Unfollow", [](API& a) { return a.CCR.Unfollow("f1"); }, "POST", "/f1/_ccr/unfollow", ""},
       {"CCR.Unfollow all",
        [](API& a) {
-         using E = fkapi::CCRUnfollow;
+         using E = ferriskclient::fkapi::CCRUnfollow;
          return a.CCR.Unfollow("f1", E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/f1/_ccr/unfollow", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",

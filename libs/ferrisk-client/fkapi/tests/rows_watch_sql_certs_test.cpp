@@ -11,7 +11,7 @@ std::vector<Case> WatchSqlCertsCases() {
       {"Watcher.GetSettings", [](API& a) { return a.Watcher.GetSettings(); }, "GET", "/_watcher/settings", ""},
       {"Watcher.GetSettings all",
        [](API& a) {
-         using E = fkapi::WatcherGetSettings;
+         using E = ferriskclient::fkapi::WatcherGetSettings;
          return a.Watcher.GetSettings(E::WithMasterTimeout(250ms), ROWS_COMMON(E));
        },
        "GET", "/_watcher/settings",
@@ -19,7 +19,7 @@ std::vector<Case> WatchSqlCertsCases() {
       {"Watcher.Start", [](API& a) { return a.Watcher.Start(); }, "POST", "/_watcher/_start", ""},
       {"Watcher.Start all",
        [](API& a) {
-         using E = fkapi::WatcherStart;
+         using E = ferriskclient::fkapi::WatcherStart;
          return a.Watcher.Start(E::WithMasterTimeout(999ns), ROWS_COMMON(E));
        },
        "POST", "/_watcher/_start",
@@ -27,21 +27,21 @@ std::vector<Case> WatchSqlCertsCases() {
       {"Watcher.Stop", [](API& a) { return a.Watcher.Stop(); }, "POST", "/_watcher/_stop", ""},
       {"Watcher.Stop all",
        [](API& a) {
-         using E = fkapi::WatcherStop;
+         using E = ferriskclient::fkapi::WatcherStop;
          return a.Watcher.Stop(E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_watcher/_stop", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        false, true},
       {"Watcher.Stats", [](API& a) { return a.Watcher.Stats(); }, "GET", "/_watcher/stats", ""},
-      {"Watcher.Stats no metrics", [](API& a) { return a.Watcher.Stats(fkapi::WatcherStats::WithMetric()); }, "GET",
+      {"Watcher.Stats no metrics", [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric()); }, "GET",
        "/_watcher/stats", ""},
       // One empty metric: a trailing slash in the path and an empty value in the query.
-      {"Watcher.Stats one empty metric", [](API& a) { return a.Watcher.Stats(fkapi::WatcherStats::WithMetric("")); },
+      {"Watcher.Stats one empty metric", [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric("")); },
        "GET", "/_watcher/stats/", "metric="},
       // The metric list goes into the path and into the query.
       {"Watcher.Stats all",
        [](API& a) {
-         using E = fkapi::WatcherStats;
+         using E = ferriskclient::fkapi::WatcherStats;
          return a.Watcher.Stats(E::WithMetric("m1", "m2"), E::WithEmitStacktraces(false), ROWS_COMMON(E));
        },
        "GET", "/_watcher/stats/m1,m2",
@@ -53,7 +53,7 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_watcher/settings", ""},
       {"Watcher.UpdateSettings all",
        [](API& a) {
-         using E = fkapi::WatcherUpdateSettings;
+         using E = ferriskclient::fkapi::WatcherUpdateSettings;
          return a.Watcher.UpdateSettings(kBody, E::WithTimeout(2s), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_watcher/settings",
@@ -62,11 +62,11 @@ std::vector<Case> WatchSqlCertsCases() {
       // ---- SQL ----
       {"SQL.ClearCursor", [](API& a) { return a.SQL.ClearCursor(kBody); }, "POST", "/_sql/close", "", true},
       {"SQL.ClearCursor filter path only",
-       [](API& a) { return a.SQL.ClearCursor(kBody, fkapi::SQLClearCursor::WithFilterPath("x.y", "z")); }, "POST",
+       [](API& a) { return a.SQL.ClearCursor(kBody, ferriskclient::fkapi::SQLClearCursor::WithFilterPath("x.y", "z")); }, "POST",
        "/_sql/close", "filter_path=x.y%2Cz", true},
       {"SQL.ClearCursor all",
        [](API& a) {
-         using E = fkapi::SQLClearCursor;
+         using E = ferriskclient::fkapi::SQLClearCursor;
          return a.SQL.ClearCursor(kBody, ROWS_COMMON(E));
        },
        "POST", "/_sql/close", Q, true, true},
@@ -74,7 +74,7 @@ std::vector<Case> WatchSqlCertsCases() {
       {"SQL.DeleteAsync empty", [](API& a) { return a.SQL.DeleteAsync(""); }, "DELETE", "/_sql/async/delete/", ""},
       {"SQL.DeleteAsync all",
        [](API& a) {
-         using E = fkapi::SQLDeleteAsync;
+         using E = ferriskclient::fkapi::SQLDeleteAsync;
          return a.SQL.DeleteAsync("q7", ROWS_COMMON(E));
        },
        "DELETE", "/_sql/async/delete/q7", Q, false, true},
@@ -85,7 +85,7 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_sql/async/a:b@c,d*%2Fe", ""},
       {"SQL.GetAsync all",
        [](API& a) {
-         using E = fkapi::SQLGetAsync;
+         using E = ferriskclient::fkapi::SQLGetAsync;
          return a.SQL.GetAsync("q7", E::WithDelimiter(";"), E::WithFormat("csv"), E::WithKeepAlive(2min),
                                E::WithWaitForCompletionTimeout(1500us), ROWS_COMMON(E));
        },
@@ -94,12 +94,12 @@ std::vector<Case> WatchSqlCertsCases() {
        "wait_for_completion_timeout=1ms",
        false, true},
       {"SQL.GetAsync negative keep alive",
-       [](API& a) { return a.SQL.GetAsync("q7", fkapi::SQLGetAsync::WithKeepAlive(-1s)); }, "GET", "/_sql/async/q7",
+       [](API& a) { return a.SQL.GetAsync("q7", ferriskclient::fkapi::SQLGetAsync::WithKeepAlive(-1s)); }, "GET", "/_sql/async/q7",
        "keep_alive=-1000000000nanos"},
       {"SQL.GetAsyncStatus", [](API& a) { return a.SQL.GetAsyncStatus("q7"); }, "GET", "/_sql/async/status/q7", ""},
       {"SQL.GetAsyncStatus all",
        [](API& a) {
-         using E = fkapi::SQLGetAsyncStatus;
+         using E = ferriskclient::fkapi::SQLGetAsyncStatus;
          return a.SQL.GetAsyncStatus("q7", ROWS_COMMON(E));
        },
        "GET", "/_sql/async/status/q7", Q, false, true},
@@ -107,14 +107,14 @@ std::vector<Case> WatchSqlCertsCases() {
       {"SQL.Query no body", [](API& a) { return a.SQL.Query(std::nullopt); }, "POST", "/_sql", ""},
       {"SQL.Query all",
        [](API& a) {
-         using E = fkapi::SQLQuery;
+         using E = ferriskclient::fkapi::SQLQuery;
          return a.SQL.Query(kBody, E::WithFormat("txt"), ROWS_COMMON(E));
        },
        "POST", "/_sql", "error_trace=true&filter_path=a%2Cb&format=txt&human=true&pretty=true", true, true},
       {"SQL.Translate", [](API& a) { return a.SQL.Translate(kBody); }, "POST", "/_sql/translate", "", true},
       {"SQL.Translate all",
        [](API& a) {
-         using E = fkapi::SQLTranslate;
+         using E = ferriskclient::fkapi::SQLTranslate;
          return a.SQL.Translate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_sql/translate", Q, true, true},
@@ -123,39 +123,39 @@ std::vector<Case> WatchSqlCertsCases() {
       {"SSL.Certificates", [](API& a) { return a.SSL.Certificates(); }, "GET", "/_ssl/certificates", ""},
       {"SSL.Certificates pretty and filter path",
        [](API& a) {
-         using E = fkapi::SSLCertificates;
+         using E = ferriskclient::fkapi::SSLCertificates;
          return a.SSL.Certificates(E::WithPretty(), E::WithFilterPath("a", "b"));
        },
        "GET", "/_ssl/certificates", "filter_path=a%2Cb&pretty=true"},
       {"SSL.Certificates all",
        [](API& a) {
-         using E = fkapi::SSLCertificates;
+         using E = ferriskclient::fkapi::SSLCertificates;
          return a.SSL.Certificates(ROWS_COMMON(E));
        },
        "GET", "/_ssl/certificates", Q, false, true},
       {"Norrin.Info", [](API& a) { return a.Norrin.Info(); }, "GET", "/_norrin", ""},
       {"Norrin.Info one empty category",
-       [](API& a) { return a.Norrin.Info(fkapi::NorrinInfo::WithCategories("")); }, "GET", "/_norrin",
+       [](API& a) { return a.Norrin.Info(ferriskclient::fkapi::NorrinInfo::WithCategories("")); }, "GET", "/_norrin",
        "categories="},
       {"Norrin.Info later categories win",
        [](API& a) {
-         using E = fkapi::NorrinInfo;
+         using E = ferriskclient::fkapi::NorrinInfo;
          return a.Norrin.Info(E::WithCategories("a"), E::WithCategories("build", "features"));
        },
        "GET", "/_norrin", "categories=build%2Cfeatures"},
       {"Norrin.Info all",
        [](API& a) {
-         using E = fkapi::NorrinInfo;
+         using E = ferriskclient::fkapi::NorrinInfo;
          return a.Norrin.Info(E::WithAcceptEnterprise(false), E::WithCategories("build"), ROWS_COMMON(E));
        },
        "GET", "/_norrin", "accept_enterprise=false&categories=build&" + Q, false, true},
       {"Norrin.Usage", [](API& a) { return a.Norrin.Usage(); }, "GET", "/_norrin/usage", ""},
       {"Norrin.Usage negative",
-       [](API& a) { return a.Norrin.Usage(fkapi::NorrinUsage::WithMasterTimeout(-2s)); }, "GET", "/_norrin/usage",
+       [](API& a) { return a.Norrin.Usage(ferriskclient::fkapi::NorrinUsage::WithMasterTimeout(-2s)); }, "GET", "/_norrin/usage",
        "master_timeout=-2000000000nanos"},
       {"Norrin.Usage all",
        [](API& a) {
-         using E = fkapi::NorrinUsage;
+         using E = ferriskclient::fkapi::NorrinUsage;
          return a.Norrin.Usage(E::WithMasterTimeout(999us), ROWS_COMMON(E));
        },
        "GET", "/_norrin/usage",
@@ -170,7 +170,7 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_text_structure/find_field_structure", "field=message"},
       {"TextStructureFindFieldStructure all",
        [](API& a) {
-         using E = fkapi::TextStructureFindFieldStructure;
+         using E = ferriskclient::fkapi::TextStructureFindFieldStructure;
          return a.TextStructureFindFieldStructure(
              "weblogs", "message", E::WithColumnNames("ts", "level", "msg"), E::WithDelimiter("|"),
              E::WithDocumentsToSample(-5), E::WithQmsCompatibility("v1"), E::WithExplain(false),
@@ -191,7 +191,7 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_text_structure/find_message_structure", ""},
       {"TextStructureFindMessageStructure all",
        [](API& a) {
-         using E = fkapi::TextStructureFindMessageStructure;
+         using E = ferriskclient::fkapi::TextStructureFindMessageStructure;
          return a.TextStructureFindMessageStructure(
              kBody, E::WithColumnNames("a"), E::WithDelimiter(","), E::WithQmsCompatibility("v1"),
              E::WithExplain(true), E::WithFormat("x"), E::WithFormat("semi_structured_text"), E::WithGrokPattern("g"),
@@ -207,7 +207,7 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_text_structure/find_structure", "", true},
       {"TextStructureFindStructure all",
        [](API& a) {
-         using E = fkapi::TextStructureFindStructure;
+         using E = ferriskclient::fkapi::TextStructureFindStructure;
          return a.TextStructureFindStructure(
              kBody, E::WithCharset("UTF-8"), E::WithColumnNames("a", "b"), E::WithDelimiter(";"),
              E::WithQmsCompatibility("v1"), E::WithExplain(false), E::WithFormat("ndjson"), E::WithGrokPattern("g"),
@@ -225,12 +225,12 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_text_structure/test_grok_pattern", "", true},
       {"TextStructureTestGrokPattern empty compatibility",
        [](API& a) {
-         return a.TextStructureTestGrokPattern(kBody, fkapi::TextStructureTestGrokPattern::WithQmsCompatibility(""));
+         return a.TextStructureTestGrokPattern(kBody, ferriskclient::fkapi::TextStructureTestGrokPattern::WithQmsCompatibility(""));
        },
        "POST", "/_text_structure/test_grok_pattern", "", true},
       {"TextStructureTestGrokPattern all",
        [](API& a) {
-         using E = fkapi::TextStructureTestGrokPattern;
+         using E = ferriskclient::fkapi::TextStructureTestGrokPattern;
          return a.TextStructureTestGrokPattern(kBody, E::WithQmsCompatibility("v1"), ROWS_COMMON(E));
        },
        "POST", "/_text_structure/test_grok_pattern",

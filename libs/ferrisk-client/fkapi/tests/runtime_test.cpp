@@ -13,19 +13,19 @@ using fkapi_test::RecordingTransport;
 
 TEST(FormatDuration, MillisecondsFromOneMillisecondElseNanoseconds) {
   struct Case {
-    fkapi::Duration d;
+    ferriskclient::fkapi::Duration d;
     std::string text;
   } cases[] = {
       {999999ns, "999999nanos"}, {1ms, "1ms"},     {1999999ns, "1ms"},         {1500us, "1ms"},
       {30s, "30000ms"},          {2min, "120000ms"}, {-5ns, "-5nanos"},        {-2s, "-2000000000nanos"},
       {1ns, "1nanos"},           {500us, "500000nanos"},
   };
-  for (const auto& c : cases) EXPECT_EQ(fkapi::FormatDuration(c.d), c.text) << c.d.count();
+  for (const auto& c : cases) EXPECT_EQ(ferriskclient::fkapi::FormatDuration(c.d), c.text) << c.d.count();
 }
 
 TEST(AnyValue, DefaultTextOfEachKind) {
   struct Case {
-    fkapi::AnyValue v;
+    ferriskclient::fkapi::AnyValue v;
     std::string text;
   } cases[] = {
       {true, "true"},      {false, "false"},   {50, "50"},           {-7, "-7"},          {int64_t{1} << 40, "1099511627776"},
@@ -37,7 +37,7 @@ TEST(AnyValue, DefaultTextOfEachKind) {
 }
 
 TEST(Escaping, PathValuesAndQueryComponents) {
-  using fkapi::detail::Escape;
+  using ferriskclient::fkapi::detail::Escape;
   struct Case {
     std::string in, unreserved, pathchars, form;
   } cases[] = {
@@ -53,9 +53,9 @@ TEST(Escaping, PathValuesAndQueryComponents) {
       {"\xC3\xA9", "%C3%A9", "%C3%A9", "%C3%A9"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(fkapi::detail::EscapePathValue(c.in, Escape::kUnreserved), c.unreserved) << c.in;
-    EXPECT_EQ(fkapi::detail::EscapePathValue(c.in, Escape::kPathChars), c.pathchars) << c.in;
-    EXPECT_EQ(fkapi::detail::FormEscape(c.in), c.form) << c.in;
+    EXPECT_EQ(ferriskclient::fkapi::detail::EscapePathValue(c.in, Escape::kUnreserved), c.unreserved) << c.in;
+    EXPECT_EQ(ferriskclient::fkapi::detail::EscapePathValue(c.in, Escape::kPathChars), c.pathchars) << c.in;
+    EXPECT_EQ(ferriskclient::fkapi::detail::FormEscape(c.in), c.form) << c.in;
   }
 }
 
@@ -63,9 +63,9 @@ TEST(Escaping, DotSegmentValuesStayNames) {
   // A path value of exactly "." or ".." would name another path once dot segments are removed;
   // it goes out as %2E or %2E%2E. Other dotted values, and lists of more than one value, stay.
   RecordingTransport t;
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   struct Case {
-    std::function<common::Result<fkapi::Response>()> call;
+    std::function<common::Result<ferriskclient::fkapi::Response>()> call;
     std::string path;
   };
   const std::vector<Case> cases = {
@@ -86,8 +86,8 @@ TEST(Escaping, DotSegmentValuesStayNames) {
 
 TEST(Query, SortedFormEncodedAndOnlyWhatIsSet) {
   RecordingTransport t;
-  auto api = fkapi::New(t);
-  using E = fkapi::IndicesGet;
+  auto api = ferriskclient::fkapi::New(t);
+  using E = ferriskclient::fkapi::IndicesGet;
   // Options in reverse order of their keys; values that need encoding.
   ASSERT_TRUE(api.Indices.Get({"i"}, E::WithPretty(), E::WithMasterTimeout(0s), E::WithFlatSettings(false),
                               E::WithFeatures(""), E::WithExpandWildcards("open,hidden"), E::WithFilterPath())
@@ -100,8 +100,8 @@ TEST(Query, SortedFormEncodedAndOnlyWhatIsSet) {
 
 TEST(Options, LaterOptionWinsAndFlagsStayOn) {
   RecordingTransport t;
-  auto api = fkapi::New(t);
-  using E = fkapi::ClusterGetSettings;
+  auto api = ferriskclient::fkapi::New(t);
+  using E = ferriskclient::fkapi::ClusterGetSettings;
   ASSERT_TRUE(api.Cluster.GetSettings(E::WithTimeout(30s), E::WithTimeout(1s), E::WithPretty(), E::WithPretty(),
                                       E::WithFilterPath("x"), E::WithFilterPath("y", "z"))
                   .ok());
@@ -115,7 +115,7 @@ TEST(Options, LaterOptionWinsAndFlagsStayOn) {
 }
 
 TEST(Headers, CanonicalKeysAccumulateAndOpaqueIdReplaces) {
-  using E = fkapi::ClusterGetSettings;
+  using E = ferriskclient::fkapi::ClusterGetSettings;
   struct Case {
     std::string name;
     std::vector<E::Option> options;
@@ -149,8 +149,8 @@ TEST(Headers, CanonicalKeysAccumulateAndOpaqueIdReplaces) {
 
 TEST(ContentType, DefaultOnlyWithABodyAndNeverOverTheCallers) {
   RecordingTransport t;
-  auto api = fkapi::New(t);
-  using E = fkapi::ClusterPutSettings;
+  auto api = ferriskclient::fkapi::New(t);
+  using E = ferriskclient::fkapi::ClusterPutSettings;
   ASSERT_TRUE(api.Cluster.PutSettings("{}").ok());
   ASSERT_TRUE(api.Cluster.PutSettings("{}", E::WithHeader({{"content-type", "application/x-ndjson"}})).ok());
   ASSERT_TRUE(api.Cluster.PutSettings(std::nullopt).ok());
@@ -168,10 +168,10 @@ TEST(ContentType, DefaultOnlyWithABodyAndNeverOverTheCallers) {
 
 TEST(Context, BoundOnlyWhenGiven) {
   RecordingTransport t;
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
   cancel();
-  ASSERT_TRUE(api.Info(fkapi::Info::WithContext(ctx)).ok());
+  ASSERT_TRUE(api.Info(ferriskclient::fkapi::Info::WithContext(ctx)).ok());
   ASSERT_TRUE(api.Info().ok());
   EXPECT_TRUE(t.requests[0].ctx.Done());
   EXPECT_FALSE(t.requests[1].ctx.Done());
@@ -180,45 +180,45 @@ TEST(Context, BoundOnlyWhenGiven) {
 TEST(Hooks, OrderOnEveryWayOut) {
   struct Case {
     std::string name;
-    std::function<common::Result<fkapi::Response>(fkapi::API&)> call;
+    std::function<common::Result<ferriskclient::fkapi::Response>(ferriskclient::fkapi::API&)> call;
     bool transport_fails;
     std::vector<std::string> want;
   };
   std::vector<Case> cases = {
       {"success with body",
-       [](fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); }, false,
+       [](ferriskclient::fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); }, false,
        {"Start cluster.put_component_template", "RecordPathPart name=a/b",
         "BeforeRequest cluster.put_component_template", "RecordRequestBody cluster.put_component_template {}",
         "AfterRequest ferrisk cluster.put_component_template", "Close"}},
       {"success without body field",
-       [](fkapi::API& a) { return a.Indices.Get({"a", "b"}); }, false,
+       [](ferriskclient::fkapi::API& a) { return a.Indices.Get({"a", "b"}); }, false,
        {"Start indices.get", "RecordPathPart index=a,b", "BeforeRequest indices.get",
         "AfterRequest ferrisk indices.get", "Close"}},
-      {"absent body is still recorded", [](fkapi::API& a) { return a.ILM.PutLifecycle("p"); }, false,
+      {"absent body is still recorded", [](ferriskclient::fkapi::API& a) { return a.ILM.PutLifecycle("p"); }, false,
        {"Start ilm.put_lifecycle", "RecordPathPart policy=p", "BeforeRequest ilm.put_lifecycle",
         "RecordRequestBody ilm.put_lifecycle <none>", "AfterRequest ferrisk ilm.put_lifecycle", "Close"}},
-      {"optional part not written is not recorded", [](fkapi::API& a) { return a.Security.GetUser(); }, false,
+      {"optional part not written is not recorded", [](ferriskclient::fkapi::API& a) { return a.Security.GetUser(); }, false,
        {"Start security.get_user", "BeforeRequest security.get_user", "AfterRequest ferrisk security.get_user",
         "Close"}},
-      {"empty required text part is recorded", [](fkapi::API& a) { return a.GetScript(""); }, false,
+      {"empty required text part is recorded", [](ferriskclient::fkapi::API& a) { return a.GetScript(""); }, false,
        {"Start get_script", "RecordPathPart id=", "BeforeRequest get_script", "AfterRequest ferrisk get_script",
         "Close"}},
-      {"path parts in path order", [](fkapi::API& a) { return a.Indices.DeleteAlias({"i"}, {"x", "y"}); }, false,
+      {"path parts in path order", [](ferriskclient::fkapi::API& a) { return a.Indices.DeleteAlias({"i"}, {"x", "y"}); }, false,
        {"Start indices.delete_alias", "RecordPathPart index=i", "RecordPathPart name=x,y",
         "BeforeRequest indices.delete_alias", "AfterRequest ferrisk indices.delete_alias", "Close"}},
-      {"no path parts reported", [](fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
+      {"no path parts reported", [](ferriskclient::fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
        false,
        {"Start indices.put_mapping", "BeforeRequest indices.put_mapping", "RecordRequestBody indices.put_mapping {}",
         "AfterRequest ferrisk indices.put_mapping", "Close"}},
       {"integer parts in path order, not call order",
-       [](fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); }, false,
+       [](ferriskclient::fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); }, false,
        {"Start search_mvt", "RecordPathPart index=i", "RecordPathPart field=loc", "RecordPathPart zoom=3",
         "RecordPathPart x=1", "RecordPathPart y=2", "BeforeRequest search_mvt", "RecordRequestBody search_mvt <none>",
         "AfterRequest ferrisk search_mvt", "Close"}},
-      {"transport error", [](fkapi::API& a) { return a.Watcher.GetWatch("w"); }, true,
+      {"transport error", [](ferriskclient::fkapi::API& a) { return a.Watcher.GetWatch("w"); }, true,
        {"Start watcher.get_watch", "RecordPathPart id=w", "BeforeRequest watcher.get_watch",
         "AfterRequest ferrisk watcher.get_watch", "RecordError connection refused", "Close"}},
-      {"required part missing", [](fkapi::API& a) { return a.Indices.Delete({}); }, false,
+      {"required part missing", [](ferriskclient::fkapi::API& a) { return a.Indices.Delete({}); }, false,
        {"Start indices.delete", "Close"}},
   };
   for (const auto& c : cases) {
@@ -226,7 +226,7 @@ TEST(Hooks, OrderOnEveryWayOut) {
     auto ins = std::make_shared<RecordingInstrumentation>();
     t.instrumentation = ins;
     if (c.transport_fails) t.fail = common::Error("connection refused");
-    auto api = fkapi::New(t);
+    auto api = ferriskclient::fkapi::New(t);
     auto res = c.call(api);
     EXPECT_EQ(ins->events, c.want) << c.name;
     if (c.transport_fails) {
@@ -241,7 +241,7 @@ TEST(Hooks, RecordedBodyReplacesTheRequestBody) {
   auto ins = std::make_shared<RecordingInstrumentation>();
   ins->replace_body = "replaced";
   t.instrumentation = ins;
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   ASSERT_TRUE(api.Ingest.PutPipeline("p", std::string("original")).ok());
   EXPECT_EQ(ins->seen_body, std::optional<std::string>("original"));
   EXPECT_EQ(t.requests.at(0).body, std::optional<std::string>("replaced"));
@@ -249,14 +249,14 @@ TEST(Hooks, RecordedBodyReplacesTheRequestBody) {
 
 TEST(Hooks, NoneWithoutInstrumentation) {
   InstrumentedTransport t;  // offers Instrumented but lends nothing
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   ASSERT_TRUE(api.Indices.Get({"a"}).ok());
   ASSERT_EQ(t.requests.size(), 1u);
 }
 
 TEST(Hooks, AskedAnewOnEveryCall) {
   InstrumentedTransport t;
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   ASSERT_TRUE(api.Info().ok());
   auto ins = std::make_shared<RecordingInstrumentation>();
   t.instrumentation = ins;
@@ -269,7 +269,7 @@ TEST(Statuses, AnyHttpStatusIsAResponse) {
     RecordingTransport t;
     t.status = status;
     t.body = "body";
-    auto api = fkapi::New(t);
+    auto api = ferriskclient::fkapi::New(t);
     auto res = api.Indices.Get({"missing"});
     ASSERT_TRUE(res.ok()) << status;
     EXPECT_EQ(res->StatusCode, status);
@@ -279,7 +279,7 @@ TEST(Statuses, AnyHttpStatusIsAResponse) {
 }
 
 TEST(Response, TextsAndWarnings) {
-  fkapi::Response r;
+  ferriskclient::fkapi::Response r;
   r.StatusCode = 404;
   r.Body = R"({"error":"x"})";
   EXPECT_EQ(r.String(), R"([404 Not Found] {"error":"x"})");
@@ -303,9 +303,9 @@ TEST(Response, TextsAndWarnings) {
 }
 
 TEST(Table, RemoteIsPresentAndEmpty) {
-  static_assert(std::is_empty_v<fkapi::Remote>);
+  static_assert(std::is_empty_v<ferriskclient::fkapi::Remote>);
   RecordingTransport t;
-  auto api = fkapi::New(t);
+  auto api = ferriskclient::fkapi::New(t);
   (void)api.Remote;
   EXPECT_TRUE(t.requests.empty());  // New sends nothing
 }

@@ -9,7 +9,7 @@
 
 namespace fkapi_test {
 
-class RecordingTransport : public fkapi::Transport {
+class RecordingTransport : public ferriskclient::fkapi::Transport {
  public:
   common::Result<quenmartransport::Response> Perform(quenmartransport::Request& req) override {
     requests.push_back(req);
@@ -26,7 +26,7 @@ class RecordingTransport : public fkapi::Transport {
   std::optional<common::Error> fail;
 };
 
-class RecordingInstrumentation : public fkapi::Instrumentation {
+class RecordingInstrumentation : public ferriskclient::fkapi::Instrumentation {
  public:
   void AfterRequest(const quenmartransport::Request&, std::string_view system, std::string_view endpoint) override {
     events.push_back("AfterRequest " + std::string(system) + " " + std::string(endpoint));
@@ -60,10 +60,10 @@ class RecordingInstrumentation : public fkapi::Instrumentation {
   std::optional<std::string> seen_body;
 };
 
-class InstrumentedTransport : public RecordingTransport, public fkapi::Instrumented {
+class InstrumentedTransport : public RecordingTransport, public ferriskclient::fkapi::Instrumented {
  public:
-  std::shared_ptr<fkapi::Instrumentation> InstrumentationEnabled() const override { return instrumentation; }
-  std::shared_ptr<fkapi::Instrumentation> instrumentation;
+  std::shared_ptr<ferriskclient::fkapi::Instrumentation> InstrumentationEnabled() const override { return instrumentation; }
+  std::shared_ptr<ferriskclient::fkapi::Instrumentation> instrumentation;
 };
 
 }  // namespace fkapi_test

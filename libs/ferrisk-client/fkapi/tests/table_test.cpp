@@ -172,7 +172,7 @@ const std::map<std::string, Row>& Layout() {
 
 TEST(Table, RowsMatchTheLayout) {
   std::set<std::string> seen;
-  for (const auto& e : fkapi::Endpoints()) {
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) {
     std::string field(e.table_field);
     auto it = Layout().find(field);
     // Rows added with later groups are checked by their groups' own tests.
@@ -197,7 +197,7 @@ TEST(Table, NamesAndFiles) {
       {"DeleteScript", {"delete_script", "api.delete_script"}},
       {"Snapshot.CreateRepository", {"snapshot.create_repository", "api.snapshot.create_repository"}},
   };
-  for (const auto& e : fkapi::Endpoints()) {
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) {
     auto it = want.find(std::string(e.table_field));
     if (it == want.end()) continue;
     EXPECT_EQ(e.name, it->second.first);
@@ -208,7 +208,7 @@ TEST(Table, NamesAndFiles) {
 // The table's order: top-level endpoints first (as New fills them), each group in field order.
 TEST(Table, Order) {
   std::vector<std::string> got;
-  for (const auto& e : fkapi::Endpoints()) got.emplace_back(e.table_field);
+  for (const auto& e : ferriskclient::fkapi::Endpoints()) got.emplace_back(e.table_field);
   auto pos = [&](const std::string& f) { return std::find(got.begin(), got.end(), f) - got.begin(); };
   EXPECT_LT(pos("EnrichStats"), pos("Info"));
   EXPECT_LT(pos("TransformUpdateTransform"), pos("Cluster.GetSettings"));
@@ -219,9 +219,9 @@ TEST(Table, Order) {
 }
 
 // Positional arguments are taken in the order of the table, not of the path.
-static_assert(std::is_invocable_v<fkapi::TransformPutTransform, fkapi::Bytes, std::string>);
-static_assert(std::is_invocable_v<fkapi::IndicesDeleteAlias, std::vector<std::string>, std::vector<std::string>>);
-static_assert(std::is_invocable_v<fkapi::IndicesPutAlias, std::vector<std::string>, std::string>);
-static_assert(std::is_invocable_v<fkapi::Info>);
+static_assert(std::is_invocable_v<ferriskclient::fkapi::TransformPutTransform, ferriskclient::fkapi::Bytes, std::string>);
+static_assert(std::is_invocable_v<ferriskclient::fkapi::IndicesDeleteAlias, std::vector<std::string>, std::vector<std::string>>);
+static_assert(std::is_invocable_v<ferriskclient::fkapi::IndicesPutAlias, std::vector<std::string>, std::string>);
+static_assert(std::is_invocable_v<ferriskclient::fkapi::Info>);
 
 }  // namespace
