@@ -24,7 +24,7 @@ std::string Nested(int depth, bool extra) {
 int main(int argc, char** argv) {
   namespace fw = framework;
   auto ctx = common::Context::Background();
-  index_::index::MappingsPlanModifier mod;
+  ferrisk::index::index::MappingsPlanModifier mod;
   for (int depth : {100, 500, 1000, 2000, 4990}) {
     if (argc > 1 && depth > std::atoi(argv[1])) break;
     fw::planmodifier::StringRequest req;

@@ -59,13 +59,13 @@ int main(int argc, char** argv) {
   }
 
   auto ctx = common::Context::Background();
-  const fw::attr::Type type = index_::index::GetSchema().Type();
+  const fw::attr::Type type = ferrisk::index::index::GetSchema().Type();
   // Decoded with the schema's own type, as the provider's server decodes what Terraform sends.
   auto decoded = tfplugin::tftypes::DecodeMsgpack(tfplugin::tftypes::EncodeMsgpack(inst.state), type.TerraformType());
   if (!decoded.ok()) return 1;
   const tfplugin::tftypes::Value state = *decoded;
 
-  config::Client cfg;
+  clients::config::Client cfg;
   ferriskclient::Config fk;
   fk.Addresses = {fake.Url()};
   cfg.Ferrisk = fk;
@@ -73,14 +73,14 @@ int main(int argc, char** argv) {
   if (!api.ok()) return 1;
   // References, not structured bindings: the lambdas below capture them, which clang before 16 refuses
   // for a binding.
-  auto got = ferrisk::GetIndex(ctx, **api, "bench-model");
+  auto got = clients::ferrisk::GetIndex(ctx, **api, "bench-model");
   auto& answer = got.first;
   if (got.second.HasError() || !answer) {
     std::fprintf(stderr, "read: no index\n");
     return 1;
   }
 
-  auto from = index_::index::TfModel::FromObject(ctx, type, state);
+  auto from = ferrisk::index::index::TfModel::FromObject(ctx, type, state);
   auto& model = from.first;
   if (from.second.HasError()) return 1;
   // The round trip must give the state back, or the figures measure something else.
@@ -91,18 +91,18 @@ int main(int argc, char** argv) {
   }
 
   long failures = 0;
-  auto from_object = [&] { return !index_::index::TfModel::FromObject(ctx, type, state).second.HasError(); };
+  auto from_object = [&] { return !ferrisk::index::index::TfModel::FromObject(ctx, type, state).second.HasError(); };
   auto to_object = [&] {
     fw::diag::Diagnostics d;
     return !model.ToObject(ctx, type, &d).IsNull() && !d.HasError();
   };
   auto populate = [&] {
-    index_::index::TfModel copy = model;
+    ferrisk::index::index::TfModel copy = model;
     return !copy.PopulateFromAPI(ctx, "bench-model", *answer).HasError();
   };
   auto to_api = [&] { return !model.ToAPIModel(ctx).second.HasError(); };
   auto read = [&] {
-    auto [m, d] = index_::index::TfModel::FromObject(ctx, type, state);
+    auto [m, d] = ferrisk::index::index::TfModel::FromObject(ctx, type, state);
     if (d.HasError() || m.PopulateFromAPI(ctx, "bench-model", *answer).HasError()) return false;
     fw::diag::Diagnostics od;
     return !m.ToObject(ctx, type, &od).IsNull() && !od.HasError();

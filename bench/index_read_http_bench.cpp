@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   fakeferrisk::Server fake;
 
-  config::Client cfg;
+  clients::config::Client cfg;
   ferriskclient::Config fk;
   fk.Addresses = {fake.Url()};
   cfg.Ferrisk = fk;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   models::IndexAlias alias;
   alias.Name = "bench-read-current";
   index.Aliases = std::map<std::string, models::IndexAlias>{{alias.Name, alias}};
-  if (auto d = ferrisk::PutIndex(ctx, **api, index, {}); d.HasError()) {
+  if (auto d = clients::ferrisk::PutIndex(ctx, **api, index, {}); d.HasError()) {
     std::fprintf(stderr, "create: %s\n", d[0].Summary.c_str());
     return 1;
   }
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     return doc.is_object() && doc.contains("bench-read");
   };
   auto ours = [&] {
-    auto [found, d] = ferrisk::GetIndex(ctx, **api, "bench-read");
+    auto [found, d] = clients::ferrisk::GetIndex(ctx, **api, "bench-read");
     return !d.HasError() && found.has_value();
   };
 

@@ -15,10 +15,10 @@
 namespace {
 
 using nlohmann::json;
-using ingest::processor::Kind;
+using ferrisk::ingest::processor::Kind;
 
 // A configuration with every required attribute and the first of each exactly-one pair.
-json Config(const ingest::processor::Processor& p) {
+json Config(const ferrisk::ingest::processor::Processor& p) {
   json c = json::object();
   for (const auto& a : p.attrs) {
     const bool first_of_pair = !a.exactly_one.empty() && a.exactly_one.front() == a.name;
@@ -43,11 +43,11 @@ json Config(const ingest::processor::Processor& p) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
   auto p = std::make_shared<sdk::schema::Provider>();
-  for (auto& [name, d] : ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
+  for (auto& [name, d] : ferrisk::ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
   tfharness::Terraform tf(tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p)));
   if (tfharness::HasError(tf.Configure(json::object()))) return 1;
   std::vector<std::pair<std::string, json>> reads;
-  for (const auto& proc : ingest::processor::Table()) {
+  for (const auto& proc : ferrisk::ingest::processor::Table()) {
     reads.emplace_back("orvalis_ferrisk_ingest_processor_" + proc.key, Config(proc));
   }
   const std::clock_t start = std::clock();

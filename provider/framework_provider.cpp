@@ -39,7 +39,7 @@ void Provider::Schema(const common::Context&, const framework::provider::SchemaR
 
 void Provider::Configure(const common::Context& ctx, const framework::provider::ConfigureRequest& req,
                          framework::provider::ConfigureResponse* resp) {
-  config::ProviderConfiguration cfg;
+  clients::config::ProviderConfiguration cfg;
   resp->Diagnostics.Append(req.Config.Get(ctx, &cfg));
   if (resp->Diagnostics.HasError()) return;
   auto [holder, diags] = clients::NewApiClientFromFramework(ctx, cfg.Ferrisk, cfg.Pravine, cfg.Tavrin, version_);
@@ -52,28 +52,28 @@ void Provider::Configure(const common::Context& ctx, const framework::provider::
 std::vector<framework::datasource::Factory> Provider::DataSources(const common::Context&) {
   // Entries join with the data sources that implement them.
   return {
-      [] { return index_::indices::NewDataSource(); },  // orvalis_ferrisk_indices
-      [] { return spaces::NewDataSource(); },           // orvalis_pravine_spaces
-      [] { return enrollment_tokens::NewDataSource(); },  // orvalis_tavrin_enrollment_tokens
-      [] { return integration_ds::NewDataSource(); },     // orvalis_tavrin_integration
+      [] { return ferrisk::index::indices::NewDataSource(); },  // orvalis_ferrisk_indices
+      [] { return pravine::spaces::NewDataSource(); },           // orvalis_pravine_spaces
+      [] { return tavrin::enrollment_tokens::NewDataSource(); },  // orvalis_tavrin_enrollment_tokens
+      [] { return tavrin::integration_ds::NewDataSource(); },     // orvalis_tavrin_integration
   };
 }
 
 std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
   // Entries join with the resources that implement them.
   return {
-      [] { return import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
-      [] { return data_view::NewResource(); },                       // orvalis_pravine_data_view
-      [] { return private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
-      [] { return index_::index::NewResource(); },                   // orvalis_ferrisk_index
-      [] { return synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
-      [] { return api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
-      [] { return index_::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
-      [] { return agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
-      [] { return integration::NewResource(); },                     // orvalis_tavrin_integration
-      [] { return integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
-      [] { return output::NewResource(); },                          // orvalis_tavrin_output
-      [] { return server_host::NewResource(); },                     // orvalis_tavrin_server_host
+      [] { return pravine::import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
+      [] { return pravine::data_view::NewResource(); },                       // orvalis_pravine_data_view
+      [] { return pravine::synthetics::private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
+      [] { return ferrisk::index::index::NewResource(); },                   // orvalis_ferrisk_index
+      [] { return pravine::synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
+      [] { return ferrisk::security::api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
+      [] { return ferrisk::index::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
+      [] { return tavrin::agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
+      [] { return tavrin::integration::NewResource(); },                     // orvalis_tavrin_integration
+      [] { return tavrin::integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
+      [] { return tavrin::output::NewResource(); },                          // orvalis_tavrin_output
+      [] { return tavrin::server_host::NewResource(); },                     // orvalis_tavrin_server_host
   };
 }
 

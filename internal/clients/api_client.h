@@ -33,7 +33,7 @@ class Client;
 namespace ferriskclient {
 class Client;
 }
-namespace pravine_oapi {
+namespace clients::pravine_oapi {
 struct Client;
 }
 namespace pravinerest {
@@ -42,7 +42,7 @@ struct Client;
 namespace slo {
 class SloAPI;
 }
-namespace tavrin {
+namespace clients::tavrin {
 struct Client;
 }
 

@@ -5,7 +5,7 @@
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 
-namespace jsonattr {
+namespace ferrisk {
 
 bool Suppress(const std::string& key, const std::string& old_value, const std::string& new_value,
               const sdk::schema::ResourceData&) {
@@ -24,4 +24,4 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text) {
 
 common::Result<std::string> Encode(const nlohmann::json& v) { return utils::EncodeFreeValue(v); }
 
-}  // namespace jsonattr
+}  // namespace ferrisk

@@ -9,7 +9,7 @@
 #include "libs/common/result.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace jsonattr {
+namespace ferrisk {
 
 // Diff suppressor: no change when both texts decode to deeply equal values. For list elements it
 // compares position by position; a changed element count ("<key>.#") is never hidden.
@@ -22,4 +22,4 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text);
 // Compact text, object members sorted by name.
 common::Result<std::string> Encode(const nlohmann::json& v);
 
-}  // namespace jsonattr
+}  // namespace ferrisk

@@ -93,7 +93,7 @@ models::PravineActionConnector expandActionConnector(const sch::ResourceData& d)
   return c;
 }
 
-Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
+utils::Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
   const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
       {"space_id", c.SpaceID},
@@ -107,11 +107,11 @@ Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch:
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto [connector, gd] = GetConnector(ctx, *api, id.ResourceId, id.ClusterId);
+  auto [connector, gd] = clients::pravine::GetConnector(ctx, *api, id.ResourceId, id.ClusterId);
   if (!connector && gd.empty()) {
     d.SetId("");
     return {};
@@ -120,11 +120,11 @@ Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData&
   return flattenActionConnector(*connector, d);
 }
 
-using ConnectorCall = std::pair<std::string, Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
+using ConnectorCall = std::pair<std::string, utils::Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
                                                               const models::PravineActionConnector&);
 
 // Create and update: the call, the identifier from its answer, the digest of what was sent, a read.
-Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
+utils::Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
                            models::PravineActionConnector c, const clients::ApiClient& api, ConnectorCall call) {
   auto [connector_id, cd] = call(ctx, api, c);
   if (cd.HasError()) return cd;
@@ -135,29 +135,29 @@ Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, con
   return resourceConnectorRead(ctx, d, meta);
 }
 
-Diagnostics resourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto c = expandActionConnector(d);
   if (auto [id, ok] = d.GetOk("connector_id"); ok) c.ConnectorID = id.AsString();
-  return WriteConnector(ctx, d, meta, std::move(c), *api, CreateConnector);
+  return WriteConnector(ctx, d, meta, std::move(c), *api, clients::pravine::CreateConnector);
 }
 
-Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto c = expandActionConnector(d);
   auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
   if (id_diags.HasError()) return id_diags;
   c.ConnectorID = id->ResourceId;
-  return WriteConnector(ctx, d, meta, std::move(c), *api, UpdateConnector);
+  return WriteConnector(ctx, d, meta, std::move(c), *api, clients::pravine::UpdateConnector);
 }
 
-Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto dd = DeleteConnector(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
+  auto dd = clients::pravine::DeleteConnector(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (dd.HasError()) return dd;
   d.SetId("");
   return {};
@@ -173,7 +173,7 @@ common::Status connectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   if (state.IsNull() || state.IsUnknown()) return common::Status::Ok();
   auto stored = state.GetAttr("config");
   if (!stored || stored->IsNull() || stored->IsUnknown()) return common::Status::Ok();
-  auto text = ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
+  auto text = clients::pravine::ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
   if (!text.ok()) return text.error();
   // Types passed through unread keep the planned text as written: one that means what the stored
   // text means (other white space or key order) is no change either.
@@ -183,13 +183,13 @@ common::Status connectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   return d.SetNew("config", *text);
 }
 
-Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string space = d.Get("space_id").AsString();
   const std::string name = d.Get("name").AsString();
   const std::string type = d.Get("connector_type_id").AsString();
-  auto [found, sd] = SearchConnectors(ctx, *api, name, space, type);
+  auto [found, sd] = clients::pravine::SearchConnectors(ctx, *api, name, space, type);
   if (sd.HasError()) return sd;
   const std::string what = "name [" + space + "/" + name + "] and type [" + type + "]";
   if (found.empty()) {

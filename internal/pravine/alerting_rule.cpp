@@ -35,21 +35,21 @@ sch::SchemaValidateFunc Hours() {
 sch::Schema Json(std::string description) {
   return sch::Schema{.Type = sch::TypeString,
                      .Required = true,
-                     .DiffSuppressFunc = jsonattr::Suppress,
+                     .DiffSuppressFunc = ferrisk::Suppress,
                      .Description = std::move(description),
                      .ValidateFunc = val::StringIsJSON};
 }
 
 bool Below(const clients::Version& v, const char* min) { return v < *clients::Version::Parse(min); }
 
-std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromResourceData(
+std::pair<std::vector<models::AlertingRuleAction>, utils::Diagnostics> getActionsFromResourceData(
     const sch::ResourceData& d, const clients::Version& version) {
   std::vector<models::AlertingRuleAction> out;
   const int n = static_cast<int>(d.Get("actions.#").AsInt());
   for (int i = 0; i < n; ++i) {
     const std::string at = "actions." + std::to_string(i) + ".";
     models::AlertingRuleAction a;
-    auto params = jsonattr::DecodeObject(d.Get(at + "params").AsString());
+    auto params = ferrisk::DecodeObject(d.Get(at + "params").AsString());
     if (!params.ok()) return {{}, utils::Errorf(params.error().message())};
     a.Params = std::move(*params);
     a.Group = d.Get(at + "group").AsString();
@@ -85,10 +85,10 @@ std::pair<std::vector<models::AlertingRuleAction>, Diagnostics> getActionsFromRe
     }
     out.push_back(std::move(a));
   }
-  return {std::move(out), Diagnostics{}};
+  return {std::move(out), utils::Diagnostics{}};
 }
 
-std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(const sch::ResourceData& d,
+std::pair<models::AlertingRule, utils::Diagnostics> getAlertingRuleFromResourceData(const sch::ResourceData& d,
                                                                              const clients::Version& version) {
   models::AlertingRule r;
   r.SpaceID = d.Get("space_id").AsString();
@@ -97,7 +97,7 @@ std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(con
   r.RuleTypeID = d.Get("rule_type_id").AsString();
   r.Schedule.Interval = d.Get("interval").AsString();
   if (auto [id, ok] = d.GetOk("rule_id"); ok) r.RuleID = id.AsString();
-  auto params = jsonattr::DecodeObject(d.Get("params").AsString());
+  auto params = ferrisk::DecodeObject(d.Get("params").AsString());
   if (!params.ok()) return {{}, utils::Errorf(params.error().message())};
   r.Params = std::move(*params);
 
@@ -117,7 +117,7 @@ std::pair<models::AlertingRule, Diagnostics> getAlertingRuleFromResourceData(con
   if (ad.HasError()) return {{}, ad};
   r.Actions = std::move(actions);
   if (auto [tags, ok] = d.GetOk("tags"); ok) r.Tags = tags.AsStrings();
-  return {std::move(r), Diagnostics{}};
+  return {std::move(r), utils::Diagnostics{}};
 }
 
 // "2024-05-01 12:20:30.5 +0200 CEST": the time in the zone the answer gave, fraction up to
@@ -182,12 +182,12 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
   return out;
 }
 
-Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
 
-  auto [rule, gd] = GetAlertingRule(ctx, *api, id.ResourceId, id.ClusterId);
+  auto [rule, gd] = clients::pravine::GetAlertingRule(ctx, *api, id.ResourceId, id.ClusterId);
   if (!rule && gd.empty()) {
     d.SetId("");
     return {};
@@ -224,11 +224,11 @@ Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, c
   return gd;
 }
 
-using RuleCall = Found<models::AlertingRule> (*)(const common::Context&, const AlertingClientSource&,
+using RuleCall = clients::pravine::Found<models::AlertingRule> (*)(const common::Context&, const clients::pravine::AlertingClientSource&,
                                                  const models::AlertingRule&);
 
 // Create and update: the model from the plan (gated by the server's version), the call, then a read.
-Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, RuleCall call) {
+utils::Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, RuleCall call) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [version, vd] = api->ServerVersion(ctx);
@@ -236,25 +236,25 @@ Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, const sc
   if (!version) return utils::Errorf("unable to determine the server version");
   auto [rule, rd] = getAlertingRuleFromResourceData(d, *version);
   if (rd.HasError()) return rd;
-  auto [saved, sd] = call(ctx, HolderAlertingSource(*api), rule);
+  auto [saved, sd] = call(ctx, clients::pravine::HolderAlertingSource(*api), rule);
   if (sd.HasError()) return sd;
   d.SetId(rule.SpaceID + "/" + saved->RuleID);
   return resourceRuleRead(ctx, d, meta);
 }
 
-Diagnostics resourceRuleCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  return WriteRule(ctx, d, meta, CreateAlertingRule);
+utils::Diagnostics resourceRuleCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return WriteRule(ctx, d, meta, clients::pravine::CreateAlertingRule);
 }
 
-Diagnostics resourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  return WriteRule(ctx, d, meta, UpdateAlertingRule);
+utils::Diagnostics resourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return WriteRule(ctx, d, meta, clients::pravine::UpdateAlertingRule);
 }
 
-Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto dd = DeleteAlertingRule(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
+  auto dd = clients::pravine::DeleteAlertingRule(ctx, *api, id.ResourceId, d.Get("space_id").AsString());
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

@@ -183,7 +183,7 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  auto [saved, sd] = PutRole(*rest, std::move(role));
+  auto [saved, sd] = clients::pravine::PutRole(*rest, std::move(role));
   if (sd.HasError()) return sd;
   if (!saved) {
     // Saved but not readable: keep the identifier so that the role is not lost to Terraform.
@@ -197,7 +197,7 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
 Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto dd = DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
+  if (auto dd = clients::pravine::DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }
@@ -277,7 +277,7 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto [role, gd] = GetRole(*rest, d.Id());
+  auto [role, gd] = clients::pravine::GetRole(*rest, d.Id());
   if (gd.HasError()) return gd;
   if (!role) {
     d.SetId("");

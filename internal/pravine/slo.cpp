@@ -171,7 +171,7 @@ sch::SchemaMap getSloSchema(int version) {
   return m;
 }
 
-std::pair<std::optional<models::Slo>, Diagnostics> getSloFromResourceData(const sch::ResourceData& d) {
+std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData(const sch::ResourceData& d) {
   models::Slo m;
   std::string found;
   for (const auto& row : indicatorTable()) {
@@ -278,7 +278,7 @@ std::pair<std::optional<models::Slo>, Diagnostics> getSloFromResourceData(const 
   if (auto id = getOrNilString(d, "slo_id")) m.SloID = *id;
   if (auto [v, ok] = d.GetOk("group_by"); ok) m.GroupBy = v.AsStrings();
   if (auto [v, ok] = d.GetOk("tags"); ok) m.Tags = v.AsStrings();
-  return {std::move(m), Diagnostics{}};
+  return {std::move(m), utils::Diagnostics{}};
 }
 
 namespace {
@@ -337,11 +337,11 @@ std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicato
   return {std::string(), sch::Dyn()};
 }
 
-Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto [s, gd] = GetSlo(ctx, *api, id.ResourceId, id.ClusterId);
+  auto [s, gd] = clients::pravine::GetSlo(ctx, *api, id.ResourceId, id.ClusterId);
   if (!s && !gd.HasError()) {
     d.SetId("");
     return {};
@@ -374,7 +374,7 @@ Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, co
 }
 
 // Create and update: the model, the group-by gate, the call, then a read of what was saved.
-Diagnostics resourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool create) {
+utils::Diagnostics resourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool create) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [model, md] = getSloFromResourceData(d);
@@ -387,24 +387,24 @@ Diagnostics resourceSloSave(const common::Context& ctx, sch::ResourceData& d, co
         "multiple group_by fields are not supported in this version of the Orvalis. Multiple group_by fields "
         "requires " + multiGroupByMinVersion().String());
   }
-  auto [saved, sd] = create ? CreateSlo(ctx, *api, multi, *model) : UpdateSlo(ctx, *api, multi, *model);
+  auto [saved, sd] = create ? clients::pravine::CreateSlo(ctx, *api, multi, *model) : clients::pravine::UpdateSlo(ctx, *api, multi, *model);
   if (sd.HasError()) return sd;
   d.SetId(clients::CompositeId{model->SpaceID, saved->SloID}.String());
   return resourceSloRead(ctx, d, meta);
 }
 
-Diagnostics resourceSloCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceSloCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   return resourceSloSave(ctx, d, meta, true);
 }
-Diagnostics resourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   return resourceSloSave(ctx, d, meta, false);
 }
 
-Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto dd = DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id.ResourceId);
+  auto dd = clients::pravine::DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id.ResourceId);
   if (!dd.HasError()) d.SetId("");
   return dd;
 }

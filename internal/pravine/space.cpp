@@ -24,7 +24,7 @@ std::string SpaceIdOf(const std::string& id) {
 Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto [space, gd] = GetSpace(*rest, SpaceIdOf(d.Id()));
+  auto [space, gd] = clients::pravine::GetSpace(*rest, SpaceIdOf(d.Id()));
   if (gd.HasError()) return gd;
   if (!space) {
     d.SetId("");
@@ -56,7 +56,7 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
     for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
   }
-  auto [saved, sd] = PutSpace(*rest, space, d.IsNewResource());
+  auto [saved, sd] = clients::pravine::PutSpace(*rest, space, d.IsNewResource());
   if (sd.HasError()) return sd;
   d.SetId(saved->ID);
   return resourceSpaceRead(ctx, d, meta);
@@ -65,7 +65,7 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
 Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto dd = DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
+  if (auto dd = clients::pravine::DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }

@@ -9,7 +9,7 @@
 #include "libs/common/strings.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
-namespace config {
+namespace clients::config {
 
 namespace types = framework::types;
 namespace {
@@ -515,4 +515,4 @@ std::pair<std::optional<Client>, sdk::diag::Diagnostics> NewFromSDKResource(cons
   return {std::move(c), diags};
 }
 
-}  // namespace config
+}  // namespace clients::config

@@ -19,7 +19,7 @@
 #include "libs/sdk/diag/diag.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace config {
+namespace clients::config {
 
 // Settings of the Pravine REST client.
 struct PravineRestConfig {
@@ -109,4 +109,4 @@ std::pair<Client, sdk::diag::Diagnostics> NewFromSDK(const sdk::schema::Resource
 std::pair<std::optional<Client>, sdk::diag::Diagnostics> NewFromSDKResource(const sdk::schema::ResourceData& d,
                                                                             const std::string& version);
 
-}  // namespace config
+}  // namespace clients::config

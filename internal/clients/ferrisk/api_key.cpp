@@ -5,7 +5,7 @@
 #include "internal/models/security.h"
 #include "internal/utils/jsontext.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -20,16 +20,17 @@ struct ApiKeyInvalidation {
 };
 
 }  // namespace
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
 namespace models {
+namespace ferrisk = ::clients::ferrisk;  // the records keep their names in messages
 MODELS_RECORD(ferrisk::ApiKeyList);
 MODELS_RECORD(ferrisk::ApiKeyInvalidation);
 MODELS_FIELDS(ferrisk::ApiKeyList, MODELS_FIELD("api_keys", ApiKeys, kAlways));
 MODELS_FIELDS(ferrisk::ApiKeyInvalidation, MODELS_FIELD("ids", Ids, kAlways));
 }  // namespace models
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
   auto body = models::Marshal(key);
@@ -93,4 +94,4 @@ Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

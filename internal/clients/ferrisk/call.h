@@ -12,7 +12,7 @@
 #include "libs/common/jsonstring.h"
 #include "libs/ferrisk-client/client.h"
 
-namespace ferrisk::detail {
+namespace clients::ferrisk::detail {
 
 // The answer of one call, or the diagnostics that ended it before one came.
 struct Answer {
@@ -57,4 +57,4 @@ std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api,
   return {std::move(a.resp->Body), Diagnostics{}};
 }
 
-}  // namespace ferrisk::detail
+}  // namespace clients::ferrisk::detail

@@ -5,7 +5,7 @@
 #include "internal/models/index.h"
 #include "internal/models/objects.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -20,16 +20,17 @@ struct SnapshotPolicyWrapper {
 };
 
 }  // namespace
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
 namespace models {
+namespace ferrisk = ::clients::ferrisk;  // the records keep their names in messages
 MODELS_RECORD(ferrisk::ScriptWrapper);
 MODELS_RECORD(ferrisk::SnapshotPolicyWrapper);
 MODELS_FIELDS(ferrisk::ScriptWrapper, MODELS_FIELD("script", Script, kOmitEmpty));
 MODELS_FIELDS(ferrisk::SnapshotPolicyWrapper, MODELS_FIELD("policy", Policy, kAlways));
 }  // namespace models
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
   auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false,
@@ -160,9 +161,9 @@ Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, co
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 const clients::Version& MinSupportedTransformVersion() {
   static const clients::Version v = *clients::Version::Parse("7.2.0");
@@ -173,4 +174,4 @@ const clients::Version& MinSupportedTimeoutVersion() {
   return v;
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

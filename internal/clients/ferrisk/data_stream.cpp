@@ -2,7 +2,7 @@
 // as summary and an empty detail.
 #include "internal/clients/ferrisk/call.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -12,14 +12,15 @@ struct DataStreamLifecycleAnswer {
 };
 
 }  // namespace
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
 namespace models {
+namespace ferrisk = ::clients::ferrisk;  // the records keep their names in messages
 MODELS_RECORD(ferrisk::DataStreamLifecycleAnswer);
 MODELS_FIELDS(ferrisk::DataStreamLifecycleAnswer, MODELS_FIELD("data_streams", DataStreams, kOmitEmpty));
 }  // namespace models
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to create DataStream: " + name, [&](ferriskclient::Client& c) {
@@ -95,4 +96,4 @@ Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiCl
   return (utils::CheckError(*a.resp, "Unable to delete DataStreamLifecycle: " + name));
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

@@ -6,7 +6,7 @@
 #include "internal/utils/jsontext.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -36,9 +36,10 @@ struct ExecuteStatus {
 };
 
 }  // namespace
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
 namespace models {
+namespace ferrisk = ::clients::ferrisk;  // the records keep their names in messages
 MODELS_RECORD(ferrisk::EnrichPolicyResponse);
 MODELS_RECORD(ferrisk::EnrichPolicyEntry);
 MODELS_RECORD(ferrisk::EnrichPoliciesResponse);
@@ -53,7 +54,7 @@ MODELS_FIELDS(ferrisk::ExecutePhase, MODELS_FIELD("phase", Phase, kAlways));
 MODELS_FIELDS(ferrisk::ExecuteStatus, MODELS_FIELD("status", Status, kAlways));
 }  // namespace models
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 // ---- ingest pipelines ---------------------------------------------------------------------------
 
@@ -372,4 +373,4 @@ Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, con
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

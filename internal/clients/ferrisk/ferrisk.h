@@ -54,7 +54,7 @@ class ApiClient;
 class Version;
 }
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 // The one diagnostics type of the holder, the operations and the resources (see internal/utils/diags.h).
 using Diagnostics = framework::diag::Diagnostics;
@@ -243,4 +243,4 @@ Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const 
 Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

@@ -4,7 +4,7 @@
 #include "internal/clients/ferrisk/call.h"
 #include "libs/common/jsonstring.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -119,4 +119,4 @@ Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& 
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

@@ -3,7 +3,7 @@
 
 #include "internal/models/security.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -118,4 +118,4 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

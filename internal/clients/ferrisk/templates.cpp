@@ -1,7 +1,7 @@
 // Index lifecycle policies, component templates and composable index templates.
 #include "internal/clients/ferrisk/call.h"
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 namespace {
 
@@ -17,14 +17,15 @@ Diagnostics OneError(const std::string& summary, const std::string& detail) {
 }
 
 }  // namespace
-}  // namespace ferrisk
+}  // namespace clients::ferrisk
 
 namespace models {
+namespace ferrisk = ::clients::ferrisk;  // the records keep their names in messages
 MODELS_RECORD(ferrisk::PolicyBody);
 MODELS_FIELDS(ferrisk::PolicyBody, MODELS_FIELD("policy", Policy, kAlways));
 }  // namespace models
 
-namespace ferrisk {
+namespace clients::ferrisk {
 
 Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const models::Policy& policy) {
   auto body = models::Marshal(PolicyBody{policy});
@@ -123,4 +124,4 @@ Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& 
   });
 }
 
-}  // namespace ferrisk
+}  // namespace clients::ferrisk

@@ -7,7 +7,7 @@
 #include "internal/utils/diags.h"
 #include <cstdio>
 
-namespace pravine {
+namespace clients::pravine {
 
 namespace {
 
@@ -253,4 +253,4 @@ Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiCli
   return utils::CheckHttpError(*out.Response, "Unable to delete alerting rule");
 }
 
-}  // namespace pravine
+}  // namespace clients::pravine

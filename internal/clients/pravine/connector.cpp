@@ -7,7 +7,7 @@
 #include "internal/clients/pravine/pravine.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace pravine {
+namespace clients::pravine {
 
 namespace {
 
@@ -315,4 +315,4 @@ Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient
   return {};
 }
 
-}  // namespace pravine
+}  // namespace clients::pravine

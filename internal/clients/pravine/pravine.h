@@ -18,7 +18,7 @@ namespace clients {
 class ApiClient;
 }
 
-namespace pravine {
+namespace clients::pravine {
 
 using Diagnostics = framework::diag::Diagnostics;
 
@@ -60,11 +60,11 @@ std::vector<alerting::ActionsInner> RuleActionsToActionsInner(const std::vector<
 std::optional<models::AlertingRule> RuleResponseToModel(const std::string& space_id,
                                                         const alerting::RuleResponseProperties* rule);
 
-}  // namespace pravine
+}  // namespace clients::pravine
 
 // ---- SLOs ----------------------------------------------------------------------------------------
 
-namespace pravine {
+namespace clients::pravine {
 
 Found<models::Slo> GetSlo(const common::Context& ctx, const clients::ApiClient& api, const std::string& slo_id,
                           const std::string& space_id);
@@ -84,11 +84,11 @@ std::optional<slo::SloResponseGroupBy> TransformGroupBy(const std::optional<std:
 std::optional<std::vector<std::string>> TransformGroupByFromResponse(const slo::SloResponseGroupBy& group_by);
 std::optional<models::Slo> SloResponseToModel(const std::string& space_id, const slo::SloResponse* s);
 
-}  // namespace pravine
+}  // namespace clients::pravine
 
 // ---- action connectors ---------------------------------------------------------------------------
 
-namespace pravine {
+namespace clients::pravine {
 
 // The identifier of the new connector; the model's ConnectorID is not sent.
 std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, const clients::ApiClient& api,
@@ -117,4 +117,4 @@ common::Result<std::string> UpdateConnectorRequestBody(const models::PravineActi
 common::Result<models::PravineActionConnector> ConnectorResponseToModel(
     const std::string& space_id, const connectors::ConnectorResponseProperties& response);
 
-}  // namespace pravine
+}  // namespace clients::pravine

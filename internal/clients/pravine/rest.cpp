@@ -3,7 +3,7 @@
 #include "internal/utils/diags.h"
 #include "libs/pravine-rest/client.h"
 
-namespace pravine {
+namespace clients::pravine {
 
 namespace {
 
@@ -134,4 +134,4 @@ Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Clien
   return {};
 }
 
-}  // namespace pravine
+}  // namespace clients::pravine

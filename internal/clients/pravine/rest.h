@@ -14,7 +14,7 @@ namespace pravinerest {
 struct Client;
 }
 
-namespace pravine {
+namespace clients::pravine {
 
 using Diagnostics = framework::diag::Diagnostics;
 
@@ -68,4 +68,4 @@ Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Cont
                                                  const std::string& id);
 Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Client& c, const std::string& id);
 
-}  // namespace pravine
+}  // namespace clients::pravine

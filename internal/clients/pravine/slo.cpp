@@ -5,7 +5,7 @@
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"
 
-namespace pravine {
+namespace clients::pravine {
 
 common::Result<slo::CreateSloRequestIndicator> ResponseIndicatorToCreateSloRequestIndicator(
     const slo::SloResponseIndicator& in) {
@@ -146,4 +146,4 @@ Found<models::Slo> UpdateSlo(const common::Context& ctx, const clients::ApiClien
   return {SloResponseToModel(s.SpaceID, &*out.Result), {}};
 }
 
-}  // namespace pravine
+}  // namespace clients::pravine

@@ -7,7 +7,7 @@
 #include "internal/utils/debug_logging.h"
 #include "libs/common/strings.h"
 
-namespace pravine_oapi {
+namespace clients::pravine_oapi {
 
 namespace qt = quenmartransport;
 
@@ -66,4 +66,4 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg, std::shared
   return out;
 }
 
-}  // namespace pravine_oapi
+}  // namespace clients::pravine_oapi

@@ -1,7 +1,7 @@
 // The data-view calls: the generated operation, then its status turned into a result or one error.
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 
-namespace pravine_oapi {
+namespace clients::pravine_oapi {
 
 namespace {
 
@@ -51,4 +51,4 @@ Diagnostics DeleteDataView(const common::Context& ctx, const Client& client, con
   return UnexpectedStatus(*r);
 }
 
-}  // namespace pravine_oapi
+}  // namespace clients::pravine_oapi

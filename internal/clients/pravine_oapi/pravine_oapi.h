@@ -14,7 +14,7 @@
 #include "libs/framework/diag/diag.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
-namespace pravine_oapi {
+namespace clients::pravine_oapi {
 
 using Config = config::PravineOapiConfig;
 using Diagnostics = framework::diag::Diagnostics;
@@ -65,4 +65,4 @@ Found UpdateDataView(const common::Context& ctx, const Client& client, const std
 Diagnostics DeleteDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
                            const std::string& view_id);
 
-}  // namespace pravine_oapi
+}  // namespace clients::pravine_oapi

@@ -1,7 +1,7 @@
 // Agent policies.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 Found<pvapi::AgentPolicy> GetAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id) {
   return detail::Item(c.API->GetTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr), true,
@@ -27,4 +27,4 @@ Diagnostics DeleteAgentPolicy(const common::Context& ctx, const Client& c, const
   return detail::Done(c.API->PostTavrinAgentPoliciesDeleteWithResponse(ctx, body), true);
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

@@ -6,7 +6,7 @@
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/utils/diags.h"
 
-namespace tavrin::detail {
+namespace clients::tavrin::detail {
 
 inline Diagnostics Unexpected(const openapi::ResponseBase& r) {
   char summary[80];
@@ -86,4 +86,4 @@ Diagnostics Done(const common::Result<Resp>& r, bool ok_on_404) {
   return Unexpected(*r);
 }
 
-}  // namespace tavrin::detail
+}  // namespace clients::tavrin::detail

@@ -6,7 +6,7 @@
 #include "internal/clients/pravine_http.h"
 #include "libs/common/strings.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 namespace qt = quenmartransport;
 
@@ -47,4 +47,4 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg) {
   return c;
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

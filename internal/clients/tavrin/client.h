@@ -10,7 +10,7 @@
 #include "libs/common/result.h"
 #include "libs/quenmar-transport/roundtrip.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 using Config = config::TavrinConfig;
 
@@ -38,4 +38,4 @@ class Transport : public quenmartransport::RoundTripper {
 // Fails only when a CA file cannot be read; a bad URL fails each request instead.
 common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg);
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

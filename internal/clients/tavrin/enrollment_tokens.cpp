@@ -1,7 +1,7 @@
 // Enrollment tokens: all of them, or those of one agent policy.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 std::string EnrollmentTokenPolicyFilter(const std::string& policy_id) {
   std::string out = "policy_id:\"";
@@ -24,4 +24,4 @@ Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokensByPolicy(const co
   return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, &params), "the enrollment token list");
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

@@ -1,7 +1,7 @@
 // Outputs: the bodies are the raw JSON of one output variant.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 Found<pvapi::OutputUnion> GetOutput(const common::Context& ctx, const Client& c, const std::string& id) {
   return detail::Item(c.API->GetTavrinOutputsOutputidWithResponse(ctx, id), true, "the output read");
@@ -20,4 +20,4 @@ Diagnostics DeleteOutput(const common::Context& ctx, const Client& c, const std:
   return detail::Done(c.API->DeleteTavrinOutputsOutputidWithResponse(ctx, id), true);
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

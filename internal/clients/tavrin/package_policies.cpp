@@ -2,7 +2,7 @@
 // their ids, variables as plain maps.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 namespace {
 
@@ -41,4 +41,4 @@ Diagnostics DeletePackagePolicy(const common::Context& ctx, const Client& c, con
   return detail::Done(c.API->DeleteTavrinPackagePoliciesPackagepolicyidWithResponse(ctx, id, &params), true);
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

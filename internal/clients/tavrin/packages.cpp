@@ -1,7 +1,7 @@
 // Integration packages: one version's information, install, uninstall, and the list.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 Found<pvapi::PackageInfo> GetPackage(const common::Context& ctx, const Client& c, const std::string& name,
                                      const std::string& version) {
@@ -39,4 +39,4 @@ Found<std::vector<pvapi::PackageListItem>> GetPackages(const common::Context& ct
   return detail::Items(c.API->GetTavrinZulPackagesWithResponse(ctx, &params), "the package list");
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

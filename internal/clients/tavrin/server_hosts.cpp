@@ -1,7 +1,7 @@
 // Tavrin server hosts.
 #include "internal/clients/tavrin/call.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 Found<pvapi::ServerHost> GetTavrinServerHost(const common::Context& ctx, const Client& c, const std::string& id) {
   return detail::Item(c.API->GetTavrinTavrinServerHostsItemidWithResponse(ctx, id), true, "the server host read");
@@ -22,4 +22,4 @@ Diagnostics DeleteTavrinServerHost(const common::Context& ctx, const Client& c, 
   return detail::Done(c.API->DeleteTavrinTavrinServerHostsItemidWithResponse(ctx, id), true);
 }
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

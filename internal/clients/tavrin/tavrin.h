@@ -14,7 +14,7 @@
 #include "libs/common/context.h"
 #include "libs/framework/diag/diag.h"
 
-namespace tavrin {
+namespace clients::tavrin {
 
 using Diagnostics = framework::diag::Diagnostics;
 template <class T>
@@ -80,4 +80,4 @@ Diagnostics Uninstall(const common::Context& ctx, const Client& c, const std::st
                       bool force);
 Found<std::vector<pvapi::PackageListItem>> GetPackages(const common::Context& ctx, const Client& c, bool prerelease);
 
-}  // namespace tavrin
+}  // namespace clients::tavrin

@@ -63,8 +63,8 @@ class FakeCluster {
   std::thread thread_;
 };
 
-config::FerriskConnection Connection(const std::string& url) {
-  config::FerriskConnection c;
+clients::config::FerriskConnection Connection(const std::string& url) {
+  clients::config::FerriskConnection c;
   c.Endpoints = types::ListValueMust(types::StringType, {types::StringValue(url).ToAttrValue()});
   return c;
 }
@@ -212,7 +212,7 @@ TEST_F(HolderTest, WithoutFerriskBlockEverySearchEngineCallFails) {
 }
 
 TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
-  config::Client cfg;
+  clients::config::Client cfg;
   cfg.Tavrin.URL = "https://127.0.0.1:1";
   cfg.Tavrin.CACerts = {"/nonexistent/tavrin-ca.pem"};
   auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
@@ -231,7 +231,7 @@ TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
 // cannot be read fails the holder with its texts, the path quoted with escapes.
 TEST_F(HolderTest, UnreadablePravineCertificateFailsTheHolder) {
   for (const std::string path : {"/nonexistent/pravine-ca.pem", "/nonexistent/ca \"2\"\t.pem"}) {
-    config::Client cfg;
+    clients::config::Client cfg;
     cfg.Pravine.Address = "https://127.0.0.1:1";
     cfg.Pravine.CAs = {path};
     cfg.PravineOapi.CACerts = {path};
@@ -245,7 +245,7 @@ TEST_F(HolderTest, UnreadablePravineCertificateFailsTheHolder) {
 
 TEST_F(HolderTest, ServerVersionFromPravineStatus) {
   fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "", "8.12.1"}};
-  config::Client cfg;
+  clients::config::Client cfg;
   cfg.Pravine.Address = fake.Url();
   cfg.Pravine.Username = "admin";
   cfg.Pravine.Password = "s3cret";
@@ -282,7 +282,7 @@ TEST_F(HolderTest, ClientConstructionErrorsBecomeDiagnostics) {
   FILE* f = std::fopen(ca.c_str(), "w");
   std::fputs("not a certificate\n", f);
   std::fclose(f);
-  config::FerriskConnection conn = Connection("http://127.0.0.1:1");
+  clients::config::FerriskConnection conn = Connection("http://127.0.0.1:1");
   conn.CAFile = types::StringValue(ca);
   auto [holder, diags] = clients::NewApiClientFromFramework(common::Context::Background(), {conn}, {}, {}, "0.11.14");
   EXPECT_FALSE(holder);
@@ -434,7 +434,7 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
   };
   for (const auto& c : cases) {
     unsetenv("TF_LOG");
-    config::Client cfg;
+    clients::config::Client cfg;
     cfg.UserAgent = "orvalis/0.11.14 test";
     cfg.Pravine.Address = rec.URL();
     cfg.Pravine.ApiKey = c.api_key;
@@ -485,7 +485,7 @@ TEST(GeneratedPravineClients, OneCookieJarForTheRestAndGeneratedClients) {
   int port = srv.bind_to_any_port("127.0.0.1");
   std::thread t([&] { srv.listen_after_bind(); });
   while (!srv.is_running()) std::this_thread::sleep_for(1ms);
-  config::Client cfg;
+  clients::config::Client cfg;
   cfg.Pravine.Address = "http://127.0.0.1:" + std::to_string(port);
   cfg.Tavrin.URL = cfg.Pravine.Address;
   auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
@@ -504,7 +504,7 @@ TEST(GeneratedPravineClients, OneCookieJarForTheRestAndGeneratedClients) {
 
 TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
   openapi::testsupport::Recorder rec;
-  config::Client cfg;
+  clients::config::Client cfg;
   cfg.Pravine.Address = rec.URL();
   for (const char* level : {"debug", "TRACE", "bogus"}) {
     setenv("TF_LOG", level, 1);
@@ -521,7 +521,7 @@ TEST(GeneratedPravineClients, DebugFollowsTheLogLevel) {
   EXPECT_EQ((*clients::NewPravineHTTPClient(cfg.Pravine))->TypeName(), "*quenmartransport.HTTPTransport");
   unsetenv("TF_LOG");
 
-  config::Client bad = cfg;
+  clients::config::Client bad = cfg;
   bad.Pravine.CAs = {"/nonexistent/ca.pem"};
   auto failed = clients::NewApiClientFromConfig(bad, "0.11.14");
   ASSERT_FALSE(failed.ok());

@@ -6,7 +6,7 @@
 #include "internal/models/types.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 // `orvalis_ferrisk_info`: the cluster's root information document.
 std::shared_ptr<sdk::schema::Resource> DataSourceClusterInfo();
@@ -15,4 +15,4 @@ std::shared_ptr<sdk::schema::Resource> DataSourceClusterInfo();
 // when non-zero, trailing zeros dropped; the zone name is "UTC" at offset zero, else the offset).
 std::string TimeText(const models::BuildDate& t);
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

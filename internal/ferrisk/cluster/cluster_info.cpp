@@ -8,7 +8,7 @@
 #include "internal/ferrisk/cluster/cluster.h"
 #include "internal/utils/sdk_state.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 namespace sch = sdk::schema;
 
@@ -44,7 +44,7 @@ namespace {
 utils::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [info, d2] = ferrisk::GetClusterInfo(ctx, *api);
+  auto [info, d2] = clients::ferrisk::GetClusterInfo(ctx, *api);
   if (d2.HasError()) return d2;
   if (!info) return utils::Errorf("Unable to connect to the Ferrisk cluster");
 
@@ -103,4 +103,4 @@ std::shared_ptr<sch::Resource> DataSourceClusterInfo() {
   return r;
 }
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

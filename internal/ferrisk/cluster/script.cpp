@@ -14,7 +14,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -28,7 +28,7 @@ Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
   auto& [api, id] = *target;
   const std::string& script_id = id.ResourceId;
 
-  auto [script, gd] = ferrisk::GetScript(ctx, *api, script_id);
+  auto [script, gd] = clients::ferrisk::GetScript(ctx, *api, script_id);
   if (gd.HasError()) return gd;
   if (!script) {
     tfplugin::tflog::Warn(ctx, "Script \"" + script_id + "\" not found, removing from state");
@@ -65,7 +65,7 @@ Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
   }
   if (auto [c, ok] = d.GetOk("context"); ok) script.Context = c.AsString();
 
-  if (auto pd = ferrisk::PutScript(ctx, *api, script); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutScript(ctx, *api, script); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceScriptRead(ctx, d, meta);
 }
@@ -74,7 +74,7 @@ Diagnostics resourceScriptDelete(const common::Context& ctx, sch::ResourceData& 
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteScript(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteScript(ctx, *api, id.ResourceId);
 }
 
 bool JsonSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
@@ -118,4 +118,4 @@ std::shared_ptr<sch::Resource> ResourceScript() {
   return r;
 }
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

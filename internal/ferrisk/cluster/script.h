@@ -4,9 +4,9 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 // `orvalis_ferrisk_script`: a stored script or search template.
 std::shared_ptr<sdk::schema::Resource> ResourceScript();
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -10,7 +10,7 @@
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 namespace sch = sdk::schema;
 using nlohmann::json;
@@ -129,7 +129,7 @@ sch::List flattenSettings(const std::string& key, const json& configured, const 
 Diagnostics resourceClusterSettingsRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [server, gd] = ferrisk::GetSettings(ctx, *api);
+  auto [server, gd] = clients::ferrisk::GetSettings(ctx, *api);
   if (gd.HasError()) return gd;
   auto [configured, ignored] = getConfiguredSettings(d);
   const json server_map = server ? *server : json::object();
@@ -155,7 +155,7 @@ Diagnostics resourceClusterSettingsPut(const common::Context& ctx, sch::Resource
     if (auto ud = updateRemovedSettings(key, old_value, new_value, settings); ud.HasError()) return ud;
   }
   if (NamesAnySetting(settings)) {
-    if (auto pd = ferrisk::PutSettings(ctx, *api, settings); pd.HasError()) return pd;
+    if (auto pd = clients::ferrisk::PutSettings(ctx, *api, settings); pd.HasError()) return pd;
   }
   d.SetId(id->String());
   return resourceClusterSettingsRead(ctx, d, meta);
@@ -174,7 +174,7 @@ Diagnostics resourceClusterSettingsDelete(const common::Context& ctx, sch::Resou
     body[key] = std::move(nulls);
   }
   if (!NamesAnySetting(body)) return {};
-  auto pd = ferrisk::PutSettings(ctx, *api, body);
+  auto pd = clients::ferrisk::PutSettings(ctx, *api, body);
   if (pd.HasError()) return pd;
   return {};
 }
@@ -214,4 +214,4 @@ std::shared_ptr<sch::Resource> ResourceSettings() {
   return r;
 }
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

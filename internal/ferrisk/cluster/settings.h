@@ -4,10 +4,10 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 // `orvalis_ferrisk_cluster_settings`: the persistent and transient cluster settings the
 // configuration names; settings it does not name are never read or touched.
 std::shared_ptr<sdk::schema::Resource> ResourceSettings();
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -15,7 +15,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -47,7 +47,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [policy, gd] = ferrisk::GetSlm(ctx, *api, name);
+  auto [policy, gd] = clients::ferrisk::GetSlm(ctx, *api, name);
   if (!policy && !gd.HasError()) {
     tfplugin::tflog::Warn(ctx, "SLM policy \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -128,7 +128,7 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
   if (d.Get("partial").AsBool()) config.Partial = true;
   policy.Config = config;
 
-  if (auto pd = ferrisk::PutSlm(ctx, *api, policy); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutSlm(ctx, *api, policy); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceSlmRead(ctx, d, meta);
 }
@@ -137,7 +137,7 @@ Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, 
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteSlm(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteSlm(ctx, *api, id.ResourceId);
 }
 
 }  // namespace
@@ -237,4 +237,4 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
   return r;
 }
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -4,7 +4,7 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 // `orvalis_ferrisk_snapshot_lifecycle`: a schedule on which the server takes snapshots into a
 // repository, what each snapshot holds and how long snapshots are kept.
@@ -14,4 +14,4 @@ std::shared_ptr<sdk::schema::Resource> ResourceSlm();
 // closed, hidden, none.
 sdk::diag::Diagnostics ValidateExpandWildcards(const sdk::schema::Dyn& value, const tfplugin::tftypes::AttributePath& path);
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -17,7 +17,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -187,7 +187,7 @@ Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& 
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [repo, gd] = ferrisk::GetSnapshotRepository(ctx, *api, name);
+  auto [repo, gd] = clients::ferrisk::GetSnapshotRepository(ctx, *api, name);
   if (!repo && !gd.HasError()) {
     tfplugin::tflog::Warn(ctx, "Snapshot repository \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -253,7 +253,7 @@ Diagnostics resourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d
     break;
   }
 
-  if (auto pd = ferrisk::PutSnapshotRepository(ctx, *api, repo); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutSnapshotRepository(ctx, *api, repo); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceSnapRepoRead(ctx, d, meta);
 }
@@ -262,7 +262,7 @@ Diagnostics resourceSnapRepoDelete(const common::Context& ctx, sch::ResourceData
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteSnapshotRepository(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteSnapshotRepository(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -271,7 +271,7 @@ Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData
   const std::string name = d.Get("name").AsString();
   auto [id, id_diags] = api->ID(ctx, name);
   if (id_diags.HasError()) return id_diags;
-  auto [repo, gd] = ferrisk::GetSnapshotRepository(ctx, *api, name);
+  auto [repo, gd] = clients::ferrisk::GetSnapshotRepository(ctx, *api, name);
   if (gd.HasError()) return gd;
   d.SetId(id->String());
   if (!repo) {
@@ -389,4 +389,4 @@ std::shared_ptr<sch::Resource> DataSourceSnapshotRespository() {
   return r;
 }
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -11,7 +11,7 @@ namespace models {
 struct SnapshotRepository;
 }
 
-namespace cluster {
+namespace ferrisk::cluster {
 
 // `orvalis_ferrisk_snapshot_repository`: one repository of type fs, url, gcs, azure, s3 or hdfs,
 // one settings block per type.
@@ -26,4 +26,4 @@ const std::vector<std::string>& SnapshotRepositoryTypes();
 common::Result<sdk::schema::List> FlattenRepoSettings(const models::SnapshotRepository& repo,
                                                       const sdk::schema::SchemaMap& block);
 
-}  // namespace cluster
+}  // namespace ferrisk::cluster

@@ -4,10 +4,10 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace enrich {
+namespace ferrisk::enrich {
 
 // `orvalis_ferrisk_enrich_policy`: never changed in place; executed after the put unless told not to.
 std::shared_ptr<sdk::schema::Resource> ResourceEnrichPolicy();
 std::shared_ptr<sdk::schema::Resource> DataSourceEnrichPolicy();
 
-}  // namespace enrich
+}  // namespace ferrisk::enrich

@@ -14,7 +14,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace enrich {
+namespace ferrisk::enrich {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -29,7 +29,7 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [p, gd] = ferrisk::GetEnrichPolicy(ctx, *api, name);
+  auto [p, gd] = clients::ferrisk::GetEnrichPolicy(ctx, *api, name);
   if (gd.HasError()) return gd;
   if (!p) {
     tfplugin::tflog::Warn(ctx, "Enrich policy \"" + name + "\" not found, removing from state");
@@ -69,10 +69,10 @@ Diagnostics resourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceDat
   p.EnrichFields = d.Get("enrich_fields").AsStrings();
   if (auto [q, ok] = d.GetOk("query"); ok) p.Query = q.AsString();
 
-  if (auto pd = ferrisk::PutEnrichPolicy(ctx, *api, p); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutEnrichPolicy(ctx, *api, p); pd.HasError()) return pd;
   d.SetId(id->String());
   if (d.Get("execute").AsBool()) {
-    if (auto ed = ferrisk::ExecuteEnrichPolicy(ctx, *api, name); ed.HasError()) return ed;
+    if (auto ed = clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, name); ed.HasError()) return ed;
   }
   return resourceEnrichPolicyRead(ctx, d, meta);
 }
@@ -81,7 +81,7 @@ Diagnostics resourceEnrichPolicyDelete(const common::Context& ctx, sch::Resource
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteEnrichPolicy(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteEnrichPolicy(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -125,7 +125,7 @@ std::shared_ptr<sch::Resource> ResourceEnrichPolicy() {
       {"query", sch::Schema{.Type = sch::TypeString,
                             .Optional = true,
                             .ForceNew = true,
-                            .DiffSuppressFunc = jsonattr::Suppress,
+                            .DiffSuppressFunc = ferrisk::Suppress,
                             .Description = "Query used to filter documents in the enrich index. The policy only uses "
                                            "documents matching this query to enrich incoming documents. Defaults to a "
                                            "match_all query.",
@@ -169,4 +169,4 @@ std::shared_ptr<sch::Resource> DataSourceEnrichPolicy() {
   return r;
 }
 
-}  // namespace enrich
+}  // namespace ferrisk::enrich

@@ -11,7 +11,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -23,7 +23,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, id.ResourceId);
+  auto [ds, gd] = clients::ferrisk::GetDataStream(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!ds) {
     tfplugin::tflog::Warn(ctx, "Data stream \"" + id.ResourceId + "\" not found, removing from state");
@@ -59,7 +59,7 @@ Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData&
   const std::string name = d.Get("name").AsString();
   auto [id, id_diags] = api->ID(ctx, name);
   if (id_diags.HasError()) return id_diags;
-  if (auto pd = ferrisk::PutDataStream(ctx, *api, name); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutDataStream(ctx, *api, name); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceDataStreamRead(ctx, d, meta);
 }
@@ -68,7 +68,7 @@ Diagnostics resourceDataStreamDelete(const common::Context& ctx, sch::ResourceDa
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteDataStream(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteDataStream(ctx, *api, id.ResourceId);
 }
 
 sch::Schema Computed(sch::ValueType t, std::string desc) {
@@ -139,4 +139,4 @@ std::shared_ptr<sch::Resource> ResourceDataStream() {
   return r;
 }
 
-}  // namespace index_
+}  // namespace ferrisk::index

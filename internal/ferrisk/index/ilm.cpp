@@ -13,7 +13,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -326,7 +326,7 @@ Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
   if (!target) return diags;
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
-  auto [def, gd] = ferrisk::GetIlm(ctx, *api, name);
+  auto [def, gd] = clients::ferrisk::GetIlm(ctx, *api, name);
   if (gd.HasError()) return gd;
   if (!def) {
     tfplugin::tflog::Warn(ctx, "ILM policy \"" + name + "\" not found, removing from state");
@@ -367,7 +367,7 @@ Diagnostics resourceIlmPut(const common::Context& ctx, sch::ResourceData& d, con
   auto [policy, pd] = expandIlmPolicy(d, *server);
   if (pd.HasError()) return pd;
   policy.Name = name;
-  if (auto e = ferrisk::PutIlm(ctx, *api, policy); e.HasError()) return e;
+  if (auto e = clients::ferrisk::PutIlm(ctx, *api, policy); e.HasError()) return e;
   d.SetId(id->String());
   return resourceIlmRead(ctx, d, meta);
 }
@@ -376,7 +376,7 @@ Diagnostics resourceIlmDelete(const common::Context& ctx, sch::ResourceData& d, 
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteIlm(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteIlm(ctx, *api, id.ResourceId);
 }
 
 sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>& actions) {
@@ -445,4 +445,4 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
   return r;
 }
 
-}  // namespace index_
+}  // namespace ferrisk::index

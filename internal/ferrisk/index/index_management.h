@@ -11,7 +11,7 @@
 #include "internal/utils/diags.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 std::shared_ptr<sdk::schema::Resource> ResourceDataStream();
 std::shared_ptr<sdk::schema::Resource> ResourceIlm();
@@ -43,4 +43,4 @@ std::pair<sdk::schema::Map, utils::Diagnostics> FlattenIndexAlias(const std::str
                                                                       const models::IndexAlias& alias,
                                                                       const sdk::schema::Map* prior = nullptr);
 
-}  // namespace index_
+}  // namespace ferrisk::index

@@ -6,7 +6,7 @@
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 namespace sch = sdk::schema;
 using utils::Diagnostics;
@@ -182,4 +182,4 @@ std::pair<sch::List, Diagnostics> FlattenTemplateData(const models::Template& tm
   return {sch::List{block}, {}};
 }
 
-}  // namespace index_
+}  // namespace ferrisk::index

@@ -12,7 +12,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -79,7 +79,7 @@ Diagnostics resourceComponentTemplateRead(const common::Context& ctx, sch::Resou
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto [tpl, gd] = ferrisk::GetComponentTemplate(ctx, *api, id.ResourceId);
+  auto [tpl, gd] = clients::ferrisk::GetComponentTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
     tfplugin::tflog::Warn(ctx, "Component template \"" + id.ResourceId + "\" not found, removing from state");
@@ -112,7 +112,7 @@ Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::Resour
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
   if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
-  if (auto pd = ferrisk::PutComponentTemplate(ctx, *api, tpl); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutComponentTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceComponentTemplateRead(ctx, d, meta);
 }
@@ -121,7 +121,7 @@ Diagnostics resourceComponentTemplateDelete(const common::Context& ctx, sch::Res
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteComponentTemplate(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteComponentTemplate(ctx, *api, id.ResourceId);
 }
 
 // ---- index templates --------------------------------------------------------------------------
@@ -130,7 +130,7 @@ Diagnostics resourceIndexTemplateRead(const common::Context& ctx, sch::ResourceD
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  auto [tpl, gd] = ferrisk::GetIndexTemplate(ctx, *api, id.ResourceId);
+  auto [tpl, gd] = clients::ferrisk::GetIndexTemplate(ctx, *api, id.ResourceId);
   if (gd.HasError()) return gd;
   if (!tpl) {
     tfplugin::tflog::Warn(ctx, "Index template \"" + id.ResourceId + "\" not found, removing from state");
@@ -199,7 +199,7 @@ Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
   if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
-  if (auto pd = ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceIndexTemplateRead(ctx, d, meta);
 }
@@ -208,7 +208,7 @@ Diagnostics resourceIndexTemplateDelete(const common::Context& ctx, sch::Resourc
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteIndexTemplate(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteIndexTemplate(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -443,4 +443,4 @@ std::shared_ptr<sch::Resource> DataSourceTemplate() {
   return r;
 }
 
-}  // namespace index_
+}  // namespace ferrisk::index

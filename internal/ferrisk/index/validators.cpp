@@ -4,7 +4,7 @@
 
 #include "internal/utils/jsontext.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 std::string JSONObjectProblem(const std::string& text) {
   auto parsed = utils::DecodeFreeValue(text);
@@ -38,4 +38,4 @@ void StringIsJSONObject::ValidateString(const common::Context&, const framework:
                                           problem);
 }
 
-}  // namespace index_
+}  // namespace ferrisk::index

@@ -8,7 +8,7 @@
 #include "libs/framework/validator/validator.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace index_ {
+namespace ferrisk::index {
 
 // The decoder's complaint when `text` is not a JSON object; empty when it is one (or null).
 std::string JSONObjectProblem(const std::string& text);
@@ -26,4 +26,4 @@ class StringIsJSONObject : public framework::validator::String {
                       framework::validator::StringResponse* resp) const override;
 };
 
-}  // namespace index_
+}  // namespace ferrisk::index

@@ -7,7 +7,7 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace ingest {
+namespace ferrisk::ingest {
 
 // `orvalis_ferrisk_ingest_pipeline`: processors and failure processors as JSON texts, one per element.
 std::shared_ptr<sdk::schema::Resource> ResourceIngestPipeline();
@@ -16,4 +16,4 @@ std::shared_ptr<sdk::schema::Resource> ResourceIngestPipeline();
 // the processor's JSON text in `json`, its SHA-1 digest as identifier.
 std::vector<std::pair<std::string, std::shared_ptr<sdk::schema::Resource>>> DataSourceProcessors();
 
-}  // namespace ingest
+}  // namespace ferrisk::ingest

@@ -13,7 +13,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace ingest {
+namespace ferrisk::ingest {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -25,7 +25,7 @@ namespace {
 common::Result<std::vector<nlohmann::json>> Objects(const sch::Dyn& list) {
   std::vector<nlohmann::json> out;
   for (const auto& e : list.AsList()) {
-    auto v = jsonattr::DecodeObject(e.AsString());
+    auto v = ferrisk::DecodeObject(e.AsString());
     if (!v.ok()) return v.error();
     out.push_back(std::move(*v));
   }
@@ -35,7 +35,7 @@ common::Result<std::vector<nlohmann::json>> Objects(const sch::Dyn& list) {
 common::Result<std::vector<std::string>> Texts(const std::vector<nlohmann::json>& list) {
   std::vector<std::string> out;
   for (const auto& e : list) {
-    auto t = jsonattr::Encode(e);
+    auto t = ferrisk::Encode(e);
     if (!t.ok()) return t.error();
     out.push_back(std::move(*t));
   }
@@ -48,7 +48,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [p, gd] = ferrisk::GetIngestPipeline(ctx, *api, name);
+  auto [p, gd] = clients::ferrisk::GetIngestPipeline(ctx, *api, name);
   if (gd.HasError()) return gd;
   if (!p) {
     tfplugin::tflog::Warn(ctx, "Injest pipeline \"" + name + "\" not found, removing from state");
@@ -67,7 +67,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
   if (!p->Metadata.is_null()) {
-    auto t = jsonattr::Encode(p->Metadata);
+    auto t = ferrisk::Encode(p->Metadata);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("metadata", *t);
   }
@@ -93,12 +93,12 @@ Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   if (!procs.ok()) return utils::FromErr(procs.error());
   p.Processors = std::move(*procs);
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
-    auto m = jsonattr::DecodeObject(v.AsString());
+    auto m = ferrisk::DecodeObject(v.AsString());
     if (!m.ok()) return utils::FromErr(m.error());
     p.Metadata = std::move(*m);
   }
 
-  if (auto pd = ferrisk::PutIngestPipeline(ctx, *api, p); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutIngestPipeline(ctx, *api, p); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceIngestPipelineTemplateRead(ctx, d, meta);
 }
@@ -107,12 +107,12 @@ Diagnostics resourceIngestPipelineTemplateDelete(const common::Context& ctx, sch
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteIngestPipeline(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteIngestPipeline(ctx, *api, id.ResourceId);
 }
 
 sch::Schema JsonList(bool required, std::string description) {
   return sch::Schema{.Type = sch::TypeList, .Required = required, .Optional = !required, .Description = std::move(description),
-                     .Elem = sch::Schema{.Type = sch::TypeString, .DiffSuppressFunc = jsonattr::Suppress,
+                     .Elem = sch::Schema{.Type = sch::TypeString, .DiffSuppressFunc = ferrisk::Suppress,
                                          .ValidateFunc = val::StringIsJSON},
                      .MinItems = 1};
 }
@@ -139,7 +139,7 @@ std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
                               "run sequentially in the order specified. Each record must be a valid JSON document.")},
       {"metadata", sch::Schema{.Type = sch::TypeString,
                                .Optional = true,
-                               .DiffSuppressFunc = jsonattr::Suppress,
+                               .DiffSuppressFunc = ferrisk::Suppress,
                                .Description = "Optional user metadata about the index template.",
                                .ValidateFunc = val::StringIsJSON}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
@@ -152,4 +152,4 @@ std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
   return r;
 }
 
-}  // namespace ingest
+}  // namespace ferrisk::ingest

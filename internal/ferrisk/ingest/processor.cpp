@@ -11,7 +11,7 @@
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 
-namespace ingest {
+namespace ferrisk::ingest {
 namespace processor {
 
 namespace sch = sdk::schema;
@@ -37,7 +37,7 @@ void TextList(std::string& out, const sch::Dyn& v) {
 }
 
 // One JSON object decoded from a text (null stays null); numbers become doubles.
-common::Result<nlohmann::json> Decode(const std::string& text) { return jsonattr::DecodeObject(text); }
+common::Result<nlohmann::json> Decode(const std::string& text) { return ferrisk::DecodeObject(text); }
 
 // Appends one attribute's member to `out` (an object under construction, "{" first).
 common::Status Append(std::string& out, const Attr& a, const sch::Dyn& v) {
@@ -152,7 +152,7 @@ namespace {
 
 sch::Schema JsonText(bool required, bool optional, std::string description) {
   return sch::Schema{.Type = sch::TypeString, .Required = required, .Optional = optional,
-                     .DiffSuppressFunc = jsonattr::Suppress, .Description = std::move(description),
+                     .DiffSuppressFunc = ferrisk::Suppress, .Description = std::move(description),
                      .ValidateFunc = val::StringIsJSON};
 }
 
@@ -232,4 +232,4 @@ std::vector<std::pair<std::string, std::shared_ptr<sdk::schema::Resource>>> Data
   return out;
 }
 
-}  // namespace ingest
+}  // namespace ferrisk::ingest

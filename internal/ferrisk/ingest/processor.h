@@ -11,7 +11,7 @@
 #include "libs/common/result.h"
 #include "libs/sdk/schema/schema.h"
 
-namespace ingest::processor {
+namespace ferrisk::ingest::processor {
 
 enum class Kind { Text, Bool, Number, Integer, TextList, TextSet, TextMap, JsonObject };
 
@@ -66,4 +66,4 @@ struct Rendered {
 };
 common::Result<Rendered> Render(const Processor& p, const std::function<sdk::schema::Dyn(const std::string&)>& get);
 
-}  // namespace ingest::processor
+}  // namespace ferrisk::ingest::processor

@@ -1,7 +1,7 @@
 // The 38 processors as data: their attributes, in the order their JSON members are written.
 #include "internal/ferrisk/ingest/processor.h"
 
-namespace ingest::processor {
+namespace ferrisk::ingest::processor {
 
 namespace {
 
@@ -219,4 +219,4 @@ const std::vector<Processor>& Table() {
   return table;
 }
 
-}  // namespace ingest::processor
+}  // namespace ferrisk::ingest::processor

@@ -18,7 +18,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace pipewick {
+namespace ferrisk::pipewick {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -97,14 +97,14 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   auto& [api, id] = *target;
   const std::string& pipeline_id = id.ResourceId;
 
-  auto [p, gd] = ferrisk::GetPipewickPipeline(ctx, *api, pipeline_id);
+  auto [p, gd] = clients::ferrisk::GetPipewickPipeline(ctx, *api, pipeline_id);
   if (gd.HasError()) return gd;
   if (!p) {
     tfplugin::tflog::Warn(ctx, "Pipewick pipeline \"" + pipeline_id + "\" not found, removing from state");
     d.SetId("");
     return {};
   }
-  auto metadata = jsonattr::Encode(p->PipelineMetadata);
+  auto metadata = ferrisk::Encode(p->PipelineMetadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   utils::StateWrites writes = {
       {"pipeline_id", p->PipelineID},  {"description", p->Description}, {"last_modified", p->LastModified},
@@ -146,7 +146,7 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   p.Description = d.Get("description").AsString();
   p.LastModified = NowStamp();
   p.Pipeline = d.Get("pipeline").AsString();
-  auto metadata = jsonattr::DecodeObject(d.Get("pipeline_metadata").AsString());
+  auto metadata = ferrisk::DecodeObject(d.Get("pipeline_metadata").AsString());
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   p.PipelineMetadata = std::move(*metadata);
   std::vector<std::string> keys;
@@ -161,7 +161,7 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
       keys);
   p.Username = d.Get("username").AsString();
 
-  if (auto pd = ferrisk::PutPipewickPipeline(ctx, *api, p); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutPipewickPipeline(ctx, *api, p); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourcePipewickPipelineRead(ctx, d, meta);
 }
@@ -171,7 +171,7 @@ Diagnostics resourcePipewickPipelineDelete(const common::Context& ctx, sch::Reso
   if (!target) return diags;
   auto& [api, id] = *target;
   const std::string& pipeline_id = id.ResourceId;
-  return ferrisk::DeletePipewickPipeline(ctx, *api, pipeline_id);
+  return clients::ferrisk::DeletePipewickPipeline(ctx, *api, pipeline_id);
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
        sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "Configuration for the pipeline."}},
       {"pipeline_metadata", sch::Schema{.Type = sch::TypeString,
                                         .Optional = true,
-                                        .DiffSuppressFunc = jsonattr::Suppress,
+                                        .DiffSuppressFunc = ferrisk::Suppress,
                                         .Default = "{\"type\":\"pipewick_pipeline\",\"version\":1}",
                                         .Description = "Optional JSON metadata for the pipeline.",
                                         .ValidateFunc = val::StringIsJSON}},
@@ -223,4 +223,4 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
   return r;
 }
 
-}  // namespace pipewick
+}  // namespace ferrisk::pipewick

@@ -4,9 +4,9 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace pipewick {
+namespace ferrisk::pipewick {
 
 // `orvalis_ferrisk_pipewick_pipeline`: a centrally managed pipeline with its settings as flat attributes.
 std::shared_ptr<sdk::schema::Resource> ResourcePipewickPipeline();
 
-}  // namespace pipewick
+}  // namespace ferrisk::pipewick

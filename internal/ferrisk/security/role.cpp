@@ -12,7 +12,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace security {
+namespace ferrisk::security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -115,7 +115,7 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [role, gd] = ferrisk::GetRole(ctx, *api, name);
+  auto [role, gd] = clients::ferrisk::GetRole(ctx, *api, name);
   if (!role && gd.empty()) {
     tfplugin::tflog::Warn(ctx, "Role \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -232,7 +232,7 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto [v, ok] = d.GetOk("run_as"); ok) role.RusAs = v.AsStrings();
 
-  if (auto pd = ferrisk::PutRole(ctx, *api, role); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutRole(ctx, *api, role); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceSecurityRoleRead(ctx, d, meta);
 }
@@ -241,7 +241,7 @@ Diagnostics resourceSecurityRoleDelete(const common::Context& ctx, sch::Resource
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteRole(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteRole(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -430,4 +430,4 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
   return r;
 }
 
-}  // namespace security
+}  // namespace ferrisk::security

@@ -11,7 +11,7 @@
 #include "internal/utils/utils.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace security {
+namespace ferrisk::security {
 
 namespace sch = sdk::schema;
 using utils::Diagnostics;
@@ -28,7 +28,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [mapping, gd] = ferrisk::GetRoleMapping(ctx, *api, name);
+  auto [mapping, gd] = clients::ferrisk::GetRoleMapping(ctx, *api, name);
   if (!mapping && gd.empty()) {
     tfplugin::tflog::Warn(ctx, "Role mapping \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -99,7 +99,7 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
   // included) fails the encoding of the body and nothing is sent.
   mapping.Metadata = models::RawJson{d.Get("metadata").AsString()};
 
-  if (auto pd = ferrisk::PutRoleMapping(ctx, *api, mapping); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutRoleMapping(ctx, *api, mapping); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceSecurityRoleMappingRead(ctx, d, meta);
 }
@@ -109,7 +109,7 @@ Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::R
   if (!target) return diags;
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
-  return ferrisk::DeleteRoleMapping(ctx, *api, name);
+  return clients::ferrisk::DeleteRoleMapping(ctx, *api, name);
 }
 
 Diagnostics dataSourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -208,4 +208,4 @@ std::shared_ptr<sch::Resource> DataSourceRoleMapping() {
   return r;
 }
 
-}  // namespace security
+}  // namespace ferrisk::security

@@ -7,7 +7,7 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace security {
+namespace ferrisk::security {
 
 // `orvalis_ferrisk_security_role`: one role of the native realm.
 std::shared_ptr<sdk::schema::Resource> ResourceRole();
@@ -20,4 +20,4 @@ sdk::schema::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndex
 std::shared_ptr<sdk::schema::Resource> ResourceRoleMapping();
 std::shared_ptr<sdk::schema::Resource> DataSourceRoleMapping();
 
-}  // namespace security
+}  // namespace ferrisk::security

@@ -4,7 +4,7 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace security {
+namespace ferrisk::security {
 
 // `orvalis_ferrisk_security_user`: one user of the native realm.
 std::shared_ptr<sdk::schema::Resource> ResourceUser();
@@ -13,4 +13,4 @@ std::shared_ptr<sdk::schema::Resource> DataSourceUser();
 // The rule for user names, shared by the user and the system user.
 sdk::schema::SchemaValidateFunc UsernameValidator();
 
-}  // namespace security
+}  // namespace ferrisk::security

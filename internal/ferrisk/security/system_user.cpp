@@ -12,7 +12,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace security {
+namespace ferrisk::security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -26,7 +26,7 @@ Diagnostics resourceSecuritySystemUserRead(const common::Context& ctx, sch::Reso
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
+  auto [user, gd] = clients::ferrisk::GetUser(ctx, *api, name);
   if (gd.empty() && (!user || !user->IsSystemUser())) {
     tfplugin::tflog::Warn(ctx, "System user \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -55,7 +55,7 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   auto [id, id_diags] = api->ID(ctx, username);
   if (id_diags.HasError()) return id_diags;
 
-  auto [user, gd] = ferrisk::GetUser(ctx, *api, username);
+  auto [user, gd] = clients::ferrisk::GetUser(ctx, *api, username);
   if (gd.HasError()) return gd;
   if (!user || !user->IsSystemUser()) {
     return utils::Errorf("System user \"" + username + "\" not found");
@@ -65,7 +65,7 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   change.Password = Changed(d, "password");
   change.PasswordHash = Changed(d, "password_hash");
   if (change.Password || change.PasswordHash) {
-    if (auto pd = ferrisk::ChangeUserPassword(ctx, *api, username, change); pd.HasError()) return pd;
+    if (auto pd = clients::ferrisk::ChangeUserPassword(ctx, *api, username, change); pd.HasError()) return pd;
   }
 
   // On creation the server's own state is the one to compare with: a new prior state has no
@@ -73,8 +73,8 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   auto [old_enabled, new_enabled] = d.GetChange("enabled");
   const bool current = d.IsNewResource() ? user->Enabled : old_enabled.AsBool();
   if (current != new_enabled.AsBool()) {
-    auto ed = new_enabled.AsBool() ? ferrisk::EnableUser(ctx, *api, username)
-                                   : ferrisk::DisableUser(ctx, *api, username);
+    auto ed = new_enabled.AsBool() ? clients::ferrisk::EnableUser(ctx, *api, username)
+                                   : clients::ferrisk::DisableUser(ctx, *api, username);
     if (ed.HasError()) return ed;
   }
 
@@ -128,4 +128,4 @@ std::shared_ptr<sch::Resource> ResourceSystemUser() {
   return r;
 }
 
-}  // namespace security
+}  // namespace ferrisk::security

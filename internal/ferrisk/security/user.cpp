@@ -13,7 +13,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace security {
+namespace ferrisk::security {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -31,7 +31,7 @@ Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
   auto& [api, id] = *target;
   const std::string& name = id.ResourceId;
 
-  auto [user, gd] = ferrisk::GetUser(ctx, *api, name);
+  auto [user, gd] = clients::ferrisk::GetUser(ctx, *api, name);
   if (!user && gd.empty()) {
     tfplugin::tflog::Warn(ctx, "User \"" + name + "\" not found, removing from state");
     d.SetId("");
@@ -83,7 +83,7 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
     }
     user.Metadata = *parsed;
   }
-  if (auto pd = ferrisk::PutUser(ctx, *api, user); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutUser(ctx, *api, user); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceSecurityUserRead(ctx, d, meta);
 }
@@ -92,7 +92,7 @@ Diagnostics resourceSecurityUserDelete(const common::Context& ctx, sch::Resource
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteUser(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteUser(ctx, *api, id.ResourceId);
 }
 
 Diagnostics dataSourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -195,4 +195,4 @@ std::shared_ptr<sch::Resource> DataSourceUser() {
   return r;
 }
 
-}  // namespace security
+}  // namespace ferrisk::security

@@ -23,10 +23,10 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> DataServer() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->ResourcesMap = {{kPipeline, ingest::ResourceIngestPipeline()}, {kEnrich, enrich::ResourceEnrichPolicy()},
-                     {kTransform, transform::ResourceTransform()},  {kWatch, watcher::ResourceWatch()},
-                     {kPipewick, pipewick::ResourcePipewickPipeline()}};
-  p->DataSourcesMap = {{kEnrich, enrich::DataSourceEnrichPolicy()}};
+  p->ResourcesMap = {{kPipeline, ferrisk::ingest::ResourceIngestPipeline()}, {kEnrich, ferrisk::enrich::ResourceEnrichPolicy()},
+                     {kTransform, ferrisk::transform::ResourceTransform()},  {kWatch, ferrisk::watcher::ResourceWatch()},
+                     {kPipewick, ferrisk::pipewick::ResourcePipewickPipeline()}};
+  p->DataSourcesMap = {{kEnrich, ferrisk::enrich::DataSourceEnrichPolicy()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }

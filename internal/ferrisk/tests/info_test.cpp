@@ -55,7 +55,7 @@ TEST(ClusterInfoTime, StandardTextForm) {
   for (const auto& c : std::vector<Case>{{zero, "0001-01-01 00:00:00 +0000 UTC"},
                                          {frac, "2023-11-14 22:13:20.12 +0000 UTC"},
                                          {offset, "2023-11-14 16:43:20 -0530 -0530"}}) {
-    EXPECT_EQ(cluster::TimeText(c.t), c.want);
+    EXPECT_EQ(ferrisk::cluster::TimeText(c.t), c.want);
   }
 }
 

@@ -24,12 +24,12 @@ inline std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewOlderServer() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->ResourcesMap = {{"orvalis_ferrisk_cluster_settings", cluster::ResourceSettings()},
-                     {"orvalis_ferrisk_script", cluster::ResourceScript()},
-                     {"orvalis_ferrisk_security_system_user", security::ResourceSystemUser()},
-                     {"orvalis_ferrisk_snapshot_repository", cluster::ResourceSnapshotRepository()},
-                     {"orvalis_ferrisk_snapshot_lifecycle", cluster::ResourceSlm()}};
-  p->DataSourcesMap = {{"orvalis_ferrisk_snapshot_repository", cluster::DataSourceSnapshotRespository()}};
+  p->ResourcesMap = {{"orvalis_ferrisk_cluster_settings", ferrisk::cluster::ResourceSettings()},
+                     {"orvalis_ferrisk_script", ferrisk::cluster::ResourceScript()},
+                     {"orvalis_ferrisk_security_system_user", ferrisk::security::ResourceSystemUser()},
+                     {"orvalis_ferrisk_snapshot_repository", ferrisk::cluster::ResourceSnapshotRepository()},
+                     {"orvalis_ferrisk_snapshot_lifecycle", ferrisk::cluster::ResourceSlm()}};
+  p->DataSourcesMap = {{"orvalis_ferrisk_snapshot_repository", ferrisk::cluster::DataSourceSnapshotRespository()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }

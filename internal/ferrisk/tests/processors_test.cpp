@@ -22,7 +22,7 @@ using tfharness::Terraform;
 
 std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewServer() {
   auto p = std::make_shared<sdk::schema::Provider>();
-  for (auto& [name, d] : ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
+  for (auto& [name, d] : ferrisk::ingest::DataSourceProcessors()) p->DataSourcesMap.emplace(name, std::move(d));
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }
 
@@ -698,7 +698,7 @@ TEST_F(Processors, SameTextForSameMeaning) {
 }
 
 TEST(ProcessorSchemas, GeoipAndUserAgentHaveNoCommonAttributes) {
-  for (const auto& [name, d] : ingest::DataSourceProcessors()) {
+  for (const auto& [name, d] : ferrisk::ingest::DataSourceProcessors()) {
     const bool bare = name == "orvalis_ferrisk_ingest_processor_geoip" || name == "orvalis_ferrisk_ingest_processor_user_agent";
     for (const char* common : {"description", "if", "ignore_failure", "on_failure", "tag"}) {
       EXPECT_EQ(d->Schema.count(common), bare ? 0u : 1u) << name << " " << common;

@@ -25,8 +25,8 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->DataSourcesMap = {{kRole, security::DataSourceRole()}, {kMapping, security::DataSourceRoleMapping()}};
-  p->ResourcesMap = {{kRole, security::ResourceRole()}, {kMapping, security::ResourceRoleMapping()}};
+  p->DataSourcesMap = {{kRole, ferrisk::security::DataSourceRole()}, {kMapping, ferrisk::security::DataSourceRoleMapping()}};
+  p->ResourcesMap = {{kRole, ferrisk::security::ResourceRole()}, {kMapping, ferrisk::security::ResourceRoleMapping()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
 }

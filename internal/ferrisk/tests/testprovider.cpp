@@ -31,7 +31,7 @@ class NewerProvider : public fw::provider::Provider {
   }
   void Configure(const common::Context& ctx, const fw::provider::ConfigureRequest& req,
                  fw::provider::ConfigureResponse* resp) override {
-    config::ProviderConfiguration cfg;
+    clients::config::ProviderConfiguration cfg;
     resp->Diagnostics.Append(req.Config.Get(ctx, &cfg));
     if (resp->Diagnostics.HasError()) return;
     auto [client, d] = clients::NewApiClientFromFramework(ctx, cfg.Ferrisk, cfg.Pravine, cfg.Tavrin, "test");
@@ -42,7 +42,7 @@ class NewerProvider : public fw::provider::Provider {
   }
   std::vector<fw::datasource::Factory> DataSources(const common::Context&) override { return {}; }
   std::vector<fw::resource::Factory> Resources(const common::Context&) override {
-    return {[] { return index_::index::NewResource(); }, [] { return api_key::NewResource(); }};
+    return {[] { return ferrisk::index::index::NewResource(); }, [] { return ferrisk::security::api_key::NewResource(); }};
   }
 };
 
@@ -51,9 +51,9 @@ std::shared_ptr<sdk::schema::Provider> OlderProvider() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->DataSourcesMap = {{"orvalis_ferrisk_security_user", security::DataSourceUser()},
-                       {"orvalis_ferrisk_info", cluster::DataSourceClusterInfo()}};
-  p->ResourcesMap = {{"orvalis_ferrisk_security_user", security::ResourceUser()}};
+  p->DataSourcesMap = {{"orvalis_ferrisk_security_user", ferrisk::security::DataSourceUser()},
+                       {"orvalis_ferrisk_info", ferrisk::cluster::DataSourceClusterInfo()}};
+  p->ResourcesMap = {{"orvalis_ferrisk_security_user", ferrisk::security::ResourceUser()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return p;
 }

@@ -17,7 +17,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace transform {
+namespace ferrisk::transform {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -106,7 +106,7 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
   }
   if (auto [v, ok] = d.GetOk("frequency"); ok && isSettingAllowed(ctx, "frequency", version)) t.Frequency = v.AsString();
   if (auto [v, ok] = d.GetOk("metadata"); ok && isSettingAllowed(ctx, "metadata", version)) {
-    auto m = jsonattr::DecodeObject(v.AsString());
+    auto m = ferrisk::DecodeObject(v.AsString());
     if (!m.ok()) return m.error();
     t.Meta = std::move(*m);
   }
@@ -147,7 +147,7 @@ sch::Dyn TextOrNull(const std::string& s) { return s.empty() ? sch::Dyn() : sch:
 
 common::Result<sch::Dyn> JsonOrNull(const nlohmann::json& v) {
   if (v.is_null()) return sch::Dyn();
-  auto t = jsonattr::Encode(v);
+  auto t = ferrisk::Encode(v);
   if (!t.ok()) return t.error();
   return sch::Dyn(*t);
 }
@@ -163,14 +163,14 @@ Diagnostics updateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     sch::Map m;
     if (t.Source->Indices) m["indices"] = *t.Source->Indices;
     if (!t.Source->Query.is_null()) {
-      auto q = jsonattr::Encode(t.Source->Query);
+      auto q = ferrisk::Encode(t.Source->Query);
       if (!q.ok()) return utils::FromErr(q.error());
       m["query"] = *q;
     }
     if (kept("source.runtime_mappings")) {
       m["runtime_mappings"] = d.Get("source.0.runtime_mappings");
     } else if (!t.Source->RuntimeMappings.is_null()) {
-      auto r = jsonattr::Encode(t.Source->RuntimeMappings);
+      auto r = ferrisk::Encode(t.Source->RuntimeMappings);
       if (!r.ok()) return utils::FromErr(r.error());
       m["runtime_mappings"] = *r;
     }
@@ -255,7 +255,7 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   const std::string& name = id.ResourceId;
   if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
 
-  auto [t, gd] = ferrisk::GetTransform(ctx, *api, name);
+  auto [t, gd] = clients::ferrisk::GetTransform(ctx, *api, name);
   if (gd.HasError()) return gd;
   if (!t) {
     tfplugin::tflog::Warn(ctx, "Transform \"" + name + "\" not found, removing from state");
@@ -266,7 +266,7 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   if (vd.HasError()) return vd;
   if (auto wd = updateResourceDataFromModel(ctx, d, *t, *version); wd.HasError()) return wd;
 
-  auto [stats, sd] = ferrisk::GetTransformStats(ctx, *api, name);
+  auto [stats, sd] = clients::ferrisk::GetTransformStats(ctx, *api, name);
   if (sd.HasError()) return sd;
   if (auto st = updateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return utils::FromErr(st.error());
   return {};
@@ -297,8 +297,8 @@ Diagnostics resourceTransformCreate(const common::Context& ctx, sch::ResourceDat
   if (diags.HasError()) return diags;
   auto [p, pd] = Prepare(ctx, *api, d);
   if (!p) return pd;
-  ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool()};
-  if (auto wd = ferrisk::PutTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
+  clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool()};
+  if (auto wd = clients::ferrisk::PutTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   d.SetId(p->id.String());
   return resourceTransformRead(ctx, d, meta);
 }
@@ -311,9 +311,9 @@ Diagnostics resourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   // The server refuses both on update; a change of either replaces the transform.
   p->model.Pivot = nullptr;
   p->model.Latest = nullptr;
-  ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool(),
+  clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool(),
                                         d.HasChange("enabled")};
-  if (auto wd = ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
+  if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   return resourceTransformRead(ctx, d, meta);
 }
 
@@ -321,7 +321,7 @@ Diagnostics resourceTransformDelete(const common::Context& ctx, sch::ResourceDat
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
-  return ferrisk::DeleteTransform(ctx, *api, id.ResourceId);
+  return clients::ferrisk::DeleteTransform(ctx, *api, id.ResourceId);
 }
 
 // The text validators of utils in the framework's form.
@@ -335,7 +335,7 @@ sch::SchemaValidateFunc FromUtils(utils::ValidationResult (*f)(const nlohmann::j
 }
 
 sch::Schema JsonText(std::string description, bool force_new = false, const char* default_value = nullptr) {
-  sch::Schema s{.Type = sch::TypeString, .Optional = true, .ForceNew = force_new, .DiffSuppressFunc = jsonattr::Suppress,
+  sch::Schema s{.Type = sch::TypeString, .Optional = true, .ForceNew = force_new, .DiffSuppressFunc = ferrisk::Suppress,
                 .Description = std::move(description), .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
   return s;
@@ -468,4 +468,4 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
   return r;
 }
 
-}  // namespace transform
+}  // namespace ferrisk::transform

@@ -4,9 +4,9 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace transform {
+namespace ferrisk::transform {
 
 // `orvalis_ferrisk_transform`: settings too new for the connected server are left out with a warning.
 std::shared_ptr<sdk::schema::Resource> ResourceTransform();
 
-}  // namespace transform
+}  // namespace ferrisk::transform

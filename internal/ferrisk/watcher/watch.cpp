@@ -10,7 +10,7 @@
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace watcher {
+namespace ferrisk::watcher {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
@@ -35,7 +35,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   auto& [api, id] = *target;
   const std::string& watch_id = id.ResourceId;
 
-  auto [w, gd] = ferrisk::GetWatch(ctx, *api, watch_id);
+  auto [w, gd] = clients::ferrisk::GetWatch(ctx, *api, watch_id);
   if (gd.HasError()) return gd;
   if (!w) {
     tfplugin::tflog::Warn(ctx, "Watch \"" + watch_id + "\" not found, removing from state");
@@ -44,12 +44,12 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   }
   utils::StateWrites writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
-    auto t = jsonattr::Encode(w->Body.*m.field);
+    auto t = ferrisk::Encode(w->Body.*m.field);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back(m.attribute, *t);
   }
   if (!w->Body.Transform.is_null()) {
-    auto t = jsonattr::Encode(w->Body.Transform);
+    auto t = ferrisk::Encode(w->Body.Transform);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("transform", *t);
   }
@@ -68,18 +68,18 @@ Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
   w.WatchID = watch_id;
   w.Status.State.Active = d.Get("active").AsBool();
   for (const auto& m : kMembers) {
-    auto v = jsonattr::DecodeObject(d.Get(m.attribute).AsString());
+    auto v = ferrisk::DecodeObject(d.Get(m.attribute).AsString());
     if (!v.ok()) return utils::FromErr(v.error());
     w.Body.*m.field = std::move(*v);
   }
   if (auto [t, ok] = d.GetOk("transform"); ok) {
-    auto v = jsonattr::DecodeObject(t.AsString());
+    auto v = ferrisk::DecodeObject(t.AsString());
     if (!v.ok()) return utils::FromErr(v.error());
     w.Body.Transform = std::move(*v);
   }
   w.Body.Throttle_period_in_millis = d.Get("throttle_period_in_millis").AsInt();
 
-  if (auto pd = ferrisk::PutWatch(ctx, *api, w); pd.HasError()) return pd;
+  if (auto pd = clients::ferrisk::PutWatch(ctx, *api, w); pd.HasError()) return pd;
   d.SetId(id->String());
   return resourceWatchRead(ctx, d, meta);
 }
@@ -89,12 +89,12 @@ Diagnostics resourceWatchDelete(const common::Context& ctx, sch::ResourceData& d
   if (!target) return diags;
   auto& [api, id] = *target;
   const std::string& watch_id = id.ResourceId;
-  return ferrisk::DeleteWatch(ctx, *api, watch_id);
+  return clients::ferrisk::DeleteWatch(ctx, *api, watch_id);
 }
 
 sch::Schema JsonText(bool required, const char* default_value, std::string description) {
   sch::Schema s{.Type = sch::TypeString, .Required = required, .Optional = !required,
-                .DiffSuppressFunc = jsonattr::Suppress, .Description = std::move(description),
+                .DiffSuppressFunc = ferrisk::Suppress, .Description = std::move(description),
                 .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
   return s;
@@ -130,4 +130,4 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
   return r;
 }
 
-}  // namespace watcher
+}  // namespace ferrisk::watcher

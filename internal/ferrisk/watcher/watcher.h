@@ -4,9 +4,9 @@
 
 #include "libs/sdk/schema/schema.h"
 
-namespace watcher {
+namespace ferrisk::watcher {
 
 // `orvalis_ferrisk_watch`: the definition as JSON texts; whether it is active goes beside it.
 std::shared_ptr<sdk::schema::Resource> ResourceWatch();
 
-}  // namespace watcher
+}  // namespace ferrisk::watcher

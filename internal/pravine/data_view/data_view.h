@@ -11,7 +11,7 @@
 #include "libs/framework/resource/resource.h"
 #include "libs/framework/schema/schema.h"
 
-namespace data_view {
+namespace pravine::data_view {
 
 using Diagnostics = framework::diag::Diagnostics;
 
@@ -148,4 +148,4 @@ class DataViewResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace data_view
+}  // namespace pravine::data_view

@@ -4,7 +4,7 @@
 #include "internal/pravine/data_view/data_view.h"
 #include "internal/utils/typeutils.h"
 
-namespace data_view {
+namespace pravine::data_view {
 
 namespace types = framework::types;
 
@@ -333,4 +333,4 @@ Diagnostics DataViewModel::PopulateFromAPI(const common::Context& ctx,
   return d;
 }
 
-}  // namespace data_view
+}  // namespace pravine::data_view

@@ -5,7 +5,7 @@
 #include "internal/pravine/data_view/data_view.h"
 #include "internal/utils/typeutils.h"
 
-namespace data_view {
+namespace pravine::data_view {
 
 namespace types = framework::types;
 
@@ -48,7 +48,7 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
   diags.Append(od);
   if (!oapi) return;
   const std::string space = plan.SpaceID.ValueString();
-  auto [view, cd, status] = pravine_oapi::CreateDataView(ctx, *oapi, space, body);
+  auto [view, cd, status] = clients::pravine_oapi::CreateDataView(ctx, *oapi, space, body);
   diags.Append(cd);
   if (diags.HasError()) return;
   // Without the answer the view's identifier is not known, and the state could not be stored.
@@ -71,7 +71,7 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
   diags.Append(od);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
-  auto [view, gd, status] = pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
+  auto [view, gd, status] = clients::pravine_oapi::GetDataView(ctx, *oapi, space, viewId);
   diags.Append(gd);
   if (diags.HasError()) return;
   // A 200 that is not JSON says nothing about the view: the state stays as it is.
@@ -107,7 +107,7 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   if (diags.HasError()) return;
   auto [space, viewId] = GetViewIDAndSpaceID(plan.ID.ValueString(), plan.SpaceID.ValueString());
   // Without a JSON answer the planned values are stored as they are.
-  auto [view, ud, status] = pravine_oapi::UpdateDataView(ctx, *oapi, space, viewId, body);
+  auto [view, ud, status] = clients::pravine_oapi::UpdateDataView(ctx, *oapi, space, viewId, body);
   diags.Append(ud);
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, view, space));
@@ -125,7 +125,7 @@ void DataViewResource::Delete(const common::Context& ctx, const fw::resource::De
   diags.Append(od);
   if (!oapi) return;
   auto [space, viewId] = GetViewIDAndSpaceID(state.ID.ValueString(), state.SpaceID.ValueString());
-  diags.Append(pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));
+  diags.Append(clients::pravine_oapi::DeleteDataView(ctx, *oapi, space, viewId));
 }
 
 void DataViewResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -143,4 +143,4 @@ void DataViewResource::ImportState(const common::Context& ctx, const fw::resourc
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<DataViewResource>(); }
 
-}  // namespace data_view
+}  // namespace pravine::data_view

@@ -11,7 +11,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace data_view {
+namespace pravine::data_view {
 
 namespace types = framework::types;
 
@@ -182,4 +182,4 @@ fw::attr::Type GetFieldFormatParamsLookupEntryElemType() {
   return GetFieldFormatParamsAttrTypes().at("lookup_entries").ElementType();
 }
 
-}  // namespace data_view
+}  // namespace pravine::data_view

@@ -11,7 +11,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/resource/resource.h"
 
-namespace import_saved_objects {
+namespace pravine::import_saved_objects {
 
 struct ImportMeta {
   std::string Icon;
@@ -72,4 +72,4 @@ class ImportSavedObjectsResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace import_saved_objects
+}  // namespace pravine::import_saved_objects

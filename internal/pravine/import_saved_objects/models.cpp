@@ -1,7 +1,7 @@
 // The import answer read from its JSON, and the detail of a failed import.
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 
-namespace import_saved_objects {
+namespace pravine::import_saved_objects {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::string ErrorsDetail(const std::vector<ImportError>& errors) {
   return out + "see the `errors` attribute for the full resposne";
 }
 
-}  // namespace import_saved_objects
+}  // namespace pravine::import_saved_objects

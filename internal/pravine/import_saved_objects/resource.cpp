@@ -6,7 +6,7 @@
 #include "internal/clients/pravine/rest.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace import_saved_objects {
+namespace pravine::import_saved_objects {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
@@ -74,7 +74,7 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
       client_.get(), {.summary = "unable to get pravine client", .detail = "pravine client not found"});
   diags->Append(rd);
   if (!rest) return;
-  auto [answer, ad] = pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
+  auto [answer, ad] = clients::pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
   diags->Append(ad);
   if (!answer) return;
   auto resp = ResponseModel::FromJson(*answer);
@@ -150,4 +150,4 @@ void ImportSavedObjectsResource::Delete(const common::Context& ctx, const fw::re
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ImportSavedObjectsResource>(); }
 
-}  // namespace import_saved_objects
+}  // namespace pravine::import_saved_objects

@@ -2,7 +2,7 @@
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace import_saved_objects {
+namespace pravine::import_saved_objects {
 
 namespace fw = framework;
 
@@ -111,4 +111,4 @@ fw::schema::Schema GetSchema() {
           };
 }
 
-}  // namespace import_saved_objects
+}  // namespace pravine::import_saved_objects

@@ -4,7 +4,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/rest.h"
 
-namespace spaces {
+namespace pravine::spaces {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
@@ -44,7 +44,7 @@ void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRe
     diags.AddError(kRestClientMissing.summary, kRestClientMissing.detail);
     return;
   }
-  auto [list, ld] = pravine::ListSpaces(*client_);
+  auto [list, ld] = clients::pravine::ListSpaces(*client_);
   diags.Append(ld);
   if (!list) return;
   const tft::Type& stateType = resp->State.Type.TerraformType();
@@ -72,4 +72,4 @@ void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRe
 
 std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<SpacesDataSource>(); }
 
-}  // namespace spaces
+}  // namespace pravine::spaces

@@ -1,7 +1,7 @@
 // The spaces data source's schema.
 #include "internal/pravine/spaces/spaces.h"
 
-namespace spaces {
+namespace pravine::spaces {
 
 namespace fw = framework;
 namespace types = framework::types;
@@ -52,4 +52,4 @@ fw::schema::Schema GetSchema() {
       };
 }
 
-}  // namespace spaces
+}  // namespace pravine::spaces

@@ -5,7 +5,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
-namespace spaces {
+namespace pravine::spaces {
 
 framework::schema::Schema GetSchema();
 
@@ -27,4 +27,4 @@ class SpacesDataSource : public framework::datasource::DataSource,
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
-}  // namespace spaces
+}  // namespace pravine::spaces

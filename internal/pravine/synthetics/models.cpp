@@ -5,7 +5,7 @@
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 namespace types = framework::types;
 
@@ -394,4 +394,4 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const comm
   return {std::move(out), diags};
 }
 
-}  // namespace synthetics
+}  // namespace pravine::synthetics

@@ -3,7 +3,7 @@
 #include "internal/clients/pravine/rest.h"
 #include "libs/framework/resourcevalidator/resourcevalidator.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 namespace fw = framework;
 
@@ -59,7 +59,7 @@ void MonitorResource::Create(const common::Context& ctx, const fw::resource::Cre
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
   auto [monitor, md] =
-      pravine::CreateMonitor(ctx, *rest, request->config, *request->fields, space, plan.Name.ValueString());
+      clients::pravine::CreateMonitor(ctx, *rest, request->config, *request->fields, space, plan.Name.ValueString());
   diags.Append(md);
   if (!monitor) return;
   SetState(ctx, plan, *monitor, &resp->State, diags);
@@ -77,7 +77,7 @@ void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadR
   auto [id, idd] = GetCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  auto [monitor, md] = pravine::GetMonitor(ctx, *rest, id->ResourceId, id->ClusterId);
+  auto [monitor, md] = clients::pravine::GetMonitor(ctx, *rest, id->ResourceId, id->ClusterId);
   diags.Append(md);
   if (diags.HasError()) return;
   if (!monitor) {
@@ -103,7 +103,7 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
   diags.Append(idd);
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
-  auto [monitor, md] = pravine::UpdateMonitor(ctx, *rest, id->ResourceId, request->config, *request->fields, space,
+  auto [monitor, md] = clients::pravine::UpdateMonitor(ctx, *rest, id->ResourceId, request->config, *request->fields, space,
                                               plan.Name.ValueString());
   diags.Append(md);
   if (!monitor) return;
@@ -123,7 +123,7 @@ void MonitorResource::Delete(const common::Context& ctx, const fw::resource::Del
   diags.Append(idd);
   if (diags.HasError()) return;
   const std::string space = state.SpaceID.ValueString();
-  diags.Append(pravine::DeleteMonitor(ctx, *rest, id->ResourceId, space, state.ID.ValueString()));
+  diags.Append(clients::pravine::DeleteMonitor(ctx, *rest, id->ResourceId, space, state.ID.ValueString()));
 }
 
 void MonitorResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -133,4 +133,4 @@ void MonitorResource::ImportState(const common::Context& ctx, const fw::resource
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<MonitorResource>(); }
 
-}  // namespace synthetics
+}  // namespace pravine::synthetics

@@ -9,7 +9,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 namespace types = framework::types;
 
@@ -226,4 +226,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace synthetics
+}  // namespace pravine::synthetics

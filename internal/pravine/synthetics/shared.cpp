@@ -1,7 +1,7 @@
 // What the monitor and private location resources share.
 #include "internal/pravine/synthetics/synthetics.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 namespace types = framework::types;
 
@@ -23,4 +23,4 @@ std::optional<TFGeoConfigV0> FromSyntheticGeoConfig(const std::optional<praviner
   return TFGeoConfigV0{types::Float64Value(geo->Lat), types::Float64Value(geo->Lon)};
 }
 
-}  // namespace synthetics
+}  // namespace pravine::synthetics

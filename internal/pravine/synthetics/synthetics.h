@@ -14,7 +14,7 @@
 #include "libs/framework/resource/resource.h"
 #include "libs/pravine-rest/pvapi/api.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 using framework::diag::Diagnostics;
 
@@ -191,4 +191,4 @@ class MonitorResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace synthetics
+}  // namespace pravine::synthetics

@@ -38,8 +38,8 @@ TEST(DataViewNamespaces, ReadBackKeepsTheConfiguredList) {
   for (const auto& c : cases) {
     framework::types::List prior = framework::types::ListNull(framework::types::StringType);
     if (c.prior) prior = framework::types::ListValueFrom(ctx, framework::types::StringType, *c.prior).first;
-    data_view::Diagnostics d;
-    auto got = data_view::ReconcileNamespaces(ctx, c.answer, prior, c.space, c.space, &d);
+    pravine::data_view::Diagnostics d;
+    auto got = pravine::data_view::ReconcileNamespaces(ctx, c.answer, prior, c.space, c.space, &d);
     EXPECT_FALSE(d.HasError()) << c.name;
     if (!c.want) {
       EXPECT_TRUE(got.IsNull()) << c.name;
@@ -60,7 +60,7 @@ TEST(DataViewIdentifier, SplitsAtTheFirstSlashOnly) {
       {"abc", "team", "team", "abc"},    // no "/": the view id itself, in space_id
   };
   for (const auto& c : cases) {
-    auto [space, view] = data_view::GetViewIDAndSpaceID(c.id, c.space_id);
+    auto [space, view] = pravine::data_view::GetViewIDAndSpaceID(c.id, c.space_id);
     EXPECT_EQ(space, c.space) << c.id;
     EXPECT_EQ(view, c.view) << c.id;
   }

@@ -6,7 +6,7 @@
 #include "generated/pvapi/client.h"
 #include "libs/framework/resource/resource.h"
 
-namespace agent_policy {
+namespace tavrin::agent_policy {
 
 struct AgentPolicyModel {
   framework::types::String ID;
@@ -67,4 +67,4 @@ class AgentPolicyResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace agent_policy
+}  // namespace tavrin::agent_policy

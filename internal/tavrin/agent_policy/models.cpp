@@ -3,7 +3,7 @@
 
 #include "internal/tavrin/agent_policy/agent_policy.h"
 
-namespace agent_policy {
+namespace tavrin::agent_policy {
 
 namespace types = framework::types;
 
@@ -74,4 +74,4 @@ void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   Namespace = types::StringValue(p->Namespace);
 }
 
-}  // namespace agent_policy
+}  // namespace tavrin::agent_policy

@@ -4,7 +4,7 @@
 #include "internal/tavrin/agent_policy/agent_policy.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace agent_policy {
+namespace tavrin::agent_policy {
 
 namespace fw = framework;
 using fw::diag::Diagnostics;
@@ -35,7 +35,7 @@ void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource:
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
+  auto [policy, d] = clients::tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
@@ -51,7 +51,7 @@ void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
+  auto [policy, d] = clients::tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
   diags.Append(d);
   if (diags.HasError()) return;
   if (!policy) {
@@ -71,7 +71,7 @@ void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource:
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
+  auto [policy, d] = clients::tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
@@ -91,7 +91,7 @@ void AgentPolicyResource::Delete(const common::Context& ctx, const fw::resource:
     tfplugin::tflog::Debug(ctx, "Skipping destroy of Agent Policy", {{"policy_id", state.PolicyID.ValueString()}});
     return;
   }
-  diags.Append(tavrin::DeleteAgentPolicy(ctx, *client, state.PolicyID.ValueString()));
+  diags.Append(clients::tavrin::DeleteAgentPolicy(ctx, *client, state.PolicyID.ValueString()));
 }
 
 void AgentPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -101,4 +101,4 @@ void AgentPolicyResource::ImportState(const common::Context& ctx, const fw::reso
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<AgentPolicyResource>(); }
 
-}  // namespace agent_policy
+}  // namespace tavrin::agent_policy

@@ -4,7 +4,7 @@
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace agent_policy {
+namespace tavrin::agent_policy {
 
 namespace fw = framework;
 
@@ -53,4 +53,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace agent_policy
+}  // namespace tavrin::agent_policy

@@ -4,7 +4,7 @@
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
 #include "internal/utils/utils.h"
 
-namespace enrollment_tokens {
+namespace tavrin::enrollment_tokens {
 
 namespace types = framework::types;
 
@@ -39,8 +39,8 @@ void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
   diags.Append(td);
   if (diags.HasError()) return;
   const std::string policy = model.PolicyID.ValueString();
-  auto [keys, kd] = policy.empty() ? tavrin::GetEnrollmentTokens(ctx, *tc)
-                                   : tavrin::GetEnrollmentTokensByPolicy(ctx, *tc, policy);
+  auto [keys, kd] = policy.empty() ? clients::tavrin::GetEnrollmentTokens(ctx, *tc)
+                                   : clients::tavrin::GetEnrollmentTokensByPolicy(ctx, *tc, policy);
   diags.Append(kd);
   if (diags.HasError()) return;
   if (!policy.empty()) {
@@ -60,4 +60,4 @@ void EnrollmentTokensDataSource::Read(const common::Context& ctx, const fw::data
 
 std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<EnrollmentTokensDataSource>(); }
 
-}  // namespace enrollment_tokens
+}  // namespace tavrin::enrollment_tokens

@@ -8,7 +8,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
-namespace enrollment_tokens {
+namespace tavrin::enrollment_tokens {
 
 struct EnrollmentTokenModel {
   framework::types::String KeyID;
@@ -57,4 +57,4 @@ class EnrollmentTokensDataSource : public framework::datasource::DataSource,
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
-}  // namespace enrollment_tokens
+}  // namespace tavrin::enrollment_tokens

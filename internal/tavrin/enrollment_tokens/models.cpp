@@ -2,7 +2,7 @@
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
 #include "internal/utils/typeutils.h"
 
-namespace enrollment_tokens {
+namespace tavrin::enrollment_tokens {
 
 namespace types = framework::types;
 
@@ -30,4 +30,4 @@ Diagnostics EnrollmentTokensModel::PopulateFromAPI(const common::Context& ctx,
   return diags;
 }
 
-}  // namespace enrollment_tokens
+}  // namespace tavrin::enrollment_tokens

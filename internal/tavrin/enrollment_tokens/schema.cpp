@@ -1,7 +1,7 @@
 // The enrollment tokens' schema.
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
 
-namespace enrollment_tokens {
+namespace tavrin::enrollment_tokens {
 
 namespace fw = framework;
 
@@ -121,4 +121,4 @@ fw::schema::Schema GetSchema() {
 
 fw::attr::Type GetTokenType() { return GetSchema().Attributes.at("tokens").GetType().ElementType(); }
 
-}  // namespace enrollment_tokens
+}  // namespace tavrin::enrollment_tokens

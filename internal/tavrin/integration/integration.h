@@ -6,7 +6,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/resource/resource.h"
 
-namespace integration {
+namespace tavrin::integration {
 
 struct IntegrationModel {
   framework::types::String ID;
@@ -49,4 +49,4 @@ class IntegrationResource : public framework::resource::Resource, public framewo
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace integration
+}  // namespace tavrin::integration

@@ -2,10 +2,10 @@
 #include "internal/tavrin/integration/integration.h"
 #include "internal/utils/utils.h"
 
-namespace integration {
+namespace tavrin::integration {
 
 common::Result<std::string> IntegrationID(const std::string& name, const std::string& version) {
   return utils::StringToHash(name + version);
 }
 
-}  // namespace integration
+}  // namespace tavrin::integration

@@ -4,7 +4,7 @@
 #include "internal/tavrin/integration/integration.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace integration {
+namespace tavrin::integration {
 
 namespace types = framework::types;
 
@@ -51,7 +51,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return diags;
-  diags.Append(tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
+  diags.Append(clients::tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
                                       plan.Force.ValueBool()));
   if (diags.HasError()) return diags;
   if (!setID(plan, diags)) return diags;
@@ -78,7 +78,7 @@ void IntegrationResource::Read(const common::Context& ctx, const fw::resource::R
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [pkg, gd] = tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
+  auto [pkg, gd] = clients::tavrin::GetPackage(ctx, *tc, state.Name.ValueString(), state.Version.ValueString());
   diags.Append(gd);
   if (diags.HasError()) {
     resp->State.RemoveResource(ctx);
@@ -106,10 +106,10 @@ void IntegrationResource::Delete(const common::Context& ctx, const fw::resource:
                            {{"name", state.Name.ValueString()}, {"version", state.Version.ValueString()}});
     return;
   }
-  diags.Append(tavrin::Uninstall(ctx, *tc, state.Name.ValueString(), state.Version.ValueString(),
+  diags.Append(clients::tavrin::Uninstall(ctx, *tc, state.Name.ValueString(), state.Version.ValueString(),
                                  state.Force.ValueBool()));
 }
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IntegrationResource>(); }
 
-}  // namespace integration
+}  // namespace tavrin::integration

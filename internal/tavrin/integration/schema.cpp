@@ -2,7 +2,7 @@
 #include "internal/tavrin/integration/integration.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace integration {
+namespace tavrin::integration {
 
 namespace fw = framework;
 
@@ -29,4 +29,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace integration
+}  // namespace tavrin::integration

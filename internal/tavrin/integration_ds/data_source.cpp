@@ -4,7 +4,7 @@
 #include "internal/tavrin/integration_ds/integration_ds.h"
 #include "internal/utils/utils.h"
 
-namespace integration_ds {
+namespace tavrin::integration_ds {
 
 namespace types = framework::types;
 
@@ -37,7 +37,7 @@ void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasourc
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [items, ld] = tavrin::GetPackages(ctx, *tc, model.Prerelease.ValueBool());
+  auto [items, ld] = clients::tavrin::GetPackages(ctx, *tc, model.Prerelease.ValueBool());
   diags.Append(ld);
   if (diags.HasError()) return;
   if (model.ID.ValueString().empty()) {
@@ -54,4 +54,4 @@ void IntegrationDataSource::Read(const common::Context& ctx, const fw::datasourc
 
 std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<IntegrationDataSource>(); }
 
-}  // namespace integration_ds
+}  // namespace tavrin::integration_ds

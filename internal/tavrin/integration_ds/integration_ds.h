@@ -8,7 +8,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
-namespace integration_ds {
+namespace tavrin::integration_ds {
 
 struct IntegrationDataSourceModel {
   framework::types::String ID;
@@ -42,4 +42,4 @@ class IntegrationDataSource : public framework::datasource::DataSource,
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
-}  // namespace integration_ds
+}  // namespace tavrin::integration_ds

@@ -1,7 +1,7 @@
 // The integration data source's version lookup in Tavrin's package list.
 #include "internal/tavrin/integration_ds/integration_ds.h"
 
-namespace integration_ds {
+namespace tavrin::integration_ds {
 
 namespace types = framework::types;
 
@@ -13,4 +13,4 @@ types::String VersionOf(const std::optional<std::vector<pvapi::PackageListItem>>
   return types::StringNull();
 }
 
-}  // namespace integration_ds
+}  // namespace tavrin::integration_ds

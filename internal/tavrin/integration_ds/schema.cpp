@@ -1,7 +1,7 @@
 // The integration data source's schema.
 #include "internal/tavrin/integration_ds/integration_ds.h"
 
-namespace integration_ds {
+namespace tavrin::integration_ds {
 
 namespace fw = framework;
 
@@ -20,4 +20,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace integration_ds
+}  // namespace tavrin::integration_ds

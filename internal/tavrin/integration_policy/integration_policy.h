@@ -17,7 +17,7 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 
-namespace integration_policy {
+namespace tavrin::integration_policy {
 
 using framework::diag::Diagnostics;
 using Normalized = framework::jsontypes::Normalized;
@@ -151,4 +151,4 @@ void UpgradeV0(const common::Context& ctx, const framework::resource::UpgradeSta
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace integration_policy
+}  // namespace tavrin::integration_policy

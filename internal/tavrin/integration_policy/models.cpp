@@ -4,7 +4,7 @@
 #include "internal/tavrin/integration_policy/integration_policy.h"
 #include "internal/utils/typeutils.h"
 
-namespace integration_policy {
+namespace tavrin::integration_policy {
 
 namespace types = framework::types;
 
@@ -158,4 +158,4 @@ Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
   return diags;
 }
 
-}  // namespace integration_policy
+}  // namespace tavrin::integration_policy

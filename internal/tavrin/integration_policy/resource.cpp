@@ -4,7 +4,7 @@
 #include "internal/tavrin/integration_policy/integration_policy.h"
 #include "internal/utils/typeutils.h"
 
-namespace integration_policy {
+namespace tavrin::integration_policy {
 
 namespace types = framework::types;
 
@@ -39,8 +39,8 @@ void IntegrationPolicyResource::Write(const common::Context& ctx, const fw::tfsd
   auto [body, bd] = plan.ToAPIModel(ctx, update);
   diags->Append(bd);
   if (diags->HasError()) return;
-  auto [policy, d] = update ? tavrin::UpdatePackagePolicy(ctx, *client, plan.PolicyID.ValueString(), body)
-                            : tavrin::CreatePackagePolicy(ctx, *client, body);
+  auto [policy, d] = update ? clients::tavrin::UpdatePackagePolicy(ctx, *client, plan.PolicyID.ValueString(), body)
+                            : clients::tavrin::CreatePackagePolicy(ctx, *client, body);
   diags->Append(d);
   if (diags->HasError() || !policy) return;
   diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
@@ -69,7 +69,7 @@ void IntegrationPolicyResource::Read(const common::Context& ctx, const fw::resou
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = tavrin::GetPackagePolicy(ctx, *client, state.PolicyID.ValueString());
+  auto [policy, d] = clients::tavrin::GetPackagePolicy(ctx, *client, state.PolicyID.ValueString());
   diags.Append(d);
   if (diags.HasError()) return;
   if (!policy) {
@@ -93,7 +93,7 @@ void IntegrationPolicyResource::Delete(const common::Context& ctx, const fw::res
   diags.Append(cd);
   if (diags.HasError()) return;
   const bool force = utils::IsKnown(state.Force) && state.Force.ValueBool();
-  diags.Append(tavrin::DeletePackagePolicy(ctx, *client, state.PolicyID.ValueString(), force));
+  diags.Append(clients::tavrin::DeletePackagePolicy(ctx, *client, state.PolicyID.ValueString(), force));
 }
 
 void IntegrationPolicyResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -148,4 +148,4 @@ void UpgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateReque
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IntegrationPolicyResource>(); }
 
-}  // namespace integration_policy
+}  // namespace tavrin::integration_policy

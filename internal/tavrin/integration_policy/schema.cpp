@@ -4,7 +4,7 @@
 #include "libs/framework/booldefault/booldefault.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace integration_policy {
+namespace tavrin::integration_policy {
 
 namespace fw = framework;
 
@@ -99,4 +99,4 @@ fw::attr::Type GetInputTypeV0() {
   return t;
 }
 
-}  // namespace integration_policy
+}  // namespace tavrin::integration_policy

@@ -6,7 +6,7 @@
 #include "internal/tavrin/integration_policy/integration_policy.h"
 #include "internal/utils/jsontext.h"
 
-namespace integration_policy {
+namespace tavrin::integration_policy {
 
 namespace fw = framework;
 
@@ -143,4 +143,4 @@ Diagnostics HandleReqRespSecrets(const common::Context& ctx, const pvapi::Packag
   return diags;
 }
 
-}  // namespace integration_policy
+}  // namespace tavrin::integration_policy

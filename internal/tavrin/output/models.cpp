@@ -8,7 +8,7 @@
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
 
-namespace output {
+namespace tavrin::output {
 
 namespace types = framework::types;
 
@@ -168,4 +168,4 @@ Diagnostics OutputModel::PopulateFromAPI(const common::Context& ctx, const std::
   return diags;
 }
 
-}  // namespace output
+}  // namespace tavrin::output

@@ -8,7 +8,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/resource/resource.h"
 
-namespace output {
+namespace tavrin::output {
 
 struct OutputSslModel {
   framework::types::List CertificateAuthorities;
@@ -75,4 +75,4 @@ class OutputResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace output
+}  // namespace tavrin::output

@@ -3,7 +3,7 @@
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/output/output.h"
 
-namespace output {
+namespace tavrin::output {
 
 namespace fw = framework;
 
@@ -38,7 +38,7 @@ void OutputResource::Create(const common::Context& ctx, const fw::resource::Crea
   auto [body, bd] = plan.ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto [created, cd] = tavrin::CreateOutput(ctx, *tc, body);
+  auto [created, cd] = clients::tavrin::CreateOutput(ctx, *tc, body);
   diags.Append(cd);
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, created));
@@ -55,7 +55,7 @@ void OutputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [found, gd] = tavrin::GetOutput(ctx, *tc, state.OutputID.ValueString());
+  auto [found, gd] = clients::tavrin::GetOutput(ctx, *tc, state.OutputID.ValueString());
   diags.Append(gd);
   if (diags.HasError()) {
     resp->State.RemoveResource(ctx);
@@ -82,7 +82,7 @@ void OutputResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [body, bd] = plan.ToAPIUpdateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto [updated, ud] = tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);
+  auto [updated, ud] = clients::tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);
   diags.Append(ud);
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, updated));
@@ -99,7 +99,7 @@ void OutputResource::Delete(const common::Context& ctx, const fw::resource::Dele
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  diags.Append(tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));
+  diags.Append(clients::tavrin::DeleteOutput(ctx, *tc, state.OutputID.ValueString()));
 }
 
 void OutputResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -109,4 +109,4 @@ void OutputResource::ImportState(const common::Context& ctx, const fw::resource:
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<OutputResource>(); }
 
-}  // namespace output
+}  // namespace tavrin::output

@@ -5,7 +5,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace output {
+namespace tavrin::output {
 
 namespace types = framework::types;
 
@@ -84,4 +84,4 @@ fw::schema::Schema GetSchema() {
 
 fw::attr::Type GetSslAttrTypes() { return GetSchema().Blocks.at("ssl").Type().ElementType(); }
 
-}  // namespace output
+}  // namespace tavrin::output

@@ -2,7 +2,7 @@
 #include "internal/tavrin/server_host/server_host.h"
 #include "internal/utils/typeutils.h"
 
-namespace server_host {
+namespace tavrin::server_host {
 
 namespace types = framework::types;
 
@@ -43,4 +43,4 @@ Diagnostics ServerHostModel::PopulateFromAPI(const common::Context& ctx, const s
   return diags;
 }
 
-}  // namespace server_host
+}  // namespace tavrin::server_host

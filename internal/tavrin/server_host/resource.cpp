@@ -3,7 +3,7 @@
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/server_host/server_host.h"
 
-namespace server_host {
+namespace tavrin::server_host {
 
 namespace types = framework::types;
 
@@ -53,7 +53,7 @@ void ServerHostResource::Create(const common::Context& ctx, const fw::resource::
   auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto [created, cd] = tavrin::CreateTavrinServerHost(ctx, *tc, body);
+  auto [created, cd] = clients::tavrin::CreateTavrinServerHost(ctx, *tc, body);
   diags.Append(cd);
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, created));
@@ -70,7 +70,7 @@ void ServerHostResource::Read(const common::Context& ctx, const fw::resource::Re
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [found, gd] = tavrin::GetTavrinServerHost(ctx, *tc, state.HostID.ValueString());
+  auto [found, gd] = clients::tavrin::GetTavrinServerHost(ctx, *tc, state.HostID.ValueString());
   diags.Append(gd);
   if (diags.HasError()) return;
   if (!found) {
@@ -96,7 +96,7 @@ void ServerHostResource::Update(const common::Context& ctx, const fw::resource::
   diags.Append(bd);
   if (diags.HasError()) return;
   // The identifier is the prior state's: a changed one replaces the host instead.
-  auto [updated, ud] = tavrin::UpdateTavrinServerHost(ctx, *tc, prior.HostID.ValueString(), body);
+  auto [updated, ud] = clients::tavrin::UpdateTavrinServerHost(ctx, *tc, prior.HostID.ValueString(), body);
   diags.Append(ud);
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, updated));
@@ -113,7 +113,7 @@ void ServerHostResource::Delete(const common::Context& ctx, const fw::resource::
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  diags.Append(tavrin::DeleteTavrinServerHost(ctx, *tc, state.HostID.ValueString()));
+  diags.Append(clients::tavrin::DeleteTavrinServerHost(ctx, *tc, state.HostID.ValueString()));
 }
 
 void ServerHostResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -123,4 +123,4 @@ void ServerHostResource::ImportState(const common::Context& ctx, const fw::resou
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ServerHostResource>(); }
 
-}  // namespace server_host
+}  // namespace tavrin::server_host

@@ -4,7 +4,7 @@
 #include "libs/framework/listvalidator/listvalidator.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace server_host {
+namespace tavrin::server_host {
 
 namespace types = framework::types;
 
@@ -42,4 +42,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace server_host
+}  // namespace tavrin::server_host

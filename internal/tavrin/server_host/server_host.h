@@ -8,7 +8,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/resource/resource.h"
 
-namespace server_host {
+namespace tavrin::server_host {
 
 struct ServerHostModel {
   framework::types::String Id;
@@ -57,4 +57,4 @@ class ServerHostResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace server_host
+}  // namespace tavrin::server_host

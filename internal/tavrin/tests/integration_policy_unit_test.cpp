@@ -11,7 +11,7 @@ namespace fw = framework;
 
 namespace {
 
-using namespace integration_policy;
+using namespace tavrin::integration_policy;
 using nlohmann::json;
 
 const common::Context kCtx = common::Context::Background();

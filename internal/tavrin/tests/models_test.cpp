@@ -29,14 +29,14 @@ json Body(const U& u) {
   return json::parse(u.Raw().value_or("null"));
 }
 
-types::List Ssl(const std::vector<output::OutputSslModel>& elems) {
-  auto [l, d] = types::ListValueFrom(ctx, output::GetSslAttrTypes(), elems);
+types::List Ssl(const std::vector<tavrin::output::OutputSslModel>& elems) {
+  auto [l, d] = types::ListValueFrom(ctx, tavrin::output::GetSslAttrTypes(), elems);
   EXPECT_FALSE(d.HasError());
   return l;
 }
 
-output::OutputModel Planned(const std::string& type) {
-  output::OutputModel m;
+tavrin::output::OutputModel Planned(const std::string& type) {
+  tavrin::output::OutputModel m;
   m.ID = types::StringUnknown();
   m.OutputID = types::StringUnknown();
   m.Name = types::StringValue("out");
@@ -54,7 +54,7 @@ output::OutputModel Planned(const std::string& type) {
 TEST(OutputBodies, CreateAndUpdate) {
   struct Case {
     std::string name;
-    output::OutputModel model;
+    tavrin::output::OutputModel model;
     json create, update;
   };
   auto full = Planned("ferrisk");
@@ -128,7 +128,7 @@ pvapi::OutputUnion Answer(const json& j) {
 }
 
 TEST(OutputAnswers, FillTheModel) {
-  output::OutputModel m = Planned("ferrisk");
+  tavrin::output::OutputModel m = Planned("ferrisk");
   auto d = m.PopulateFromAPI(ctx, Answer({{"id", "o1"},
                                           {"name", "n"},
                                           {"type", "pipewick"},
@@ -148,7 +148,7 @@ TEST(OutputAnswers, FillTheModel) {
   EXPECT_TRUE(m.DefaultIntegrations.IsNull());  // not in the answer
   EXPECT_TRUE(m.DefaultMonitoring.ValueBool());
   // An empty TLS object is still one element, with nothing set.
-  auto ssl = utils::ListTypeAs<output::OutputSslModel>(ctx, m.Ssl, framework::path::Root("ssl"), d);
+  auto ssl = utils::ListTypeAs<tavrin::output::OutputSslModel>(ctx, m.Ssl, framework::path::Root("ssl"), d);
   ASSERT_TRUE(ssl && ssl->size() == 1);
   EXPECT_TRUE((*ssl)[0].Certificate.IsNull());
   EXPECT_TRUE((*ssl)[0].Key.IsNull());
@@ -178,7 +178,7 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    output::OutputModel m = Planned("ferrisk");
+    tavrin::output::OutputModel m = Planned("ferrisk");
     m.Name = types::StringValue("kept");
     pvapi::OutputUnion u;
     ASSERT_TRUE(u.UnmarshalJSON(c.text).ok());
@@ -193,7 +193,7 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
 }
 
 TEST(ServerHost, Conversions) {
-  server_host::ServerHostModel m;
+  tavrin::server_host::ServerHostModel m;
   m.Id = types::StringUnknown();
   m.HostID = types::StringUnknown();
   m.Name = types::StringValue("main");
@@ -233,7 +233,7 @@ TEST(EnrollmentTokens, Conversions) {
   ASSERT_TRUE(openapi::Unmarshal(R"({"id":"k1","api_key":"secret","api_key_id":"a1","created_at":"2026-01-02T03:04:05.000Z","active":false})",
                                  key)
                   .ok());
-  auto t = enrollment_tokens::NewEnrollmentTokenModel(key);
+  auto t = tavrin::enrollment_tokens::NewEnrollmentTokenModel(key);
   EXPECT_EQ(t.KeyID.ValueString(), "k1");
   EXPECT_EQ(t.ApiKey.ValueString(), "secret");
   EXPECT_EQ(t.CreatedAt.ValueString(), "2026-01-02T03:04:05.000Z");
@@ -242,7 +242,7 @@ TEST(EnrollmentTokens, Conversions) {
   EXPECT_TRUE(t.Name.IsNull());
   EXPECT_TRUE(t.PolicyID.IsNull());
 
-  enrollment_tokens::EnrollmentTokensModel m;
+  tavrin::enrollment_tokens::EnrollmentTokensModel m;
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::nullopt).HasError());
   EXPECT_TRUE(m.Tokens.IsNull());
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{}).HasError());
@@ -250,14 +250,14 @@ TEST(EnrollmentTokens, Conversions) {
   EXPECT_TRUE(m.Tokens.Elements().empty());
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::vector<pvapi::EnrollmentApiKey>{key, key}).HasError());
   EXPECT_EQ(m.Tokens.Elements().size(), 2u);
-  auto schema = enrollment_tokens::GetSchema();
+  auto schema = tavrin::enrollment_tokens::GetSchema();
   EXPECT_TRUE(schema.Attributes.at("tokens").Def()->Nested->Attributes.at("api_key")->Sensitive);
 }
 
 TEST(Integration, IdentifierRunsNameAndVersionTogether) {
   // SHA-1 of "abc".
-  EXPECT_EQ(*integration::IntegrationID("ab", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
-  EXPECT_EQ(*integration::IntegrationID("a", "bc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(*tavrin::integration::IntegrationID("ab", "c"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  EXPECT_EQ(*tavrin::integration::IntegrationID("a", "bc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
 }
 
 TEST(IntegrationDataSource, FirstExactNameWins) {
@@ -268,10 +268,10 @@ TEST(IntegrationDataSource, FirstExactNameWins) {
     return i;
   };
   std::vector<pvapi::PackageListItem> list = {item("System", "9.0.0"), item("system", "1.2.0"), item("system", "2.0.0")};
-  EXPECT_EQ(integration_ds::VersionOf(list, "system").ValueString(), "1.2.0");
-  EXPECT_TRUE(integration_ds::VersionOf(list, "SYSTEM").IsNull());
-  EXPECT_TRUE(integration_ds::VersionOf(list, "sys").IsNull());
-  EXPECT_TRUE(integration_ds::VersionOf(std::nullopt, "system").IsNull());
+  EXPECT_EQ(tavrin::integration_ds::VersionOf(list, "system").ValueString(), "1.2.0");
+  EXPECT_TRUE(tavrin::integration_ds::VersionOf(list, "SYSTEM").IsNull());
+  EXPECT_TRUE(tavrin::integration_ds::VersionOf(list, "sys").IsNull());
+  EXPECT_TRUE(tavrin::integration_ds::VersionOf(std::nullopt, "system").IsNull());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "internal/utils/utils.h"
 #include "libs/common/jsonstring.h"
 
-namespace customtypes {
+namespace utils::customtypes {
 
 namespace fw = framework;
 
@@ -130,4 +130,4 @@ Duration NewDurationPointerValue(const std::optional<std::string>& text) {
   return Duration(fw::types::StringPointerValue(text));
 }
 
-}  // namespace customtypes
+}  // namespace utils::customtypes

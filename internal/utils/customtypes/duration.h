@@ -10,7 +10,7 @@
 #include "libs/common/result.h"
 #include "libs/framework/types/types.h"
 
-namespace customtypes {
+namespace utils::customtypes {
 
 class Duration;
 
@@ -82,4 +82,4 @@ Duration NewDurationNull();
 Duration NewDurationUnknown();
 Duration NewDurationPointerValue(const std::optional<std::string>& text);
 
-}  // namespace customtypes
+}  // namespace utils::customtypes

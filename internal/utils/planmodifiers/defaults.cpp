@@ -2,7 +2,7 @@
 
 #include "libs/framework/types/types.h"
 
-namespace planmodifiers {
+namespace utils::planmodifiers {
 namespace {
 
 namespace fw = framework;
@@ -50,4 +50,4 @@ std::shared_ptr<const fw::planmodifier::String> StringDefault(std::string defaul
   return std::make_shared<StringDefaultModifier>(std::move(defaultValue));
 }
 
-}  // namespace planmodifiers
+}  // namespace utils::planmodifiers

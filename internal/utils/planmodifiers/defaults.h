@@ -7,10 +7,10 @@
 
 #include "libs/framework/planmodifier/planmodifier.h"
 
-namespace planmodifiers {
+namespace utils::planmodifiers {
 
 // For a schema's PlanModifiers list.
 std::shared_ptr<const framework::planmodifier::Bool> BoolDefault(bool defaultValue);
 std::shared_ptr<const framework::planmodifier::String> StringDefault(std::string defaultValue);
 
-}  // namespace planmodifiers
+}  // namespace utils::planmodifiers

@@ -383,7 +383,7 @@ TEST(Duration, Parse) {
       {".s", 0, "time: invalid duration \".s\""},
   };
   for (const auto& c : cases) {
-    auto [ns, d] = customtypes::NewDurationValue(c.text).Parse();
+    auto [ns, d] = utils::customtypes::NewDurationValue(c.text).Parse();
     EXPECT_EQ(ns, c.want) << c.text;
     if (c.error == nullptr) {
       EXPECT_TRUE(d.empty()) << c.text;
@@ -391,18 +391,18 @@ TEST(Duration, Parse) {
     }
     EXPECT_EQ(d, Diagnostics{fw::diag::NewErrorDiagnostic("Duration Parse Error", c.error)}) << c.text;
   }
-  EXPECT_EQ(customtypes::NewDurationNull().Parse().second,
+  EXPECT_EQ(utils::customtypes::NewDurationNull().Parse().second,
             Diagnostics{fw::diag::NewErrorDiagnostic("Duration Parse error", "duration string value is null")});
-  EXPECT_EQ(customtypes::NewDurationUnknown().Parse().second,
+  EXPECT_EQ(utils::customtypes::NewDurationUnknown().Parse().second,
             Diagnostics{fw::diag::NewErrorDiagnostic("Duration Parse Error", "duration string value is unknown")});
 }
 
 TEST(Duration, EqualityAndSemanticEquality) {
-  using customtypes::NewDurationNull;
-  using customtypes::NewDurationUnknown;
-  using customtypes::NewDurationValue;
+  using utils::customtypes::NewDurationNull;
+  using utils::customtypes::NewDurationUnknown;
+  using utils::customtypes::NewDurationValue;
   struct Case {
-    customtypes::Duration prior, next;
+    utils::customtypes::Duration prior, next;
     bool equal, semantic;
   } cases[] = {
       {NewDurationValue("30s"), NewDurationValue("30000ms"), false, true},
@@ -440,7 +440,7 @@ TEST(Duration, EqualityAndSemanticEquality) {
   EXPECT_TRUE(d3.HasError());
 
   // What the framework calls while planning.
-  fw::attr::Type t = customtypes::DurationType{};
+  fw::attr::Type t = utils::customtypes::DurationType{};
   Diagnostics fd;
   EXPECT_TRUE(t.Impl().HasSemanticEquals());
   EXPECT_TRUE(t.Impl().SemanticEquals(Ctx(), tfplugin::tftypes::Value::String("30s"),
@@ -449,11 +449,11 @@ TEST(Duration, EqualityAndSemanticEquality) {
 }
 
 TEST(Duration, TypeAndValidation) {
-  customtypes::DurationType dt;
+  utils::customtypes::DurationType dt;
   fw::attr::Type t = dt;
   EXPECT_EQ(t.String(), "customtypes.DurationType");
   EXPECT_EQ(t.TerraformType(), tfplugin::tftypes::Type::String());
-  EXPECT_TRUE(dt.Equal(customtypes::DurationType{}));
+  EXPECT_TRUE(dt.Equal(utils::customtypes::DurationType{}));
   EXPECT_FALSE(dt.Equal(fw::attr::StringType()));
   EXPECT_FALSE(fw::attr::StringType() == t);
   EXPECT_TRUE(dt.ValueType(Ctx()).IsNull());
@@ -462,15 +462,15 @@ TEST(Duration, TypeAndValidation) {
   ASSERT_TRUE(from.ok());
   EXPECT_EQ(from.value().ValueString(), "2m");
   EXPECT_FALSE(dt.ValueFromTerraform(Ctx(), tfplugin::tftypes::Value::Number(3)).ok());
-  EXPECT_EQ(customtypes::NewDurationValue("2m").Type(Ctx()), t);
+  EXPECT_EQ(utils::customtypes::NewDurationValue("2m").Type(Ctx()), t);
 
   // Resources read and write it as a model field.
   struct timeoutsModel {
-    customtypes::Duration Timeout;
+    utils::customtypes::Duration Timeout;
     TFSDK_MODEL(timeoutsModel, TFSDK_FIELD(Timeout, "timeout"));
   };
   Diagnostics md;
-  auto obj = types::ObjectValueMust({{"timeout", t}}, {{"timeout", customtypes::NewDurationValue("90s").ToAttrValue()}});
+  auto obj = types::ObjectValueMust({{"timeout", t}}, {{"timeout", utils::customtypes::NewDurationValue("90s").ToAttrValue()}});
   auto model = utils::ObjectTypeAs<timeoutsModel>(Ctx(), obj, fw::path::Empty(), md);
   ASSERT_TRUE(md.empty()) << md[0].Detail;
   EXPECT_EQ(model->Timeout.Parse().first, int64_t{90} * 1000000000);
@@ -481,13 +481,13 @@ TEST(Duration, TypeAndValidation) {
 
   const Path at = fw::path::Root("timeout");
   struct Case {
-    customtypes::Duration v;
+    utils::customtypes::Duration v;
     bool fails;
-  } cases[] = {{customtypes::NewDurationValue("30s"), false}, {customtypes::NewDurationNull(), false},
-               {customtypes::NewDurationUnknown(), false},    {customtypes::NewDurationValue("1d"), true},
-               {customtypes::NewDurationValue(""), true}};
+  } cases[] = {{utils::customtypes::NewDurationValue("30s"), false}, {utils::customtypes::NewDurationNull(), false},
+               {utils::customtypes::NewDurationUnknown(), false},    {utils::customtypes::NewDurationValue("1d"), true},
+               {utils::customtypes::NewDurationValue(""), true}};
   for (const auto& c : cases) {
-    customtypes::ValidateAttributeResponse resp;
+    utils::customtypes::ValidateAttributeResponse resp;
     c.v.ValidateAttribute(Ctx(), {at}, &resp);
     Diagnostics viaType;
     t.Impl().ValidateValue(Ctx(), c.v.ToTerraformValue(), at, &viaType);
@@ -517,7 +517,7 @@ TEST(PlanModifiers, Defaults) {
       {"configuration unknown: stays unknown", types::StringUnknown(), types::StringUnknown(), types::StringUnknown()},
       {"made known earlier: kept", types::StringNull(), types::StringValue("from state"), types::StringValue("from state")},
   };
-  auto modifier = planmodifiers::StringDefault("");
+  auto modifier = utils::planmodifiers::StringDefault("");
   for (const auto& c : cases) {
     fw::planmodifier::StringRequest req;
     req.ConfigValue = c.config;
@@ -531,7 +531,7 @@ TEST(PlanModifiers, Defaults) {
   }
 
   for (bool def : {true, false}) {
-    auto bm = planmodifiers::BoolDefault(def);
+    auto bm = utils::planmodifiers::BoolDefault(def);
     fw::planmodifier::BoolRequest req;
     req.ConfigValue = types::BoolNull();
     req.PlanValue = types::BoolUnknown();
@@ -545,10 +545,10 @@ TEST(PlanModifiers, Defaults) {
     EXPECT_TRUE(resp.PlanValue.IsUnknown());
   }
 
-  EXPECT_EQ(planmodifiers::StringDefault("")->Description(Ctx()), "Sets the value to [] if unknown");
-  EXPECT_EQ(planmodifiers::StringDefault("")->MarkdownDescription(Ctx()), "Sets the value to [] if unknown");
-  EXPECT_EQ(planmodifiers::BoolDefault(true)->Description(Ctx()), "Sets the value to [true] if unknown");
-  EXPECT_EQ(planmodifiers::BoolDefault(true)->MarkdownDescription(Ctx()), "Sets the value to [true] if unknown");
+  EXPECT_EQ(utils::planmodifiers::StringDefault("")->Description(Ctx()), "Sets the value to [] if unknown");
+  EXPECT_EQ(utils::planmodifiers::StringDefault("")->MarkdownDescription(Ctx()), "Sets the value to [] if unknown");
+  EXPECT_EQ(utils::planmodifiers::BoolDefault(true)->Description(Ctx()), "Sets the value to [true] if unknown");
+  EXPECT_EQ(utils::planmodifiers::BoolDefault(true)->MarkdownDescription(Ctx()), "Sets the value to [true] if unknown");
 }
 
 }  // namespace

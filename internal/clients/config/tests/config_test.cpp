@@ -57,7 +57,7 @@ const char* Name(Style s) { return s == Style::Newer ? "newer" : "older"; }
 
 // The outcome of one build: settings or the first error's summary and detail.
 struct Outcome {
-  std::optional<config::Client> client;
+  std::optional<clients::config::Client> client;
   std::string summary, detail;
 };
 
@@ -66,11 +66,11 @@ Outcome BuildNewer(const json& block) {
                                          {"pravine", connection::GetPvFWConnectionBlock()},
                                          {"tavrin", connection::GetTavrinFWConnectionBlock()}}};
   framework::tfsdk::Config cfg(s.Type(), FromJson(s.Type().TerraformType(), block));
-  config::ProviderConfiguration model;
+  clients::config::ProviderConfiguration model;
   auto ctx = common::Context::Background();
   auto read = cfg.Get(ctx, &model);
   EXPECT_FALSE(read.HasError()) << (read.empty() ? "" : read[0].Summary + ": " + read[0].Detail);
-  auto [client, diags] = config::NewFromFramework(ctx, model.Ferrisk, model.Pravine, model.Tavrin, "1.2.3");
+  auto [client, diags] = clients::config::NewFromFramework(ctx, model.Ferrisk, model.Pravine, model.Tavrin, "1.2.3");
   Outcome out;
   if (diags.HasError()) {
     out.summary = diags[0].Summary;
@@ -92,7 +92,7 @@ Outcome BuildOlder(const json& block) {
   tft::Value planned = sdk::schema::PlanFromConfig(m, config, pd);
   EXPECT_FALSE(pd.HasError());
   sdk::schema::ResourceData d(m, tft::Value::Null(type), config, planned);
-  auto [client, diags] = config::NewFromSDK(d, "1.2.3", "ferrisk");
+  auto [client, diags] = clients::config::NewFromSDK(d, "1.2.3", "ferrisk");
   Outcome out;
   if (diags.HasError()) {
     out.summary = diags[0].summary;
@@ -117,7 +117,7 @@ class ConfigTest : public ::testing::Test {
   }
 };
 
-using Check = std::function<void(Style, const config::Client&)>;
+using Check = std::function<void(Style, const clients::config::Client&)>;
 struct Case {
   const char* name;
   json block;
@@ -140,7 +140,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"no ferrisk block: variables reach Pravine and Tavrin only",
        json::object(),
        {{"FERRISK_USERNAME", "eu"}, {"FERRISK_PASSWORD", "ep"}, {"FERRISK_ENDPOINTS", "http://x:1"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_FALSE(c.Ferrisk.has_value());
          EXPECT_EQ(c.Pravine.Username, "eu");
          EXPECT_EQ(c.Pravine.Password, "ep");
@@ -151,7 +151,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"empty ferrisk block: a configuration with the user agent only",
        kEmptyFk,
        {},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          ASSERT_TRUE(c.Ferrisk.has_value());
          EXPECT_TRUE(c.Ferrisk->Addresses.empty());
          ASSERT_EQ(c.Ferrisk->Header.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"a present empty credential variable clears the block's",
        {{"ferrisk", {{{"username", "bu"}, {"password", "bp"}}}}},
        {{"FERRISK_USERNAME", ""}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->Username, "");
          EXPECT_EQ(c.Ferrisk->Password, "bp");
          EXPECT_EQ(c.Pravine.Username, "");
@@ -172,58 +172,58 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"an empty token variable leaves the block's token; headers get their schemes",
        {{"ferrisk", {{{"bearer_token", "blk"}, {"fk_client_authentication", "shh"}}}}},
        {{"FERRISK_BEARER_TOKEN", ""}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->Header.Get("Authorization"), "Bearer blk");
          EXPECT_EQ(c.Ferrisk->Header.Get("Fk-Client-Authentication"), "SharedSecret shh");
        }},
       {"token variables replace the block's",
        {{"ferrisk", {{{"bearer_token", "blk"}}}}},
        {{"FERRISK_BEARER_TOKEN", "env"}},
-       [](Style, const config::Client& c) { EXPECT_EQ(c.Ferrisk->Header.Get("Authorization"), "Bearer env"); }},
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->Header.Get("Authorization"), "Bearer env"); }},
       {"client authentication from the environment alone",
        kEmptyFk,
        {{"FERRISK_FK_CLIENT_AUTHENTICATION", "s3"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->Header.Get("FK-Client-Authentication"), "SharedSecret s3");
          EXPECT_FALSE(c.Ferrisk->Header.Has("Authorization"));
        }},
       {"endpoint variable split and trimmed over the block's list",
        {{"ferrisk", {{{"endpoints", {"http://a:1", "http://b:2", "http://c:3"}}}}}},
        {{"FERRISK_ENDPOINTS", " http://x:1 ,\thttp://y:2 "}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{"http://x:1", "http://y:2"}));
        }},
       {"an empty endpoint variable gives one empty address",
        {{"ferrisk", {{{"endpoints", {"http://a:1"}}}}}},
        {{"FERRISK_ENDPOINTS", ""}},
-       [](Style, const config::Client& c) { EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{""})); }},
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{""})); }},
       {"the block's endpoints in order",
        {{"ferrisk", {{{"endpoints", {"http://a:1", "http://b:2", "http://c:3"}}}}}},
        {},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{"http://a:1", "http://b:2", "http://c:3"}));
        }},
       {"insecure from the block",
        {{"ferrisk", {{{"insecure", true}}}}},
        {},
-       [](Style, const config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::optional<bool>(true)); }},
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::optional<bool>(true)); }},
       {"a false boolean variable keeps verification on",
        {{"ferrisk", {{{"insecure", true}}}}},
        {{"FERRISK_INSECURE", "false"}},
-       [](Style, const config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::optional<bool>(false)); }},
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::optional<bool>(false)); }},
       {"a non-boolean variable is ignored",
        kEmptyFk,
        {{"FERRISK_INSECURE", "yes"}},
-       [](Style, const config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::nullopt); },
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(SkipVerify(*c.Ferrisk), std::nullopt); },
        false},
       {"CA data becomes the CA certificate",
        {{"ferrisk", {{{"ca_data", "PEM TEXT"}}}}},
        {},
-       [](Style, const config::Client& c) { EXPECT_EQ(c.Ferrisk->CACert, std::optional<std::string>("PEM TEXT")); }},
+       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->CACert, std::optional<std::string>("PEM TEXT")); }},
       {"older style reads user and password only without an API key",
        {{"ferrisk", {{{"api_key", "k"}, {"username", "bu"}, {"password", "bp"}}}}},
        {{"FERRISK_PASSWORD", "ep"}},
-       [](Style s, const config::Client& c) {
+       [](Style s, const clients::config::Client& c) {
          EXPECT_EQ(c.Ferrisk->APIKey, "k");
          EXPECT_EQ(c.Ferrisk->Username, s == Style::Older ? "" : "bu");
          EXPECT_EQ(c.Ferrisk->Password, "ep");
@@ -232,7 +232,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
        {{"ferrisk", {{{"username", "fu"}, {"password", "fp"}}}},
         {"pravine", {{{"endpoints", {"http://p1:5601", "http://p2:5601"}}, {"username", "pu"}}}}},
        {},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Pravine.Address, "http://p1:5601");
          EXPECT_EQ(c.PravineOapi.URL, "http://p1:5601");
          EXPECT_EQ(c.Pravine.Username, "pu");
@@ -243,7 +243,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"older style applies Pravine variables only with a pravine block",
        json::object(),
        {{"PRAVINE_ENDPOINT", "http://env:5601"}, {"PRAVINE_INSECURE", "true"}},
-       [](Style s, const config::Client& c) {
+       [](Style s, const clients::config::Client& c) {
          EXPECT_EQ(c.Pravine.Address, s == Style::Older ? "" : "http://env:5601");
          EXPECT_EQ(c.PravineOapi.URL, c.Pravine.Address);
          EXPECT_EQ(c.Pravine.DisableVerifySSL, s == Style::Newer);
@@ -251,7 +251,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"Pravine variables with a pravine block, in both styles",
        {{"pravine", {{{"endpoints", {"http://blk:5601"}}}}}},
        {{"PRAVINE_ENDPOINT", "http://env:5601"}, {"PRAVINE_CA_CERTS", "/a.pem, /b.pem"}, {"PRAVINE_INSECURE", "maybe"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Pravine.Address, "http://env:5601");
          EXPECT_EQ(c.Pravine.CAs, (std::vector<std::string>{"/a.pem", " /b.pem"}));
          EXPECT_EQ(c.PravineOapi.CACerts, (std::vector<std::string>{"/a.pem", " /b.pem"}));
@@ -260,7 +260,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"Tavrin without block or variables equals Pravine OpenAPI",
        {{"pravine", {{{"endpoints", {"http://p:5601"}}, {"api_key", "pk"}, {"insecure", true}, {"ca_certs", {"/p.pem"}}}}}},
        {},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Tavrin, c.PravineOapi);
          EXPECT_TRUE(c.Tavrin.Insecure);
          EXPECT_EQ(c.Pravine.CAs, (std::vector<std::string>{"/p.pem"}));
@@ -269,7 +269,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
        {{"pravine", {{{"ca_certs", {"/p.pem"}}, {"insecure", true}}}},
         {"tavrin", {{{"ca_certs", {"/t.pem"}}, {"endpoint", "http://fl:8220"}}}}},
        {},
-       [](Style s, const config::Client& c) {
+       [](Style s, const clients::config::Client& c) {
          std::vector<std::string> want = {"/t.pem"};
          if (s == Style::Older) want = {"/p.pem", "/t.pem"};
          EXPECT_EQ(c.Tavrin.CACerts, want);
@@ -280,7 +280,7 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"Tavrin variables win, CA list split untrimmed",
        {{"tavrin", {{{"endpoint", "http://blk:8220"}, {"username", "tu"}, {"password", "tp"}}}}},
        {{"TAVRIN_ENDPOINT", "http://env:8220"}, {"TAVRIN_PASSWORD", ""}, {"TAVRIN_CA_CERTS", "/c.pem, /d.pem"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Tavrin.URL, "http://env:8220");
          EXPECT_EQ(c.Tavrin.Username, "tu");
          EXPECT_EQ(c.Tavrin.Password, "");
@@ -289,18 +289,18 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"TF_LOG=debug switches the search-engine debug logger on",
        kEmptyFk,
        {{"TF_LOG", "debug"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_TRUE(c.Ferrisk->EnableDebugLogger);
          EXPECT_NE(c.Ferrisk->Logger, nullptr);
        }},
       {"an unknown TF_LOG level counts as TRACE",
        kEmptyFk,
        {{"TF_LOG", "chatty"}},
-       [](Style, const config::Client& c) { EXPECT_TRUE(c.Ferrisk->EnableDebugLogger); }},
+       [](Style, const clients::config::Client& c) { EXPECT_TRUE(c.Ferrisk->EnableDebugLogger); }},
       {"TF_LOG=info leaves it off",
        kEmptyFk,
        {{"TF_LOG", "info"}},
-       [](Style, const config::Client& c) {
+       [](Style, const clients::config::Client& c) {
          EXPECT_FALSE(c.Ferrisk->EnableDebugLogger);
          EXPECT_EQ(c.Ferrisk->Logger, nullptr);
        }},
@@ -406,7 +406,7 @@ TEST_F(ConfigTest, OlderStyleTavrinBlockWithoutValuesFails) {
   tft::Type elem = type.AttributeTypes().at("tavrin").ElementType();
   tft::Value config = tft::Value::Object(type, {{"tavrin", tft::Value::List(elem, {tft::Value::Null(elem)})}});
   sdk::schema::ResourceData d(m, tft::Value::Null(type), config, config);
-  auto [client, diags] = config::NewFromSDK(d, "1", "ferrisk");
+  auto [client, diags] = clients::config::NewFromSDK(d, "1", "ferrisk");
   ASSERT_TRUE(diags.HasError());
   EXPECT_EQ(diags[0].summary, "Unable to parse Tavrin configuration");
   EXPECT_EQ(diags[0].detail, "Tavrin configuration data has not been configured correctly or is empty");
@@ -420,14 +420,14 @@ TEST_F(ConfigTest, ResourceConnectionOnlyWithABlock) {
   {
     tft::Value config = FromJson(type, json::object());
     sdk::schema::ResourceData d(m, tft::Value::Null(type), config, config);
-    auto [client, diags] = config::NewFromSDKResource(d, "1");
+    auto [client, diags] = clients::config::NewFromSDKResource(d, "1");
     EXPECT_FALSE(client.has_value());
     EXPECT_TRUE(diags.empty());
   }
   {
     tft::Value config = FromJson(type, {{"ferrisk_connection", {{{"username", "ru"}, {"password", "rp"}}}}});
     sdk::schema::ResourceData d(m, tft::Value::Null(type), config, config);
-    auto [client, diags] = config::NewFromSDKResource(d, "1");
+    auto [client, diags] = clients::config::NewFromSDKResource(d, "1");
     ASSERT_TRUE(client.has_value());
     ASSERT_TRUE(client->Ferrisk.has_value());
     EXPECT_EQ(client->Ferrisk->Username, "ru");

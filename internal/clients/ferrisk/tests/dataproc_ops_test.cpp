@@ -18,7 +18,7 @@ class DataOps : public ::testing::Test {
  protected:
   // A fresh holder: the server version is cached per holder.
   clients::ApiClientPtr Holder() {
-    config::Client cfg;
+    clients::config::Client cfg;
     ferriskclient::Config fk;
     fk.Addresses = {fake.Url()};
     fk.DisableRetry = true;
@@ -34,7 +34,7 @@ class DataOps : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
   EXPECT_EQ(d[0].Summary, summary);
@@ -45,7 +45,7 @@ TEST_F(DataOps, IngestPipelines) {
   // Without processors the body carries "processors": null and nothing else; the engine refuses it.
   models::IngestPipeline bare;
   bare.Name = "p1";
-  auto d = ferrisk::PutIngestPipeline(ctx, *api, bare);
+  auto d = clients::ferrisk::PutIngestPipeline(ctx, *api, bare);
   ExpectOneError(d, "Unable to create or update ingest pipeline: p1", "Failed with: ");
   EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/p1")->body, R"({"processors":null})");
 
@@ -54,11 +54,11 @@ TEST_F(DataOps, IngestPipelines) {
   p.Description = "d";
   p.Processors = std::vector<Json>{Json::parse(R"({"set":{"field":"a","value":"1"}})")};
   p.Metadata = Json::object();  // empty: left out
-  ASSERT_TRUE(ferrisk::PutIngestPipeline(ctx, *api, p).empty());
+  ASSERT_TRUE(clients::ferrisk::PutIngestPipeline(ctx, *api, p).empty());
   EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/p1")->body,
             R"({"description":"d","processors":[{"set":{"field":"a","value":"1"}}]})");
 
-  auto [got, gd] = ferrisk::GetIngestPipeline(ctx, *api, "p1");
+  auto [got, gd] = clients::ferrisk::GetIngestPipeline(ctx, *api, "p1");
   ASSERT_TRUE(gd.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Name, "p1");
@@ -66,13 +66,13 @@ TEST_F(DataOps, IngestPipelines) {
   ASSERT_TRUE(got->Processors);
   EXPECT_EQ(got->Processors->size(), 1u);
 
-  auto [gone, dg] = ferrisk::GetIngestPipeline(ctx, *api, "nope");
+  auto [gone, dg] = clients::ferrisk::GetIngestPipeline(ctx, *api, "nope");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
 
   // An answer that lists other pipelines only yields one that carries just the name.
   fake.FailNext("GET", "/_ingest/pipeline/p2", 200, R"({"other":{"description":"x"}})");
-  auto [only_name, dn] = ferrisk::GetIngestPipeline(ctx, *api, "p2");
+  auto [only_name, dn] = clients::ferrisk::GetIngestPipeline(ctx, *api, "p2");
   ASSERT_TRUE(dn.empty());
   ASSERT_TRUE(only_name);
   EXPECT_EQ(only_name->Name, "p2");
@@ -82,13 +82,13 @@ TEST_F(DataOps, IngestPipelines) {
   // An unknown processor is refused as the engine refuses it.
   models::IngestPipeline unknown = p;
   unknown.Processors = std::vector<Json>{Json::parse(R"({"no_such":{}})")};
-  ExpectOneError(ferrisk::PutIngestPipeline(ctx, *api, unknown), "Unable to create or update ingest pipeline: p1",
+  ExpectOneError(clients::ferrisk::PutIngestPipeline(ctx, *api, unknown), "Unable to create or update ingest pipeline: p1",
                  "Failed with: ");
 
-  ASSERT_TRUE(ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());
-  ExpectOneError(ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1", "Failed with: ");
+  ASSERT_TRUE(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());
+  ExpectOneError(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1", "Failed with: ");
   fake.DropNext("DELETE", "/_ingest/pipeline/p9", 0);
-  auto dd = ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
+  auto dd = clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_TRUE(dd.HasError());
   EXPECT_TRUE(dd[0].Detail.empty()) << dd[0].Summary << " | " << dd[0].Detail;
@@ -101,27 +101,27 @@ TEST_F(DataOps, PipewickPipelines) {
   p.LastModified = "2024-05-01T13:45:07.123Z";
   p.PipelineSettings = Json::object();
   p.Username = "api_key";
-  ASSERT_TRUE(ferrisk::PutPipewickPipeline(ctx, *api, p).empty());
+  ASSERT_TRUE(clients::ferrisk::PutPipewickPipeline(ctx, *api, p).empty());
   // Every member but "description" is written, an absent object as null.
   EXPECT_EQ(fake.Last("PUT", "/_pipewick/pipeline/lp")->body,
             R"({"last_modified":"2024-05-01T13:45:07.123Z","pipeline":"input {}","pipeline_metadata":null,"pipeline_settings":{},"username":"api_key"})");
 
-  auto [got, d] = ferrisk::GetPipewickPipeline(ctx, *api, "lp");
+  auto [got, d] = clients::ferrisk::GetPipewickPipeline(ctx, *api, "lp");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->PipelineID, "lp");
   EXPECT_EQ(got->Pipeline, "input {}");
 
-  auto [gone, dg] = ferrisk::GetPipewickPipeline(ctx, *api, "nope");
+  auto [gone, dg] = clients::ferrisk::GetPipewickPipeline(ctx, *api, "nope");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
   fake.FailNext("GET", "/_pipewick/pipeline/lp", 200, R"({"other":{}})");
-  auto [miss, dm] = ferrisk::GetPipewickPipeline(ctx, *api, "lp");
+  auto [miss, dm] = clients::ferrisk::GetPipewickPipeline(ctx, *api, "lp");
   EXPECT_FALSE(miss);
   ExpectOneError(dm, "Unable to find pipewick pipeline in the cluster", "Unable to find \"lp\" pipewick pipeline in the cluster");
 
-  ASSERT_TRUE(ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
-  ExpectOneError(ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline", "Failed with: ");
+  ASSERT_TRUE(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
+  ExpectOneError(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline", "Failed with: ");
 }
 
 TEST_F(DataOps, EnrichPolicies) {
@@ -147,10 +147,10 @@ TEST_F(DataOps, EnrichPolicies) {
   for (const auto& c : cases) {
     fake.WithStore([](fakeferrisk::Store& s) { return s.Erase("enrich_policy", "ep"); });
     p.Query = c.query;
-    ASSERT_TRUE(ferrisk::PutEnrichPolicy(ctx, *api, p).empty()) << c.query;
+    ASSERT_TRUE(clients::ferrisk::PutEnrichPolicy(ctx, *api, p).empty()) << c.query;
     EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/ep")->body, c.body) << c.query;
   }
-  auto [got, d] = ferrisk::GetEnrichPolicy(ctx, *api, "ep");
+  auto [got, d] = clients::ferrisk::GetEnrichPolicy(ctx, *api, "ep");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Type, "match");
@@ -172,7 +172,7 @@ TEST_F(DataOps, EnrichPolicies) {
   };
   for (const auto& r : reads) {
     fake.FailNext("GET", "/_enrich/policy/ep", 200, r.answer);
-    auto [rp, rd] = ferrisk::GetEnrichPolicy(ctx, *api, "ep");
+    auto [rp, rd] = clients::ferrisk::GetEnrichPolicy(ctx, *api, "ep");
     if (!r.error.empty()) {
       EXPECT_FALSE(rp);
       ExpectOneError(rd, r.error, "");
@@ -183,19 +183,19 @@ TEST_F(DataOps, EnrichPolicies) {
     EXPECT_EQ(rp->Type, r.type);
     EXPECT_EQ(rp->Query, r.query);
   }
-  auto [none, dn] = ferrisk::GetEnrichPolicy(ctx, *api, "absent");  // 200 with an empty list
+  auto [none, dn] = clients::ferrisk::GetEnrichPolicy(ctx, *api, "absent");  // 200 with an empty list
   EXPECT_FALSE(none);
   EXPECT_TRUE(dn.empty());
 
   // Execution: completes; another phase or status is an error.
-  ASSERT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep").empty());
+  ASSERT_TRUE(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep").empty());
   EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/ep/_execute")->Param("wait_for_completion"), "true");
   fake.FailNext("PUT", "/_enrich/policy/ep/_execute", 200, R"({"status":{"phase":"RUNNING"}})");
-  ExpectOneError(ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep"), "Unexpected response to executing enrich policy: RUNNING", "");
-  ExpectOneError(ferrisk::ExecuteEnrichPolicy(ctx, *api, "absent"), "Executing policy \"absent\" failed with http status 404", "");
+  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep"), "Unexpected response to executing enrich policy: RUNNING", "");
+  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "absent"), "Executing policy \"absent\" failed with http status 404", "");
 
-  ASSERT_TRUE(ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
-  ExpectOneError(ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep", "Failed with: ");
+  ASSERT_TRUE(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
+  ExpectOneError(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep", "Failed with: ");
 }
 
 models::Transform SampleTransform(const std::string& name) {
@@ -227,14 +227,14 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
     auto holder = Holder();
     const std::string name = "t" + std::to_string(n++);
     fake.ClearRequests();
-    auto d = ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout, true});
+    auto d = clients::ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout, true});
     if (c.gated) {
       ExpectOneError(d, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
       EXPECT_EQ(fake.Count("PUT", "/_transform/" + name), 0u);
-      auto ud = ferrisk::UpdateTransform(ctx, *holder, SampleTransform(name), {});
+      auto ud = clients::ferrisk::UpdateTransform(ctx, *holder, SampleTransform(name), {});
       ExpectOneError(ud, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
       // Reads and deletes are not gated.
-      auto [t, gd] = ferrisk::GetTransform(ctx, *holder, name);
+      auto [t, gd] = clients::ferrisk::GetTransform(ctx, *holder, name);
       EXPECT_FALSE(t);
       EXPECT_TRUE(gd.empty());
       EXPECT_EQ(fake.Count("GET", "/_transform/" + name), 1u);
@@ -254,20 +254,20 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
 TEST_F(DataOps, TransformLifecycle) {
   fake.SetVersion("8.10.0");
   // Created stopped; a failed start is reported although the transform exists.
-  ASSERT_TRUE(ferrisk::PutTransform(ctx, *api, SampleTransform("a"), {true, {}, false}).empty());
+  ASSERT_TRUE(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("a"), {true, {}, false}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
   EXPECT_EQ(fake.Last("PUT", "/_transform/a")->Param("defer_validation"), "true");
   fake.FailNext("POST", "/_transform/b/_start", 500, "no");
-  ExpectOneError(ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}), "Unable to start transform: b",
+  ExpectOneError(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}), "Unable to start transform: b",
                  "Failed with: no");
   EXPECT_TRUE(fake.Object("transform", "b"));
 
-  auto [t, d] = ferrisk::GetTransform(ctx, *api, "a");
+  auto [t, d] = clients::ferrisk::GetTransform(ctx, *api, "a");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(t);
   EXPECT_EQ(t->Name, "a");
   EXPECT_EQ(t->Source->Indices, (std::vector<std::string>{"src"}));
-  auto [s, sd] = ferrisk::GetTransformStats(ctx, *api, "a");
+  auto [s, sd] = clients::ferrisk::GetTransformStats(ctx, *api, "a");
   ASSERT_TRUE(sd.empty());
   EXPECT_EQ(s->State, "stopped");
 
@@ -275,24 +275,24 @@ TEST_F(DataOps, TransformLifecycle) {
   auto upd = SampleTransform("a");
   upd.Pivot = nullptr;
   upd.Description = "new";
-  ASSERT_TRUE(ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, true, false}).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, true, false}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
-  ASSERT_TRUE(ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, true}).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, true}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_stop"), 1u);
 
   // Lookups: listings without the id, stats 404 as an error.
   fake.FailNext("GET", "/_transform/a", 200, R"({"count":1,"transforms":[{"id":"A"}]})");
-  auto [miss, md] = ferrisk::GetTransform(ctx, *api, "a");
+  auto [miss, md] = clients::ferrisk::GetTransform(ctx, *api, "a");
   EXPECT_FALSE(miss);
   ExpectOneError(md, "Unable to find the transform in the cluster", "Unable to find \"a\" transform in the cluster");
   fake.FailNext("GET", "/_transform/a/_stats", 200, R"({"count":0,"transforms":[]})");
-  ExpectOneError(ferrisk::GetTransformStats(ctx, *api, "a").second, "Unable to find the transform stats in the cluster",
+  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "a").second, "Unable to find the transform stats in the cluster",
                  "Unable to find \"a\" transform stats in the cluster");
-  ExpectOneError(ferrisk::GetTransformStats(ctx, *api, "zz").second, "Unable to get transform stats: zz", "Failed with: ");
+  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "zz").second, "Unable to get transform stats: zz", "Failed with: ");
 
-  ASSERT_TRUE(ferrisk::DeleteTransform(ctx, *api, "a").empty());
+  ASSERT_TRUE(clients::ferrisk::DeleteTransform(ctx, *api, "a").empty());
   EXPECT_EQ(fake.Last("DELETE", "/_transform/a")->Param("force"), "true");
-  ExpectOneError(ferrisk::DeleteTransform(ctx, *api, "a"), "Unable to delete transform: a", "Failed with: ");
+  ExpectOneError(clients::ferrisk::DeleteTransform(ctx, *api, "a"), "Unable to delete transform: a", "Failed with: ");
 }
 
 TEST_F(DataOps, Watches) {
@@ -304,47 +304,47 @@ TEST_F(DataOps, Watches) {
   w.Body.Condition = Json::parse(R"({"always":{}})");
   w.Body.Actions = Json::object();
   w.Body.Metadata = Json::object();
-  ASSERT_TRUE(ferrisk::PutWatch(ctx, *api, w).empty());
+  ASSERT_TRUE(clients::ferrisk::PutWatch(ctx, *api, w).empty());
   auto put = fake.Last("PUT", "/_watcher/watch/w1");
   EXPECT_EQ(put->Param("active"), "false");
   // No status, no wrapper; an empty transform and a zero throttle period are left out.
   EXPECT_EQ(put->body,
             R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{}})");
 
-  auto [got, d] = ferrisk::GetWatch(ctx, *api, "w1");
+  auto [got, d] = clients::ferrisk::GetWatch(ctx, *api, "w1");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->WatchID, "w1");
   EXPECT_FALSE(got->Status.State.Active);
   EXPECT_EQ(got->Body.Trigger, w.Body.Trigger);
 
-  auto [gone, dg] = ferrisk::GetWatch(ctx, *api, "nope");
+  auto [gone, dg] = clients::ferrisk::GetWatch(ctx, *api, "nope");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
-  ASSERT_TRUE(ferrisk::DeleteWatch(ctx, *api, "w1").empty());
-  ExpectOneError(ferrisk::DeleteWatch(ctx, *api, "w1"), "Unable to delete watch", "Failed with: ");
+  ASSERT_TRUE(clients::ferrisk::DeleteWatch(ctx, *api, "w1").empty());
+  ExpectOneError(clients::ferrisk::DeleteWatch(ctx, *api, "w1"), "Unable to delete watch", "Failed with: ");
   fake.DropNext("DELETE", "/_watcher/watch/w2", 0);
-  auto dd = ferrisk::DeleteWatch(ctx, *api, "w2");
+  auto dd = clients::ferrisk::DeleteWatch(ctx, *api, "w2");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_TRUE(dd[0].Detail.empty()) << dd[0].Summary << " | " << dd[0].Detail;
 }
 
 TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
   fake.SetVersion("8.10.0");
-  using Get = std::function<std::pair<bool, ferrisk::Diagnostics>()>;
+  using Get = std::function<std::pair<bool, clients::ferrisk::Diagnostics>()>;
   auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
   struct Case {
     std::string path, body;
     Get get;
   };
   const std::vector<Case> cases = {
-      {"/_ingest/pipeline/x", "{broken", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
-      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})", [&] { return wrap(ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
-      {"/_pipewick/pipeline/x", "[1,", [&] { return wrap(ferrisk::GetPipewickPipeline(ctx, *api, "x")); }},
-      {"/_enrich/policy/x", R"({"policies":"none"})", [&] { return wrap(ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
-      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})", [&] { return wrap(ferrisk::GetTransform(ctx, *api, "x")); }},
-      {"/_transform/x/_stats", "", [&] { return wrap(ferrisk::GetTransformStats(ctx, *api, "x")); }},
-      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})", [&] { return wrap(ferrisk::GetWatch(ctx, *api, "x")); }},
+      {"/_ingest/pipeline/x", "{broken", [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})", [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_pipewick/pipeline/x", "[1,", [&] { return wrap(clients::ferrisk::GetPipewickPipeline(ctx, *api, "x")); }},
+      {"/_enrich/policy/x", R"({"policies":"none"})", [&] { return wrap(clients::ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})", [&] { return wrap(clients::ferrisk::GetTransform(ctx, *api, "x")); }},
+      {"/_transform/x/_stats", "", [&] { return wrap(clients::ferrisk::GetTransformStats(ctx, *api, "x")); }},
+      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})", [&] { return wrap(clients::ferrisk::GetWatch(ctx, *api, "x")); }},
   };
   for (const auto& c : cases) {
     fake.FailNext("GET", c.path, 200, c.body);
@@ -355,7 +355,7 @@ TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
     EXPECT_FALSE(d[0].Summary.empty());
   }
   fake.FailNext("PUT", "/_enrich/policy/x/_execute", 200, "{broken");
-  EXPECT_TRUE(ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
+  EXPECT_TRUE(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
 }
 
 }  // namespace

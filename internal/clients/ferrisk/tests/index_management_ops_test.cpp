@@ -13,7 +13,7 @@ using fakeferrisk::Json;
 class IndexManagementOps : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::Client cfg;
+    clients::config::Client cfg;
     ferriskclient::Config fk;
     fk.Addresses = {fake.Url()};
     fk.DisableRetry = true;
@@ -21,7 +21,7 @@ class IndexManagementOps : public ::testing::Test {
     auto h = clients::NewApiClientFromConfig(cfg, "test");
     ASSERT_TRUE(h.ok()) << h.error().message();
     api = *h;
-    auto none = clients::NewApiClientFromConfig(config::Client{}, "test");
+    auto none = clients::NewApiClientFromConfig(clients::config::Client{}, "test");
     ASSERT_TRUE(none.ok());
     no_client = *none;
   }
@@ -31,7 +31,7 @@ class IndexManagementOps : public ::testing::Test {
     t.Name = "logs";
     t.IndexPatterns = std::vector<std::string>{"logs-*"};
     t.DataStream = models::DataStreamSettings{};
-    auto d = ferrisk::PutIndexTemplate(ctx, *api, t);
+    auto d = clients::ferrisk::PutIndexTemplate(ctx, *api, t);
     ASSERT_FALSE(d.HasError()) << d[0].Summary << " " << d[0].Detail;
   }
 
@@ -41,7 +41,7 @@ class IndexManagementOps : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail) {
+void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Summary, summary);
   EXPECT_EQ(d[0].Detail, detail);
@@ -49,17 +49,17 @@ void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, c
 
 TEST_F(IndexManagementOps, DataStreams) {
   // No matching template: the server's refusal.
-  auto d = ferrisk::PutDataStream(ctx, *api, "logs-a");
+  auto d = clients::ferrisk::PutDataStream(ctx, *api, "logs-a");
   ASSERT_TRUE(d.HasError());
   EXPECT_EQ(d[0].Summary, "Unable to create DataStream: logs-a");
 
   PutStreamTemplate();
-  ASSERT_FALSE(ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
+  ASSERT_FALSE(clients::ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
   auto put = fake.Last("PUT", "/_data_stream/logs-a");
   ASSERT_TRUE(put);
   EXPECT_TRUE(put->body.empty());
 
-  auto [ds, gd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  auto [ds, gd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
   ASSERT_TRUE(gd.empty());
   ASSERT_TRUE(ds);
   EXPECT_EQ(ds->Name, "logs-a");
@@ -69,38 +69,38 @@ TEST_F(IndexManagementOps, DataStreams) {
 
   // Absent (404) and an empty list are none without diagnostics; an answer without the list (or
   // JSON null) says nothing about the stream, and is an error rather than its removal from state.
-  auto [none, nd] = ferrisk::GetDataStream(ctx, *api, "logs-b");
+  auto [none, nd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-b");
   EXPECT_FALSE(none);
   EXPECT_TRUE(nd.empty());
   fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[]})");
-  auto [empty, ed] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  auto [empty, ed] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
   EXPECT_FALSE(empty);
   EXPECT_TRUE(ed.empty());
   for (const char* body : {R"({})", "null"}) {
     fake.FailNext("GET", "/_data_stream/logs-a", 200, body);
-    auto [x, xd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+    auto [x, xd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
     EXPECT_FALSE(x) << body;
     ASSERT_EQ(xd.size(), 1u) << body;
     EXPECT_EQ(xd[0].Summary, "Unable to get requested DataStream: logs-a") << body;
   }
   // Several: the first.
   fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[{"name":"one"},{"name":"two"}]})");
-  auto [first, fd] = ferrisk::GetDataStream(ctx, *api, "logs-a");
+  auto [first, fd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Name, "one");
 
-  ASSERT_FALSE(ferrisk::DeleteDataStream(ctx, *api, "logs-a").HasError());
-  auto dd = ferrisk::DeleteDataStream(ctx, *api, "logs-a");
+  ASSERT_FALSE(clients::ferrisk::DeleteDataStream(ctx, *api, "logs-a").HasError());
+  auto dd = clients::ferrisk::DeleteDataStream(ctx, *api, "logs-a");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_EQ(dd[0].Summary, "Unable to delete DataStream: logs-a");
   EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
 
-  ExpectOneError(ferrisk::PutDataStream(ctx, *no_client, "x"), "ferrisk client not found", "");
+  ExpectOneError(clients::ferrisk::PutDataStream(ctx, *no_client, "x"), "ferrisk client not found", "");
 }
 
 TEST_F(IndexManagementOps, DataStreamLifecycles) {
   PutStreamTemplate();
-  ASSERT_FALSE(ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
+  ASSERT_FALSE(clients::ferrisk::PutDataStream(ctx, *api, "logs-a").HasError());
 
   struct Case {
     models::LifecycleSettings settings;
@@ -116,14 +116,14 @@ TEST_F(IndexManagementOps, DataStreamLifecycles) {
   };
   for (const auto& c : cases) {
     fake.ClearRequests();
-    ASSERT_FALSE(ferrisk::PutDataStreamLifecycle(ctx, *api, "logs-a", "", c.settings).HasError()) << c.body;
+    ASSERT_FALSE(clients::ferrisk::PutDataStreamLifecycle(ctx, *api, "logs-a", "", c.settings).HasError()) << c.body;
     auto put = fake.Last("PUT", "/_data_stream/logs-a/_lifecycle");
     ASSERT_TRUE(put);
     EXPECT_EQ(put->body, c.body);
     EXPECT_FALSE(put->Param("expand_wildcards"));
   }
 
-  auto [list, d] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-*", "open,hidden");
+  auto [list, d] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-*", "open,hidden");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 1u);
@@ -132,23 +132,23 @@ TEST_F(IndexManagementOps, DataStreamLifecycles) {
   EXPECT_EQ(fake.Last("GET", "/_data_stream/logs-*/_lifecycle")->Param("expand_wildcards"), "open,hidden");
 
   // 404 is none; an empty list stays a list.
-  auto [gone, gd] = ferrisk::GetDataStreamLifecycle(ctx, *api, "other", "");
+  auto [gone, gd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "other", "");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(gd.empty());
   fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, R"({"data_streams":[]})");
-  auto [empty, ed] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+  auto [empty, ed] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
   fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, R"({"data_streams":"x"})");
-  auto [bad, bd] = ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+  auto [bad, bd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
   ASSERT_TRUE(bd.HasError());
   EXPECT_EQ(bd[0].Detail, "");
 
-  ASSERT_FALSE(ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
+  ASSERT_FALSE(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
   fake.FailNext("DELETE", "/_data_stream/logs-a/_lifecycle", 500, "boom");
-  ExpectOneError(ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", ""), "Unable to delete DataStreamLifecycle: logs-a",
+  ExpectOneError(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", ""), "Unable to delete DataStreamLifecycle: logs-a",
                  "Failed with: boom");
-  ExpectOneError(ferrisk::PutDataStreamLifecycle(ctx, *no_client, "x", "", {}), "ferrisk client not found", "");
+  ExpectOneError(clients::ferrisk::PutDataStreamLifecycle(ctx, *no_client, "x", "", {}), "ferrisk client not found", "");
 }
 
 TEST_F(IndexManagementOps, LifecyclePolicies) {
@@ -156,25 +156,25 @@ TEST_F(IndexManagementOps, LifecyclePolicies) {
   p.Name = "p1";
   p.Phases = std::map<std::string, models::Phase>{
       {"hot", models::Phase{"", std::map<std::string, models::Action>{{"rollover", Json{{"max_age", "1d"}}}}}}};
-  ASSERT_FALSE(ferrisk::PutIlm(ctx, *api, p).HasError());
+  ASSERT_FALSE(clients::ferrisk::PutIlm(ctx, *api, p).HasError());
   EXPECT_EQ(fake.Last("PUT", "/_ilm/policy/p1")->body, R"({"policy":{"phases":{"hot":{"actions":{"rollover":{"max_age":"1d"}}}}}})");
 
-  auto [def, d] = ferrisk::GetIlm(ctx, *api, "p1");
+  auto [def, d] = clients::ferrisk::GetIlm(ctx, *api, "p1");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(def);
   EXPECT_TRUE(def->Policy.Name.empty());
   EXPECT_FALSE(def->Modified.empty());
   EXPECT_EQ(def->Policy.Phases->at("hot").MinAge, "0ms");
 
-  auto [none, nd] = ferrisk::GetIlm(ctx, *api, "p2");
+  auto [none, nd] = clients::ferrisk::GetIlm(ctx, *api, "p2");
   EXPECT_FALSE(none);
   EXPECT_TRUE(nd.empty());
   fake.FailNext("GET", "/_ilm/policy/p1", 200, R"({"other":{"policy":{"phases":{}}}})");
-  auto [miss, md] = ferrisk::GetIlm(ctx, *api, "p1");
+  auto [miss, md] = clients::ferrisk::GetIlm(ctx, *api, "p1");
   ExpectOneError(md, "Unable to find a ILM policy in the cluster", "Unable to find \"p1\" ILM policy in the cluster");
 
-  ASSERT_FALSE(ferrisk::DeleteIlm(ctx, *api, "p1").HasError());
-  auto dd = ferrisk::DeleteIlm(ctx, *api, "p1");
+  ASSERT_FALSE(clients::ferrisk::DeleteIlm(ctx, *api, "p1").HasError());
+  auto dd = clients::ferrisk::DeleteIlm(ctx, *api, "p1");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_EQ(dd[0].Summary, "Unable to delete ILM policy.");
 }
@@ -184,48 +184,48 @@ TEST_F(IndexManagementOps, Templates) {
   ct.Name = "c1";
   ct.Template = models::Template{};
   ct.Template->Settings = Json{{"number_of_shards", 1}};
-  auto cd = ferrisk::PutComponentTemplate(ctx, *api, ct);
+  auto cd = clients::ferrisk::PutComponentTemplate(ctx, *api, ct);
   ASSERT_FALSE(cd.HasError()) << cd[0].Detail;
 
   models::IndexTemplate it;
   it.Name = "t1";
   it.IndexPatterns = std::vector<std::string>{"t1-*"};
   it.ComposedOf = std::vector<std::string>{};
-  ASSERT_FALSE(ferrisk::PutIndexTemplate(ctx, *api, it).HasError());
+  ASSERT_FALSE(clients::ferrisk::PutIndexTemplate(ctx, *api, it).HasError());
   // An empty list of component templates still goes out.
   EXPECT_EQ(fake.Last("PUT", "/_index_template/t1")->body, R"({"composed_of":[],"index_patterns":["t1-*"]})");
 
-  auto [got, gd] = ferrisk::GetIndexTemplate(ctx, *api, "t1");
+  auto [got, gd] = clients::ferrisk::GetIndexTemplate(ctx, *api, "t1");
   ASSERT_TRUE(gd.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Name, "t1");
-  auto [gotc, gcd] = ferrisk::GetComponentTemplate(ctx, *api, "c1");
+  auto [gotc, gcd] = clients::ferrisk::GetComponentTemplate(ctx, *api, "c1");
   ASSERT_TRUE(gotc);
   EXPECT_EQ(gotc->ComponentTemplate.Template->Settings, Json::parse(R"({"index":{"number_of_shards":"1"}})"));
 
   // Absent: none. A single answer is taken whatever its name; other counts are errors.
-  EXPECT_FALSE(ferrisk::GetIndexTemplate(ctx, *api, "nope").first);
-  EXPECT_TRUE(ferrisk::GetIndexTemplate(ctx, *api, "nope").second.empty());
-  EXPECT_FALSE(ferrisk::GetComponentTemplate(ctx, *api, "nope").first);
+  EXPECT_FALSE(clients::ferrisk::GetIndexTemplate(ctx, *api, "nope").first);
+  EXPECT_TRUE(clients::ferrisk::GetIndexTemplate(ctx, *api, "nope").second.empty());
+  EXPECT_FALSE(clients::ferrisk::GetComponentTemplate(ctx, *api, "nope").first);
   fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[]})");
-  ExpectOneError(ferrisk::GetIndexTemplate(ctx, *api, "t1").second, "Wrong number of templates returned",
+  ExpectOneError(clients::ferrisk::GetIndexTemplate(ctx, *api, "t1").second, "Wrong number of templates returned",
                  "Ferrisk API returned 0 when requested 't1' template.");
   fake.FailNext("GET", "/_component_template/c1", 200,
                 R"({"component_templates":[{"name":"a","component_template":{}},{"name":"b","component_template":{}}]})");
-  ExpectOneError(ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Wrong number of templates returned",
+  ExpectOneError(clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Wrong number of templates returned",
                  "Ferrisk API returned 2 when requested 'c1' component template.");
   fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[{"name":"other","index_template":{}}]})");
-  EXPECT_EQ(ferrisk::GetIndexTemplate(ctx, *api, "t1").first->Name, "other");
+  EXPECT_EQ(clients::ferrisk::GetIndexTemplate(ctx, *api, "t1").first->Name, "other");
   fake.FailNext("GET", "/_component_template/c1", 500, "down");
-  ExpectOneError(ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Unable to request index template.",
+  ExpectOneError(clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Unable to request index template.",
                  "Failed with: down");
 
-  ASSERT_FALSE(ferrisk::DeleteIndexTemplate(ctx, *api, "t1").HasError());
-  ASSERT_FALSE(ferrisk::DeleteComponentTemplate(ctx, *api, "c1").HasError());
-  auto d1 = ferrisk::DeleteIndexTemplate(ctx, *api, "t1");
+  ASSERT_FALSE(clients::ferrisk::DeleteIndexTemplate(ctx, *api, "t1").HasError());
+  ASSERT_FALSE(clients::ferrisk::DeleteComponentTemplate(ctx, *api, "c1").HasError());
+  auto d1 = clients::ferrisk::DeleteIndexTemplate(ctx, *api, "t1");
   ASSERT_EQ(d1.size(), 1u);
   EXPECT_EQ(d1[0].Summary, "Unable to delete index template");
-  auto d2 = ferrisk::DeleteComponentTemplate(ctx, *api, "c1");
+  auto d2 = clients::ferrisk::DeleteComponentTemplate(ctx, *api, "c1");
   ASSERT_EQ(d2.size(), 1u);
   EXPECT_EQ(d2[0].Summary, "Unable to delete component template");
 }

@@ -18,7 +18,7 @@ using fakeferrisk::Json;
 class Ops : public ::testing::Test {
  protected:
   void SetUp() override {
-    config::Client cfg;
+    clients::config::Client cfg;
     ferriskclient::Config fk;
     fk.Addresses = {fake.Url()};
     fk.DisableRetry = true;
@@ -26,7 +26,7 @@ class Ops : public ::testing::Test {
     auto h = clients::NewApiClientFromConfig(cfg, "test");
     ASSERT_TRUE(h.ok()) << h.error().message();
     api = *h;
-    auto none = clients::NewApiClientFromConfig(config::Client{}, "test");
+    auto none = clients::NewApiClientFromConfig(clients::config::Client{}, "test");
     ASSERT_TRUE(none.ok()) << none.error().message();
     no_client = *none;
   }
@@ -37,7 +37,7 @@ class Ops : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
   EXPECT_EQ(d[0].Summary, summary);
@@ -46,18 +46,18 @@ void ExpectOneError(const ferrisk::Diagnostics& d, const std::string& summary, c
 
 TEST_F(Ops, ClusterInfoIsDecodedAndErrorStatusesAreReported) {
   fake.SetClusterUuid("uuid-1");
-  auto [info, d] = ferrisk::GetClusterInfo(ctx, *api);
+  auto [info, d] = clients::ferrisk::GetClusterInfo(ctx, *api);
   ASSERT_TRUE(d.empty()) << d[0].Summary;
   ASSERT_TRUE(info);
   EXPECT_EQ(info->ClusterUUID, "uuid-1");
 
   // A 404 of the root endpoint is an error, not absence.
   fake.FailNext("GET", "/", 404, R"({"oops":1})");
-  auto [none, d404] = ferrisk::GetClusterInfo(ctx, *api);
+  auto [none, d404] = clients::ferrisk::GetClusterInfo(ctx, *api);
   EXPECT_FALSE(none);
   ExpectOneError(d404, "Unable to connect to the Ferrisk cluster", R"(Failed with: {"oops":1})");
 
-  auto [_, dnc] = ferrisk::GetClusterInfo(ctx, *no_client);
+  auto [_, dnc] = clients::ferrisk::GetClusterInfo(ctx, *no_client);
   ExpectOneError(dnc, "ferrisk client not found", "");
 }
 
@@ -68,30 +68,30 @@ TEST_F(Ops, UserRoundTripAbsenceAndErrors) {
   u.Roles = std::vector<std::string>{"admin"};
   u.Password = std::string("secret123");
   u.Enabled = true;
-  ASSERT_TRUE(ferrisk::PutUser(ctx, *api, u).empty());
+  ASSERT_TRUE(clients::ferrisk::PutUser(ctx, *api, u).empty());
   auto put = fake.Last("PUT", "/_security/user/alice");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->JsonBody(), Json::parse(R"({"full_name":"Alice","roles":["admin"],"password":"secret123","enabled":true})"));
 
-  auto [got, d] = ferrisk::GetUser(ctx, *api, "alice");
+  auto [got, d] = clients::ferrisk::GetUser(ctx, *api, "alice");
   ASSERT_TRUE(d.empty());
   ASSERT_TRUE(got);
   EXPECT_EQ(got->Username, "");  // the caller knows the name
   EXPECT_EQ(got->FullName, "Alice");
   EXPECT_FALSE(got->Password);  // never read back
 
-  auto [gone, dg] = ferrisk::GetUser(ctx, *api, "bob");
+  auto [gone, dg] = clients::ferrisk::GetUser(ctx, *api, "bob");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
 
-  ASSERT_TRUE(ferrisk::DeleteUser(ctx, *api, "alice").empty());
-  auto dd = ferrisk::DeleteUser(ctx, *api, "alice");  // no absence rule for deletes
+  ASSERT_TRUE(clients::ferrisk::DeleteUser(ctx, *api, "alice").empty());
+  auto dd = clients::ferrisk::DeleteUser(ctx, *api, "alice");  // no absence rule for deletes
   ExpectOneError(dd, "Unable to delete a user", "Failed with: ");
 
   fake.FailNext("PUT", "/_security/user/*", 503, "busy");
-  ExpectOneError(ferrisk::PutUser(ctx, *api, u), "Unable to create or update a user", "Failed with: busy");
+  ExpectOneError(clients::ferrisk::PutUser(ctx, *api, u), "Unable to create or update a user", "Failed with: busy");
   fake.FailNext("PUT", "/_security/user/*/_enable", 400, "no");
-  ExpectOneError(ferrisk::EnableUser(ctx, *api, "x"), "Unable to enable system user", "Failed with: no");
+  ExpectOneError(clients::ferrisk::EnableUser(ctx, *api, "x"), "Unable to enable system user", "Failed with: no");
 }
 
 TEST_F(Ops, KeyedReadsReportMissingEntries) {
@@ -102,10 +102,10 @@ TEST_F(Ops, KeyedReadsReportMissingEntries) {
   fake.AddRoute({"GET", "/_security/role_mapping/{name}", {}, [](fakeferrisk::Call&) {
                    return fakeferrisk::Reply::Of(200, Json::parse(R"({"other":{"enabled":true}})"));
                  }});
-  auto [u, du] = ferrisk::GetUser(ctx, *api, "alice");
+  auto [u, du] = clients::ferrisk::GetUser(ctx, *api, "alice");
   EXPECT_FALSE(u);
   ExpectOneError(du, "Unable to find a user in the cluster", "Unable to find \"alice\" user in the cluster");
-  auto [m, dm] = ferrisk::GetRoleMapping(ctx, *api, "ops");
+  auto [m, dm] = clients::ferrisk::GetRoleMapping(ctx, *api, "ops");
   EXPECT_FALSE(m);
   ExpectOneError(dm, "unable to find role mapping 'ops' in the cluster", "");
   EXPECT_EQ(dm[0].Detail, "");
@@ -116,10 +116,10 @@ TEST_F(Ops, PasswordChangeSendsOnlyWhatIsSet) {
   u.Username = "kim";
   u.Roles = std::vector<std::string>{"r"};
   u.Password = std::string("first-pass");
-  ASSERT_TRUE(ferrisk::PutUser(ctx, *api, u).empty());
+  ASSERT_TRUE(clients::ferrisk::PutUser(ctx, *api, u).empty());
   models::UserPassword p;
   p.PasswordHash = std::string("$2a$10$abcdefghijklmnopqrstuv");
-  ASSERT_TRUE(ferrisk::ChangeUserPassword(ctx, *api, "kim", p).empty());
+  ASSERT_TRUE(clients::ferrisk::ChangeUserPassword(ctx, *api, "kim", p).empty());
   auto req = fake.Last("PUT", "/_security/user/kim/_password");
   ASSERT_TRUE(req);
   EXPECT_EQ(req->JsonBody(), Json({{"password_hash", "$2a$10$abcdefghijklmnopqrstuv"}}));
@@ -130,74 +130,74 @@ TEST_F(Ops, IndexLifecycle) {
   idx.Name = "logs";
   idx.Settings = Json{{"number_of_shards", 1}};
   idx.Mappings = Json::parse(R"({"properties":{"a":{"type":"keyword"}}})");
-  ASSERT_TRUE(ferrisk::PutIndex(ctx, *api, idx, {}).empty());
+  ASSERT_TRUE(clients::ferrisk::PutIndex(ctx, *api, idx, {}).empty());
   auto put = fake.Last("PUT", "/logs");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->query, "");  // empty and zero parameters are not sent
 
-  ferrisk::PutIndexParams params{"1", std::chrono::seconds(60), std::chrono::milliseconds(1)};
+  clients::ferrisk::PutIndexParams params{"1", std::chrono::seconds(60), std::chrono::milliseconds(1)};
   idx.Name = "logs2";
-  ASSERT_TRUE(ferrisk::PutIndex(ctx, *api, idx, params).empty());
+  ASSERT_TRUE(clients::ferrisk::PutIndex(ctx, *api, idx, params).empty());
   auto put2 = fake.Last("PUT", "/logs2");
   ASSERT_TRUE(put2);
   EXPECT_EQ(put2->Param("wait_for_active_shards"), "1");
   EXPECT_EQ(put2->Param("master_timeout"), "60000ms");
   EXPECT_EQ(put2->Param("timeout"), "1ms");
 
-  auto [got, d] = ferrisk::GetIndex(ctx, *api, "logs");
+  auto [got, d] = clients::ferrisk::GetIndex(ctx, *api, "logs");
   ASSERT_FALSE(d.HasError());
   ASSERT_TRUE(got);
   EXPECT_EQ(fake.Last("GET", "/logs")->Param("flat_settings"), "true");
   EXPECT_TRUE(got->Settings.contains("index.number_of_shards")) << got->Settings.dump();
 
-  auto [none, dn] = ferrisk::GetIndex(ctx, *api, "nope");
+  auto [none, dn] = clients::ferrisk::GetIndex(ctx, *api, "nope");
   EXPECT_FALSE(none);
   EXPECT_TRUE(dn.empty());
-  auto [empty, de] = ferrisk::GetIndices(ctx, *api, "zzz*");
+  auto [empty, de] = clients::ferrisk::GetIndices(ctx, *api, "zzz*");
   ASSERT_TRUE(empty);
   EXPECT_TRUE(empty->empty());
 
   models::IndexAlias a;
   a.Name = "current";
   a.IsWriteIndex = true;
-  ASSERT_TRUE(ferrisk::UpdateIndexAlias(ctx, *api, "logs", a).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateIndexAlias(ctx, *api, "logs", a).empty());
   EXPECT_EQ(fake.Last("PUT", "/logs/_aliases/current")->body, R"({"is_write_index":true})");
   models::IndexAlias b;
   b.Name = "b";
-  ASSERT_TRUE(ferrisk::UpdateIndexAlias(ctx, *api, "logs", b).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateIndexAlias(ctx, *api, "logs", b).empty());
   EXPECT_EQ(fake.Last("PUT", "/logs/_aliases/b")->body, "{}");
-  ASSERT_TRUE(ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"current", "b"}).empty());
+  ASSERT_TRUE(clients::ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"current", "b"}).empty());
   EXPECT_EQ(fake.Count("DELETE", "/logs/_aliases/current,b"), 1u);
 
   fake.FailNext("DELETE", "/logs/_aliases/*", 404, "nf");
-  auto da = ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"a", "b"});
+  auto da = clients::ferrisk::DeleteIndexAlias(ctx, *api, "logs", {"a", "b"});
   ASSERT_EQ(da.size(), 1u);
   EXPECT_EQ(da[0].Summary, "Unable to delete aliases '[a b]' for index 'logs'");
   EXPECT_EQ(da[0].Detail, "Failed with: nf");
 
-  ASSERT_TRUE(ferrisk::UpdateIndexSettings(ctx, *api, "logs", Json{{"refresh_interval", nullptr}, {"number_of_replicas", 2}})
+  ASSERT_TRUE(clients::ferrisk::UpdateIndexSettings(ctx, *api, "logs", Json{{"refresh_interval", nullptr}, {"number_of_replicas", 2}})
                   .empty());
   EXPECT_EQ(fake.Last("PUT", "/logs/_settings")->body, R"({"number_of_replicas":2,"refresh_interval":null})");
 
   const std::string mappings = "{ \"properties\" : {\"b\": {\"type\": \"long\"}} }";
-  ASSERT_TRUE(ferrisk::UpdateIndexMappings(ctx, *api, "logs", mappings).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateIndexMappings(ctx, *api, "logs", mappings).empty());
   EXPECT_EQ(fake.Last("PUT", "/logs/_mapping")->body, mappings);
 
-  ASSERT_TRUE(ferrisk::DeleteIndex(ctx, *api, "logs").empty());
-  auto dd = ferrisk::DeleteIndex(ctx, *api, "logs");
+  ASSERT_TRUE(clients::ferrisk::DeleteIndex(ctx, *api, "logs").empty());
+  auto dd = clients::ferrisk::DeleteIndex(ctx, *api, "logs");
   ASSERT_EQ(dd.size(), 1u);
   EXPECT_EQ(dd[0].Summary, "Unable to delete the index: logs");
   EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
 }
 
 TEST_F(Ops, NewerStyleErrorsCarryTheirTextTwice) {
-  auto d = ferrisk::DeleteIndex(ctx, *no_client, "x");
+  auto d = clients::ferrisk::DeleteIndex(ctx, *no_client, "x");
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Summary, "ferrisk client not found");
   EXPECT_EQ(d[0].Detail, "ferrisk client not found");
 
   fake.DropNext("GET", "/x");
-  auto [none, dt] = ferrisk::GetIndex(ctx, *api, "x");
+  auto [none, dt] = clients::ferrisk::GetIndex(ctx, *api, "x");
   EXPECT_FALSE(none);
   ASSERT_EQ(dt.size(), 1u);
   EXPECT_EQ(dt[0].Summary, dt[0].Detail);
@@ -208,7 +208,7 @@ TEST_F(Ops, NewerStyleErrorsCarryTheirTextTwice) {
                    r.body = "{broken";
                    return r;
                  }});
-  auto [bad, db] = ferrisk::GetIndex(ctx, *api, "y");
+  auto [bad, db] = clients::ferrisk::GetIndex(ctx, *api, "y");
   EXPECT_FALSE(bad);
   ASSERT_EQ(db.size(), 1u);
   EXPECT_EQ(db[0].Summary, db[0].Detail);
@@ -219,13 +219,13 @@ TEST_F(Ops, BodyComesBeforeTheClient) {
   models::User u;
   u.Username = "x";
   u.Metadata = Json{{"n", std::nan("")}};
-  auto d = ferrisk::PutUser(ctx, *no_client, u);
+  auto d = clients::ferrisk::PutUser(ctx, *no_client, u);
   ASSERT_EQ(d.size(), 1u);
   EXPECT_NE(d[0].Summary, "ferrisk client not found");
   models::Index idx;
   idx.Name = "i";
   idx.Settings = Json{{"n", std::nan("")}};
-  auto di = ferrisk::PutIndex(ctx, *no_client, idx, {});
+  auto di = clients::ferrisk::PutIndex(ctx, *no_client, idx, {});
   ASSERT_EQ(di.size(), 1u);
   EXPECT_NE(di[0].Summary, "ferrisk client not found");
   EXPECT_EQ(di[0].Summary, di[0].Detail);
@@ -236,33 +236,33 @@ TEST_F(Ops, ScriptsAndRepositories) {
   s.ID = "s1";
   s.Language = "lullscript";
   s.Source = "1";
-  ASSERT_TRUE(ferrisk::PutScript(ctx, *api, s).empty());
+  ASSERT_TRUE(clients::ferrisk::PutScript(ctx, *api, s).empty());
   auto p = fake.Last("PUT", "/_scripts/s1");
   ASSERT_TRUE(p);
   EXPECT_FALSE(p->Param("context"));
-  EXPECT_EQ(ferrisk::GetScript(ctx, *api, "missing").second.size(), 0u);
+  EXPECT_EQ(clients::ferrisk::GetScript(ctx, *api, "missing").second.size(), 0u);
 
-  auto [repo, dr] = ferrisk::GetSnapshotRepository(ctx, *api, "r");
+  auto [repo, dr] = clients::ferrisk::GetSnapshotRepository(ctx, *api, "r");
   EXPECT_FALSE(repo);
   EXPECT_TRUE(dr.empty()) << (dr.empty() ? "" : dr[0].Summary);
 }
 
 TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
-  ASSERT_TRUE(ferrisk::PutSettings(ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
+  ASSERT_TRUE(clients::ferrisk::PutSettings(ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
                   .empty());
-  auto [settings, d] = ferrisk::GetSettings(ctx, *api);
+  auto [settings, d] = clients::ferrisk::GetSettings(ctx, *api);
   ASSERT_TRUE(d.empty()) << d[0].Summary;
   EXPECT_EQ(fake.Last("GET", "/_cluster/settings")->Param("flat_settings"), "true");
   ASSERT_TRUE(settings);
   EXPECT_EQ((*settings)["persistent"]["indices.recovery.max_bytes_per_sec"], "50mb") << settings->dump();
 
   fake.FailNext("GET", "/_cluster/settings", 404, "gone");
-  ExpectOneError(ferrisk::GetSettings(ctx, *api).second, "Unable to read cluster settings.", "Failed with: gone");
+  ExpectOneError(clients::ferrisk::GetSettings(ctx, *api).second, "Unable to read cluster settings.", "Failed with: gone");
 
   fake.AddRoute({"GET", "/_slm/policy/{policy_id}", {}, [](fakeferrisk::Call&) {
                    return fakeferrisk::Reply::Of(200, Json::parse(R"({"other":{"policy":{"name":"x"}}})"));
                  }});
-  auto [slm, ds] = ferrisk::GetSlm(ctx, *api, "daily");
+  auto [slm, ds] = clients::ferrisk::GetSlm(ctx, *api, "daily");
   EXPECT_FALSE(slm);
   ExpectOneError(ds, "Unable to find the SLM policy in the response",
                  "Unable to find \"daily\" policy in the FK API response.");
@@ -284,7 +284,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   models::ApiKeyRoleDescriptor rd;
   rd.Cluster = std::vector<std::string>{"monitor"};
   key.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{{"reader", rd}};
-  auto [created, dc] = ferrisk::CreateApiKey(*api, key);
+  auto [created, dc] = clients::ferrisk::CreateApiKey(*api, key);
   ASSERT_FALSE(dc.HasError()) << dc[0].Summary;
   ASSERT_TRUE(created);
   auto put = fake.Last("PUT", "/_security/api_key");
@@ -295,7 +295,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   EXPECT_FALSE(created->Key.empty());
 
   // The read sends the id as the query value and decodes the numeric expiration.
-  auto [got, dg] = ferrisk::GetApiKey(*api, created->Id);
+  auto [got, dg] = clients::ferrisk::GetApiKey(*api, created->Id);
   ASSERT_FALSE(dg.HasError()) << dg[0].Summary;
   ASSERT_TRUE(got);
   EXPECT_EQ(fake.Last("GET", "/_security/api_key")->Param("id"), created->Id);
@@ -306,7 +306,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
 
   // Update never sends the name or the expiration; with nothing else it sends {}.
   key.ID = created->Id;
-  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, key).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, key).empty());
   auto upd = fake.Last("PUT", "/_security/api_key/" + created->Id);
   ASSERT_TRUE(upd);
   EXPECT_EQ(upd->JsonBody(), Json::parse(R"({"role_descriptors":{"reader":{"cluster":["monitor"]}},"metadata":{"team":"ops"}})"));
@@ -314,32 +314,32 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   bare.ID = created->Id;
   bare.Name = "ignored";
   bare.Expiration = "2d";
-  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, bare).empty());
   EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->body, "{}");
   // Given empty, they are sent empty: that clears them.
   bare.Metadata = Json::object();
   bare.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{};
-  ASSERT_TRUE(ferrisk::UpdateApiKey(*api, bare).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, bare).empty());
   EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(), Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
   EXPECT_EQ(fake.Object("api_key", created->Id)->at("metadata"), Json::object());
 
   // Delete invalidates by the one id in the body; the key is still listed.
-  ASSERT_TRUE(ferrisk::DeleteApiKey(*api, created->Id).empty());
+  ASSERT_TRUE(clients::ferrisk::DeleteApiKey(*api, created->Id).empty());
   EXPECT_EQ(fake.Last("DELETE", "/_security/api_key")->JsonBody(), Json({{"ids", {created->Id}}}));
-  auto [after, da] = ferrisk::GetApiKey(*api, created->Id);
+  auto [after, da] = clients::ferrisk::GetApiKey(*api, created->Id);
   ASSERT_TRUE(after);
   EXPECT_TRUE(after->Invalidated);
 }
 
 TEST_F(Ops, ApiKeyAbsenceAndErrors) {
-  auto [none, dn] = ferrisk::GetApiKey(*api, "nope");
+  auto [none, dn] = clients::ferrisk::GetApiKey(*api, "nope");
   EXPECT_FALSE(none);
   EXPECT_TRUE(dn.empty());
 
   // Not exactly one key listed.
   for (const char* answer : {R"({"api_keys":[]})", R"({"api_keys":[{"id":"a"},{"id":"a"}]})"}) {
     fake.FailNext("GET", "/_security/api_key", 200, answer);
-    auto [k, d] = ferrisk::GetApiKey(*api, "a");
+    auto [k, d] = clients::ferrisk::GetApiKey(*api, "a");
     EXPECT_FALSE(k);
     ExpectOneFwError(d, "Unable to find an apikey in the cluster", "Unable to find \"a\" apikey in the cluster");
   }
@@ -347,23 +347,23 @@ TEST_F(Ops, ApiKeyAbsenceAndErrors) {
   models::ApiKey key;
   key.Name = "k";
   fake.FailNext("PUT", "/_security/api_key", 404, "nf");
-  ExpectOneFwError(ferrisk::CreateApiKey(*api, key).second, "Unable to create apikey", "Failed with: nf");
+  ExpectOneFwError(clients::ferrisk::CreateApiKey(*api, key).second, "Unable to create apikey", "Failed with: nf");
   fake.FailNext("GET", "/_security/api_key", 500, "x");
-  ExpectOneFwError(ferrisk::GetApiKey(*api, "a").second, "Unable to get an apikey.", "Failed with: x");
+  ExpectOneFwError(clients::ferrisk::GetApiKey(*api, "a").second, "Unable to get an apikey.", "Failed with: x");
   key.ID = "a";
   fake.FailNext("PUT", "/_security/api_key/a", 400, "y");
-  ExpectOneFwError(ferrisk::UpdateApiKey(*api, key), "Unable to update apikey", "Failed with: y");
+  ExpectOneFwError(clients::ferrisk::UpdateApiKey(*api, key), "Unable to update apikey", "Failed with: y");
   fake.FailNext("DELETE", "/_security/api_key", 404, "z");
-  ExpectOneFwError(ferrisk::DeleteApiKey(*api, "a"), "Unable to delete an apikey", "Failed with: z");
+  ExpectOneFwError(clients::ferrisk::DeleteApiKey(*api, "a"), "Unable to delete an apikey", "Failed with: z");
 
-  ExpectOneFwError(ferrisk::DeleteApiKey(*no_client, "a"), "ferrisk client not found", "");
+  ExpectOneFwError(clients::ferrisk::DeleteApiKey(*no_client, "a"), "ferrisk client not found", "");
   fake.DropNext("DELETE", "/_security/api_key", 5);
-  auto dt = ferrisk::DeleteApiKey(*api, "a");
+  auto dt = clients::ferrisk::DeleteApiKey(*api, "a");
   ASSERT_EQ(dt.size(), 1u);
   EXPECT_FALSE(dt[0].Summary.empty());
   EXPECT_EQ(dt[0].Detail, "");
   fake.FailNext("PUT", "/_security/api_key", 200, "{broken");
-  auto [bad, db] = ferrisk::CreateApiKey(*api, key);
+  auto [bad, db] = clients::ferrisk::CreateApiKey(*api, key);
   EXPECT_FALSE(bad);
   ASSERT_EQ(db.size(), 1u);
   EXPECT_EQ(db[0].Detail, "");

@@ -18,7 +18,7 @@ struct RuleOps : ::testing::Test {
   common::Context bg = common::Context::Background();
 
   void SetUp() override {
-    config::Client cfg;
+    clients::config::Client cfg;
     cfg.Pravine.Address = fake.Url();
     cfg.Pravine.Username = "admin";
     cfg.Pravine.Password = "s3cret";
@@ -26,7 +26,7 @@ struct RuleOps : ::testing::Test {
     ASSERT_TRUE(h.ok()) << h.error().message();
     holder = *h;
   }
-  pravine::HolderAlertingSource source() const { return pravine::HolderAlertingSource(*holder); }
+  clients::pravine::HolderAlertingSource source() const { return clients::pravine::HolderAlertingSource(*holder); }
   json LastBody(const std::string& method) const {
     auto reqs = fake.Requests();
     for (auto it = reqs.rbegin(); it != reqs.rend(); ++it)
@@ -63,7 +63,7 @@ TEST_F(RuleOps, CreateBodyAndDecodedModel) {
   models::AlertingRuleAction empty_filter{"g", "conn-4", nullptr, {}, models::ActionAlertsFilter{}};
   rule.Actions = {plain, timed, queried, empty_filter};
 
-  auto [got, diags] = pravine::CreateAlertingRule(bg, source(), rule);
+  auto [got, diags] = clients::pravine::CreateAlertingRule(bg, source(), rule);
   ASSERT_FALSE(diags.HasError()) << diags.Errors()[0].Summary;
   auto reqs = fake.Requests();
   ASSERT_EQ(reqs.back().path, "/s/team-a/api/alerting/rule/r%2F1");
@@ -104,7 +104,7 @@ TEST_F(RuleOps, CreateBodyAndDecodedModel) {
   EXPECT_EQ(got->Actions[2].Frequency->Throttle, std::optional<std::string>("10m"));
 
   // Read gives the same rule back; a rule id holding "/" is a single path segment.
-  auto [read, rdiags] = pravine::GetAlertingRule(bg, *holder, "r/1", "team-a");
+  auto [read, rdiags] = clients::pravine::GetAlertingRule(bg, *holder, "r/1", "team-a");
   ASSERT_FALSE(rdiags.HasError());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Name, "errors");
@@ -115,7 +115,7 @@ TEST_F(RuleOps, MinimalRuleSendsEmptyActionsNullThrottleNoTags) {
   auto rule = Minimal("");
   rule.Schedule.Interval = "";
   rule.Params = nullptr;
-  auto [got, diags] = pravine::CreateAlertingRule(bg, source(), rule);
+  auto [got, diags] = clients::pravine::CreateAlertingRule(bg, source(), rule);
   // The fake fills what was not sent; the server chose the identifier.
   ASSERT_FALSE(diags.HasError()) << diags.Errors()[0].Summary;
   EXPECT_EQ(fake.Requests().back().path, "/s/team-a/api/alerting/rule/");
@@ -130,7 +130,7 @@ TEST_F(RuleOps, MinimalRuleSendsEmptyActionsNullThrottleNoTags) {
 
   auto update = *got;
   update.Enabled = true;
-  auto [upd, udiags] = pravine::UpdateAlertingRule(bg, source(), update);
+  auto [upd, udiags] = clients::pravine::UpdateAlertingRule(bg, source(), update);
   ASSERT_FALSE(udiags.HasError()) << udiags.Errors()[0].Summary;
   EXPECT_EQ(LastBody("PUT"), json::parse(R"({"actions": [], "name": "errors", "params": null,
     "schedule": {"interval": ""}, "tags": [], "throttle": null})"));
@@ -154,11 +154,11 @@ TEST_F(RuleOps, UpdateBringsTheEnabledStateInLine) {
   for (const auto& c : cases) {
     auto rule = Minimal("u" + std::to_string(n++));
     rule.Enabled = c.server_enabled;
-    ASSERT_FALSE(pravine::CreateAlertingRule(bg, source(), rule).second.HasError()) << c.name;
+    ASSERT_FALSE(clients::pravine::CreateAlertingRule(bg, source(), rule).second.HasError()) << c.name;
     fake.ClearRequests();
     rule.Enabled = c.wanted;
     rule.Name = "renamed";
-    auto [got, diags] = pravine::UpdateAlertingRule(bg, source(), rule);
+    auto [got, diags] = clients::pravine::UpdateAlertingRule(bg, source(), rule);
     ASSERT_FALSE(diags.HasError()) << c.name;
     auto reqs = fake.Requests();
     ASSERT_EQ(reqs.size(), std::string(c.toggle).empty() ? 1u : 2u) << c.name;
@@ -179,21 +179,21 @@ TEST_F(RuleOps, UpdateBringsTheEnabledStateInLine) {
 
 TEST_F(RuleOps, ErrorsAndAbsence) {
   auto rule = Minimal("dup");
-  ASSERT_FALSE(pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
+  ASSERT_FALSE(clients::pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
 
-  auto [again, conflict] = pravine::CreateAlertingRule(bg, source(), rule);
+  auto [again, conflict] = clients::pravine::CreateAlertingRule(bg, source(), rule);
   EXPECT_FALSE(again);
   ASSERT_EQ(conflict.Errors().size(), 1u);
   EXPECT_EQ(conflict.Errors()[0].Summary,
             "Status code [409], Saved object [team-a/dup] conflict (Rule ID already exists in this Space)");
   EXPECT_EQ(conflict.Errors()[0].Detail, "");
 
-  auto [none, nd] = pravine::GetAlertingRule(bg, *holder, "missing", "team-a");
+  auto [none, nd] = clients::pravine::GetAlertingRule(bg, *holder, "missing", "team-a");
   EXPECT_FALSE(none);
   EXPECT_FALSE(nd.HasError());
   EXPECT_EQ(nd.Errors().size(), 0u);
 
-  auto del = pravine::DeleteAlertingRule(bg, *holder, "missing", "team-a");
+  auto del = clients::pravine::DeleteAlertingRule(bg, *holder, "missing", "team-a");
   ASSERT_EQ(del.Errors().size(), 1u);
   EXPECT_EQ(del.Errors()[0].Summary, "Unable to delete alerting rule");
   EXPECT_EQ(del.Errors()[0].Detail,
@@ -202,17 +202,17 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   struct Case {
     const char* name;
     const char* method;
-    std::function<pravine::Diagnostics()> run;
+    std::function<clients::pravine::Diagnostics()> run;
     const char* summary;
   };
   const std::vector<Case> cases = {
-      {"create", "POST", [&] { return pravine::CreateAlertingRule(bg, source(), Minimal("x")).second; },
+      {"create", "POST", [&] { return clients::pravine::CreateAlertingRule(bg, source(), Minimal("x")).second; },
        "Unable to create alerting rule"},
-      {"update", "PUT", [&] { return pravine::UpdateAlertingRule(bg, source(), rule).second; },
+      {"update", "PUT", [&] { return clients::pravine::UpdateAlertingRule(bg, source(), rule).second; },
        "Unable to update alerting rule"},
-      {"read", "GET", [&] { return pravine::GetAlertingRule(bg, *holder, "dup", "team-a").second; },
+      {"read", "GET", [&] { return clients::pravine::GetAlertingRule(bg, *holder, "dup", "team-a").second; },
        "Unable to get alerting rule"},
-      {"delete", "DELETE", [&] { return pravine::DeleteAlertingRule(bg, *holder, "dup", "team-a"); },
+      {"delete", "DELETE", [&] { return clients::pravine::DeleteAlertingRule(bg, *holder, "dup", "team-a"); },
        "Unable to delete alerting rule"},
   };
   for (const auto& c : cases) {
@@ -225,7 +225,7 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   // A failing disable after a successful update.
   rule.Enabled = false;
   fake.AddFault({"POST", "/_disable", 1, {}, 503, "later"});
-  auto [upd, ud] = pravine::UpdateAlertingRule(bg, source(), rule);
+  auto [upd, ud] = clients::pravine::UpdateAlertingRule(bg, source(), rule);
   EXPECT_FALSE(upd);
   ASSERT_EQ(ud.Errors().size(), 1u);
   EXPECT_EQ(ud.Errors()[0].Summary, "Unable to disable alerting rule");
@@ -237,18 +237,18 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
 // id "<space>/".
 TEST_F(RuleOps, AnswersWithoutTheRule) {
   auto rule = Minimal("r1");
-  ASSERT_FALSE(pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
+  ASSERT_FALSE(clients::pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
   struct Case {
     const char* method;
-    std::function<pravine::Found<models::AlertingRule>()> run;
+    std::function<clients::pravine::Found<models::AlertingRule>()> run;
     const char* summary;
   };
   const std::vector<Case> cases = {
-      {"POST", [&] { return pravine::CreateAlertingRule(bg, source(), Minimal("r2")); },
+      {"POST", [&] { return clients::pravine::CreateAlertingRule(bg, source(), Minimal("r2")); },
        "Create rule returned an empty response"},
-      {"PUT", [&] { return pravine::UpdateAlertingRule(bg, source(), rule); },
+      {"PUT", [&] { return clients::pravine::UpdateAlertingRule(bg, source(), rule); },
        "Update rule returned an empty response"},
-      {"GET", [&] { return pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); }, "Unable to get alerting rule"},
+      {"GET", [&] { return clients::pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); }, "Unable to get alerting rule"},
   };
   for (const char* body : {"null", " null\n", "{}", R"({"name":"errors","rule_type_id":".index-threshold"})"}) {
     for (const auto& c : cases) {
@@ -265,18 +265,18 @@ TEST_F(RuleOps, AnswersWithoutTheRule) {
 TEST_F(RuleOps, NoResponseAndNoClient) {
   auto rule = Minimal("gone");
   fake.Stop();
-  auto [got, diags] = pravine::CreateAlertingRule(bg, source(), rule);
+  auto [got, diags] = clients::pravine::CreateAlertingRule(bg, source(), rule);
   EXPECT_FALSE(got);
   ASSERT_EQ(diags.Errors().size(), 1u);
   EXPECT_FALSE(diags.Errors()[0].Summary.empty());
   EXPECT_EQ(diags.Errors()[0].Detail, "");
 
   clients::ApiClient empty;
-  auto [none, nd] = pravine::GetAlertingRule(bg, empty, "r", "default");
+  auto [none, nd] = clients::pravine::GetAlertingRule(bg, empty, "r", "default");
   ASSERT_EQ(nd.Errors().size(), 1u);
   EXPECT_EQ(nd.Errors()[0].Summary, "alerting client not found");
-  EXPECT_EQ(pravine::DeleteAlertingRule(bg, empty, "r", "default").Errors()[0].Summary, "alerting client not found");
-  EXPECT_EQ(pravine::CreateAlertingRule(bg, pravine::HolderAlertingSource(empty), rule).second.Errors()[0].Summary,
+  EXPECT_EQ(clients::pravine::DeleteAlertingRule(bg, empty, "r", "default").Errors()[0].Summary, "alerting client not found");
+  EXPECT_EQ(clients::pravine::CreateAlertingRule(bg, clients::pravine::HolderAlertingSource(empty), rule).second.Errors()[0].Summary,
             "alerting client not found");
 }
 

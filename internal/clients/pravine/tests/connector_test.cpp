@@ -46,7 +46,7 @@ TEST(ConnectorTypeTable, RequestBodies) {
       {"create names the type", true, Conn(".webhook", "{}"), "connector_type_id", R"(".webhook")"},
   };
   for (const auto& c : cases) {
-    auto body = c.create ? pravine::CreateConnectorRequestBody(c.model) : pravine::UpdateConnectorRequestBody(c.model);
+    auto body = c.create ? clients::pravine::CreateConnectorRequestBody(c.model) : clients::pravine::UpdateConnectorRequestBody(c.model);
     ASSERT_TRUE(body.ok()) << c.name << ": " << body.error().message();
     auto j = json::parse(*body);
     EXPECT_EQ(j["name"], "n") << c.name;
@@ -59,9 +59,9 @@ TEST(ConnectorTypeTable, RequestBodies) {
   }
 
   // Members in the record's order; a member the record does not know is dropped.
-  auto index = pravine::CreateConnectorRequestBody(Conn(".index", ""));
+  auto index = clients::pravine::CreateConnectorRequestBody(Conn(".index", ""));
   EXPECT_EQ(*index, R"({"config":{"executionTimeField":null,"index":""},"connector_type_id":".index","name":"n"})");
-  auto jira = pravine::CreateConnectorRequestBody(Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
+  auto jira = clients::pravine::CreateConnectorRequestBody(Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
   ASSERT_TRUE(jira.ok());
   EXPECT_FALSE(json::parse(*jira)["config"].contains("extra"));
   EXPECT_EQ(json::parse(*jira)["config"]["projectKey"], "P");
@@ -75,7 +75,7 @@ TEST(ConnectorTypeTable, RequestBodies) {
                                         {Conn(".webhook", "[1]"), "failed to unmarshal [config] attribute: "},
                                         {Conn(".jira", "{}", "\"x\""), "failed to unmarshal [secrets] attribute: "}}) {
     for (bool create : {true, false}) {
-      auto body = create ? pravine::CreateConnectorRequestBody(b.model) : pravine::UpdateConnectorRequestBody(b.model);
+      auto body = create ? clients::pravine::CreateConnectorRequestBody(b.model) : clients::pravine::UpdateConnectorRequestBody(b.model);
       ASSERT_FALSE(body.ok()) << b.want;
       EXPECT_EQ(body.error().message().substr(0, b.want.size()), b.want);
     }
@@ -86,7 +86,7 @@ TEST(ConnectorTypeTable, ResponsesToModels) {
   auto convert = [](const std::string& text) {
     connectors::ConnectorResponseProperties r;
     EXPECT_TRUE(r.UnmarshalJSON(text).ok());
-    return pravine::ConnectorResponseToModel("team-a", r);
+    return clients::pravine::ConnectorResponseToModel("team-a", r);
   };
   auto teams = convert(R"({"id":"t1","name":"T","connector_type_id":".teams","is_preconfigured":false})");
   ASSERT_TRUE(teams.ok()) << teams.error().message();
@@ -134,7 +134,7 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
       {".jira", R"({"apiUrl": "u", "projectKey": "P", "extra": 1})", "", R"({"apiUrl": "u", "projectKey": "P"})", {"extra"}},
   };
   for (const auto& c : cases) {
-    auto got = pravine::ConnectorConfigWithDefaults(c.type, c.planned, c.backend);
+    auto got = clients::pravine::ConnectorConfigWithDefaults(c.type, c.planned, c.backend);
     ASSERT_TRUE(got.ok()) << c.type << " " << c.planned << ": " << got.error().message();
     auto j = json::parse(*got);
     const json want = json::parse(c.want);
@@ -142,17 +142,17 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
     for (const auto& k : c.absent) EXPECT_FALSE(j.contains(k)) << c.type << " " << k << ": " << *got;
   }
   // The record's always-written members appear (null where absent members are written so).
-  auto email = json::parse(*pravine::ConnectorConfigWithDefaults(".email", "{}", ""));
+  auto email = json::parse(*clients::pravine::ConnectorConfigWithDefaults(".email", "{}", ""));
   EXPECT_TRUE(email.contains("clientId") && email["clientId"].is_null()) << email.dump();
 
   // Types without defaults, and unknown ones, come back as they were, even when not JSON.
   for (const char* type : {".webhook", ".slack", ".nope"}) {
-    auto got = pravine::ConnectorConfigWithDefaults(type, "not json {", "");
+    auto got = clients::pravine::ConnectorConfigWithDefaults(type, "not json {", "");
     ASSERT_TRUE(got.ok());
     EXPECT_EQ(*got, "not json {");
   }
-  EXPECT_FALSE(pravine::ConnectorConfigWithDefaults(".email", "", "").ok());
-  EXPECT_FALSE(pravine::ConnectorConfigWithDefaults(".servicenow", "{}", "").ok());
+  EXPECT_FALSE(clients::pravine::ConnectorConfigWithDefaults(".email", "", "").ok());
+  EXPECT_FALSE(clients::pravine::ConnectorConfigWithDefaults(".servicenow", "{}", "").ok());
 }
 
 struct ConnectorOps : ::testing::Test {
@@ -161,7 +161,7 @@ struct ConnectorOps : ::testing::Test {
   common::Context bg = common::Context::Background();
 
   void SetUp() override {
-    config::Client cfg;
+    clients::config::Client cfg;
     cfg.Pravine.Address = fake.Url();
     cfg.Pravine.Username = "admin";
     cfg.Pravine.Password = "s3cret";
@@ -175,12 +175,12 @@ TEST_F(ConnectorOps, Lifecycle) {
   // Without an identifier the server chooses one; a given one is the connector's own path.
   auto c = Conn(".index", R"({"index":"logs"})");
   c.ConnectorID = "mine";
-  auto [mine, md] = pravine::CreateConnector(bg, *holder, c);
+  auto [mine, md] = clients::pravine::CreateConnector(bg, *holder, c);
   ASSERT_FALSE(md.HasError()) << md[0].Summary;
   EXPECT_EQ(mine, "mine");
   EXPECT_EQ(fake.Requests().back().path, "/s/team-a/api/actions/connector/mine");
   c.ConnectorID = "";
-  auto [id, cd] = pravine::CreateConnector(bg, *holder, c);
+  auto [id, cd] = clients::pravine::CreateConnector(bg, *holder, c);
   ASSERT_FALSE(cd.HasError()) << cd[0].Summary;
   auto req = fake.Requests().back();
   EXPECT_EQ(req.method, "POST");
@@ -190,7 +190,7 @@ TEST_F(ConnectorOps, Lifecycle) {
   EXPECT_NE(id, "mine");
   ASSERT_FALSE(id.empty());
 
-  auto [got, gd] = pravine::GetConnector(bg, *holder, id, "team-a");
+  auto [got, gd] = clients::pravine::GetConnector(bg, *holder, id, "team-a");
   ASSERT_FALSE(gd.HasError()) << gd[0].Summary;
   ASSERT_TRUE(got);
   EXPECT_EQ(got->ConnectorTypeID, ".index");
@@ -199,38 +199,38 @@ TEST_F(ConnectorOps, Lifecycle) {
 
   auto changed = *got;
   changed.Name = "renamed";
-  auto [uid, ud] = pravine::UpdateConnector(bg, *holder, changed);
+  auto [uid, ud] = clients::pravine::UpdateConnector(bg, *holder, changed);
   ASSERT_FALSE(ud.HasError()) << ud[0].Summary;
   EXPECT_EQ(uid, id);
   EXPECT_EQ(fake.Requests().back().path, "/s/team-a/api/actions/connector/" + id);
   EXPECT_EQ(fake.Requests().back().method, "PUT");
 
-  EXPECT_TRUE(pravine::DeleteConnector(bg, *holder, id, "team-a").empty());
+  EXPECT_TRUE(clients::pravine::DeleteConnector(bg, *holder, id, "team-a").empty());
   EXPECT_EQ(fake.Requests().back().Header("pvn-xsrf"), "true");
-  auto [gone, god] = pravine::GetConnector(bg, *holder, id, "team-a");
+  auto [gone, god] = clients::pravine::GetConnector(bg, *holder, id, "team-a");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(god.empty());
-  auto again = pravine::DeleteConnector(bg, *holder, id, "team-a");
+  auto again = clients::pravine::DeleteConnector(bg, *holder, id, "team-a");
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].Summary, "Not Found: Saved object [action/" + id + "] not found");
 }
 
 TEST_F(ConnectorOps, Search) {
-  ASSERT_FALSE(pravine::CreateConnector(bg, *holder, Conn(".index", R"({"index":"a"})")).second.HasError());
-  ASSERT_FALSE(pravine::CreateConnector(bg, *holder, Conn(".webhook", R"({"url":"https://h"})")).second.HasError());
+  ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, Conn(".index", R"({"index":"a"})")).second.HasError());
+  ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, Conn(".webhook", R"({"url":"https://h"})")).second.HasError());
   auto other = Conn(".index", "{}");
   other.Name = "N";  // the case counts
-  ASSERT_FALSE(pravine::CreateConnector(bg, *holder, other).second.HasError());
+  ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, other).second.HasError());
 
-  auto [all, ad] = pravine::SearchConnectors(bg, *holder, "n", "team-a", "");
+  auto [all, ad] = clients::pravine::SearchConnectors(bg, *holder, "n", "team-a", "");
   ASSERT_FALSE(ad.HasError());
   ASSERT_EQ(all.size(), 2u);
   std::set<std::string> types{all[0].ConnectorTypeID, all[1].ConnectorTypeID};
   EXPECT_EQ(types, (std::set<std::string>{".index", ".webhook"}));
-  auto [one, od] = pravine::SearchConnectors(bg, *holder, "n", "team-a", ".webhook");
+  auto [one, od] = clients::pravine::SearchConnectors(bg, *holder, "n", "team-a", ".webhook");
   ASSERT_EQ(one.size(), 1u);
   EXPECT_EQ(json::parse(one[0].ConfigJSON)["url"], "https://h");
-  auto [none, nd] = pravine::SearchConnectors(bg, *holder, "missing", "team-a", "");
+  auto [none, nd] = clients::pravine::SearchConnectors(bg, *holder, "missing", "team-a", "");
   EXPECT_TRUE(none.empty());
   EXPECT_TRUE(nd.empty());
 }
@@ -239,12 +239,12 @@ TEST_F(ConnectorOps, ErrorStatuses) {
   struct Case {
     const char* name;
     fakepravine::Fault fault;
-    std::function<pravine::Diagnostics()> run;
+    std::function<clients::pravine::Diagnostics()> run;
     std::string want;
   };
-  auto create = [&] { return pravine::CreateConnector(bg, *holder, Conn(".index", "{}")).second; };
-  auto get = [&] { return pravine::GetConnector(bg, *holder, "c1", "team-a").second; };
-  auto del = [&] { return pravine::DeleteConnector(bg, *holder, "c1", "team-a"); };
+  auto create = [&] { return clients::pravine::CreateConnector(bg, *holder, Conn(".index", "{}")).second; };
+  auto get = [&] { return clients::pravine::GetConnector(bg, *holder, "c1", "team-a").second; };
+  auto del = [&] { return clients::pravine::DeleteConnector(bg, *holder, "c1", "team-a"); };
   const std::vector<Case> cases = {
       {"create 400 JSON",
        {"POST", "/connector", 1, {}, 400, R"({"error":"Bad Request","message":"bad config"})"},
@@ -277,18 +277,18 @@ TEST_F(ConnectorOps, ErrorStatuses) {
   }
   // Refused bodies are never sent.
   fake.ClearRequests();
-  auto [id, bd] = pravine::CreateConnector(bg, *holder, Conn(".nope", "{}"));
+  auto [id, bd] = clients::pravine::CreateConnector(bg, *holder, Conn(".nope", "{}"));
   ASSERT_EQ(bd.size(), 1u);
   EXPECT_EQ(bd[0].Summary, "unknown connector type [.nope]");
   EXPECT_TRUE(fake.Requests().empty());
 
   clients::ApiClient empty;
   const std::string missing = "pravine action connector client not found";
-  EXPECT_EQ(pravine::CreateConnector(bg, empty, Conn(".index", "{}")).second[0].Summary, missing);
-  EXPECT_EQ(pravine::UpdateConnector(bg, empty, Conn(".index", "{}")).second[0].Summary, missing);
-  EXPECT_EQ(pravine::GetConnector(bg, empty, "c", "default").second[0].Summary, missing);
-  EXPECT_EQ(pravine::SearchConnectors(bg, empty, "n", "default", "").second[0].Summary, missing);
-  EXPECT_EQ(pravine::DeleteConnector(bg, empty, "c", "default")[0].Summary, missing);
+  EXPECT_EQ(clients::pravine::CreateConnector(bg, empty, Conn(".index", "{}")).second[0].Summary, missing);
+  EXPECT_EQ(clients::pravine::UpdateConnector(bg, empty, Conn(".index", "{}")).second[0].Summary, missing);
+  EXPECT_EQ(clients::pravine::GetConnector(bg, empty, "c", "default").second[0].Summary, missing);
+  EXPECT_EQ(clients::pravine::SearchConnectors(bg, empty, "n", "default", "").second[0].Summary, missing);
+  EXPECT_EQ(clients::pravine::DeleteConnector(bg, empty, "c", "default")[0].Summary, missing);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct SloOps : ::testing::Test {
   common::Context bg = common::Context::Background();
 
   void SetUp() override {
-    config::Client cfg;
+    clients::config::Client cfg;
     cfg.Pravine.Address = fake.Url();
     cfg.Pravine.Username = "admin";
     cfg.Pravine.Password = "s3cret";
@@ -51,7 +51,7 @@ struct SloOps : ::testing::Test {
 
 TEST_F(SloOps, CreateReadUpdateDelete) {
   auto s = Availability("");
-  auto [created, cd] = pravine::CreateSlo(bg, *holder, true, s);
+  auto [created, cd] = clients::pravine::CreateSlo(bg, *holder, true, s);
   ASSERT_FALSE(cd.HasError()) << cd[0].Summary;
   auto reqs = fake.Requests();
   EXPECT_EQ(reqs.back().path, "/s/team-a/api/observability/slos");
@@ -68,7 +68,7 @@ TEST_F(SloOps, CreateReadUpdateDelete) {
   EXPECT_EQ(created->Name, "checkout");
 
   // Read: the fake's defaults come back; a single group-by text becomes a one-element list.
-  auto [read, rd] = pravine::GetSlo(bg, *holder, created->SloID, "team-a");
+  auto [read, rd] = clients::pravine::GetSlo(bg, *holder, created->SloID, "team-a");
   ASSERT_FALSE(rd.HasError()) << rd[0].Summary;
   EXPECT_EQ(fake.Requests().back().Header("pvn-xsrf"), "true");  // also on the read
   ASSERT_TRUE(read);
@@ -84,7 +84,7 @@ TEST_F(SloOps, CreateReadUpdateDelete) {
   upd.Description = "";
   upd.Settings.reset();
   upd.GroupBy = std::vector<std::string>{"host.name", "service.name"};
-  auto [updated, ud] = pravine::UpdateSlo(bg, *holder, true, upd);
+  auto [updated, ud] = clients::pravine::UpdateSlo(bg, *holder, true, upd);
   ASSERT_FALSE(ud.HasError()) << ud[0].Summary;
   EXPECT_EQ(fake.Requests().back().method, "PUT");
   EXPECT_EQ(fake.Requests().back().path, "/s/team-a/api/observability/slos/" + created->SloID);
@@ -96,12 +96,12 @@ TEST_F(SloOps, CreateReadUpdateDelete) {
   ASSERT_TRUE(updated);
   EXPECT_EQ(updated->GroupBy, (std::vector<std::string>{"host.name", "service.name"}));
 
-  EXPECT_FALSE(pravine::DeleteSlo(bg, *holder, "team-a", created->SloID).HasError());
-  auto [gone, gd] = pravine::GetSlo(bg, *holder, created->SloID, "team-a");
+  EXPECT_FALSE(clients::pravine::DeleteSlo(bg, *holder, "team-a", created->SloID).HasError());
+  auto [gone, gd] = clients::pravine::GetSlo(bg, *holder, created->SloID, "team-a");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(gd.empty());
 
-  auto again = pravine::DeleteSlo(bg, *holder, "team-a", created->SloID);
+  auto again = clients::pravine::DeleteSlo(bg, *holder, "team-a", created->SloID);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_EQ(again[0].Summary, "Unable to delete slo with ID " + created->SloID);
   EXPECT_EQ(again[0].Detail, R"(Failed with: {"error":"Not Found","message":"SLO [)" + created->SloID +
@@ -128,7 +128,7 @@ TEST_F(SloOps, GroupByForms) {
   for (const auto& c : cases) {
     auto s = Availability("g" + std::to_string(n++));
     s.GroupBy = c.group_by;
-    auto [created, d] = pravine::CreateSlo(bg, *holder, c.multi, s);
+    auto [created, d] = clients::pravine::CreateSlo(bg, *holder, c.multi, s);
     ASSERT_FALSE(d.HasError()) << c.name;
     EXPECT_EQ(created->SloID, s.SloID) << c.name;
     auto body = LastBody();
@@ -155,8 +155,8 @@ TEST_F(SloOps, RefusalsAndErrors) {
   for (const auto& c : std::vector<Case>{{"time-slice", timeslice, "unknown indicator type: *slo.IndicatorPropertiesTimesliceMetric"},
                                          {"no member", none, "unknown indicator type: <nil>"}}) {
     fake.ClearRequests();
-    auto [cr, cd] = pravine::CreateSlo(bg, *holder, true, c.model);
-    auto [up, ud] = pravine::UpdateSlo(bg, *holder, true, c.model);
+    auto [cr, cd] = clients::pravine::CreateSlo(bg, *holder, true, c.model);
+    auto [up, ud] = clients::pravine::UpdateSlo(bg, *holder, true, c.model);
     EXPECT_FALSE(cr || up) << c.name;
     ASSERT_EQ(cd.size(), 1u);
     EXPECT_EQ(cd[0].Summary, c.want);
@@ -166,23 +166,23 @@ TEST_F(SloOps, RefusalsAndErrors) {
 
   // An error status: the client's error text, no detail.
   fake.AddFault({"POST", "/api/observability/slos", 1, {}, 500, ""});
-  auto [cr, cd] = pravine::CreateSlo(bg, *holder, true, Availability("e"));
+  auto [cr, cd] = clients::pravine::CreateSlo(bg, *holder, true, Availability("e"));
   EXPECT_FALSE(cr);
   ASSERT_EQ(cd.size(), 1u);
   EXPECT_EQ(cd[0].Summary, "500 Internal Server Error");
   EXPECT_EQ(cd[0].Detail, "");
   fake.AddFault({"GET", "/api/observability/slos", 1, {}, 503, ""});
-  auto [rd, rdd] = pravine::GetSlo(bg, *holder, "e", "team-a");
+  auto [rd, rdd] = clients::pravine::GetSlo(bg, *holder, "e", "team-a");
   ASSERT_EQ(rdd.size(), 1u);
   EXPECT_EQ(rdd[0].Summary, "503 Service Unavailable");
 
   // A success that holds no SLO (JSON null, an object without its id): an error naming the call,
   // never a blank SLO, nor (for the read) one that is gone.
-  ASSERT_FALSE(pravine::CreateSlo(bg, *holder, true, Availability("s1")).second.HasError());
-  const std::vector<std::pair<const char*, std::function<pravine::Found<models::Slo>()>>> calls = {
-      {"POST", [&] { return pravine::CreateSlo(bg, *holder, true, Availability("s2")); }},
-      {"PUT", [&] { return pravine::UpdateSlo(bg, *holder, true, Availability("s1")); }},
-      {"GET", [&] { return pravine::GetSlo(bg, *holder, "s1", "team-a"); }},
+  ASSERT_FALSE(clients::pravine::CreateSlo(bg, *holder, true, Availability("s1")).second.HasError());
+  const std::vector<std::pair<const char*, std::function<clients::pravine::Found<models::Slo>()>>> calls = {
+      {"POST", [&] { return clients::pravine::CreateSlo(bg, *holder, true, Availability("s2")); }},
+      {"PUT", [&] { return clients::pravine::UpdateSlo(bg, *holder, true, Availability("s1")); }},
+      {"GET", [&] { return clients::pravine::GetSlo(bg, *holder, "s1", "team-a"); }},
   };
   const std::map<std::string, std::string> summaries = {{"POST", "Create slo returned an empty response"},
                                                         {"PUT", "Update slo returned an empty response"},
@@ -199,9 +199,9 @@ TEST_F(SloOps, RefusalsAndErrors) {
   }
 
   clients::ApiClient empty;
-  EXPECT_EQ(pravine::GetSlo(bg, empty, "s", "default").second[0].Summary, "slo client not found");
-  EXPECT_EQ(pravine::DeleteSlo(bg, empty, "default", "s")[0].Summary, "slo client not found");
-  EXPECT_EQ(pravine::CreateSlo(bg, empty, true, Availability("")).second[0].Summary, "slo client not found");
+  EXPECT_EQ(clients::pravine::GetSlo(bg, empty, "s", "default").second[0].Summary, "slo client not found");
+  EXPECT_EQ(clients::pravine::DeleteSlo(bg, empty, "default", "s")[0].Summary, "slo client not found");
+  EXPECT_EQ(clients::pravine::CreateSlo(bg, empty, true, Availability("")).second[0].Summary, "slo client not found");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "libs/openapi/testsupport/recorder.h"
 
-namespace pravine_oapi {
+namespace clients::pravine_oapi {
 namespace {
 
 using openapi::testsupport::Recorded;
@@ -164,4 +164,4 @@ TEST(PravineOapiHolder, UnreadableCertificateFileNamesItsPath) {
 }
 
 }  // namespace
-}  // namespace pravine_oapi
+}  // namespace clients::pravine_oapi

@@ -23,8 +23,8 @@ const bool kLevelSet = [] {
   return true;
 }();
 
-std::shared_ptr<tavrin::Client> Make(const tavrin::Config& cfg) {
-  auto c = tavrin::NewClient(cfg);
+std::shared_ptr<clients::tavrin::Client> Make(const clients::tavrin::Config& cfg) {
+  auto c = clients::tavrin::NewClient(cfg);
   EXPECT_TRUE(c.ok()) << c.error().message();
   return c.ok() ? *c : nullptr;
 }
@@ -46,10 +46,10 @@ TEST(TavrinClient, XsrfOnChangingRequestsOnly) {
     std::function<void()> call;
   };
   const Row rows[] = {
-      {"GET", [&] { tavrin::GetOutput(bg, *c, "o"); }},
-      {"POST", [&] { tavrin::CreateOutput(bg, *c, {}); }},
-      {"PUT", [&] { tavrin::UpdateTavrinServerHost(bg, *c, "h", {}); }},
-      {"DELETE", [&] { tavrin::DeleteOutput(bg, *c, "o"); }},
+      {"GET", [&] { clients::tavrin::GetOutput(bg, *c, "o"); }},
+      {"POST", [&] { clients::tavrin::CreateOutput(bg, *c, {}); }},
+      {"PUT", [&] { clients::tavrin::UpdateTavrinServerHost(bg, *c, "h", {}); }},
+      {"DELETE", [&] { clients::tavrin::DeleteOutput(bg, *c, "o"); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.method);
@@ -82,7 +82,7 @@ TEST(TavrinClient, Credentials) {
     SCOPED_TRACE(row.name);
     auto c = Make({server.URL(), row.user, row.pass, row.key, false, {}});
     server.Clear();
-    tavrin::GetAgentPolicy(common::Context::Background(), *c, "p");
+    clients::tavrin::GetAgentPolicy(common::Context::Background(), *c, "p");
     EXPECT_EQ(Authorizations(server.Last()), row.want);
   }
 }
@@ -94,7 +94,7 @@ TEST(TavrinClient, ServerUrlKeepsItsBasePath) {
     auto c = Make({base, "", "", "", false, {}});
     EXPECT_EQ(c->URL, base);
     server.Clear();
-    tavrin::GetOutput(common::Context::Background(), *c, "o1");
+    clients::tavrin::GetOutput(common::Context::Background(), *c, "o1");
     EXPECT_EQ(server.Last().target, "/pravine/api/tavrin/outputs/o1");
   }
 }
@@ -107,8 +107,8 @@ TEST(TavrinClient, CertificateFiles) {
   std::remove(missing.c_str());
 
   // A file without certificates is no error.
-  EXPECT_TRUE(tavrin::NewClient({"https://127.0.0.1:1", "", "", "", false, {empty}}).ok());
-  auto bad = tavrin::NewClient({"https://127.0.0.1:1", "", "", "", false, {empty, missing}});
+  EXPECT_TRUE(clients::tavrin::NewClient({"https://127.0.0.1:1", "", "", "", false, {empty}}).ok());
+  auto bad = clients::tavrin::NewClient({"https://127.0.0.1:1", "", "", "", false, {empty, missing}});
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error().message().rfind("unable to open CA certificate file \"" + missing + "\": ", 0), 0u)
       << bad.error().message();
@@ -130,8 +130,8 @@ TEST(TavrinClient, DumpsHideCredentialsKeysAndVariables) {
   req.Inputs = std::map<std::string, pvapi::PackagePolicyInput>{{"in", input}};
 
   testing::internal::CaptureStderr();
-  auto [tokens, d] = tavrin::GetEnrollmentTokens(bg, *c);
-  tavrin::CreatePackagePolicy(bg, *c, req);
+  auto [tokens, d] = clients::tavrin::GetEnrollmentTokens(bg, *c);
+  clients::tavrin::CreatePackagePolicy(bg, *c, req);
   const std::string log = testing::internal::GetCapturedStderr();
 
   ASSERT_TRUE(tokens) << (d.empty() ? "" : d[0].Summary);

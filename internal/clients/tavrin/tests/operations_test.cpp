@@ -16,24 +16,24 @@ using openapi::testsupport::Recorder;
 
 struct Outcome {
   bool object = false;
-  tavrin::Diagnostics diags;
+  clients::tavrin::Diagnostics diags;
 };
 template <class T>
-Outcome Of(const tavrin::Found<T>& f) {
+Outcome Of(const clients::tavrin::Found<T>& f) {
   return {f.first.has_value(), f.second};
 }
-Outcome Of(const tavrin::Diagnostics& d) { return {false, d}; }
+Outcome Of(const clients::tavrin::Diagnostics& d) { return {false, d}; }
 
-using Call = std::function<Outcome(const common::Context&, const tavrin::Client&)>;
+using Call = std::function<Outcome(const common::Context&, const clients::tavrin::Client&)>;
 
 struct Ops : ::testing::Test {
   Recorder server;
-  std::shared_ptr<tavrin::Client> client;
+  std::shared_ptr<clients::tavrin::Client> client;
   common::Context bg = common::Context::Background();
   void SetUp() override {
-    tavrin::Config cfg;
+    clients::tavrin::Config cfg;
     cfg.URL = server.URL();
-    auto c = tavrin::NewClient(cfg);
+    auto c = clients::tavrin::NewClient(cfg);
     ASSERT_TRUE(c.ok()) << c.error().message();
     client = *c;
   }
@@ -74,71 +74,71 @@ TEST_F(Ops, RequestsAndTheirResults) {
   pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody host_update;
   host_update.Name = "h2";
   const std::vector<Sent> rows = {
-      {"all tokens", [](auto& ctx, auto& c) { return Of(tavrin::GetEnrollmentTokens(ctx, c)); },
+      {"all tokens", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetEnrollmentTokens(ctx, c)); },
        R"({"items":[{"id":"t1","api_key":"k","api_key_id":"i","active":true,"created_at":"x"}],"list":[],"page":1,"perPage":20,"total":1})",
        "GET", "/api/tavrin/enrollment_api_keys", "", true},
       {"tokens of a policy with a colon, a blank and a quote",
-       [](auto& ctx, auto& c) { return Of(tavrin::GetEnrollmentTokensByPolicy(ctx, c, "a:b or \"c\\")); },
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::GetEnrollmentTokensByPolicy(ctx, c, "a:b or \"c\\")); },
        R"({"items":[],"list":[],"page":1,"perPage":20,"total":0})", "GET",
        "/api/tavrin/enrollment_api_keys?pvquery=policy_id%3A%22a%3Ab+or+%5C%22c%5C%5C%22", "", true},
-      {"agent policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetAgentPolicy(ctx, c, "p 1")); },
+      {"agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "p 1")); },
        R"({"item":{"id":"p 1","name":"p","namespace":"default"}})", "GET", "/api/tavrin/agent_policies/p%201", "", true},
       {"agent policy create without system monitoring",
-       [&](auto& ctx, auto& c) { return Of(tavrin::CreateAgentPolicy(ctx, c, false, agent)); },
+       [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateAgentPolicy(ctx, c, false, agent)); },
        R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "POST", "/api/tavrin/agent_policies?sys_monitoring=false",
        R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
-      {"agent policy update", [&](auto& ctx, auto& c) { return Of(tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
+      {"agent policy update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
        R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "PUT", "/api/tavrin/agent_policies/p1",
        R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
-      {"agent policy delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteAgentPolicy(ctx, c, "p1")); },
+      {"agent policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteAgentPolicy(ctx, c, "p1")); },
        R"({"id":"p1","name":"p"})", "POST", "/api/tavrin/agent_policies/delete", R"({"agentPolicyId":"p1"})", false},
-      {"output read", [](auto& ctx, auto& c) { return Of(tavrin::GetOutput(ctx, c, "o1")); },
+      {"output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); },
        R"({"item":{"id":"o1","type":"ferrisk","name":"o"}})", "GET", "/api/tavrin/outputs/o1", "", true},
-      {"output create", [&](auto& ctx, auto& c) { return Of(tavrin::CreateOutput(ctx, c, out_body)); },
+      {"output create", [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateOutput(ctx, c, out_body)); },
        R"({"item":{"id":"o1","type":"ferrisk","name":"o"}})", "POST", "/api/tavrin/outputs",
        R"({"type":"ferrisk","name":"o"})", true},
-      {"output update", [&](auto& ctx, auto& c) { return Of(tavrin::UpdateOutput(ctx, c, "o1", out_update)); },
+      {"output update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateOutput(ctx, c, "o1", out_update)); },
        R"({"item":{"id":"o1","type":"ferrisk","name":"o2"}})", "PUT", "/api/tavrin/outputs/o1", R"({"name":"o2"})", true},
-      {"output delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteOutput(ctx, c, "o1")); }, R"({"id":"o1"})",
+      {"output delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteOutput(ctx, c, "o1")); }, R"({"id":"o1"})",
        "DELETE", "/api/tavrin/outputs/o1", "", false},
-      {"server host read", [](auto& ctx, auto& c) { return Of(tavrin::GetTavrinServerHost(ctx, c, "h1")); },
+      {"server host read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "h1")); },
        R"({"item":{"id":"h1","name":"h","host_urls":["https://a:8220"]}})", "GET", "/api/tavrin/tavrin_server_hosts/h1",
        "", true},
-      {"server host create", [&](auto& ctx, auto& c) { return Of(tavrin::CreateTavrinServerHost(ctx, c, host)); },
+      {"server host create", [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateTavrinServerHost(ctx, c, host)); },
        R"({"item":{"id":"h1","name":"h","host_urls":["https://a:8220"]}})", "POST", "/api/tavrin/tavrin_server_hosts",
        R"({"host_urls":["https://a:8220"],"name":"h"})", true},
       {"server host update",
-       [&](auto& ctx, auto& c) { return Of(tavrin::UpdateTavrinServerHost(ctx, c, "h1", host_update)); },
+       [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateTavrinServerHost(ctx, c, "h1", host_update)); },
        R"({"item":{"id":"h1","name":"h2","host_urls":[]}})", "PUT", "/api/tavrin/tavrin_server_hosts/h1",
        R"({"name":"h2"})", true},
-      {"server host delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteTavrinServerHost(ctx, c, "h1")); },
+      {"server host delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteTavrinServerHost(ctx, c, "h1")); },
        R"({"id":"h1"})", "DELETE", "/api/tavrin/tavrin_server_hosts/h1", "", false},
-      {"package policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackagePolicy(ctx, c, "pp1")); },
+      {"package policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); },
        R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "GET",
        "/api/tavrin/package_policies/pp1?format=simplified", "", true},
       {"package policy create",
-       [](auto& ctx, auto& c) { return Of(tavrin::CreatePackagePolicy(ctx, c, PolicyRequest())); },
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::CreatePackagePolicy(ctx, c, PolicyRequest())); },
        R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "POST", "/api/tavrin/package_policies?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy update",
-       [](auto& ctx, auto& c) { return Of(tavrin::UpdatePackagePolicy(ctx, c, "pp1", PolicyRequest())); },
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdatePackagePolicy(ctx, c, "pp1", PolicyRequest())); },
        R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "PUT",
        "/api/tavrin/package_policies/pp1?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy delete without force",
-       [](auto& ctx, auto& c) { return Of(tavrin::DeletePackagePolicy(ctx, c, "pp1", false)); }, R"({"id":"pp1"})",
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::DeletePackagePolicy(ctx, c, "pp1", false)); }, R"({"id":"pp1"})",
        "DELETE", "/api/tavrin/package_policies/pp1?force=false", "", false},
-      {"package read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); },
+      {"package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); },
        R"({"item":{"name":"nginx","version":"1.2.0","status":"installed"}})", "GET",
        "/api/tavrin/zul/packages/nginx/1.2.0", "", true},
       {"package install without force",
-       [](auto& ctx, auto& c) { return Of(tavrin::InstallPackage(ctx, c, "nginx", "1.2.0", false)); },
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::InstallPackage(ctx, c, "nginx", "1.2.0", false)); },
        R"({"_meta":{"install_source":"registry"},"items":[]})", "POST", "/api/tavrin/zul/packages/nginx/1.2.0",
        R"({"force":false})", false},
       {"package uninstall without force",
-       [](auto& ctx, auto& c) { return Of(tavrin::Uninstall(ctx, c, "nginx", "1.2.0", false)); }, R"({"items":[]})",
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::Uninstall(ctx, c, "nginx", "1.2.0", false)); }, R"({"items":[]})",
        "DELETE", "/api/tavrin/zul/packages/nginx/1.2.0?force=false", "", false},
-      {"package list", [](auto& ctx, auto& c) { return Of(tavrin::GetPackages(ctx, c, true)); },
+      {"package list", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackages(ctx, c, true)); },
        R"({"items":[{"id":"nginx","name":"nginx","title":"Nginx","version":"1.2.0"}]})", "GET",
        "/api/tavrin/zul/packages?prerelease=true", "", true},
   };
@@ -164,15 +164,15 @@ TEST_F(Ops, RequestsAndTheirResults) {
 TEST_F(Ops, ReadsAndDeletesOnMissingObjects) {
   server.Answer(404, "Not Found", R"({"statusCode":404,"error":"Not Found","message":"not found"})");
   const std::vector<std::pair<const char*, Call>> gone = {
-      {"agent policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetAgentPolicy(ctx, c, "x")); }},
-      {"output read", [](auto& ctx, auto& c) { return Of(tavrin::GetOutput(ctx, c, "x")); }},
-      {"server host read", [](auto& ctx, auto& c) { return Of(tavrin::GetTavrinServerHost(ctx, c, "x")); }},
-      {"package policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackagePolicy(ctx, c, "x")); }},
-      {"agent policy delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteAgentPolicy(ctx, c, "x")); }},
-      {"output delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteOutput(ctx, c, "x")); }},
-      {"server host delete", [](auto& ctx, auto& c) { return Of(tavrin::DeleteTavrinServerHost(ctx, c, "x")); }},
-      {"package policy delete", [](auto& ctx, auto& c) { return Of(tavrin::DeletePackagePolicy(ctx, c, "x", true)); }},
-      {"uninstall", [](auto& ctx, auto& c) { return Of(tavrin::Uninstall(ctx, c, "nginx", "1.0.0", true)); }},
+      {"agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "x")); }},
+      {"output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "x")); }},
+      {"server host read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "x")); }},
+      {"package policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "x")); }},
+      {"agent policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteAgentPolicy(ctx, c, "x")); }},
+      {"output delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteOutput(ctx, c, "x")); }},
+      {"server host delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteTavrinServerHost(ctx, c, "x")); }},
+      {"package policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeletePackagePolicy(ctx, c, "x", true)); }},
+      {"uninstall", [](auto& ctx, auto& c) { return Of(clients::tavrin::Uninstall(ctx, c, "nginx", "1.0.0", true)); }},
   };
   for (const auto& [name, call] : gone) {
     SCOPED_TRACE(name);
@@ -183,12 +183,12 @@ TEST_F(Ops, ReadsAndDeletesOnMissingObjects) {
   // The package read is the one read for which 404 is an error; writes never take 404.
   const std::vector<std::pair<const char*, std::pair<Call, const char*>>> failing = {
       {"package read",
-       {[](auto& ctx, auto& c) { return Of(tavrin::GetPackage(ctx, c, "nginx", "9.9.9")); }, "package not found"}},
+       {[](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "9.9.9")); }, "package not found"}},
       {"agent policy update",
-       {[](auto& ctx, auto& c) { return Of(tavrin::UpdateAgentPolicy(ctx, c, "x", {})); },
+       {[](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "x", {})); },
         "Unexpected status code from server: got HTTP 404"}},
       {"install",
-       {[](auto& ctx, auto& c) { return Of(tavrin::InstallPackage(ctx, c, "nginx", "9.9.9", false)); },
+       {[](auto& ctx, auto& c) { return Of(clients::tavrin::InstallPackage(ctx, c, "nginx", "9.9.9", false)); },
         "Unexpected status code from server: got HTTP 404"}},
   };
   for (const auto& [name, row] : failing) {
@@ -203,10 +203,10 @@ TEST_F(Ops, ErrorStatusesCarryTheBody) {
   const std::string body = R"({"statusCode":500,"error":"Internal Server Error","message":"boom"})";
   server.Answer(500, "Internal Server Error", body);
   const std::vector<Call> calls = {
-      [](auto& ctx, auto& c) { return Of(tavrin::GetAgentPolicy(ctx, c, "x")); },
-      [](auto& ctx, auto& c) { return Of(tavrin::GetPackagePolicy(ctx, c, "x")); },
-      [](auto& ctx, auto& c) { return Of(tavrin::DeleteOutput(ctx, c, "x")); },
-      [](auto& ctx, auto& c) { return Of(tavrin::GetEnrollmentTokens(ctx, c)); },
+      [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "x")); },
+      [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "x")); },
+      [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteOutput(ctx, c, "x")); },
+      [](auto& ctx, auto& c) { return Of(clients::tavrin::GetEnrollmentTokens(ctx, c)); },
   };
   for (const auto& call : calls) {
     Outcome got = call(bg, *client);
@@ -235,7 +235,7 @@ TEST_F(Ops, UninstallOfAPackageThatIsNotInstalled) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     server.Answer(400, "Bad Request", row.body, row.content_type);
-    auto d = tavrin::Uninstall(bg, *client, "nginx", "1.0.0", false);
+    auto d = clients::tavrin::Uninstall(bg, *client, "nginx", "1.0.0", false);
     if (row.ok) {
       EXPECT_TRUE(d.empty()) << d[0].Summary;
     } else {
@@ -249,13 +249,13 @@ TEST_F(Ops, UninstallOfAPackageThatIsNotInstalled) {
 TEST_F(Ops, AnswersThatCannotBeUsed) {
   // Not JSON on a success: an error rather than an empty object.
   server.Answer(200, "OK", "<html>", "text/html");
-  auto [policy, d] = tavrin::GetAgentPolicy(bg, *client, "p1");
+  auto [policy, d] = clients::tavrin::GetAgentPolicy(bg, *client, "p1");
   EXPECT_FALSE(policy);
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Detail, "<html>");
   // Broken JSON under a JSON content type: the decoder's error.
   server.Answer(200, "OK", "{\"item\":");
-  auto [host, hd] = tavrin::GetTavrinServerHost(bg, *client, "h1");
+  auto [host, hd] = clients::tavrin::GetTavrinServerHost(bg, *client, "h1");
   EXPECT_FALSE(host);
   ASSERT_EQ(hd.size(), 1u);
   EXPECT_FALSE(hd[0].Summary.empty());
@@ -267,12 +267,12 @@ TEST_F(Ops, AnswersThatCannotBeUsed) {
     Call call;
   };
   const std::vector<Read> reads = {
-      {"the agent policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetAgentPolicy(ctx, c, "p1")); }},
-      {"the agent policy update", [](auto& ctx, auto& c) { return Of(tavrin::UpdateAgentPolicy(ctx, c, "p1", {})); }},
-      {"the output read", [](auto& ctx, auto& c) { return Of(tavrin::GetOutput(ctx, c, "o1")); }},
-      {"the server host read", [](auto& ctx, auto& c) { return Of(tavrin::GetTavrinServerHost(ctx, c, "h1")); }},
-      {"the integration policy read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackagePolicy(ctx, c, "pp1")); }},
-      {"the package read", [](auto& ctx, auto& c) { return Of(tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); }},
+      {"the agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "p1")); }},
+      {"the agent policy update", [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", {})); }},
+      {"the output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); }},
+      {"the server host read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "h1")); }},
+      {"the integration policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); }},
+      {"the package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); }},
   };
   for (const auto& read : reads) {
     for (const char* body : {"null", "{}", R"({"item":null})", R"({"item":{"type":"ferrisk","version":"1"}})"}) {
@@ -291,11 +291,11 @@ TEST_F(Ops, AnswersThatCannotBeUsed) {
 TEST(OpsTransport, FailureIsOneDiagnosticWithoutDetail) {
   for (const char* url : {"", "http://127.0.0.1:1"}) {
     SCOPED_TRACE(url);
-    tavrin::Config cfg;
+    clients::tavrin::Config cfg;
     cfg.URL = url;
-    auto c = tavrin::NewClient(cfg);
+    auto c = clients::tavrin::NewClient(cfg);
     ASSERT_TRUE(c.ok()) << c.error().message();
-    auto [policy, d] = tavrin::GetAgentPolicy(common::Context::Background(), **c, "p1");
+    auto [policy, d] = clients::tavrin::GetAgentPolicy(common::Context::Background(), **c, "p1");
     EXPECT_FALSE(policy);
     ASSERT_EQ(d.size(), 1u);
     EXPECT_FALSE(d[0].Summary.empty());

@@ -10,7 +10,7 @@
 #include "internal/models/models.h"
 #include "libs/framework/resource/resource.h"
 
-namespace index_::data_stream_lifecycle {
+namespace ferrisk::index::data_stream_lifecycle {
 
 struct DownsamplingTfModel {
   framework::types::String After;
@@ -76,4 +76,4 @@ class DataStreamLifecycleResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace index_::data_stream_lifecycle
+}  // namespace ferrisk::index::data_stream_lifecycle

@@ -1,7 +1,7 @@
 // The data stream lifecycle's conversions to and from the lifecycle records.
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 
-namespace index_::data_stream_lifecycle {
+namespace ferrisk::index::data_stream_lifecycle {
 
 namespace types = framework::types;
 
@@ -70,4 +70,4 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vect
   return {};
 }
 
-}  // namespace index_::data_stream_lifecycle
+}  // namespace ferrisk::index::data_stream_lifecycle

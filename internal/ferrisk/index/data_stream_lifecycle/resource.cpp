@@ -4,7 +4,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/diags.h"
 
-namespace index_::data_stream_lifecycle {
+namespace ferrisk::index::data_stream_lifecycle {
 
 namespace types = framework::types;
 
@@ -36,7 +36,7 @@ std::pair<std::optional<TfModel>, Diagnostics> DataStreamLifecycleResource::Read
   std::string wildcards = model.ExpandWildcards.IsNull() || model.ExpandWildcards.IsUnknown()
                               ? std::string()
                               : model.ExpandWildcards.ValueString();
-  auto [list, gd] = ferrisk::GetDataStreamLifecycle(ctx, api, id->ResourceId, wildcards);
+  auto [list, gd] = clients::ferrisk::GetDataStreamLifecycle(ctx, api, id->ResourceId, wildcards);
   if (gd.HasError()) return {std::nullopt, gd};
   // Data streams answered without a lifecycle (no member at all) do not count: a lifecycle
   // removed on the server is gone.
@@ -76,7 +76,7 @@ Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const f
   auto [settings, sd] = plan.ToAPIModel(ctx);
   diags.Append(sd);
   if (diags.HasError()) return diags;
-  diags.Append(ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(), plan.ExpandWildcards.ValueString(),
+  diags.Append(clients::ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(), plan.ExpandWildcards.ValueString(),
                                                settings));
   if (diags.HasError()) return diags;
   auto [read, rd] = ReadBack(ctx, *api, plan);
@@ -132,7 +132,7 @@ void DataStreamLifecycleResource::Delete(const common::Context& ctx, const fw::r
   diags.Append(idd);
   if (diags.HasError()) return;
   std::string wildcards = state.ExpandWildcards.IsNull() ? std::string() : state.ExpandWildcards.ValueString();
-  diags.Append(ferrisk::DeleteDataStreamLifecycle(ctx, *api, id->ResourceId, wildcards));
+  diags.Append(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, id->ResourceId, wildcards));
 }
 
 void DataStreamLifecycleResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -142,4 +142,4 @@ void DataStreamLifecycleResource::ImportState(const common::Context& ctx, const 
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<DataStreamLifecycleResource>(); }
 
-}  // namespace index_::data_stream_lifecycle
+}  // namespace ferrisk::index::data_stream_lifecycle

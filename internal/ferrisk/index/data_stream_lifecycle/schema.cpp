@@ -8,7 +8,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace index_::data_stream_lifecycle {
+namespace ferrisk::index::data_stream_lifecycle {
 
 namespace fw = framework;
 
@@ -86,4 +86,4 @@ fw::attr::Type DownsamplingElementType() {
   return t;
 }
 
-}  // namespace index_::data_stream_lifecycle
+}  // namespace ferrisk::index::data_stream_lifecycle

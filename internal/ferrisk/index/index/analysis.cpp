@@ -8,7 +8,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/utils/jsontext.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 namespace {
 
@@ -141,4 +141,4 @@ void TfModel::SetAnalysisFromServer(const json& settings) {
   }
 }
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

@@ -16,7 +16,7 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 // One setting attribute. Keys are written without the "index." prefix; the attribute of a key
 // replaces every "." by "_". Static settings can only be given when the index is created.
@@ -91,8 +91,8 @@ struct TfModel {
   framework::jsontypes::Normalized SettingsRaw;
   framework::types::Bool DeletionProtection;
   framework::types::String WaitForActiveShards;
-  customtypes::Duration MasterTimeout;
-  customtypes::Duration Timeout;
+  utils::customtypes::Duration MasterTimeout;
+  utils::customtypes::Duration Timeout;
   framework::types::List Settings;
   TFSDK_MODEL_WITH_REST(
       TfModel, SettingAttributes, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(FerriskConnection, "ferrisk_connection"),
@@ -114,7 +114,7 @@ struct TfModel {
   std::pair<models::Index, framework::diag::Diagnostics> ToAPIModel(const common::Context& ctx) const;
   std::pair<nlohmann::json, framework::diag::Diagnostics> ToIndexSettings(const common::Context& ctx) const;
   std::pair<framework::attr::Value, bool> GetFieldValueByTagValue(const std::string& attribute) const;
-  ferrisk::PutIndexParams ToPutIndexParams(const std::string& flavor) const;
+  clients::ferrisk::PutIndexParams ToPutIndexParams(const std::string& flavor) const;
   std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
   void SetSettingsFromServer(const nlohmann::json& flat);
@@ -170,4 +170,4 @@ class IndexResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

@@ -4,7 +4,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/utils/jsontext.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 namespace fw = framework;
 
@@ -99,4 +99,4 @@ void MappingsPlanModifier::PlanModifyString(const common::Context&, const fw::pl
   if (config == state) resp->PlanValue = req.StateValue;
 }
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

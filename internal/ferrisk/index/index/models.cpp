@@ -3,7 +3,7 @@
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 namespace types = framework::types;
 
@@ -172,8 +172,8 @@ std::pair<models::Index, Diagnostics> TfModel::ToAPIModel(const common::Context&
   return {std::move(index), d};
 }
 
-ferrisk::PutIndexParams TfModel::ToPutIndexParams(const std::string& flavor) const {
-  ferrisk::PutIndexParams p;
+clients::ferrisk::PutIndexParams TfModel::ToPutIndexParams(const std::string& flavor) const {
+  clients::ferrisk::PutIndexParams p;
   p.WaitForActiveShards = flavor == "serverless" ? std::string() : WaitForActiveShards.ValueString();
   p.MasterTimeout = std::chrono::nanoseconds(MasterTimeout.Parse().first);
   p.Timeout = std::chrono::nanoseconds(Timeout.Parse().first);
@@ -297,4 +297,4 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::stri
   return d;
 }
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

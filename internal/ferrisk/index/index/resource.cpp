@@ -1,7 +1,7 @@
 // The index resource's operations.
 #include "internal/ferrisk/index/index/index.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 namespace types = framework::types;
 
@@ -31,7 +31,7 @@ std::pair<std::optional<TfModel>, Diagnostics> readIndex(const common::Context& 
                                                          TfModel copy) {
   auto [id, d] = copy.GetID();
   if (d.HasError()) return {std::nullopt, d};
-  auto [index, gd] = ferrisk::GetIndex(ctx, api, id->ResourceId);
+  auto [index, gd] = clients::ferrisk::GetIndex(ctx, api, id->ResourceId);
   if (gd.HasError()) return {std::nullopt, gd};
   if (!index) return {std::nullopt, {}};
   Diagnostics pd = copy.PopulateFromAPI(ctx, id->ResourceId, *index);
@@ -57,11 +57,11 @@ Diagnostics updateAliases(const common::Context& ctx, clients::ApiClient& api, c
     if (!planned.count(name)) removed.push_back(name);
   }
   if (!removed.empty()) {
-    Diagnostics d = ferrisk::DeleteIndexAlias(ctx, api, index, removed);
+    Diagnostics d = clients::ferrisk::DeleteIndexAlias(ctx, api, index, removed);
     if (d.HasError()) return d;
   }
   for (const auto& [_, alias] : planned) {
-    Diagnostics d = ferrisk::UpdateIndexAlias(ctx, api, index, alias);
+    Diagnostics d = clients::ferrisk::UpdateIndexAlias(ctx, api, index, alias);
     if (d.HasError()) return d;
   }
   return {};
@@ -75,7 +75,7 @@ Diagnostics updateSettings(const common::Context& ctx, clients::ApiClient& api, 
   for (const auto& [key, _] : prior.items()) {
     if (!planned.contains(key)) planned[key] = nullptr;
   }
-  return ferrisk::UpdateIndexSettings(ctx, api, index, planned);
+  return clients::ferrisk::UpdateIndexSettings(ctx, api, index, planned);
 }
 
 Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
@@ -92,7 +92,7 @@ Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, 
     }
     if (equal) return {};
   }
-  return ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
+  return clients::ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
   if (diags.HasError()) return;
   auto [flavor, fd] = api->ServerFlavor(ctx);
   if (TakeErrors(fd, &diags)) return;
-  diags.Append(ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
+  diags.Append(clients::ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
   if (diags.HasError()) return;
 
   // The plan is not needed past this point but for its name and mappings: the read takes it over.
@@ -243,7 +243,7 @@ void IndexResource::Delete(const common::Context& ctx, const fw::resource::Delet
   auto [id, idd] = state.GetID();
   diags.Append(idd);
   if (diags.HasError()) return;
-  diags.Append(ferrisk::DeleteIndex(ctx, *api, id->ResourceId));
+  diags.Append(clients::ferrisk::DeleteIndex(ctx, *api, id->ResourceId));
 }
 
 void IndexResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -260,4 +260,4 @@ void IndexResource::ImportState(const common::Context& ctx, const fw::resource::
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IndexResource>(); }
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

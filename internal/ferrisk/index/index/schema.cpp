@@ -14,7 +14,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 
 namespace types = framework::types;
 
@@ -253,7 +253,7 @@ fw::schema::Attribute JsonObjectAttribute(std::string desc) {
   return fw::schema::StringAttribute{.Description = std::move(desc),
                                      .Optional = true,
                                      .CustomType = framework::jsontypes::NormalizedType{},
-                                     .Validators = {std::make_shared<index_::StringIsJSONObject>()}};
+                                     .Validators = {std::make_shared<ferrisk::index::StringIsJSONObject>()}};
 }
 
 // An absent block arrives as an empty list; only configured blocks are held to the size rule.
@@ -304,7 +304,7 @@ fw::schema::Schema GetSchema() {
            .Optional = true,
            .Computed = true,
            .CustomType = framework::jsontypes::NormalizedType{},
-           .Validators = {std::make_shared<index_::StringIsJSONObject>()},
+           .Validators = {std::make_shared<ferrisk::index::StringIsJSONObject>()},
            .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
                              std::make_shared<MappingsPlanModifier>()}}},
       {"settings_raw",
@@ -315,25 +315,25 @@ fw::schema::Schema GetSchema() {
        fw::schema::BoolAttribute{.Description = "While true in state, destroying the index fails.",
                                  .Optional = true,
                                  .Computed = true,
-                                 .PlanModifiers = {planmodifiers::BoolDefault(true)}}},
+                                 .PlanModifiers = {utils::planmodifiers::BoolDefault(true)}}},
       {"wait_for_active_shards",
        fw::schema::StringAttribute{.Description = "The number of shard copies that must be active before creation "
                                                   "proceeds: `all` or a positive number up to number_of_replicas+1. "
                                                   "Not sent to serverless projects.",
                                    .Optional = true,
                                    .Computed = true,
-                                   .PlanModifiers = {planmodifiers::StringDefault("1")}}},
+                                   .PlanModifiers = {utils::planmodifiers::StringDefault("1")}}},
       {"master_timeout", fw::schema::StringAttribute{.Description = "Time to wait for a connection to the master node. "
                                                                     "Serverless projects ignore it.",
                                                      .Optional = true,
                                                      .Computed = true,
-                                                     .CustomType = customtypes::DurationType{},
-                                                     .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
+                                                     .CustomType = utils::customtypes::DurationType{},
+                                                     .PlanModifiers = {utils::planmodifiers::StringDefault("30s")}}},
       {"timeout", fw::schema::StringAttribute{.Description = "Time to wait for a response.",
                                               .Optional = true,
                                               .Computed = true,
-                                              .CustomType = customtypes::DurationType{},
-                                              .PlanModifiers = {planmodifiers::StringDefault("30s")}}},
+                                              .CustomType = utils::customtypes::DurationType{},
+                                              .PlanModifiers = {utils::planmodifiers::StringDefault("30s")}}},
   };
   for (const auto& def : SettingDefinitions()) attrs.emplace(AttributeName(def.key), SettingAttribute(def));
 
@@ -352,32 +352,32 @@ fw::schema::Schema GetSchema() {
                    .Optional = true,
                    .Computed = true,
                    .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     planmodifiers::StringDefault("")}}},
+                                     utils::planmodifiers::StringDefault("")}}},
               {"is_hidden",
                fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.",
                                          .Optional = true,
                                          .Computed = true,
                                          .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           planmodifiers::BoolDefault(false)}}},
+                                                           utils::planmodifiers::BoolDefault(false)}}},
               {"is_write_index",
                fw::schema::BoolAttribute{.Description = "Whether the index is the alias's write index.",
                                          .Optional = true,
                                          .Computed = true,
                                          .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           planmodifiers::BoolDefault(false)}}},
+                                                           utils::planmodifiers::BoolDefault(false)}}},
               {"routing",
                fw::schema::StringAttribute{.Description = "Routing value for indexing and search operations.",
                                            .Optional = true,
                                            .Computed = true,
                                            .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                             planmodifiers::StringDefault("")}}},
+                                                             utils::planmodifiers::StringDefault("")}}},
               {"search_routing",
                fw::schema::StringAttribute{
                    .Description = "Routing value for search operations; overrides `routing` for them.",
                    .Optional = true,
                    .Computed = true,
                    .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     planmodifiers::StringDefault("")}}},
+                                     utils::planmodifiers::StringDefault("")}}},
           }}};
 
   fw::schema::ListNestedBlock settings{
@@ -419,4 +419,4 @@ fw::attr::Type AliasElementType() {
   return t;
 }
 
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

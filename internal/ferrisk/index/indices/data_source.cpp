@@ -3,7 +3,7 @@
 
 #include "internal/clients/ferrisk/ferrisk.h"
 
-namespace index_::indices {
+namespace ferrisk::index::indices {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
@@ -39,7 +39,7 @@ void IndicesDataSource::Read(const common::Context& ctx, const fw::datasource::R
     diags.AddError("ferrisk client not found", "ferrisk client not found");
     return;
   }
-  auto [indices, gd] = ferrisk::GetIndices(ctx, *client_, expr);
+  auto [indices, gd] = clients::ferrisk::GetIndices(ctx, *client_, expr);
   diags.Append(gd);
   if (diags.HasError()) return;
   std::vector<tft::Value> list;
@@ -60,4 +60,4 @@ void IndicesDataSource::Read(const common::Context& ctx, const fw::datasource::R
 
 std::shared_ptr<fw::datasource::DataSource> NewDataSource() { return std::make_shared<IndicesDataSource>(); }
 
-}  // namespace index_::indices
+}  // namespace ferrisk::index::indices

@@ -7,7 +7,7 @@
 #include "internal/clients/api_client.h"
 #include "libs/framework/datasource/datasource.h"
 
-namespace index_::indices {
+namespace ferrisk::index::indices {
 
 framework::schema::Schema GetSchema();
 // The object type of one listed index.
@@ -35,4 +35,4 @@ class IndicesDataSource : public framework::datasource::DataSource,
 
 std::shared_ptr<framework::datasource::DataSource> NewDataSource();
 
-}  // namespace index_::indices
+}  // namespace ferrisk::index::indices

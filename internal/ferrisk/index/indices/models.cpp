@@ -7,7 +7,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/utils/jsontext.h"
 
-namespace index_::indices {
+namespace ferrisk::index::indices {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
@@ -142,11 +142,11 @@ std::pair<tft::Value, Diagnostics> PopulateFromAPI(const std::string& name, cons
   out["alias"] = tft::Value::Set(aliasType, std::move(aliases));
 
   const nlohmann::json& settings = index.Settings;
-  for (const auto& key : index_::index::AllSettingsKeys()) {
+  for (const auto& key : ferrisk::index::index::AllSettingsKeys()) {
     if (!settings.is_object()) break;
     auto it = settings.find("index." + key);
     if (it == settings.end()) continue;
-    const std::string attr = index_::index::AttributeName(key);
+    const std::string attr = ferrisk::index::index::AttributeName(key);
     auto t = attrTypes.find(attr);
     if (t == attrTypes.end()) {
       d.AddError("failed to find setting value", "expected setting with key " + attr);
@@ -165,4 +165,4 @@ std::pair<tft::Value, Diagnostics> PopulateFromAPI(const std::string& name, cons
   return {tft::Value::Object(type, std::move(out)), d};
 }
 
-}  // namespace index_::indices
+}  // namespace ferrisk::index::indices

@@ -8,7 +8,7 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace index_::indices {
+namespace ferrisk::index::indices {
 
 namespace fw = framework;
 namespace tft = tfplugin::tftypes;
@@ -50,13 +50,13 @@ fw::schema::Attribute JsonAttribute(const std::string& desc, bool computed) {
                                 .Optional = true,
                                 .Computed = computed,
                                 .CustomType = framework::jsontypes::NormalizedType{}};
-  a.Validators = {std::make_shared<index_::StringIsJSONObject>()};
+  a.Validators = {std::make_shared<ferrisk::index::StringIsJSONObject>()};
   return a;
 }
 
 // The first of the index resource's attributes or blocks' descriptions.
 std::string DescriptionOf(const std::string& name) {
-  static const fw::schema::Schema s = index_::index::GetSchema();
+  static const fw::schema::Schema s = ferrisk::index::index::GetSchema();
   if (auto it = s.Attributes.find(name); it != s.Attributes.end()) return it->second.GetDescription();
   if (auto it = s.Blocks.find(name); it != s.Blocks.end()) return it->second.GetDescription();
   return "";
@@ -65,7 +65,7 @@ std::string DescriptionOf(const std::string& name) {
 }  // namespace
 
 fw::schema::Schema GetSchema() {
-  const fw::schema::Schema resource = index_::index::GetSchema();
+  const fw::schema::Schema resource = ferrisk::index::index::GetSchema();
   fw::schema::Attributes nested =
       {
           {"id", fw::schema::StringAttribute{.Description = "Internal identifier of the resource.", .Computed = true}},
@@ -89,11 +89,11 @@ fw::schema::Schema GetSchema() {
           {"master_timeout", fw::schema::StringAttribute{.Description = DescriptionOf("master_timeout"),
                                                          .Optional = true,
                                                          .Computed = true,
-                                                         .CustomType = customtypes::DurationType{}}},
+                                                         .CustomType = utils::customtypes::DurationType{}}},
           {"timeout", fw::schema::StringAttribute{.Description = DescriptionOf("timeout"),
                                                   .Optional = true,
                                                   .Computed = true,
-                                                  .CustomType = customtypes::DurationType{}}},
+                                                  .CustomType = utils::customtypes::DurationType{}}},
           {"mappings", JsonAttribute(DescriptionOf("mappings"), true)},
           {"settings_raw", fw::schema::StringAttribute{.Description = DescriptionOf("settings_raw"),
                                                        .Computed = true,
@@ -120,8 +120,8 @@ fw::schema::Schema GetSchema() {
       };
   for (const char* a : {"analysis_analyzer", "analysis_tokenizer", "analysis_char_filter", "analysis_filter", "analysis_normalizer"})
     nested.emplace(a, JsonAttribute(DescriptionOf(a), false));
-  for (const auto& key : index_::index::AllSettingsKeys()) {
-    const std::string name = index_::index::AttributeName(key);
+  for (const auto& key : ferrisk::index::index::AllSettingsKeys()) {
+    const std::string name = ferrisk::index::index::AttributeName(key);
     nested.emplace(name, SettingAttribute(name, resource.Attributes.at(name)));
   }
   return fw::schema::Schema{
@@ -150,4 +150,4 @@ fw::attr::Type IndicesElementType() {
   return t;
 }
 
-}  // namespace index_::indices
+}  // namespace ferrisk::index::indices

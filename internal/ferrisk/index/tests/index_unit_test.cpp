@@ -4,7 +4,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
 
-namespace index_::index {
+namespace ferrisk::index::index {
 namespace {
 
 namespace tft = tfplugin::tftypes;
@@ -114,7 +114,7 @@ TEST(JsonObjectValidators, BothStyles) {
   };
   for (const auto& c : std::vector<Case>{{"{}", true}, {"null", true}, {R"({"a":1})", true}, {"[]", false},
                                          {"3", false}, {"", false}, {"{", false}}) {
-    auto [w, errs] = index_::ValidateStringIsJSONObject(sdk::schema::Dyn(std::string(c.text)), "mappings");
+    auto [w, errs] = ferrisk::index::ValidateStringIsJSONObject(sdk::schema::Dyn(std::string(c.text)), "mappings");
     EXPECT_EQ(errs.empty(), c.ok) << c.text;
     if (!c.ok) {
       ASSERT_EQ(errs.size(), 1u);
@@ -125,13 +125,13 @@ TEST(JsonObjectValidators, BothStyles) {
     req.Path = framework::path::Root("mappings");
     req.ConfigValue = framework::types::StringValue(c.text);
     framework::validator::StringResponse resp;
-    index_::StringIsJSONObject().ValidateString(common::Context::Background(), req, &resp);
+    ferrisk::index::StringIsJSONObject().ValidateString(common::Context::Background(), req, &resp);
     EXPECT_EQ(resp.Diagnostics.HasError(), !c.ok) << c.text;
     if (!c.ok) {
       EXPECT_EQ(resp.Diagnostics[0].Summary, "expected value to be a JSON object");
     }
   }
-  auto [w, errs] = index_::ValidateStringIsJSONObject(sdk::schema::Dyn(true), "settings");
+  auto [w, errs] = ferrisk::index::ValidateStringIsJSONObject(sdk::schema::Dyn(true), "settings");
   ASSERT_EQ(errs.size(), 1u);
   EXPECT_EQ(errs[0], "expected type of settings to be string");
 }
@@ -313,4 +313,4 @@ TEST(IndexModel, AnalysisFromTheServersSettings) {
 }
 
 }  // namespace
-}  // namespace index_::index
+}  // namespace ferrisk::index::index

@@ -16,7 +16,7 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 
-namespace api_key {
+namespace ferrisk::security::api_key {
 
 // Minimum versions: in-place update, role descriptors in the read, restrictions in descriptors.
 const clients::Version& MinVersionWithUpdate();
@@ -84,4 +84,4 @@ class ApiKeyResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace api_key
+}  // namespace ferrisk::security::api_key

@@ -2,7 +2,7 @@
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/utils/jsontext.h"
 
-namespace api_key {
+namespace ferrisk::security::api_key {
 
 namespace types = framework::types;
 
@@ -143,4 +143,4 @@ std::optional<clients::Version> ClusterVersionOfLastRead(const common::Context& 
   return *v;
 }
 
-}  // namespace api_key
+}  // namespace ferrisk::security::api_key

@@ -3,7 +3,7 @@
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/utils/diags.h"
 
-namespace api_key {
+namespace ferrisk::security::api_key {
 
 namespace types = framework::types;
 
@@ -69,7 +69,7 @@ std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::Api
   ReadResult out;
   auto [id, d] = m.GetID();
   if (d.HasError()) return {out, d};
-  auto [key, gd] = ferrisk::GetApiKey(api, id->ResourceId);
+  auto [key, gd] = clients::ferrisk::GetApiKey(api, id->ResourceId);
   d.Append(gd);
   if (d.HasError() || !key) return {out, d};
   auto [version, vd] = ServerVersion(ctx, api);
@@ -119,7 +119,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   auto [key, bd] = buildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto [created, cd] = ferrisk::CreateApiKey(*api, key);
+  auto [created, cd] = clients::ferrisk::CreateApiKey(*api, key);
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, created->Id);
@@ -188,7 +188,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [key, bd] = buildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
-  diags.Append(ferrisk::UpdateApiKey(*api, key));
+  diags.Append(clients::ferrisk::UpdateApiKey(*api, key));
   if (diags.HasError()) return;
   auto [r, rd] = read(ctx, *api, plan);
   diags.Append(rd);
@@ -213,7 +213,7 @@ void ApiKeyResource::Delete(const common::Context& ctx, const fw::resource::Dele
   auto [id, idd] = state.GetID();
   diags.Append(idd);
   if (diags.HasError()) return;
-  diags.Append(ferrisk::DeleteApiKey(*api, id->ResourceId));
+  diags.Append(clients::ferrisk::DeleteApiKey(*api, id->ResourceId));
   if (diags.HasError()) return;
   resp->State.RemoveResource(ctx);
 }
@@ -238,4 +238,4 @@ std::map<int64_t, fw::resource::StateUpgrader> ApiKeyResource::UpgradeState(cons
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<ApiKeyResource>(); }
 
-}  // namespace api_key
+}  // namespace ferrisk::security::api_key

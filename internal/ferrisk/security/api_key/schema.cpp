@@ -8,7 +8,7 @@
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
 
-namespace api_key {
+namespace ferrisk::security::api_key {
 
 namespace types = framework::types;
 
@@ -107,4 +107,4 @@ fw::schema::Schema GetSchema(int64_t version) {
   };
 }
 
-}  // namespace api_key
+}  // namespace ferrisk::security::api_key

@@ -2,7 +2,7 @@
 #include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/utils/typeutils.h"
 
-namespace private_location {
+namespace pravine::synthetics::private_location {
 
 namespace types = framework::types;
 
@@ -38,4 +38,4 @@ std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id) {
   return {parsed->ResourceId, {}};
 }
 
-}  // namespace private_location
+}  // namespace pravine::synthetics::private_location

@@ -7,7 +7,7 @@
 
 #include "internal/pravine/synthetics/synthetics.h"
 
-namespace private_location {
+namespace pravine::synthetics::private_location {
 
 using framework::diag::Diagnostics;
 
@@ -58,4 +58,4 @@ class PrivateLocationResource : public framework::resource::Resource,
 
 std::shared_ptr<framework::resource::Resource> NewResource();
 
-}  // namespace private_location
+}  // namespace pravine::synthetics::private_location

@@ -3,7 +3,7 @@
 #include "internal/clients/pravine/rest.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
-namespace private_location {
+namespace pravine::synthetics::private_location {
 
 namespace fw = framework;
 
@@ -34,7 +34,7 @@ void PrivateLocationResource::Create(const common::Context& ctx, const fw::resou
   diags.Append(req.Plan.Get(ctx, &plan));
   if (diags.HasError()) return;
   auto [created, cd] =
-      pravine::CreatePrivateLocation(ctx, *rest, plan.ToPrivateLocationConfig(ctx), plan.Label.ValueString());
+      clients::pravine::CreatePrivateLocation(ctx, *rest, plan.ToPrivateLocationConfig(ctx), plan.Label.ValueString());
   diags.Append(cd);
   if (!created) return;
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
@@ -52,7 +52,7 @@ void PrivateLocationResource::Read(const common::Context& ctx, const fw::resourc
   auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  auto [location, ld] = pravine::GetPrivateLocation(ctx, *rest, id);
+  auto [location, ld] = clients::pravine::GetPrivateLocation(ctx, *rest, id);
   diags.Append(ld);
   if (diags.HasError()) return;
   if (!location) {
@@ -82,7 +82,7 @@ void PrivateLocationResource::Delete(const common::Context& ctx, const fw::resou
   auto [id, idd] = TryReadCompositeId(state.ID.ValueString());
   diags.Append(idd);
   if (diags.HasError()) return;
-  diags.Append(pravine::DeletePrivateLocation(ctx, *rest, id));
+  diags.Append(clients::pravine::DeletePrivateLocation(ctx, *rest, id));
 }
 
 void PrivateLocationResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
@@ -92,4 +92,4 @@ void PrivateLocationResource::ImportState(const common::Context& ctx, const fw::
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<PrivateLocationResource>(); }
 
-}  // namespace private_location
+}  // namespace pravine::synthetics::private_location

@@ -3,7 +3,7 @@
 #include "libs/framework/listplanmodifier/listplanmodifier.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 
-namespace private_location {
+namespace pravine::synthetics::private_location {
 
 namespace types = framework::types;
 
@@ -48,4 +48,4 @@ fw::schema::Schema GetSchema() {
   };
 }
 
-}  // namespace private_location
+}  // namespace pravine::synthetics::private_location

@@ -5,7 +5,7 @@
 #include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/pravine/synthetics/synthetics.h"
 
-namespace synthetics {
+namespace pravine::synthetics {
 
 namespace types = framework::types;
 
@@ -245,4 +245,4 @@ TEST(SyntheticsIds, CompositeAndPlain) {
 }
 
 }  // namespace
-}  // namespace synthetics
+}  // namespace pravine::synthetics
