@@ -43,7 +43,7 @@ std::string TypeName(const std::any& a) {
   return out;
 }
 
-common::Result<std::shared_ptr<ferriskclient::Client>> buildFkClient(const config::Client& cfg) {
+common::Result<std::shared_ptr<ferriskclient::Client>> BuildFkClient(const config::Client& cfg) {
   if (!cfg.Ferrisk) return std::shared_ptr<ferriskclient::Client>();
   auto client = ferriskclient::NewClient(*cfg.Ferrisk);
   if (!client.ok()) return common::Wrap("Unable to create Ferrisk client", client.error());
@@ -53,7 +53,7 @@ common::Result<std::shared_ptr<ferriskclient::Client>> buildFkClient(const confi
 // The generated alerting and SLO configurations: the provider's user agent, debug when Terraform's
 // log level is DEBUG or TRACE, one server at the Pravine address, the shared HTTP client.
 template <class Client, class Configuration>
-Client buildGeneratedClient(const config::Client& cfg, std::shared_ptr<openapi::HttpDoer> http,
+Client BuildGeneratedClient(const config::Client& cfg, std::shared_ptr<openapi::HttpDoer> http,
                             Client (*make)(Configuration)) {
   Configuration c;
   c.UserAgent = cfg.UserAgent;
@@ -63,7 +63,7 @@ Client buildGeneratedClient(const config::Client& cfg, std::shared_ptr<openapi::
   return make(std::move(c));
 }
 
-common::Result<std::shared_ptr<connectors::Client>> buildConnectorsClient(const config::Client& cfg,
+common::Result<std::shared_ptr<connectors::Client>> BuildConnectorsClient(const config::Client& cfg,
                                                                           std::shared_ptr<openapi::HttpDoer> http) {
   // An API key goes out as "ApiKey <key>"; otherwise basic credentials, also when both are empty.
   connectors::RequestEditorFn credentials = [p = cfg.Pravine](const common::Context&, connectors::Request& req) {
@@ -201,7 +201,7 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   auto holder = std::make_shared<ApiClient>();
   holder->pravineConfig_ = cfg.Pravine;
   holder->version_ = version;
-  auto fk = buildFkClient(cfg);
+  auto fk = BuildFkClient(cfg);
   if (!fk.ok()) return fk.error();
   holder->ferrisk_ = *fk;
   // The Pravine REST client and the generated Pravine clients share one HTTP client: one pool, one
@@ -212,12 +212,12 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   if (!http.ok()) return common::Wrap("Unable to create PravineOapi client", http.error());
   holder->pravine_ = pravinerest::NewClient(
       {cfg.Pravine.Address, cfg.Pravine.Username, cfg.Pravine.Password, cfg.Pravine.ApiKey}, *http);
-  auto conn = buildConnectorsClient(cfg, *http);
+  auto conn = BuildConnectorsClient(cfg, *http);
   if (!conn.ok()) {
     return common::Error("cannot create Pravine connectors client: [" + conn.error().message() + "]", conn.error());
   }
-  holder->alerting_ = buildGeneratedClient(cfg, *http, alerting::NewAPIClient).AlertingAPI;
-  holder->slo_ = buildGeneratedClient(cfg, *http, slo::NewAPIClient).SloAPI;
+  holder->alerting_ = BuildGeneratedClient(cfg, *http, alerting::NewAPIClient).AlertingAPI;
+  holder->slo_ = BuildGeneratedClient(cfg, *http, slo::NewAPIClient).SloAPI;
   holder->connectors_ = *conn;
   auto tavrin = tavrin::NewClient(cfg.Tavrin);
   if (!tavrin.ok()) return common::Error("Unable to create Tavrin client: " + tavrin.error().message(), tavrin.error());
@@ -288,7 +288,7 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResou
   }
   auto [cfg, diags] = config::NewFromFramework(ctx, conns, {}, {}, provider->version());
   if (diags.HasError()) return {nullptr, diags};
-  auto fk = buildFkClient(cfg);
+  auto fk = BuildFkClient(cfg);
   if (!fk.ok()) {
     fwdiag::Diagnostics d;
     d.AddError(fk.error().message(), fk.error().message());
@@ -319,7 +319,7 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromSDKResource(const s
   fwdiag::Diagnostics diags = utils::ConvertSDKDiagnosticsToFramework(sdk_diags);
   if (diags.HasError()) return {nullptr, diags};
   if (!cfg) return {*provider, {}};
-  auto fk = buildFkClient(*cfg);
+  auto fk = BuildFkClient(*cfg);
   if (!fk.ok()) return {nullptr, Error(fk.error().message())};
   return {PerResourceHolder(*fk, **provider), diags};
 }

@@ -83,7 +83,7 @@ std::string ConfiguredSecrets(const sch::ResourceData& d) {
   return v->AsString();
 }
 
-models::PravineActionConnector expandActionConnector(const sch::ResourceData& d) {
+models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d) {
   models::PravineActionConnector c;
   c.SpaceID = d.Get("space_id").AsString();
   c.Name = d.Get("name").AsString();
@@ -93,7 +93,7 @@ models::PravineActionConnector expandActionConnector(const sch::ResourceData& d)
   return c;
 }
 
-utils::Diagnostics flattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
+utils::Diagnostics FlattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
   const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
       {"space_id", c.SpaceID},
@@ -107,7 +107,7 @@ utils::Diagnostics flattenActionConnector(const models::PravineActionConnector& 
   return utils::SetAttributes(d, writes);
 }
 
-utils::Diagnostics resourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -117,7 +117,7 @@ utils::Diagnostics resourceConnectorRead(const common::Context& ctx, sch::Resour
     return {};
   }
   if (gd.HasError()) return gd;
-  return flattenActionConnector(*connector, d);
+  return FlattenActionConnector(*connector, d);
 }
 
 using ConnectorCall = std::pair<std::string, utils::Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
@@ -132,28 +132,28 @@ utils::Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData&
   if (!c.SecretsJSON.empty()) {
     if (auto st = d.Set("secrets", SecretsDigest(c.SecretsJSON)); !st.ok()) return utils::FromErr(st.error());
   }
-  return resourceConnectorRead(ctx, d, meta);
+  return ResourceConnectorRead(ctx, d, meta);
 }
 
-utils::Diagnostics resourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceConnectorCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto c = expandActionConnector(d);
+  auto c = ExpandActionConnector(d);
   if (auto [id, ok] = d.GetOk("connector_id"); ok) c.ConnectorID = id.AsString();
   return WriteConnector(ctx, d, meta, std::move(c), *api, clients::pravine::CreateConnector);
 }
 
-utils::Diagnostics resourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceConnectorUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto c = expandActionConnector(d);
+  auto c = ExpandActionConnector(d);
   auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
   if (id_diags.HasError()) return id_diags;
   c.ConnectorID = id->ResourceId;
   return WriteConnector(ctx, d, meta, std::move(c), *api, clients::pravine::UpdateConnector);
 }
 
-utils::Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -163,7 +163,7 @@ utils::Diagnostics resourceConnectorDelete(const common::Context& ctx, sch::Reso
   return {};
 }
 
-common::Status connectorCustomizeDiff(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
+common::Status ConnectorCustomizeDiff(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
   if (!d.HasChange("config") || !d.NewValueKnown("config")) return common::Status::Ok();
   auto [prior, planned] = d.GetChange("config");
   if (prior == planned) return common::Status::Ok();
@@ -183,7 +183,7 @@ common::Status connectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   return d.SetNew("config", *text);
 }
 
-utils::Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics DatasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string space = d.Get("space_id").AsString();
@@ -201,7 +201,7 @@ utils::Diagnostics datasourceConnectorRead(const common::Context& ctx, sch::Reso
                          ("found with " + what));
   }
   d.SetId(space + "/" + found[0].ConnectorID);
-  return flattenActionConnector(found[0], d);
+  return FlattenActionConnector(found[0], d);
 }
 
 sch::Schema Flag(std::string description) {
@@ -252,11 +252,11 @@ std::shared_ptr<sch::Resource> ResourceActionConnector() {
       {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
       {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},
   };
-  r->CreateContext = utils::SdkCrud(resourceConnectorCreate);
-  r->ReadContext = utils::SdkCrud(resourceConnectorRead);
-  r->UpdateContext = utils::SdkCrud(resourceConnectorUpdate);
-  r->DeleteContext = utils::SdkCrud(resourceConnectorDelete);
-  r->CustomizeDiff = connectorCustomizeDiff;
+  r->CreateContext = utils::SdkCrud(ResourceConnectorCreate);
+  r->ReadContext = utils::SdkCrud(ResourceConnectorRead);
+  r->UpdateContext = utils::SdkCrud(ResourceConnectorUpdate);
+  r->DeleteContext = utils::SdkCrud(ResourceConnectorDelete);
+  r->CustomizeDiff = ConnectorCustomizeDiff;
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -287,7 +287,7 @@ std::shared_ptr<sch::Resource> DataSourceConnector() {
       {"is_missing_secrets", Flag("Indicates whether secrets are missing for the connector.")},
       {"is_preconfigured", Flag("Indicates whether it is a preconfigured connector.")},
   };
-  r->ReadContext = utils::SdkCrud(datasourceConnectorRead);
+  r->ReadContext = utils::SdkCrud(DatasourceConnectorRead);
   return r;
 }
 

@@ -42,7 +42,7 @@ sch::Schema Json(std::string description) {
 
 bool Below(const clients::Version& v, const char* min) { return v < *clients::Version::Parse(min); }
 
-std::pair<std::vector<models::AlertingRuleAction>, utils::Diagnostics> getActionsFromResourceData(
+std::pair<std::vector<models::AlertingRuleAction>, utils::Diagnostics> GetActionsFromResourceData(
     const sch::ResourceData& d, const clients::Version& version) {
   std::vector<models::AlertingRuleAction> out;
   const int n = static_cast<int>(d.Get("actions.#").AsInt());
@@ -88,7 +88,7 @@ std::pair<std::vector<models::AlertingRuleAction>, utils::Diagnostics> getAction
   return {std::move(out), utils::Diagnostics{}};
 }
 
-std::pair<models::AlertingRule, utils::Diagnostics> getAlertingRuleFromResourceData(const sch::ResourceData& d,
+std::pair<models::AlertingRule, utils::Diagnostics> GetAlertingRuleFromResourceData(const sch::ResourceData& d,
                                                                              const clients::Version& version) {
   models::AlertingRule r;
   r.SpaceID = d.Get("space_id").AsString();
@@ -113,7 +113,7 @@ std::pair<models::AlertingRule, utils::Diagnostics> getAlertingRuleFromResourceD
       return {{}, utils::ErrorText("alert_delay is only supported for Ferrisk v8.13 or higher")};
     r.AlertDelay = static_cast<float>(delay.AsFloat());
   }
-  auto [actions, ad] = getActionsFromResourceData(d, version);
+  auto [actions, ad] = GetActionsFromResourceData(d, version);
   if (ad.HasError()) return {{}, ad};
   r.Actions = std::move(actions);
   if (auto [tags, ok] = d.GetOk("tags"); ok) r.Tags = tags.AsStrings();
@@ -182,7 +182,7 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
   return out;
 }
 
-utils::Diagnostics resourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -234,23 +234,23 @@ utils::Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, c
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
   if (!version) return utils::Errorf("unable to determine the server version");
-  auto [rule, rd] = getAlertingRuleFromResourceData(d, *version);
+  auto [rule, rd] = GetAlertingRuleFromResourceData(d, *version);
   if (rd.HasError()) return rd;
   auto [saved, sd] = call(ctx, clients::pravine::HolderAlertingSource(*api), rule);
   if (sd.HasError()) return sd;
   d.SetId(rule.SpaceID + "/" + saved->RuleID);
-  return resourceRuleRead(ctx, d, meta);
+  return ResourceRuleRead(ctx, d, meta);
 }
 
-utils::Diagnostics resourceRuleCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceRuleCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   return WriteRule(ctx, d, meta, clients::pravine::CreateAlertingRule);
 }
 
-utils::Diagnostics resourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceRuleUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   return WriteRule(ctx, d, meta, clients::pravine::UpdateAlertingRule);
 }
 
-utils::Diagnostics resourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -421,10 +421,10 @@ std::shared_ptr<sch::Resource> ResourceAlertingRule() {
                                   .Description = "A number that indicates how many consecutive runs need to meet the "
                                                  "rule conditions for an alert to occur."}},
   };
-  r->CreateContext = utils::SdkCrud(resourceRuleCreate);
-  r->ReadContext = utils::SdkCrud(resourceRuleRead);
-  r->UpdateContext = utils::SdkCrud(resourceRuleUpdate);
-  r->DeleteContext = utils::SdkCrud(resourceRuleDelete);
+  r->CreateContext = utils::SdkCrud(ResourceRuleCreate);
+  r->ReadContext = utils::SdkCrud(ResourceRuleRead);
+  r->UpdateContext = utils::SdkCrud(ResourceRuleUpdate);
+  r->DeleteContext = utils::SdkCrud(ResourceRuleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

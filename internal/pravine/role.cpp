@@ -23,7 +23,7 @@ using utils::Diagnostics;
 
 namespace {
 
-const clients::Version& minSupportedRemoteIndicesVersion() {
+const clients::Version& MinSupportedRemoteIndicesVersion() {
   static const clients::Version v = *clients::Version::Parse("8.10.0");
   return v;
 }
@@ -57,15 +57,15 @@ pravinerest::pvapi::PravineRoleFerriskIndice ExpandIndice(const sch::Map& m, boo
   return i;
 }
 
-common::Result<pravinerest::pvapi::PravineRoleFerrisk> expandPravineRoleFerrisk(const sch::List& blocks, const clients::Version& version) {
+common::Result<pravinerest::pvapi::PravineRoleFerrisk> ExpandPravineRoleFerrisk(const sch::List& blocks, const clients::Version& version) {
   pravinerest::pvapi::PravineRoleFerrisk fk;
   if (blocks.empty() || blocks[0].IsNil()) return fk;
   const sch::Map& m = blocks[0].AsMap();
   fk.Cluster = Strings(m, "cluster");
   for (const auto& e : ListAt(m, "indices")) fk.Indices.push_back(ExpandIndice(e.AsMap(), false));
   const auto& remote = ListAt(m, "remote_indices");
-  if (!remote.empty() && version < minSupportedRemoteIndicesVersion()) {
-    return common::Error("'remote_indices' is supported only for Pravine v" + minSupportedRemoteIndicesVersion().String() +
+  if (!remote.empty() && version < MinSupportedRemoteIndicesVersion()) {
+    return common::Error("'remote_indices' is supported only for Pravine v" + MinSupportedRemoteIndicesVersion().String() +
                          " and above");
   }
   for (const auto& e : remote) fk.RemoteIndices.push_back(ExpandIndice(e.AsMap(), true));
@@ -73,7 +73,7 @@ common::Result<pravinerest::pvapi::PravineRoleFerrisk> expandPravineRoleFerrisk(
   return fk;
 }
 
-common::Result<std::vector<pravinerest::pvapi::PravineRolePravine>> expandPravineRolePravine(const sch::List& blocks) {
+common::Result<std::vector<pravinerest::pvapi::PravineRolePravine>> ExpandPravineRolePravine(const sch::List& blocks) {
   std::vector<pravinerest::pvapi::PravineRolePravine> out;
   for (const auto& b : blocks) {
     const sch::Map& m = b.AsMap();
@@ -98,7 +98,7 @@ common::Result<std::vector<pravinerest::pvapi::PravineRolePravine>> expandPravin
 }
 
 // The metadata text as one JSON object.
-common::Result<nlohmann::json> expandPravineRoleMetadata(const std::string& text) {
+common::Result<nlohmann::json> ExpandPravineRoleMetadata(const std::string& text) {
   auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok()) return parsed.error();
   if (!parsed->is_object()) return common::Error("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
@@ -131,7 +131,7 @@ sch::Map FlattenIndice(const pravinerest::pvapi::PravineRoleFerriskIndice& i, bo
   return m;
 }
 
-sch::List flattenPravineRoleFerriskData(const std::optional<pravinerest::pvapi::PravineRoleFerrisk>& fk) {
+sch::List FlattenPravineRoleFerriskData(const std::optional<pravinerest::pvapi::PravineRoleFerrisk>& fk) {
   if (!fk) return {};
   sch::Map m;
   if (!fk->Cluster.empty()) m["cluster"] = fk->Cluster;
@@ -144,7 +144,7 @@ sch::List flattenPravineRoleFerriskData(const std::optional<pravinerest::pvapi::
   return sch::List{m};
 }
 
-sch::List flattenPravineRolePravineData(const std::vector<pravinerest::pvapi::PravineRolePravine>& entries) {
+sch::List FlattenPravineRolePravineData(const std::vector<pravinerest::pvapi::PravineRolePravine>& entries) {
   sch::List out;
   for (const auto& e : entries) {
     sch::List features;
@@ -154,7 +154,7 @@ sch::List flattenPravineRolePravineData(const std::vector<pravinerest::pvapi::Pr
   return out;
 }
 
-Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [version, vd] = api->ServerVersion(ctx);
@@ -169,17 +169,17 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   role.CreateOnly = d.IsNewResource();
   role.Ferrisk = pravinerest::pvapi::PravineRoleFerrisk{};
   if (auto [v, ok] = d.GetOk("pravine"); ok) {
-    auto entries = expandPravineRolePravine(v.AsList());
+    auto entries = ExpandPravineRolePravine(v.AsList());
     if (!entries.ok()) return utils::FromErr(entries.error());
     role.Pravine = std::move(*entries);
   }
   if (auto [v, ok] = d.GetOk("ferrisk"); ok) {
-    auto fk = expandPravineRoleFerrisk(v.AsList(), *version);
+    auto fk = ExpandPravineRoleFerrisk(v.AsList(), *version);
     if (!fk.ok()) return utils::FromErr(fk.error());
     role.Ferrisk = std::move(*fk);
   }
   if (auto [v, ok] = d.GetOk("metadata"); ok) {
-    auto metadata = expandPravineRoleMetadata(v.AsString());
+    auto metadata = ExpandPravineRoleMetadata(v.AsString());
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
@@ -194,7 +194,7 @@ Diagnostics resourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   return ResourceRoleRead(ctx, d, meta);
 }
 
-Diagnostics resourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
   if (auto dd = clients::pravine::DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
@@ -286,8 +286,8 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
   const pravinerest::pvapi::PravineRole& r = *role;
   utils::StateWrites writes = {
       {"name", r.Name},
-      {"ferrisk", flattenPravineRoleFerriskData(r.Ferrisk)},
-      {"pravine", flattenPravineRolePravineData(r.Pravine)},
+      {"ferrisk", FlattenPravineRoleFerriskData(r.Ferrisk)},
+      {"pravine", FlattenPravineRolePravineData(r.Pravine)},
   };
   if (!r.Metadata.is_null()) {
     auto metadata = utils::EncodeFreeValue(r.Metadata);
@@ -358,10 +358,10 @@ std::shared_ptr<sch::Resource> ResourceRole() {
                                          }}}},
       {"metadata", RoleJsonSchema(true, true, "Optional meta-data.")},
   };
-  r->CreateContext = utils::SdkCrud(resourceRoleUpsert);
-  r->UpdateContext = utils::SdkCrud(resourceRoleUpsert);
+  r->CreateContext = utils::SdkCrud(ResourceRoleUpsert);
+  r->UpdateContext = utils::SdkCrud(ResourceRoleUpsert);
   r->ReadContext = utils::SdkCrud(ResourceRoleRead);
-  r->DeleteContext = utils::SdkCrud(resourceRoleDelete);
+  r->DeleteContext = utils::SdkCrud(ResourceRoleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   r->CustomizeDiff = CheckJsonDepths;
   return r;

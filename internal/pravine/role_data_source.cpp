@@ -12,7 +12,7 @@ using utils::Diagnostics;
 
 namespace {
 
-Diagnostics dataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   d.SetId(d.Get("name").AsString());
   return ResourceRoleRead(ctx, d, meta);
 }
@@ -66,7 +66,7 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
                        {"spaces", ComputedStrings("The spaces the privileges apply to.")}})},
       {"metadata", RoleJsonSchema(true, true, "Optional meta-data.")},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleRead);
+  r->ReadContext = utils::SdkCrud(DataSourceSecurityRoleRead);
   return r;
 }
 

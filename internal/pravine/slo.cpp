@@ -23,7 +23,7 @@ struct IndicatorRow {
   const char* block;
   const char* type;
 };
-const std::vector<IndicatorRow>& indicatorTable() {
+const std::vector<IndicatorRow>& IndicatorTable() {
   static const std::vector<IndicatorRow> t = {
       {"apm_latency_indicator", "sli.apm.transactionDuration"},
       {"apm_availability_indicator", "sli.apm.transactionErrorRate"},
@@ -34,31 +34,31 @@ const std::vector<IndicatorRow>& indicatorTable() {
   return t;
 }
 // The inverse: indicator type to block name.
-const std::map<std::string, std::string>& indicatorBlockByType() {
+const std::map<std::string, std::string>& IndicatorBlockByType() {
   static const std::map<std::string, std::string> m = [] {
     std::map<std::string, std::string> out;
-    for (const auto& row : indicatorTable()) out[row.type] = row.block;
+    for (const auto& row : IndicatorTable()) out[row.type] = row.block;
     return out;
   }();
   return m;
 }
-std::vector<std::string> indicatorBlocks() {
+std::vector<std::string> IndicatorBlocks() {
   std::vector<std::string> out;
-  for (const auto& row : indicatorTable()) out.push_back(row.block);
+  for (const auto& row : IndicatorTable()) out.push_back(row.block);
   return out;
 }
-const clients::Version& multiGroupByMinVersion() {
+const clients::Version& MultiGroupByMinVersion() {
   static const clients::Version v = *clients::Version::Parse("8.14.0");
   return v;
 }
 
 // An optional value counts as given only when it is a non-empty text or a non-zero number.
-std::optional<std::string> getOrNilString(const sch::ResourceData& d, const std::string& key) {
+std::optional<std::string> GetOrNilString(const sch::ResourceData& d, const std::string& key) {
   auto [v, ok] = d.GetOk(key);
   if (!ok || v.kind() != sch::Dyn::Kind::String) return std::nullopt;
   return v.AsString();
 }
-std::optional<double> getOrNilFloat(const sch::ResourceData& d, const std::string& key) {
+std::optional<double> GetOrNilFloat(const sch::ResourceData& d, const std::string& key) {
   auto [v, ok] = d.GetOk(key);
   if (!ok) return std::nullopt;
   return v.AsFloat();
@@ -77,7 +77,7 @@ sch::Schema OneBlock(sch::SchemaMap attrs, bool required, std::string desc = {})
 }
 sch::Schema Indicator(sch::SchemaMap attrs) {
   sch::Schema s = OneBlock(std::move(attrs), false);
-  s.ExactlyOneOf = indicatorBlocks();
+  s.ExactlyOneOf = IndicatorBlocks();
   return s;
 }
 sch::SchemaMap ApmAttributes(bool latency) {
@@ -106,7 +106,7 @@ sch::Schema HistogramSide() {
 
 }  // namespace
 
-sch::SchemaMap getSloSchema(int version) {
+sch::SchemaMap GetSloSchema(int version) {
   sch::SchemaMap m = {
       {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
       {"slo_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .ForceNew = true,
@@ -171,17 +171,17 @@ sch::SchemaMap getSloSchema(int version) {
   return m;
 }
 
-std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData(const sch::ResourceData& d) {
+std::pair<std::optional<models::Slo>, utils::Diagnostics> GetSloFromResourceData(const sch::ResourceData& d) {
   models::Slo m;
   std::string found;
-  for (const auto& row : indicatorTable()) {
+  for (const auto& row : IndicatorTable()) {
     if (!d.Get(row.block).AsList().empty()) found = row.block;
   }
   const std::string p = found + ".0.";
   auto str = [&](const std::string& key) { return d.Get(p + key).AsString(); };
   auto& ind = m.Indicator;
   auto typeOf = [&] {
-    for (const auto& row : indicatorTable())
+    for (const auto& row : IndicatorTable())
       if (found == row.block) return std::string(row.type);
     return std::string();
   };
@@ -191,7 +191,7 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
       params.Environment = str("environment");
       params.TransactionType = str("transaction_type");
       params.TransactionName = str("transaction_name");
-      params.Filter = getOrNilString(d, p + "filter");
+      params.Filter = GetOrNilString(d, p + "filter");
       params.Index = str("index");
     };
     if (found == "apm_latency_indicator") {
@@ -209,7 +209,7 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
   } else if (found == "pql_custom_indicator") {
     slo::IndicatorPropertiesCustomPql v;
     v.Params.Index = str("index");
-    v.Params.Filter = getOrNilString(d, p + "filter");
+    v.Params.Filter = GetOrNilString(d, p + "filter");
     v.Params.Good = str("good");
     v.Params.Total = str("total");
     v.Params.TimestampField = str("timestamp_field");
@@ -218,7 +218,7 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
   } else if (found == "metric_custom_indicator") {
     slo::IndicatorPropertiesCustomMetric v;
     v.Params.Index = str("index");
-    v.Params.Filter = getOrNilString(d, p + "filter");
+    v.Params.Filter = GetOrNilString(d, p + "filter");
     v.Params.TimestampField = str("timestamp_field");
     auto metrics = [&](const std::string& side, auto* out) {
       using Inner = typename std::decay_t<decltype(*out)>::value_type::value_type;
@@ -230,7 +230,7 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
         e.Name = d.Get(mp + "name").AsString();
         e.Aggregation = d.Get(mp + "aggregation").AsString();
         e.Field = d.Get(mp + "field").AsString();
-        e.Filter = getOrNilString(d, mp + "filter");
+        e.Filter = GetOrNilString(d, mp + "filter");
         list.push_back(std::move(e));
       }
       *out = std::move(list);
@@ -243,16 +243,16 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
     ind.IndicatorPropertiesCustomMetric = v;
   } else if (found == "histogram_custom_indicator") {
     slo::IndicatorPropertiesHistogram v;
-    v.Params.Filter = getOrNilString(d, p + "filter");
+    v.Params.Filter = GetOrNilString(d, p + "filter");
     v.Params.Index = str("index");
     v.Params.TimestampField = str("timestamp_field");
     auto side = [&](const std::string& name, auto* out) {
       const std::string sp = p + name + ".0.";
       out->Field = d.Get(sp + "field").AsString();
       out->Aggregation = d.Get(sp + "aggregation").AsString();
-      out->Filter = getOrNilString(d, sp + "filter");
-      out->From = getOrNilFloat(d, sp + "from");
-      out->To = getOrNilFloat(d, sp + "to");
+      out->Filter = GetOrNilString(d, sp + "filter");
+      out->From = GetOrNilFloat(d, sp + "from");
+      out->To = GetOrNilFloat(d, sp + "to");
     };
     side("good", &v.Params.Good);
     side("total", &v.Params.Total);
@@ -265,17 +265,17 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
   m.TimeWindow.Type = d.Get("time_window.0.type").AsString();
   m.TimeWindow.Duration = d.Get("time_window.0.duration").AsString();
   m.Objective.Target = d.Get("objective.0.target").AsFloat();
-  m.Objective.TimesliceTarget = getOrNilFloat(d, "objective.0.timeslice_target");
-  m.Objective.TimesliceWindow = getOrNilString(d, "objective.0.timeslice_window");
+  m.Objective.TimesliceTarget = GetOrNilFloat(d, "objective.0.timeslice_target");
+  m.Objective.TimesliceWindow = GetOrNilString(d, "objective.0.timeslice_window");
   slo::Settings settings;
-  settings.SyncDelay = getOrNilString(d, "settings.0.sync_delay");
-  settings.Frequency = getOrNilString(d, "settings.0.frequency");
+  settings.SyncDelay = GetOrNilString(d, "settings.0.sync_delay");
+  settings.Frequency = GetOrNilString(d, "settings.0.frequency");
   m.Settings = settings;
   m.BudgetingMethod = slo::BudgetingMethod(d.Get("budgeting_method").AsString());
   m.Name = d.Get("name").AsString();
   m.Description = d.Get("description").AsString();
   m.SpaceID = d.Get("space_id").AsString();
-  if (auto id = getOrNilString(d, "slo_id")) m.SloID = *id;
+  if (auto id = GetOrNilString(d, "slo_id")) m.SloID = *id;
   if (auto [v, ok] = d.GetOk("group_by"); ok) m.GroupBy = v.AsStrings();
   if (auto [v, ok] = d.GetOk("tags"); ok) m.Tags = v.AsStrings();
   return {std::move(m), utils::Diagnostics{}};
@@ -284,11 +284,11 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> getSloFromResourceData
 namespace {
 
 // The indicator block of an answer; an empty name when the answer holds no kind this resource writes.
-std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicator& ind) {
+std::pair<std::string, sch::Dyn> IndicatorToState(const slo::SloResponseIndicator& ind) {
   auto opt = [](const std::optional<std::string>& v) { return v.value_or(""); };
   auto blockOf = [](const std::string& type) {
-    auto it = indicatorBlockByType().find(type);
-    return it == indicatorBlockByType().end() ? std::string() : it->second;
+    auto it = IndicatorBlockByType().find(type);
+    return it == IndicatorBlockByType().end() ? std::string() : it->second;
   };
   if (const auto& a = ind.IndicatorPropertiesApmAvailability) {
     const auto& p = a->Params;
@@ -337,7 +337,7 @@ std::pair<std::string, sch::Dyn> indicatorToState(const slo::SloResponseIndicato
   return {std::string(), sch::Dyn()};
 }
 
-utils::Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -347,11 +347,11 @@ utils::Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData
     return {};
   }
   if (gd.HasError()) return gd;
-  auto [block, value] = indicatorToState(s->Indicator);
+  auto [block, value] = IndicatorToState(s->Indicator);
   if (block.empty()) return utils::Errorf("indicator not set");
   // Only one indicator block may hold a value: the others are cleared.
   utils::StateWrites writes;
-  for (const auto& row : indicatorTable()) writes.emplace_back(row.block, row.block == block ? value : sch::List{});
+  for (const auto& row : IndicatorTable()) writes.emplace_back(row.block, row.block == block ? value : sch::List{});
   const auto& o = s->Objective;
   const slo::Settings settings = s->Settings.value_or(slo::Settings{});
   writes.insert(writes.end(), {
@@ -374,33 +374,33 @@ utils::Diagnostics resourceSloRead(const common::Context& ctx, sch::ResourceData
 }
 
 // Create and update: the model, the group-by gate, the call, then a read of what was saved.
-utils::Diagnostics resourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool create) {
+utils::Diagnostics ResourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool create) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [model, md] = getSloFromResourceData(d);
+  auto [model, md] = GetSloFromResourceData(d);
   if (md.HasError()) return md;
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  const bool multi = *version >= multiGroupByMinVersion();
+  const bool multi = *version >= MultiGroupByMinVersion();
   if (model->GroupBy && model->GroupBy->size() > 1 && !multi) {
     return utils::Errorf(
         "multiple group_by fields are not supported in this version of the Orvalis. Multiple group_by fields "
-        "requires " + multiGroupByMinVersion().String());
+        "requires " + MultiGroupByMinVersion().String());
   }
   auto [saved, sd] = create ? clients::pravine::CreateSlo(ctx, *api, multi, *model) : clients::pravine::UpdateSlo(ctx, *api, multi, *model);
   if (sd.HasError()) return sd;
   d.SetId(clients::CompositeId{model->SpaceID, saved->SloID}.String());
-  return resourceSloRead(ctx, d, meta);
+  return ResourceSloRead(ctx, d, meta);
 }
 
-utils::Diagnostics resourceSloCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  return resourceSloSave(ctx, d, meta, true);
+utils::Diagnostics ResourceSloCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ResourceSloSave(ctx, d, meta, true);
 }
-utils::Diagnostics resourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  return resourceSloSave(ctx, d, meta, false);
+utils::Diagnostics ResourceSloUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ResourceSloSave(ctx, d, meta, false);
 }
 
-utils::Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics ResourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -410,7 +410,7 @@ utils::Diagnostics resourceSloDelete(const common::Context& ctx, sch::ResourceDa
 }
 
 // Version 0 kept one group-by field as a text; version 1 keeps a list.
-common::Result<nlohmann::json> upgradeSloV0(const common::Context&, nlohmann::json raw, const sch::Meta&) {
+common::Result<nlohmann::json> UpgradeSloV0(const common::Context&, nlohmann::json raw, const sch::Meta&) {
   if (raw.is_object()) {
     auto it = raw.find("group_by");
     if (it != raw.end() && it->is_string() && !it->get<std::string>().empty()) *it = nlohmann::json::array({*it});
@@ -423,13 +423,13 @@ common::Result<nlohmann::json> upgradeSloV0(const common::Context&, nlohmann::js
 std::shared_ptr<sch::Resource> ResourceSlo() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates an SLO.";
-  r->Schema = getSloSchema(1);
+  r->Schema = GetSloSchema(1);
   r->SchemaVersion = 1;
-  r->StateUpgraders = {sch::StateUpgrader{.Version = 0, .Upgrade = upgradeSloV0}};
-  r->CreateContext = utils::SdkCrud(resourceSloCreate);
-  r->ReadContext = utils::SdkCrud(resourceSloRead);
-  r->UpdateContext = utils::SdkCrud(resourceSloUpdate);
-  r->DeleteContext = utils::SdkCrud(resourceSloDelete);
+  r->StateUpgraders = {sch::StateUpgrader{.Version = 0, .Upgrade = UpgradeSloV0}};
+  r->CreateContext = utils::SdkCrud(ResourceSloCreate);
+  r->ReadContext = utils::SdkCrud(ResourceSloRead);
+  r->UpdateContext = utils::SdkCrud(ResourceSloUpdate);
+  r->DeleteContext = utils::SdkCrud(ResourceSloDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

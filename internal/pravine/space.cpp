@@ -21,7 +21,7 @@ std::string SpaceIdOf(const std::string& id) {
   return parts ? parts->ResourceId : id;
 }
 
-Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
   auto [space, gd] = clients::pravine::GetSpace(*rest, SpaceIdOf(d.Id()));
@@ -42,7 +42,7 @@ Diagnostics resourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
   pravinerest::pvapi::PravineSpace space;
@@ -59,10 +59,10 @@ Diagnostics resourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   auto [saved, sd] = clients::pravine::PutSpace(*rest, space, d.IsNewResource());
   if (sd.HasError()) return sd;
   d.SetId(saved->ID);
-  return resourceSpaceRead(ctx, d, meta);
+  return ResourceSpaceRead(ctx, d, meta);
 }
 
-Diagnostics resourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
   if (auto dd = clients::pravine::DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
@@ -96,10 +96,10 @@ std::shared_ptr<sch::Resource> ResourceSpace() {
                                 .Description = "The data-URL encoded image to display in the space avatar.",
                                 .ValidateFunc = val::StringMatch("^data:image/", "must be a valid data-URL encoded image")}},
   };
-  r->CreateContext = utils::SdkCrud(resourceSpaceUpsert);
-  r->UpdateContext = utils::SdkCrud(resourceSpaceUpsert);
-  r->ReadContext = utils::SdkCrud(resourceSpaceRead);
-  r->DeleteContext = utils::SdkCrud(resourceSpaceDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSpaceUpsert);
+  r->UpdateContext = utils::SdkCrud(ResourceSpaceUpsert);
+  r->ReadContext = utils::SdkCrud(ResourceSpaceRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSpaceDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -51,7 +51,7 @@ struct BaseConfig {
   std::string Username, Password, ApiKey, UserAgent;
   qt::Header Header;
 
-  void withEnvironmentOverrides() {
+  void WithEnvironmentOverrides() {
     OverrideIfPresent("FERRISK_USERNAME", &Username);
     OverrideIfPresent("FERRISK_PASSWORD", &Password);
     OverrideIfPresent("FERRISK_API_KEY", &ApiKey);
@@ -81,20 +81,20 @@ struct FerriskConfig {
   }
 
   // The addresses' variable is applied with the block's addresses (FerriskAddresses).
-  void withEnvironmentOverrides() {
+  void WithEnvironmentOverrides() {
     if (auto b = LookupBool("FERRISK_INSECURE")) TLS().InsecureSkipVerify = *b;
     OverrideIfNonEmpty("FERRISK_BEARER_TOKEN", &bearerToken);
     OverrideIfNonEmpty("FERRISK_FK_CLIENT_AUTHENTICATION", &fkClientAuthentication);
   }
 
-  ferriskclient::Config toFerriskConfiguration() && {
+  ferriskclient::Config ToFerriskConfiguration() && {
     if (!bearerToken.empty()) config.Header.Set("Authorization", "Bearer " + bearerToken);
     if (!fkClientAuthentication.empty()) config.Header.Set("FK-Client-Authentication", "SharedSecret " + fkClientAuthentication);
     return std::move(config);
   }
 };
 
-FerriskConfig toFerriskConfig(const BaseConfig& base) {
+FerriskConfig ToFerriskConfig(const BaseConfig& base) {
   FerriskConfig f;
   f.config.Header = base.Header;
   f.config.Username = base.Username;
@@ -261,7 +261,7 @@ std::optional<Failure> ApplyFerriskBlock(const FerriskBlock& c, Door door, Ferri
     if (auto fail = ClientCertFromData(c.CertData, c.KeyData, f)) return fail;
   }
   DebugSwitch(f);
-  f->withEnvironmentOverrides();
+  f->WithEnvironmentOverrides();
   return std::nullopt;
 }
 
@@ -272,13 +272,13 @@ std::pair<Client, std::optional<Failure>> Build(const Blocks& b, const std::stri
     base.Password = b.Ferrisk->Password;
     base.ApiKey = b.Ferrisk->APIKey;
   }
-  base.withEnvironmentOverrides();
+  base.WithEnvironmentOverrides();
 
   Client out;
   if (b.Ferrisk) {
-    FerriskConfig f = toFerriskConfig(base);
+    FerriskConfig f = ToFerriskConfig(base);
     if (auto fail = ApplyFerriskBlock(*b.Ferrisk, b.door, &f)) return {Client{}, fail};
-    out.Ferrisk = std::move(f).toFerriskConfiguration();
+    out.Ferrisk = std::move(f).ToFerriskConfiguration();
   }
 
   PravineSettings s = PravineStart(base);

@@ -129,7 +129,7 @@ namespace {
 const char* const kPolicyTypes[] = {"range", "match", "geo_match"};
 
 // The decoded value of a JSON text, or none (an empty text included).
-std::optional<nlohmann::json> tryJSONUnmarshalString(const std::string& text) {
+std::optional<nlohmann::json> TryJSONUnmarshalString(const std::string& text) {
   auto v = utils::DecodeFreeValue(text);
   if (!v.ok()) return std::nullopt;
   return std::move(*v);
@@ -174,7 +174,7 @@ Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
   nlohmann::json inner = {{"indices", list(policy.Indices)},
                           {"enrich_fields", list(policy.EnrichFields)},
                           {"match_field", policy.MatchField}};
-  if (auto q = tryJSONUnmarshalString(policy.Query)) {
+  if (auto q = TryJSONUnmarshalString(policy.Query)) {
     inner["query"] = std::move(*q);
   } else if (!policy.Query.empty()) {
     tfplugin::tflog::Error(ctx, "query did not unmarshall " + policy.Query);
@@ -216,7 +216,7 @@ Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& 
 
 namespace {
 
-Diagnostics startTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+Diagnostics StartTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                         std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStartTransform(name, ferriskclient::fkapi::TransformStartTransform::WithContext(ctx),
@@ -226,7 +226,7 @@ Diagnostics startTransform(const common::Context& ctx, ferriskclient::Client& c,
   return utils::CheckError(*r, "Unable to start transform: " + name);
 }
 
-Diagnostics stopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
+Diagnostics StopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
                        std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStopTransform(name, ferriskclient::fkapi::TransformStopTransform::WithContext(ctx),
@@ -274,7 +274,7 @@ Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, co
                                                ferriskclient::fkapi::TransformPutTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
-  if (params.Enabled) return startTransform(ctx, *w->client, t.Name, w->timeout);
+  if (params.Enabled) return StartTransform(ctx, *w->client, t.Name, w->timeout);
   return {};
 }
 
@@ -288,8 +288,8 @@ Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api,
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to update transform: " + t.Name); cd.HasError()) return cd;
   if (!params.ApplyEnabled) return {};
-  return params.Enabled ? startTransform(ctx, *w->client, t.Name, w->timeout)
-                        : stopTransform(ctx, *w->client, t.Name, w->timeout);
+  return params.Enabled ? StartTransform(ctx, *w->client, t.Name, w->timeout)
+                        : StopTransform(ctx, *w->client, t.Name, w->timeout);
 }
 
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {

@@ -31,7 +31,7 @@ constexpr bool kNone = std::is_same_v<T, openapi::NoField>;
 
 // Reads the configuration and secrets texts into the body and writes it.
 template <class Body>
-common::Result<std::string> marshalConnectorRequest(const models::PravineActionConnector& c, Body& body) {
+common::Result<std::string> MarshalConnectorRequest(const models::PravineActionConnector& c, Body& body) {
   if constexpr (!kNone<decltype(body.Config)>) {
     if (!c.ConfigJSON.empty()) {
       auto st = openapi::Unmarshal(c.ConfigJSON, body.Config);
@@ -59,7 +59,7 @@ common::Result<std::string> CreateConnectorRequestBody(const models::PravineActi
     connectors::CreateConnectorRequest<decltype(type)> body;
     body.ConnectorTypeId = decltype(type)::kId;
     body.Name = c.Name;
-    out = marshalConnectorRequest(c, body);
+    out = MarshalConnectorRequest(c, body);
   });
   if (!out) return UnknownType(c.ConnectorTypeID);
   return std::move(*out);
@@ -70,7 +70,7 @@ common::Result<std::string> UpdateConnectorRequestBody(const models::PravineActi
   WithType(c.ConnectorTypeID, ConnectorTypes{}, [&](auto type) {
     connectors::UpdateConnectorRequest<decltype(type)> body;
     body.Name = c.Name;
-    out = marshalConnectorRequest(c, body);
+    out = MarshalConnectorRequest(c, body);
   });
   if (!out) return UnknownType(c.ConnectorTypeID);
   return std::move(*out);
@@ -116,7 +116,7 @@ namespace {
 
 // Reads the text into the record, lets `fill` complete it, writes it again.
 template <class Record, class Fill>
-common::Result<std::string> connectorConfigWithDefaults(const std::string& planned, Fill fill) {
+common::Result<std::string> RecordWithDefaults(const std::string& planned, Fill fill) {
   Record r;
   auto st = openapi::Unmarshal(planned, r);
   if (!st.ok()) return st.error();
@@ -135,43 +135,43 @@ common::Result<std::string> ConnectorConfigWithDefaults(const std::string& type_
                                                         const std::string& backend) {
   using namespace connectors;
   if (type_id == ".cases-webhook") {
-    return connectorConfigWithDefaults<ConfigPropertiesCasesWebhook>(planned, [](auto& r) {
+    return RecordWithDefaults<ConfigPropertiesCasesWebhook>(planned, [](auto& r) {
       Default(r.CreateIncidentMethod, std::string("post"));
       Default(r.HasAuth, true);
       Default(r.UpdateIncidentMethod, std::string("put"));
     });
   }
   if (type_id == ".email") {
-    return connectorConfigWithDefaults<ConfigPropertiesEmail>(planned, [](auto& r) {
+    return RecordWithDefaults<ConfigPropertiesEmail>(planned, [](auto& r) {
       Default(r.HasAuth, true);
       Default(r.Service, std::string("other"));
     });
   }
   if (type_id == ".index") {
-    return connectorConfigWithDefaults<ConfigPropertiesIndex>(planned, [](auto& r) { Default(r.Refresh, false); });
+    return RecordWithDefaults<ConfigPropertiesIndex>(planned, [](auto& r) { Default(r.Refresh, false); });
   }
   if (type_id == ".servicenow" || type_id == ".servicenow-sir") {
     ConfigPropertiesServicenow prior;
     auto st = openapi::Unmarshal(backend, prior);
     if (!st.ok()) return st.error();
-    return connectorConfigWithDefaults<ConfigPropertiesServicenow>(planned, [&](auto& r) {
+    return RecordWithDefaults<ConfigPropertiesServicenow>(planned, [&](auto& r) {
       // OAuth stays unset unless the server recorded it as off.
       if (!r.IsOAuth && prior.IsOAuth && !*prior.IsOAuth) r.IsOAuth = false;
       Default(r.UsesTableApi, true);
     });
   }
   if (type_id == ".servicenow-itom") {
-    return connectorConfigWithDefaults<ConfigPropertiesServicenowItom>(planned, [](auto& r) { Default(r.IsOAuth, false); });
+    return RecordWithDefaults<ConfigPropertiesServicenowItom>(planned, [](auto& r) { Default(r.IsOAuth, false); });
   }
   if (type_id == ".swimlane") {
-    return connectorConfigWithDefaults<ConfigPropertiesSwimlane>(
+    return RecordWithDefaults<ConfigPropertiesSwimlane>(
         planned, [](auto& r) { Default(r.Mappings, ConfigPropertiesSwimlaneMappings{}); });
   }
   if (type_id == ".xmatters") {
-    return connectorConfigWithDefaults<ConfigPropertiesXmatters>(planned, [](auto& r) { Default(r.UsesBasic, true); });
+    return RecordWithDefaults<ConfigPropertiesXmatters>(planned, [](auto& r) { Default(r.UsesBasic, true); });
   }
-  if (type_id == ".jira") return connectorConfigWithDefaults<ConfigPropertiesJira>(planned, [](auto&) {});
-  if (type_id == ".pagerduty") return connectorConfigWithDefaults<ConfigPropertiesPagerduty>(planned, [](auto&) {});
+  if (type_id == ".jira") return RecordWithDefaults<ConfigPropertiesJira>(planned, [](auto&) {});
+  if (type_id == ".pagerduty") return RecordWithDefaults<ConfigPropertiesPagerduty>(planned, [](auto&) {});
   return planned;
 }
 

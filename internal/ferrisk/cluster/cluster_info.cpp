@@ -41,7 +41,7 @@ std::string TimeText(const models::BuildDate& t) {
 
 namespace {
 
-utils::Diagnostics dataSourceClusterInfoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+utils::Diagnostics DataSourceClusterInfoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [info, d2] = clients::ferrisk::GetClusterInfo(ctx, *api);
@@ -99,7 +99,7 @@ std::shared_ptr<sch::Resource> DataSourceClusterInfo() {
       {"version", sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = "Version details of the cluster.",
                               .Elem = version}},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceClusterInfoRead);
+  r->ReadContext = utils::SdkCrud(DataSourceClusterInfoRead);
   return r;
 }
 

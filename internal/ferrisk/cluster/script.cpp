@@ -22,7 +22,7 @@ using utils::Diagnostics;
 
 namespace {
 
-Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceScriptRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -44,7 +44,7 @@ Diagnostics resourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceScriptPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string script_id = d.Get("script_id").AsString();
@@ -67,10 +67,10 @@ Diagnostics resourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
 
   if (auto pd = clients::ferrisk::PutScript(ctx, *api, script); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceScriptRead(ctx, d, meta);
+  return ResourceScriptRead(ctx, d, meta);
 }
 
-Diagnostics resourceScriptDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceScriptDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -110,10 +110,10 @@ std::shared_ptr<sch::Resource> ResourceScript() {
                               .Description = "Context in which the script or search template should run."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceScriptPut);
-  r->UpdateContext = utils::SdkCrud(resourceScriptPut);
-  r->ReadContext = utils::SdkCrud(resourceScriptRead);
-  r->DeleteContext = utils::SdkCrud(resourceScriptDelete);
+  r->CreateContext = utils::SdkCrud(ResourceScriptPut);
+  r->UpdateContext = utils::SdkCrud(ResourceScriptPut);
+  r->ReadContext = utils::SdkCrud(ResourceScriptRead);
+  r->DeleteContext = utils::SdkCrud(ResourceScriptDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

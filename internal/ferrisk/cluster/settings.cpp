@@ -39,7 +39,7 @@ sch::List SettingElements(const sch::Dyn& block) {
   return it->second.AsList();
 }
 
-std::pair<std::optional<json>, Diagnostics> expandSettings(const sch::Dyn& block) {
+std::pair<std::optional<json>, Diagnostics> ExpandSettings(const sch::Dyn& block) {
   Diagnostics diags;
   json settings = json::object();
   for (const auto& element : SettingElements(block)) {
@@ -67,29 +67,29 @@ std::pair<std::optional<json>, Diagnostics> expandSettings(const sch::Dyn& block
 }
 
 // The settings map of the current values (the plan during apply, the state on refresh).
-std::pair<json, Diagnostics> getConfiguredSettings(const sch::ResourceData& d) {
+std::pair<json, Diagnostics> GetConfiguredSettings(const sch::ResourceData& d) {
   json settings = json::object();
   Diagnostics diags;
   for (const char* key : kBlocks) {
     auto [v, ok] = d.GetOk(key);
     if (!ok) continue;
-    auto [m, ed] = expandSettings(v);
+    auto [m, ed] = ExpandSettings(v);
     diags.Append(ed);
     settings[key] = m ? *m : json(nullptr);
   }
   return {std::move(settings), diags};
 }
 
-Diagnostics updateRemovedSettings(const std::string& key, const sch::Dyn& old_value, const sch::Dyn& new_value,
+Diagnostics UpdateRemovedSettings(const std::string& key, const sch::Dyn& old_value, const sch::Dyn& new_value,
                                   json& settings) {
   if (old_value.IsNil() || new_value.IsNil()) return {};
   json old_map = json::object();
   if (!SettingElements(old_value).empty()) {
-    if (auto [m, ignored] = expandSettings(old_value); m) old_map = *m;
+    if (auto [m, ignored] = ExpandSettings(old_value); m) old_map = *m;
   }
   json new_map = json::object();
   if (!SettingElements(new_value).empty()) {
-    auto [m, nd] = expandSettings(new_value);
+    auto [m, nd] = ExpandSettings(new_value);
     if (nd.HasError()) return nd;
     if (m) new_map = *m;
   }
@@ -103,7 +103,7 @@ Diagnostics updateRemovedSettings(const std::string& key, const sch::Dyn& old_va
 }
 
 // The state form of one block: the configured names the server reports, typed by the server's value.
-sch::List flattenSettings(const std::string& key, const json& configured, const json& server) {
+sch::List FlattenSettings(const std::string& key, const json& configured, const json& server) {
   if (!configured.contains(key) || !configured[key].is_object()) return {};
   const json* scope = server.is_object() && server.contains(key) && server[key].is_object() ? &server[key] : nullptr;
   sch::List elements;
@@ -126,45 +126,45 @@ sch::List flattenSettings(const std::string& key, const json& configured, const 
   return {sch::Map{{"setting", sch::List(std::move(elements))}}};
 }
 
-Diagnostics resourceClusterSettingsRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceClusterSettingsRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [server, gd] = clients::ferrisk::GetSettings(ctx, *api);
   if (gd.HasError()) return gd;
-  auto [configured, ignored] = getConfiguredSettings(d);
+  auto [configured, ignored] = GetConfiguredSettings(d);
   const json server_map = server ? *server : json::object();
   for (const char* key : kBlocks) {
-    if (auto st = d.Set(key, flattenSettings(key, configured, server_map)); !st.ok()) {
+    if (auto st = d.Set(key, FlattenSettings(key, configured, server_map)); !st.ok()) {
       return utils::FromErr(st.error());
     }
   }
   return {};
 }
 
-Diagnostics resourceClusterSettingsPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceClusterSettingsPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, "cluster-settings");
   if (id_diags.HasError()) return id_diags;
 
-  auto [settings, cd] = getConfiguredSettings(d);
+  auto [settings, cd] = GetConfiguredSettings(d);
   if (cd.HasError()) return cd;
   for (const char* key : kBlocks) {
     if (!d.HasChange(key)) continue;
     auto [old_value, new_value] = d.GetChange(key);
-    if (auto ud = updateRemovedSettings(key, old_value, new_value, settings); ud.HasError()) return ud;
+    if (auto ud = UpdateRemovedSettings(key, old_value, new_value, settings); ud.HasError()) return ud;
   }
   if (NamesAnySetting(settings)) {
     if (auto pd = clients::ferrisk::PutSettings(ctx, *api, settings); pd.HasError()) return pd;
   }
   d.SetId(id->String());
-  return resourceClusterSettingsRead(ctx, d, meta);
+  return ResourceClusterSettingsRead(ctx, d, meta);
 }
 
-Diagnostics resourceClusterSettingsDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceClusterSettingsDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [configured, ignored] = getConfiguredSettings(d);
+  auto [configured, ignored] = GetConfiguredSettings(d);
   json body = json::object();
   for (const char* key : kBlocks) {
     json nulls = json::object();
@@ -206,10 +206,10 @@ std::shared_ptr<sch::Resource> ResourceSettings() {
       {"transient", SettingsBlock("Settings do not survive a full cluster restart.")},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceClusterSettingsPut);
-  r->UpdateContext = utils::SdkCrud(resourceClusterSettingsPut);
-  r->ReadContext = utils::SdkCrud(resourceClusterSettingsRead);
-  r->DeleteContext = utils::SdkCrud(resourceClusterSettingsDelete);
+  r->CreateContext = utils::SdkCrud(ResourceClusterSettingsPut);
+  r->UpdateContext = utils::SdkCrud(ResourceClusterSettingsPut);
+  r->ReadContext = utils::SdkCrud(ResourceClusterSettingsRead);
+  r->DeleteContext = utils::SdkCrud(ResourceClusterSettingsDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -41,7 +41,7 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(ws) - b + 1);
 }
 
-Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -88,7 +88,7 @@ Diagnostics resourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   return {};
 }
 
-Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -130,10 +130,10 @@ Diagnostics resourceSlmPut(const common::Context& ctx, sch::ResourceData& d, con
 
   if (auto pd = clients::ferrisk::PutSlm(ctx, *api, policy); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceSlmRead(ctx, d, meta);
+  return ResourceSlmRead(ctx, d, meta);
 }
 
-Diagnostics resourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -229,10 +229,10 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
                    .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceSlmPut);
-  r->UpdateContext = utils::SdkCrud(resourceSlmPut);
-  r->ReadContext = utils::SdkCrud(resourceSlmRead);
-  r->DeleteContext = utils::SdkCrud(resourceSlmDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSlmPut);
+  r->UpdateContext = utils::SdkCrud(ResourceSlmPut);
+  r->ReadContext = utils::SdkCrud(ResourceSlmRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSlmDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -181,7 +181,7 @@ Diagnostics ParseFailed(const common::Error& e) {
   return d;
 }
 
-Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -227,7 +227,7 @@ Diagnostics resourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& 
   return gd;
 }
 
-Diagnostics resourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -255,17 +255,17 @@ Diagnostics resourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d
 
   if (auto pd = clients::ferrisk::PutSnapshotRepository(ctx, *api, repo); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceSnapRepoRead(ctx, d, meta);
+  return ResourceSnapRepoRead(ctx, d, meta);
 }
 
-Diagnostics resourceSnapRepoDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSnapRepoDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   return clients::ferrisk::DeleteSnapshotRepository(ctx, *api, id.ResourceId);
 }
 
-Diagnostics dataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -362,10 +362,10 @@ std::shared_ptr<sch::Resource> ResourceSnapshotRepository() {
                                .Description = TypeDescriptions().at(t), .Elem = sch::Resource{.Schema = ResourceBlock(t)},
                                .MaxItems = 1, .ConflictsWith = others, .ExactlyOneOf = types};
   }
-  r->CreateContext = utils::SdkCrud(resourceSnapRepoPut);
-  r->UpdateContext = utils::SdkCrud(resourceSnapRepoPut);
-  r->ReadContext = utils::SdkCrud(resourceSnapRepoRead);
-  r->DeleteContext = utils::SdkCrud(resourceSnapRepoDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSnapRepoPut);
+  r->UpdateContext = utils::SdkCrud(ResourceSnapRepoPut);
+  r->ReadContext = utils::SdkCrud(ResourceSnapRepoRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSnapRepoDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -385,7 +385,7 @@ std::shared_ptr<sch::Resource> DataSourceSnapshotRespository() {
     r->Schema[t] = sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = TypeDescriptions().at(t),
                                .Elem = sch::Resource{.Schema = DataSourceBlock(t)}};
   }
-  r->ReadContext = utils::SdkCrud(dataSourceSnapRepoRead);
+  r->ReadContext = utils::SdkCrud(DataSourceSnapRepoRead);
   return r;
 }
 

@@ -23,7 +23,7 @@ using utils::Diagnostics;
 namespace {
 
 // `null_query_as_text`: the data source shows a policy without query as the text null.
-Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool null_query_as_text) {
+Diagnostics ReadPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool null_query_as_text) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -50,11 +50,11 @@ Diagnostics readPolicy(const common::Context& ctx, sch::ResourceData& d, const s
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  return readPolicy(ctx, d, meta, false);
+Diagnostics ResourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ReadPolicy(ctx, d, meta, false);
 }
 
-Diagnostics resourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -74,23 +74,23 @@ Diagnostics resourceEnrichPolicyPut(const common::Context& ctx, sch::ResourceDat
   if (d.Get("execute").AsBool()) {
     if (auto ed = clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, name); ed.HasError()) return ed;
   }
-  return resourceEnrichPolicyRead(ctx, d, meta);
+  return ResourceEnrichPolicyRead(ctx, d, meta);
 }
 
-Diagnostics resourceEnrichPolicyDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceEnrichPolicyDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   return clients::ferrisk::DeleteEnrichPolicy(ctx, *api, id.ResourceId);
 }
 
-Diagnostics dataSourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceEnrichPolicyRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return readPolicy(ctx, d, meta, true);
+  return ReadPolicy(ctx, d, meta, true);
 }
 
 sch::Schema StringSet(bool computed, std::string description) {
@@ -138,10 +138,10 @@ std::shared_ptr<sch::Resource> ResourceEnrichPolicy() {
                    .Description = "Whether to call the execute API function in order to create the enrich index."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceEnrichPolicyPut);
-  r->UpdateContext = utils::SdkCrud(resourceEnrichPolicyPut);
-  r->ReadContext = utils::SdkCrud(resourceEnrichPolicyRead);
-  r->DeleteContext = utils::SdkCrud(resourceEnrichPolicyDelete);
+  r->CreateContext = utils::SdkCrud(ResourceEnrichPolicyPut);
+  r->UpdateContext = utils::SdkCrud(ResourceEnrichPolicyPut);
+  r->ReadContext = utils::SdkCrud(ResourceEnrichPolicyRead);
+  r->DeleteContext = utils::SdkCrud(ResourceEnrichPolicyDelete);
   r->Importer = std::make_shared<sch::ResourceImporter>(sch::ResourceImporter{
       .StateContext = [](const common::Context&, sch::ResourceData& d, const sch::Meta&) -> common::Status {
         // A configuration that leaves `execute` at its default then plans no replacement.
@@ -165,7 +165,7 @@ std::shared_ptr<sch::Resource> DataSourceEnrichPolicy() {
       {"enrich_fields", StringSet(true, "Fields to add to matching incoming documents.")},
       {"query", computed("Query used to filter documents in the enrich index.")},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceEnrichPolicyRead);
+  r->ReadContext = utils::SdkCrud(DataSourceEnrichPolicyRead);
   return r;
 }
 

@@ -19,7 +19,7 @@ using utils::Diagnostics;
 
 namespace {
 
-Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceDataStreamRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -53,7 +53,7 @@ Diagnostics resourceDataStreamRead(const common::Context& ctx, sch::ResourceData
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceDataStreamPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -61,10 +61,10 @@ Diagnostics resourceDataStreamPut(const common::Context& ctx, sch::ResourceData&
   if (id_diags.HasError()) return id_diags;
   if (auto pd = clients::ferrisk::PutDataStream(ctx, *api, name); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceDataStreamRead(ctx, d, meta);
+  return ResourceDataStreamRead(ctx, d, meta);
 }
 
-Diagnostics resourceDataStreamDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceDataStreamDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -131,10 +131,10 @@ std::shared_ptr<sch::Resource> ResourceDataStream() {
                               "or change its mappings.")},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceDataStreamPut);
-  r->UpdateContext = utils::SdkCrud(resourceDataStreamPut);
-  r->ReadContext = utils::SdkCrud(resourceDataStreamRead);
-  r->DeleteContext = utils::SdkCrud(resourceDataStreamDelete);
+  r->CreateContext = utils::SdkCrud(ResourceDataStreamPut);
+  r->UpdateContext = utils::SdkCrud(ResourceDataStreamPut);
+  r->ReadContext = utils::SdkCrud(ResourceDataStreamRead);
+  r->DeleteContext = utils::SdkCrud(ResourceDataStreamDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

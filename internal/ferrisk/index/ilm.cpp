@@ -48,7 +48,7 @@ sch::Schema Action(std::string desc, sch::SchemaMap attrs) {
                      .Elem = sch::Resource{.Schema = std::move(attrs)}, .MaxItems = 1};
 }
 
-const std::map<std::string, sch::Schema>& ilmActionSchemas() {
+const std::map<std::string, sch::Schema>& IlmActionSchemas() {
   static const std::map<std::string, sch::Schema> m = {
       {"allocate", Action("It updates the index settings to change which nodes are allowed to host the index shards and "
                           "change the number of replicas.",
@@ -150,7 +150,7 @@ struct SettingRule {
 
 clients::Version V(const char* s) { return *clients::Version::Parse(s); }
 
-const std::map<std::string, SettingRule>& ilmSettingRules() {
+const std::map<std::string, SettingRule>& IlmSettingRules() {
   static const std::map<std::string, SettingRule> m = {
       {"number_of_replicas", {true, {}, std::nullopt}},
       {"priority", {true, {}, std::nullopt}},
@@ -176,7 +176,7 @@ std::string DefaultText(const sch::Dyn& v) {
   }
 }
 
-std::pair<nlohmann::json, Diagnostics> expandAction(const sch::List& list, const clients::Version& server,
+std::pair<nlohmann::json, Diagnostics> ExpandAction(const sch::List& list, const clients::Version& server,
                                                     const std::vector<std::string>& settings) {
   nlohmann::json action = nlohmann::json::object();
   if (list.empty() || list[0].kind() != sch::Dyn::Kind::Map) return {action, {}};
@@ -186,7 +186,7 @@ std::pair<nlohmann::json, Diagnostics> expandAction(const sch::List& list, const
     if (it == item.end() || it->second.IsNil()) continue;
     const sch::Dyn& value = it->second;
     SettingRule rule;
-    if (auto r = ilmSettingRules().find(name); r != ilmSettingRules().end()) rule = r->second;
+    if (auto r = IlmSettingRules().find(name); r != IlmSettingRules().end()) rule = r->second;
     if (rule.minVersion && *rule.minVersion > server) {
       if (value != rule.def) {
         return {nullptr, utils::Errorf("[" + name +
@@ -228,7 +228,7 @@ const std::map<std::string, std::vector<std::string>>& ActionSettingNames() {
 
 bool IsToggle(const std::string& action) { return action == "freeze" || action == "readonly" || action == "unfollow"; }
 
-std::pair<models::Phase, Diagnostics> expandPhase(sch::Map phase, const clients::Version& server) {
+std::pair<models::Phase, Diagnostics> ExpandPhase(sch::Map phase, const clients::Version& server) {
   models::Phase out;
   if (auto it = phase.find("min_age"); it != phase.end()) {
     out.MinAge = it->second.AsString();
@@ -251,7 +251,7 @@ std::pair<models::Phase, Diagnostics> expandPhase(sch::Map phase, const clients:
       d.AddError("Unknown action defined.", "Configured action \"" + name + "\" is not supported");
       return {models::Phase{}, d};
     }
-    auto [action, d] = expandAction(list, server, names->second);
+    auto [action, d] = ExpandAction(list, server, names->second);
     if (d.HasError()) return {models::Phase{}, d};
     actions[name] = std::move(action);
   }
@@ -259,7 +259,7 @@ std::pair<models::Phase, Diagnostics> expandPhase(sch::Map phase, const clients:
   return {std::move(out), Diagnostics{}};
 }
 
-std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& d, const clients::Version& server) {
+std::pair<models::Policy, Diagnostics> ExpandIlmPolicy(const sch::ResourceData& d, const clients::Version& server) {
   models::Policy p;
   p.Name = d.Get("name").AsString();
   if (auto [m, ok] = d.GetOk("metadata"); ok) {
@@ -276,7 +276,7 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
     if (!ok) continue;
     const sch::List& items = v.AsList();
     sch::Map item = !items.empty() && items[0].kind() == sch::Dyn::Kind::Map ? items[0].AsMap() : sch::Map{};
-    auto [phase, pd] = expandPhase(std::move(item), server);
+    auto [phase, pd] = ExpandPhase(std::move(item), server);
     if (pd.HasError()) return {models::Policy{}, pd};
     phases[name] = std::move(phase);
   }
@@ -284,7 +284,7 @@ std::pair<models::Policy, Diagnostics> expandIlmPolicy(const sch::ResourceData& 
   return {std::move(p), Diagnostics{}};
 }
 
-std::pair<sch::List, Diagnostics> flattenPhase(const std::string& name, const models::Phase& phase,
+std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const models::Phase& phase,
                                                const sch::ResourceData& d) {
   sch::Map prior;
   const sch::List& was = d.Get(name).AsList();
@@ -321,7 +321,7 @@ std::pair<sch::List, Diagnostics> flattenPhase(const std::string& name, const mo
   return {sch::List{out}, {}};
 }
 
-Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIlmRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -348,7 +348,7 @@ Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
     for (const auto& phase : PhaseNames()) {
       auto it = def->Policy.Phases->find(phase);
       if (it == def->Policy.Phases->end()) continue;
-      auto [list, fd] = flattenPhase(phase, it->second, d);
+      auto [list, fd] = FlattenPhase(phase, it->second, d);
       if (fd.HasError()) return fd;
       if (auto st = d.Set(phase, list); !st.ok()) return utils::FromErr(st.error());
     }
@@ -356,7 +356,7 @@ Diagnostics resourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
   return {};
 }
 
-Diagnostics resourceIlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -364,15 +364,15 @@ Diagnostics resourceIlmPut(const common::Context& ctx, sch::ResourceData& d, con
   if (id_diags.HasError()) return id_diags;
   auto [server, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  auto [policy, pd] = expandIlmPolicy(d, *server);
+  auto [policy, pd] = ExpandIlmPolicy(d, *server);
   if (pd.HasError()) return pd;
   policy.Name = name;
   if (auto e = clients::ferrisk::PutIlm(ctx, *api, policy); e.HasError()) return e;
   d.SetId(id->String());
-  return resourceIlmRead(ctx, d, meta);
+  return ResourceIlmRead(ctx, d, meta);
 }
 
-Diagnostics resourceIlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIlmDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -385,7 +385,7 @@ sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>&
                                     .Description = "ILM moves indices through the lifecycle according to their age. "
                                                    "To control the timing of these transitions, you set a minimum age "
                                                    "for each phase."};
-  for (const auto& a : actions) r.Schema[a] = ilmActionSchemas().at(a);
+  for (const auto& a : actions) r.Schema[a] = IlmActionSchemas().at(a);
   std::vector<std::string> all;
   for (const auto& p : PhaseNames()) all.push_back(p);
   return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = desc, .Elem = r, .MaxItems = 1,
@@ -437,10 +437,10 @@ std::shared_ptr<sch::Resource> ResourceIlm() {
     }
     return {};
   };
-  r->CreateContext = utils::SdkCrud(resourceIlmPut);
-  r->UpdateContext = utils::SdkCrud(resourceIlmPut);
-  r->ReadContext = utils::SdkCrud(resourceIlmRead);
-  r->DeleteContext = utils::SdkCrud(resourceIlmDelete);
+  r->CreateContext = utils::SdkCrud(ResourceIlmPut);
+  r->UpdateContext = utils::SdkCrud(ResourceIlmPut);
+  r->ReadContext = utils::SdkCrud(ResourceIlmRead);
+  r->DeleteContext = utils::SdkCrud(ResourceIlmDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -75,7 +75,7 @@ Diagnostics SetTemplate(sch::ResourceData& d, const models::Template& tmpl) {
 
 // ---- component templates --------------------------------------------------------------------
 
-Diagnostics resourceComponentTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceComponentTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -94,7 +94,7 @@ Diagnostics resourceComponentTemplateRead(const common::Context& ctx, sch::Resou
   return utils::SetAttributes(d, {{"version", tpl->ComponentTemplate.Version.value_or(0)}});
 }
 
-Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -114,10 +114,10 @@ Diagnostics resourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
   if (auto pd = clients::ferrisk::PutComponentTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceComponentTemplateRead(ctx, d, meta);
+  return ResourceComponentTemplateRead(ctx, d, meta);
 }
 
-Diagnostics resourceComponentTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceComponentTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -126,7 +126,7 @@ Diagnostics resourceComponentTemplateDelete(const common::Context& ctx, sch::Res
 
 // ---- index templates --------------------------------------------------------------------------
 
-Diagnostics resourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -159,7 +159,7 @@ Diagnostics resourceIndexTemplateRead(const common::Context& ctx, sch::ResourceD
   return utils::SetAttributes(d, {{"version", t.Version.value_or(0)}});
 }
 
-Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -201,23 +201,23 @@ Diagnostics resourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
   if (auto pd = clients::ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceIndexTemplateRead(ctx, d, meta);
+  return ResourceIndexTemplateRead(ctx, d, meta);
 }
 
-Diagnostics resourceIndexTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIndexTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   return clients::ferrisk::DeleteIndexTemplate(ctx, *api, id.ResourceId);
 }
 
-Diagnostics dataSourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceIndexTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return resourceIndexTemplateRead(ctx, d, meta);
+  return ResourceIndexTemplateRead(ctx, d, meta);
 }
 
 // ---- schemas ------------------------------------------------------------------------------------
@@ -405,10 +405,10 @@ std::shared_ptr<sch::Resource> ResourceComponentTemplate() {
                               .Description = "Version number used to manage the component template externally."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceComponentTemplatePut);
-  r->UpdateContext = utils::SdkCrud(resourceComponentTemplatePut);
-  r->ReadContext = utils::SdkCrud(resourceComponentTemplateRead);
-  r->DeleteContext = utils::SdkCrud(resourceComponentTemplateDelete);
+  r->CreateContext = utils::SdkCrud(ResourceComponentTemplatePut);
+  r->UpdateContext = utils::SdkCrud(ResourceComponentTemplatePut);
+  r->ReadContext = utils::SdkCrud(ResourceComponentTemplateRead);
+  r->DeleteContext = utils::SdkCrud(ResourceComponentTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -419,10 +419,10 @@ std::shared_ptr<sch::Resource> ResourceTemplate() {
                    "that can be applied automatically to new indices. See, "
                    "https://docs.ferrisk.dev/api/indices-put-template";
   r->Schema = IndexTemplateSchema();
-  r->CreateContext = utils::SdkCrud(resourceIndexTemplatePut);
-  r->UpdateContext = utils::SdkCrud(resourceIndexTemplatePut);
-  r->ReadContext = utils::SdkCrud(resourceIndexTemplateRead);
-  r->DeleteContext = utils::SdkCrud(resourceIndexTemplateDelete);
+  r->CreateContext = utils::SdkCrud(ResourceIndexTemplatePut);
+  r->UpdateContext = utils::SdkCrud(ResourceIndexTemplatePut);
+  r->ReadContext = utils::SdkCrud(ResourceIndexTemplateRead);
+  r->DeleteContext = utils::SdkCrud(ResourceIndexTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -439,7 +439,7 @@ std::shared_ptr<sch::Resource> DataSourceTemplate() {
       r->Schema[k] = ComputedOnly(v);
     }
   }
-  r->ReadContext = utils::SdkCrud(dataSourceIndexTemplateRead);
+  r->ReadContext = utils::SdkCrud(DataSourceIndexTemplateRead);
   return r;
 }
 

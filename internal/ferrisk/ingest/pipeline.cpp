@@ -42,7 +42,7 @@ common::Result<std::vector<std::string>> Texts(const std::vector<nlohmann::json>
   return out;
 }
 
-Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -74,7 +74,7 @@ Diagnostics resourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -100,10 +100,10 @@ Diagnostics resourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
 
   if (auto pd = clients::ferrisk::PutIngestPipeline(ctx, *api, p); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceIngestPipelineTemplateRead(ctx, d, meta);
+  return ResourceIngestPipelineTemplateRead(ctx, d, meta);
 }
 
-Diagnostics resourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -144,10 +144,10 @@ std::shared_ptr<sch::Resource> ResourceIngestPipeline() {
                                .ValidateFunc = val::StringIsJSON}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);
-  r->UpdateContext = utils::SdkCrud(resourceIngestPipelineTemplatePut);
-  r->ReadContext = utils::SdkCrud(resourceIngestPipelineTemplateRead);
-  r->DeleteContext = utils::SdkCrud(resourceIngestPipelineTemplateDelete);
+  r->CreateContext = utils::SdkCrud(ResourceIngestPipelineTemplatePut);
+  r->UpdateContext = utils::SdkCrud(ResourceIngestPipelineTemplatePut);
+  r->ReadContext = utils::SdkCrud(ResourceIngestPipelineTemplateRead);
+  r->DeleteContext = utils::SdkCrud(ResourceIngestPipelineTemplateDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

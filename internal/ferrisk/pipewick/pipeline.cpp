@@ -91,7 +91,7 @@ std::string NowStamp() {
   return buf;
 }
 
-Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourcePipewickPipelineRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -134,7 +134,7 @@ Diagnostics resourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourcePipewickPipelinePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string pipeline_id = d.Get("pipeline_id").AsString();
@@ -163,10 +163,10 @@ Diagnostics resourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
 
   if (auto pd = clients::ferrisk::PutPipewickPipeline(ctx, *api, p); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourcePipewickPipelineRead(ctx, d, meta);
+  return ResourcePipewickPipelineRead(ctx, d, meta);
 }
 
-Diagnostics resourcePipewickPipelineDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourcePipewickPipelineDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -215,10 +215,10 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
     }
     return {};
   };
-  r->CreateContext = utils::SdkCrud(resourcePipewickPipelinePut);
-  r->UpdateContext = utils::SdkCrud(resourcePipewickPipelinePut);
-  r->ReadContext = utils::SdkCrud(resourcePipewickPipelineRead);
-  r->DeleteContext = utils::SdkCrud(resourcePipewickPipelineDelete);
+  r->CreateContext = utils::SdkCrud(ResourcePipewickPipelinePut);
+  r->UpdateContext = utils::SdkCrud(ResourcePipewickPipelinePut);
+  r->ReadContext = utils::SdkCrud(ResourcePipewickPipelineRead);
+  r->DeleteContext = utils::SdkCrud(ResourcePipewickPipelineDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

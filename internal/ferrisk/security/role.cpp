@@ -20,11 +20,11 @@ using utils::Diagnostics;
 
 namespace {
 
-const clients::Version& minSupportedRemoteIndicesVersion() {
+const clients::Version& MinSupportedRemoteIndicesVersion() {
   static const clients::Version v = *clients::Version::Parse("8.10.0");
   return v;
 }
-const clients::Version& minSupportedDescriptionVersion() {
+const clients::Version& MinSupportedDescriptionVersion() {
   static const clients::Version v = *clients::Version::Parse("8.15.0");
   return v;
 }
@@ -109,7 +109,7 @@ sch::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& 
 
 namespace {
 
-Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -158,7 +158,7 @@ Diagnostics resourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   return {};
 }
 
-Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [version, vd] = api->ServerVersion(ctx);
@@ -171,9 +171,9 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   models::Role role;
   role.Name = name;
   if (auto [v, ok] = d.GetOk("description"); ok) {
-    if (*version < minSupportedDescriptionVersion()) {
+    if (*version < MinSupportedDescriptionVersion()) {
       return utils::Errorf("'description' is supported only for Ferrisk v" +
-                               minSupportedDescriptionVersion().String() + " and above");
+                               MinSupportedDescriptionVersion().String() + " and above");
     }
     role.Description = v.AsString();
   }
@@ -208,9 +208,9 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
     role.Indices = std::move(indices);
   }
   if (auto [v, ok] = d.GetOk("remote_indices"); ok) {
-    if (*version < minSupportedRemoteIndicesVersion()) {
+    if (*version < MinSupportedRemoteIndicesVersion()) {
       return utils::Errorf("'remote_indices' is supported only for Ferrisk v" +
-                               minSupportedRemoteIndicesVersion().String() + " and above");
+                               MinSupportedRemoteIndicesVersion().String() + " and above");
     }
     std::vector<models::RemoteIndexPerms> indices;
     for (const auto& e : v.AsList()) {
@@ -234,23 +234,23 @@ Diagnostics resourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
 
   if (auto pd = clients::ferrisk::PutRole(ctx, *api, role); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceSecurityRoleRead(ctx, d, meta);
+  return ResourceSecurityRoleRead(ctx, d, meta);
 }
 
-Diagnostics resourceSecurityRoleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRoleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   return clients::ferrisk::DeleteRole(ctx, *api, id.ResourceId);
 }
 
-Diagnostics dataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return resourceSecurityRoleRead(ctx, d, meta);
+  return ResourceSecurityRoleRead(ctx, d, meta);
 }
 
 sch::Schema StringSet(bool required, std::string description) {
@@ -356,10 +356,10 @@ std::shared_ptr<sch::Resource> ResourceRole() {
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceSecurityRolePut);
-  r->UpdateContext = utils::SdkCrud(resourceSecurityRolePut);
-  r->ReadContext = utils::SdkCrud(resourceSecurityRoleRead);
-  r->DeleteContext = utils::SdkCrud(resourceSecurityRoleDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSecurityRolePut);
+  r->UpdateContext = utils::SdkCrud(ResourceSecurityRolePut);
+  r->ReadContext = utils::SdkCrud(ResourceSecurityRoleRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSecurityRoleDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -426,7 +426,7 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
       {"run_as", StringSet(false, "A list of users that the owners of this role can impersonate.")},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleRead);
+  r->ReadContext = utils::SdkCrud(DataSourceSecurityRoleRead);
   return r;
 }
 

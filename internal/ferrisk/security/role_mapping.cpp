@@ -22,7 +22,7 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
   return utils::DiffJsonSuppress(key, o, n);
 }
 
-Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -60,7 +60,7 @@ Diagnostics resourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRoleMappingPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
@@ -101,10 +101,10 @@ Diagnostics resourceSecurityRoleMappingPut(const common::Context& ctx, sch::Reso
 
   if (auto pd = clients::ferrisk::PutRoleMapping(ctx, *api, mapping); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceSecurityRoleMappingRead(ctx, d, meta);
+  return ResourceSecurityRoleMappingRead(ctx, d, meta);
 }
 
-Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityRoleMappingDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -112,13 +112,13 @@ Diagnostics resourceSecurityRoleMappingDelete(const common::Context& ctx, sch::R
   return clients::ferrisk::DeleteRoleMapping(ctx, *api, name);
 }
 
-Diagnostics dataSourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return resourceSecurityRoleMappingRead(ctx, d, meta);
+  return ResourceSecurityRoleMappingRead(ctx, d, meta);
 }
 
 }  // namespace
@@ -168,10 +168,10 @@ std::shared_ptr<sch::Resource> ResourceRoleMapping() {
                                               "assigned to each user."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
-  r->UpdateContext = utils::SdkCrud(resourceSecurityRoleMappingPut);
-  r->ReadContext = utils::SdkCrud(resourceSecurityRoleMappingRead);
-  r->DeleteContext = utils::SdkCrud(resourceSecurityRoleMappingDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSecurityRoleMappingPut);
+  r->UpdateContext = utils::SdkCrud(ResourceSecurityRoleMappingPut);
+  r->ReadContext = utils::SdkCrud(ResourceSecurityRoleMappingRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSecurityRoleMappingDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -204,7 +204,7 @@ std::shared_ptr<sch::Resource> DataSourceRoleMapping() {
        computed(sch::TypeString, "Additional metadata that helps define which roles are assigned to each user.")},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceSecurityRoleMappingRead);
+  r->ReadContext = utils::SdkCrud(DataSourceSecurityRoleMappingRead);
   return r;
 }
 

@@ -20,7 +20,7 @@ using utils::Diagnostics;
 
 namespace {
 
-Diagnostics resourceSecuritySystemUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecuritySystemUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -48,7 +48,7 @@ std::optional<std::string> Changed(const sch::ResourceData& d, const std::string
   return n;
 }
 
-Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecuritySystemUserPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string username = d.Get("username").AsString();
@@ -79,10 +79,10 @@ Diagnostics resourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   }
 
   d.SetId(id->String());
-  return resourceSecuritySystemUserRead(ctx, d, meta);
+  return ResourceSecuritySystemUserRead(ctx, d, meta);
 }
 
-Diagnostics resourceSecuritySystemUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta&) {
+Diagnostics ResourceSecuritySystemUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta&) {
   auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
   if (id_diags.HasError()) return id_diags;
   tfplugin::tflog::Warn(ctx, "System user '" + id->ResourceId + "' is not deletable, just removing from state");
@@ -121,10 +121,10 @@ std::shared_ptr<sch::Resource> ResourceSystemUser() {
                               .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceSecuritySystemUserPut);
-  r->UpdateContext = utils::SdkCrud(resourceSecuritySystemUserPut);
-  r->ReadContext = utils::SdkCrud(resourceSecuritySystemUserRead);
-  r->DeleteContext = utils::SdkCrud(resourceSecuritySystemUserDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSecuritySystemUserPut);
+  r->UpdateContext = utils::SdkCrud(ResourceSecuritySystemUserPut);
+  r->ReadContext = utils::SdkCrud(ResourceSecuritySystemUserRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSecuritySystemUserDelete);
   return r;
 }
 

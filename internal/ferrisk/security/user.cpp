@@ -25,7 +25,7 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
   return utils::DiffJsonSuppress(key, o, n);
 }
 
-Diagnostics resourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -60,7 +60,7 @@ std::optional<std::string> Changed(const sch::ResourceData& d, const std::string
   return n;
 }
 
-Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityUserPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string username = d.Get("username").AsString();
@@ -85,23 +85,23 @@ Diagnostics resourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto pd = clients::ferrisk::PutUser(ctx, *api, user); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceSecurityUserRead(ctx, d, meta);
+  return ResourceSecurityUserRead(ctx, d, meta);
 }
 
-Diagnostics resourceSecurityUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSecurityUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   return clients::ferrisk::DeleteUser(ctx, *api, id.ResourceId);
 }
 
-Diagnostics dataSourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics DataSourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [id, id_diags] = api->ID(ctx, d.Get("username").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return resourceSecurityUserRead(ctx, d, meta);
+  return ResourceSecurityUserRead(ctx, d, meta);
 }
 
 }  // namespace
@@ -161,10 +161,10 @@ std::shared_ptr<sch::Resource> ResourceUser() {
                               .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->CreateContext = utils::SdkCrud(resourceSecurityUserPut);
-  r->UpdateContext = utils::SdkCrud(resourceSecurityUserPut);
-  r->ReadContext = utils::SdkCrud(resourceSecurityUserRead);
-  r->DeleteContext = utils::SdkCrud(resourceSecurityUserDelete);
+  r->CreateContext = utils::SdkCrud(ResourceSecurityUserPut);
+  r->UpdateContext = utils::SdkCrud(ResourceSecurityUserPut);
+  r->ReadContext = utils::SdkCrud(ResourceSecurityUserRead);
+  r->DeleteContext = utils::SdkCrud(ResourceSecurityUserDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }
@@ -191,7 +191,7 @@ std::shared_ptr<sch::Resource> DataSourceUser() {
        sch::Schema{.Type = sch::TypeBool, .Computed = true, .Description = "Specifies whether the user is enabled."}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
-  r->ReadContext = utils::SdkCrud(dataSourceSecurityUserRead);
+  r->ReadContext = utils::SdkCrud(DataSourceSecurityUserRead);
   return r;
 }
 

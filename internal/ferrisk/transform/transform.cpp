@@ -42,7 +42,7 @@ const std::map<std::string, clients::Version>& MinVersions() {
 }
 
 // Whether the server takes the setting; `warn` logs the refusal (writes do, reads do not).
-bool isSettingAllowed(const common::Context& ctx, const std::string& key, const clients::Version& server, bool warn = true) {
+bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const clients::Version& server, bool warn = true) {
   auto it = MinVersions().find(key);
   if (it == MinVersions().end() || server >= it->second) return true;
   if (warn) {
@@ -57,7 +57,7 @@ const char* const kSettings[] = {"align_checkpoints", "dates_as_epoch_millis", "
 
 common::Result<nlohmann::json> Parse(const std::string& text) { return utils::DecodeExactValue(text); }
 
-common::Result<models::Transform> getTransformFromResourceData(const common::Context& ctx, const sch::ResourceData& d,
+common::Result<models::Transform> GetTransformFromResourceData(const common::Context& ctx, const sch::ResourceData& d,
                                                                const std::string& name, const clients::Version& version) {
   models::Transform t;
   t.Name = name;
@@ -70,7 +70,7 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
     if (!v.ok()) return v.error();
     src.Query = std::move(*v);
   }
-  if (auto rm = d.Get("source.0.runtime_mappings").AsString(); !rm.empty() && isSettingAllowed(ctx, "source.runtime_mappings", version)) {
+  if (auto rm = d.Get("source.0.runtime_mappings").AsString(); !rm.empty() && IsSettingAllowed(ctx, "source.runtime_mappings", version)) {
     auto v = Parse(rm);
     if (!v.ok()) return v.error();
     src.RuntimeMappings = std::move(*v);
@@ -80,7 +80,7 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
   models::TransformDestination dst;
   dst.Index = d.Get("destination.0.index").AsString();
   const auto aliases = d.Get("destination.0.aliases").AsList();
-  if (!aliases.empty() && isSettingAllowed(ctx, "destination.aliases", version)) {
+  if (!aliases.empty() && IsSettingAllowed(ctx, "destination.aliases", version)) {
     std::vector<models::TransformAlias> list;
     for (const auto& a : aliases) {
       const auto& m = a.AsMap();
@@ -91,7 +91,7 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
     }
     dst.Aliases = std::move(list);
   }
-  if (isSettingAllowed(ctx, "destination.pipeline", version)) dst.Pipeline = d.Get("destination.0.pipeline").AsString();
+  if (IsSettingAllowed(ctx, "destination.pipeline", version)) dst.Pipeline = d.Get("destination.0.pipeline").AsString();
   t.Destination = std::move(dst);
 
   if (auto [v, ok] = d.GetOk("pivot"); ok) {
@@ -99,18 +99,18 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
     if (!p.ok()) return p.error();
     t.Pivot = std::move(*p);
   }
-  if (auto [v, ok] = d.GetOk("latest"); ok && isSettingAllowed(ctx, "latest", version)) {
+  if (auto [v, ok] = d.GetOk("latest"); ok && IsSettingAllowed(ctx, "latest", version)) {
     auto p = Parse(v.AsString());
     if (!p.ok()) return p.error();
     t.Latest = std::move(*p);
   }
-  if (auto [v, ok] = d.GetOk("frequency"); ok && isSettingAllowed(ctx, "frequency", version)) t.Frequency = v.AsString();
-  if (auto [v, ok] = d.GetOk("metadata"); ok && isSettingAllowed(ctx, "metadata", version)) {
+  if (auto [v, ok] = d.GetOk("frequency"); ok && IsSettingAllowed(ctx, "frequency", version)) t.Frequency = v.AsString();
+  if (auto [v, ok] = d.GetOk("metadata"); ok && IsSettingAllowed(ctx, "metadata", version)) {
     auto m = ferrisk::DecodeObject(v.AsString());
     if (!m.ok()) return m.error();
     t.Meta = std::move(*m);
   }
-  if (auto [v, ok] = d.GetOk("retention_policy"); ok && isSettingAllowed(ctx, "retention_policy", version)) {
+  if (auto [v, ok] = d.GetOk("retention_policy"); ok && IsSettingAllowed(ctx, "retention_policy", version)) {
     models::TransformRetentionPolicy rp;
     rp.Time.Field = d.Get("retention_policy.0.time.0.field").AsString();
     rp.Time.MaxAge = d.Get("retention_policy.0.time.0.max_age").AsString();
@@ -127,7 +127,7 @@ common::Result<models::Transform> getTransformFromResourceData(const common::Con
   bool any = false;
   for (const char* key : kSettings) {
     auto [v, ok] = d.GetOk(key);
-    if (!ok || !isSettingAllowed(ctx, key, version)) continue;
+    if (!ok || !IsSettingAllowed(ctx, key, version)) continue;
     any = true;
     const std::string k = key;
     if (k == "align_checkpoints") s.AlignCheckpoints = v.AsBool();
@@ -152,13 +152,13 @@ common::Result<sch::Dyn> JsonOrNull(const nlohmann::json& v) {
   return sch::Dyn(*t);
 }
 
-Diagnostics updateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
+Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
                                         const clients::Version& version) {
   utils::StateWrites writes;
   writes.emplace_back("description", TextOrNull(t.Description));
 
   // What the server version cannot hold keeps the value in state.
-  auto kept = [&](const char* key) { return !isSettingAllowed(ctx, key, version, false); };
+  auto kept = [&](const char* key) { return !IsSettingAllowed(ctx, key, version, false); };
   if (t.Source) {
     sch::Map m;
     if (t.Source->Indices) m["indices"] = *t.Source->Indices;
@@ -237,7 +237,7 @@ Diagnostics updateResourceDataFromModel(const common::Context& ctx, sch::Resourc
   return utils::SetAttributes(d, writes);
 }
 
-common::Status updateResourceDataFromStats(sch::ResourceData& d, const models::TransformStats& stats, bool continuous) {
+common::Status UpdateResourceDataFromStats(sch::ResourceData& d, const models::TransformStats& stats, bool continuous) {
   bool enabled = stats.IsStarted();
   // A transform without sync stops by itself after its run: that is not a stop by anyone, so the
   // prior `enabled` stands (true when there is none, as after an import: it was started).
@@ -248,7 +248,7 @@ common::Status updateResourceDataFromStats(sch::ResourceData& d, const models::T
   return d.Set("enabled", enabled);
 }
 
-Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceTransformRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -264,11 +264,11 @@ Diagnostics resourceTransformRead(const common::Context& ctx, sch::ResourceData&
   }
   auto [version, vd] = api->ServerVersion(ctx);
   if (vd.HasError()) return vd;
-  if (auto wd = updateResourceDataFromModel(ctx, d, *t, *version); wd.HasError()) return wd;
+  if (auto wd = UpdateResourceDataFromModel(ctx, d, *t, *version); wd.HasError()) return wd;
 
   auto [stats, sd] = clients::ferrisk::GetTransformStats(ctx, *api, name);
   if (sd.HasError()) return sd;
-  if (auto st = updateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = UpdateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return utils::FromErr(st.error());
   return {};
 }
 
@@ -285,14 +285,14 @@ std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& c
   if (id_diags.HasError()) return {std::nullopt, id_diags};
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError()) return {std::nullopt, vd};
-  auto model = getTransformFromResourceData(ctx, d, name, *version);
+  auto model = GetTransformFromResourceData(ctx, d, name, *version);
   if (!model.ok()) return {std::nullopt, utils::FromErr(model.error())};
   auto timeout = utils::ParseDuration(d.Get("timeout").AsString());
   if (!timeout.ok()) return {std::nullopt, utils::FromErr(timeout.error())};
   return {Prepared{std::move(*model), std::chrono::nanoseconds(*timeout), *id}, {}};
 }
 
-Diagnostics resourceTransformCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [p, pd] = Prepare(ctx, *api, d);
@@ -300,10 +300,10 @@ Diagnostics resourceTransformCreate(const common::Context& ctx, sch::ResourceDat
   clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool()};
   if (auto wd = clients::ferrisk::PutTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   d.SetId(p->id.String());
-  return resourceTransformRead(ctx, d, meta);
+  return ResourceTransformRead(ctx, d, meta);
 }
 
-Diagnostics resourceTransformUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceTransformUpdate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [p, pd] = Prepare(ctx, *api, d);
@@ -314,10 +314,10 @@ Diagnostics resourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool(),
                                         d.HasChange("enabled")};
   if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
-  return resourceTransformRead(ctx, d, meta);
+  return ResourceTransformRead(ctx, d, meta);
 }
 
-Diagnostics resourceTransformDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceTransformDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -455,10 +455,10 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
       {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
                               .Description = "Controls whether the transform should be started or stopped. Default is `false` (stopped)."}},
   };
-  r->CreateContext = utils::SdkCrud(resourceTransformCreate);
-  r->ReadContext = utils::SdkCrud(resourceTransformRead);
-  r->UpdateContext = utils::SdkCrud(resourceTransformUpdate);
-  r->DeleteContext = utils::SdkCrud(resourceTransformDelete);
+  r->CreateContext = utils::SdkCrud(ResourceTransformCreate);
+  r->ReadContext = utils::SdkCrud(ResourceTransformRead);
+  r->UpdateContext = utils::SdkCrud(ResourceTransformUpdate);
+  r->DeleteContext = utils::SdkCrud(ResourceTransformDelete);
   r->Importer = std::make_shared<sch::ResourceImporter>(sch::ResourceImporter{
       .StateContext = [](const common::Context&, sch::ResourceData& d, const sch::Meta&) -> common::Status {
         // Never read back: an import takes their defaults, as a matching configuration does.

@@ -29,7 +29,7 @@ const Member kMembers[] = {
     {"metadata", &models::WatchBody::Metadata},
 };
 
-Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -57,7 +57,7 @@ Diagnostics resourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   return utils::SetAttributes(d, writes);
 }
 
-Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceWatchPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string watch_id = d.Get("watch_id").AsString();
@@ -81,10 +81,10 @@ Diagnostics resourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
 
   if (auto pd = clients::ferrisk::PutWatch(ctx, *api, w); pd.HasError()) return pd;
   d.SetId(id->String());
-  return resourceWatchRead(ctx, d, meta);
+  return ResourceWatchRead(ctx, d, meta);
 }
 
-Diagnostics resourceWatchDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceWatchDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -122,10 +122,10 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
        sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = 5000,
                    .Description = "Minimum time in milliseconds between actions being run. Defaults to 5000."}},
   };
-  r->CreateContext = utils::SdkCrud(resourceWatchPut);
-  r->UpdateContext = utils::SdkCrud(resourceWatchPut);
-  r->ReadContext = utils::SdkCrud(resourceWatchRead);
-  r->DeleteContext = utils::SdkCrud(resourceWatchDelete);
+  r->CreateContext = utils::SdkCrud(ResourceWatchPut);
+  r->UpdateContext = utils::SdkCrud(ResourceWatchPut);
+  r->ReadContext = utils::SdkCrud(ResourceWatchRead);
+  r->DeleteContext = utils::SdkCrud(ResourceWatchDelete);
   r->Importer = sch::ImportStatePassthroughContext();
   return r;
 }

@@ -27,7 +27,7 @@ std::optional<bool> Flag(const types::Bool& v) {
   return v.ValueBool();
 }
 
-std::optional<std::vector<pvapi::DataViewsSourcefilterItem>> convertSourceFilter(const common::Context& ctx,
+std::optional<std::vector<pvapi::DataViewsSourcefilterItem>> ConvertSourceFilter(const common::Context& ctx,
                                                                                  const types::List& list,
                                                                                  const Path& p, Diagnostics& d) {
   return utils::ListTypeToSlice<types::String>(ctx, list, p, d, [](const types::String& s, utils::ListMeta) {
@@ -35,7 +35,7 @@ std::optional<std::vector<pvapi::DataViewsSourcefilterItem>> convertSourceFilter
   });
 }
 
-std::optional<std::map<std::string, pvapi::DataViewsRuntimefieldmap>> convertRuntimeFieldMap(const common::Context& ctx,
+std::optional<std::map<std::string, pvapi::DataViewsRuntimefieldmap>> ConvertRuntimeFieldMap(const common::Context& ctx,
                                                                                              const types::Map& map,
                                                                                              const Path& p,
                                                                                              Diagnostics& d) {
@@ -47,7 +47,7 @@ std::optional<std::map<std::string, pvapi::DataViewsRuntimefieldmap>> convertRun
   });
 }
 
-pvapi::DataViewsFieldformatParams paramsToAPI(const FieldFormatParamsModel& m, const utils::ObjectMeta& meta) {
+pvapi::DataViewsFieldformatParams ParamsToAPI(const FieldFormatParamsModel& m, const utils::ObjectMeta& meta) {
   pvapi::DataViewsFieldformatParams out;
   out.Pattern = Str(m.Pattern);
   out.UrlTemplate = Str(m.UrlTemplate);
@@ -77,18 +77,18 @@ pvapi::DataViewsFieldformatParams paramsToAPI(const FieldFormatParamsModel& m, c
   return out;
 }
 
-std::optional<pvapi::DataViewsFieldformats> convertFieldFormat(const common::Context& ctx, const types::Map& map,
+std::optional<pvapi::DataViewsFieldformats> ConvertFieldFormat(const common::Context& ctx, const types::Map& map,
                                                                const Path& p, Diagnostics& d) {
   return utils::MapTypeToMap<FieldFormatModel>(ctx, map, p, d, [](const FieldFormatModel& m, utils::MapMeta meta) {
     pvapi::DataViewsFieldformat out;
     out.Id = Str(m.ID);
     out.Params = utils::ObjectTypeToStruct<FieldFormatParamsModel>(meta.Context, m.Params, meta.Path.AtName("params"),
-                                                                   meta.Diags, paramsToAPI);
+                                                                   meta.Diags, ParamsToAPI);
     return out;
   });
 }
 
-std::optional<InnerModel> readInner(const common::Context& ctx, const types::Object& o, Diagnostics& d) {
+std::optional<InnerModel> ReadInner(const common::Context& ctx, const types::Object& o, Diagnostics& d) {
   return utils::ObjectTypeAs<InnerModel>(ctx, o, fw::path::Root("data_view"), d);
 }
 
@@ -101,14 +101,14 @@ std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> DataViewMode
   Diagnostics d;
   pvapi::DataViewsCreateDataViewRequestObject body;
   body.Override = Flag(Override);
-  auto inner = readInner(ctx, DataView, d);
+  auto inner = ReadInner(ctx, DataView, d);
   if (!inner || d.HasError()) return {std::move(body), d};
   auto& dv = body.DataView;
   dv.Title = inner->Title.ValueString();
   dv.Name = Str(inner->Name);
   dv.Id = Str(inner->ID);
   dv.TimeFieldName = Str(inner->TimeFieldName);
-  dv.SourceFilters = convertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
+  dv.SourceFilters = ConvertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
   dv.FieldAttrs = utils::MapTypeToMap<FieldAttrModel>(
       ctx, inner->FieldAttributes, kInner.AtName("field_attrs"), d, [](const FieldAttrModel& m, utils::MapMeta) {
         pvapi::DataViewsFieldattrs out;
@@ -116,8 +116,8 @@ std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> DataViewMode
         out.CustomLabel = Str(m.CustomLabel);
         return out;
       });
-  dv.RuntimeFieldMap = convertRuntimeFieldMap(ctx, inner->RuntimeFieldMap, kInner.AtName("runtime_field_map"), d);
-  dv.FieldFormats = convertFieldFormat(ctx, inner->FieldFormats, kInner.AtName("field_formats"), d);
+  dv.RuntimeFieldMap = ConvertRuntimeFieldMap(ctx, inner->RuntimeFieldMap, kInner.AtName("runtime_field_map"), d);
+  dv.FieldFormats = ConvertFieldFormat(ctx, inner->FieldFormats, kInner.AtName("field_formats"), d);
   dv.AllowNoIndex = Flag(inner->AllowNoIndex);
   auto namespaces = utils::ListTypeToSlice_String(ctx, inner->Namespaces, kInner.AtName("namespaces"), d);
   if (namespaces) {
@@ -133,15 +133,15 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewMode
     const common::Context& ctx) const {
   Diagnostics d;
   pvapi::DataViewsUpdateDataViewRequestObject body;
-  auto inner = readInner(ctx, DataView, d);
+  auto inner = ReadInner(ctx, DataView, d);
   if (!inner || d.HasError()) return {std::move(body), d};
   auto& dv = body.DataView;
   dv.Title = Str(inner->Title);
   dv.Name = Str(inner->Name);
   dv.TimeFieldName = Str(inner->TimeFieldName);
-  dv.SourceFilters = convertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
-  dv.RuntimeFieldMap = convertRuntimeFieldMap(ctx, inner->RuntimeFieldMap, kInner.AtName("runtime_field_map"), d);
-  dv.FieldFormats = convertFieldFormat(ctx, inner->FieldFormats, kInner.AtName("field_formats"), d);
+  dv.SourceFilters = ConvertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
+  dv.RuntimeFieldMap = ConvertRuntimeFieldMap(ctx, inner->RuntimeFieldMap, kInner.AtName("runtime_field_map"), d);
+  dv.FieldFormats = ConvertFieldFormat(ctx, inner->FieldFormats, kInner.AtName("field_formats"), d);
   dv.AllowNoIndex = Flag(inner->AllowNoIndex);
   return {std::move(body), d};
 }
@@ -149,8 +149,8 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewMode
 Diagnostics DataViewModel::ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
                                                     pvapi::DataViewsUpdateDataViewRequestObject* body) const {
   Diagnostics d;
-  auto planned = readInner(ctx, DataView, d);
-  auto was = readInner(ctx, prior.DataView, d);
+  auto planned = ReadInner(ctx, DataView, d);
+  auto was = ReadInner(ctx, prior.DataView, d);
   if (!planned || !was || d.HasError()) return d;
   auto removed = [](const auto& now, const auto& before) { return now.IsNull() && utils::IsKnown(before); };
   auto& dv = body->DataView;
@@ -195,7 +195,7 @@ Diagnostics DataViewModel::PopulateFromAPI(const common::Context& ctx,
   const auto& dv = *answer->DataView;
   InnerModel prior;
   if (utils::IsKnown(DataView)) {
-    auto read = readInner(ctx, DataView, d);
+    auto read = ReadInner(ctx, DataView, d);
     if (d.HasError()) return d;
     prior = *read;
   }

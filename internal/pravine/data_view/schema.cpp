@@ -42,7 +42,7 @@ class ownSpaceCountsAsListed : public fw::planmodifier::List {
   }
 };
 
-s::Attributes paramsAttributes() {
+s::Attributes ParamsAttributes() {
   auto str = [](const char* d) { return s::StringAttribute{.Description = d, .Optional = true}; };
   auto num = [](const char* d) { return s::Int64Attribute{.Description = d, .Optional = true}; };
   auto flag = [](const char* d) { return s::BoolAttribute{.Description = d, .Optional = true}; };
@@ -81,7 +81,7 @@ s::Attributes paramsAttributes() {
   };
 }
 
-s::Attributes innerAttributes() {
+s::Attributes InnerAttributes() {
   auto keepUnknown = [] { return fw::stringplanmodifier::UseStateForUnknown(); };
   return {
       {"title", s::StringAttribute{.Description = "Comma-separated data streams, indices and aliases to search; "
@@ -128,7 +128,7 @@ s::Attributes innerAttributes() {
                                                                      .Required = true}},
                                            {"params", s::SingleNestedAttribute{.Description = "Format parameters.",
                                                                                .Optional = true,
-                                                                               .Attributes = paramsAttributes()}}}}}},
+                                                                               .Attributes = ParamsAttributes()}}}}}},
       {"allow_no_index", s::BoolAttribute{.Description = "Whether the data view may exist before its data.",
                                           .Optional = true,
                                           .Computed = true,
@@ -142,7 +142,7 @@ s::Attributes innerAttributes() {
   };
 }
 
-const s::Schema& cachedSchema() {
+const s::Schema& CachedSchema() {
   static const s::Schema schema = GetSchema();
   return schema;
 }
@@ -167,11 +167,11 @@ s::Schema GetSchema() {
                                         .Default = fw::booldefault::StaticBool(false)}},
           {"data_view", s::SingleNestedAttribute{.Description = "The data view.",
                                                  .Required = true,
-                                                 .Attributes = innerAttributes()}},
+                                                 .Attributes = InnerAttributes()}},
       }};
 }
 
-types::AttrTypes GetDataViewAttrTypes() { return cachedSchema().Attributes.at("data_view").GetType().AttributeTypes(); }
+types::AttrTypes GetDataViewAttrTypes() { return CachedSchema().Attributes.at("data_view").GetType().AttributeTypes(); }
 fw::attr::Type GetFieldAttrElemType() { return GetDataViewAttrTypes().at("field_attrs").ElementType(); }
 fw::attr::Type GetRuntimeFieldMapElemType() { return GetDataViewAttrTypes().at("runtime_field_map").ElementType(); }
 fw::attr::Type GetFieldFormatElemType() { return GetDataViewAttrTypes().at("field_formats").ElementType(); }

@@ -25,13 +25,13 @@ std::vector<std::string> Texts(const common::Context& ctx, const types::List& li
   return utils::ListTypeToSlice_String(ctx, list, p, diags).value_or(std::vector<std::string>{});
 }
 
-std::string tfInt64ToString(const types::Int64& v) {
+std::string TfInt64ToString(const types::Int64& v) {
   if (v.IsNull() || v.IsUnknown()) return "";
   return std::to_string(v.ValueInt64());
 }
 
 // Null gives nothing to send; anything else must decode as a JSON object.
-std::pair<pravinerest::pvapi::JsonObject, Diagnostics> toJsonObject(const fw::jsontypes::Normalized& v) {
+std::pair<pravinerest::pvapi::JsonObject, Diagnostics> ToJsonObject(const fw::jsontypes::Normalized& v) {
   if (v.IsNull()) return {pravinerest::pvapi::JsonObject(), {}};
   nlohmann::json j;
   Diagnostics d = v.Unmarshal(&j);
@@ -62,7 +62,7 @@ std::pair<int64_t, bool> ParseOrZero(const std::string& s, const std::string& su
   return {*v, true};
 }
 
-std::optional<pravinerest::pvapi::SSLConfig> toSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
+std::optional<pravinerest::pvapi::SSLConfig> ToSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
                                             const TfSSLConfig& s) {
   std::optional<pravinerest::pvapi::SSLConfig> out;
   auto use = [&]() -> pravinerest::pvapi::SSLConfig& {
@@ -87,7 +87,7 @@ std::optional<pravinerest::pvapi::SSLConfig> toSSLConfig(const common::Context& 
   return out;
 }
 
-std::optional<pravinerest::pvapi::MonitorAlertConfig> toTFAlertConfig(const common::Context& ctx, const types::Object& alert,
+std::optional<pravinerest::pvapi::MonitorAlertConfig> ToTFAlertConfig(const common::Context& ctx, const types::Object& alert,
                                                          Diagnostics& diags) {
   if (alert.IsNull() || alert.IsUnknown()) return std::nullopt;
   TfAlertConfigV0 a;
@@ -99,19 +99,19 @@ std::optional<pravinerest::pvapi::MonitorAlertConfig> toTFAlertConfig(const comm
   return out;
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toHttpMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToHttpMonitorFields(const common::Context& ctx,
                                                                                  const TfHTTPMonitorFieldsV0& h) {
   auto out = std::make_shared<pravinerest::pvapi::HTTPMonitorFields>();
   Diagnostics diags;
   for (auto [value, target] : {std::pair{&h.ProxyHeader, &out->ProxyHeader}, std::pair{&h.Response, &out->Response},
                                std::pair{&h.Check, &out->Check}}) {
-    auto [obj, d] = toJsonObject(*value);
+    auto [obj, d] = ToJsonObject(*value);
     diags.Append(d);
     if (diags.HasError()) return {nullptr, diags};
     *target = obj;
   }
-  out->Ssl = toSSLConfig(ctx, diags, "http", h);
-  out->MaxRedirects = tfInt64ToString(h.MaxRedirects);
+  out->Ssl = ToSSLConfig(ctx, diags, "http", h);
+  out->MaxRedirects = TfInt64ToString(h.MaxRedirects);
   out->Url = h.URL.ValueString();
   out->Mode = h.Mode.ValueString();
   out->Username = h.Username.ValueString();
@@ -122,11 +122,11 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toHtt
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toTCPMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToTCPMonitorFields(const common::Context& ctx,
                                                                                 const TfTCPMonitorFieldsV0& t) {
   auto out = std::make_shared<pravinerest::pvapi::TCPMonitorFields>();
   Diagnostics diags;
-  out->Ssl = toSSLConfig(ctx, diags, "tcp", t);
+  out->Ssl = ToSSLConfig(ctx, diags, "tcp", t);
   out->Host = t.Host.ValueString();
   out->CheckSend = t.CheckSend.ValueString();
   out->CheckReceive = t.CheckReceive.ValueString();
@@ -135,10 +135,10 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toTCP
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toBrowserMonitorFields(const common::Context& ctx,
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBrowserMonitorFields(const common::Context& ctx,
                                                                                     const TfBrowserMonitorFieldsV0& b) {
   auto out = std::make_shared<pravinerest::pvapi::BrowserMonitorFields>();
-  auto [obj, diags] = toJsonObject(b.PlaywrightOptions);
+  auto [obj, diags] = ToJsonObject(b.PlaywrightOptions);
   if (diags.HasError()) return {nullptr, diags};
   out->PlaywrightOptions = obj;
   out->InlineScript = b.InlineScript.ValueString();
@@ -150,7 +150,7 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> toBro
 
 // ---- answer to model ---------------------------------------------------------------------------
 
-TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pravinerest::pvapi::SyntheticsMonitor& m,
+TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pravinerest::pvapi::SyntheticsMonitor& m,
                           const std::string& kind) {
   TfSSLConfig s;
   s.SslSupportedProtocols =
@@ -166,7 +166,7 @@ TfSSLConfig toTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const 
   return s;
 }
 
-std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
                                                             const TfHTTPMonitorFieldsV0& prior,
                                                             const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfHTTPMonitorFieldsV0 h;
@@ -182,7 +182,7 @@ std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Conte
   auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
   if (!ok) return std::nullopt;
   h.MaxRedirects = types::Int64Value(redirects);
-  static_cast<TfSSLConfig&>(h) = toTFSSLConfig(ctx, diags, m, "http");
+  static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, m, "http");
   if (diags.HasError()) return std::nullopt;
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
@@ -196,11 +196,11 @@ std::optional<TfHTTPMonitorFieldsV0> toTfHTTPMonitorFieldsV0(const common::Conte
   return h;
 }
 
-std::optional<TfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
+std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
                                                           const TfTCPMonitorFieldsV0& prior,
                                                           const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfTCPMonitorFieldsV0 t;
-  static_cast<TfSSLConfig&>(t) = toTFSSLConfig(ctx, diags, m, "tcp");
+  static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
   t.Host = types::StringValue(m.Host);
   t.ProxyURL = types::StringValue(m.ProxyUrl);
@@ -210,7 +210,7 @@ std::optional<TfTCPMonitorFieldsV0> toTfTCPMonitorFieldsV0(const common::Context
   return t;
 }
 
-common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pravinerest::pvapi::SyntheticsMonitor& m) {
+common::Result<TfICMPMonitorFieldsV0> ToTfICMPMonitorFieldsV0(const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfICMPMonitorFieldsV0 i;
   i.Host = types::StringValue(m.Host);
   int64_t wait = 0;
@@ -223,7 +223,7 @@ common::Result<TfICMPMonitorFieldsV0> toTfICMPMonitorFieldsV0(const pravinerest:
   return i;
 }
 
-common::Result<TfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common::Context& ctx,
+common::Result<TfBrowserMonitorFieldsV0> ToTfBrowserMonitorFieldsV0(const common::Context& ctx,
                                                                    const TfBrowserMonitorFieldsV0& prior,
                                                                    const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfBrowserMonitorFieldsV0 b;
@@ -246,7 +246,7 @@ common::Result<TfBrowserMonitorFieldsV0> toTfBrowserMonitorFieldsV0(const common
   return b;
 }
 
-std::pair<types::Object, Diagnostics> toTfAlertConfigV0(const common::Context& ctx,
+std::pair<types::Object, Diagnostics> ToTfAlertConfigV0(const common::Context& ctx,
                                                         const std::optional<pravinerest::pvapi::MonitorAlertConfig>& alert) {
   if (!alert) return {types::ObjectNull(AlertAttrTypes()), {}};
   TfAlertConfigV0 a;
@@ -276,20 +276,20 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   Diagnostics diags;
   std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
   if (HTTP) {
-    auto [f, d] = toHttpMonitorFields(ctx, *HTTP);
+    auto [f, d] = ToHttpMonitorFields(ctx, *HTTP);
     fields = f;
     diags.Append(d);
   } else if (TCP) {
-    auto [f, d] = toTCPMonitorFields(ctx, *TCP);
+    auto [f, d] = ToTCPMonitorFields(ctx, *TCP);
     fields = f;
     diags.Append(d);
   } else if (ICMP) {
     auto f = std::make_shared<pravinerest::pvapi::ICMPMonitorFields>();
     f->Host = ICMP->Host.ValueString();
-    f->Wait = tfInt64ToString(ICMP->Wait);
+    f->Wait = TfInt64ToString(ICMP->Wait);
     fields = f;
   } else if (Browser) {
-    auto [f, d] = toBrowserMonitorFields(ctx, *Browser);
+    auto [f, d] = ToBrowserMonitorFields(ctx, *Browser);
     fields = f;
     diags.Append(d);
   } else {
@@ -299,7 +299,7 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
 
   pravinerest::pvapi::SyntheticsMonitorConfig c;
   c.Locations = Texts(ctx, Locations, fw::path::Root("locations"), diags);
-  auto [params, pd] = toJsonObject(Params);
+  auto [params, pd] = ToJsonObject(Params);
   diags.Append(pd);
   if (diags.HasError()) return {std::nullopt, diags};
   c.Params = params;
@@ -308,7 +308,7 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   c.PrivateLocations = Texts(ctx, PrivateLocations, fw::path::Root("private_locations"), diags);
   c.Enabled = Flag(Enabled);
   c.Tags = Texts(ctx, Tags, fw::path::Root("tags"), diags);
-  c.Alert = toTFAlertConfig(ctx, Alert, diags);
+  c.Alert = ToTFAlertConfig(ctx, Alert, diags);
   c.APMServiceName = APMServiceName.ValueString();
   c.TimeoutSeconds = TimeoutSeconds.ValueInt64();
   c.Namespace = SpaceID.ValueString();
@@ -335,17 +335,17 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const comm
   TfModelV0 out;
   std::optional<std::string> fieldsError;
   if (m.Type == "http") {
-    out.HTTP = toTfHTTPMonitorFieldsV0(ctx, diags, HTTP.value_or(TfHTTPMonitorFieldsV0{}), m);
+    out.HTTP = ToTfHTTPMonitorFieldsV0(ctx, diags, HTTP.value_or(TfHTTPMonitorFieldsV0{}), m);
     if (diags.HasError()) return {std::nullopt, diags};
   } else if (m.Type == "tcp") {
-    out.TCP = toTfTCPMonitorFieldsV0(ctx, diags, TCP.value_or(TfTCPMonitorFieldsV0{}), m);
+    out.TCP = ToTfTCPMonitorFieldsV0(ctx, diags, TCP.value_or(TfTCPMonitorFieldsV0{}), m);
     if (diags.HasError()) return {std::nullopt, diags};
   } else if (m.Type == "icmp") {
-    auto i = toTfICMPMonitorFieldsV0(m);
+    auto i = ToTfICMPMonitorFieldsV0(m);
     if (i.ok()) out.ICMP = *i;
     else fieldsError = i.error().message();
   } else if (m.Type == "browser") {
-    auto b = toTfBrowserMonitorFieldsV0(ctx, Browser.value_or(TfBrowserMonitorFieldsV0{}), m);
+    auto b = ToTfBrowserMonitorFieldsV0(ctx, Browser.value_or(TfBrowserMonitorFieldsV0{}), m);
     if (b.ok()) out.Browser = *b;
     else fieldsError = b.error().message();
   } else {
@@ -365,7 +365,7 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const comm
     }
     out.Params = *v;
   }
-  auto [alert, ad] = toTfAlertConfigV0(ctx, m.Alert);
+  auto [alert, ad] = ToTfAlertConfigV0(ctx, m.Alert);
   diags.Append(ad);
   if (diags.HasError()) return {std::nullopt, diags};
 

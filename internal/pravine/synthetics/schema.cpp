@@ -61,7 +61,7 @@ void AddSslAttributes(fw::schema::Attributes& a) {
   a.emplace("ssl_key_passphrase", KeptString("Key passphrase.", true));
 }
 
-fw::schema::Attribute httpMonitorFieldsSchema() {
+fw::schema::Attribute HttpMonitorFieldsSchema() {
   fw::schema::Attributes a{
       {"url", fw::schema::StringAttribute{.Description = "URL to monitor.", .Required = true}},
       {"max_redirects", KeptInt64("The maximum number of redirects to follow. Default: `0`")},
@@ -95,7 +95,7 @@ fw::schema::Attribute httpMonitorFieldsSchema() {
       .Description = "HTTP Monitor specific fields", .Optional = true, .Attributes = a};
 }
 
-fw::schema::Attribute tcpMonitorFieldsSchema() {
+fw::schema::Attribute TcpMonitorFieldsSchema() {
   fw::schema::Attributes a{
       {"host", fw::schema::StringAttribute{.Description =
                                                "The host to monitor; it can be an IP address or a hostname. The host "
@@ -119,7 +119,7 @@ fw::schema::Attribute tcpMonitorFieldsSchema() {
       .Description = "TCP Monitor specific fields", .Optional = true, .Attributes = a};
 }
 
-fw::schema::Attribute icmpMonitorFieldsSchema() {
+fw::schema::Attribute IcmpMonitorFieldsSchema() {
   return fw::schema::SingleNestedAttribute{
       .Description = "ICMP Monitor specific fields",
       .Optional = true,
@@ -130,7 +130,7 @@ fw::schema::Attribute icmpMonitorFieldsSchema() {
       }};
 }
 
-fw::schema::Attribute browserMonitorFieldsSchema() {
+fw::schema::Attribute BrowserMonitorFieldsSchema() {
   auto screenshots = KeptString("Controls the behavior of the screenshots feature.");
   screenshots.Validators = {fw::stringvalidator::OneOf({"on", "off", "only-on-failure"})};
   return fw::schema::SingleNestedAttribute{
@@ -145,25 +145,25 @@ fw::schema::Attribute browserMonitorFieldsSchema() {
       }};
 }
 
-fw::schema::SingleNestedAttribute statusConfigSchema(const std::string& description) {
+fw::schema::SingleNestedAttribute StatusConfigSchema(const std::string& description) {
   return fw::schema::SingleNestedAttribute{.Description = description,
                                            .Optional = true,
                                            .Attributes = {{"enabled", KeptBool("Whether the alert is enabled.")}}};
 }
 
-fw::schema::SingleNestedAttribute alertSchema() {
+fw::schema::SingleNestedAttribute AlertSchema() {
   return fw::schema::SingleNestedAttribute{
       .Description = "Alert configuration. Default: `{ status: { enabled: true }, tls: { enabled: true } }`.",
       .Optional = true,
       .Computed = true,
-      .Attributes = {{"status", statusConfigSchema("Status alert configuration.")},
-                     {"tls", statusConfigSchema("TLS alert configuration.")}},
+      .Attributes = {{"status", StatusConfigSchema("Status alert configuration.")},
+                     {"tls", StatusConfigSchema("TLS alert configuration.")}},
       .PlanModifiers = {fw::objectplanmodifier::UseStateForUnknown()}};
 }
 
 }  // namespace
 
-types::AttrTypes AlertAttrTypes() { return fw::schema::Attribute(alertSchema()).GetType().AttributeTypes(); }
+types::AttrTypes AlertAttrTypes() { return fw::schema::Attribute(AlertSchema()).GetType().AttributeTypes(); }
 
 fw::schema::Schema GetSchema() {
   auto schedule = KeptInt64("The monitor's schedule in minutes. Supported values are 1, 3, 5, 10, 15, 30, 60, 120 and 240.");
@@ -202,16 +202,16 @@ fw::schema::Schema GetSchema() {
                        "location's name.")},
               {"enabled", KeptBool("Whether the monitor is enabled. Default: `true`")},
               {"tags", Strings("An array of tags.")},
-              {"alert", alertSchema()},
+              {"alert", AlertSchema()},
               {"service_name", KeptString("The application-monitoring service name.")},
               {"timeout",
                KeptInt64("The monitor timeout in seconds, monitor will fail if it doesn't complete within this "
                          "time. Default: `16`")},
               {"params", JsonAttribute("Monitor parameters")},
-              {"http", httpMonitorFieldsSchema()},
-              {"tcp", tcpMonitorFieldsSchema()},
-              {"icmp", icmpMonitorFieldsSchema()},
-              {"browser", browserMonitorFieldsSchema()},
+              {"http", HttpMonitorFieldsSchema()},
+              {"tcp", TcpMonitorFieldsSchema()},
+              {"icmp", IcmpMonitorFieldsSchema()},
+              {"browser", BrowserMonitorFieldsSchema()},
               {"retest_on_failure",
                fw::schema::BoolAttribute{.Description = "Enable or disable retesting when a monitor fails. "
                                                         "By default, monitors are automatically retested if "

@@ -24,7 +24,7 @@ types::String FromOptional(const std::optional<std::string>& s) {
 }
 
 template <class Body>
-Body toBody(const AgentPolicyModel& m) {
+Body ToBody(const AgentPolicyModel& m) {
   Body b;
   b.Name = m.Name.ValueString();
   b.Namespace = m.Namespace.ValueString();
@@ -45,13 +45,13 @@ Body toBody(const AgentPolicyModel& m) {
 bool IsTrue(const types::Bool& b) { return !b.IsNull() && !b.IsUnknown() && b.ValueBool(); }
 
 pvapi::PostTavrinAgentPoliciesJSONRequestBody AgentPolicyModel::ToAPICreateModel() const {
-  auto b = toBody<pvapi::PostTavrinAgentPoliciesJSONRequestBody>(*this);
+  auto b = ToBody<pvapi::PostTavrinAgentPoliciesJSONRequestBody>(*this);
   b.Id = Text(PolicyID);
   return b;
 }
 
 pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAPIUpdateModel() const {
-  return toBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
+  return ToBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
 }
 
 void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {

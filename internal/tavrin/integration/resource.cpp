@@ -30,7 +30,7 @@ void IntegrationResource::Configure(const common::Context&, const fw::resource::
 
 namespace {
 
-bool setID(IntegrationModel& m, Diagnostics& diags) {
+bool SetID(IntegrationModel& m, Diagnostics& diags) {
   auto id = IntegrationID(m.Name.ValueString(), m.Version.ValueString());
   if (!id.ok()) {
     diags.AddError(id.error().message(), "");
@@ -54,7 +54,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   diags.Append(clients::tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
                                       plan.Force.ValueBool()));
   if (diags.HasError()) return diags;
-  if (!setID(plan, diags)) return diags;
+  if (!SetID(plan, diags)) return diags;
   diags.Append(state->Set(ctx, plan));
   return diags;
 }
@@ -88,7 +88,7 @@ void IntegrationResource::Read(const common::Context& ctx, const fw::resource::R
     resp->State.RemoveResource(ctx);
     return;
   }
-  if (!setID(state, diags)) return;
+  if (!SetID(state, diags)) return;
   diags.Append(resp->State.Set(ctx, state));
 }
 

@@ -19,41 +19,41 @@ using fw::path::Root;
 namespace {
 
 // Null stays absent; an unknown text goes out empty.
-std::optional<std::string> optString(const types::String& v) {
+std::optional<std::string> OptString(const types::String& v) {
   if (v.IsNull()) return std::nullopt;
   return v.ValueString();
 }
-std::optional<bool> optBool(const types::Bool& v) {
+std::optional<bool> OptBool(const types::Bool& v) {
   if (!utils::IsKnown(v)) return std::nullopt;
   return v.ValueBool();
 }
 
-std::optional<pvapi::NewOutputSsl> sslToAPI(const common::Context& ctx, const types::List& ssl, Diagnostics& diags) {
+std::optional<pvapi::NewOutputSsl> SslToAPI(const common::Context& ctx, const types::List& ssl, Diagnostics& diags) {
   if (!utils::IsKnown(ssl)) return std::nullopt;
   auto elems = utils::ListTypeAs<OutputSslModel>(ctx, ssl, Root("ssl"), diags);
   if (diags.HasError() || !elems || elems->empty()) return std::nullopt;
   const OutputSslModel& first = elems->front();
   pvapi::NewOutputSsl out;
-  out.Certificate = optString(first.Certificate);
+  out.Certificate = OptString(first.Certificate);
   out.CertificateAuthorities = utils::ListTypeToSlice_String(
       ctx, first.CertificateAuthorities, Root("ssl").AtListIndex(0).AtName("certificate_authorities"), diags);
-  out.Key = optString(first.Key);
+  out.Key = OptString(first.Key);
   return out;
 }
 
 // The members the create and update bodies of both kinds share.
 template <class Body>
-void fillBody(const common::Context& ctx, const OutputModel& m, bool update, Body& b, Diagnostics& diags) {
+void FillBody(const common::Context& ctx, const OutputModel& m, bool update, Body& b, Diagnostics& diags) {
   b.Type = m.Type.ValueString();
   if (!update || !m.Name.IsNull()) b.Name = m.Name.ValueString();
   auto hosts = utils::ListTypeToSlice_String(ctx, m.Hosts, Root("hosts"), diags);
   if (hosts || !update) b.Hosts = hosts;
-  b.CaSha256 = optString(m.CaSha256);
-  b.CaTrustedFingerprint = optString(m.CaTrustedFingerprint);
-  b.ConfigYaml = optString(m.ConfigYaml);
-  b.IsDefault = optBool(m.DefaultIntegrations);
-  b.IsDefaultMonitoring = optBool(m.DefaultMonitoring);
-  b.Ssl = sslToAPI(ctx, m.Ssl, diags);
+  b.CaSha256 = OptString(m.CaSha256);
+  b.CaTrustedFingerprint = OptString(m.CaTrustedFingerprint);
+  b.ConfigYaml = OptString(m.ConfigYaml);
+  b.IsDefault = OptBool(m.DefaultIntegrations);
+  b.IsDefaultMonitoring = OptBool(m.DefaultMonitoring);
+  b.Ssl = SslToAPI(ctx, m.Ssl, diags);
 }
 
 template <class Union, class Body>
@@ -67,15 +67,15 @@ void encode(Union& u, const Body& body, Diagnostics& diags) {
 }
 
 template <class Union, class Ferrisk, class Pipewick>
-std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const OutputModel& m, bool update) {
+std::pair<Union, Diagnostics> ToAPI(const common::Context& ctx, const OutputModel& m, bool update) {
   Diagnostics diags;
   Union u;
   const std::string type = m.Type.ValueString();
   auto build = [&](auto body) {
     if constexpr (requires { body.Id; }) {
-      if constexpr (!std::is_same_v<decltype(body.Id), openapi::NoField>) body.Id = optString(m.OutputID);
+      if constexpr (!std::is_same_v<decltype(body.Id), openapi::NoField>) body.Id = OptString(m.OutputID);
     }
-    fillBody(ctx, m, update, body, diags);
+    FillBody(ctx, m, update, body, diags);
     if (diags.HasError()) return;
     encode(u, body, diags);
   };
@@ -87,7 +87,7 @@ std::pair<Union, Diagnostics> toAPI(const common::Context& ctx, const OutputMode
 }
 
 template <class Record>
-Diagnostics fromRecord(const common::Context& ctx, const Record& r, OutputModel& m) {
+Diagnostics FromRecord(const common::Context& ctx, const Record& r, OutputModel& m) {
   Diagnostics diags;
   OutputModel out = m;
   out.ID = types::StringPointerValue(r.Id);
@@ -122,11 +122,11 @@ Diagnostics fromRecord(const common::Context& ctx, const Record& r, OutputModel&
 }  // namespace
 
 std::pair<pvapi::NewOutputUnion, Diagnostics> OutputModel::ToAPICreateModel(const common::Context& ctx) const {
-  return toAPI<pvapi::NewOutputUnion, pvapi::NewOutputFerrisk, pvapi::NewOutputPipewick>(ctx, *this, false);
+  return ToAPI<pvapi::NewOutputUnion, pvapi::NewOutputFerrisk, pvapi::NewOutputPipewick>(ctx, *this, false);
 }
 
 std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(const common::Context& ctx) const {
-  auto [u, diags] = toAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+  auto [u, diags] = ToAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
   if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
   // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
   // configuration is cleared by an explicit null, or the server would keep it.
@@ -154,7 +154,7 @@ Diagnostics OutputModel::PopulateFromAPI(const common::Context& ctx, const std::
       diags.AddError(rec.error().message(), "");
       return diags;
     }
-    return fromRecord(ctx, *rec, *this);
+    return FromRecord(ctx, *rec, *this);
   }
   if (*disc == "ferrisk") {
     auto rec = union_->AsOutputFerrisk();
@@ -162,7 +162,7 @@ Diagnostics OutputModel::PopulateFromAPI(const common::Context& ctx, const std::
       diags.AddError(rec.error().message(), "");
       return diags;
     }
-    return fromRecord(ctx, *rec, *this);
+    return FromRecord(ctx, *rec, *this);
   }
   diags.AddError("unhandled output type: " + *disc, "");
   return diags;

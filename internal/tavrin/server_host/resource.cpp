@@ -14,7 +14,7 @@ using fw::diag::Diagnostics;
 namespace {
 
 // The flag is sent only when configured: the state's copy of Tavrin's answer is no request.
-ServerHostModel unconfiguredDefaultDropped(const common::Context& ctx, const fw::tfsdk::Config& config,
+ServerHostModel UnconfiguredDefaultDropped(const common::Context& ctx, const fw::tfsdk::Config& config,
                                            ServerHostModel plan, Diagnostics& diags) {
   types::Bool configured;
   diags.Append(config.GetAttribute(ctx, fw::path::Root("default"), &configured));
@@ -50,7 +50,7 @@ void ServerHostResource::Create(const common::Context& ctx, const fw::resource::
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPICreateModel(ctx);
+  auto [body, bd] = UnconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPICreateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [created, cd] = clients::tavrin::CreateTavrinServerHost(ctx, *tc, body);
@@ -92,7 +92,7 @@ void ServerHostResource::Update(const common::Context& ctx, const fw::resource::
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = unconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPIUpdateModel(ctx);
+  auto [body, bd] = UnconfiguredDefaultDropped(ctx, req.Config, plan, diags).ToAPIUpdateModel(ctx);
   diags.Append(bd);
   if (diags.HasError()) return;
   // The identifier is the prior state's: a changed one replaces the host instead.

@@ -27,7 +27,7 @@ void KeepPlannedMappings(const fw::jsontypes::Normalized& planned, TfModel* read
 }
 
 // Takes the model by value: a refresh hands its state over, a create or update a copy of its plan.
-std::pair<std::optional<TfModel>, Diagnostics> readIndex(const common::Context& ctx, clients::ApiClient& api,
+std::pair<std::optional<TfModel>, Diagnostics> ReadIndex(const common::Context& ctx, clients::ApiClient& api,
                                                          TfModel copy) {
   auto [id, d] = copy.GetID();
   if (d.HasError()) return {std::nullopt, d};
@@ -49,7 +49,7 @@ nlohmann::json DynamicOnly(const nlohmann::json& doc) {
   return out;
 }
 
-Diagnostics updateAliases(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateAliases(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                           const std::map<std::string, models::IndexAlias>& planned,
                           const std::map<std::string, models::IndexAlias>& prior) {
   std::vector<std::string> removed;
@@ -67,7 +67,7 @@ Diagnostics updateAliases(const common::Context& ctx, clients::ApiClient& api, c
   return {};
 }
 
-Diagnostics updateSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                            const nlohmann::json& plannedDoc, const nlohmann::json& priorDoc) {
   nlohmann::json planned = DynamicOnly(plannedDoc);
   const nlohmann::json prior = DynamicOnly(priorDoc);
@@ -78,7 +78,7 @@ Diagnostics updateSettings(const common::Context& ctx, clients::ApiClient& api, 
   return clients::ferrisk::UpdateIndexSettings(ctx, api, index, planned);
 }
 
-Diagnostics updateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
+Diagnostics UpdateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                            const fw::jsontypes::Normalized& planned, const fw::jsontypes::Normalized& prior) {
   if (planned.IsNull() || planned.IsUnknown()) return {};
   if (!prior.IsNull() && !prior.IsUnknown()) {
@@ -138,7 +138,7 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
   // The plan is not needed past this point but for its name and mappings: the read takes it over.
   const std::string name = plan.Name.ValueString();
   fw::jsontypes::Normalized planned = plan.Mappings;
-  auto [read, rd] = readIndex(ctx, *api, std::move(plan));
+  auto [read, rd] = ReadIndex(ctx, *api, std::move(plan));
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
@@ -162,7 +162,7 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
   // Only an import leaves `name` unset: its read also takes the settings and analysis components
   // the server reports. Later reads keep the configured analysis texts.
   const bool imported = state.Name.IsNull();
-  auto [read, rd] = readIndex(ctx, *api, std::move(state));
+  auto [read, rd] = ReadIndex(ctx, *api, std::move(state));
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
@@ -203,18 +203,18 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
   const std::string name = plan.Name.ValueString();
 
   if (!plan.Alias.Equal(prior.Alias)) {
-    diags.Append(updateAliases(ctx, *api, name, plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
+    diags.Append(UpdateAliases(ctx, *api, name, plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
                                priorIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{})));
     if (diags.HasError()) return;
   }
-  diags.Append(updateSettings(ctx, *api, name, plannedIndex.Settings, priorIndex.Settings));
+  diags.Append(UpdateSettings(ctx, *api, name, plannedIndex.Settings, priorIndex.Settings));
   if (diags.HasError()) return;
   // A failed mappings change still lets the state be refreshed from the server.
-  Diagnostics md = updateMappings(ctx, *api, name, plan.Mappings, prior.Mappings);
+  Diagnostics md = UpdateMappings(ctx, *api, name, plan.Mappings, prior.Mappings);
   const bool mappingsFailed = md.HasError();
   diags.Append(md);
 
-  auto [read, rd] = readIndex(ctx, *api, plan);
+  auto [read, rd] = ReadIndex(ctx, *api, plan);
   diags.Append(rd);
   if (rd.HasError()) return;
   if (!read) {

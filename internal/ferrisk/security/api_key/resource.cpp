@@ -37,7 +37,7 @@ std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const comm
 }
 
 // The API model, refused when a descriptor carries a restriction the server cannot take.
-std::pair<models::ApiKey, Diagnostics> buildApiModel(const common::Context& ctx, clients::ApiClient& api,
+std::pair<models::ApiKey, Diagnostics> BuildApiModel(const common::Context& ctx, clients::ApiClient& api,
                                                      const TfModel& m) {
   auto [key, d] = m.ToAPIModel();
   if (d.HasError()) return {key, d};
@@ -116,7 +116,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   auto [api, hd] = Holder(ctx, plan, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [key, bd] = buildApiModel(ctx, *api, plan);
+  auto [key, bd] = BuildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [created, cd] = clients::ferrisk::CreateApiKey(*api, key);
@@ -185,7 +185,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [api, hd] = Holder(ctx, plan, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [key, bd] = buildApiModel(ctx, *api, plan);
+  auto [key, bd] = BuildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
   diags.Append(clients::ferrisk::UpdateApiKey(*api, key));

@@ -33,7 +33,7 @@ namespace {
 
 // Replacement of a changed descriptor or metadata text when the last read saw a server that
 // cannot update keys in place; with no version recorded the change goes in place.
-void requiresReplaceIfUpdateNotSupported(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
+void RequiresReplaceIfUpdateNotSupported(const common::Context& ctx, const fw::planmodifier::StringRequest& req,
                                          fw::planmodifier::RequiresReplaceIfFuncResponse* resp) {
   auto version = ClusterVersionOfLastRead(ctx, req.Private);
   resp->RequiresReplace = version && *version < MinVersionWithUpdate();
@@ -41,7 +41,7 @@ void requiresReplaceIfUpdateNotSupported(const common::Context& ctx, const fw::p
 
 std::vector<std::shared_ptr<const fw::planmodifier::String>> UpdatableJson() {
   const char* d = "Requires replacement if the server does not support updating API keys in place.";
-  return {spm::UseStateForUnknown(), spm::RequiresReplaceIf(requiresReplaceIfUpdateNotSupported, d, d)};
+  return {spm::UseStateForUnknown(), spm::RequiresReplaceIf(RequiresReplaceIfUpdateNotSupported, d, d)};
 }
 
 }  // namespace
