@@ -17,7 +17,8 @@ double MedianMicros(int rounds, int calls, const std::function<void()>& fn) {
   for (int r = 0; r < rounds; ++r) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < calls; ++i) fn();
-    per_call.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / calls);
+    per_call.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() /
+                       calls);
   }
   std::sort(per_call.begin(), per_call.end());
   return per_call[per_call.size() / 2];
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
   });
   // The share of decoding that is the JSON text parse alone.
   double parse = MedianMicros(7, 200, [&] { sink += nlohmann::json::parse(text).size(); });
-  std::printf("rule with %d actions (%zu bytes): encode %.1f us/call, decode %.1f us/call (of which JSON parse %.1f) (%zu)\n",
-              actions, text.size(), enc, dec, parse, sink % 10);
+  std::printf(
+      "rule with %d actions (%zu bytes): encode %.1f us/call, decode %.1f us/call (of which JSON parse %.1f) (%zu)\n",
+      actions, text.size(), enc, dec, parse, sink % 10);
   return 0;
 }

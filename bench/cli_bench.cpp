@@ -101,8 +101,8 @@ int Wait(pid_t pid) {
 }
 
 struct Usage {
-  double cpu = 0;     // seconds, all provider processes of one command
-  long max_rss = 0;   // KiB, the largest
+  double cpu = 0;    // seconds, all provider processes of one command
+  long max_rss = 0;  // KiB, the largest
   int processes = 0;
 };
 
@@ -133,14 +133,18 @@ class Bench {
     fs::create_directories(plugin);
     fs::copy_file(self_, plugin / "terraform-provider-orvalis_v0.11.14");
     for (const char* d : {"orvalis", "data"}) fs::create_directories(dir_ / d);
-    WriteFile(dir_ / "terraformrc", "provider_installation {\n  filesystem_mirror {\n    path    = \"" +
-                                        (dir_ / "mirror").string() +
-                                        "\"\n    include = [\"registry.terraform.io/quenmar/orvalis\"]\n  }\n"
-                                        "  direct {\n    exclude = [\"registry.terraform.io/quenmar/orvalis\"]\n  }\n}\n");
+    WriteFile(dir_ / "terraformrc",
+              "provider_installation {\n  filesystem_mirror {\n    path    = \"" + (dir_ / "mirror").string() +
+                  "\"\n    include = [\"registry.terraform.io/quenmar/orvalis\"]\n  }\n"
+                  "  direct {\n    exclude = [\"registry.terraform.io/quenmar/orvalis\"]\n  }\n}\n");
     WriteFile(dir_ / "orvalis/main.tf",
-              "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = \"0.11.14\" }\n  }\n}\n"
-              "provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"" + fake_url + "\"]\n  }\n}\n"
-              "resource \"orvalis_ferrisk_index\" \"i\" {\n  count               = " + std::to_string(count) +
+              "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = "
+              "\"0.11.14\" }\n  }\n}\n"
+              "provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"" +
+                  fake_url +
+                  "\"]\n  }\n}\n"
+                  "resource \"orvalis_ferrisk_index\" \"i\" {\n  count               = " +
+                  std::to_string(count) +
                   "\n  name                = \"bench-${count.index}\"\n  deletion_protection = false\n}\n");
     WriteFile(dir_ / "data/main.tf", "resource \"terraform_data\" \"d\" {\n  count = " + std::to_string(count) +
                                          "\n  input = \"bench-${count.index}\"\n}\n");
@@ -171,7 +175,8 @@ class Bench {
     int rc = Wait(Spawn(args, dir_ / sub, env, dir_ / "out.txt"));
     Result r;
     r.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    if (rc != 0 && !(args[1] == "plan" && rc == 2)) Die("terraform " + args[1] + " failed:\n" + ReadFile(dir_ / "out.txt"));
+    if (rc != 0 && !(args[1] == "plan" && rc == 2))
+      Die("terraform " + args[1] + " failed:\n" + ReadFile(dir_ / "out.txt"));
     r.usage = ReadUsage(usage);
     return r;
   }
@@ -247,7 +252,8 @@ int main(int argc, char** argv) {
 
   std::printf("%6s  %-22s %9s %12s %10s %9s\n", "count", "command", "wall s", "cpu ms/res", "max RSS", "procs");
   for (int count : counts) {
-    fs::path dir = fs::temp_directory_path() / ("orvalis-cli-bench-" + std::to_string(getpid()) + "-" + std::to_string(count));
+    fs::path dir =
+        fs::temp_directory_path() / ("orvalis-cli-bench-" + std::to_string(getpid()) + "-" + std::to_string(count));
     fs::create_directories(dir);
     Fake fake(fake_exe, dir);
     Bench bench(dir / "run", terraform, binary, self);

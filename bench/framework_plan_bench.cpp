@@ -19,23 +19,29 @@ using V = tft::Value;
 
 class SetResource : public resource::Resource {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_set";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
-    resp->Schema = schema::Schema{
-        .Attributes = {
-            {"id", schema::StringAttribute{.Computed = true, .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
-            {"items", schema::SetNestedAttribute{
-                          .Optional = true,
-                          .NestedObject = {.Attributes = {
-                                               {"name", schema::StringAttribute{.Required = true}},
-                                               {"value", schema::StringAttribute{.Optional = true}},
-                                               {"uid", schema::StringAttribute{
-                                                           .Computed = true,
-                                                           .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
-                                           }}}},
-        }};
+    resp->Schema =
+        schema::Schema{.Attributes = {
+                           {"id", schema::StringAttribute{.Computed = true,
+                                                          .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
+                           {"items",
+                            schema::SetNestedAttribute{.Optional = true,
+                                                       .NestedObject = {.Attributes =
+                                                                            {
+                                                                                {"name",
+                                                                                 schema::StringAttribute{.Required =
+                                                                                                             true}},
+                                                                                {"value",
+                                                                                 schema::StringAttribute{.Optional = true}},
+                                                                                {"uid", schema::StringAttribute{.Computed =
+                                                                                                                    true,
+                                                                                                                .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
+                                                                            }}}},
+                       }};
   }
   void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
   void Read(const common::Context&, const resource::ReadRequest&, resource::ReadResponse*) override {}
@@ -45,13 +51,14 @@ class SetResource : public resource::Resource {
 
 class WideResource : public resource::Resource {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_wide";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
     schema::Schema s;
-    s.Attributes.emplace("id", schema::StringAttribute{.Computed = true,
-                                                       .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}});
+    s.Attributes.emplace(
+        "id", schema::StringAttribute{.Computed = true, .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}});
     for (int i = 0; i < 199; ++i) {
       s.Attributes.emplace("a" + std::to_string(i),
                            schema::StringAttribute{.Optional = true,
@@ -90,7 +97,8 @@ double TimePlan(tfplugin::tfprotov6::ProviderServer& server, const ::tfplugin6::
     auto t0 = std::chrono::steady_clock::now();
     (void)server.PlanResourceChange(ctx, req, &resp);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-    if (resp.diagnostics_size() > 0) std::fprintf(stderr, "unexpected diagnostic: %s\n", resp.diagnostics(0).summary().c_str());
+    if (resp.diagnostics_size() > 0)
+      std::fprintf(stderr, "unexpected diagnostic: %s\n", resp.diagnostics(0).summary().c_str());
   }
   return Median(ms);
 }

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   if (runs < 1) runs = 1;
   StartOptions base;
   if (argc > 2) base.binary = argv[2];
-  if (base.binary.empty() && std::getenv("ORVALIS_PROVIDER_BINARY")) base.binary = std::getenv("ORVALIS_PROVIDER_BINARY");
+  if (base.binary.empty() && std::getenv("ORVALIS_PROVIDER_BINARY"))
+    base.binary = std::getenv("ORVALIS_PROVIDER_BINARY");
   if (base.binary.empty()) {
     std::fprintf(stderr, "usage: %s [runs] [binary]  (or set ORVALIS_PROVIDER_BINARY)\n", argv[0]);
     return 2;

@@ -81,10 +81,14 @@ int main(int argc, char** argv) {
   tfplugin::testclient::StartOptions start;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--count" && i + 1 < argc) count = std::atoi(argv[++i]);
-    else if (a == "--parallel" && i + 1 < argc) parallel = std::atoi(argv[++i]);
-    else if (a == "--binary" && i + 1 < argc) start.binary = argv[++i];
-    else if (a == "--in-process") in_process = true;
+    if (a == "--count" && i + 1 < argc)
+      count = std::atoi(argv[++i]);
+    else if (a == "--parallel" && i + 1 < argc)
+      parallel = std::atoi(argv[++i]);
+    else if (a == "--binary" && i + 1 < argc)
+      start.binary = argv[++i];
+    else if (a == "--in-process")
+      in_process = true;
   }
 
   fakeferrisk::Server fake;

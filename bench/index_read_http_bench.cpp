@@ -188,7 +188,8 @@ int main(int argc, char** argv) {
     c.push_back(Measure(per_round, ours, &failures));
     e.push_back(Measure(per_round, read_once, &failures));
     // A pair: the delete of the index the previous create made, then its create again.
-    cd.push_back(Measure(per_round / 4, [&] { return delete_once() && create_once(); }, &failures));
+    cd.push_back(Measure(
+        per_round / 4, [&] { return delete_once() && create_once(); }, &failures));
   }
   curl_slist_free_all(headers);
   curl_easy_cleanup(h);

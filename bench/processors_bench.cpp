@@ -1,8 +1,8 @@
 // Reading all 38 processor data sources, as one plan does: validation and read of each through the
 // older framework's protocol server, in process. Prints the process CPU time per data source read.
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-using nlohmann::json;
 using ferrisk::ingest::processor::Kind;
+using nlohmann::json;
 
 // A configuration with every required attribute and the first of each exactly-one pair.
 json Config(const ferrisk::ingest::processor::Processor& p) {
@@ -24,14 +24,28 @@ json Config(const ferrisk::ingest::processor::Processor& p) {
     const bool first_of_pair = !a.exactly_one.empty() && a.exactly_one.front() == a.name;
     if (!a.required && !first_of_pair) continue;
     switch (a.kind) {
-      case Kind::Text: c[a.name] = a.one_of.empty() ? "value" : a.one_of.front(); break;
-      case Kind::Bool: c[a.name] = true; break;
-      case Kind::Number: c[a.name] = 1.5; break;
-      case Kind::Integer: c[a.name] = 1; break;
+      case Kind::Text:
+        c[a.name] = a.one_of.empty() ? "value" : a.one_of.front();
+        break;
+      case Kind::Bool:
+        c[a.name] = true;
+        break;
+      case Kind::Number:
+        c[a.name] = 1.5;
+        break;
+      case Kind::Integer:
+        c[a.name] = 1;
+        break;
       case Kind::TextList:
-      case Kind::TextSet: c[a.name] = {"b", "a"}; break;
-      case Kind::TextMap: c[a.name] = {{"k", "v"}}; break;
-      case Kind::JsonObject: c[a.name] = R"({"set":{"field":"f","value":1}})"; break;
+      case Kind::TextSet:
+        c[a.name] = {"b", "a"};
+        break;
+      case Kind::TextMap:
+        c[a.name] = {{"k", "v"}};
+        break;
+      case Kind::JsonObject:
+        c[a.name] = R"({"set":{"field":"f","value":1}})";
+        break;
     }
   }
   if (p.common) c["on_failure"] = {R"({"set":{"field":"error","value":"failed"}})"};

@@ -15,10 +15,12 @@ std::string PackagePolicyBody(int inputs, int streams) {
     std::string st;
     for (int s = 0; s < streams; ++s) {
       if (s) st += ",";
-      st += "\"tcp.stream" + std::to_string(s) + "\":{\"enabled\":true,\"vars\":{\"listen_address\":\"localhost\",\"port\":" +
-            std::to_string(8000 + s) + ",\"tags\":[\"a\",\"b\"],\"ssl\":{\"enabled\":false}}}";
+      st += "\"tcp.stream" + std::to_string(s) +
+            "\":{\"enabled\":true,\"vars\":{\"listen_address\":\"localhost\",\"port\":" + std::to_string(8000 + s) +
+            ",\"tags\":[\"a\",\"b\"],\"ssl\":{\"enabled\":false}}}";
     }
-    in += "\"input" + std::to_string(i) + "-tcp\":{\"enabled\":true,\"vars\":{\"period\":\"10s\"},\"streams\":{" + st + "}}";
+    in += "\"input" + std::to_string(i) + "-tcp\":{\"enabled\":true,\"vars\":{\"period\":\"10s\"},\"streams\":{" + st +
+          "}}";
   }
   return R"({"item":{"id":"pp1","name":"policy","namespace":"default","enabled":true,"policy_id":"ap1","revision":3,)"
          R"("created_at":"2024-01-01T00:00:00Z","created_by":"u","updated_at":"2024-01-01T00:00:00Z","updated_by":"u",)"
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
     inputs += r->JSON200->Item.Inputs->size();
   }
   double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / iterations;
-  std::printf("package policy, 50 inputs x 3 streams, %zu bytes: %.1f us per decode (%d runs, %zu inputs)\n", body.size(), us,
-              iterations, inputs / iterations);
+  std::printf("package policy, 50 inputs x 3 streams, %zu bytes: %.1f us per decode (%d runs, %zu inputs)\n",
+              body.size(), us, iterations, inputs / iterations);
   return 0;
 }

@@ -31,12 +31,13 @@ int main() {
   res->Schema = {
       {"name", Schema{.Type = TypeString, .Required = true, .ForceNew = true}},
       {"strings", Schema{.Type = TypeList, .Optional = true, .Elem = Schema{.Type = TypeString}}},
-      {"block", Schema{.Type = TypeSet,
-                       .Optional = true,
-                       .Elem = Resource{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
-                                                   {"value", Schema{.Type = TypeString, .Optional = true, .Default = "v"}},
-                                                   {"level", Schema{.Type = TypeInt, .Optional = true}},
-                                                   {"uid", Schema{.Type = TypeString, .Computed = true}}}}}},
+      {"block",
+       Schema{.Type = TypeSet,
+              .Optional = true,
+              .Elem = Resource{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
+                                          {"value", Schema{.Type = TypeString, .Optional = true, .Default = "v"}},
+                                          {"level", Schema{.Type = TypeInt, .Optional = true}},
+                                          {"uid", Schema{.Type = TypeString, .Computed = true}}}}}},
   };
   auto provider = std::make_shared<Provider>();
   provider->ResourcesMap = {{"bench", res}};
@@ -47,12 +48,12 @@ int main() {
 
   std::vector<Value> blocks, strings;
   for (int i = 0; i < 1000; ++i) {
-    blocks.push_back(Value::Object(elem, {{"key", Value::String("key-" + std::to_string(i))},
-                                          {"level", Value::Number(tft::Number(i))}}));
+    blocks.push_back(Value::Object(
+        elem, {{"key", Value::String("key-" + std::to_string(i))}, {"level", Value::Number(tft::Number(i))}}));
     strings.push_back(Value::String("string-" + std::to_string(i)));
   }
-  Value set_config = NormalizeBlocks(
-      Value::Object(type, {{"name", Value::String("n")}, {"block", Value::Set(elem, blocks)}}), m);
+  Value set_config =
+      NormalizeBlocks(Value::Object(type, {{"name", Value::String("n")}, {"block", Value::Set(elem, blocks)}}), m);
   Value list_config = NormalizeBlocks(
       Value::Object(type, {{"name", Value::String("n")}, {"strings", Value::List(tft::Type::String(), strings)}}), m);
 
@@ -84,10 +85,11 @@ int main() {
   });
   auto [set_update, ignored1] = time_plan(set_prior.value(), set_config);
   auto [list_create, list_planned] = time_plan(Value::Null(type), list_config);
-  auto list_prior = tft::Transform(list_planned, [](const tft::AttributePath&, const Value& v) -> common::Result<Value> {
-    if (v.IsUnknown()) return Value::String("known");
-    return v;
-  });
+  auto list_prior =
+      tft::Transform(list_planned, [](const tft::AttributePath&, const Value& v) -> common::Result<Value> {
+        if (v.IsUnknown()) return Value::String("known");
+        return v;
+      });
   auto [list_update, ignored2] = time_plan(list_prior.value(), list_config);
   std::printf("plan set of 1000 nested blocks: create %.2f ms, update %.2f ms (median)\n", set_create, set_update);
   std::printf("plan list of 1000 strings:      create %.2f ms, update %.2f ms (median)\n", list_create, list_update);

@@ -1,8 +1,8 @@
 // Set and codec costs on a 10,000-element set of objects: build, compare, diff, contains, and a
 // msgpack round trip. Prints the median of several runs for each step (run against a release build).
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>

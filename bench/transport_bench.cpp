@@ -122,8 +122,7 @@ int main(int argc, char** argv) {
   double seconds = argc > 1 ? std::atof(argv[1]) : 1.0;
   int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  std::printf("%-8s %-20s %10s %14s %12s %7s\n", "callers", "client", "req/s", "cpu us/req", "connections",
-              "errors");
+  std::printf("%-8s %-20s %10s %14s %12s %7s\n", "callers", "client", "req/s", "cpu us/req", "connections", "errors");
   for (int callers : {1, 10}) {
     Server plain_srv, ours_srv;
     std::string url = plain_srv.Base() + "/";
@@ -166,8 +165,8 @@ int main(int argc, char** argv) {
     Round p = Median(plain), o = Median(ours);
     std::printf("%-8d %-20s %10.0f %14.1f %12zu %7ld\n", callers, "plain libcurl loop", p.rps, p.cpu_us,
                 plain_srv.Connections(), plain_err);
-    std::printf("%-8d %-20s %10.0f %14.1f %12zu %7ld   (%.0f%% of plain's rate)\n", callers, "transport Perform",
-                o.rps, o.cpu_us, ours_srv.Connections(), ours_err, 100.0 * o.rps / p.rps);
+    std::printf("%-8d %-20s %10.0f %14.1f %12zu %7ld   (%.0f%% of plain's rate)\n", callers, "transport Perform", o.rps,
+                o.cpu_us, ours_srv.Connections(), ours_err, 100.0 * o.rps / p.rps);
   }
   return 0;
 }

@@ -52,8 +52,8 @@ void Provider::Configure(const common::Context& ctx, const framework::provider::
 std::vector<framework::datasource::Factory> Provider::DataSources(const common::Context&) {
   // Entries join with the data sources that implement them.
   return {
-      [] { return ferrisk::index::indices::NewDataSource(); },  // orvalis_ferrisk_indices
-      [] { return pravine::spaces::NewDataSource(); },           // orvalis_pravine_spaces
+      [] { return ferrisk::index::indices::NewDataSource(); },    // orvalis_ferrisk_indices
+      [] { return pravine::spaces::NewDataSource(); },            // orvalis_pravine_spaces
       [] { return tavrin::enrollment_tokens::NewDataSource(); },  // orvalis_tavrin_enrollment_tokens
       [] { return tavrin::integration_ds::NewDataSource(); },     // orvalis_tavrin_integration
   };
@@ -62,18 +62,20 @@ std::vector<framework::datasource::Factory> Provider::DataSources(const common::
 std::vector<framework::resource::Factory> Provider::Resources(const common::Context&) {
   // Entries join with the resources that implement them.
   return {
-      [] { return pravine::import_saved_objects::NewResource(); },            // orvalis_pravine_import_saved_objects
-      [] { return pravine::data_view::NewResource(); },                       // orvalis_pravine_data_view
-      [] { return pravine::synthetics::private_location::NewResource(); },                // orvalis_pravine_synthetics_private_location
-      [] { return ferrisk::index::index::NewResource(); },                   // orvalis_ferrisk_index
-      [] { return pravine::synthetics::NewResource(); },                      // orvalis_pravine_synthetics_monitor
-      [] { return ferrisk::security::api_key::NewResource(); },                         // orvalis_ferrisk_security_api_key
-      [] { return ferrisk::index::data_stream_lifecycle::NewResource(); },   // orvalis_ferrisk_data_stream_lifecycle
-      [] { return tavrin::agent_policy::NewResource(); },                    // orvalis_tavrin_agent_policy
-      [] { return tavrin::integration::NewResource(); },                     // orvalis_tavrin_integration
-      [] { return tavrin::integration_policy::NewResource(); },              // orvalis_tavrin_integration_policy
-      [] { return tavrin::output::NewResource(); },                          // orvalis_tavrin_output
-      [] { return tavrin::server_host::NewResource(); },                     // orvalis_tavrin_server_host
+      [] { return pravine::import_saved_objects::NewResource(); },  // orvalis_pravine_import_saved_objects
+      [] { return pravine::data_view::NewResource(); },             // orvalis_pravine_data_view
+      [] {
+        return pravine::synthetics::private_location::NewResource();
+      },                                                         // orvalis_pravine_synthetics_private_location
+      [] { return ferrisk::index::index::NewResource(); },       // orvalis_ferrisk_index
+      [] { return pravine::synthetics::NewResource(); },         // orvalis_pravine_synthetics_monitor
+      [] { return ferrisk::security::api_key::NewResource(); },  // orvalis_ferrisk_security_api_key
+      [] { return ferrisk::index::data_stream_lifecycle::NewResource(); },  // orvalis_ferrisk_data_stream_lifecycle
+      [] { return tavrin::agent_policy::NewResource(); },                   // orvalis_tavrin_agent_policy
+      [] { return tavrin::integration::NewResource(); },                    // orvalis_tavrin_integration
+      [] { return tavrin::integration_policy::NewResource(); },             // orvalis_tavrin_integration_policy
+      [] { return tavrin::output::NewResource(); },                         // orvalis_tavrin_output
+      [] { return tavrin::server_host::NewResource(); },                    // orvalis_tavrin_server_host
   };
 }
 

@@ -67,8 +67,10 @@ common::Result<std::shared_ptr<connectors::Client>> BuildConnectorsClient(const 
                                                                           std::shared_ptr<openapi::HttpDoer> http) {
   // An API key goes out as "ApiKey <key>"; otherwise basic credentials, also when both are empty.
   connectors::RequestEditorFn credentials = [p = cfg.Pravine](const common::Context&, connectors::Request& req) {
-    if (!p.ApiKey.empty()) req.header.Set("Authorization", "ApiKey " + p.ApiKey);
-    else quenmartransport::SetBasicAuth(req, p.Username, p.Password);
+    if (!p.ApiKey.empty())
+      req.header.Set("Authorization", "ApiKey " + p.ApiKey);
+    else
+      quenmartransport::SetBasicAuth(req, p.Username, p.Password);
     return common::Status();
   };
   auto client = connectors::NewClient(cfg.Pravine.Address,
@@ -80,7 +82,8 @@ common::Result<std::shared_ptr<connectors::Client>> BuildConnectorsClient(const 
 template <class Key, class APIKey, class Basic>
 common::Context WithCredentials(const common::Context& ctx, const config::PravineRestConfig& p, const Key& api_keys,
                                 const Key& basic) {
-  if (!p.ApiKey.empty()) return ctx.WithValue(api_keys, std::map<std::string, APIKey>{{"apiKeyAuth", APIKey{p.ApiKey, "ApiKey"}}});
+  if (!p.ApiKey.empty())
+    return ctx.WithValue(api_keys, std::map<std::string, APIKey>{{"apiKeyAuth", APIKey{p.ApiKey, "ApiKey"}}});
   return ctx.WithValue(basic, Basic{p.Username, p.Password});
 }
 
@@ -92,7 +95,7 @@ common::Context ApiClient::SetAlertingAuthContext(const common::Context& ctx) co
 }
 common::Context ApiClient::SetSloAuthContext(const common::Context& ctx) const {
   return WithCredentials<slo::ContextKey, slo::APIKey, slo::BasicAuth>(ctx, pravineConfig_, slo::ContextAPIKeys,
-                                                                      slo::ContextBasicAuth);
+                                                                       slo::ContextBasicAuth);
 }
 
 // ------------------------------------------------------------------------------- getters
@@ -112,7 +115,9 @@ common::Result<std::shared_ptr<AlertingAPI>> ApiClient::GetAlertingClient() cons
 common::Result<std::shared_ptr<ConnectorsClient>> ApiClient::GetPravineConnectorsClient(const common::Context&) const {
   return Present(connectors_, "pravine action connector client not found");
 }
-common::Result<std::shared_ptr<SloAPI>> ApiClient::GetSloClient() const { return Present(slo_, "slo client not found"); }
+common::Result<std::shared_ptr<SloAPI>> ApiClient::GetSloClient() const {
+  return Present(slo_, "slo client not found");
+}
 common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const {
   return Present(tavrin_, "tavrin client not found");
 }
@@ -145,15 +150,15 @@ std::pair<std::optional<std::string>, fwdiag::Diagnostics> ApiClient::ClusterID(
   if (uuid.empty() || uuid == "_na_") {
     return {std::nullopt,
             Error("Unable to get cluster UUID",
-                     "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
-                     "starting up and UUID has not been populated yet.")};
+                  "Unable to get cluster UUID.\n\t\tThere might be a problem with permissions or cluster is still "
+                  "starting up and UUID has not been populated yet.")};
   }
   if (tfplugin::tflog::Enabled(tfplugin::tflog::Level::Trace)) tfplugin::tflog::Trace(ctx, "cluster UUID: " + uuid);
   return {uuid, {}};
 }
 
 std::pair<std::optional<CompositeId>, fwdiag::Diagnostics> ApiClient::ID(const common::Context& ctx,
-                                                                            const std::string& resource_id) {
+                                                                         const std::string& resource_id) {
   auto [uuid, diags] = ClusterID(ctx);
   if (diags.HasError()) return {std::nullopt, diags};
   return {CompositeId{*uuid, resource_id}, diags};
@@ -179,7 +184,8 @@ std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromPra
   // A 404 is no document: as a document without a version.
   const pravinerest::pvapi::Json doc = status->value_or(pravinerest::pvapi::Json::object());
   auto version = doc.find("version");
-  if (version == doc.end() || !version->is_object()) return {std::nullopt, Error("failed to get version from Pravine API")};
+  if (version == doc.end() || !version->is_object())
+    return {std::nullopt, Error("failed to get version from Pravine API")};
   auto number = version->find("number");
   if (number == version->end() || !number->is_string()) {
     return {std::nullopt, Error("failed to get version number from Pravine status")};
@@ -283,7 +289,8 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResou
   if (conns.empty()) return {provider, {}};
   if (!provider) {
     fwdiag::Diagnostics d;
-    d.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
+    d.AddError("Unconfigured Client",
+               "Expected configured client. Please report this issue to the provider developers.");
     return {nullptr, d};
   }
   auto [cfg, diags] = config::NewFromFramework(ctx, conns, {}, {}, provider->version());
@@ -298,8 +305,8 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResou
 }
 
 std::pair<ApiClientPtr, fwdiag::Diagnostics> ClientForResource(const common::Context& ctx,
-                                                                const framework::types::List& connection,
-                                                                const ApiClientPtr& provider) {
+                                                               const framework::types::List& connection,
+                                                               const ApiClientPtr& provider) {
   auto [api, diags] = MaybeNewApiClientFromFrameworkResource(ctx, connection, provider);
   if (diags.HasError()) return {nullptr, diags};
   if (!api) diags.Append(utils::ErrorText("ferrisk client not found"));
@@ -307,13 +314,13 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> ClientForResource(const common::Con
 }
 
 std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
-                                                                            const sdk::schema::Meta& meta) {
+                                                                         const sdk::schema::Meta& meta) {
   const ApiClientPtr* provider = std::any_cast<ApiClientPtr>(&meta);
   if (provider == nullptr || !*provider) {
     // The framework hands every resource what the configure function returned; anything else is
     // a call before configuration.
     return {nullptr, Error("Unconfigured Client",
-                              "Expected configured client. Please report this issue to the provider developers.")};
+                           "Expected configured client. Please report this issue to the provider developers.")};
   }
   auto [cfg, sdk_diags] = config::NewFromSDKResource(d, (*provider)->version());
   fwdiag::Diagnostics diags = utils::ConvertSDKDiagnosticsToFramework(sdk_diags);
@@ -334,7 +341,8 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> ConvertProviderData(const std::any&
     return {nullptr, d};
   }
   if (!*holder) {
-    d.AddError("Unconfigured Client", "Expected configured client. Please report this issue to the provider developers.");
+    d.AddError("Unconfigured Client",
+               "Expected configured client. Please report this issue to the provider developers.");
     return {nullptr, d};
   }
   return {*holder, {}};

@@ -68,7 +68,7 @@ class ApiClient {
 
   // "<cluster_uuid>/<id>".
   std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> ID(const common::Context& ctx,
-                                                                   const std::string& resource_id);
+                                                                         const std::string& resource_id);
   // The cluster UUID; "" and "_na_" are refused.
   std::pair<std::optional<std::string>, framework::diag::Diagnostics> ClusterID(const common::Context& ctx);
   // From the search engine when there is a search-engine client, else from Pravine's status.
@@ -137,7 +137,7 @@ std::pair<ApiClientPtr, framework::diag::Diagnostics> ClientForResource(const co
 std::pair<ApiClientPtr, framework::diag::Diagnostics> MaybeNewApiClientFromFrameworkResource(
     const common::Context& ctx, const framework::types::List& connection, const ApiClientPtr& provider);
 std::pair<ApiClientPtr, framework::diag::Diagnostics> NewApiClientFromSDKResource(const sdk::schema::ResourceData& d,
-                                                                            const sdk::schema::Meta& meta);
+                                                                                  const sdk::schema::Meta& meta);
 
 // The provider data a newer-style resource or data source receives; none before configuration.
 std::pair<ApiClientPtr, framework::diag::Diagnostics> ConvertProviderData(const std::any& data);

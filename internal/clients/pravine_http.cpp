@@ -21,7 +21,8 @@ std::shared_ptr<quenmartransport::RoundTripper> NewPravineTransport(const std::s
   return utils::NewDebugTransport(name, transport);
 }
 
-common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg) {
+common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(
+    const config::PravineRestConfig& cfg) {
   std::optional<std::string> roots;
   if (!cfg.CAs.empty()) {
     std::string pem;

@@ -13,7 +13,8 @@
 
 namespace clients {
 
-common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(const config::PravineRestConfig& cfg);
+common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(
+    const config::PravineRestConfig& cfg);
 
 // The same stack for a client that reads its own CA files: a fresh libcurl transport (proxies from
 // the environment) trusting only `roots` when given, dumped under `name` at DEBUG and TRACE, keeping

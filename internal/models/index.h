@@ -37,7 +37,7 @@ struct ClusterInfo {
 MODELS_RECORD(ClusterInfo);
 
 struct IndexAlias {
-  std::string Name;  // not written: the map key or the request path
+  std::string Name;       // not written: the map key or the request path
   nlohmann::json Filter;  // free object
   std::string IndexRouting;
   bool IsHidden = false;

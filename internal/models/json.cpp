@@ -48,15 +48,22 @@ bool AllFinite(const json& v) {
 
 std::string JsonKindName(const json& v) {
   switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "bool";
-    case json::value_t::string: return "string";
-    case json::value_t::array: return "array";
-    case json::value_t::object: return "object";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return "bool";
+    case json::value_t::string:
+      return "string";
+    case json::value_t::array:
+      return "array";
+    case json::value_t::object:
+      return "object";
     case json::value_t::number_float:
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "number " + v.dump();
-    default: return "value";
+    case json::value_t::number_unsigned:
+      return "number " + v.dump();
+    default:
+      return "value";
   }
 }
 

@@ -69,7 +69,9 @@ template <class T>
 struct JsonRecord;
 
 template <class T>
-concept Record = requires { JsonRecord<T>::Fields(); };
+concept Record = requires {
+  JsonRecord<T>::Fields();
+};
 
 std::string JsonKindName(const nlohmann::json& v);
 [[noreturn]] void ThrowWrongKind(const nlohmann::json& v, const std::string& where, std::string_view type);
@@ -200,8 +202,7 @@ struct Codec<std::map<std::string, T>> {
     out.push_back('}');
   }
   static bool Empty(const std::map<std::string, T>& v, unsigned) { return v.empty(); }
-  static void Read(const nlohmann::json& j, std::map<std::string, T>& v, const std::string& where,
-                   unsigned flags) {
+  static void Read(const nlohmann::json& j, std::map<std::string, T>& v, const std::string& where, unsigned flags) {
     if (j.is_null()) {
       v.clear();
       return;
@@ -309,9 +310,7 @@ FieldDesc<R> MakeField(std::string key, unsigned flags) {
   f.flags = flags;
   f.write = [flags](const R& r, std::string& out) { Codec<T>::Write(r.*M, out, flags); };
   f.empty = [flags](const R& r) { return Codec<T>::Empty(r.*M, flags); };
-  f.read = [flags](R& r, const nlohmann::json& j, const std::string& where) {
-    Codec<T>::Read(j, r.*M, where, flags);
-  };
+  f.read = [flags](R& r, const nlohmann::json& j, const std::string& where) { Codec<T>::Read(j, r.*M, where, flags); };
   return f;
 }
 
@@ -408,19 +407,19 @@ common::Status Unmarshal(std::string_view text, T& out) {
 }  // namespace models
 
 // Declares the field table of a record; place after the record's definition, inside namespace models.
-#define MODELS_RECORD(T)                                         \
-  template <>                                                    \
-  struct JsonRecord<T> {                                         \
+#define MODELS_RECORD(T)                                           \
+  template <>                                                      \
+  struct JsonRecord<T> {                                           \
     [[maybe_unused]] static constexpr std::string_view kName = #T; \
-    static const FieldList<T>& Fields();                         \
+    static const FieldList<T>& Fields();                           \
   }
 
 // Defines the field table (in a .cpp file, inside namespace models), using MODELS_FIELD and MODELS_EMBED.
-#define MODELS_FIELDS(T, ...)                                                          \
-  const FieldList<T>& JsonRecord<T>::Fields() {                                        \
-    using Self = T;                                                                    \
+#define MODELS_FIELDS(T, ...)                                                             \
+  const FieldList<T>& JsonRecord<T>::Fields() {                                           \
+    using Self = T;                                                                       \
     static const ::models::FieldList<T> fields = ::models::BuildFields<T>({__VA_ARGS__}); \
-    return fields;                                                                     \
+    return fields;                                                                        \
   }
 #define MODELS_FIELD(key, member, flags) ::models::MakeField<Self, &Self::member>(key, flags)
 #define MODELS_EMBED(Base) ::models::EmbedFields<Self, Base>()

@@ -109,7 +109,7 @@ struct ApiKey {
   std::string ID;  // not written: request path of the update
   std::string Name;
   Map<ApiKeyRoleDescriptor> RolesDescriptors;
-  std::string Expiration;  // time units, e.g. 1d
+  std::string Expiration;   // time units, e.g. 1d
   nlohmann::json Metadata;  // free object
 };
 MODELS_RECORD(ApiKey);

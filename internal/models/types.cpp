@@ -34,8 +34,8 @@ int64_t UnixSeconds(int y, int m, int d, int hh, int mm, int ss) {
 // yyyy-mm-ddThh:mm:ss[.fraction](Z|+hh:mm|-hh:mm)
 bool ParseRfc3339(std::string_view s, BuildDate* out) {
   int y, mo, d, h, mi, se;
-  if (s.size() < 19 || !Digits(s, 0, 4, &y) || !Digits(s, 5, 2, &mo) || !Digits(s, 8, 2, &d) ||
-      !Digits(s, 11, 2, &h) || !Digits(s, 14, 2, &mi) || !Digits(s, 17, 2, &se)) {
+  if (s.size() < 19 || !Digits(s, 0, 4, &y) || !Digits(s, 5, 2, &mo) || !Digits(s, 8, 2, &d) || !Digits(s, 11, 2, &h) ||
+      !Digits(s, 14, 2, &mi) || !Digits(s, 17, 2, &se)) {
     return false;
   }
   if (s[4] != '-' || s[7] != '-' || s[10] != 'T' || s[13] != ':' || s[16] != ':') return false;
@@ -193,9 +193,7 @@ common::Status StringSliceOrCSV::UnmarshalJSON(std::string_view raw) {
   return {};
 }
 
-void Codec<StringSliceOrCSV>::Read(const json& j, StringSliceOrCSV& v, const std::string&, unsigned) {
-  ReadCsv(j, v);
-}
+void Codec<StringSliceOrCSV>::Read(const json& j, StringSliceOrCSV& v, const std::string&, unsigned) { ReadCsv(j, v); }
 
 bool IsValidNumberLiteral(std::string_view s) {
   size_t i = 0;

@@ -121,11 +121,11 @@ utils::Diagnostics ResourceConnectorRead(const common::Context& ctx, sch::Resour
 }
 
 using ConnectorCall = std::pair<std::string, utils::Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
-                                                              const models::PravineActionConnector&);
+                                                                     const models::PravineActionConnector&);
 
 // Create and update: the call, the identifier from its answer, the digest of what was sent, a read.
 utils::Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
-                           models::PravineActionConnector c, const clients::ApiClient& api, ConnectorCall call) {
+                                  models::PravineActionConnector c, const clients::ApiClient& api, ConnectorCall call) {
   auto [connector_id, cd] = call(ctx, api, c);
   if (cd.HasError()) return cd;
   d.SetId(c.SpaceID + "/" + connector_id);
@@ -173,7 +173,8 @@ common::Status ConnectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   if (state.IsNull() || state.IsUnknown()) return common::Status::Ok();
   auto stored = state.GetAttr("config");
   if (!stored || stored->IsNull() || stored->IsUnknown()) return common::Status::Ok();
-  auto text = clients::pravine::ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
+  auto text =
+      clients::pravine::ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
   if (!text.ok()) return text.error();
   // Types passed through unread keep the planned text as written: one that means what the stored
   // text means (other white space or key order) is no change either.

@@ -89,7 +89,7 @@ std::pair<std::vector<models::AlertingRuleAction>, utils::Diagnostics> GetAction
 }
 
 std::pair<models::AlertingRule, utils::Diagnostics> GetAlertingRuleFromResourceData(const sch::ResourceData& d,
-                                                                             const clients::Version& version) {
+                                                                                    const clients::Version& version) {
   models::AlertingRule r;
   r.SpaceID = d.Get("space_id").AsString();
   r.Name = d.Get("name").AsString();
@@ -224,8 +224,9 @@ utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceDat
   return gd;
 }
 
-using RuleCall = clients::pravine::Found<models::AlertingRule> (*)(const common::Context&, const clients::pravine::AlertingClientSource&,
-                                                 const models::AlertingRule&);
+using RuleCall = clients::pravine::Found<models::AlertingRule> (*)(const common::Context&,
+                                                                   const clients::pravine::AlertingClientSource&,
+                                                                   const models::AlertingRule&);
 
 // Create and update: the model from the plan (gated by the server's version), the call, then a read.
 utils::Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, RuleCall call) {

@@ -57,7 +57,8 @@ pravinerest::pvapi::PravineRoleFerriskIndice ExpandIndice(const sch::Map& m, boo
   return i;
 }
 
-common::Result<pravinerest::pvapi::PravineRoleFerrisk> ExpandPravineRoleFerrisk(const sch::List& blocks, const clients::Version& version) {
+common::Result<pravinerest::pvapi::PravineRoleFerrisk> ExpandPravineRoleFerrisk(const sch::List& blocks,
+                                                                                const clients::Version& version) {
   pravinerest::pvapi::PravineRoleFerrisk fk;
   if (blocks.empty() || blocks[0].IsNil()) return fk;
   const sch::Map& m = blocks[0].AsMap();
@@ -65,8 +66,8 @@ common::Result<pravinerest::pvapi::PravineRoleFerrisk> ExpandPravineRoleFerrisk(
   for (const auto& e : ListAt(m, "indices")) fk.Indices.push_back(ExpandIndice(e.AsMap(), false));
   const auto& remote = ListAt(m, "remote_indices");
   if (!remote.empty() && version < MinSupportedRemoteIndicesVersion()) {
-    return common::Error("'remote_indices' is supported only for Pravine v" + MinSupportedRemoteIndicesVersion().String() +
-                         " and above");
+    return common::Error("'remote_indices' is supported only for Pravine v" +
+                         MinSupportedRemoteIndicesVersion().String() + " and above");
   }
   for (const auto& e : remote) fk.RemoteIndices.push_back(ExpandIndice(e.AsMap(), true));
   fk.RunAs = Strings(m, "run_as");
@@ -101,7 +102,8 @@ common::Result<std::vector<pravinerest::pvapi::PravineRolePravine>> ExpandPravin
 common::Result<nlohmann::json> ExpandPravineRoleMetadata(const std::string& text) {
   auto parsed = utils::DecodeExactValue(text);
   if (!parsed.ok()) return parsed.error();
-  if (!parsed->is_object()) return common::Error("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
+  if (!parsed->is_object())
+    return common::Error("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object");
   return *parsed;
 }
 
@@ -148,7 +150,8 @@ sch::List FlattenPravineRolePravineData(const std::vector<pravinerest::pvapi::Pr
   sch::List out;
   for (const auto& e : entries) {
     sch::List features;
-    for (const auto& [name, privileges] : e.Feature) features.push_back(sch::Map{{"name", name}, {"privileges", privileges}});
+    for (const auto& [name, privileges] : e.Feature)
+      features.push_back(sch::Map{{"name", name}, {"privileges", privileges}});
     out.push_back(sch::Map{{"base", e.Base}, {"feature", features}, {"spaces", e.Spaces}});
   }
   return out;
@@ -203,25 +206,36 @@ Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, con
 }
 
 sch::Schema StringSet(bool required, std::string description) {
-  return sch::Schema{.Type = sch::TypeSet, .Required = required, .Optional = !required,
-                     .Description = std::move(description), .Elem = sch::Schema{.Type = sch::TypeString}};
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Required = required,
+                     .Optional = !required,
+                     .Description = std::move(description),
+                     .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
 sch::Schema FieldSecuritySchema() {
-  return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = "The document fields that the role grants access to.",
-                     .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
-                                                      {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
-                     .MaxItems = 1};
+  return sch::Schema{
+      .Type = sch::TypeList,
+      .Optional = true,
+      .Description = "The document fields that the role grants access to.",
+      .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
+                                       {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
+      .MaxItems = 1};
 }
 
-sch::Schema QuerySchema() { return RoleJsonSchema(true, false, "A search query that defines the documents the role grants access to."); }
+sch::Schema QuerySchema() {
+  return RoleJsonSchema(true, false, "A search query that defines the documents the role grants access to.");
+}
 
 // Index entries are told apart by their query's meaning, not its spelling: a role read back with
 // the compact form of a configured query keeps the same element (the attribute then compares by
 // meaning too).
 sch::Schema IndicesSet(std::string description, sch::Resource entry) {
   auto hash = sch::HashResource(entry);
-  return sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = std::move(description), .Elem = entry,
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Optional = true,
+                     .Description = std::move(description),
+                     .Elem = entry,
                      .Set = [hash](const sch::Dyn& v) {
                        if (v.kind() != sch::Dyn::Kind::Map) return hash(v);
                        sch::Map m = v.AsMap();
@@ -298,64 +312,100 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
 }
 
 sch::Schema RoleJsonSchema(bool optional, bool computed, std::string description) {
-  return sch::Schema{.Type = sch::TypeString, .Optional = optional, .Computed = computed, .DiffSuppressFunc = JsonSuppress,
-                     .Description = std::move(description), .ValidateFunc = val::StringIsJSON};
+  return sch::Schema{.Type = sch::TypeString,
+                     .Optional = optional,
+                     .Computed = computed,
+                     .DiffSuppressFunc = JsonSuppress,
+                     .Description = std::move(description),
+                     .ValidateFunc = val::StringIsJSON};
 }
 
 sch::Schema RoleRemoteIndicesSchema() {
-  return IndicesSet("A list of remote indices permissions entries. Remote indices are effective on remote clusters "
-                    "configured for cross-cluster search.",
-                    sch::Resource{.Schema = {
-                                      {"clusters", StringSet(true, "Remote cluster aliases.")},
-                                      {"field_security", FieldSecuritySchema()},
-                                      {"names", StringSet(true, "Indices or index name patterns.")},
-                                      {"privileges", StringSet(true, "Index privileges.")},
-                                      {"query", QuerySchema()},
-                                  }});
+  return IndicesSet(
+      "A list of remote indices permissions entries. Remote indices are effective on remote clusters "
+      "configured for cross-cluster search.",
+      sch::Resource{.Schema = {
+                        {"clusters", StringSet(true, "Remote cluster aliases.")},
+                        {"field_security", FieldSecuritySchema()},
+                        {"names", StringSet(true, "Indices or index name patterns.")},
+                        {"privileges", StringSet(true, "Index privileges.")},
+                        {"query", QuerySchema()},
+                    }});
 }
 
 std::shared_ptr<sch::Resource> ResourceRole() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates a Pravine role.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "The name of the role."}},
-      {"ferrisk",
-       sch::Schema{.Type = sch::TypeSet, .Required = true, .Description = "The search-engine privileges of the role.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"cluster", StringSet(false, "A list of cluster privileges.")},
-                                             {"indices", IndicesSet("A list of indices permissions entries.",
-                                                                    sch::Resource{.Schema = {
-                                                                                      {"field_security", FieldSecuritySchema()},
-                                                                                      {"names", StringSet(true, "Indices or index name patterns.")},
-                                                                                      {"privileges", StringSet(true, "Index privileges.")},
-                                                                                      {"query", QuerySchema()},
-                                                                                  }})},
-                                             {"remote_indices", RoleRemoteIndicesSchema()},
-                                             {"run_as", StringSet(false, "A list of usernames the owners of this role can impersonate.")},
-                                         }},
-                   .MaxItems = 1,
-                   // One element at most: the same identity whatever it holds, so that a change
-                   // inside it is a change of its members (compared by meaning where they hold JSON).
-                   .Set = [](const sch::Dyn&) -> int64_t { return 1; }}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource."}},
+      {"name",
+       sch::Schema{
+           .Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "The name of the role."}},
+      {"ferrisk", sch::Schema{.Type = sch::TypeSet,
+                              .Required = true,
+                              .Description = "The search-engine privileges of the role.",
+                              .Elem = sch::Resource{.Schema =
+                                                        {
+                                                            {"cluster",
+                                                             StringSet(false, "A list of cluster privileges.")},
+                                                            {"indices", IndicesSet(
+                                                                            "A list of indices permissions entries.", sch::Resource{.Schema =
+                                                                                                                                        {
+                                                                                                                                            {"field_security",
+                                                                                                                                             FieldSecuritySchema()},
+                                                                                                                                            {"names", StringSet(true,
+                                                                                                                                                                "Indices or index name patterns.")},
+                                                                                                                                            {"privileges", StringSet(true,
+                                                                                                                                                                     "Index privileges.")},
+                                                                                                                                            {"query",
+                                                                                                                                             QuerySchema()},
+                                                                                                                                        }})},
+                                                            {"remote_indices", RoleRemoteIndicesSchema()},
+                                                            {"run_as", StringSet(false,
+                                                                                 "A list of usernames the owners of "
+                                                                                 "this role can impersonate.")},
+                                                        }},
+                              .MaxItems = 1,
+                              // One element at most: the same identity whatever it holds, so that a change
+                              // inside it is a change of its members (compared by meaning where they hold JSON).
+                              .Set = [](const sch::Dyn&) -> int64_t { return 1; }}},
       {"pravine",
-       sch::Schema{.Type = sch::TypeSet, .Optional = true, .Description = "The list of objects that specify the Pravine privileges for the role.",
-                   .Elem = sch::Resource{.Schema = {
-                                             {"base", sch::Schema{.Type = sch::TypeSet, .Optional = true,
-                                                                  .Description = "A base privilege. When specified, the base must be [\"all\"] or [\"read\"].",
-                                                                  .Elem = sch::Schema{.Type = sch::TypeString,
-                                                                                      .ValidateFunc = val::StringInSlice({"all", "read"}, true)},
-                                                                  .MaxItems = 1}},
-                                             {"feature",
-                                              sch::Schema{.Type = sch::TypeSet, .Optional = true,
-                                                          .Description = "List of privileges for specific features.",
-                                                          .Elem = sch::Resource{.Schema = {
-                                                                                    {"name", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                                                                                         .Description = "Feature name."}},
-                                                                                    {"privileges", StringSet(true, "Feature privileges.")},
-                                                                                }}}},
-                                             {"spaces", StringSet(true, "The spaces to apply the privileges to.")},
-                                         }}}},
+       sch::Schema{.Type = sch::TypeSet,
+                   .Optional = true,
+                   .Description = "The list of objects that specify the Pravine privileges for the role.",
+                   .Elem = sch::Resource{.Schema =
+                                             {
+                                                 {"base", sch::Schema{.Type = sch::TypeSet,
+                                                                      .Optional = true,
+                                                                      .Description = "A base privilege. When "
+                                                                                     "specified, the base must be "
+                                                                                     "[\"all\"] or [\"read\"].",
+                                                                      .Elem = sch::Schema{.Type = sch::TypeString,
+                                                                                          .ValidateFunc = val::StringInSlice({"all",
+                                                                                                                              "read"},
+                                                                                                                             true)},
+                                                                      .MaxItems = 1}},
+                                                 {"feature", sch::Schema{.Type = sch::TypeSet,
+                                                                         .Optional = true,
+                                                                         .Description =
+                                                                             "List of privileges for specific "
+                                                                             "features.",
+                                                                         .Elem = sch::Resource{.Schema =
+                                                                                                   {
+                                                                                                       {"name", sch::
+                                                                                                                    Schema{.Type = sch::TypeString,
+                                                                                                                           .Required = true,
+                                                                                                                           .Description = "Feat"
+                                                                                                                                          "ure "
+                                                                                                                                          "name"
+                                                                                                                                          "."}},
+                                                                                                       {"privileges", StringSet(
+                                                                                                                          true,
+                                                                                                                          "Feature privileges.")},
+                                                                                                   }}}},
+                                                 {"spaces", StringSet(true, "The spaces to apply the privileges to.")},
+                                             }}}},
       {"metadata", RoleJsonSchema(true, true, "Optional meta-data.")},
   };
   r->CreateContext = utils::SdkCrud(ResourceRoleUpsert);

@@ -6,7 +6,8 @@
 namespace pravine {
 
 // Fills the state from the role named by the identifier; a missing role clears the identifier.
-utils::Diagnostics ResourceRoleRead(const common::Context& ctx, sdk::schema::ResourceData& d, const sdk::schema::Meta& meta);
+utils::Diagnostics ResourceRoleRead(const common::Context& ctx, sdk::schema::ResourceData& d,
+                                    const sdk::schema::Meta& meta);
 // The JSON-valued string attributes of roles: validated as JSON, compared by meaning.
 sdk::schema::Schema RoleJsonSchema(bool optional, bool computed, std::string description);
 // The remote_indices set, with the resource's flags (the data source has it too).

@@ -22,7 +22,9 @@ sch::Schema Computed(sch::ValueType type, std::string description) {
 }
 
 sch::Schema ComputedStrings(std::string description) {
-  return sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = std::move(description),
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Computed = true,
+                     .Description = std::move(description),
                      .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
@@ -31,7 +33,9 @@ sch::Schema ComputedStrings(std::string description) {
 int64_t WholeElementHash(const sch::Dyn& v) { return sch::HashString(sch::Dyn(v.ToJSON().dump())); }
 
 sch::Schema ComputedBlocks(sch::ValueType type, std::string description, std::map<std::string, sch::Schema> fields) {
-  return sch::Schema{.Type = type, .Computed = true, .Description = std::move(description),
+  return sch::Schema{.Type = type,
+                     .Computed = true,
+                     .Description = std::move(description),
                      .Elem = sch::Resource{.Schema = std::move(fields)},
                      .Set = type == sch::TypeSet ? sch::SchemaSetFunc(WholeElementHash) : sch::SchemaSetFunc()};
 }
@@ -48,22 +52,25 @@ std::shared_ptr<sch::Resource> DataSourceRole() {
       {"id", Computed(sch::TypeString, "Internal identifier of the resource.")},
       {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the role to read."}},
       {"ferrisk",
-       ComputedBlocks(sch::TypeSet, "The search-engine privileges of the role.",
-                      {{"cluster", ComputedStrings("A list of cluster privileges.")},
-                       {"indices", ComputedBlocks(sch::TypeSet, "A list of indices permissions entries.",
-                                                  {{"field_security", field_security},
-                                                   {"names", ComputedStrings("Indices or index name patterns.")},
-                                                   {"privileges", ComputedStrings("Index privileges.")},
-                                                   {"query", Computed(sch::TypeString, "A search query that defines the documents the role grants access to.")}})},
-                       {"remote_indices", RoleRemoteIndicesSchema()},
-                       {"run_as", ComputedStrings("A list of usernames the owners of this role can impersonate.")}})},
-      {"pravine",
-       ComputedBlocks(sch::TypeSet, "The Pravine privileges of the role.",
-                      {{"base", ComputedStrings("A base privilege.")},
-                       {"feature", ComputedBlocks(sch::TypeSet, "List of privileges for specific features.",
-                                                  {{"name", Computed(sch::TypeString, "Feature name.")},
-                                                   {"privileges", ComputedStrings("Feature privileges.")}})},
-                       {"spaces", ComputedStrings("The spaces the privileges apply to.")}})},
+       ComputedBlocks(
+           sch::TypeSet, "The search-engine privileges of the role.",
+           {{"cluster", ComputedStrings("A list of cluster privileges.")},
+            {"indices",
+             ComputedBlocks(
+                 sch::TypeSet, "A list of indices permissions entries.",
+                 {{"field_security", field_security},
+                  {"names", ComputedStrings("Indices or index name patterns.")},
+                  {"privileges", ComputedStrings("Index privileges.")},
+                  {"query", Computed(sch::TypeString,
+                                     "A search query that defines the documents the role grants access to.")}})},
+            {"remote_indices", RoleRemoteIndicesSchema()},
+            {"run_as", ComputedStrings("A list of usernames the owners of this role can impersonate.")}})},
+      {"pravine", ComputedBlocks(sch::TypeSet, "The Pravine privileges of the role.",
+                                 {{"base", ComputedStrings("A base privilege.")},
+                                  {"feature", ComputedBlocks(sch::TypeSet, "List of privileges for specific features.",
+                                                             {{"name", Computed(sch::TypeString, "Feature name.")},
+                                                              {"privileges", ComputedStrings("Feature privileges.")}})},
+                                  {"spaces", ComputedStrings("The spaces the privileges apply to.")}})},
       {"metadata", RoleJsonSchema(true, true, "Optional meta-data.")},
   };
   r->ReadContext = utils::SdkCrud(DataSourceSecurityRoleRead);

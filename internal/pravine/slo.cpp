@@ -65,15 +65,18 @@ std::optional<double> GetOrNilFloat(const sch::ResourceData& d, const std::strin
 }
 
 sch::Schema Str(bool required, std::string desc = {}) {
-  return sch::Schema{.Type = sch::TypeString, .Required = required, .Optional = !required, .Description = std::move(desc)};
+  return sch::Schema{
+      .Type = sch::TypeString, .Required = required, .Optional = !required, .Description = std::move(desc)};
 }
-sch::Schema TimestampField() {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "@timestamp"};
-}
+sch::Schema TimestampField() { return sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "@timestamp"}; }
 sch::Schema OneBlock(sch::SchemaMap attrs, bool required, std::string desc = {}) {
-  return sch::Schema{.Type = sch::TypeList, .Required = required, .Optional = !required,
-                     .Description = std::move(desc), .Elem = sch::Resource{.Schema = std::move(attrs)},
-                     .MaxItems = 1, .MinItems = required ? 1 : 0};
+  return sch::Schema{.Type = sch::TypeList,
+                     .Required = required,
+                     .Optional = !required,
+                     .Description = std::move(desc),
+                     .Elem = sch::Resource{.Schema = std::move(attrs)},
+                     .MaxItems = 1,
+                     .MinItems = required ? 1 : 0};
 }
 sch::Schema Indicator(sch::SchemaMap attrs) {
   sch::Schema s = OneBlock(std::move(attrs), false);
@@ -81,13 +84,14 @@ sch::Schema Indicator(sch::SchemaMap attrs) {
   return s;
 }
 sch::SchemaMap ApmAttributes(bool latency) {
-  sch::SchemaMap m = {{"index", Str(true)},       {"filter", Str(false)},           {"service", Str(true)},
+  sch::SchemaMap m = {{"index", Str(true)},       {"filter", Str(false)},          {"service", Str(true)},
                       {"environment", Str(true)}, {"transaction_type", Str(true)}, {"transaction_name", Str(true)}};
   if (latency) m["threshold"] = sch::Schema{.Type = sch::TypeInt, .Required = true};
   return m;
 }
 sch::Schema Metrics(int min_items) {
-  return sch::Schema{.Type = sch::TypeList, .Required = true,
+  return sch::Schema{.Type = sch::TypeList,
+                     .Required = true,
                      .Elem = sch::Resource{.Schema = {{"name", Str(true)},
                                                       {"aggregation", Str(true)},
                                                       {"field", Str(true)},
@@ -96,7 +100,8 @@ sch::Schema Metrics(int min_items) {
 }
 sch::Schema HistogramSide() {
   return OneBlock({{"field", Str(true)},
-                   {"aggregation", sch::Schema{.Type = sch::TypeString, .Required = true,
+                   {"aggregation", sch::Schema{.Type = sch::TypeString,
+                                               .Required = true,
                                                .ValidateFunc = val::StringInSlice({"value_count", "range"}, false)}},
                    {"filter", Str(false)},
                    {"from", sch::Schema{.Type = sch::TypeFloat, .Optional = true}},
@@ -108,8 +113,12 @@ sch::Schema HistogramSide() {
 
 sch::SchemaMap GetSloSchema(int version) {
   sch::SchemaMap m = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"slo_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"slo_id", sch::Schema{.Type = sch::TypeString,
+                             .Optional = true,
+                             .Computed = true,
+                             .ForceNew = true,
                              .Description = "An ID (8 and 36 characters). If omitted, a UUIDv1 will be generated "
                                             "server-side."}},
       {"name", Str(true, "The name of the SLO.")},
@@ -120,12 +129,11 @@ sch::SchemaMap GetSloSchema(int version) {
                   {"timestamp_field", TimestampField()},
                   {"good", OneBlock({{"metrics", Metrics(1)}, {"equation", Str(true)}}, true)},
                   {"total", OneBlock({{"metrics", Metrics(0)}, {"equation", Str(true)}}, true)}})},
-      {"histogram_custom_indicator",
-       Indicator({{"index", Str(true)},
-                  {"filter", Str(false)},
-                  {"timestamp_field", TimestampField()},
-                  {"good", HistogramSide()},
-                  {"total", HistogramSide()}})},
+      {"histogram_custom_indicator", Indicator({{"index", Str(true)},
+                                                {"filter", Str(false)},
+                                                {"timestamp_field", TimestampField()},
+                                                {"good", HistogramSide()},
+                                                {"total", HistogramSide()}})},
       {"apm_latency_indicator", Indicator(ApmAttributes(true))},
       {"apm_availability_indicator", Indicator(ApmAttributes(false))},
       {"pql_custom_indicator", Indicator({{"index", Str(true)},
@@ -134,11 +142,13 @@ sch::SchemaMap GetSloSchema(int version) {
                                           {"total", Str(false)},
                                           {"timestamp_field", TimestampField()}})},
       {"time_window", OneBlock({{"duration", Str(true, "the duration formatted as {duration}{unit}")},
-                                {"type", Str(true, "Indicates weither the time window is a rolling or a calendar "
-                                                   "aligned time window: rolling, calendarAligned")}},
+                                {"type", Str(true,
+                                             "Indicates weither the time window is a rolling or a calendar "
+                                             "aligned time window: rolling, calendarAligned")}},
                                true, "Currently support calendar aligned and rolling time windows.")},
       {"budgeting_method",
-       sch::Schema{.Type = sch::TypeString, .Required = true,
+       sch::Schema{.Type = sch::TypeString,
+                   .Required = true,
                    .Description = "An occurrences budgeting method uses the number of good and total events during "
                                   "the time window. A timeslices budgeting method uses the number of good slices and "
                                   "total slices during the time window.",
@@ -148,24 +158,33 @@ sch::SchemaMap GetSloSchema(int version) {
                               {"timeslice_window", Str(false)}},
                              true, "The target objective is the value the SLO needs to meet during the time window.")},
       {"settings",
-       sch::Schema{.Type = sch::TypeList, .Optional = true, .Computed = true,
-                   .Description = "The default settings should be sufficient for most users, but if needed, these "
-                                  "properties can be overwritten.",
-                   .Elem = sch::Resource{.Schema = {{"sync_delay", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                                                                               .Computed = true}},
-                                                    {"frequency", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                                                                              .Computed = true}}}},
-                   .MaxItems = 1}},
-      {"space_id", sch::Schema{.Type = sch::TypeString, .Optional = true, .ForceNew = true, .Default = "default",
+       sch::Schema{
+           .Type = sch::TypeList,
+           .Optional = true,
+           .Computed = true,
+           .Description = "The default settings should be sufficient for most users, but if needed, these "
+                          "properties can be overwritten.",
+           .Elem =
+               sch::Resource{
+                   .Schema = {{"sync_delay", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true}},
+                              {"frequency", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true}}}},
+           .MaxItems = 1}},
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .ForceNew = true,
+                               .Default = "default",
                                .Description = "An identifier for the space. If space_id is not provided, the default "
                                               "space is used."}},
-      {"group_by", sch::Schema{.Type = sch::TypeList, .Optional = true, .Computed = true,
+      {"group_by", sch::Schema{.Type = sch::TypeList,
+                               .Optional = true,
+                               .Computed = true,
                                .Description = "Optional group by fields to use to generate an SLO per distinct value.",
                                .Elem = sch::Schema{.Type = sch::TypeString}}},
       {"tags", sch::Schema{.Type = sch::TypeList, .Optional = true, .Elem = sch::Schema{.Type = sch::TypeString}}},
   };
   if (version == 0) {
-    m["group_by"] = sch::Schema{.Type = sch::TypeString, .Optional = true,
+    m["group_by"] = sch::Schema{.Type = sch::TypeString,
+                                .Optional = true,
                                 .Description = "Optional group by field to use to generate an SLO per distinct value."};
   }
   return m;
@@ -292,32 +311,44 @@ std::pair<std::string, sch::Dyn> IndicatorToState(const slo::SloResponseIndicato
   };
   if (const auto& a = ind.IndicatorPropertiesApmAvailability) {
     const auto& p = a->Params;
-    return {blockOf(a->Type), sch::List{sch::Map{{"environment", p.Environment}, {"service", p.Service},
+    return {blockOf(a->Type), sch::List{sch::Map{{"environment", p.Environment},
+                                                 {"service", p.Service},
                                                  {"transaction_type", p.TransactionType},
-                                                 {"transaction_name", p.TransactionName}, {"index", p.Index},
+                                                 {"transaction_name", p.TransactionName},
+                                                 {"index", p.Index},
                                                  {"filter", opt(p.Filter)}}}};
   }
   if (const auto& l = ind.IndicatorPropertiesApmLatency) {
     const auto& p = l->Params;
-    return {blockOf(l->Type), sch::List{sch::Map{{"environment", p.Environment}, {"service", p.Service},
+    return {blockOf(l->Type), sch::List{sch::Map{{"environment", p.Environment},
+                                                 {"service", p.Service},
                                                  {"transaction_type", p.TransactionType},
-                                                 {"transaction_name", p.TransactionName}, {"index", p.Index},
+                                                 {"transaction_name", p.TransactionName},
+                                                 {"index", p.Index},
                                                  {"filter", opt(p.Filter)},
                                                  {"threshold", static_cast<int64_t>(p.Threshold)}}}};
   }
   if (const auto& q = ind.IndicatorPropertiesCustomPql) {
     const auto& p = q->Params;
-    return {blockOf(q->Type), sch::List{sch::Map{{"index", p.Index}, {"filter", opt(p.Filter)}, {"good", p.Good},
-                                                 {"total", p.Total}, {"timestamp_field", p.TimestampField}}}};
+    return {blockOf(q->Type), sch::List{sch::Map{{"index", p.Index},
+                                                 {"filter", opt(p.Filter)},
+                                                 {"good", p.Good},
+                                                 {"total", p.Total},
+                                                 {"timestamp_field", p.TimestampField}}}};
   }
   if (const auto& h = ind.IndicatorPropertiesHistogram) {
     const auto& p = h->Params;
     auto side = [&](const auto& s) {
-      return sch::List{sch::Map{{"field", s.Field}, {"aggregation", s.Aggregation}, {"filter", opt(s.Filter)},
-                                {"from", s.From.value_or(0.0)}, {"to", s.To.value_or(0.0)}}};
+      return sch::List{sch::Map{{"field", s.Field},
+                                {"aggregation", s.Aggregation},
+                                {"filter", opt(s.Filter)},
+                                {"from", s.From.value_or(0.0)},
+                                {"to", s.To.value_or(0.0)}}};
     };
-    return {blockOf(h->Type), sch::List{sch::Map{{"index", p.Index}, {"filter", opt(p.Filter)},
-                                                 {"timestamp_field", p.TimestampField}, {"good", side(p.Good)},
+    return {blockOf(h->Type), sch::List{sch::Map{{"index", p.Index},
+                                                 {"filter", opt(p.Filter)},
+                                                 {"timestamp_field", p.TimestampField},
+                                                 {"good", side(p.Good)},
                                                  {"total", side(p.Total)}}}};
   }
   if (const auto& m = ind.IndicatorPropertiesCustomMetric) {
@@ -325,13 +356,15 @@ std::pair<std::string, sch::Dyn> IndicatorToState(const slo::SloResponseIndicato
     auto side = [&](const auto& s) {
       sch::List metrics;
       for (const auto& e : s.Metrics.value_or(std::decay_t<decltype(*s.Metrics)>{})) {
-        metrics.push_back(sch::Map{{"name", e.Name}, {"aggregation", e.Aggregation}, {"field", e.Field},
-                                   {"filter", opt(e.Filter)}});
+        metrics.push_back(
+            sch::Map{{"name", e.Name}, {"aggregation", e.Aggregation}, {"field", e.Field}, {"filter", opt(e.Filter)}});
       }
       return sch::List{sch::Map{{"equation", s.Equation}, {"metrics", metrics}}};
     };
-    return {blockOf(m->Type), sch::List{sch::Map{{"index", p.Index}, {"filter", opt(p.Filter)},
-                                                 {"timestamp_field", p.TimestampField}, {"good", side(p.Good)},
+    return {blockOf(m->Type), sch::List{sch::Map{{"index", p.Index},
+                                                 {"filter", opt(p.Filter)},
+                                                 {"timestamp_field", p.TimestampField},
+                                                 {"good", side(p.Good)},
                                                  {"total", side(p.Total)}}}};
   }
   return {std::string(), sch::Dyn()};
@@ -354,27 +387,31 @@ utils::Diagnostics ResourceSloRead(const common::Context& ctx, sch::ResourceData
   for (const auto& row : IndicatorTable()) writes.emplace_back(row.block, row.block == block ? value : sch::List{});
   const auto& o = s->Objective;
   const slo::Settings settings = s->Settings.value_or(slo::Settings{});
-  writes.insert(writes.end(), {
-      {"time_window", sch::List{sch::Map{{"duration", s->TimeWindow.Duration}, {"type", s->TimeWindow.Type}}}},
-      {"objective", sch::List{sch::Map{{"target", o.Target}, {"timeslice_target", o.TimesliceTarget.value_or(0.0)},
-                                       {"timeslice_window", o.TimesliceWindow.value_or("")}}}},
-      {"settings", sch::List{sch::Map{{"sync_delay", settings.SyncDelay.value_or("")},
-                                      {"frequency", settings.Frequency.value_or("")}}}},
-      {"group_by", s->GroupBy ? sch::Dyn(*s->GroupBy) : sch::Dyn(sch::List{})},
-      {"slo_id", s->SloID},
-      {"space_id", id.ClusterId},
-      {"name", s->Name},
-      {"description", s->Description},
-      {"budgeting_method", s->BudgetingMethod.value},
-      {"tags", s->Tags},
-  });
+  writes.insert(
+      writes.end(),
+      {
+          {"time_window", sch::List{sch::Map{{"duration", s->TimeWindow.Duration}, {"type", s->TimeWindow.Type}}}},
+          {"objective", sch::List{sch::Map{{"target", o.Target},
+                                           {"timeslice_target", o.TimesliceTarget.value_or(0.0)},
+                                           {"timeslice_window", o.TimesliceWindow.value_or("")}}}},
+          {"settings", sch::List{sch::Map{{"sync_delay", settings.SyncDelay.value_or("")},
+                                          {"frequency", settings.Frequency.value_or("")}}}},
+          {"group_by", s->GroupBy ? sch::Dyn(*s->GroupBy) : sch::Dyn(sch::List{})},
+          {"slo_id", s->SloID},
+          {"space_id", id.ClusterId},
+          {"name", s->Name},
+          {"description", s->Description},
+          {"budgeting_method", s->BudgetingMethod.value},
+          {"tags", s->Tags},
+      });
   auto wd = utils::SetAttributes(d, writes);
   if (wd.HasError()) return wd;
   return gd;
 }
 
 // Create and update: the model, the group-by gate, the call, then a read of what was saved.
-utils::Diagnostics ResourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool create) {
+utils::Diagnostics ResourceSloSave(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
+                                   bool create) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto [model, md] = GetSloFromResourceData(d);
@@ -385,9 +422,11 @@ utils::Diagnostics ResourceSloSave(const common::Context& ctx, sch::ResourceData
   if (model->GroupBy && model->GroupBy->size() > 1 && !multi) {
     return utils::Errorf(
         "multiple group_by fields are not supported in this version of the Orvalis. Multiple group_by fields "
-        "requires " + MultiGroupByMinVersion().String());
+        "requires " +
+        MultiGroupByMinVersion().String());
   }
-  auto [saved, sd] = create ? clients::pravine::CreateSlo(ctx, *api, multi, *model) : clients::pravine::UpdateSlo(ctx, *api, multi, *model);
+  auto [saved, sd] = create ? clients::pravine::CreateSlo(ctx, *api, multi, *model)
+                            : clients::pravine::UpdateSlo(ctx, *api, multi, *model);
   if (sd.HasError()) return sd;
   d.SetId(clients::CompositeId{model->SpaceID, saved->SloID}.String());
   return ResourceSloRead(ctx, d, meta);

@@ -48,8 +48,10 @@ Diagnostics ResourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   pravinerest::pvapi::PravineSpace space;
   space.ID = d.Get("space_id").AsString();
   space.Name = d.Get("name").AsString();
-  const std::vector<std::pair<const char*, std::string*>> optional = {
-      {"description", &space.Description}, {"initials", &space.Initials}, {"color", &space.Color}, {"image_url", &space.ImageURL}};
+  const std::vector<std::pair<const char*, std::string*>> optional = {{"description", &space.Description},
+                                                                      {"initials", &space.Initials},
+                                                                      {"color", &space.Color},
+                                                                      {"image_url", &space.ImageURL}};
   for (const auto& [key, field] : optional) {
     if (auto [v, ok] = d.GetOk(key); ok) *field = v.AsString();
   }
@@ -76,25 +78,37 @@ std::shared_ptr<sch::Resource> ResourceSpace() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Creates a Pravine space.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"space_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"space_id", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
+                               .ForceNew = true,
                                .Description = "The space ID that is part of the Pravine URL when inside the space."}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The display name for the space."}},
-      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The description for the space."}},
-      {"disabled_features", sch::Schema{.Type = sch::TypeSet, .Optional = true,
+      {"name",
+       sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The display name for the space."}},
+      {"description",
+       sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The description for the space."}},
+      {"disabled_features", sch::Schema{.Type = sch::TypeSet,
+                                        .Optional = true,
                                         .Description = "The list of disabled features for the space.",
                                         .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"initials", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+      {"initials", sch::Schema{.Type = sch::TypeString,
+                               .Optional = true,
+                               .Computed = true,
                                .Description = "The initials shown in the space avatar. By default, the initials are "
                                               "automatically generated from the space name. Initials must be 1 or 2 "
                                               "characters.",
                                .ValidateFunc = val::StringLenBetween(1, 2)}},
-      {"color", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
+      {"color", sch::Schema{.Type = sch::TypeString,
+                            .Optional = true,
+                            .Computed = true,
                             .Description = "The hexadecimal color code used in the space avatar. By default, the color "
                                            "is automatically generated from the space name."}},
-      {"image_url", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                                .Description = "The data-URL encoded image to display in the space avatar.",
-                                .ValidateFunc = val::StringMatch("^data:image/", "must be a valid data-URL encoded image")}},
+      {"image_url",
+       sch::Schema{.Type = sch::TypeString,
+                   .Optional = true,
+                   .Description = "The data-URL encoded image to display in the space avatar.",
+                   .ValidateFunc = val::StringMatch("^data:image/", "must be a valid data-URL encoded image")}},
   };
   r->CreateContext = utils::SdkCrud(ResourceSpaceUpsert);
   r->UpdateContext = utils::SdkCrud(ResourceSpaceUpsert);

@@ -72,10 +72,14 @@ std::string Unescape(std::string_view lit) {
       for (size_t k = 1; ok && k <= 4; ++k) {
         char h = lit[i + k];
         v <<= 4;
-        if (h >= '0' && h <= '9') v |= static_cast<unsigned>(h - '0');
-        else if (h >= 'a' && h <= 'f') v |= static_cast<unsigned>(h - 'a' + 10);
-        else if (h >= 'A' && h <= 'F') v |= static_cast<unsigned>(h - 'A' + 10);
-        else ok = false;
+        if (h >= '0' && h <= '9')
+          v |= static_cast<unsigned>(h - '0');
+        else if (h >= 'a' && h <= 'f')
+          v |= static_cast<unsigned>(h - 'a' + 10);
+        else if (h >= 'A' && h <= 'F')
+          v |= static_cast<unsigned>(h - 'A' + 10);
+        else
+          ok = false;
       }
       if (ok) {
         out.push_back(v < 0x80 ? static_cast<char>(v) : '?');
@@ -156,8 +160,7 @@ std::string MaskUrlPasswords(std::string_view s) {
     size_t colon = std::string_view::npos;
     while (j < s.size()) {
       char c = s[j];
-      if (c == '@' || c == '/' || c == '?' || c == '#' || c == '"' || c == '\'' || c == '<' || c == '>' ||
-          IsSpace(c)) {
+      if (c == '@' || c == '/' || c == '?' || c == '#' || c == '"' || c == '\'' || c == '<' || c == '>' || IsSpace(c)) {
         break;
       }
       if (c == ':' && colon == std::string_view::npos) colon = j;
@@ -257,7 +260,8 @@ std::string ElideMultipartParts(const std::string& content_type, const std::stri
   if (lower.rfind("multipart/", 0) != 0 || at == std::string::npos) return body;
   std::string boundary = content_type.substr(at + 9);
   if (size_t semi = boundary.find(';'); semi != std::string::npos) boundary.resize(semi);
-  if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"') boundary = boundary.substr(1, boundary.size() - 2);
+  if (boundary.size() >= 2 && boundary.front() == '"' && boundary.back() == '"')
+    boundary = boundary.substr(1, boundary.size() - 2);
   if (boundary.empty()) return "[" + std::to_string(body.size()) + " bytes of multipart data]";
   const std::string delimiter = "--" + boundary;
   std::string out;
@@ -469,8 +473,10 @@ std::string DumpRequest(const qt::Request& req) {
   if (req.body) {
     if (req.header.Get("Content-Encoding") == "gzip") {
       auto plain = qt::GunzipForTest(*req.body);
-      if (plain.ok()) out += plain.value();
-      else out += "[" + std::to_string(req.body->size()) + " bytes of gzip data]";
+      if (plain.ok())
+        out += plain.value();
+      else
+        out += "[" + std::to_string(req.body->size()) + " bytes of gzip data]";
     } else {
       out += ElideMultipartParts(req.header.Get("Content-Type"), *req.body);
     }

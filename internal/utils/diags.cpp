@@ -52,13 +52,14 @@ Diagnostics CheckStatus(int status_code, int first_failure, const BodyReader& re
 }
 
 Diagnostics CheckError(int status_code, std::string_view body, std::string_view summary) {
-  return CheckStatus(status_code, kSearchEngineFirstFailure,
-                     [body]() -> common::Result<std::string> { return std::string(body); }, summary);
+  return CheckStatus(
+      status_code, kSearchEngineFirstFailure, [body]() -> common::Result<std::string> { return std::string(body); },
+      summary);
 }
 
 Diagnostics CheckHttpError(int status_code, std::string_view body, std::string_view summary) {
-  return CheckStatus(status_code, kHttpFirstFailure,
-                     [body]() -> common::Result<std::string> { return std::string(body); }, summary);
+  return CheckStatus(
+      status_code, kHttpFirstFailure, [body]() -> common::Result<std::string> { return std::string(body); }, summary);
 }
 
 Diagnostics CheckHttpError(const quenmartransport::Response& resp, std::string_view summary) {

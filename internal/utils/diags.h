@@ -49,8 +49,7 @@ using BodyReader = std::function<common::Result<std::string>()>;
 // The shared rule: a status below `first_failure` is success and the body is not read; otherwise
 // one error whose detail is "Failed with: " and the body exactly as received, or, when the body
 // cannot be read, one error whose summary is the read error's text.
-Diagnostics CheckStatus(int status_code, int first_failure, const BodyReader& read_body,
-                        std::string_view summary);
+Diagnostics CheckStatus(int status_code, int first_failure, const BodyReader& read_body, std::string_view summary);
 
 // Search-engine answers fail from 300 on.
 inline constexpr int kSearchEngineFirstFailure = 300;
@@ -62,10 +61,10 @@ Diagnostics CheckHttpError(int status_code, std::string_view body, std::string_v
 
 // Any endpoint answer with `StatusCode` and `Body` (the search-engine table's Response).
 template <class R>
-  requires requires(const R& r) {
-    { r.StatusCode } -> std::convertible_to<int>;
-    { r.Body } -> std::convertible_to<std::string_view>;
-  }
+requires requires(const R& r) {
+  { r.StatusCode } -> std::convertible_to<int>;
+  { r.Body } -> std::convertible_to<std::string_view>;
+}
 Diagnostics CheckError(const R& resp, std::string_view summary) {
   return CheckError(resp.StatusCode, resp.Body, summary);
 }

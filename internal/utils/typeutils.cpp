@@ -10,8 +10,9 @@ Slice<std::string> ListTypeToSlice_String(const common::Context& ctx, const fram
 
 framework::types::List SliceToListType_String(const common::Context& ctx, const Slice<std::string>& in,
                                               const framework::path::Path& p, framework::diag::Diagnostics& diags) {
-  return SliceToListType<std::string>(ctx, in, framework::attr::StringType(), p, diags,
-                                      [](const std::string& s, const ListMeta&) { return framework::types::StringValue(s); });
+  return SliceToListType<std::string>(
+      ctx, in, framework::attr::StringType(), p, diags,
+      [](const std::string& s, const ListMeta&) { return framework::types::StringValue(s); });
 }
 
 }  // namespace utils

@@ -109,15 +109,17 @@ StringMap<T> NormalizedTypeToMap(const framework::jsontypes::Normalized& value, 
   }
   std::map<std::string, T> out;
   if (!j.is_object()) {
-    found.AddError("Normalized JSON Unmarshal Error", std::string("cannot decode a JSON ") + j.type_name() +
-                                                          " into a map of values");
+    found.AddError("Normalized JSON Unmarshal Error",
+                   std::string("cannot decode a JSON ") + j.type_name() + " into a map of values");
     typeutils_detail::AddAt(diags, found, p);
     return std::nullopt;
   }
   try {
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if constexpr (std::is_same_v<T, nlohmann::json>) out.emplace(it.key(), it.value());
-      else out.emplace(it.key(), it.value().template get<T>());
+      if constexpr (std::is_same_v<T, nlohmann::json>)
+        out.emplace(it.key(), it.value());
+      else
+        out.emplace(it.key(), it.value().template get<T>());
     }
   } catch (const std::exception& e) {
     found.AddError("Normalized JSON Unmarshal Error", e.what());
@@ -242,8 +244,9 @@ Slice<std::string> ListTypeToSlice_String(const common::Context& ctx, const fram
 
 // Absent gives the null list of `element`; otherwise the transformed elements as a known list.
 template <class T1, class F>
-framework::types::List SliceToListType(const common::Context& ctx, const Slice<T1>& in, const framework::attr::Type& element,
-                                       const framework::path::Path& p, framework::diag::Diagnostics& diags, F&& f) {
+framework::types::List SliceToListType(const common::Context& ctx, const Slice<T1>& in,
+                                       const framework::attr::Type& element, const framework::path::Path& p,
+                                       framework::diag::Diagnostics& diags, F&& f) {
   if (!in) return framework::types::ListNull(element);
   auto elems = TransformSlice<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [list, found] = framework::types::ListValueFrom(ctx, element, *elems);
@@ -252,8 +255,9 @@ framework::types::List SliceToListType(const common::Context& ctx, const Slice<T
 }
 
 template <class T1, class F>
-framework::types::Map MapToMapType(const common::Context& ctx, const StringMap<T1>& in, const framework::attr::Type& element,
-                                   const framework::path::Path& p, framework::diag::Diagnostics& diags, F&& f) {
+framework::types::Map MapToMapType(const common::Context& ctx, const StringMap<T1>& in,
+                                   const framework::attr::Type& element, const framework::path::Path& p,
+                                   framework::diag::Diagnostics& diags, F&& f) {
   if (!in) return framework::types::MapNull(element);
   auto elems = TransformMap<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [map, found] = framework::types::MapValueFrom(ctx, element, *elems);
@@ -263,8 +267,9 @@ framework::types::Map MapToMapType(const common::Context& ctx, const StringMap<T
 
 template <class T1, class F>
 framework::types::Object StructToObjectType(const common::Context& ctx, const std::optional<T1>& in,
-                                            const framework::types::AttrTypes& attrTypes, const framework::path::Path& p,
-                                            framework::diag::Diagnostics& diags, F&& f) {
+                                            const framework::types::AttrTypes& attrTypes,
+                                            const framework::path::Path& p, framework::diag::Diagnostics& diags,
+                                            F&& f) {
   if (!in) return framework::types::ObjectNull(attrTypes);
   auto record = TransformObject<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [object, found] = framework::types::ObjectValueFrom(ctx, attrTypes, *record);
@@ -274,8 +279,9 @@ framework::types::Object StructToObjectType(const common::Context& ctx, const st
 
 // The framework's own conversion of a sequence (null list when absent).
 template <class T>
-framework::types::List ListValueFrom(const common::Context& ctx, const Slice<T>& in, const framework::attr::Type& element,
-                                     const framework::path::Path& p, framework::diag::Diagnostics& diags) {
+framework::types::List ListValueFrom(const common::Context& ctx, const Slice<T>& in,
+                                     const framework::attr::Type& element, const framework::path::Path& p,
+                                     framework::diag::Diagnostics& diags) {
   auto [list, found] = framework::types::ListValueFrom(ctx, element, in);
   typeutils_detail::AddAt(diags, found, p);
   return list;
@@ -290,8 +296,10 @@ struct DefaultJsonEncoder {
   template <class T>
   common::Result<std::string> operator()(const T& v) const {
     try {
-      if constexpr (std::is_same_v<T, nlohmann::json>) return EncodeFreeValue(v);
-      else return EncodeFreeValue(nlohmann::json(v));
+      if constexpr (std::is_same_v<T, nlohmann::json>)
+        return EncodeFreeValue(v);
+      else
+        return EncodeFreeValue(nlohmann::json(v));
     } catch (const std::exception& e) {
       return common::Error(e.what());
     }

@@ -119,8 +119,8 @@ std::string BuildStrippedVersion(const std::string& version) {
 }
 
 const std::string& DefaultUserAgent() {
-  static const std::string* ua = new std::string("cpp-ferrisk/" + std::string(kVersion) + " (linux " + Arch() +
-                                                 "; " + RuntimeName() + " " + RuntimeVersion() + ")");
+  static const std::string* ua = new std::string("cpp-ferrisk/" + std::string(kVersion) + " (linux " + Arch() + "; " +
+                                                 RuntimeName() + " " + RuntimeVersion() + ")");
   return *ua;
 }
 
@@ -168,7 +168,8 @@ common::Result<std::shared_ptr<BaseClient>> NewRoot(const Config& cfg, const Mak
   if (!tp.ok()) return tp.error();
   bool compat = false;
   if (const char* env = std::getenv("QUENMAR_CLIENT_APIVERSIONING")) compat = common::ParseBool(env).value_or(false);
-  auto root = make(tp.value(), InitMetaHeader(*tp.value()), cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
+  auto root =
+      make(tp.value(), InitMetaHeader(*tp.value()), cfg.EnableCompatibilityMode || compat, cfg.DisableMetaHeader);
   if (cfg.DiscoverNodesOnStart) {
     std::thread([root] { (void)root->DiscoverNodes(); }).detach();
   }

@@ -43,9 +43,12 @@ bool Unreserved(unsigned char c) { return std::isalnum(c) || c == '-' || c == '_
 std::string FormEscape(std::string_view s) {
   std::string out;
   for (unsigned char c : s) {
-    if (Unreserved(c)) out += static_cast<char>(c);
-    else if (c == ' ') out += '+';
-    else PercentByte(out, c);
+    if (Unreserved(c))
+      out += static_cast<char>(c);
+    else if (c == ' ')
+      out += '+';
+    else
+      PercentByte(out, c);
   }
   return out;
 }
@@ -60,9 +63,11 @@ std::string ReplaceAll(std::string s, std::string_view from, std::string_view to
 }
 
 // One value's text for a header or a query.
-void Render(const std::string& key, const Param& value, const std::function<void(const std::string&, std::string)>& put);
+void Render(const std::string& key, const Param& value,
+            const std::function<void(const std::string&, std::string)>& put);
 
-void RenderJSON(const std::string& key, const nlohmann::json& v, const std::function<void(const std::string&, std::string)>& put) {
+void RenderJSON(const std::string& key, const nlohmann::json& v,
+                const std::function<void(const std::string&, std::string)>& put) {
   switch (v.type()) {
     case nlohmann::json::value_t::object:
       for (const auto& [k, e] : v.items()) RenderJSON(key + "[" + k + "]", e, put);
@@ -70,27 +75,46 @@ void RenderJSON(const std::string& key, const nlohmann::json& v, const std::func
     case nlohmann::json::value_t::array:
       for (const auto& e : v) RenderJSON(key, e, put);
       break;
-    case nlohmann::json::value_t::string: put(key, v.get<std::string>()); break;
-    case nlohmann::json::value_t::boolean: put(key, v.get<bool>() ? "true" : "false"); break;
-    case nlohmann::json::value_t::number_integer: put(key, std::to_string(v.get<int64_t>())); break;
-    case nlohmann::json::value_t::number_unsigned: put(key, std::to_string(v.get<uint64_t>())); break;
-    case nlohmann::json::value_t::number_float: put(key, FormatParamFloat(v.get<double>())); break;
-    default: put(key, "null"); break;
+    case nlohmann::json::value_t::string:
+      put(key, v.get<std::string>());
+      break;
+    case nlohmann::json::value_t::boolean:
+      put(key, v.get<bool>() ? "true" : "false");
+      break;
+    case nlohmann::json::value_t::number_integer:
+      put(key, std::to_string(v.get<int64_t>()));
+      break;
+    case nlohmann::json::value_t::number_unsigned:
+      put(key, std::to_string(v.get<uint64_t>()));
+      break;
+    case nlohmann::json::value_t::number_float:
+      put(key, FormatParamFloat(v.get<double>()));
+      break;
+    default:
+      put(key, "null");
+      break;
   }
 }
 
-void Render(const std::string& key, const Param& value, const std::function<void(const std::string&, std::string)>& put) {
+void Render(const std::string& key, const Param& value,
+            const std::function<void(const std::string&, std::string)>& put) {
   std::visit(
       [&](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::monostate>) put(key, "null");
-        else if constexpr (std::is_same_v<V, bool>) put(key, v ? "true" : "false");
-        else if constexpr (std::is_same_v<V, int64_t>) put(key, std::to_string(v));
-        else if constexpr (std::is_same_v<V, double>) put(key, FormatParamFloat(v));
-        else if constexpr (std::is_same_v<V, std::string>) put(key, v);
+        if constexpr (std::is_same_v<V, std::monostate>)
+          put(key, "null");
+        else if constexpr (std::is_same_v<V, bool>)
+          put(key, v ? "true" : "false");
+        else if constexpr (std::is_same_v<V, int64_t>)
+          put(key, std::to_string(v));
+        else if constexpr (std::is_same_v<V, double>)
+          put(key, FormatParamFloat(v));
+        else if constexpr (std::is_same_v<V, std::string>)
+          put(key, v);
         else if constexpr (std::is_same_v<V, std::vector<std::optional<std::string>>>) {
           for (const auto& e : v) put(key, e ? *e : "null");
-        } else RenderJSON(key, v, put);
+        } else
+          RenderJSON(key, v, put);
       },
       value.v);
 }
@@ -142,8 +166,10 @@ std::string EscapePathSegment(std::string_view s) {
   if (s == "..") return "%2E%2E";
   std::string out;
   for (unsigned char c : s) {
-    if (Unreserved(c) || c == '$' || c == '&' || c == '+' || c == ':' || c == '=' || c == '@') out += static_cast<char>(c);
-    else PercentByte(out, c);
+    if (Unreserved(c) || c == '$' || c == '&' || c == '+' || c == ':' || c == '=' || c == '@')
+      out += static_cast<char>(c);
+    else
+      PercentByte(out, c);
   }
   return out;
 }
@@ -179,7 +205,8 @@ bool IsXMLContentType(std::string_view ct) {
 common::Result<std::string> ServerURL(const ServerConfigurations& servers, int64_t index,
                                       const std::map<std::string, std::string>* variables) {
   if (index < 0 || index >= static_cast<int64_t>(servers.size())) {
-    return common::Error("index " + std::to_string(index) + " out of range " + std::to_string(int64_t(servers.size()) - 1));
+    return common::Error("index " + std::to_string(index) + " out of range " +
+                         std::to_string(int64_t(servers.size()) - 1));
   }
   const auto& server = servers[index];
   std::string url = server.URL;
@@ -193,7 +220,8 @@ common::Result<std::string> ServerURL(const ServerConfigurations& servers, int64
           std::string allowed = "[";
           for (size_t i = 0; i < var.EnumValues.size(); ++i) allowed += (i ? " " : "") + var.EnumValues[i];
           allowed += "]";
-          return common::Error("the variable " + name + " in the server URL has invalid value " + value + ". Must be " + allowed);
+          return common::Error("the variable " + name + " in the server URL has invalid value " + value + ". Must be " +
+                               allowed);
         }
       }
     }
@@ -257,7 +285,8 @@ Exchange Run(const CallData& call) {
     return ex;
   }
   std::string path = op.path;
-  for (const auto& [name, value] : call.path) path = ReplaceAll(std::move(path), "{" + name + "}", EscapePathSegment(value));
+  for (const auto& [name, value] : call.path)
+    path = ReplaceAll(std::move(path), "{" + name + "}", EscapePathSegment(value));
   std::string url = *base + path;
 
   if (op.xsrf && !call.xsrf) {
@@ -276,7 +305,8 @@ Exchange Run(const CallData& call) {
   headers["Accept"] = "application/json";
   if (op.xsrf) AddToHeader(headers, "pvn-xsrf", *call.xsrf);
   if (const std::any* v = keys.lookup(call.ctx, "apiKeys")) {
-    if (auto key = keys.api_key(*v)) headers["Authorization"] = key->second.empty() ? key->first : key->second + " " + key->first;
+    if (auto key = keys.api_key(*v))
+      headers["Authorization"] = key->second.empty() ? key->first : key->second + " " + key->first;
   }
 
   // Request preparation.

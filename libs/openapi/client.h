@@ -162,15 +162,15 @@ struct Param {
                nlohmann::json>
       v;
   Param() = default;
-  Param(std::nullptr_t) {}                    // NOLINT
-  Param(bool b) : v(b) {}                     // NOLINT
-  Param(int32_t i) : v(int64_t(i)) {}         // NOLINT
-  Param(int64_t i) : v(i) {}                  // NOLINT
-  Param(double d) : v(d) {}                   // NOLINT
-  Param(float f) : v(double(f)) {}            // NOLINT
-  Param(std::string s) : v(std::move(s)) {}   // NOLINT
-  Param(const char* s) : v(std::string(s)) {} // NOLINT
-  Param(std::vector<std::string> l) {         // NOLINT
+  Param(std::nullptr_t) {}                     // NOLINT
+  Param(bool b) : v(b) {}                      // NOLINT
+  Param(int32_t i) : v(int64_t(i)) {}          // NOLINT
+  Param(int64_t i) : v(i) {}                   // NOLINT
+  Param(double d) : v(d) {}                    // NOLINT
+  Param(float f) : v(double(f)) {}             // NOLINT
+  Param(std::string s) : v(std::move(s)) {}    // NOLINT
+  Param(const char* s) : v(std::string(s)) {}  // NOLINT
+  Param(std::vector<std::string> l) {          // NOLINT
     std::vector<std::optional<std::string>> o(l.begin(), l.end());
     v = std::move(o);
   }
@@ -236,11 +236,11 @@ struct ErrorModel {
 
 // One operation of a generated client.
 struct Operation {
-  const char* key;       // "AlertingAPIService.UpdateRule"
-  const char* method;    // "PUT"
-  const char* path;      // "/s/{spaceId}/api/alerting/rule/{ruleId}"
-  bool xsrf;             // has the required "pvn-xsrf" value
-  const char* body;      // name of the required body ("updateRuleRequest"), or nullptr
+  const char* key;     // "AlertingAPIService.UpdateRule"
+  const char* method;  // "PUT"
+  const char* path;    // "/s/{spaceId}/api/alerting/rule/{ruleId}"
+  bool xsrf;           // has the required "pvn-xsrf" value
+  const char* body;    // name of the required body ("updateRuleRequest"), or nullptr
   std::vector<ErrorModel> errors;
 };
 
@@ -294,8 +294,8 @@ class Call {
   Call Body(const B& body) const {
     Call c = *this;
     auto copy = std::make_shared<const B>(body);
-    c.d_.body = std::make_shared<const std::function<common::Result<std::string>()>>(
-        [copy]() { return Marshal(*copy); });
+    c.d_.body =
+        std::make_shared<const std::function<common::Result<std::string>()>>([copy]() { return Marshal(*copy); });
     return c;
   }
   // A query parameter; the parameters go out in the order they were set.

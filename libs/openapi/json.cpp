@@ -91,12 +91,24 @@ template <class J>
 void Writer::JsonT(const J& v) {
   switch (v.type()) {
     case nlohmann::json::value_t::null:
-    case nlohmann::json::value_t::discarded: Null(); break;
-    case nlohmann::json::value_t::boolean: Bool(v.template get<bool>()); break;
-    case nlohmann::json::value_t::number_integer: Int(v.template get<int64_t>()); break;
-    case nlohmann::json::value_t::number_unsigned: Uint(v.template get<uint64_t>()); break;
-    case nlohmann::json::value_t::number_float: Float64(v.template get<double>()); break;
-    case nlohmann::json::value_t::string: String(v.template get_ref<const std::string&>()); break;
+    case nlohmann::json::value_t::discarded:
+      Null();
+      break;
+    case nlohmann::json::value_t::boolean:
+      Bool(v.template get<bool>());
+      break;
+    case nlohmann::json::value_t::number_integer:
+      Int(v.template get<int64_t>());
+      break;
+    case nlohmann::json::value_t::number_unsigned:
+      Uint(v.template get<uint64_t>());
+      break;
+    case nlohmann::json::value_t::number_float:
+      Float64(v.template get<double>());
+      break;
+    case nlohmann::json::value_t::string:
+      String(v.template get_ref<const std::string&>());
+      break;
     case nlohmann::json::value_t::array: {
       out_ += '[';
       bool first = true;
@@ -122,7 +134,10 @@ void Writer::JsonT(const J& v) {
       out_ += '}';
       break;
     }
-    case nlohmann::json::value_t::binary: Fail(common::Error("json: unsupported type: binary")); Null(); break;
+    case nlohmann::json::value_t::binary:
+      Fail(common::Error("json: unsupported type: binary"));
+      Null();
+      break;
   }
 }
 
@@ -155,12 +170,18 @@ common::Result<nlohmann::json> ParseJSON(std::string_view text) {
 
 const char* KindName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "bool";
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::array: return "array";
-    case nlohmann::json::value_t::object: return "object";
-    default: return "number";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return "bool";
+    case nlohmann::json::value_t::string:
+      return "string";
+    case nlohmann::json::value_t::array:
+      return "array";
+    case nlohmann::json::value_t::object:
+      return "object";
+    default:
+      return "number";
   }
 }
 

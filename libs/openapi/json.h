@@ -63,7 +63,7 @@ std::string FormatFloat32Plain(float v);
 // is midnight UTC on 1 January of year 1.
 struct Time {
   static constexpr int64_t kZeroSeconds = -62135596800;  // 0001-01-01T00:00:00Z
-  int64_t Seconds = kZeroSeconds;  // since 1970-01-01T00:00:00Z
+  int64_t Seconds = kZeroSeconds;                        // since 1970-01-01T00:00:00Z
   int32_t Nanos = 0;
   int32_t OffsetMinutes = 0;  // east of UTC
   // Written with "Z" rather than as an offset: a zero offset read as "+00:00" is a zone without a

@@ -83,7 +83,9 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
     m.write(rec, w);
     if (d.additional_replaces && was_ok && !w.status().ok()) w.WrapFailure("error marshaling '" + m.key + "'");
     // A wrapper that holds none of its choices writes nothing, which is no JSON value.
-    if (w.out().size() == before) w.Fail(common::Error("json: error calling MarshalJSON for type " + d.name + "." + m.key + ": unexpected end of JSON input"));
+    if (w.out().size() == before)
+      w.Fail(common::Error("json: error calling MarshalJSON for type " + d.name + "." + m.key +
+                           ": unexpected end of JSON input"));
   };
   const auto* extra = d.additional_const ? d.additional_const(rec) : nullptr;
   if (!extra || extra->empty()) {
@@ -113,7 +115,8 @@ common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w) {
       w.Raw(":");
       const bool was_ok = w.status().ok();
       w.Json(*v);
-      if (d.additional_replaces && was_ok && !w.status().ok()) w.WrapFailure("error marshaling '" + std::string(k) + "'");
+      if (d.additional_replaces && was_ok && !w.status().ok())
+        w.WrapFailure("error marshaling '" + std::string(k) + "'");
     }
   }
   w.Raw("}");

@@ -176,7 +176,9 @@ struct Codec<int32_t> {
 template <>
 struct Codec<int64_t> {
   static void Write(Writer& w, int64_t v) { w.Int(v); }
-  static common::Status Read(const nlohmann::json& j, int64_t& v) { return ReadInteger(j, INT64_MIN, INT64_MAX, "int64", v); }
+  static common::Status Read(const nlohmann::json& j, int64_t& v) {
+    return ReadInteger(j, INT64_MIN, INT64_MAX, "int64", v);
+  }
   static common::Status ReadNull(int64_t&) { return {}; }
 };
 common::Status ReadFloat(const nlohmann::json& j, bool single, double& out);
@@ -266,7 +268,8 @@ struct Codec<T, std::enable_if_t<detail::IsCustom<T>::value && !detail::IsRecord
     auto st = v.WriteJSON(w);
     if (!st.ok()) w.Fail(st.error());
     // A wrapper that holds none of its choices writes nothing, which is no JSON value.
-    if (w.out().size() == before) w.Fail(common::Error("json: error calling MarshalJSON: unexpected end of JSON input"));
+    if (w.out().size() == before)
+      w.Fail(common::Error("json: error calling MarshalJSON: unexpected end of JSON input"));
   }
   static common::Status Read(const nlohmann::json& j, T& v) { return v.ReadJSON(j); }
   static common::Status ReadNull(T& v) { return v.ReadJSON(nlohmann::json()); }
@@ -332,8 +335,10 @@ struct Codec<std::map<std::string, T>> {
 template <class T>
 struct Codec<std::optional<T>> {
   static void Write(Writer& w, const std::optional<T>& v) {
-    if (v) Codec<T>::Write(w, *v);
-    else w.Null();
+    if (v)
+      Codec<T>::Write(w, *v);
+    else
+      w.Null();
   }
   static common::Status Read(const nlohmann::json& j, std::optional<T>& v) {
     T item{};
@@ -388,13 +393,12 @@ class Record {
 
   template <class T>
   Record& Req(T R::*m, std::string key) {
-    d_.members.push_back(MemberDesc{
-        std::move(key), Presence::Required, [](const void*) { return true; },
-        [m](const void* r, Writer& w) { Codec<T>::Write(w, static_cast<const R*>(r)->*m); },
-        [m](void* r, const nlohmann::json& j) {
-          T& f = static_cast<R*>(r)->*m;
-          return j.is_null() ? Codec<T>::ReadNull(f) : Codec<T>::Read(j, f);
-        }});
+    d_.members.push_back(MemberDesc{std::move(key), Presence::Required, [](const void*) { return true; },
+                                    [m](const void* r, Writer& w) { Codec<T>::Write(w, static_cast<const R*>(r)->*m); },
+                                    [m](void* r, const nlohmann::json& j) {
+                                      T& f = static_cast<R*>(r)->*m;
+                                      return j.is_null() ? Codec<T>::ReadNull(f) : Codec<T>::Read(j, f);
+                                    }});
     return *this;
   }
   // A required list, JSON object or map: absent is written as null.
@@ -469,25 +473,27 @@ class Record {
   template <class T>
   void AddOptional(std::optional<T> R::*m, std::string key, Presence p) {
     const bool required = p == Presence::Required;
-    d_.members.push_back(MemberDesc{
-        std::move(key), p,
-        [m, required](const void* r) { return required || (static_cast<const R*>(r)->*m).has_value(); },
-        [m](const void* r, Writer& w) {
-          const auto& f = static_cast<const R*>(r)->*m;
-          if (f) Codec<T>::Write(w, *f);
-          else w.Null();
-        },
-        [m](void* r, const nlohmann::json& j) -> common::Status {
-          auto& f = static_cast<R*>(r)->*m;
-          if (j.is_null()) {
-            f.reset();
-            return {};
-          }
-          T v = f ? std::move(*f) : T{};
-          auto st = Codec<T>::Read(j, v);
-          f = std::move(v);
-          return st;
-        }});
+    d_.members.push_back(
+        MemberDesc{std::move(key), p,
+                   [m, required](const void* r) { return required || (static_cast<const R*>(r)->*m).has_value(); },
+                   [m](const void* r, Writer& w) {
+                     const auto& f = static_cast<const R*>(r)->*m;
+                     if (f)
+                       Codec<T>::Write(w, *f);
+                     else
+                       w.Null();
+                   },
+                   [m](void* r, const nlohmann::json& j) -> common::Status {
+                     auto& f = static_cast<R*>(r)->*m;
+                     if (j.is_null()) {
+                       f.reset();
+                       return {};
+                     }
+                     T v = f ? std::move(*f) : T{};
+                     auto st = Codec<T>::Read(j, v);
+                     f = std::move(v);
+                     return st;
+                   }});
   }
   template <class T>
   void AddNullable(Nullable<T> R::*m, std::string key, Presence p) {
@@ -496,8 +502,10 @@ class Record {
         std::move(key), p, [m, always](const void* r) { return always || (static_cast<const R*>(r)->*m).IsSet(); },
         [m](const void* r, Writer& w) {
           const auto& f = static_cast<const R*>(r)->*m;
-          if (f.Get()) Codec<T>::Write(w, *f.Get());
-          else w.Null();
+          if (f.Get())
+            Codec<T>::Write(w, *f.Get());
+          else
+            w.Null();
         },
         [m](void* r, const nlohmann::json& j) -> common::Status {
           auto& f = static_cast<R*>(r)->*m;

@@ -19,11 +19,16 @@ common::Result<QueryPairs> FormQuery(std::string_view record_json) {
   if (!j.is_object()) return out;
   for (const auto& [k, v] : j.items()) {
     if (v.is_null()) continue;
-    if (v.is_string()) out.emplace_back(k, v.get<std::string>());
-    else if (v.is_boolean()) out.emplace_back(k, v.get<bool>() ? "true" : "false");
-    else if (v.is_number_float()) out.emplace_back(k, FormatFloat32Plain(static_cast<float>(v.get<double>())));
-    else if (v.is_number()) out.emplace_back(k, v.dump());
-    else out.emplace_back(k, v.dump());
+    if (v.is_string())
+      out.emplace_back(k, v.get<std::string>());
+    else if (v.is_boolean())
+      out.emplace_back(k, v.get<bool>() ? "true" : "false");
+    else if (v.is_number_float())
+      out.emplace_back(k, FormatFloat32Plain(static_cast<float>(v.get<double>())));
+    else if (v.is_number())
+      out.emplace_back(k, v.dump());
+    else
+      out.emplace_back(k, v.dump());
   }
   return out;
 }
@@ -33,15 +38,20 @@ namespace {
 std::string RemoveDotSegments(std::string in) {
   std::string out;
   while (!in.empty()) {
-    if (in.rfind("../", 0) == 0) in.erase(0, 3);
-    else if (in.rfind("./", 0) == 0) in.erase(0, 2);
-    else if (in.rfind("/./", 0) == 0) in.erase(0, 2);
-    else if (in == "/.") in = "/";
+    if (in.rfind("../", 0) == 0)
+      in.erase(0, 3);
+    else if (in.rfind("./", 0) == 0)
+      in.erase(0, 2);
+    else if (in.rfind("/./", 0) == 0)
+      in.erase(0, 2);
+    else if (in == "/.")
+      in = "/";
     else if (in.rfind("/../", 0) == 0 || in == "/..") {
       in = in == "/.." ? "/" : in.substr(3);
       auto slash = out.rfind('/');
       out.erase(slash == std::string::npos ? 0 : slash);
-    } else if (in == "." || in == "..") in.clear();
+    } else if (in == "." || in == "..")
+      in.clear();
     else {
       size_t start = in[0] == '/' ? 1 : 0;
       size_t next = in.find('/', start);
@@ -61,8 +71,10 @@ common::Result<quenmartransport::URL> ResolveBeneath(std::string_view server, co
   std::string ref = escaped_path[0] == '/' ? escaped_path.substr(1) : escaped_path;
   std::string bp = u.EscapedPath();
   std::string merged;
-  if (bp.empty() && !u.host.empty()) merged = "/" + ref;
-  else merged = bp.substr(0, bp.rfind('/') == std::string::npos ? 0 : bp.rfind('/') + 1) + ref;
+  if (bp.empty() && !u.host.empty())
+    merged = "/" + ref;
+  else
+    merged = bp.substr(0, bp.rfind('/') == std::string::npos ? 0 : bp.rfind('/') + 1) + ref;
   merged = RemoveDotSegments(merged);
   auto decoded = quenmartransport::PathUnescape(merged);
   if (!decoded.ok()) return decoded.error();

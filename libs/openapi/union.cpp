@@ -9,8 +9,10 @@ void MergeObjects(nlohmann::json& target, const nlohmann::json& patch) {
   }
   for (const auto& [k, v] : patch.items()) {
     auto it = target.find(k);
-    if (it != target.end() && it->is_object() && v.is_object()) MergeObjects(*it, v);
-    else target[k] = v;
+    if (it != target.end() && it->is_object() && v.is_object())
+      MergeObjects(*it, v);
+    else
+      target[k] = v;
   }
 }
 

@@ -47,8 +47,10 @@ class RawUnion {
     return {};
   }
   common::Status WriteJSON(Writer& w) const {
-    if (raw_) w.RawJSON(*raw_);
-    else w.Null();
+    if (raw_)
+      w.RawJSON(*raw_);
+    else
+      w.Null();
     return w.status();
   }
   bool operator==(const RawUnion&) const = default;
@@ -107,8 +109,7 @@ class RawUnion {
  private:
   template <class Value, size_t I>
   common::Result<Value> Pick(const std::string& kind,
-                             [[maybe_unused]] const std::array<const char*, std::variant_size_v<Value>>& kinds)
-      const {
+                             [[maybe_unused]] const std::array<const char*, std::variant_size_v<Value>>& kinds) const {
     if constexpr (I == std::variant_size_v<Value>) {
       return common::Error("unknown discriminator value: " + kind);
     } else {

@@ -71,8 +71,7 @@ void Connection::MarkAsHealthy() {
 }
 
 bool Connection::Cmp(const Connection& other) const {
-  return URL.Hostname() == other.URL.Hostname() && URL.Port() == other.URL.Port() &&
-         URL.path == other.URL.path;
+  return URL.Hostname() == other.URL.Hostname() && URL.Port() == other.URL.Port() && URL.path == other.URL.path;
 }
 
 std::string Connection::String() {
@@ -125,9 +124,8 @@ common::Status StatusConnectionPool::OnFailure(const ConnectionPtr& c) {
 
   if (!Contains(live, c)) return common::Error("connection not in live list");
   dead.push_back(c);
-  std::sort(dead.begin(), dead.end(), [](const ConnectionPtr& a, const ConnectionPtr& b) {
-    return a->Failures > b->Failures;
-  });
+  std::sort(dead.begin(), dead.end(),
+            [](const ConnectionPtr& a, const ConnectionPtr& b) { return a->Failures > b->Failures; });
   Remove(live, c);
   return common::Status::Ok();
 }
@@ -230,8 +228,7 @@ std::vector<ConnectionPtr> StatusConnectionPool::Connections() {
 }
 
 std::shared_ptr<ConnectionPool> NewConnectionPool(std::vector<ConnectionPtr> connections,
-                                                  std::shared_ptr<Selector> selector,
-                                                  std::shared_ptr<Timers> timers) {
+                                                  std::shared_ptr<Selector> selector, std::shared_ptr<Timers> timers) {
   if (connections.size() == 1) return std::make_shared<SingleConnectionPool>(connections.front());
   if (!selector) selector = std::make_shared<RoundRobinSelector>();
   return std::make_shared<StatusConnectionPool>(std::move(connections), std::move(selector), std::move(timers));

@@ -50,9 +50,9 @@ class Connection {
   std::string String();
 
   const struct URL URL;
-  bool IsDead = false;                                           // guarded by the lock
+  bool IsDead = false;                                             // guarded by the lock
   std::optional<std::chrono::system_clock::time_point> DeadSince;  // guarded by the lock
-  int64_t Failures = 0;                                          // guarded by the lock
+  int64_t Failures = 0;                                            // guarded by the lock
   std::string ID;
   std::string Name;
   std::vector<std::string> Roles;

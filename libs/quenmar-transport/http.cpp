@@ -9,8 +9,21 @@ namespace {
 bool IsTokenByte(unsigned char c) {
   if (std::isalnum(c)) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
       return true;
     default:
       return false;
@@ -23,24 +36,57 @@ bool ShouldEscape(unsigned char c, Enc mode) {
   if (std::isalnum(c)) return false;
   if (mode == Enc::kHost || mode == Enc::kZone) {
     switch (c) {
-      case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
-      case ';': case '=': case ':': case '[': case ']': case '<': case '>': case '"':
+      case '!':
+      case '$':
+      case '&':
+      case '\'':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case ',':
+      case ';':
+      case '=':
+      case ':':
+      case '[':
+      case ']':
+      case '<':
+      case '>':
+      case '"':
         return false;
       default:
         break;
     }
   }
   switch (c) {
-    case '-': case '_': case '.': case '~':
+    case '-':
+    case '_':
+    case '.':
+    case '~':
       return false;
-    case '$': case '&': case '+': case ',': case '/': case ':': case ';': case '=': case '?': case '@':
+    case '$':
+    case '&':
+    case '+':
+    case ',':
+    case '/':
+    case ':':
+    case ';':
+    case '=':
+    case '?':
+    case '@':
       switch (mode) {
-        case Enc::kPath: return c == '?';
-        case Enc::kPathSegment: return c == '/' || c == ';' || c == ',' || c == '?';
-        case Enc::kUserPassword: return c == '@' || c == '/' || c == '?' || c == ':';
-        case Enc::kQueryComponent: return true;
-        case Enc::kFragment: return false;
-        default: break;
+        case Enc::kPath:
+          return c == '?';
+        case Enc::kPathSegment:
+          return c == '/' || c == ';' || c == ',' || c == '?';
+        case Enc::kUserPassword:
+          return c == '@' || c == '/' || c == '?' || c == ':';
+        case Enc::kQueryComponent:
+          return true;
+        case Enc::kFragment:
+          return false;
+        default:
+          break;
       }
       break;
     default:
@@ -48,8 +94,13 @@ bool ShouldEscape(unsigned char c, Enc mode) {
   }
   if (mode == Enc::kFragment) {
     switch (c) {
-      case '!': case '(': case ')': case '*': return false;
-      default: break;
+      case '!':
+      case '(':
+      case ')':
+      case '*':
+        return false;
+      default:
+        break;
     }
   }
   return true;
@@ -110,8 +161,21 @@ common::Result<std::string> Unescape(std::string_view s, Enc mode) {
 bool ValidEncoded(std::string_view s, Enc mode) {
   for (unsigned char c : s) {
     switch (c) {
-      case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
-      case ';': case '=': case ':': case '@': case '[': case ']':
+      case '!':
+      case '$':
+      case '&':
+      case '\'':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case ',':
+      case ';':
+      case '=':
+      case ':':
+      case '@':
+      case '[':
+      case ']':
         continue;
       case '%':
         continue;
@@ -135,8 +199,24 @@ bool ValidUserinfo(std::string_view s) {
   for (unsigned char c : s) {
     if (std::isalnum(c)) continue;
     switch (c) {
-      case '-': case '.': case '_': case ':': case '~': case '!': case '$': case '&': case '\'':
-      case '(': case ')': case '*': case '+': case ',': case ';': case '=': case '%': case '@':
+      case '-':
+      case '.':
+      case '_':
+      case ':':
+      case '~':
+      case '!':
+      case '$':
+      case '&':
+      case '\'':
+      case '(':
+      case ')':
+      case '*':
+      case '+':
+      case ',':
+      case ';':
+      case '=':
+      case '%':
+      case '@':
         continue;
       default:
         return false;
@@ -359,8 +439,7 @@ common::Result<URL> URL::Parse(std::string_view text) {
       if (!ValidUserinfo(userinfo)) return fail("net/url: invalid userinfo");
       u.has_user = true;
       size_t colon = userinfo.find(':');
-      auto user = Unescape(colon == std::string_view::npos ? userinfo : userinfo.substr(0, colon),
-                           Enc::kUserPassword);
+      auto user = Unescape(colon == std::string_view::npos ? userinfo : userinfo.substr(0, colon), Enc::kUserPassword);
       if (!user.ok()) return fail(user.error().message());
       u.username = user.value();
       if (colon != std::string_view::npos) {

@@ -54,18 +54,18 @@ class Header {
 
 // A parsed URL: scheme://[user[:password]@]host[:port]/path[?query][#fragment].
 struct URL {
-  std::string scheme;      // lower case
-  std::string opaque;      // for "scheme:opaque" forms without "//"
-  std::string username;    // decoded
-  std::string password;    // decoded
-  bool has_user = false;   // user-info present ("u@", "u:p@", ":p@")
+  std::string scheme;     // lower case
+  std::string opaque;     // for "scheme:opaque" forms without "//"
+  std::string username;   // decoded
+  std::string password;   // decoded
+  bool has_user = false;  // user-info present ("u@", "u:p@", ":p@")
   bool has_password = false;
-  std::string host;        // host or host:port; IPv6 literals in brackets
-  std::string path;        // decoded path
-  std::string raw_path;    // the escaped path when it differs from the default escaping of `path`
-  std::string raw_query;   // query without '?', kept encoded
+  std::string host;       // host or host:port; IPv6 literals in brackets
+  std::string path;       // decoded path
+  std::string raw_path;   // the escaped path when it differs from the default escaping of `path`
+  std::string raw_query;  // query without '?', kept encoded
   bool force_query = false;
-  std::string fragment;    // decoded
+  std::string fragment;  // decoded
 
   // Parses an absolute or relative URL (RFC 3986); errors read `parse "<text>": <reason>`.
   static common::Result<URL> Parse(std::string_view text);

@@ -755,8 +755,7 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     if (req.body || wants_length) {
       static const char kEmpty[] = "";
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, req.body ? req.body->data() : kEmpty);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE,
-                       static_cast<curl_off_t>(req.body ? req.body->size() : 0));
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body ? req.body->size() : 0));
       set_custom(method);
       slot->kind = Impl::Kind::kBody;
     } else {

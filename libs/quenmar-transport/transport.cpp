@@ -269,8 +269,8 @@ common::Result<Response> Client::Perform(Request& req) {
         ++metrics_->responses[last_resp->status_code];
       }
       if (instrumentation_) instrumentation_->AfterResponse(req.ctx, *last_resp);
-      if (!disableRetry_ && std::find(retryOnStatus_.begin(), retryOnStatus_.end(), last_resp->status_code) !=
-                                retryOnStatus_.end()) {
+      if (!disableRetry_ &&
+          std::find(retryOnStatus_.begin(), retryOnStatus_.end(), last_resp->status_code) != retryOnStatus_.end()) {
         retry = true;
       }
     }
@@ -423,9 +423,11 @@ common::Result<std::vector<NodeInfo>> Client::GetNodesInfo() {
   const Response& resp = res.value();
   if (resp.status_code > 200) return common::Error("server error: " + resp.status + ": " + resp.body);
 
-  if (auto deep = common::CheckJsonDepth(resp.body); !deep) return common::Error("cannot decode the nodes info: " + deep.error().message());
+  if (auto deep = common::CheckJsonDepth(resp.body); !deep)
+    return common::Error("cannot decode the nodes info: " + deep.error().message());
   nlohmann::json doc = nlohmann::json::parse(resp.body, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) return common::Error("invalid character in nodes info: not a JSON object");
+  if (doc.is_discarded() || !doc.is_object())
+    return common::Error("invalid character in nodes info: not a JSON object");
   auto nodes = doc.find("nodes");
   if (nodes == doc.end() || !nodes->is_object()) {
     return common::Error("cannot decode \"nodes\" of the nodes info: not an object");

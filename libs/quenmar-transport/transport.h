@@ -168,7 +168,8 @@ class Client : public Interface,
   int maxRetries_ = 0;
   RetryOnErrorFunc retryOnError_;
   RetryBackoffFunc retryBackoff_;
-  [[maybe_unused]] std::chrono::nanoseconds discoverNodesInterval_{0};  // the timer set up in New uses the config's copy
+  [[maybe_unused]] std::chrono::nanoseconds discoverNodesInterval_{
+      0};  // the timer set up in New uses the config's copy
   bool compressRequestBody_ = false;
   int compressRequestBodyLevel_ = 0;
   std::shared_ptr<GzipCompressor> gzipCompressor_;

@@ -77,7 +77,8 @@ TEST(ProtocolTest, ProviderSchemaHasExactlyTheThreeBlocks) {
                                                       "key_data", "key_file", "password", "username"}));
   EXPECT_EQ(blocks["pravine"],
             (std::set<std::string>{"api_key", "ca_certs", "endpoints", "insecure", "password", "username"}));
-  EXPECT_EQ(blocks["tavrin"], (std::set<std::string>{"api_key", "ca_certs", "endpoint", "insecure", "password", "username"}));
+  EXPECT_EQ(blocks["tavrin"],
+            (std::set<std::string>{"api_key", "ca_certs", "endpoint", "insecure", "password", "username"}));
   EXPECT_EQ(blocks.size(), 3u);
   EXPECT_TRUE(p->Shutdown().ok());
 }

@@ -185,7 +185,8 @@ std::vector<std::string> LogEntries(const std::string& log) {
   std::stringstream ss(log);
   std::string line;
   while (std::getline(ss, line)) {
-    bool starts = line.size() > 20 && std::isdigit(static_cast<unsigned char>(line[0])) && line[4] == '-' && line[10] == 'T';
+    bool starts =
+        line.size() > 20 && std::isdigit(static_cast<unsigned char>(line[0])) && line[4] == '-' && line[10] == 'T';
     if (starts || out.empty()) {
       out.push_back(line);
     } else {
@@ -253,19 +254,24 @@ class Case {
     WriteFile(dir_ / "terraformrc",
               "provider_installation {\n"
               "  filesystem_mirror {\n"
-              "    path    = \"" + mirror_.string() + "\"\n"
-              "    include = [\"registry.terraform.io/quenmar/orvalis\"]\n"
-              "  }\n"
-              "  direct {\n"
-              "    exclude = [\"registry.terraform.io/quenmar/orvalis\"]\n"
-              "  }\n"
-              "}\n");
-    WriteFile(dir_ / "tf" / "versions.tf",
-              "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = \"0.11.14\" }\n"
-              "  }\n}\n");
+              "    path    = \"" +
+                  mirror_.string() +
+                  "\"\n"
+                  "    include = [\"registry.terraform.io/quenmar/orvalis\"]\n"
+                  "  }\n"
+                  "  direct {\n"
+                  "    exclude = [\"registry.terraform.io/quenmar/orvalis\"]\n"
+                  "  }\n"
+                  "}\n");
+    WriteFile(
+        dir_ / "tf" / "versions.tf",
+        "terraform {\n  required_providers {\n    orvalis = { source = \"quenmar/orvalis\", version = \"0.11.14\" }\n"
+        "  }\n}\n");
     std::string provider = "provider \"orvalis\" {\n  ferrisk {\n    endpoints = [\"@FAKE_URL@\"]\n  }\n";
     if (pravine_) {
-      provider += "  pravine {\n    endpoints = [\"@PRAVINE_URL@\"]\n    username  = \"admin\"\n    password  = \"s3cret\"\n  }\n";
+      provider +=
+          "  pravine {\n    endpoints = [\"@PRAVINE_URL@\"]\n    username  = \"admin\"\n    password  = \"s3cret\"\n  "
+          "}\n";
     }
     WriteFile(dir_ / "tf" / "provider.tf", Expand(provider + "}\n"));
   }
@@ -323,7 +329,8 @@ class Case {
     std::string cmd;
     for (const auto& a : args) cmd += " " + a;
     for (const auto& f : kForbidden) {
-      if (e.output.find(f) != std::string::npos) Fail("terraform" + cmd + ": the output says \"" + f + "\":\n" + e.output);
+      if (e.output.find(f) != std::string::npos)
+        Fail("terraform" + cmd + ": the output says \"" + f + "\":\n" + e.output);
     }
     for (const auto& entry : LogEntries(trace)) {
       if (entry.find(kTolerated) != std::string::npos) {
@@ -332,7 +339,8 @@ class Case {
         continue;
       }
       for (const auto& f : kForbidden) {
-        if (entry.find(f) != std::string::npos) Fail("terraform" + cmd + ": the TRACE log says:\n" + entry + "\n\noutput:\n" + e.output);
+        if (entry.find(f) != std::string::npos)
+          Fail("terraform" + cmd + ": the TRACE log says:\n" + entry + "\n\noutput:\n" + e.output);
       }
     }
     for (const auto& s : secrets_) {
@@ -348,7 +356,8 @@ class Case {
     if (e.code != want) {
       std::string cmd;
       for (const auto& a : args) cmd += " " + a;
-      Fail("terraform" + cmd + " exited " + std::to_string(e.code) + ", want " + std::to_string(want) + ":\n" + e.output);
+      Fail("terraform" + cmd + " exited " + std::to_string(e.code) + ", want " + std::to_string(want) + ":\n" +
+           e.output);
     }
   }
 
@@ -414,7 +423,8 @@ class Case {
     }
     auto send = [&]() -> httplib::Result {
       if (method == "GET") return cli.Get(path, headers);
-      if (method == "DELETE") return body.empty() ? cli.Delete(path, headers) : cli.Delete(path, headers, body, "application/json");
+      if (method == "DELETE")
+        return body.empty() ? cli.Delete(path, headers) : cli.Delete(path, headers, body, "application/json");
       if (method == "PUT") return cli.Put(path, headers, body, "application/json");
       if (method == "POST") return cli.Post(path, headers, body, "application/json");
       Fail("unknown HTTP method " + method);
@@ -490,7 +500,8 @@ class Case {
         Json want = Json::parse(a[2], nullptr, false);
         if (want.is_discarded()) Fail("state: not JSON: " + a[2]);
         if (!v || *v != want)
-          Fail(a[0] + " " + a[1] + " is " + (v ? v->dump() : "absent") + ", want " + want.dump() + "\n" + (*res)["values"].dump(2));
+          Fail(a[0] + " " + a[1] + " is " + (v ? v->dump() : "absent") + ", want " + want.dump() + "\n" +
+               (*res)["values"].dump(2));
       } else if (op == "state_lacks") {
         // state_lacks TEXT: no value in state holds TEXT, sensitive ones included.
         if (ShowState().dump().find(arg) != std::string::npos) Fail("the state holds \"" + arg + "\"");
@@ -516,7 +527,8 @@ class Case {
         // requests METHOD PATH-PATTERN COUNT: how many such requests the fake received so far.
         auto a = Words(arg, 3);
         if (a.size() != 3) Fail("requests needs METHOD PATH COUNT");
-        auto [status, body] = Http("GET", "/_fake/requests?method=" + a[0] + "&path=" + httplib::detail::encode_query_param(a[1]), "");
+        auto [status, body] =
+            Http("GET", "/_fake/requests?method=" + a[0] + "&path=" + httplib::detail::encode_query_param(a[1]), "");
         Json list = Json::parse(body, nullptr, false);
         if (status != 200 || !list.is_array()) Fail("cannot read the fake's requests: " + body);
         if (list.size() != std::stoul(a[2]))

@@ -20,8 +20,8 @@ namespace {
 
 std::string Base64(const std::string& in) {
   std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(in.data()),
-                          static_cast<int>(in.size()));
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -42,7 +42,8 @@ bool AtLeast(Call& c, int major, int minor) {
 }
 
 int64_t NowMillis() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 // "1d", "12h", "30m", "45s", "500ms" as milliseconds; none for other texts.
@@ -69,9 +70,11 @@ Reply BadDescriptor(const std::string& role, const std::string& problem) {
 std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
   out = Json::object();
   if (in.is_null()) return std::nullopt;
-  if (!in.is_object()) return ErrorReply(400, "parse_exception", "failed to parse api key request. [role_descriptors] must be an object");
-  static const std::set<std::string> known = {"cluster", "indices", "applications", "run_as", "metadata", "global",
-                                              "remote_indices", "restriction", "transient_metadata", "description"};
+  if (!in.is_object())
+    return ErrorReply(400, "parse_exception", "failed to parse api key request. [role_descriptors] must be an object");
+  static const std::set<std::string> known = {
+      "cluster",        "indices",     "applications",       "run_as",     "metadata", "global",
+      "remote_indices", "restriction", "transient_metadata", "description"};
   for (const auto& [role, d] : in.items()) {
     if (!d.is_object()) return BadDescriptor(role, "expected an object");
     for (const auto& [k, v] : d.items()) {
@@ -101,7 +104,8 @@ std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
 
 std::optional<Reply> CheckMetadata(const Json& m) {
   if (m.is_null()) return std::nullopt;
-  if (!m.is_object()) return ErrorReply(400, "parse_exception", "failed to parse api key request. [metadata] must be an object");
+  if (!m.is_object())
+    return ErrorReply(400, "parse_exception", "failed to parse api key request. [metadata] must be an object");
   for (const auto& [k, v] : m.items()) {
     if (!k.empty() && k[0] == '_') return Validation("API key metadata keys may not start with [_]");
   }
@@ -128,10 +132,12 @@ Reply CreateKey(Call& c) {
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
-  if (!body.is_object()) return ErrorReply(400, "parse_exception", "failed to parse api key request. expected an object");
+  if (!body.is_object())
+    return ErrorReply(400, "parse_exception", "failed to parse api key request. expected an object");
   static const std::set<std::string> known = {"name", "role_descriptors", "expiration", "metadata"};
   for (const auto& [k, v] : body.items()) {
-    if (!known.count(k)) return ErrorReply(400, "x_content_parse_exception", "[api_key_request] unknown field [" + k + "]");
+    if (!known.count(k))
+      return ErrorReply(400, "x_content_parse_exception", "[api_key_request] unknown field [" + k + "]");
   }
   if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty())
     return Validation("api key name is required");
@@ -141,17 +147,20 @@ Reply CreateKey(Call& c) {
   if (auto e = StoredDescriptors(body.value("role_descriptors", Json()), stored)) return *e;
   if (auto e = CheckMetadata(body.value("metadata", Json()))) return *e;
   int64_t now = NowMillis();
-  Json key = {{"name", name},
-              {"creation", now},
-              {"invalidated", false},
-              {"metadata", body.contains("metadata") && body["metadata"].is_object() ? body["metadata"] : Json::object()},
-              {"role_descriptors", stored}};
+  Json key = {
+      {"name", name},
+      {"creation", now},
+      {"invalidated", false},
+      {"metadata", body.contains("metadata") && body["metadata"].is_object() ? body["metadata"] : Json::object()},
+      {"role_descriptors", stored}};
   if (body.contains("expiration") && !body["expiration"].is_null()) {
-    std::string text = body["expiration"].is_string() ? body["expiration"].get<std::string>() : body["expiration"].dump();
+    std::string text =
+        body["expiration"].is_string() ? body["expiration"].get<std::string>() : body["expiration"].dump();
     auto ms = TimeMillis(text);
     if (!ms)
-      return ErrorReply(400, "parse_exception", "failed to parse setting [expiration] with value [" + text +
-                                                    "] as a time value: unit is missing or unrecognized");
+      return ErrorReply(400, "parse_exception",
+                        "failed to parse setting [expiration] with value [" + text +
+                            "] as a time value: unit is missing or unrecognized");
     key["expiration"] = now + *ms;
   }
   const int n = ++counter;
@@ -195,7 +204,9 @@ Reply UpdateKey(Call& c) {
       return ErrorReply(400, "x_content_parse_exception", "[update_api_key_request] unknown field [" + k + "]");
   }
   Json* key = c.store.Find(kApiKey, id);
-  if (!key) return ErrorReply(404, "resource_not_found_exception", "no API key owned by requesting user found for ID [" + id + "]");
+  if (!key)
+    return ErrorReply(404, "resource_not_found_exception",
+                      "no API key owned by requesting user found for ID [" + id + "]");
   if ((*key).value("invalidated", false))
     return ErrorReply(400, "illegal_argument_exception", "cannot update invalidated API key [" + id + "]");
   Json before = *key;
@@ -218,7 +229,8 @@ Reply InvalidateKeys(Call& c) {
   if (!body.is_object()) return ErrorReply(400, "parse_exception", "failed to parse invalidate api key request");
   Json ids = body.value("ids", Json::array());
   if (body.contains("id")) ids.push_back(body["id"]);
-  if (!ids.is_array() || ids.empty()) return Validation("One of [api key id, api key name, username, realm name] must be specified");
+  if (!ids.is_array() || ids.empty())
+    return Validation("One of [api key id, api key name, username, realm name] must be specified");
   Json done = Json::array(), before = Json::array();
   for (const auto& id : ids) {
     if (!id.is_string()) return ErrorReply(400, "parse_exception", "[ids] must hold strings");
@@ -233,7 +245,8 @@ Reply InvalidateKeys(Call& c) {
     }
   }
   if (done.empty() && before.empty()) return ErrorReply(404, "resource_not_found_exception", "no API keys found");
-  return Reply::Of(200, {{"invalidated_api_keys", done}, {"previously_invalidated_api_keys", before}, {"error_count", 0}});
+  return Reply::Of(200,
+                   {{"invalidated_api_keys", done}, {"previously_invalidated_api_keys", before}, {"error_count", 0}});
 }
 
 }  // namespace
@@ -241,9 +254,10 @@ Reply InvalidateKeys(Call& c) {
 void AddApiKeyRoutes(Server& s) {
   const std::vector<std::string> refresh = {"refresh"};
   for (const char* m : {"PUT", "POST"}) s.AddRoute(Row(m, "/_security/api_key", refresh, CreateKey));
-  s.AddRoute(Row("GET", "/_security/api_key",
-                 {"id", "name", "owner", "realm_name", "username", "with_limited_by", "active_only", "with_profile_uid"},
-                 GetKeys));
+  s.AddRoute(
+      Row("GET", "/_security/api_key",
+          {"id", "name", "owner", "realm_name", "username", "with_limited_by", "active_only", "with_profile_uid"},
+          GetKeys));
   s.AddRoute(Row("PUT", "/_security/api_key/{id}", {}, UpdateKey));
   s.AddRoute(Row("DELETE", "/_security/api_key", {}, InvalidateKeys));
 }

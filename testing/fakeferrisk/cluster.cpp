@@ -43,7 +43,8 @@ Reply PutClusterSettings(Call& c) {
   bool any = false;
   for (const char* scope : {"persistent", "transient"}) {
     if (!body.contains(scope)) continue;
-    if (!body[scope].is_object()) return ErrorReply(400, "illegal_argument_exception", std::string("[") + scope + "] must be an object");
+    if (!body[scope].is_object())
+      return ErrorReply(400, "illegal_argument_exception", std::string("[") + scope + "] must be an object");
     any = any || !body[scope].empty();
   }
   if (!any) return Validation("no settings to update");
@@ -51,7 +52,8 @@ Reply PutClusterSettings(Call& c) {
   Json ack = {{"acknowledged", true}, {"persistent", Json::object()}, {"transient", Json::object()}};
   for (const char* scope : {"persistent", "transient"}) {
     if (!body.contains(scope)) continue;
-    if (!body[scope].is_object()) return ErrorReply(400, "illegal_argument_exception", std::string("[") + scope + "] must be an object");
+    if (!body[scope].is_object())
+      return ErrorReply(400, "illegal_argument_exception", std::string("[") + scope + "] must be an object");
     Json flat = Json::object();
     FlattenInto(body[scope], "", flat);
     for (const auto& [k, v] : flat.items()) {
@@ -77,13 +79,15 @@ Reply PutScript(Call& c) {
   Json body = c.Body(err, Json::object());
   if (err) return *err;
   if (!body.is_object() || !body.contains("script") || !body["script"].is_object())
-    return ErrorReply(400, "illegal_argument_exception", "unable to parse stored script [" + id + "]: expected [script]");
+    return ErrorReply(400, "illegal_argument_exception",
+                      "unable to parse stored script [" + id + "]: expected [script]");
   const Json& sc = body["script"];
   for (const auto& [k, v] : sc.items()) {
     if (k != "lang" && k != "source" && k != "params" && k != "options")
       return ErrorReply(400, "x_content_parse_exception", "[script] unknown field [" + k + "]");
   }
-  if (!sc.contains("lang") || !sc["lang"].is_string()) return ErrorReply(400, "illegal_argument_exception", "must specify lang for stored script");
+  if (!sc.contains("lang") || !sc["lang"].is_string())
+    return ErrorReply(400, "illegal_argument_exception", "must specify lang for stored script");
   std::string lang = sc["lang"];
   if (lang != "lullscript" && lang != "mustache" && lang != "expression")
     return ErrorReply(400, "illegal_argument_exception", "script_lang not supported [" + lang + "]");
@@ -135,17 +139,20 @@ Reply PutRepository(Call& c) {
     return ErrorReply(500, "repository_exception", "[" + name + "] repository type [" + type + "] does not exist");
   Json settings = Json::object();
   if (body.contains("settings")) {
-    if (!body["settings"].is_object()) return ErrorReply(400, "illegal_argument_exception", "[settings] must be an object");
+    if (!body["settings"].is_object())
+      return ErrorReply(400, "illegal_argument_exception", "[settings] must be an object");
     FlattenInto(body["settings"], "", settings);
   }
   if (type == "fs" && !settings.contains("location"))
     return ErrorReply(500, "repository_exception", "[" + name + "] missing location");
-  if (type == "url" && !settings.contains("url")) return ErrorReply(500, "repository_exception", "[" + name + "] missing url");
+  if (type == "url" && !settings.contains("url"))
+    return ErrorReply(500, "repository_exception", "[" + name + "] missing url");
   // Verification reaches the storage from every node: a location under /unreachable fails it.
   if (verify && type == "fs" && settings["location"].is_string() &&
       settings["location"].get<std::string>().rfind("/unreachable", 0) == 0)
-    return ErrorReply(500, "repository_verification_exception",
-                      "[" + name + "] [" + settings["location"].get<std::string>() + "] is not accessible on master node");
+    return ErrorReply(
+        500, "repository_verification_exception",
+        "[" + name + "] [" + settings["location"].get<std::string>() + "] is not accessible on master node");
   c.store.Put("snapshot_repository", name, {{"type", type}, {"settings", settings}});
   return Reply::Of(200, {{"acknowledged", true}});
 }
@@ -193,7 +200,8 @@ Reply PutSlm(Call& c) {
   if (!body.contains("repository") || !body["repository"].is_string() || body["repository"].get<std::string>().empty())
     return Validation("invalid repository name [" + body.value("repository", Json("")).dump() + "]: cannot be empty");
   if (!c.store.Find("snapshot_repository", body["repository"]))
-    return ErrorReply(400, "illegal_argument_exception", "no such repository [" + body["repository"].get<std::string>() + "]");
+    return ErrorReply(400, "illegal_argument_exception",
+                      "no such repository [" + body["repository"].get<std::string>() + "]");
   Json* have = c.store.Find("slm_policy", id);
   int version = have ? (*have).value("_version", 0) + 1 : 1;
   body["_version"] = version;
@@ -216,14 +224,19 @@ Reply GetSlm(Call& c) {
               {"modified_date_millis", 1734800000000LL},
               {"policy", policy},
               {"next_execution_millis", 1734886400000LL},
-              {"stats", {{"policy", n}, {"snapshots_taken", 0}, {"snapshots_failed", 0}, {"snapshots_deleted", 0},
-                         {"snapshot_deletion_failures", 0}}}};
+              {"stats",
+               {{"policy", n},
+                {"snapshots_taken", 0},
+                {"snapshots_failed", 0},
+                {"snapshots_deleted", 0},
+                {"snapshot_deletion_failures", 0}}}};
   }
   for (const auto& w : wanted) {
     if (w.find('*') == std::string::npos && !out.contains(w)) missing += (missing.empty() ? "" : ",") + w;
   }
   if (!missing.empty())
-    return ErrorReply(404, "resource_not_found_exception", "snapshot lifecycle policy or policies [" + missing + "] not found");
+    return ErrorReply(404, "resource_not_found_exception",
+                      "snapshot lifecycle policy or policies [" + missing + "] not found");
   return Reply::Of(200, out);
 }
 
@@ -238,7 +251,8 @@ Reply DeleteSlm(Call& c) {
 
 void AddClusterRoutes(Server& s) {
   s.AddRoute(Row("GET", "/", {}, [](Call& c) { return Reply::Of(200, c.server.ClusterInfo()); }));
-  s.AddRoute(Row("GET", "/_cluster/settings", {"flat_settings", "include_defaults", "master_timeout", "timeout"}, GetClusterSettings));
+  s.AddRoute(Row("GET", "/_cluster/settings", {"flat_settings", "include_defaults", "master_timeout", "timeout"},
+                 GetClusterSettings));
   s.AddRoute(Row("PUT", "/_cluster/settings", {"flat_settings", "master_timeout", "timeout"}, PutClusterSettings));
 
   for (const char* m : {"PUT", "POST"}) {

@@ -9,9 +9,8 @@ using namespace internal;
 bool IsControlPath(std::string_view path) { return path.rfind("/_fake/", 0) == 0 || path == "/_fake"; }
 
 void AddControlRoutes(Server& s) {
-  s.AddRoute(Row("GET", "/_fake/objects/{kind}", {}, [](Call& c) {
-    return Reply::Of(200, c.store.Names(c.Var("kind")));
-  }));
+  s.AddRoute(
+      Row("GET", "/_fake/objects/{kind}", {}, [](Call& c) { return Reply::Of(200, c.store.Names(c.Var("kind"))); }));
   s.AddRoute(Row("GET", "/_fake/objects/{kind}/{name}", {}, [](Call& c) {
     const Json* d = c.store.Find(c.Var("kind"), c.Var("name"));
     return d ? Reply::Of(200, *d) : Reply::Of(404, {{"found", false}});

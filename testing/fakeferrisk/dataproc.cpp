@@ -11,27 +11,67 @@ using namespace internal;
 namespace {
 
 constexpr const char* kIngestPipeline = "ingest_pipeline";
-constexpr const char* kEnrichPolicy = "enrich_policy";  // {"type": T, "config": {...}}
-constexpr const char* kTransform = "transform";          // the definition as stored
+constexpr const char* kEnrichPolicy = "enrich_policy";      // {"type": T, "config": {...}}
+constexpr const char* kTransform = "transform";             // the definition as stored
 constexpr const char* kTransformState = "transform_state";  // {"state": S, "checkpoint": N}
-constexpr const char* kWatch = "watch";                  // {"watch": body, "active": bool, "version": N}
+constexpr const char* kWatch = "watch";                     // {"watch": body, "active": bool, "version": N}
 constexpr const char* kPipewick = "pipewick_pipeline";
 
 // ---- ingest pipelines ----
 
 const std::set<std::string>& Processors() {
-  static const std::set<std::string> names = {
-      "append", "attachment", "bytes", "circle", "community_id", "convert", "csv", "date", "date_index_name",
-      "dissect", "dot_expander", "drop", "enrich", "fail", "fingerprint", "foreach", "geo_grid", "geoip",
-      "grok", "gsub", "html_strip", "inference", "ip_location", "join", "json", "kv", "lowercase",
-      "network_direction", "pipeline", "redact", "registered_domain", "remove", "rename", "reroute", "script",
-      "set", "set_security_user", "sort", "split", "terminate", "trim", "uppercase", "uri_parts", "urldecode",
-      "user_agent"};
+  static const std::set<std::string> names = {"append",
+                                              "attachment",
+                                              "bytes",
+                                              "circle",
+                                              "community_id",
+                                              "convert",
+                                              "csv",
+                                              "date",
+                                              "date_index_name",
+                                              "dissect",
+                                              "dot_expander",
+                                              "drop",
+                                              "enrich",
+                                              "fail",
+                                              "fingerprint",
+                                              "foreach",
+                                              "geo_grid",
+                                              "geoip",
+                                              "grok",
+                                              "gsub",
+                                              "html_strip",
+                                              "inference",
+                                              "ip_location",
+                                              "join",
+                                              "json",
+                                              "kv",
+                                              "lowercase",
+                                              "network_direction",
+                                              "pipeline",
+                                              "redact",
+                                              "registered_domain",
+                                              "remove",
+                                              "rename",
+                                              "reroute",
+                                              "script",
+                                              "set",
+                                              "set_security_user",
+                                              "sort",
+                                              "split",
+                                              "terminate",
+                                              "trim",
+                                              "uppercase",
+                                              "uri_parts",
+                                              "urldecode",
+                                              "user_agent"};
   return names;
 }
 
 std::optional<Reply> CheckProcessors(const Json& list, const std::string& where) {
-  if (!list.is_array()) return ErrorReply(400, "parse_exception", "[" + where + "] property isn't a list, but of type [" + list.type_name() + "]");
+  if (!list.is_array())
+    return ErrorReply(400, "parse_exception",
+                      "[" + where + "] property isn't a list, but of type [" + list.type_name() + "]");
   for (const auto& p : list) {
     if (!p.is_object() || p.size() != 1)
       return ErrorReply(400, "parse_exception", "[" + where + "] processor must be an object with a single key");
@@ -40,7 +80,8 @@ std::optional<Reply> CheckProcessors(const Json& list, const std::string& where)
       return ErrorReply(400, "parse_exception", "No processor type exists with name [" + type + "]",
                         {{"processor_type", type}});
     const Json& conf = p.begin().value();
-    if (!conf.is_object()) return ErrorReply(400, "parse_exception", "[" + type + "] processor config must be an object");
+    if (!conf.is_object())
+      return ErrorReply(400, "parse_exception", "[" + type + "] processor config must be an object");
     if (conf.contains("on_failure")) {
       if (auto e = CheckProcessors(conf["on_failure"], "on_failure")) return e;
     }
@@ -56,15 +97,21 @@ Reply PutIngestPipeline(Call& c) {
   if (err) return *err;
   if (!body.is_object()) return ErrorReply(400, "parse_exception", "request body is required");
   for (const auto& [k, v] : body.items()) {
-    if (k != "description" && k != "processors" && k != "on_failure" && k != "_meta" && k != "version" && k != "deprecated")
-      return ErrorReply(400, "parse_exception", "pipeline [" + c.Var("id") + "] doesn't support one or more provided configuration parameters " + "[" + k + "]");
+    if (k != "description" && k != "processors" && k != "on_failure" && k != "_meta" && k != "version" &&
+        k != "deprecated")
+      return ErrorReply(400, "parse_exception",
+                        "pipeline [" + c.Var("id") +
+                            "] doesn't support one or more provided configuration parameters " + "[" + k + "]");
   }
   if (!body.contains("processors") || body["processors"].is_null())
-    return ErrorReply(400, "parse_exception", "[processors] required property is missing", {{"property_name", "processors"}});
+    return ErrorReply(400, "parse_exception", "[processors] required property is missing",
+                      {{"property_name", "processors"}});
   if (auto e = CheckProcessors(body["processors"], "processors")) return *e;
   if (body.contains("on_failure") && !body["on_failure"].is_null()) {
     if (auto e = CheckProcessors(body["on_failure"], "on_failure")) return *e;
-    if (body["on_failure"].empty()) return ErrorReply(400, "parse_exception", "pipeline [" + c.Var("id") + "] cannot have an empty on-failure option defined");
+    if (body["on_failure"].empty())
+      return ErrorReply(400, "parse_exception",
+                        "pipeline [" + c.Var("id") + "] cannot have an empty on-failure option defined");
   }
   if (body.contains("_meta") && !body["_meta"].is_object() && !body["_meta"].is_null())
     return ErrorReply(400, "parse_exception", "[_meta] property isn't a map");
@@ -105,14 +152,16 @@ Reply PutEnrichPolicy(Call& c) {
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
-  if (!body.is_object() || body.size() != 1) return ErrorReply(400, "x_content_parse_exception", "expected one policy type");
+  if (!body.is_object() || body.size() != 1)
+    return ErrorReply(400, "x_content_parse_exception", "expected one policy type");
   const std::string type = body.begin().key();
   if (type != "match" && type != "geo_match" && type != "range")
     return ErrorReply(400, "x_content_parse_exception", "[policy] unknown field [" + type + "]");
   Json conf = body.begin().value();
   if (!conf.is_object()) return ErrorReply(400, "x_content_parse_exception", "[" + type + "] expected an object");
   for (const char* k : {"indices", "match_field", "enrich_fields"}) {
-    if (!conf.contains(k) || conf[k].is_null()) return ErrorReply(400, "x_content_parse_exception", std::string("Required [") + k + "]");
+    if (!conf.contains(k) || conf[k].is_null())
+      return ErrorReply(400, "x_content_parse_exception", std::string("Required [") + k + "]");
   }
   if (c.store.Find(kEnrichPolicy, name))
     return ErrorReply(400, "resource_already_exists_exception", "policy [" + name + "] already exists");
@@ -158,8 +207,8 @@ Reply TransformMissing(const std::string& id) {
 }
 
 std::optional<Reply> CheckTransformKeys(const Json& body, bool update) {
-  static const std::set<std::string> create = {"description", "source", "dest", "pivot", "latest", "frequency",
-                                               "retention_policy", "sync", "_meta", "settings"};
+  static const std::set<std::string> create = {"description", "source",           "dest", "pivot", "latest",
+                                               "frequency",   "retention_policy", "sync", "_meta", "settings"};
   for (const auto& [k, v] : body.items()) {
     if (!create.count(k) || (update && (k == "pivot" || k == "latest")))
       return ErrorReply(400, "x_content_parse_exception", "[data_frame_transform_config] unknown field [" + k + "]");
@@ -278,7 +327,8 @@ Reply DeleteTransform(Call& c) {
   Json* st = c.store.Find(kTransformState, id);
   if (!st || !c.store.Find(kTransform, id)) return TransformMissing(id);
   if ((*st)["state"] != "stopped" && !force)
-    return ErrorReply(409, "status_exception", "Cannot delete transform [" + id + "] as the task is running. Stop the task first");
+    return ErrorReply(409, "status_exception",
+                      "Cannot delete transform [" + id + "] as the task is running. Stop the task first");
   c.store.Erase(kTransform, id);
   c.store.Erase(kTransformState, id);
   return Reply::Of(200, {{"acknowledged", true}});
@@ -294,10 +344,11 @@ Reply PutWatch(Call& c) {
   Json body = c.Body(err, Json::object());
   if (err) return *err;
   if (!body.is_object()) return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]");
-  static const std::set<std::string> keys = {"trigger", "input", "condition", "actions", "metadata", "transform",
-                                             "throttle_period", "throttle_period_in_millis"};
+  static const std::set<std::string> keys = {"trigger",  "input",     "condition",       "actions",
+                                             "metadata", "transform", "throttle_period", "throttle_period_in_millis"};
   for (const auto& [k, v] : body.items()) {
-    if (!keys.count(k)) return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]. unexpected field [" + k + "]");
+    if (!keys.count(k))
+      return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]. unexpected field [" + k + "]");
   }
   if (!body.contains("trigger") || !body["trigger"].is_object() || body["trigger"].empty())
     return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]. missing required field [trigger]");
@@ -314,8 +365,13 @@ Reply GetWatch(Call& c) {
   Json status = {{"state", {{"active", (*d)["active"]}, {"timestamp", "2026-01-01T00:00:00.000Z"}}},
                  {"actions", Json::object()},
                  {"version", (*d)["version"]}};
-  return Reply::Of(200, {{"found", true}, {"_id", id}, {"_version", (*d)["version"]}, {"_seq_no", 0},
-                         {"_primary_term", 1}, {"status", status}, {"watch", (*d)["watch"]}});
+  return Reply::Of(200, {{"found", true},
+                         {"_id", id},
+                         {"_version", (*d)["version"]},
+                         {"_seq_no", 0},
+                         {"_primary_term", 1},
+                         {"status", status},
+                         {"watch", (*d)["watch"]}});
 }
 
 Reply DeleteWatch(Call& c) {
@@ -371,13 +427,16 @@ void AddDataProcessingRoutes(Server& s) {
   s.AddRoute(Row("GET", "/_enrich/policy/{name}", {"master_timeout"}, GetEnrichPolicies));
   s.AddRoute(Row("DELETE", "/_enrich/policy/{name}", {"master_timeout"}, DeleteEnrichPolicy));
   for (const char* m : {"PUT", "POST"})
-    s.AddRoute(Row(m, "/_enrich/policy/{name}/_execute", {"master_timeout", "wait_for_completion"}, ExecuteEnrichPolicy));
+    s.AddRoute(
+        Row(m, "/_enrich/policy/{name}/_execute", {"master_timeout", "wait_for_completion"}, ExecuteEnrichPolicy));
 
   s.AddRoute(Row("PUT", "/_transform/{transform_id}", {"defer_validation", "timeout"}, PutTransform));
   s.AddRoute(Row("POST", "/_transform/{transform_id}/_update", {"defer_validation", "timeout"}, UpdateTransform));
   s.AddRoute(Row("GET", "/_transform", {"allow_no_match", "exclude_generated", "from", "size"}, GetTransforms));
-  s.AddRoute(Row("GET", "/_transform/{transform_id}", {"allow_no_match", "exclude_generated", "from", "size"}, GetTransforms));
-  s.AddRoute(Row("GET", "/_transform/{transform_id}/_stats", {"allow_no_match", "from", "size", "timeout"}, GetTransformStats));
+  s.AddRoute(
+      Row("GET", "/_transform/{transform_id}", {"allow_no_match", "exclude_generated", "from", "size"}, GetTransforms));
+  s.AddRoute(Row("GET", "/_transform/{transform_id}/_stats", {"allow_no_match", "from", "size", "timeout"},
+                 GetTransformStats));
   s.AddRoute(Row("POST", "/_transform/{transform_id}/_start", {"from", "timeout"}, StartTransform));
   s.AddRoute(Row("POST", "/_transform/{transform_id}/_stop",
                  {"allow_no_match", "force", "timeout", "wait_for_checkpoint", "wait_for_completion"}, StopTransform));

@@ -66,11 +66,11 @@ struct Request {
   std::string method;
   std::string path;      // decoded
   std::string raw_path;  // as sent; routes split it before decoding
-  std::string query;  // raw, without "?"
+  std::string query;     // raw, without "?"
   std::vector<std::pair<std::string, std::string>> headers;
   std::vector<std::pair<std::string, std::string>> params;  // decoded query, in order
   std::string body;
-  int status = -1;      // status answered; 0 when the connection was dropped; -1 while pending
+  int status = -1;       // status answered; 0 when the connection was dropped; -1 while pending
   bool faulted = false;  // answered (or dropped, or delayed) by an injected fault
 
   // First value of a header, case-insensitive; empty when absent.

@@ -107,11 +107,13 @@ std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle
         const std::string t = n.is_string() ? n.get<std::string>() : "";
         if (t.empty() || !std::all_of(t.begin(), t.end(), ::isdigit) || t == "0")
           return ErrorReply(400, "illegal_argument_exception",
-                            "Failed to parse value [" + SettingString(n).dump() + "] for setting [index.number_of_shards] must be >= 1");
+                            "Failed to parse value [" + SettingString(n).dump() +
+                                "] for setting [index.number_of_shards] must be >= 1");
       }
       if (!prefixed.empty()) out["settings"] = Unflatten(prefixed);
     } else if (k == "mappings") {
-      if (!v.is_object()) return ErrorReply(400, "mapper_parsing_exception", "Failed to parse mapping: mappings must be an object");
+      if (!v.is_object())
+        return ErrorReply(400, "mapper_parsing_exception", "Failed to parse mapping: mappings must be an object");
       out["mappings"] = v;
     } else if (k == "aliases") {
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[aliases] must be an object");
@@ -164,14 +166,14 @@ Reply GetComponentTemplates(Call& c) {
   if (!missing.empty() || (names.empty() && c.vars.count("name")))
     return NotFound("resource_not_found_exception", "component template matching [" + expr + "] not found");
   Json list = Json::array();
-  for (const auto& n : names) list.push_back({{"name", n}, {"component_template", *c.store.Find(kComponentTemplate, n)}});
+  for (const auto& n : names)
+    list.push_back({{"name", n}, {"component_template", *c.store.Find(kComponentTemplate, n)}});
   return Reply::Of(200, {{"component_templates", list}});
 }
 
 Reply DeleteComponentTemplate(Call& c) {
   const std::string& name = c.Var("name");
-  if (!c.store.Find(kComponentTemplate, name))
-    return NotFound("resource_not_found_exception", name);
+  if (!c.store.Find(kComponentTemplate, name)) return NotFound("resource_not_found_exception", name);
   std::vector<std::string> users;
   for (const auto& t : c.store.Names(kIndexTemplate)) {
     for (const auto& used : (*c.store.Find(kIndexTemplate, t)).value("composed_of", Json::array())) {
@@ -182,7 +184,8 @@ Reply DeleteComponentTemplate(Call& c) {
     std::string list;
     for (const auto& u : users) list += (list.empty() ? "" : ", ") + u;
     return ErrorReply(400, "illegal_argument_exception",
-                      "component templates [" + name + "] cannot be removed as they are still in use by index templates [" + list + "]");
+                      "component templates [" + name +
+                          "] cannot be removed as they are still in use by index templates [" + list + "]");
   }
   c.store.Erase(kComponentTemplate, name);
   return Reply::Of(200, {{"acknowledged", true}});
@@ -216,8 +219,7 @@ Reply PutIndexTemplate(Call& c) {
       doc["composed_of"] = v;
     } else if (k == "priority" || k == "version") {
       if (!v.is_number_integer()) return ErrorReply(400, "x_content_parse_exception", "[" + k + "] must be an integer");
-      if (k == "priority" && v.get<long long>() < 0)
-        return Validation("index template priority must be >= 0");
+      if (k == "priority" && v.get<long long>() < 0) return Validation("index template priority must be >= 0");
       doc[k] = v;
     } else if (k == "_meta") {
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[_meta] must be an object");
@@ -243,7 +245,8 @@ Reply PutIndexTemplate(Call& c) {
   if (doc["index_patterns"].empty()) return Validation("index patterns are missing");
   std::vector<std::string> absent;
   for (const auto& ct : doc["composed_of"]) {
-    if (!ct.is_string() || !c.store.Find(kComponentTemplate, ct.get<std::string>())) absent.push_back(ct.is_string() ? ct.get<std::string>() : ct.dump());
+    if (!ct.is_string() || !c.store.Find(kComponentTemplate, ct.get<std::string>()))
+      absent.push_back(ct.is_string() ? ct.get<std::string>() : ct.dump());
   }
   if (!absent.empty()) {
     std::string list;
@@ -260,12 +263,12 @@ Reply PutIndexTemplate(Call& c) {
     for (const auto& p : doc["index_patterns"]) {
       for (const auto& q : o["index_patterns"]) {
         if (PatternsOverlap(p.get<std::string>(), q.get<std::string>())) {
-          return ErrorReply(400, "illegal_argument_exception",
-                            "index template [" + name + "] has index patterns " + doc["index_patterns"].dump() +
-                                " matching patterns from existing templates [" + other + "] with patterns (" + other +
-                                " => " + o["index_patterns"].dump() + ") that have the same priority [" +
-                                std::to_string(priority) +
-                                "], multiple index templates may not match during index creation, please use a different priority");
+          return ErrorReply(
+              400, "illegal_argument_exception",
+              "index template [" + name + "] has index patterns " + doc["index_patterns"].dump() +
+                  " matching patterns from existing templates [" + other + "] with patterns (" + other + " => " +
+                  o["index_patterns"].dump() + ") that have the same priority [" + std::to_string(priority) +
+                  "], multiple index templates may not match during index creation, please use a different priority");
         }
       }
     }
@@ -287,7 +290,8 @@ Reply GetIndexTemplates(Call& c) {
 
 Reply DeleteIndexTemplate(Call& c) {
   const std::string& name = c.Var("name");
-  if (!c.store.Find(kIndexTemplate, name)) return NotFound("resource_not_found_exception", "index_template [" + name + "] missing");
+  if (!c.store.Find(kIndexTemplate, name))
+    return NotFound("resource_not_found_exception", "index_template [" + name + "] missing");
   std::vector<std::string> users;
   for (const auto& ds : c.store.Names(kDataStream)) {
     if ((*c.store.Find(kDataStream, ds)).value("template", "") == name) users.push_back(ds);
@@ -295,8 +299,9 @@ Reply DeleteIndexTemplate(Call& c) {
   if (!users.empty()) {
     std::string list;
     for (const auto& u : users) list += (list.empty() ? "" : ", ") + u;
-    return ErrorReply(400, "illegal_argument_exception",
-                      "unable to remove composable templates [" + name + "] as they are in use by a data streams [" + list + "]");
+    return ErrorReply(
+        400, "illegal_argument_exception",
+        "unable to remove composable templates [" + name + "] as they are in use by a data streams [" + list + "]");
   }
   c.store.Erase(kIndexTemplate, name);
   return Reply::Of(200, {{"acknowledged", true}});
@@ -306,9 +311,12 @@ Reply DeleteIndexTemplate(Call& c) {
 
 const std::map<std::string, std::set<std::string>>& PhaseActions() {
   static const std::map<std::string, std::set<std::string>> m = {
-      {"hot", {"set_priority", "unfollow", "rollover", "readonly", "shrink", "forcemerge", "searchable_snapshot", "downsample"}},
+      {"hot",
+       {"set_priority", "unfollow", "rollover", "readonly", "shrink", "forcemerge", "searchable_snapshot",
+        "downsample"}},
       {"warm", {"set_priority", "unfollow", "readonly", "allocate", "migrate", "shrink", "forcemerge", "downsample"}},
-      {"cold", {"set_priority", "unfollow", "readonly", "searchable_snapshot", "allocate", "migrate", "freeze", "downsample"}},
+      {"cold",
+       {"set_priority", "unfollow", "readonly", "searchable_snapshot", "allocate", "migrate", "freeze", "downsample"}},
       {"frozen", {"unfollow", "searchable_snapshot"}},
       {"delete", {"wait_for_snapshot", "delete"}},
   };
@@ -318,15 +326,28 @@ const std::map<std::string, std::set<std::string>>& PhaseActions() {
 // Settings of each action; a version beside a setting is the first one that knows it.
 const std::map<std::string, std::map<std::string, std::string>>& ActionSettings() {
   static const std::map<std::string, std::map<std::string, std::string>> m = {
-      {"allocate", {{"number_of_replicas", ""}, {"total_shards_per_node", "7.16.0"}, {"include", ""}, {"exclude", ""}, {"require", ""}}},
+      {"allocate",
+       {{"number_of_replicas", ""},
+        {"total_shards_per_node", "7.16.0"},
+        {"include", ""},
+        {"exclude", ""},
+        {"require", ""}}},
       {"delete", {{"delete_searchable_snapshot", ""}}},
       {"forcemerge", {{"max_num_segments", ""}, {"index_codec", ""}}},
       {"freeze", {}},
       {"migrate", {{"enabled", ""}}},
       {"readonly", {}},
-      {"rollover", {{"max_age", ""}, {"max_docs", ""}, {"max_size", ""}, {"max_primary_shard_docs", "8.2.0"},
-                    {"max_primary_shard_size", ""}, {"min_age", "8.4.0"}, {"min_docs", "8.4.0"}, {"min_size", "8.4.0"},
-                    {"min_primary_shard_docs", "8.4.0"}, {"min_primary_shard_size", "8.4.0"}}},
+      {"rollover",
+       {{"max_age", ""},
+        {"max_docs", ""},
+        {"max_size", ""},
+        {"max_primary_shard_docs", "8.2.0"},
+        {"max_primary_shard_size", ""},
+        {"min_age", "8.4.0"},
+        {"min_docs", "8.4.0"},
+        {"min_size", "8.4.0"},
+        {"min_primary_shard_docs", "8.4.0"},
+        {"min_primary_shard_size", "8.4.0"}}},
       {"searchable_snapshot", {{"snapshot_repository", ""}, {"force_merge_index", ""}}},
       {"set_priority", {{"priority", ""}}},
       {"shrink", {{"number_of_shards", ""}, {"max_primary_shard_size", ""}, {"allow_write_after_shrink", "8.14.0"}}},
@@ -356,15 +377,18 @@ Reply PutIlmPolicy(Call& c) {
     if (!def.contains("actions")) def["actions"] = Json::object();
     for (auto& [action, settings] : def["actions"].items()) {
       if (!allowed->second.count(action))
-        return ErrorReply(400, "illegal_argument_exception", "invalid action [" + action + "] defined in phase [" + phase + "]");
-      if (!settings.is_object()) return ErrorReply(400, "x_content_parse_exception", "[" + action + "] must be an object");
+        return ErrorReply(400, "illegal_argument_exception",
+                          "invalid action [" + action + "] defined in phase [" + phase + "]");
+      if (!settings.is_object())
+        return ErrorReply(400, "x_content_parse_exception", "[" + action + "] must be an object");
       const auto& known = ActionSettings().at(action);
       for (const auto& [k, v] : settings.items()) {
         auto it = known.find(k);
         if (it == known.end() || (!it->second.empty() && !AtLeast(c, it->second)))
           return ErrorReply(400, "x_content_parse_exception", "[" + action + "] unknown field [" + k + "]");
       }
-      if (action == "delete" && !settings.contains("delete_searchable_snapshot")) settings["delete_searchable_snapshot"] = true;
+      if (action == "delete" && !settings.contains("delete_searchable_snapshot"))
+        settings["delete_searchable_snapshot"] = true;
       if (action == "forcemerge" && !settings.contains("max_num_segments"))
         return ErrorReply(400, "x_content_parse_exception", "Required [max_num_segments]");
       if (action == "rollover" && settings.empty())
@@ -388,11 +412,13 @@ Reply GetIlmPolicies(Call& c) {
   std::string expr = c.vars.count("policy") ? c.Var("policy") : "*";
   std::vector<std::string> missing;
   auto names = Select(c.store, kIlmPolicy, expr, &missing);
-  if (!missing.empty()) return NotFound("resource_not_found_exception", "Lifecycle policy not found: " + missing.front());
+  if (!missing.empty())
+    return NotFound("resource_not_found_exception", "Lifecycle policy not found: " + missing.front());
   Json out = Json::object();
   for (const auto& n : names) {
     Json entry = *c.store.Find(kIlmPolicy, n);
-    entry["in_use_by"] = {{"indices", Json::array()}, {"data_streams", Json::array()}, {"composable_templates", Json::array()}};
+    entry["in_use_by"] = {
+        {"indices", Json::array()}, {"data_streams", Json::array()}, {"composable_templates", Json::array()}};
     out[n] = entry;
   }
   return Reply::Of(200, out);
@@ -400,7 +426,8 @@ Reply GetIlmPolicies(Call& c) {
 
 Reply DeleteIlmPolicy(Call& c) {
   const std::string& name = c.Var("policy");
-  if (!c.store.Erase(kIlmPolicy, name)) return NotFound("resource_not_found_exception", "Lifecycle policy not found: " + name);
+  if (!c.store.Erase(kIlmPolicy, name))
+    return NotFound("resource_not_found_exception", "Lifecycle policy not found: " + name);
   return Reply::Of(200, {{"acknowledged", true}});
 }
 
@@ -443,7 +470,8 @@ std::optional<Reply> CheckExpandWildcards(Call& c, std::set<std::string>* kinds)
   kinds->clear();
   for (const auto& k : SplitComma(*v)) {
     if (k != "all" && k != "open" && k != "closed" && k != "hidden" && k != "none")
-      return ErrorReply(400, "illegal_argument_exception", "No enum constant org.ferrisk.action.support.IndicesOptions.WildcardStates." + k);
+      return ErrorReply(400, "illegal_argument_exception",
+                        "No enum constant org.ferrisk.action.support.IndicesOptions.WildcardStates." + k);
     kinds->insert(k);
   }
   return std::nullopt;
@@ -465,8 +493,11 @@ std::pair<std::vector<std::string>, std::optional<Reply>> SelectStreams(Call& c,
     } else if (c.store.Find(kDataStream, part)) {
       picked.insert(part);
     } else {
-      return {{}, ErrorReply(404, "index_not_found_exception", "no such index [" + part + "]",
-                             {{"resource.type", "index_or_alias"}, {"resource.id", part}, {"index_uuid", "_na_"}, {"index", part}})};
+      return {
+          {},
+          ErrorReply(
+              404, "index_not_found_exception", "no such index [" + part + "]",
+              {{"resource.type", "index_or_alias"}, {"resource.id", part}, {"index_uuid", "_na_"}, {"index", part}})};
     }
   }
   return {{picked.begin(), picked.end()}, std::nullopt};
@@ -486,18 +517,25 @@ Reply CreateDataStream(Call& c) {
   }
   std::string tname;
   const Json* tmpl = MatchingTemplate(c.store, name, &tname);
-  if (!tmpl) return ErrorReply(400, "illegal_argument_exception", "no matching index template found for data stream [" + name + "]");
-  if (!tmpl->contains("data_stream"))
+  if (!tmpl)
     return ErrorReply(400, "illegal_argument_exception",
-                      "matching index template [" + tname + "] for data stream [" + name + "] has no data stream template");
+                      "no matching index template found for data stream [" + name + "]");
+  if (!tmpl->contains("data_stream"))
+    return ErrorReply(
+        400, "illegal_argument_exception",
+        "matching index template [" + tname + "] for data stream [" + name + "] has no data stream template");
   Json flat = ComposedSettings(c.store, *tmpl);
   std::string backing = ".ds-" + name + "-" + Today() + "-000001";
   std::string uuid = RandomUuid();
-  Json settings = {{"index.uuid", uuid}, {"index.hidden", "true"}, {"index.number_of_shards", "1"},
-                   {"index.number_of_replicas", "1"}, {"index.provided_name", backing}};
+  Json settings = {{"index.uuid", uuid},
+                   {"index.hidden", "true"},
+                   {"index.number_of_shards", "1"},
+                   {"index.number_of_replicas", "1"},
+                   {"index.provided_name", backing}};
   for (const auto& [k, v] : flat.items()) settings[k.rfind("index.", 0) == 0 ? k : "index." + k] = v;
   Json mappings = Json::object();
-  if (tmpl->contains("template") && (*tmpl)["template"].contains("mappings")) mappings = (*tmpl)["template"]["mappings"];
+  if (tmpl->contains("template") && (*tmpl)["template"].contains("mappings"))
+    mappings = (*tmpl)["template"]["mappings"];
   mappings["_data_stream_timestamp"] = {{"enabled", true}};
   mappings["properties"]["@timestamp"] = {{"type", "date"}};
   c.store.Put(kIndex, backing, {{"settings", settings}, {"mappings", mappings}, {"aliases", Json::object()}});
@@ -514,7 +552,8 @@ Reply CreateDataStream(Call& c) {
              {"allow_custom_routing", (*tmpl)["data_stream"].value("allow_custom_routing", false)}};
   if (tmpl->contains("_meta")) ds["_meta"] = (*tmpl)["_meta"];
   if (settings.contains("index.lifecycle.name")) ds["ilm_policy"] = settings["index.lifecycle.name"];
-  if (tmpl->contains("template") && (*tmpl)["template"].contains("lifecycle")) ds["lifecycle"] = (*tmpl)["template"]["lifecycle"];
+  if (tmpl->contains("template") && (*tmpl)["template"].contains("lifecycle"))
+    ds["lifecycle"] = (*tmpl)["template"]["lifecycle"];
   c.store.Put(kDataStream, name, ds);
   return Reply::Of(200, {{"acknowledged", true}});
 }
@@ -531,7 +570,8 @@ Reply DeleteDataStream(Call& c) {
   auto [names, err] = SelectStreams(c, c.Var("name"));
   if (err) return *err;
   for (const auto& n : names) {
-    for (const auto& idx : (*c.store.Find(kDataStream, n))["indices"]) c.store.Erase(kIndex, idx["index_name"].get<std::string>());
+    for (const auto& idx : (*c.store.Find(kDataStream, n))["indices"])
+      c.store.Erase(kIndex, idx["index_name"].get<std::string>());
     c.store.Erase(kDataStream, n);
   }
   return Reply::Of(200, {{"acknowledged", true}});
@@ -546,8 +586,9 @@ Reply PutLifecycle(Call& c) {
   for (const auto& [k, v] : body.items()) {
     if (k == "data_retention") {
       if (!v.is_string() || !IsTimeValue(v.get<std::string>()))
-        return ErrorReply(400, "illegal_argument_exception",
-                          "failed to parse setting [data_retention] with value [" + SettingString(v).dump() + "] as a time value");
+        return ErrorReply(
+            400, "illegal_argument_exception",
+            "failed to parse setting [data_retention] with value [" + SettingString(v).dump() + "] as a time value");
       lc[k] = v;
     } else if (k == "enabled") {
       if (!v.is_boolean()) return ErrorReply(400, "x_content_parse_exception", "[enabled] must be a boolean");
@@ -555,7 +596,9 @@ Reply PutLifecycle(Call& c) {
     } else if (k == "downsampling") {
       if (!v.is_array()) return ErrorReply(400, "x_content_parse_exception", "[downsampling] must be a list");
       if (v.size() > 10)
-        return ErrorReply(400, "illegal_argument_exception", "Downsampling configuration supports maximum 10 configured rounds. Found: " + std::to_string(v.size()));
+        return ErrorReply(
+            400, "illegal_argument_exception",
+            "Downsampling configuration supports maximum 10 configured rounds. Found: " + std::to_string(v.size()));
       for (const auto& round : v) {
         if (!round.is_object() || !round.contains("after") || !round.contains("fixed_interval"))
           return ErrorReply(400, "x_content_parse_exception", "Required [after, fixed_interval]");
@@ -616,9 +659,12 @@ void AddIndexManagementRoutes(Server& s) {
     s.AddRoute(Row("GET", p, {"expand_wildcards", "include_defaults", "master_timeout", "verbose"}, GetDataStreams));
   s.AddRoute(Row("DELETE", "/_data_stream/{name}", {"expand_wildcards", "master_timeout"}, DeleteDataStream));
 
-  s.AddRoute(Row("PUT", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "master_timeout", "timeout"}, PutLifecycle));
-  s.AddRoute(Row("GET", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "include_defaults", "master_timeout"}, GetLifecycle));
-  s.AddRoute(Row("DELETE", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "master_timeout", "timeout"}, DeleteLifecycle));
+  s.AddRoute(
+      Row("PUT", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "master_timeout", "timeout"}, PutLifecycle));
+  s.AddRoute(Row("GET", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "include_defaults", "master_timeout"},
+                 GetLifecycle));
+  s.AddRoute(Row("DELETE", "/_data_stream/{name}/_lifecycle", {"expand_wildcards", "master_timeout", "timeout"},
+                 DeleteLifecycle));
 }
 
 }  // namespace fakeferrisk

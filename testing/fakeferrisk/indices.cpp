@@ -39,8 +39,9 @@ std::string Uuid(const Json& index) {
 }
 
 Reply IndexNotFound(const std::string& name) {
-  return ErrorReply(404, "index_not_found_exception", "no such index [" + name + "]",
-                    {{"resource.type", "index_or_alias"}, {"resource.id", name}, {"index_uuid", "_na_"}, {"index", name}});
+  return ErrorReply(
+      404, "index_not_found_exception", "no such index [" + name + "]",
+      {{"resource.type", "index_or_alias"}, {"resource.id", name}, {"index_uuid", "_na_"}, {"index", name}});
 }
 
 // Empty when valid; else the reason's tail.
@@ -62,21 +63,64 @@ std::string NameProblem(const std::string& n) {
 }
 
 const std::set<std::string>& KnownTypes() {
-  static const std::set<std::string> t = {
-      "text", "keyword", "match_only_text", "wildcard", "constant_keyword", "long", "integer", "short", "byte",
-      "double", "float", "half_float", "scaled_float", "unsigned_long", "date", "date_nanos", "boolean", "binary",
-      "object", "nested", "flattened", "ip", "geo_point", "geo_shape", "point", "shape", "completion",
-      "search_as_you_type", "token_count", "dense_vector", "sparse_vector", "rank_feature", "rank_features", "alias",
-      "join", "percolator", "integer_range", "float_range", "long_range", "double_range", "date_range", "ip_range",
-      "version", "histogram", "aggregate_metric_double", "semantic_text", "passthrough"};
+  static const std::set<std::string> t = {"text",
+                                          "keyword",
+                                          "match_only_text",
+                                          "wildcard",
+                                          "constant_keyword",
+                                          "long",
+                                          "integer",
+                                          "short",
+                                          "byte",
+                                          "double",
+                                          "float",
+                                          "half_float",
+                                          "scaled_float",
+                                          "unsigned_long",
+                                          "date",
+                                          "date_nanos",
+                                          "boolean",
+                                          "binary",
+                                          "object",
+                                          "nested",
+                                          "flattened",
+                                          "ip",
+                                          "geo_point",
+                                          "geo_shape",
+                                          "point",
+                                          "shape",
+                                          "completion",
+                                          "search_as_you_type",
+                                          "token_count",
+                                          "dense_vector",
+                                          "sparse_vector",
+                                          "rank_feature",
+                                          "rank_features",
+                                          "alias",
+                                          "join",
+                                          "percolator",
+                                          "integer_range",
+                                          "float_range",
+                                          "long_range",
+                                          "double_range",
+                                          "date_range",
+                                          "ip_range",
+                                          "version",
+                                          "histogram",
+                                          "aggregate_metric_double",
+                                          "semantic_text",
+                                          "passthrough"};
   return t;
 }
 
 const std::set<std::string>& RootMappingKeys() {
-  static const std::set<std::string> k = {"properties", "dynamic", "_source", "_meta", "_routing", "runtime",
-                                          "dynamic_templates", "date_detection", "numeric_detection",
-                                          "dynamic_date_formats", "enabled", "subobjects", "_field_names",
-                                          "_data_stream_timestamp"};
+  static const std::set<std::string> k = {"properties",        "dynamic",
+                                          "_source",           "_meta",
+                                          "_routing",          "runtime",
+                                          "dynamic_templates", "date_detection",
+                                          "numeric_detection", "dynamic_date_formats",
+                                          "enabled",           "subobjects",
+                                          "_field_names",      "_data_stream_timestamp"};
   return k;
 }
 
@@ -95,15 +139,19 @@ std::optional<Reply> NormalizeProperties(Json& props, const std::string& prefix)
 // A field definition in the form the server answers with: object fields with sub-fields lose
 // "type": "object", "dynamic" becomes text.
 std::optional<Reply> NormalizeField(Json& def, const std::string& path) {
-  if (!def.is_object()) return MapperError("Expected map for property [type] on field [" + path + "] but got a class java.lang.String");
+  if (!def.is_object())
+    return MapperError("Expected map for property [type] on field [" + path + "] but got a class java.lang.String");
   auto type = def.find("type");
-  if (type != def.end() && !type->is_string()) return MapperError("No handler for type [" + type->dump() + "] declared on field [" + path + "]");
+  if (type != def.end() && !type->is_string())
+    return MapperError("No handler for type [" + type->dump() + "] declared on field [" + path + "]");
   std::string kind = Kind(def);
-  if (!KnownTypes().count(kind)) return MapperError("No handler for type [" + kind + "] declared on field [" + path + "]");
+  if (!KnownTypes().count(kind))
+    return MapperError("No handler for type [" + kind + "] declared on field [" + path + "]");
   if (IsObjectKind(kind)) {
     NormalizeDynamic(def);
     if (def.contains("properties")) {
-      if (!def["properties"].is_object()) return MapperError("Expected map for property [properties] on field [" + path + "]");
+      if (!def["properties"].is_object())
+        return MapperError("Expected map for property [properties] on field [" + path + "]");
       if (auto e = NormalizeProperties(def["properties"], path + ".")) return e;
       if (def["properties"].empty()) def.erase("properties");
     }
@@ -121,7 +169,8 @@ std::optional<Reply> NormalizeField(Json& def, const std::string& path) {
   if (def.contains("fields")) {
     if (!def["fields"].is_object()) return MapperError("Expected map for property [fields] on field [" + path + "]");
     for (auto& [name, sub] : def["fields"].items()) {
-      if (!sub.is_object() || !sub.contains("type")) return MapperError("No type specified for field [" + path + "." + name + "]");
+      if (!sub.is_object() || !sub.contains("type"))
+        return MapperError("No type specified for field [" + path + "." + name + "]");
       if (auto e = NormalizeField(sub, path + "." + name)) return e;
     }
   }
@@ -143,7 +192,8 @@ std::optional<Reply> NormalizeMappings(Json& m) {
   if (!m.is_object()) return MapperError("Failed to parse mapping: mapping must be an object");
   std::string unknown;
   for (auto& [k, v] : m.items()) {
-    if (!RootMappingKeys().count(k)) unknown += (unknown.empty() ? "" : ", ") + std::string("[") + k + " : " + v.dump() + "]";
+    if (!RootMappingKeys().count(k))
+      unknown += (unknown.empty() ? "" : ", ") + std::string("[") + k + " : " + v.dump() + "]";
   }
   if (!unknown.empty()) return MapperError("Root mapping definition has unsupported parameters:  " + unknown);
   NormalizeDynamic(m);
@@ -162,7 +212,8 @@ std::optional<Reply> MergeField(Json& have, const Json& add, const std::string& 
   std::string a = Kind(have), b = Kind(add);
   if (a != b) {
     if (IsObjectKind(a) != IsObjectKind(b) || a == "nested" || b == "nested")
-      return ErrorReply(400, "illegal_argument_exception", "can't merge a non object mapping [" + path + "] with an object mapping");
+      return ErrorReply(400, "illegal_argument_exception",
+                        "can't merge a non object mapping [" + path + "] with an object mapping");
     return ErrorReply(400, "illegal_argument_exception",
                       "mapper [" + path + "] cannot be changed from type [" + a + "] to [" + b + "]");
   }
@@ -221,22 +272,31 @@ std::optional<Reply> CheckCountSetting(const Json& settings, const std::string& 
 }
 
 bool IsStaticSetting(const std::string& key) {
-  static const std::vector<std::string> exact = {
-      "index.number_of_shards", "index.number_of_routing_shards", "index.codec", "index.routing_partition_size",
-      "index.load_fixed_bitset_filters_eagerly", "index.shard.check_on_startup", "index.mapping.coerce",
-      "index.store.type", "index.mode", "index.uuid", "index.creation_date", "index.version.created",
-      "index.provided_name", "index.soft_deletes.enabled"};
+  static const std::vector<std::string> exact = {"index.number_of_shards",
+                                                 "index.number_of_routing_shards",
+                                                 "index.codec",
+                                                 "index.routing_partition_size",
+                                                 "index.load_fixed_bitset_filters_eagerly",
+                                                 "index.shard.check_on_startup",
+                                                 "index.mapping.coerce",
+                                                 "index.store.type",
+                                                 "index.mode",
+                                                 "index.uuid",
+                                                 "index.creation_date",
+                                                 "index.version.created",
+                                                 "index.provided_name",
+                                                 "index.soft_deletes.enabled"};
   if (std::find(exact.begin(), exact.end(), key) != exact.end()) return true;
   return key.rfind("index.sort.", 0) == 0 || key.rfind("index.analysis.", 0) == 0;
 }
-
 
 std::optional<Reply> CheckAliasName(Store& store, const std::string& alias) {
   if (auto p = NameProblem(alias); !p.empty())
     return ErrorReply(400, "invalid_alias_name_exception", "Invalid alias name [" + alias + "]: " + p);
   if (store.Find(kIndex, alias))
-    return ErrorReply(400, "invalid_alias_name_exception",
-                      "Invalid alias name [" + alias + "]: an index or data stream exists with the same name as the alias");
+    return ErrorReply(
+        400, "invalid_alias_name_exception",
+        "Invalid alias name [" + alias + "]: an index or data stream exists with the same name as the alias");
   return std::nullopt;
 }
 
@@ -271,7 +331,8 @@ Resolved Resolve(Call& c, const std::string& expr, bool aliases_ok = true) {
   if (parts.empty()) parts.push_back("_all");
   for (const auto& part : parts) {
     if (part.size() > 1 && part[0] == '-' && part.find('*') != std::string::npos) {
-      for (auto it = picked.begin(); it != picked.end();) it = Glob(part.substr(1), *it) ? picked.erase(it) : std::next(it);
+      for (auto it = picked.begin(); it != picked.end();)
+        it = Glob(part.substr(1), *it) ? picked.erase(it) : std::next(it);
       continue;
     }
     if (part == "_all" || part.find('*') != std::string::npos) {
@@ -333,8 +394,9 @@ Reply CreateIndex(Call& c) {
   if (auto w = c.Param("wait_for_active_shards")) {
     if (c.server.BuildFlavor() == "serverless")
       return ErrorReply(400, "illegal_argument_exception",
-                        "Parameter validation failed for [/" + name + "]: The http parameter [wait_for_active_shards] (with value [" +
-                            *w + "]) is not permitted when running in serverless mode");
+                        "Parameter validation failed for [/" + name +
+                            "]: The http parameter [wait_for_active_shards] (with value [" + *w +
+                            "]) is not permitted when running in serverless mode");
     bool ok = *w == "all" || *w == "index-setting" || (!w->empty() && std::all_of(w->begin(), w->end(), ::isdigit));
     if (!ok) return ErrorReply(400, "illegal_argument_exception", "cannot parse ActiveShardCount[" + *w + "]");
   }
@@ -345,7 +407,8 @@ Reply CreateIndex(Call& c) {
   }
   for (const auto& [other, doc] : c.store.Kind(kIndex)) {
     if (doc["aliases"].contains(name))
-      return ErrorReply(400, "invalid_index_name_exception", "Invalid index name [" + name + "], already exists as alias",
+      return ErrorReply(400, "invalid_index_name_exception",
+                        "Invalid index name [" + name + "], already exists as alias",
                         {{"index_uuid", "_na_"}, {"index", name}});
   }
   Json body = c.Body(err, Json::object());
@@ -367,7 +430,8 @@ Reply CreateIndex(Call& c) {
                    {"index.provided_name", name},
                    {"index.uuid", RandomId()},
                    {"index.version.created", "8521000"}};
-  if (c.server.BuildFlavor() != "serverless") defaults["index.routing.allocation.include._tier_preference"] = "data_content";
+  if (c.server.BuildFlavor() != "serverless")
+    defaults["index.routing.allocation.include._tier_preference"] = "data_content";
   for (const auto& [k, v] : defaults.items()) {
     if (!settings.contains(k) || k == "index.uuid" || k == "index.creation_date" || k == "index.provided_name" ||
         k == "index.version.created")
@@ -382,8 +446,9 @@ Reply CreateIndex(Call& c) {
     if (!body["aliases"].is_object()) return ErrorReply(400, "parse_exception", "key [aliases] must be an object");
     for (const auto& [alias, def] : body["aliases"].items()) {
       if (alias == name)
-        return ErrorReply(400, "invalid_alias_name_exception",
-                          "Invalid alias name [" + alias + "]: an index or data stream exists with the same name as the alias");
+        return ErrorReply(
+            400, "invalid_alias_name_exception",
+            "Invalid alias name [" + alias + "]: an index or data stream exists with the same name as the alias");
       if (auto e = CheckAliasName(c.store, alias)) return *e;
       if (auto e = NormalizeAlias(alias, def, aliases[alias])) return *e;
     }
@@ -399,7 +464,8 @@ Reply GetIndex(Call& c) {
   std::set<std::string> features = {"aliases", "mappings", "settings"};
   if (auto f = c.Param("features")) {
     features.clear();
-    for (const auto& x : SplitComma(*f)) features.insert(x == "_aliases" ? "aliases" : x == "_mappings" ? "mappings" : x == "_settings" ? "settings" : x);
+    for (const auto& x : SplitComma(*f))
+      features.insert(x == "_aliases" ? "aliases" : x == "_mappings" ? "mappings" : x == "_settings" ? "settings" : x);
   }
   Json out = Json::object();
   for (const auto& name : res.names) {
@@ -430,7 +496,8 @@ Reply DeleteIndex(Call& c) {
     for (const auto& [n, doc] : c.store.Kind(kIndex)) {
       if (doc["aliases"].contains(part))
         return ErrorReply(400, "illegal_argument_exception",
-                          "The provided expression [" + part + "] matches an alias, specify the corresponding concrete indices instead.");
+                          "The provided expression [" + part +
+                              "] matches an alias, specify the corresponding concrete indices instead.");
     }
     if (!c.Flag("ignore_unavailable", false, err)) return IndexNotFound(part);
   }
@@ -452,7 +519,8 @@ Reply PutMapping(Call& c) {
   if (err) return *err;
   auto res = Resolve(c, c.Var("index"));
   if (res.error) return *res.error;
-  if (c.req.body.empty()) return ErrorReply(400, "action_request_validation_exception", "Validation Failed: 1: mapping source is missing;");
+  if (c.req.body.empty())
+    return ErrorReply(400, "action_request_validation_exception", "Validation Failed: 1: mapping source is missing;");
   Json body = c.Body(err);
   if (err) return *err;
   if (auto e = NormalizeMappings(body)) return *e;
@@ -621,7 +689,8 @@ void AddIndexRoutes(Server& s) {
     return more;
   };
   s.AddRoute(Row("PUT", "/{index}", {"wait_for_active_shards", "master_timeout", "timeout"}, CreateIndex));
-  s.AddRoute(Row("GET", "/{index}", with({"features", "flat_settings", "include_defaults", "local", "master_timeout"}), GetIndex));
+  s.AddRoute(Row("GET", "/{index}", with({"features", "flat_settings", "include_defaults", "local", "master_timeout"}),
+                 GetIndex));
   s.AddRoute(Row("DELETE", "/{index}", with({"master_timeout", "timeout"}), DeleteIndex));
 
   for (const char* p : {"/_mapping", "/{index}/_mapping"}) {
@@ -633,7 +702,8 @@ void AddIndexRoutes(Server& s) {
     s.AddRoute(Row("GET", p, with({"flat_settings", "include_defaults", "local", "master_timeout"}), GetSettings));
   }
   for (const char* p : {"/_settings", "/{index}/_settings"}) {
-    s.AddRoute(Row("PUT", p, with({"flat_settings", "master_timeout", "preserve_existing", "reopen", "timeout"}), PutSettings));
+    s.AddRoute(Row("PUT", p, with({"flat_settings", "master_timeout", "preserve_existing", "reopen", "timeout"}),
+                   PutSettings));
   }
   for (const char* p : {"/{index}/_alias/{name}", "/{index}/_aliases/{name}"}) {
     s.AddRoute(Row("PUT", p, {"master_timeout", "timeout"}, PutAlias));

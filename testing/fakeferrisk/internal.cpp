@@ -130,7 +130,8 @@ std::optional<Reply> NormalizeAlias(const std::string& name, const Json& in, Jso
   if (!in.is_object()) return ErrorReply(400, "illegal_argument_exception", "alias [" + name + "] must be an object");
   for (const auto& [k, v] : in.items()) {
     if (k == "filter") {
-      if (!v.is_object()) return ErrorReply(400, "illegal_argument_exception", "failed to parse filter for alias [" + name + "]");
+      if (!v.is_object())
+        return ErrorReply(400, "illegal_argument_exception", "failed to parse filter for alias [" + name + "]");
       out["filter"] = v;
     } else if (k == "routing") {
       out["index_routing"] = SettingString(v);

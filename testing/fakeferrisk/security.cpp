@@ -59,9 +59,10 @@ std::optional<Reply> CheckPassword(const Json& body) {
   if (has_pw && (!body["password"].is_string() || body["password"].get<std::string>().size() < 6))
     return Validation("passwords must be at least [6] characters long");
   if (has_hash && (!body["password_hash"].is_string() || !LooksLikeHash(body["password_hash"].get<std::string>())))
-    return ErrorReply(400, "illegal_argument_exception",
-                      "The provided password hash is not a hash or it could not be resolved to a supported hash algorithm. "
-                      "The supported password hash algorithms are [bcrypt, pbkdf2]");
+    return ErrorReply(
+        400, "illegal_argument_exception",
+        "The provided password hash is not a hash or it could not be resolved to a supported hash algorithm. "
+        "The supported password hash algorithms are [bcrypt, pbkdf2]");
   return std::nullopt;
 }
 
@@ -89,10 +90,11 @@ std::optional<Reply> CheckUsername(const std::string& n) {
   bool ok = !n.empty() && n.size() <= 1024 && n.front() != ' ' && n.back() != ' ';
   for (char ch : n) ok = ok && ch >= 0x20 && ch < 0x7f;
   if (!ok)
-    return Validation("Invalid username [" + n +
-                      "]... Valid usernames must be at least 1 and no more than 1024 characters. They can contain "
-                      "alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and printable symbols in the Basic "
-                      "Latin (ASCII) block. Leading or trailing whitespace is not allowed.");
+    return Validation(
+        "Invalid username [" + n +
+        "]... Valid usernames must be at least 1 and no more than 1024 characters. They can contain "
+        "alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and printable symbols in the Basic "
+        "Latin (ASCII) block. Leading or trailing whitespace is not allowed.");
   return std::nullopt;
 }
 
@@ -102,25 +104,32 @@ Reply PutUser(Call& c) {
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
-  if (!body.is_object()) return ErrorReply(400, "parse_exception", "failed to parse add user request. expected an object");
-  static const std::set<std::string> known = {"password", "password_hash", "roles", "full_name", "email", "metadata", "enabled"};
+  if (!body.is_object())
+    return ErrorReply(400, "parse_exception", "failed to parse add user request. expected an object");
+  static const std::set<std::string> known = {"password", "password_hash", "roles",  "full_name",
+                                              "email",    "metadata",      "enabled"};
   for (const auto& [k, v] : body.items()) {
-    if (!known.count(k)) return ErrorReply(400, "parse_exception", "failed to parse add user request. unexpected field [" + k + "]");
+    if (!known.count(k))
+      return ErrorReply(400, "parse_exception", "failed to parse add user request. unexpected field [" + k + "]");
   }
   Json* have = c.store.Find(kUser, name);
   if (have && IsReserved(*have))
-    return ErrorReply(400, "illegal_argument_exception", "user [" + name + "] is reserved and only the password can be changed");
+    return ErrorReply(400, "illegal_argument_exception",
+                      "user [" + name + "] is reserved and only the password can be changed");
   if (!body.contains("roles") || body["roles"].is_null()) return Validation("roles are missing");
-  if (!body["roles"].is_array()) return ErrorReply(400, "parse_exception", "failed to parse add user request. [roles] must be an array");
+  if (!body["roles"].is_array())
+    return ErrorReply(400, "parse_exception", "failed to parse add user request. [roles] must be an array");
   for (const auto& r : body["roles"]) {
-    if (!r.is_string()) return ErrorReply(400, "parse_exception", "failed to parse add user request. [roles] must hold strings");
+    if (!r.is_string())
+      return ErrorReply(400, "parse_exception", "failed to parse add user request. [roles] must hold strings");
   }
   if (auto e = CheckPassword(body)) return *e;
   bool has_secret = (body.contains("password") && !body["password"].is_null()) ||
                     (body.contains("password_hash") && !body["password_hash"].is_null());
   if (!have && !has_secret) return Validation("password must be specified unless you are updating an existing user");
   if (body.contains("metadata") && !body["metadata"].is_null()) {
-    if (!body["metadata"].is_object()) return ErrorReply(400, "parse_exception", "failed to parse add user request. [metadata] must be an object");
+    if (!body["metadata"].is_object())
+      return ErrorReply(400, "parse_exception", "failed to parse add user request. [metadata] must be an object");
     for (const auto& [k, v] : body["metadata"].items()) {
       if (!k.empty() && k[0] == '_') return Validation("metadata keys may not start with [_]");
     }
@@ -168,7 +177,8 @@ Reply SetEnabled(Call& c, bool enabled) {
 
 Reply ChangePassword(Call& c) {
   const std::string& name = c.Var("username");
-  if (name.empty()) return ErrorReply(400, "illegal_argument_exception", "the fake server has no authenticated user to change");
+  if (name.empty())
+    return ErrorReply(400, "illegal_argument_exception", "the fake server has no authenticated user to change");
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
@@ -201,12 +211,15 @@ Reply PutRole(Call& c) {
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
   if (err) return *err;
-  if (!body.is_object()) return ErrorReply(400, "parse_exception", "failed to parse role [" + c.Var("name") + "]. expected an object");
-  static const std::set<std::string> known = {"cluster", "indices", "applications", "run_as", "metadata", "transient_metadata",
-                                              "global", "remote_indices", "remote_cluster", "description"};
+  if (!body.is_object())
+    return ErrorReply(400, "parse_exception", "failed to parse role [" + c.Var("name") + "]. expected an object");
+  static const std::set<std::string> known = {
+      "cluster", "indices",        "applications",   "run_as",     "metadata", "transient_metadata",
+      "global",  "remote_indices", "remote_cluster", "description"};
   for (const auto& [k, v] : body.items()) {
     if (!known.count(k))
-      return ErrorReply(400, "parse_exception", "failed to parse role [" + c.Var("name") + "]. unexpected field [" + k + "]");
+      return ErrorReply(400, "parse_exception",
+                        "failed to parse role [" + c.Var("name") + "]. unexpected field [" + k + "]");
   }
   body.erase("transient_metadata");
   bool created = !c.store.Find(kRole, c.Var("name"));
@@ -229,10 +242,13 @@ Reply PutRoleMapping(Call& c) {
   if (err) return *err;
   if (!body.is_object()) return ErrorReply(400, "parse_exception", "failed to parse role-mapping");
   if (!body.contains("enabled") || !body["enabled"].is_boolean())
-    return ErrorReply(400, "parse_exception", "failed to parse role-mapping [" + c.Var("name") + "]. missing field [enabled]");
+    return ErrorReply(400, "parse_exception",
+                      "failed to parse role-mapping [" + c.Var("name") + "]. missing field [enabled]");
   if (!body.contains("rules")) return Validation("role-mapping rules are missing");
-  if (!body.contains("roles") && !body.contains("role_templates")) return Validation("role-mapping roles or role-templates are missing");
-  if (body.contains("roles") && body.contains("role_templates") && !body["roles"].empty() && !body["role_templates"].empty())
+  if (!body.contains("roles") && !body.contains("role_templates"))
+    return Validation("role-mapping roles or role-templates are missing");
+  if (body.contains("roles") && body.contains("role_templates") && !body["roles"].empty() &&
+      !body["role_templates"].empty())
     return Validation("role-mapping cannot have both roles and role-templates");
   bool created = !c.store.Find(kRoleMapping, c.Var("name"));
   c.store.Put(kRoleMapping, c.Var("name"), body);
@@ -277,14 +293,17 @@ void AddSecurityRoutes(Server& s) {
 
   for (const char* m : {"PUT", "POST"}) s.AddRoute(Row(m, "/_security/role/{name}", refresh, PutRole));
   s.AddRoute(Row("GET", "/_security/role", {}, [](Call& c) { return GetNamed(c, kRole, "", RoleOut); }));
-  s.AddRoute(Row("GET", "/_security/role/{name}", {}, [](Call& c) { return GetNamed(c, kRole, c.Var("name"), RoleOut); }));
+  s.AddRoute(
+      Row("GET", "/_security/role/{name}", {}, [](Call& c) { return GetNamed(c, kRole, c.Var("name"), RoleOut); }));
   s.AddRoute(Row("DELETE", "/_security/role/{name}", refresh, [](Call& c) { return DeleteNamed(c, kRole); }));
 
   for (const char* m : {"PUT", "POST"}) s.AddRoute(Row(m, "/_security/role_mapping/{name}", refresh, PutRoleMapping));
-  s.AddRoute(Row("GET", "/_security/role_mapping", {}, [](Call& c) { return GetNamed(c, kRoleMapping, "", RoleMappingOut); }));
+  s.AddRoute(
+      Row("GET", "/_security/role_mapping", {}, [](Call& c) { return GetNamed(c, kRoleMapping, "", RoleMappingOut); }));
   s.AddRoute(Row("GET", "/_security/role_mapping/{name}", {},
                  [](Call& c) { return GetNamed(c, kRoleMapping, c.Var("name"), RoleMappingOut); }));
-  s.AddRoute(Row("DELETE", "/_security/role_mapping/{name}", refresh, [](Call& c) { return DeleteNamed(c, kRoleMapping); }));
+  s.AddRoute(
+      Row("DELETE", "/_security/role_mapping/{name}", refresh, [](Call& c) { return DeleteNamed(c, kRoleMapping); }));
 }
 
 }  // namespace fakeferrisk

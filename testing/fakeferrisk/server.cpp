@@ -1,25 +1,25 @@
 // HTTP plumbing of the fake: listening, dispatch through the route table, faults, recording.
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <arpa/inet.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <condition_variable>
 #include <cerrno>
-#include <cstring>
-#include <set>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -106,7 +106,8 @@ struct CompiledRoute {
   int literals = 0;
 };
 
-bool MatchRoute(const CompiledRoute& r, const std::vector<std::string>& segs, std::map<std::string, std::string>* vars) {
+bool MatchRoute(const CompiledRoute& r, const std::vector<std::string>& segs,
+                std::map<std::string, std::string>* vars) {
   if (r.segments.size() != segs.size()) return false;
   std::map<std::string, std::string> out;
   for (size_t i = 0; i < segs.size(); ++i) {
@@ -124,8 +125,8 @@ bool MatchRoute(const CompiledRoute& r, const std::vector<std::string>& segs, st
 
 std::string Base64(const std::string& in) {
   std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(in.data()),
-                          static_cast<int>(in.size()));
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -143,7 +144,8 @@ void ShutdownPortConnections(int local_port) {
     if (fstat(static_cast<int>(fd), &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
     sockaddr_in local{}, peer{};
     socklen_t ll = sizeof(local), pl = sizeof(peer);
-    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET) continue;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET)
+      continue;
     if (ntohs(local.sin_port) != local_port) continue;
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
     shutdown(static_cast<int>(fd), SHUT_RDWR);
@@ -204,7 +206,8 @@ class FdStream : public httplib::Stream {
   void Address(bool peer, std::string& ip, int& port) const {
     sockaddr_in a{};
     socklen_t l = sizeof(a);
-    int r = peer ? getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &l) : getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
+    int r = peer ? getpeername(fd_, reinterpret_cast<sockaddr*>(&a), &l)
+                 : getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &l);
     if (r != 0) return;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &a.sin_addr, text, sizeof(text));
@@ -512,7 +515,8 @@ struct Server::Impl {
         std::string reason = r.HasHeader("Authorization")
                                  ? "unable to authenticate with provided credentials for REST request [" + r.path + "]"
                                  : "missing authentication credentials for REST request [" + r.path + "]";
-        Json hdr = {{"WWW-Authenticate", {"Basic realm=\"security\", charset=\"UTF-8\"", "Bearer realm=\"security\"", "ApiKey"}}};
+        Json hdr = {{"WWW-Authenticate",
+                     {"Basic realm=\"security\", charset=\"UTF-8\"", "Bearer realm=\"security\"", "ApiKey"}}};
         Reply rep = ErrorReply(401, "security_exception", reason, {{"header", hdr}});
         rep.headers.push_back({"WWW-Authenticate", "Basic realm=\"security\", charset=\"UTF-8\""});
         return rep;
@@ -526,12 +530,12 @@ struct Server::Impl {
       std::string want = at == std::string::npos ? "" : v.substr(at + 16);
       int major = std::atoi(ClusterInfoCopy()["version"].value("number", "8").c_str());
       if (want != std::to_string(major) && want != std::to_string(major - 1)) {
-        return ErrorReply(400, "media_type_header_exception", std::string("Invalid media-type value on headers [") + h + "]",
-                          {{"caused_by",
-                            {{"type", "status_exception"},
-                             {"reason", std::string(h) + " version must be either version " + std::to_string(major) +
-                                            " or " + std::to_string(major - 1) + ", but found " + want + ". " + h + "=" +
-                                            r.Header(h)}}}});
+        return ErrorReply(
+            400, "media_type_header_exception", std::string("Invalid media-type value on headers [") + h + "]",
+            {{"caused_by",
+              {{"type", "status_exception"},
+               {"reason", std::string(h) + " version must be either version " + std::to_string(major) + " or " +
+                              std::to_string(major - 1) + ", but found " + want + ". " + h + "=" + r.Header(h)}}}});
       }
     }
     if (!r.body.empty()) {
@@ -574,7 +578,8 @@ struct Server::Impl {
         std::map<std::string, std::string> v;
         if (!MatchRoute(cr, segs, &v)) continue;
         if (cr.route.method != method) {
-          if (std::find(allowed.begin(), allowed.end(), cr.route.method) == allowed.end()) allowed.push_back(cr.route.method);
+          if (std::find(allowed.begin(), allowed.end(), cr.route.method) == allowed.end())
+            allowed.push_back(cr.route.method);
           continue;
         }
         if (!best || cr.literals >= best->literals) {
@@ -590,8 +595,8 @@ struct Server::Impl {
       std::sort(allowed.begin(), allowed.end());
       std::string list;
       for (const auto& m : allowed) list += (list.empty() ? "" : ", ") + m;
-      Reply rep = PlainErrorReply(405, "Incorrect HTTP method for uri [" + r.path + "] and method [" + r.method +
-                                           "], allowed: [" + list + "]");
+      Reply rep = PlainErrorReply(
+          405, "Incorrect HTTP method for uri [" + r.path + "] and method [" + r.method + "], allowed: [" + list + "]");
       rep.headers.push_back({"Allow", list});
       return rep;
     }
@@ -724,7 +729,8 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
   if (I.port <= 0) throw std::runtime_error("fakeferrisk: cannot bind 127.0.0.1");
   // httplib listens with a backlog of 5: clients connecting together would see dropped SYNs and a
   // second's retransmission. Linux lets a listening socket raise its backlog.
-  int lfd = I.conns ? static_cast<PlainServer*>(I.http.get())->ListenFd() : static_cast<TlsServer*>(I.http.get())->ListenFd();
+  int lfd =
+      I.conns ? static_cast<PlainServer*>(I.http.get())->ListenFd() : static_cast<TlsServer*>(I.http.get())->ListenFd();
   ::listen(lfd, 1024);
   I.thread = std::thread([this] { impl_->http->listen_after_bind(); });
   while (!I.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

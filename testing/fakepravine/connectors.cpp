@@ -36,7 +36,9 @@ Answer Connector(State& st, const Call& c) {
     c.erase("secrets");
     return c;
   };
-  auto missing = [&](const std::string& id) { return Answer{404, ErrorBody(404, "Saved object [action/" + id + "] not found")}; };
+  auto missing = [&](const std::string& id) {
+    return Answer{404, ErrorBody(404, "Saved object [action/" + id + "] not found")};
+  };
   if (seg[2] == "connectors") {
     if (method != "GET" || seg.size() != 3) return {404, ErrorBody(404, "Not Found")};
     Json list = Json::array();
@@ -89,7 +91,9 @@ Answer Connector(State& st, const Call& c) {
 }  // namespace
 
 std::optional<Answer> ConnectorRoutes(State& st, const Call& c) {
-  if (!(c.seg.size() >= 3 && c.seg[0] == "api" && c.seg[1] == "actions" && (c.seg[2] == "connector" || c.seg[2] == "connectors"))) return std::nullopt;
+  if (!(c.seg.size() >= 3 && c.seg[0] == "api" && c.seg[1] == "actions" &&
+        (c.seg[2] == "connector" || c.seg[2] == "connectors")))
+    return std::nullopt;
   return Connector(st, c);
 }
 

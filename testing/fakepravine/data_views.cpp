@@ -12,11 +12,11 @@ Answer Missing(const std::string& id) {
   return {404, ErrorBody(404, "Saved object [index-pattern/" + id + "] not found")};
 }
 
-const std::set<std::string> kCreateKeys = {"allowNoIndex", "fieldAttrs", "fieldFormats", "fields",      "id",
-                                           "name",         "namespaces", "runtimeFieldMap", "sourceFilters",
-                                           "timeFieldName", "title",     "type",         "typeMeta",    "version"};
-const std::set<std::string> kUpdateKeys = {"allowNoIndex", "fieldFormats", "fields",    "name", "runtimeFieldMap",
-                                           "sourceFilters", "timeFieldName", "title", "type", "typeMeta"};
+const std::set<std::string> kCreateKeys = {
+    "allowNoIndex",    "fieldAttrs",    "fieldFormats",  "fields", "id",   "name",     "namespaces",
+    "runtimeFieldMap", "sourceFilters", "timeFieldName", "title",  "type", "typeMeta", "version"};
+const std::set<std::string> kUpdateKeys = {"allowNoIndex",  "fieldFormats",  "fields", "name", "runtimeFieldMap",
+                                           "sourceFilters", "timeFieldName", "title",  "type", "typeMeta"};
 
 // The first key of `view` that `allowed` does not hold, as Pravine's validation words it.
 std::optional<Answer> UnknownKey(const Json& view, const std::set<std::string>& allowed) {
@@ -27,7 +27,8 @@ std::optional<Answer> UnknownKey(const Json& view, const std::set<std::string>& 
 
 std::optional<Answer> WrongKinds(const Json& view) {
   auto kind = [&](const char* key, bool ok) -> std::optional<Answer> {
-    if (view.contains(key) && !ok) return BadRequest(std::string("[request body.data_view.") + key + "]: invalid value");
+    if (view.contains(key) && !ok)
+      return BadRequest(std::string("[request body.data_view.") + key + "]: invalid value");
     return std::nullopt;
   };
   for (const char* k : {"title", "name", "id", "timeFieldName"})

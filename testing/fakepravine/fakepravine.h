@@ -76,7 +76,7 @@ struct Request {
   std::string query;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // of a multipart form: each part's disposition line and contents
-  int status = 0;  // 0 when the connection was dropped
+  int status = 0;    // 0 when the connection was dropped
 
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
 };
@@ -87,9 +87,9 @@ struct Fault {
   std::string path;
   int times = 1;
   std::chrono::milliseconds delay{0};
-  int status = 0;    // 0: answer normally (after the delay)
-  std::string body;  // empty: Pravine's error body for the status; else sent as it is
-  bool drop = false; // close the connection without an answer (after the delay)
+  int status = 0;                 // 0: answer normally (after the delay)
+  std::string body;               // empty: Pravine's error body for the status; else sent as it is
+  bool drop = false;              // close the connection without an answer (after the delay)
   std::string content_type = {};  // of `body`; empty: JSON when it is JSON, else plain text
 };
 

@@ -16,11 +16,16 @@ int main(int argc, char** argv) {
   std::string port_file;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string a = argv[i];
-    if (a == "--username") opts.username = argv[i + 1];
-    else if (a == "--password") opts.password = argv[i + 1];
-    else if (a == "--api-key") opts.api_key = argv[i + 1];
-    else if (a == "--version") opts.version = argv[i + 1];
-    else if (a == "--port-file") port_file = argv[i + 1];
+    if (a == "--username")
+      opts.username = argv[i + 1];
+    else if (a == "--password")
+      opts.password = argv[i + 1];
+    else if (a == "--api-key")
+      opts.api_key = argv[i + 1];
+    else if (a == "--version")
+      opts.version = argv[i + 1];
+    else if (a == "--port-file")
+      port_file = argv[i + 1];
     else {
       std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--port-file F]\n";
       return 2;

@@ -21,14 +21,16 @@ Answer Role(State& st, const Call& c) {
   if (seg.size() != 4) return {404, ErrorBody(404, "Not Found")};
   const std::string& name = seg[3];
   auto it = st.objects.find(key(name));
-  if (method == "GET") return it == st.objects.end() ? Answer{404, ErrorBody(404, "Not Found")} : Answer{200, it->second};
+  if (method == "GET")
+    return it == st.objects.end() ? Answer{404, ErrorBody(404, "Not Found")} : Answer{200, it->second};
   if (method == "DELETE") {
     if (it == st.objects.end()) return {404, ErrorBody(404, "Not Found")};
     st.objects.erase(it);
     return {204, nullptr};
   }
   if (method == "PUT") {
-    if (!body.is_object()) return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+    if (!body.is_object())
+      return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     if (body.contains("name")) return {400, ErrorBody(400, "[request body.name]: definition for this key is missing")};
     if (q.find("createOnly=true") != std::string::npos && it != st.objects.end())
       return {409, ErrorBody(409, "Role already exists and cannot be created: " + name)};

@@ -43,14 +43,22 @@ namespace {
 
 std::string Reason(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 409:
+      return "Conflict";
+    case 500:
+      return "Internal Server Error";
+    case 503:
+      return "Service Unavailable";
+    default:
+      return "Error";
   }
 }
 
@@ -71,8 +79,10 @@ std::string Now() {
 
 std::optional<Answer> StatusRoutes(State& st, const Call& c) {
   if (!(c.seg.size() == 2 && c.seg[0] == "api" && c.seg[1] == "status" && c.method == "GET")) return std::nullopt;
-  return Answer{200, {{"name", "pravine"}, {"version", {{"number", st.opts.version}, {"build_flavor", "default"}}},
-                      {"status", {{"overall", {{"level", "available"}}}}}}};
+  return Answer{200,
+                {{"name", "pravine"},
+                 {"version", {{"number", st.opts.version}, {"build_flavor", "default"}}},
+                 {"status", {{"overall", {{"level", "available"}}}}}}};
 }
 
 }  // namespace fakepravine

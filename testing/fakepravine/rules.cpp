@@ -9,12 +9,17 @@ Answer Rule(State& st, const Call& c) {
   const std::vector<std::string>& seg = c.seg;
   const Json& body = c.body;
   auto key = [&](const std::string& id) { return std::make_tuple(std::string(kRule), space, id); };
-  auto missing = [&](const std::string& id) { return Answer{404, ErrorBody(404, "Saved object [alert/" + id + "] not found")}; };
+  auto missing = [&](const std::string& id) {
+    return Answer{404, ErrorBody(404, "Saved object [alert/" + id + "] not found")};
+  };
   if (method == "POST" && seg.size() <= 4) {
     std::string id = seg.size() == 4 && !seg[3].empty() ? seg[3] : st.NewId();
-    if (!body.is_object()) return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+    if (!body.is_object())
+      return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     for (const char* k : {"name", "rule_type_id", "consumer", "schedule"})
-      if (!body.contains(k)) return {400, ErrorBody(400, std::string("[request body.") + k + "]: expected value of type [string] but got [undefined]")};
+      if (!body.contains(k))
+        return {400, ErrorBody(400, std::string("[request body.") + k +
+                                        "]: expected value of type [string] but got [undefined]")};
     if (st.objects.count(key(id))) return {409, ErrorBody(409, "Saved object [alert/" + id + "] conflict")};
     Json rule = body;
     std::string now = Now();
@@ -25,9 +30,16 @@ Answer Rule(State& st, const Call& c) {
     if (!rule.contains("params")) rule["params"] = Json::object();
     if (!rule.contains("throttle")) rule["throttle"] = nullptr;
     if (!rule.contains("notify_when")) rule["notify_when"] = nullptr;
-    rule.update({{"created_at", now}, {"updated_at", now}, {"created_by", st.opts.username}, {"updated_by", st.opts.username},
-                 {"api_key_owner", st.opts.username}, {"api_key_created_by_user", false}, {"mute_all", false},
-                 {"muted_alert_ids", Json::array()}, {"revision", 0}, {"scheduled_task_id", id},
+    rule.update({{"created_at", now},
+                 {"updated_at", now},
+                 {"created_by", st.opts.username},
+                 {"updated_by", st.opts.username},
+                 {"api_key_owner", st.opts.username},
+                 {"api_key_created_by_user", false},
+                 {"mute_all", false},
+                 {"muted_alert_ids", Json::array()},
+                 {"revision", 0},
+                 {"scheduled_task_id", id},
                  {"execution_status", {{"status", "pending"}, {"last_execution_date", now}}}});
     st.objects[key(id)] = rule;
     return {200, rule};
@@ -49,9 +61,11 @@ Answer Rule(State& st, const Call& c) {
   }
   if (method == "PUT") {
     if (it == st.objects.end()) return missing(id);
-    if (!body.is_object()) return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+    if (!body.is_object())
+      return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     for (const char* k : {"consumer", "rule_type_id", "enabled"})
-      if (body.contains(k)) return {400, ErrorBody(400, std::string("[request body.") + k + "]: definition for this key is missing")};
+      if (body.contains(k))
+        return {400, ErrorBody(400, std::string("[request body.") + k + "]: definition for this key is missing")};
     for (const auto& [k, v] : body.items()) it->second[k] = v;
     it->second["updated_at"] = Now();
     it->second["revision"] = it->second["revision"].get<int>() + 1;

@@ -11,10 +11,14 @@ namespace {
 using Key = std::tuple<std::string, std::string, std::string>;
 
 const std::map<std::string, std::string>& Icons() {
-  static const std::map<std::string, std::string> icons = {
-      {"index-pattern", "indexPatternApp"}, {"dashboard", "dashboardApp"}, {"visualization", "visualizeApp"},
-      {"search", "discoverApp"},           {"lens", "lensApp"},           {"map", "gisApp"},
-      {"tag", "tag"},                      {"config", "advancedSettingsApp"}};
+  static const std::map<std::string, std::string> icons = {{"index-pattern", "indexPatternApp"},
+                                                           {"dashboard", "dashboardApp"},
+                                                           {"visualization", "visualizeApp"},
+                                                           {"search", "discoverApp"},
+                                                           {"lens", "lensApp"},
+                                                           {"map", "gisApp"},
+                                                           {"tag", "tag"},
+                                                           {"config", "advancedSettingsApp"}};
   return icons;
 }
 
@@ -31,16 +35,23 @@ bool Overwrite(const std::string& query) { return query.find("overwrite=true") !
 Json Meta(const Json& doc) {
   std::string type = doc.value("type", "");
   auto icon = Icons().find(type);
-  Json title = doc.contains("attributes") && doc["attributes"].is_object() ? doc["attributes"].value("title", Json()) : Json();
+  Json title =
+      doc.contains("attributes") && doc["attributes"].is_object() ? doc["attributes"].value("title", Json()) : Json();
   Json meta = {{"icon", icon == Icons().end() ? "" : icon->second}};
   if (title.is_string()) meta["title"] = title;
   return meta;
 }
 
 // The stored form of a saved object.
-Json Stored(const std::string& type, const std::string& id, const Json& attributes, const Json& references, const std::string& space) {
-  return {{"type", type}, {"id", id}, {"attributes", attributes}, {"references", references.is_array() ? references : Json::array()},
-          {"namespaces", {space}}, {"updated_at", Now()}, {"version", "WzEsMV0="}};
+Json Stored(const std::string& type, const std::string& id, const Json& attributes, const Json& references,
+            const std::string& space) {
+  return {{"type", type},
+          {"id", id},
+          {"attributes", attributes},
+          {"references", references.is_array() ? references : Json::array()},
+          {"namespaces", {space}},
+          {"updated_at", Now()},
+          {"version", "WzEsMV0="}};
 }
 
 std::optional<Answer> SavedObject(State& st, const Call& c) {
@@ -51,7 +62,9 @@ std::optional<Answer> SavedObject(State& st, const Call& c) {
     std::istringstream q(c.query);
     for (std::string part; std::getline(q, part, '&');)
       if (part.rfind("type=", 0) == 0) type = part.substr(5);
-    if (type.empty()) return Answer{400, ErrorBody(400, "[request query.type]: expected at least one defined value but got [undefined]")};
+    if (type.empty())
+      return Answer{400,
+                    ErrorBody(400, "[request query.type]: expected at least one defined value but got [undefined]")};
     Json found = Json::array();
     for (const auto& [k, v] : st.objects)
       if (std::get<0>(k) == kSavedObject && std::get<1>(k) == space && v["type"] == type) found.push_back(v);
@@ -104,7 +117,8 @@ std::optional<Answer> SavedObject(State& st, const Call& c) {
         errors.push_back(entry);
         continue;
       }
-      st.objects[key] = Stored(type, id, doc.value("attributes", Json::object()), doc.value("references", Json::array()), space);
+      st.objects[key] =
+          Stored(type, id, doc.value("attributes", Json::object()), doc.value("references", Json::array()), space);
       Json ok = {{"id", id}, {"type", type}, {"meta", Meta(doc)}};
       if (Overwrite(c.query)) ok["overwrite"] = true;
       results.push_back(ok);
@@ -126,8 +140,10 @@ std::optional<Answer> SavedObject(State& st, const Call& c) {
   }
   if (c.method == "POST" || c.method == "PUT") {
     if (!c.body.is_object() || !c.body.contains("attributes") || !c.body["attributes"].is_object())
-      return Answer{400, ErrorBody(400, "[request body.attributes]: expected value of type [object] but got [undefined]")};
-    if (!Icons().count(type)) return Answer{400, ErrorBody(400, "Unsupported saved object type: '" + type + "': Bad Request")};
+      return Answer{400,
+                    ErrorBody(400, "[request body.attributes]: expected value of type [object] but got [undefined]")};
+    if (!Icons().count(type))
+      return Answer{400, ErrorBody(400, "Unsupported saved object type: '" + type + "': Bad Request")};
     if (c.method == "PUT") {
       if (it == st.objects.end()) return Missing(type, id);
       for (const auto& [k, v] : c.body["attributes"].items()) it->second["attributes"][k] = v;
@@ -137,7 +153,8 @@ std::optional<Answer> SavedObject(State& st, const Call& c) {
     }
     std::string new_id = id.empty() ? st.NewId() : id;
     key = ObjectKey(space, type, new_id);
-    if (st.objects.count(key) && !Overwrite(c.query)) return Answer{409, ErrorBody(409, "Saved object [" + type + "/" + new_id + "] conflict")};
+    if (st.objects.count(key) && !Overwrite(c.query))
+      return Answer{409, ErrorBody(409, "Saved object [" + type + "/" + new_id + "] conflict")};
     st.objects[key] = Stored(type, new_id, c.body["attributes"], c.body.value("references", Json::array()), space);
     return Answer{200, st.objects[key]};
   }
@@ -146,16 +163,20 @@ std::optional<Answer> SavedObject(State& st, const Call& c) {
 
 std::optional<Answer> CopySavedObjects(State& st, const Call& c) {
   if (c.method != "POST") return NotFound();
-  if (!c.body.is_object() || !c.body.contains("spaces") || !c.body["spaces"].is_array() || !c.body.contains("objects") ||
-      !c.body["objects"].is_array())
+  if (!c.body.is_object() || !c.body.contains("spaces") || !c.body["spaces"].is_array() ||
+      !c.body.contains("objects") || !c.body["objects"].is_array())
     return Answer{400, ErrorBody(400, "[request body.spaces]: expected value of type [array] but got [undefined]")};
   bool overwrite = c.body.value("overwrite", false);
   Json answer = Json::object();
   for (const auto& target_json : c.body["spaces"]) {
     std::string target = target_json.is_string() ? target_json.get<std::string>() : "";
     if (!st.objects.count({kSpace, "", target})) {
-      answer[target] = {{"success", false}, {"successCount", 0},
-                        {"errors", {{{"statusCode", 404}, {"error", "Not Found"}, {"message", "Saved object [space/" + target + "] not found"}}}}};
+      answer[target] = {{"success", false},
+                        {"successCount", 0},
+                        {"errors",
+                         {{{"statusCode", 404},
+                           {"error", "Not Found"},
+                           {"message", "Saved object [space/" + target + "] not found"}}}}};
       continue;
     }
     Json errors = Json::array();
@@ -198,12 +219,16 @@ std::optional<Answer> Dashboards(State& st, const Call& c) {
     for (std::string part; std::getline(q, part, '&');)
       if (part.rfind("dashboard=", 0) == 0) ids = part.substr(10);
     for (size_t p; (p = ids.find("%2C")) != std::string::npos;) ids.replace(p, 3, ",");
-    if (ids.empty()) return Answer{400, ErrorBody(400, "[request query.dashboard]: expected value of type [string] but got [undefined]")};
+    if (ids.empty())
+      return Answer{400,
+                    ErrorBody(400, "[request query.dashboard]: expected value of type [string] but got [undefined]")};
     Json objects = Json::array();
     for (const auto& id : Split(ids)) {
       auto it = st.objects.find(ObjectKey(c.space, "dashboard", id));
       if (it == st.objects.end()) {
-        objects.push_back({{"id", id}, {"type", "dashboard"}, {"error", ErrorBody(404, "Saved object [dashboard/" + id + "] not found")}});
+        objects.push_back({{"id", id},
+                           {"type", "dashboard"},
+                           {"error", ErrorBody(404, "Saved object [dashboard/" + id + "] not found")}});
       } else {
         objects.push_back(it->second);
       }
@@ -219,10 +244,12 @@ std::optional<Answer> Dashboards(State& st, const Call& c) {
       std::string type = o.value("type", ""), id = o.value("id", "");
       auto key = ObjectKey(c.space, type, id);
       if (st.objects.count(key) && !force) {
-        imported.push_back({{"id", id}, {"type", type}, {"error", ErrorBody(409, "Saved object [" + type + "/" + id + "] conflict")}});
+        imported.push_back(
+            {{"id", id}, {"type", type}, {"error", ErrorBody(409, "Saved object [" + type + "/" + id + "] conflict")}});
         continue;
       }
-      st.objects[key] = Stored(type, id, o.value("attributes", Json::object()), o.value("references", Json::array()), c.space);
+      st.objects[key] =
+          Stored(type, id, o.value("attributes", Json::object()), o.value("references", Json::array()), c.space);
       imported.push_back(st.objects[key]);
     }
     return Answer{200, {{"objects", imported}}};
@@ -257,11 +284,16 @@ std::optional<Answer> Pipelines(State& st, const Call& c) {
   }
   if (c.method == "PUT") {
     if (!c.body.is_object() || !c.body.contains("pipeline") || !c.body["pipeline"].is_string())
-      return Answer{400, ErrorBody(400, "[request body.pipeline]: expected value of type [string] but got [undefined]")};
+      return Answer{400,
+                    ErrorBody(400, "[request body.pipeline]: expected value of type [string] but got [undefined]")};
     if (c.body.contains("id") || c.body.contains("username"))
-      return Answer{400, ErrorBody(400, "[request body." + std::string(c.body.contains("id") ? "id" : "username") + "]: definition for this key is missing")};
-    Json doc = {{"id", id}, {"description", c.body.value("description", "")}, {"pipeline", c.body["pipeline"]},
-                {"username", st.opts.username}, {"last_modified", Now()}};
+      return Answer{400, ErrorBody(400, "[request body." + std::string(c.body.contains("id") ? "id" : "username") +
+                                            "]: definition for this key is missing")};
+    Json doc = {{"id", id},
+                {"description", c.body.value("description", "")},
+                {"pipeline", c.body["pipeline"]},
+                {"username", st.opts.username},
+                {"last_modified", Now()}};
     if (c.body.contains("settings")) doc["settings"] = c.body["settings"];
     st.objects[key] = doc;
     return Answer{204, nullptr};
@@ -276,10 +308,17 @@ std::optional<Answer> ShortUrls(State& st, const Call& c) {
   std::string slug = c.body.value("slug", "");
   if (slug.empty()) slug = st.NewId();
   for (const auto& [k, v] : st.objects)
-    if (std::get<0>(k) == kShortUrl && v["slug"] == slug) return Answer{409, ErrorBody(409, "Slug \"" + slug + "\" already exists.")};
+    if (std::get<0>(k) == kShortUrl && v["slug"] == slug)
+      return Answer{409, ErrorBody(409, "Slug \"" + slug + "\" already exists.")};
   std::string id = st.NewId();
-  Json doc = {{"id", id}, {"slug", slug}, {"accessCount", 0}, {"accessDate", 0}, {"createDate", 0},
-              {"locator", {{"id", c.body["locatorId"]}, {"version", st.opts.version}, {"state", c.body.value("params", Json::object())}}}};
+  Json doc = {
+      {"id", id},
+      {"slug", slug},
+      {"accessCount", 0},
+      {"accessDate", 0},
+      {"createDate", 0},
+      {"locator",
+       {{"id", c.body["locatorId"]}, {"version", st.opts.version}, {"state", c.body.value("params", Json::object())}}}};
   st.objects[{kShortUrl, "", id}] = doc;
   return Answer{200, doc};
 }
@@ -289,7 +328,8 @@ std::optional<Answer> ShortUrls(State& st, const Call& c) {
 std::optional<Answer> SavedObjectRoutes(State& st, const Call& c) {
   const auto& seg = c.seg;
   if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "saved_objects") return SavedObject(st, c);
-  if (seg.size() == 3 && seg[0] == "api" && seg[1] == "spaces" && seg[2] == "_copy_saved_objects") return CopySavedObjects(st, c);
+  if (seg.size() == 3 && seg[0] == "api" && seg[1] == "spaces" && seg[2] == "_copy_saved_objects")
+    return CopySavedObjects(st, c);
   if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "pravine" && seg[2] == "dashboards") return Dashboards(st, c);
   if (seg.size() >= 3 && seg[0] == "api" && seg[1] == "pipewick" && (seg[2] == "pipeline" || seg[2] == "pipelines"))
     return Pipelines(st, c);

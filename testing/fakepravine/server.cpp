@@ -22,8 +22,8 @@ std::string Lower(std::string s) {
 
 std::string Base64(const std::string& in) {
   std::string out(4 * ((in.size() + 2) / 3) + 1, '\0');
-  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(in.data()),
-                          static_cast<int>(in.size()));
+  int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                          reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size()));
   out.resize(static_cast<size_t>(n));
   return out;
 }
@@ -74,9 +74,11 @@ void DropConnection(int local_port, int peer_port) {
     if (fstat(static_cast<int>(fd), &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
     sockaddr_in local{}, peer{};
     socklen_t ll = sizeof(local), pl = sizeof(peer);
-    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET) continue;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &ll) != 0 || local.sin_family != AF_INET)
+      continue;
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &pl) != 0) continue;
-    if (ntohs(local.sin_port) == local_port && ntohs(peer.sin_port) == peer_port) shutdown(static_cast<int>(fd), SHUT_RDWR);
+    if (ntohs(local.sin_port) == local_port && ntohs(peer.sin_port) == peer_port)
+      shutdown(static_cast<int>(fd), SHUT_RDWR);
   }
   closedir(dir);
 }
@@ -123,9 +125,10 @@ Server::Server() : Server(Options{}) {}
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->st.opts = std::move(options);
-  impl_->st.objects[{kSpace, "", "default"}] = {{"id", "default"}, {"name", "Default"}, {"description", "This is your default space!"},
-                                              {"color", "#00bfb3"}, {"initials", "D"}, {"disabledFeatures", Json::array()},
-                                              {"_reserved", true}};
+  impl_->st.objects[{kSpace, "", "default"}] = {
+      {"id", "default"},    {"name", "Default"}, {"description", "This is your default space!"},
+      {"color", "#00bfb3"}, {"initials", "D"},   {"disabledFeatures", Json::array()},
+      {"_reserved", true}};
   Impl* impl = impl_.get();
   auto handler = [impl](const httplib::Request& req, httplib::Response& res) {
     Request rec;
@@ -139,7 +142,8 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     // httplib takes a multipart body apart: the record shows its parts' dispositions and contents.
     for (const auto& [name, part] : req.files) {
       rec.body += "Content-Disposition: form-data; name=\"" + name + "\"" +
-                  (part.filename.empty() ? "" : "; filename=\"" + part.filename + "\"") + "\r\n\r\n" + part.content + "\r\n";
+                  (part.filename.empty() ? "" : "; filename=\"" + part.filename + "\"") + "\r\n\r\n" + part.content +
+                  "\r\n";
     }
 
     std::optional<Fault> fault;

@@ -25,9 +25,15 @@ Answer Slo(State& st, const Call& c) {
     if (!s["settings"].contains("frequency")) s["settings"]["frequency"] = "1m";
     if (!s.contains("groupBy")) s["groupBy"] = "*";
     if (!s.contains("tags")) s["tags"] = Json::array();
-    s.update({{"enabled", true}, {"revision", 1}, {"instanceId", "*"}, {"createdAt", now}, {"updatedAt", now},
-              {"summary", {{"status", "NO_DATA"}, {"sliValue", -1},
-                           {"errorBudget", {{"initial", 0}, {"consumed", 0}, {"remaining", 1}, {"isEstimated", false}}}}}});
+    s.update({{"enabled", true},
+              {"revision", 1},
+              {"instanceId", "*"},
+              {"createdAt", now},
+              {"updatedAt", now},
+              {"summary",
+               {{"status", "NO_DATA"},
+                {"sliValue", -1},
+                {"errorBudget", {{"initial", 0}, {"consumed", 0}, {"remaining", 1}, {"isEstimated", false}}}}}});
     st.objects[key(id)] = s;
     return {200, {{"id", id}}};
   }
@@ -53,7 +59,8 @@ Answer Slo(State& st, const Call& c) {
 }  // namespace
 
 std::optional<Answer> SloRoutes(State& st, const Call& c) {
-  if (!(c.seg.size() >= 3 && c.seg[0] == "api" && c.seg[1] == "observability" && c.seg[2] == "slos")) return std::nullopt;
+  if (!(c.seg.size() >= 3 && c.seg[0] == "api" && c.seg[1] == "observability" && c.seg[2] == "slos"))
+    return std::nullopt;
   return Slo(st, c);
 }
 

@@ -10,12 +10,16 @@ Answer Space(State& st, const Call& c) {
   const Json& body = c.body;
   auto key = [](const std::string& id) { return std::make_tuple(std::string(kSpace), std::string(), id); };
   auto invalid = [&]() -> std::optional<Answer> {
-    if (!body.is_object()) return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+    if (!body.is_object())
+      return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     for (const char* k : {"id", "name"})
       if (!body.contains(k) || !body[k].is_string())
-        return Answer{400, ErrorBody(400, std::string("[request body.") + k + "]: expected value of type [string] but got [undefined]")};
+        return Answer{400, ErrorBody(400, std::string("[request body.") + k +
+                                              "]: expected value of type [string] but got [undefined]")};
     if (body.contains("initials") && (!body["initials"].is_string() || body["initials"].get<std::string>().size() > 2))
-      return Answer{400, ErrorBody(400, "[request body.initials]: value has length [3] but it must have a maximum length of [2].")};
+      return Answer{
+          400,
+          ErrorBody(400, "[request body.initials]: value has length [3] but it must have a maximum length of [2].")};
     return std::nullopt;
   };
   auto stored = [](Json doc) {
@@ -25,16 +29,21 @@ Answer Space(State& st, const Call& c) {
       std::string initials;
       bool start = true;
       for (char c : doc["name"].get<std::string>()) {
-        if (c == ' ') start = true;
-        else if (start && initials.size() < 2) initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c))), start = false;
-        else start = false;
+        if (c == ' ')
+          start = true;
+        else if (start && initials.size() < 2)
+          initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c))), start = false;
+        else
+          start = false;
       }
       doc["initials"] = initials;
     }
     if (!doc.contains("color")) doc["color"] = "#54B399";
     return doc;
   };
-  auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Saved object [space/" + id + "] not found")}; };
+  auto missing = [](const std::string& id) {
+    return Answer{404, ErrorBody(404, "Saved object [space/" + id + "] not found")};
+  };
   if (seg.size() == 3) {
     if (method == "GET") {
       Json list = Json::array();
@@ -46,7 +55,8 @@ Answer Space(State& st, const Call& c) {
     if (method != "POST") return {404, ErrorBody(404, "Not Found")};
     if (auto bad = invalid()) return *bad;
     std::string id = body["id"];
-    if (st.objects.count(key(id))) return {409, ErrorBody(409, "A space with the identifier " + id + " already exists.")};
+    if (st.objects.count(key(id)))
+      return {409, ErrorBody(409, "A space with the identifier " + id + " already exists.")};
     Json doc = stored(body);
     st.objects[key(id)] = doc;
     return {200, doc};

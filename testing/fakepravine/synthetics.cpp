@@ -65,7 +65,8 @@ void Flatten(const std::string& prefix, const Json& obj, Json& out) {
 // The stored (answered) monitor from a request body, or the 400 that Pravine gives for it.
 std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::string& id, const std::string& space) {
   if (!body.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");
-  if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty()) return Undefined("name");
+  if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty())
+    return Undefined("name");
   if (!body.contains("type") || !body["type"].is_string()) return Undefined("type");
   const std::string type = body["type"];
   static const std::map<std::string, std::string> required = {
@@ -76,7 +77,8 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
   if (body.contains("schedule")) {
     static const std::set<int64_t> allowed = {1, 3, 5, 10, 15, 30, 60, 120, 240};
     if (!body["schedule"].is_number_integer() || !allowed.count(body["schedule"].get<int64_t>()))
-      return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " + body["name"].get<std::string>());
+      return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " +
+                        body["name"].get<std::string>());
   }
   for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
     if (!body.contains(k)) continue;
@@ -91,7 +93,8 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
   for (const auto& l : body.value("locations", Json::array())) {
     auto it = ServiceLocations().find(l.get<std::string>());
     if (it == ServiceLocations().end()) return BadRequest("Invalid location: '" + l.get<std::string>() + "'.");
-    locations.push_back({{"id", it->first}, {"label", it->second.first},
+    locations.push_back({{"id", it->first},
+                         {"label", it->second.first},
                          {"geo", {{"lat", it->second.second.first}, {"lon", it->second.second.second}}},
                          {"isServiceManaged", true}});
   }
@@ -100,7 +103,9 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
     if (!loc)
       return BadRequest("Invalid private location: '" + l.get<std::string>() +
                         "'. Remove it or replace it with a valid private location.");
-    Json entry = {{"id", (*loc)["id"]}, {"label", (*loc)["label"]}, {"isServiceManaged", false},
+    Json entry = {{"id", (*loc)["id"]},
+                  {"label", (*loc)["label"]},
+                  {"isServiceManaged", false},
                   {"agentPolicyId", (*loc)["agentPolicyId"]}};
     if (loc->contains("geo")) entry["geo"] = (*loc)["geo"];
     locations.push_back(entry);
@@ -175,7 +180,8 @@ std::optional<Answer> Monitors(State& st, const Call& c) {
   auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Monitor id " + id + " not found!")}; };
   auto nameTaken = [&](const Json& m, const std::string& self) {
     for (const auto& [k, v] : st.objects)
-      if (std::get<0>(k) == kMonitor && std::get<1>(k) == c.space && std::get<2>(k) != self && v["name"] == m["name"]) return true;
+      if (std::get<0>(k) == kMonitor && std::get<1>(k) == c.space && std::get<2>(k) != self && v["name"] == m["name"])
+        return true;
     return false;
   };
   if (c.seg.size() == 3) {
@@ -184,7 +190,8 @@ std::optional<Answer> Monitors(State& st, const Call& c) {
       auto m = MonitorFrom(st, c.body, id, c.space);
       if (auto* a = std::get_if<Answer>(&m)) return *a;
       Json& doc = std::get<Json>(m);
-      if (nameTaken(doc, id)) return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
+      if (nameTaken(doc, id))
+        return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
       doc["created_at"] = doc["updated_at"] = Now();
       st.objects[key(id)] = doc;
       return Answer{200, doc};
@@ -216,8 +223,11 @@ std::optional<Answer> Monitors(State& st, const Call& c) {
     auto m = MonitorFrom(st, c.body, id, c.space);
     if (auto* a = std::get_if<Answer>(&m)) return *a;
     Json& doc = std::get<Json>(m);
-    if (doc["type"] != it->second["type"]) return BadRequest("Monitor type cannot be changed from " + it->second["type"].get<std::string>() + " to " + doc["type"].get<std::string>() + ".");
-    if (nameTaken(doc, id)) return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
+    if (doc["type"] != it->second["type"])
+      return BadRequest("Monitor type cannot be changed from " + it->second["type"].get<std::string>() + " to " +
+                        doc["type"].get<std::string>() + ".");
+    if (nameTaken(doc, id))
+      return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
     doc["created_at"] = it->second["created_at"];
     doc["updated_at"] = Now();
     doc["revision"] = it->second.value("revision", 1) + 1;
@@ -251,13 +261,19 @@ std::optional<Answer> PrivateLocations(State& st, const Call& c) {
       return Undefined("geo.lat", "number");
     for (const auto& [k, v] : st.objects) {
       if (std::get<0>(k) != kPrivateLocation) continue;
-      if (v["label"] == b["label"]) return BadRequest("Private location with label " + b["label"].get<std::string>() + " already exists.");
+      if (v["label"] == b["label"])
+        return BadRequest("Private location with label " + b["label"].get<std::string>() + " already exists.");
       if (v["agentPolicyId"] == b["agentPolicyId"])
-        return BadRequest("Private location with agentPolicyId " + b["agentPolicyId"].get<std::string>() + " already exists.");
+        return BadRequest("Private location with agentPolicyId " + b["agentPolicyId"].get<std::string>() +
+                          " already exists.");
     }
     const std::string id = st.NewId();
-    Json loc = {{"id", id}, {"label", b["label"]}, {"agentPolicyId", b["agentPolicyId"]}, {"isServiceManaged", false},
-                {"isInvalid", false}, {"namespace", "default"}};
+    Json loc = {{"id", id},
+                {"label", b["label"]},
+                {"agentPolicyId", b["agentPolicyId"]},
+                {"isServiceManaged", false},
+                {"isInvalid", false},
+                {"namespace", "default"}};
     if (b.contains("tags")) loc["tags"] = b["tags"];
     if (b.contains("geo")) loc["geo"] = {{"lat", b["geo"]["lat"]}, {"lon", b["geo"]["lon"]}};
     st.objects[key(id)] = loc;
@@ -272,7 +288,8 @@ std::optional<Answer> PrivateLocations(State& st, const Call& c) {
   }
   if (c.method == "DELETE") {
     auto it = st.objects.find(key(id));
-    if (id.empty() || it == st.objects.end()) return Answer{404, ErrorBody(404, "Private location with id " + id + " does not exist.")};
+    if (id.empty() || it == st.objects.end())
+      return Answer{404, ErrorBody(404, "Private location with id " + id + " does not exist.")};
     int users = 0;
     for (const auto& [k, v] : st.objects) {
       if (std::get<0>(k) != kMonitor) continue;

@@ -15,8 +15,8 @@ std::string QueryParam(const std::string& query, const std::string& key);
 
 struct RegistryPackage {
   std::string name, title;
-  std::vector<std::string> versions;  // ascending; a "-" marks a prerelease
-  Json vars;                          // policy-level defaults
+  std::vector<std::string> versions;                          // ascending; a "-" marks a prerelease
+  Json vars;                                                  // policy-level defaults
   std::map<std::string, std::map<std::string, Json>> inputs;  // input id -> stream id -> default vars
 };
 const std::vector<RegistryPackage>& Registry();

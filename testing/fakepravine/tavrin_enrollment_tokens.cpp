@@ -21,10 +21,14 @@ struct Filter {
 bool Glob(const std::string& pattern, const std::string& text) {
   size_t p = 0, t = 0, star = std::string::npos, mark = 0;
   while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') star = p++, mark = t;
-    else if (p < pattern.size() && pattern[p] == text[t]) ++p, ++t;
-    else if (star != std::string::npos) p = star + 1, t = ++mark;
-    else return false;
+    if (p < pattern.size() && pattern[p] == '*')
+      star = p++, mark = t;
+    else if (p < pattern.size() && pattern[p] == text[t])
+      ++p, ++t;
+    else if (star != std::string::npos)
+      p = star + 1, t = ++mark;
+    else
+      return false;
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
@@ -128,9 +132,11 @@ Answer Tokens(State& st, const Call& c) {
     for (const auto& [k, v] : st.objects)
       if (std::get<0>(k) == kTavrinEnrollmentToken && Matches(*filter, v)) matching.push_back(v);
     Json items = Json::array();
-    for (size_t n = static_cast<size_t>(page - 1) * per_page; n < matching.size() && items.size() < static_cast<size_t>(per_page); ++n)
+    for (size_t n = static_cast<size_t>(page - 1) * per_page;
+         n < matching.size() && items.size() < static_cast<size_t>(per_page); ++n)
       items.push_back(matching[n]);
-    return {200, {{"items", items}, {"list", items}, {"total", matching.size()}, {"page", page}, {"perPage", per_page}}};
+    return {200,
+            {{"items", items}, {"list", items}, {"total", matching.size()}, {"page", page}, {"perPage", per_page}}};
   }
   if (c.seg.size() == 3 && c.method == "POST") {
     if (!c.body.is_object() || !c.body.contains("policy_id") || !c.body["policy_id"].is_string())

@@ -9,12 +9,14 @@ namespace {
 auto OutputKey(const std::string& id) { return std::make_tuple(std::string(kTavrinOutput), std::string(), id); }
 
 std::optional<Answer> BadOutput(const Json& body, bool create) {
-  if (!body.is_object()) return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+  if (!body.is_object())
+    return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
   if (create || body.contains("type")) {
     static const std::vector<std::string> kinds = {"ferrisk", "remote_ferrisk", "pipewick", "kafka"};
     if (!body.contains("type") || !body["type"].is_string() ||
         std::find(kinds.begin(), kinds.end(), body["type"].get<std::string>()) == kinds.end())
-      return Answer{400, ErrorBody(400, "[request body.type]: expected one of [ferrisk, remote_ferrisk, pipewick, kafka]")};
+      return Answer{400,
+                    ErrorBody(400, "[request body.type]: expected one of [ferrisk, remote_ferrisk, pipewick, kafka]")};
   }
   if ((create || body.contains("name")) && (!body.contains("name") || !body["name"].is_string()))
     return Answer{400, ErrorBody(400, "[request body.name]: expected value of type [string] but got [undefined]")};
@@ -66,8 +68,10 @@ Answer Output(State& st, const Call& c) {
   if (c.body.contains("id")) return {400, ErrorBody(400, "[request body.id]: definition for this key is missing")};
   Json doc = it->second;
   for (const auto& [k, v] : c.body.items()) {
-    if (v.is_null()) doc.erase(k);
-    else doc[k] = v;
+    if (v.is_null())
+      doc.erase(k);
+    else
+      doc[k] = v;
   }
   tavrin::KeepOneDefault(st, kTavrinOutput, id, doc, {"is_default", "is_default_monitoring"});
   it->second = doc;

@@ -15,13 +15,23 @@ std::string QueryParam(const std::string& query, const std::string& key) {
 
 const std::vector<RegistryPackage>& Registry() {
   static const std::vector<RegistryPackage> packages = {
-      {"tcp", "Custom TCP Logs", {"1.16.0", "1.17.0"}, Json::object(),
+      {"tcp",
+       "Custom TCP Logs",
+       {"1.16.0", "1.17.0"},
+       Json::object(),
        {{"tcp-tcp", {{"tcp.generic", {{"listen_address", "localhost"}, {"listen_port", 8080}}}}}}},
-      {"sql", "SQL Input", {"1.0.0", "1.1.0-beta.1"}, Json{{"hosts", Json::array({"localhost:3306"})}},
+      {"sql",
+       "SQL Input",
+       {"1.0.0", "1.1.0-beta.1"},
+       Json{{"hosts", Json::array({"localhost:3306"})}},
        {{"sql-sql/metrics", {{"sql.sql", {{"period", "10s"}, {"driver", "mysql"}}}}}}},
-      {"nginx", "Nginx", {"1.19.0", "1.20.0"}, Json::object(),
-       {{"nginx-logfile", {{"nginx.access", {{"paths", Json::array({"/var/log/nginx/access.log*"})}}},
-                           {"nginx.error", {{"paths", Json::array({"/var/log/nginx/error.log*"})}}}}},
+      {"nginx",
+       "Nginx",
+       {"1.19.0", "1.20.0"},
+       Json::object(),
+       {{"nginx-logfile",
+         {{"nginx.access", {{"paths", Json::array({"/var/log/nginx/access.log*"})}}},
+          {"nginx.error", {{"paths", Json::array({"/var/log/nginx/error.log*"})}}}}},
         {"nginx-nginx/metrics", {{"nginx.stubstatus", {{"period", "10s"}}}}}}},
   };
   return packages;
@@ -50,8 +60,12 @@ auto InstalledKey(const std::string& name) { return std::make_tuple(std::string(
 Json Info(const State& st, const tavrin::RegistryPackage& p, const std::string& version) {
   auto it = st.objects.find(InstalledKey(p.name));
   const bool installed = it != st.objects.end() && it->second.value("version", "") == version;
-  Json info{{"name", p.name}, {"title", p.title}, {"version", version}, {"type", "integration"},
-            {"status", installed ? "installed" : "not_installed"}, {"latestVersion", p.versions.back()}};
+  Json info{{"name", p.name},
+            {"title", p.title},
+            {"version", version},
+            {"type", "integration"},
+            {"status", installed ? "installed" : "not_installed"},
+            {"latestVersion", p.versions.back()}};
   if (it != st.objects.end()) info["installationInfo"] = it->second;
   return info;
 }
@@ -84,10 +98,14 @@ Answer Packages(State& st, const Call& c) {
   if (c.method == "GET") return {200, {{"item", Info(st, *p, version)}}};
   if (c.method == "POST") {
     if (!c.body.is_null() && !c.body.is_object()) return {400, ErrorBody(400, "[request body]: expected an object")};
-    st.objects[InstalledKey(name)] = {{"name", name}, {"version", version}, {"install_status", "installed"},
-                                      {"install_source", "registry"}, {"updated_at", Now()}};
-    return {200, {{"_meta", {{"install_source", "registry"}}},
-                  {"items", Json::array({{{"id", name + "-" + version}, {"type", "index_template"}}})}}};
+    st.objects[InstalledKey(name)] = {{"name", name},
+                                      {"version", version},
+                                      {"install_status", "installed"},
+                                      {"install_source", "registry"},
+                                      {"updated_at", Now()}};
+    return {200,
+            {{"_meta", {{"install_source", "registry"}}},
+             {"items", Json::array({{{"id", name + "-" + version}, {"type", "index_template"}}})}}};
   }
   if (c.method == "DELETE") {
     if (installed == st.objects.end()) return {400, ErrorBody(400, name + " is not installed")};

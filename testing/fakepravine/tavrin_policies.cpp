@@ -44,8 +44,10 @@ void ApplyAgentPolicy(Json& p, const Json& body) {
   for (const char* k : {"name", "namespace", "description", "data_output_id", "monitoring_output_id",
                         "tavrin_server_host_id", "download_source_id", "monitoring_enabled", "inactivity_timeout"}) {
     if (!body.contains(k)) continue;
-    if (body[k].is_null() && std::string(k) == "description") p.erase(k);
-    else p[k] = body[k];
+    if (body[k].is_null() && std::string(k) == "description")
+      p.erase(k);
+    else
+      p[k] = body[k];
   }
 }
 
@@ -63,10 +65,19 @@ Answer AgentPolicies(State& st, const Call& c) {
     if (NameTaken(st, kTavrinAgentPolicy, name, "")) {
       return {409, ErrorBody(409, "Agent Policy '" + name + "' already exists")};
     }
-    Json p{{"id", id}, {"status", "active"}, {"is_managed", false}, {"is_protected", false}, {"revision", 1},
-           {"data_output_id", nullptr}, {"monitoring_output_id", nullptr}, {"tavrin_server_host_id", nullptr},
-           {"download_source_id", nullptr}, {"monitoring_enabled", Json::array()}, {"inactivity_timeout", 1209600},
-           {"updated_at", Now()}, {"updated_by", st.opts.username}};
+    Json p{{"id", id},
+           {"status", "active"},
+           {"is_managed", false},
+           {"is_protected", false},
+           {"revision", 1},
+           {"data_output_id", nullptr},
+           {"monitoring_output_id", nullptr},
+           {"tavrin_server_host_id", nullptr},
+           {"download_source_id", nullptr},
+           {"monitoring_enabled", Json::array()},
+           {"inactivity_timeout", 1209600},
+           {"updated_at", Now()},
+           {"updated_by", st.opts.username}};
     ApplyAgentPolicy(p, body);
     p["has_system_monitoring"] = tavrin::QueryParam(c.query, "sys_monitoring") == "true";
     st.objects[Key(kTavrinAgentPolicy, id)] = p;
@@ -121,7 +132,9 @@ void KeepSecrets(State& st, Json& vars, Json& refs) {
 
 // The simplified policy a request describes, or the 400 it deserves.
 std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& body) {
-  auto bad = [](const std::string& m) { return std::make_pair(Json(), std::optional<Answer>(Answer{400, ErrorBody(400, m)})); };
+  auto bad = [](const std::string& m) {
+    return std::make_pair(Json(), std::optional<Answer>(Answer{400, ErrorBody(400, m)}));
+  };
   if (!body.is_object()) return bad("[request body]: expected value of type [object]");
   if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty()) {
     return bad("[request body.name]: expected value of type [string] but got [undefined]");
@@ -135,15 +148,19 @@ std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& 
     return bad("Package " + pkg.value("name", "") + "-" + pkg.value("version", "") + " not found");
   }
   const Json agent = body.value("policy_id", Json());
-  if (!agent.is_null() && !st.objects.count(Key(kTavrinAgentPolicy, agent.is_string() ? agent.get<std::string>() : ""))) {
+  if (!agent.is_null() &&
+      !st.objects.count(Key(kTavrinAgentPolicy, agent.is_string() ? agent.get<std::string>() : ""))) {
     return bad("Agent policy " + agent.dump() + " not found");
   }
   Json refs = Json::array();
-  Json out{{"name", body["name"]}, {"namespace", body.value("namespace", "default")},
-           {"enabled", body.value("enabled", true)}, {"policy_id", agent},
+  Json out{{"name", body["name"]},
+           {"namespace", body.value("namespace", "default")},
+           {"enabled", body.value("enabled", true)},
+           {"policy_id", agent},
            {"policy_ids", agent.is_null() ? Json::array() : Json::array({agent})},
            {"package", {{"name", p->name}, {"version", pkg["version"]}, {"title", p->title}}},
-           {"output_id", nullptr}, {"overrides", nullptr}};
+           {"output_id", nullptr},
+           {"overrides", nullptr}};
   if (body.contains("description") && body["description"].is_string()) out["description"] = body["description"];
   Json vars = body.contains("vars") ? body["vars"] : p->vars;
   if (!vars.is_object()) return bad("[request body.vars]: expected value of type [object]");
@@ -168,7 +185,8 @@ std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& 
         streams[stream_id] = stream;
       }
     } else {
-      for (const auto& [stream_id, defaults] : def->second) streams[stream_id] = {{"enabled", true}, {"vars", defaults}};
+      for (const auto& [stream_id, defaults] : def->second)
+        streams[stream_id] = {{"enabled", true}, {"vars", defaults}};
     }
     input["streams"] = streams;
     if (in.contains("vars")) {
@@ -197,8 +215,12 @@ Answer PackagePolicies(State& st, const Call& c) {
                                       " already exists. Please rename it or choose a different name.")};
     }
     const std::string now = Now();
-    policy.update({{"id", id}, {"revision", 1}, {"created_at", now}, {"created_by", st.opts.username},
-                   {"updated_at", now}, {"updated_by", st.opts.username}});
+    policy.update({{"id", id},
+                   {"revision", 1},
+                   {"created_at", now},
+                   {"created_by", st.opts.username},
+                   {"updated_at", now},
+                   {"updated_by", st.opts.username}});
     st.objects[Key(kTavrinPackagePolicy, id)] = policy;
     return {200, {{"item", policy}}};
   }
@@ -219,8 +241,12 @@ Answer PackagePolicies(State& st, const Call& c) {
                                       " already exists. Please rename it or choose a different name.")};
     }
     const Json& old = it->second;
-    policy.update({{"id", id}, {"revision", old.value("revision", 1) + 1}, {"created_at", old["created_at"]},
-                   {"created_by", old["created_by"]}, {"updated_at", Now()}, {"updated_by", st.opts.username}});
+    policy.update({{"id", id},
+                   {"revision", old.value("revision", 1) + 1},
+                   {"created_at", old["created_at"]},
+                   {"created_by", old["created_by"]},
+                   {"updated_at", Now()},
+                   {"updated_by", st.opts.username}});
     it->second = policy;
     return {200, {{"item", policy}}};
   }

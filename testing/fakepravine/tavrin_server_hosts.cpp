@@ -7,14 +7,16 @@ namespace {
 auto HostKey(const std::string& id) { return std::make_tuple(std::string(kTavrinServerHost), std::string(), id); }
 
 std::optional<Answer> BadHost(const Json& body, bool create) {
-  if (!body.is_object()) return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+  if (!body.is_object())
+    return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
   if ((create || body.contains("name")) && (!body.contains("name") || !body["name"].is_string()))
     return Answer{400, ErrorBody(400, "[request body.name]: expected value of type [string] but got [undefined]")};
   if (create || body.contains("host_urls")) {
     const Json urls = body.value("host_urls", Json());
     bool ok = urls.is_array() && !urls.empty();
     for (const auto& u : urls) ok = ok && u.is_string();
-    if (!ok) return Answer{400, ErrorBody(400, "[request body.host_urls]: array size is [0], but cannot be smaller than [1]")};
+    if (!ok)
+      return Answer{400, ErrorBody(400, "[request body.host_urls]: array size is [0], but cannot be smaller than [1]")};
   }
   if (body.contains("is_default") && !body["is_default"].is_boolean())
     return Answer{400, ErrorBody(400, "[request body.is_default]: expected value of type [boolean]")};
@@ -22,7 +24,9 @@ std::optional<Answer> BadHost(const Json& body, bool create) {
 }
 
 Answer Host(State& st, const Call& c) {
-  auto missing = [](const std::string& id) { return Answer{404, ErrorBody(404, "Tavrin server host " + id + " not found")}; };
+  auto missing = [](const std::string& id) {
+    return Answer{404, ErrorBody(404, "Tavrin server host " + id + " not found")};
+  };
   if (c.seg.size() == 3) {
     if (c.method == "GET") return {200, tavrin::ListPage(st, kTavrinServerHost)};
     if (c.method != "POST") return NotFound();

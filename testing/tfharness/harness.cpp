@@ -56,10 +56,14 @@ tft::Type AttrType(const pb::Schema::Attribute& a) {
     for (const auto& n : a.nested_type().attributes()) attrs[n.name()] = AttrType(n);
     tft::Type obj = tft::Type::Object(std::move(attrs));
     switch (a.nested_type().nesting()) {
-      case pb::Schema::Object::LIST: return tft::Type::List(obj);
-      case pb::Schema::Object::SET: return tft::Type::Set(obj);
-      case pb::Schema::Object::MAP: return tft::Type::Map(obj);
-      default: return obj;
+      case pb::Schema::Object::LIST:
+        return tft::Type::List(obj);
+      case pb::Schema::Object::SET:
+        return tft::Type::Set(obj);
+      case pb::Schema::Object::MAP:
+        return tft::Type::Map(obj);
+      default:
+        return obj;
     }
   }
   auto t = tft::Type::FromJSON(a.type());
@@ -73,10 +77,14 @@ tft::Type AttrType(const pb::Schema::Attribute& a) {
 tft::Type NestedType(const NB& nb) {
   tft::Type obj = BlockType(nb.block());
   switch (nb.nesting()) {
-    case NB::LIST: return tft::Type::List(obj);
-    case NB::SET: return tft::Type::Set(obj);
-    case NB::MAP: return tft::Type::Map(obj);
-    default: return obj;
+    case NB::LIST:
+      return tft::Type::List(obj);
+    case NB::SET:
+      return tft::Type::Set(obj);
+    case NB::MAP:
+      return tft::Type::Map(obj);
+    default:
+      return obj;
   }
 }
 
@@ -129,8 +137,10 @@ tft::Value ConfigFromJson(const Block& b, const nlohmann::json& j) {
     if (j.contains(nb.type_name())) {
       for (const auto& e : j[nb.type_name()]) elems.push_back(ConfigFromJson(nb.block(), e));
     }
-    if (nb.nesting() == NB::SET) attrs[nb.type_name()] = tft::Value::Set(obj, elems);
-    else attrs[nb.type_name()] = tft::Value::List(obj, elems);
+    if (nb.nesting() == NB::SET)
+      attrs[nb.type_name()] = tft::Value::Set(obj, elems);
+    else
+      attrs[nb.type_name()] = tft::Value::List(obj, elems);
   }
   return tft::Value::Object(BlockType(b), std::move(attrs));
 }
@@ -161,7 +171,8 @@ tft::Value ProposedNewAttribute(const pb::Schema::Attribute& a, const tft::Value
 std::map<std::string, tft::Value> ProposedNewAttributes(const Attrs& attrs, const tft::Value& prior,
                                                         const tft::Value& config) {
   std::map<std::string, tft::Value> out;
-  for (const auto& a : attrs) out[a.name()] = ProposedNewAttribute(a, Attribute(prior, a.name()), Attribute(config, a.name()));
+  for (const auto& a : attrs)
+    out[a.name()] = ProposedNewAttribute(a, Attribute(prior, a.name()), Attribute(config, a.name()));
   return out;
 }
 
@@ -177,13 +188,16 @@ tft::Value ProposedNewAttribute(const pb::Schema::Attribute& a, const tft::Value
   const NestedObject& nt = a.nested_type();
   const bool priorKnown = !prior.IsNull() && prior.IsKnown();
   switch (nt.nesting()) {
-    case NestedObject::SINGLE: return ProposedNewObject(nt.attributes(), priorKnown ? prior : tft::Value::Null(config.Type()), config);
+    case NestedObject::SINGLE:
+      return ProposedNewObject(nt.attributes(), priorKnown ? prior : tft::Value::Null(config.Type()), config);
     case NestedObject::LIST: {
       std::vector<tft::Value> out;
       const auto& ce = config.Elements();
       for (size_t i = 0; i < ce.size(); ++i) {
-        if (!priorKnown || i >= prior.Elements().size()) out.push_back(ce[i]);
-        else out.push_back(ProposedNewObject(nt.attributes(), prior.Elements()[i], ce[i]));
+        if (!priorKnown || i >= prior.Elements().size())
+          out.push_back(ce[i]);
+        else
+          out.push_back(ProposedNewObject(nt.attributes(), prior.Elements()[i], ce[i]));
       }
       return tft::Value::List(config.Type().ElementType(), std::move(out));
     }
@@ -191,11 +205,13 @@ tft::Value ProposedNewAttribute(const pb::Schema::Attribute& a, const tft::Value
       std::map<std::string, tft::Value> out;
       for (const auto& [k, e] : config.MapElements()) {
         auto it = priorKnown ? prior.MapElements().find(k) : prior.MapElements().end();
-        out[k] = (!priorKnown || it == prior.MapElements().end()) ? e : ProposedNewObject(nt.attributes(), it->second, e);
+        out[k] =
+            (!priorKnown || it == prior.MapElements().end()) ? e : ProposedNewObject(nt.attributes(), it->second, e);
       }
       return tft::Value::Map(config.Type().ElementType(), std::move(out));
     }
-    default: return config;
+    default:
+      return config;
   }
 }
 
@@ -267,7 +283,8 @@ bool CheckPlannedNested(const pb::Schema::Attribute& a, const tft::Value& p, con
     case NestedObject::LIST: {
       if (c.Elements().size() != n.Elements().size()) return false;
       for (size_t i = 0; i < c.Elements().size(); ++i) {
-        tft::Value pi = priorKnown && i < p.Elements().size() ? p.Elements()[i] : tft::Value::Null(c.Type().ElementType());
+        tft::Value pi =
+            priorKnown && i < p.Elements().size() ? p.Elements()[i] : tft::Value::Null(c.Type().ElementType());
         CheckPlannedAttributes(nt.attributes(), pi, c.Elements()[i], n.Elements()[i],
                                where + "[" + std::to_string(i) + "].", pr);
       }
@@ -279,12 +296,14 @@ bool CheckPlannedNested(const pb::Schema::Attribute& a, const tft::Value& p, con
         auto ni = n.MapElements().find(k);
         if (ni == n.MapElements().end()) return false;
         auto pi = priorKnown ? p.MapElements().find(k) : p.MapElements().end();
-        tft::Value pe = priorKnown && pi != p.MapElements().end() ? pi->second : tft::Value::Null(c.Type().ElementType());
+        tft::Value pe =
+            priorKnown && pi != p.MapElements().end() ? pi->second : tft::Value::Null(c.Type().ElementType());
         CheckPlannedAttributes(nt.attributes(), pe, ce, ni->second, where + "[\"" + k + "\"].", pr);
       }
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -330,7 +349,8 @@ void CheckPlan(const Block& b, const tft::Value& prior, const tft::Value& config
     }
     if (nb.nesting() == NB::LIST) {
       for (size_t i = 0; i < cn; ++i) {
-        tft::Value pi = (!p.IsNull() && i < p.Elements().size()) ? p.Elements()[i] : tft::Value::Null(BlockType(nb.block()));
+        tft::Value pi =
+            (!p.IsNull() && i < p.Elements().size()) ? p.Elements()[i] : tft::Value::Null(BlockType(nb.block()));
         CheckPlan(nb.block(), pi, c.Elements()[i], n.Elements()[i], where + "[" + std::to_string(i) + "].", pr);
       }
     }
@@ -376,8 +396,10 @@ void CheckApplied(const tft::Value& planned, const tft::Value& actual, const std
     }
     for (const auto& [k, pv] : planned.MapElements()) {
       auto it = actual.MapElements().find(k);
-      if (it == actual.MapElements().end()) pr.Add(at + ": map key " + k + " vanished");
-      else CheckApplied(pv, it->second, at + "[\"" + k + "\"]", pr);
+      if (it == actual.MapElements().end())
+        pr.Add(at + ": map key " + k + " vanished");
+      else
+        CheckApplied(pv, it->second, at + "[\"" + k + "\"]", pr);
     }
   } else if (!(planned == actual)) {
     pr.Add(at + ": planned " + Str(planned) + ", applied " + Str(actual));
@@ -540,8 +562,10 @@ Diags Terraform::Apply(Instance& inst, const nlohmann::json* config_json, PlanRe
     if (HasError(FromProto(resp.diagnostics()))) return false;
     tft::Value next = Decode(resp.new_state(), t);
     std::vector<std::string> tolerated;
-    if (!planned.IsNull()) CheckApplied(planned, next, inst.type, Problems{resp.legacy_type_system(), &tolerated});
-    else EXPECT_TRUE(next.IsNull()) << "a destroy left a state";
+    if (!planned.IsNull())
+      CheckApplied(planned, next, inst.type, Problems{resp.legacy_type_system(), &tolerated});
+    else
+      EXPECT_TRUE(next.IsNull()) << "a destroy left a state";
     inst.state = next;
     inst.priv = resp.private_();
     return true;

@@ -11,9 +11,9 @@ class Remote : public tfplugin::tfprotov6::ProviderServer {
  public:
   explicit Remote(std::shared_ptr<tfplugin::testclient::ProviderProcess> p) : p_(std::move(p)) {}
 
-#define FORWARD(Rpc, Msg)                                                                                 \
+#define FORWARD(Rpc, Msg)                                                                                   \
   grpc::Status Rpc(const common::Context&, const pb::Msg::Request& req, pb::Msg::Response* resp) override { \
-    return p_->Call(&Stub::Rpc, req, resp);                                                               \
+    return p_->Call(&Stub::Rpc, req, resp);                                                                 \
   }
   FORWARD(GetProviderSchema, GetProviderSchema)
   FORWARD(ConfigureProvider, ConfigureProvider)

@@ -89,7 +89,8 @@ struct FerriskConfig {
 
   ferriskclient::Config ToFerriskConfiguration() && {
     if (!bearerToken.empty()) config.Header.Set("Authorization", "Bearer " + bearerToken);
-    if (!fkClientAuthentication.empty()) config.Header.Set("FK-Client-Authentication", "SharedSecret " + fkClientAuthentication);
+    if (!fkClientAuthentication.empty())
+      config.Header.Set("FK-Client-Authentication", "SharedSecret " + fkClientAuthentication);
     return std::move(config);
   }
 };
@@ -121,13 +122,16 @@ common::Result<std::string> ReadWholeFile(const std::string& path) {
 // The two front doors word this summary differently; each keeps its own.
 std::optional<Failure> ReadCAFile(const std::string& path, bool sdk_style, FerriskConfig* f) {
   auto data = ReadWholeFile(path);
-  if (!data.ok()) return Failure{sdk_style ? "Unable to read CA File" : "Unable to read CA file", data.error().message()};
+  if (!data.ok())
+    return Failure{sdk_style ? "Unable to read CA File" : "Unable to read CA file", data.error().message()};
   f->config.CACert = std::move(*data);
   return std::nullopt;
 }
 
-std::optional<Failure> ClientCertFromFiles(const std::string& cert_file, const std::string& key_file, FerriskConfig* f) {
-  if (key_file.empty()) return Failure{"Unable to read key file", "Path to key file has not been configured or is empty"};
+std::optional<Failure> ClientCertFromFiles(const std::string& cert_file, const std::string& key_file,
+                                           FerriskConfig* f) {
+  if (key_file.empty())
+    return Failure{"Unable to read key file", "Path to key file has not been configured or is empty"};
   auto pair = qt::LoadX509KeyPair(cert_file, key_file);
   if (!pair.ok()) return Failure{"Unable to read certificate or key file", pair.error().message()};
   f->TLS().ClientCertificate = *pair;

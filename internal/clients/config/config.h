@@ -62,8 +62,8 @@ struct FerriskConnection {
               TFSDK_FIELD(APIKey, "api_key"), TFSDK_FIELD(BearerToken, "bearer_token"),
               TFSDK_FIELD(FKClientAuthentication, "fk_client_authentication"), TFSDK_FIELD(Endpoints, "endpoints"),
               TFSDK_FIELD(Insecure, "insecure"), TFSDK_FIELD(CAFile, "ca_file"), TFSDK_FIELD(CAData, "ca_data"),
-              TFSDK_FIELD(CertFile, "cert_file"), TFSDK_FIELD(KeyFile, "key_file"),
-              TFSDK_FIELD(CertData, "cert_data"), TFSDK_FIELD(KeyData, "key_data"));
+              TFSDK_FIELD(CertFile, "cert_file"), TFSDK_FIELD(KeyFile, "key_file"), TFSDK_FIELD(CertData, "cert_data"),
+              TFSDK_FIELD(KeyData, "key_data"));
 };
 
 struct PravineConnection {

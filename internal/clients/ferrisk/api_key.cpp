@@ -35,9 +35,8 @@ namespace clients::ferrisk {
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
   auto body = models::Marshal(key);
   if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
-  auto [answer, d] = detail::Read(api, "Unable to create apikey", false, [&](ferriskclient::Client& c) {
-    return c.API.Security.CreateAPIKey(*body);
-  });
+  auto [answer, d] = detail::Read(api, "Unable to create apikey", false,
+                                  [&](ferriskclient::Client& c) { return c.API.Security.CreateAPIKey(*body); });
   if (!answer) return {std::nullopt, d};
   models::ApiKeyCreateResponse created;
   if (auto st = models::Unmarshal(*answer, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -89,9 +88,8 @@ Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {
   ApiKeyInvalidation req{std::vector<std::string>{id}};
   auto body = models::Marshal(req);
   if (!body.ok()) return utils::FromErr(body.error());
-  return detail::Write(api, "Unable to delete an apikey", [&](ferriskclient::Client& c) {
-    return c.API.Security.InvalidateAPIKey(*body);
-  });
+  return detail::Write(api, "Unable to delete an apikey",
+                       [&](ferriskclient::Client& c) { return c.API.Security.InvalidateAPIKey(*body); });
 }
 
 }  // namespace clients::ferrisk

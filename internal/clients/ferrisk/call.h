@@ -39,8 +39,8 @@ Diagnostics Write(clients::ApiClient& api, const std::string& summary, F&& call)
 
 // A read with the absence rule: the body of a success, none for 404, or the diagnostics.
 template <class F>
-std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api, const std::string& summary, bool absent_on_404,
-                                                     F&& call) {
+std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api, const std::string& summary,
+                                                        bool absent_on_404, F&& call) {
   Answer a = Send(api, std::forward<F>(call));
   if (!a.resp) return {std::nullopt, a.diags};
   if (absent_on_404 && a.resp->StatusCode == 404) return {std::nullopt, {}};

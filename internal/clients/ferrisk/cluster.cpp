@@ -33,38 +33,42 @@ MODELS_FIELDS(ferrisk::SnapshotPolicyWrapper, MODELS_FIELD("policy", Policy, kAl
 namespace clients::ferrisk {
 
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
-  auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false,
-                                [&](ferriskclient::Client& c) { return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx)); });
+  auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false, [&](ferriskclient::Client& c) {
+    return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   return {std::move(info), Diagnostics{}};
 }
 
-Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo) {
+Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
+                                  const models::SnapshotRepository& repo) {
   auto body = models::Marshal(repo);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update the snapshot repository", [&](ferriskclient::Client& c) {
     // The server reads `verify` from the query string only.
-    return c.API.Snapshot.CreateRepository(repo.Name, *body, ferriskclient::fkapi::SnapshotCreateRepository::WithContext(ctx),
+    return c.API.Snapshot.CreateRepository(repo.Name, *body,
+                                           ferriskclient::fkapi::SnapshotCreateRepository::WithContext(ctx),
                                            ferriskclient::fkapi::SnapshotCreateRepository::WithVerify(repo.Verify));
   });
 }
 
 Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
-                                                          const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get the information about snapshot repository: " + name, true,
-                                [&](ferriskclient::Client& c) {
-                                  return c.API.Snapshot.GetRepository(ferriskclient::fkapi::SnapshotGetRepository::WithRepository({name}),
-                                                                      ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
-                                });
+                                                        const std::string& name) {
+  auto [body, d] = detail::Read(
+      api, "Unable to get the information about snapshot repository: " + name, true, [&](ferriskclient::Client& c) {
+        return c.API.Snapshot.GetRepository(ferriskclient::fkapi::SnapshotGetRepository::WithRepository({name}),
+                                            ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::SnapshotRepository> repos;
   if (auto st = models::Unmarshal(*body, repos); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = repos.find(name);
   if (it == repos.end()) {
     Diagnostics miss;
-    miss.AddError("Unable to find requested repository", "Repository \"" + name + "\" is missing in the FK API response");
+    miss.AddError("Unable to find requested repository",
+                  "Repository \"" + name + "\" is missing in the FK API response");
     return {std::nullopt, miss};
   }
   if (it->second.Name.empty()) it->second.Name = name;
@@ -88,7 +92,8 @@ Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const mo
 
 Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   auto [body, d] = detail::Read(api, "Unable to get SLM policy from FK API", true, [&](ferriskclient::Client& c) {
-    return c.API.SlmGetLifecycle(ferriskclient::fkapi::SlmGetLifecycle::WithPolicyID({id}), ferriskclient::fkapi::SlmGetLifecycle::WithContext(ctx));
+    return c.API.SlmGetLifecycle(ferriskclient::fkapi::SlmGetLifecycle::WithPolicyID({id}),
+                                 ferriskclient::fkapi::SlmGetLifecycle::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   std::map<std::string, SnapshotPolicyWrapper> policies;

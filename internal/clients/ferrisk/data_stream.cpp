@@ -29,10 +29,11 @@ Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, c
 }
 
 Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
-    using E = ferriskclient::fkapi::IndicesGetDataStream;
-    return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
-  });
+  auto [body, d] =
+      detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
+        using E = ferriskclient::fkapi::IndicesGetDataStream;
+        return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   std::map<std::string, std::vector<models::DataStream>> answer;
   if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -54,7 +55,7 @@ Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api
 }
 
 Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
-                               const std::string& expandWildcards, models::LifecycleSettings settings) {
+                                   const std::string& expandWildcards, models::LifecycleSettings settings) {
   // The client comes first here, before the body.
   if (auto [c, cd] = clients::FerriskClientOf(&api); !c) return cd;
   auto body = models::Marshal(settings);
@@ -70,9 +71,8 @@ Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClien
 }
 
 Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const common::Context& ctx,
-                                                                        clients::ApiClient& api,
-                                                                        const std::string& name,
-                                                                        const std::string& expandWildcards) {
+                                                                       clients::ApiClient& api, const std::string& name,
+                                                                       const std::string& expandWildcards) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::IndicesGetDataLifecycle;
     return c.API.Indices.GetDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
@@ -82,12 +82,13 @@ Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const com
   Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested DataStreamLifecycle: " + name);
   if (d.HasError()) return {std::nullopt, d};
   DataStreamLifecycleAnswer answer;
-  if (auto st = models::Unmarshal(a.resp->Body, answer); !st.ok()) return {std::nullopt, utils::Errorf(st.error().message())};
+  if (auto st = models::Unmarshal(a.resp->Body, answer); !st.ok())
+    return {std::nullopt, utils::Errorf(st.error().message())};
   return {answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{}), {}};
 }
 
 Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
-                                  const std::string& expandWildcards) {
+                                      const std::string& expandWildcards) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::IndicesDeleteDataLifecycle;
     return c.API.Indices.DeleteDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));

@@ -45,9 +45,9 @@ MODELS_RECORD(ferrisk::EnrichPolicyEntry);
 MODELS_RECORD(ferrisk::EnrichPoliciesResponse);
 MODELS_RECORD(ferrisk::ExecutePhase);
 MODELS_RECORD(ferrisk::ExecuteStatus);
-MODELS_FIELDS(ferrisk::EnrichPolicyResponse, MODELS_FIELD("name", Name, kAlways), MODELS_FIELD("indices", Indices, kAlways),
-              MODELS_FIELD("match_field", MatchField, kAlways), MODELS_FIELD("enrich_fields", EnrichFields, kAlways),
-              MODELS_FIELD("query", Query, kOmitEmpty | kObject));
+MODELS_FIELDS(ferrisk::EnrichPolicyResponse, MODELS_FIELD("name", Name, kAlways),
+              MODELS_FIELD("indices", Indices, kAlways), MODELS_FIELD("match_field", MatchField, kAlways),
+              MODELS_FIELD("enrich_fields", EnrichFields, kAlways), MODELS_FIELD("query", Query, kOmitEmpty | kObject));
 MODELS_FIELDS(ferrisk::EnrichPolicyEntry, MODELS_FIELD("config", Config, kAlways));
 MODELS_FIELDS(ferrisk::EnrichPoliciesResponse, MODELS_FIELD("policies", Policies, kAlways));
 MODELS_FIELDS(ferrisk::ExecutePhase, MODELS_FIELD("phase", Phase, kAlways));
@@ -58,20 +58,24 @@ namespace clients::ferrisk {
 
 // ---- ingest pipelines ---------------------------------------------------------------------------
 
-Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline) {
+Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
+                              const models::IngestPipeline& pipeline) {
   auto body = models::Marshal(pipeline);
   if (!body.ok()) return utils::FromErr(body.error());
-  return detail::Write(api, "Unable to create or update ingest pipeline: " + pipeline.Name, [&](ferriskclient::Client& c) {
-    return c.API.Ingest.PutPipeline(pipeline.Name, *body, ferriskclient::fkapi::IngestPutPipeline::WithContext(ctx));
-  });
+  return detail::Write(api, "Unable to create or update ingest pipeline: " + pipeline.Name,
+                       [&](ferriskclient::Client& c) {
+                         return c.API.Ingest.PutPipeline(pipeline.Name, *body,
+                                                         ferriskclient::fkapi::IngestPutPipeline::WithContext(ctx));
+                       });
 }
 
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
-                                                  const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
-    return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
-                                    ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
-  });
+                                                const std::string& name) {
+  auto [body, d] =
+      detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
+        return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
+                                        ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::IngestPipeline> found;
   if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -89,27 +93,31 @@ Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient&
 
 // ---- Pipewick pipelines -------------------------------------------------------------------------
 
-Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline) {
+Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                const models::PipewickPipeline& pipeline) {
   auto body = models::Marshal(pipeline);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update pipewick pipeline", [&](ferriskclient::Client& c) {
-    return c.API.PipewickPutPipeline(pipeline.PipelineID, *body, ferriskclient::fkapi::PipewickPutPipeline::WithContext(ctx));
+    return c.API.PipewickPutPipeline(pipeline.PipelineID, *body,
+                                     ferriskclient::fkapi::PipewickPutPipeline::WithContext(ctx));
   });
 }
 
 Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
-                                                      const std::string& id) {
-  auto [body, d] = detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
-    return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
-                                     ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
-  });
+                                                    const std::string& id) {
+  auto [body, d] =
+      detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
+        return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
+                                         ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::PipewickPipeline> found;
   if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(id);
   if (it == found.end()) {
     Diagnostics miss;
-    miss.AddError("Unable to find pipewick pipeline in the cluster", "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
+    miss.AddError("Unable to find pipewick pipeline in the cluster",
+                  "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
     return {std::nullopt, miss};
   }
   it->second.PipelineID = id;
@@ -137,16 +145,19 @@ std::optional<nlohmann::json> TryJSONUnmarshalString(const std::string& text) {
 
 }  // namespace
 
-Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
-    return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
-                                 ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
-  });
+Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
+                                            const std::string& name) {
+  auto [body, d] =
+      detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
+        return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
+                                     ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   EnrichPoliciesResponse resp;
   if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.Policies.empty()) return {std::nullopt, {}};
-  if (resp.Policies.size() > 1) tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
+  if (resp.Policies.size() > 1)
+    tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
   const auto& config = resp.Policies.front().Config;
   std::string type;
   for (const char* t : kPolicyTypes) {
@@ -202,7 +213,7 @@ Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& 
   if (!a.resp) return a.diags;
   if (a.resp->StatusCode != 200) {
     return utils::Errorf("Executing policy \"" + name + "\" failed with http status " +
-                             std::to_string(a.resp->StatusCode));
+                         std::to_string(a.resp->StatusCode));
   }
   ExecuteStatus st;
   if (auto s = models::Unmarshal(a.resp->Body, st); !s.ok()) return utils::FromErr(s.error());
@@ -217,7 +228,7 @@ Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& 
 namespace {
 
 Diagnostics StartTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
-                        std::chrono::nanoseconds timeout) {
+                           std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStartTransform(name, ferriskclient::fkapi::TransformStartTransform::WithContext(ctx),
                                                ferriskclient::fkapi::TransformStartTransform::WithTimeout(timeout))
@@ -227,7 +238,7 @@ Diagnostics StartTransform(const common::Context& ctx, ferriskclient::Client& c,
 }
 
 Diagnostics StopTransform(const common::Context& ctx, ferriskclient::Client& c, const std::string& name,
-                       std::chrono::nanoseconds timeout) {
+                          std::chrono::nanoseconds timeout) {
   auto r = timeout > std::chrono::nanoseconds::zero()
                ? c.API.TransformStopTransform(name, ferriskclient::fkapi::TransformStopTransform::WithContext(ctx),
                                               ferriskclient::fkapi::TransformStopTransform::WithTimeout(timeout))
@@ -244,9 +255,10 @@ struct TransformWrite {
   std::chrono::nanoseconds timeout{0};
 };
 
-std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(const common::Context& ctx, clients::ApiClient& api,
-                                                                         const models::Transform& t,
-                                                                         std::chrono::nanoseconds timeout) {
+std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(const common::Context& ctx,
+                                                                            clients::ApiClient& api,
+                                                                            const models::Transform& t,
+                                                                            std::chrono::nanoseconds timeout) {
   auto body = models::Marshal(t);
   if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
   auto [c, cd] = clients::FerriskClientOf(&api);
@@ -266,12 +278,13 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
 }  // namespace
 
 Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                      const PutTransformParams& params) {
+                         const PutTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
-  auto r = w->client->API.TransformPutTransform(w->body, t.Name, ferriskclient::fkapi::TransformPutTransform::WithContext(ctx),
-                                               ferriskclient::fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
-                                               ferriskclient::fkapi::TransformPutTransform::WithTimeout(w->timeout));
+  auto r = w->client->API.TransformPutTransform(
+      w->body, t.Name, ferriskclient::fkapi::TransformPutTransform::WithContext(ctx),
+      ferriskclient::fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
+      ferriskclient::fkapi::TransformPutTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
   if (params.Enabled) return StartTransform(ctx, *w->client, t.Name, w->timeout);
@@ -279,12 +292,13 @@ Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, co
 }
 
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                         const UpdateTransformParams& params) {
+                            const UpdateTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
-  auto r = w->client->API.TransformUpdateTransform(w->body, t.Name, ferriskclient::fkapi::TransformUpdateTransform::WithContext(ctx),
-                                                  ferriskclient::fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
-                                                  ferriskclient::fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
+  auto r = w->client->API.TransformUpdateTransform(
+      w->body, t.Name, ferriskclient::fkapi::TransformUpdateTransform::WithContext(ctx),
+      ferriskclient::fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),
+      ferriskclient::fkapi::TransformUpdateTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
   if (auto cd = utils::CheckError(*r, "Unable to update transform: " + t.Name); cd.HasError()) return cd;
   if (!params.ApplyEnabled) return {};
@@ -309,12 +323,13 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
     }
   }
   Diagnostics miss;
-  miss.AddError("Unable to find the transform in the cluster", "Unable to find \"" + name + "\" transform in the cluster");
+  miss.AddError("Unable to find the transform in the cluster",
+                "Unable to find \"" + name + "\" transform in the cluster");
   return {std::nullopt, miss};
 }
 
 Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
-                                                  const std::string& name) {
+                                                const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransformStats(name, ferriskclient::fkapi::TransformGetTransformStats::WithContext(ctx));
   });
@@ -345,8 +360,10 @@ Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const 
   auto body = models::Marshal(watch.Body);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create or update watch", [&](ferriskclient::Client& c) {
-    return c.API.Watcher.PutWatch(watch.WatchID, ferriskclient::fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
-                                  ferriskclient::fkapi::WatcherPutWatch::WithBody(*body), ferriskclient::fkapi::WatcherPutWatch::WithContext(ctx));
+    return c.API.Watcher.PutWatch(watch.WatchID,
+                                  ferriskclient::fkapi::WatcherPutWatch::WithActive(watch.Status.State.Active),
+                                  ferriskclient::fkapi::WatcherPutWatch::WithBody(*body),
+                                  ferriskclient::fkapi::WatcherPutWatch::WithContext(ctx));
   });
 }
 

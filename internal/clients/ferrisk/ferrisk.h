@@ -52,7 +52,7 @@ struct Watch;
 namespace clients {
 class ApiClient;
 class Version;
-}
+}  // namespace clients
 
 namespace clients::ferrisk {
 
@@ -73,9 +73,10 @@ const clients::Version& MinSupportedTimeoutVersion();
 // Always asks the server (GET /); the holder's cached identity is neither used nor filled.
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api);
 
-Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotRepository& repo);
+Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
+                                  const models::SnapshotRepository& repo);
 Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
-                                                          const std::string& name);
+                                                        const std::string& name);
 Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
 Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const models::SnapshotPolicy& policy);
@@ -102,23 +103,23 @@ struct PutIndexParams {
 };
 
 Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
-                 const PutIndexParams& params);
+                     const PutIndexParams& params);
 Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // The index of exactly this name; none (and no diagnostics) when there is none.
 Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // Every index the target (a name, pattern or comma list) matches, keyed by name, settings flat.
 Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
-                                                        const std::string& target);
+                                                       const std::string& target);
 Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                         const std::vector<std::string>& aliases);
+                             const std::vector<std::string>& aliases);
 Diagnostics UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                         const models::IndexAlias& alias);
+                             const models::IndexAlias& alias);
 // A null value removes the setting.
 Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                            const nlohmann::json& settings);
+                                const nlohmann::json& settings);
 // The text goes out byte for byte.
 Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                            const std::string& mappings);
+                                const std::string& mappings);
 
 // ---- data streams and their lifecycles -------------------------------------------------------
 
@@ -131,14 +132,13 @@ Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api
 // `name` goes into the path unchanged (a pattern or comma list will do); an empty expand-wildcards
 // value is not sent. The client is looked up before the body is built.
 Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
-                               const std::string& expandWildcards, models::LifecycleSettings settings);
+                                   const std::string& expandWildcards, models::LifecycleSettings settings);
 // One entry per matching data stream (possibly none); none on 404.
 Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const common::Context& ctx,
-                                                                        clients::ApiClient& api,
-                                                                        const std::string& name,
-                                                                        const std::string& expandWildcards);
+                                                                       clients::ApiClient& api, const std::string& name,
+                                                                       const std::string& expandWildcards);
 Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
-                                  const std::string& expandWildcards);
+                                      const std::string& expandWildcards);
 
 // ---- lifecycle policies and templates ----------------------------------------------------------
 
@@ -148,15 +148,16 @@ Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const mo
 Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const models::ComponentTemplate& tmpl);
+Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
+                                 const models::ComponentTemplate& tmpl);
 // Exactly one template must come back; its name is the answer's.
 Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
-                                                                const std::string& name);
+                                                              const std::string& name);
 Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
 Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const models::IndexTemplate& tmpl);
 Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
-                                                        const std::string& name);
+                                                      const std::string& name);
 Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
 // ---- users, roles, role mappings ----------------------------------------------------------------
@@ -168,7 +169,7 @@ Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, cons
 Diagnostics EnableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
 Diagnostics DisableUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username);
 Diagnostics ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
-                            const models::UserPassword& password);
+                               const models::UserPassword& password);
 
 Diagnostics PutRole(const common::Context& ctx, clients::ApiClient& api, const models::Role& role);
 Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
@@ -176,8 +177,7 @@ Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, cons
 
 Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, const models::RoleMapping& mapping);
 // The returned mapping carries the requested name.
-Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
-                                            const std::string& name);
+Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
 // ---- API keys (no request context) -----------------------------------------------------------------
@@ -193,20 +193,23 @@ Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id);
 
 // ---- data processing ----------------------------------------------------------------------------
 
-Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const models::IngestPipeline& pipeline);
+Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
+                              const models::IngestPipeline& pipeline);
 // An answer that lacks the name still yields a pipeline, one that carries only the name.
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name);
 Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const models::PipewickPipeline& pipeline);
+Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
+                                const models::PipewickPipeline& pipeline);
 Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                     const std::string& id);
 Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
 // The policy type is detected from the answer ("range", then "match", then "geo_match"); the query
 // comes back as compact JSON text, "null" when the policy has none. An empty policy list is absence.
-Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
+Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
+                                            const std::string& name);
 // A query text that is not JSON is logged and left out of the body.
 Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const models::EnrichPolicy& policy);
 Diagnostics DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
@@ -228,9 +231,9 @@ struct UpdateTransformParams {
 // Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from
 // MinSupportedTimeoutVersion on, and then start (or, on update, stop) the transform as asked.
 Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                        const PutTransformParams& params);
+                         const PutTransformParams& params);
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
-                           const UpdateTransformParams& params);
+                            const UpdateTransformParams& params);
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 // A 404 here is an error, not absence.
 Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,

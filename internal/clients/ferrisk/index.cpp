@@ -29,7 +29,7 @@ std::string ListText(const std::vector<std::string>& items) {
 }  // namespace
 
 Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const models::Index& index,
-                 const PutIndexParams& params) {
+                     const PutIndexParams& params) {
   auto body = models::Marshal(index);
   if (!body.ok()) return utils::ErrorText(body.error().message());
   return IndexWrite(api, "Unable to create index: " + index.Name, [&](ferriskclient::Client& c) {
@@ -47,9 +47,10 @@ Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, con
 }
 
 Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,
-                                                        const std::string& target) {
+                                                       const std::string& target) {
   detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
-    return c.API.Indices.Get({target}, ferriskclient::fkapi::IndicesGet::WithFlatSettings(true), ferriskclient::fkapi::IndicesGet::WithContext(ctx));
+    return c.API.Indices.Get({target}, ferriskclient::fkapi::IndicesGet::WithFlatSettings(true),
+                             ferriskclient::fkapi::IndicesGet::WithContext(ctx));
   });
   if (!a.resp) return {std::nullopt, utils::WithTextAsDetail(a.diags)};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
@@ -84,36 +85,38 @@ Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& ap
 }
 
 Diagnostics DeleteIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                         const std::vector<std::string>& aliases) {
+                             const std::vector<std::string>& aliases) {
   return IndexWrite(api, "Unable to delete aliases '" + ListText(aliases) + "' for index '" + index + "'",
-                 [&](ferriskclient::Client& c) {
-                   return c.API.Indices.DeleteAlias({index}, aliases, ferriskclient::fkapi::IndicesDeleteAlias::WithContext(ctx));
-                 });
+                    [&](ferriskclient::Client& c) {
+                      return c.API.Indices.DeleteAlias({index}, aliases,
+                                                       ferriskclient::fkapi::IndicesDeleteAlias::WithContext(ctx));
+                    });
 }
 
 Diagnostics UpdateIndexAlias(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                         const models::IndexAlias& alias) {
+                             const models::IndexAlias& alias) {
   auto body = models::Marshal(alias);
   if (!body.ok()) return utils::ErrorText(body.error().message());
-  return IndexWrite(api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'",
-                 [&](ferriskclient::Client& c) {
-                   return c.API.Indices.PutAlias({index}, alias.Name, ferriskclient::fkapi::IndicesPutAlias::WithBody(*body),
-                                                 ferriskclient::fkapi::IndicesPutAlias::WithContext(ctx));
-                 });
+  return IndexWrite(
+      api, "Unable to update alias '" + alias.Name + "' for index '" + index + "'", [&](ferriskclient::Client& c) {
+        return c.API.Indices.PutAlias({index}, alias.Name, ferriskclient::fkapi::IndicesPutAlias::WithBody(*body),
+                                      ferriskclient::fkapi::IndicesPutAlias::WithContext(ctx));
+      });
 }
 
 Diagnostics UpdateIndexSettings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                            const nlohmann::json& settings) {
+                                const nlohmann::json& settings) {
   auto body = models::Marshal(settings);
   if (!body.ok()) return utils::ErrorText(body.error().message());
   return IndexWrite(api, "Unable to update index settings", [&](ferriskclient::Client& c) {
-    return c.API.Indices.PutSettings(*body, ferriskclient::fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
-                                     ferriskclient::fkapi::IndicesPutSettings::WithContext(ctx));
+    return c.API.Indices.PutSettings(
+        *body, ferriskclient::fkapi::IndicesPutSettings::WithIndex(std::vector<std::string>{index}),
+        ferriskclient::fkapi::IndicesPutSettings::WithContext(ctx));
   });
 }
 
 Diagnostics UpdateIndexMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
-                            const std::string& mappings) {
+                                const std::string& mappings) {
   return IndexWrite(api, "Unable to update index mappings", [&](ferriskclient::Client& c) {
     return c.API.Indices.PutMapping({index}, mappings, ferriskclient::fkapi::IndicesPutMapping::WithContext(ctx));
   });

@@ -10,7 +10,7 @@ namespace {
 // Decodes a map keyed by object name and takes the requested entry.
 template <class T>
 Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, const std::string& name,
-                const std::string& miss_summary, const std::string& miss_detail) {
+              const std::string& miss_summary, const std::string& miss_detail) {
   if (!body) return {std::nullopt, d};
   std::map<std::string, T> found;
   if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -35,8 +35,9 @@ Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const m
 
 Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
   auto [body, d] = detail::Read(api, "Unable to get a user.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetUser(ferriskclient::fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
-                                  ferriskclient::fkapi::SecurityGetUser::WithContext(ctx));
+    return c.API.Security.GetUser(
+        ferriskclient::fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
+        ferriskclient::fkapi::SecurityGetUser::WithContext(ctx));
   });
   return Pick<models::User>(body, d, username, "Unable to find a user in the cluster",
                             "Unable to find \"" + username + "\" user in the cluster");
@@ -61,7 +62,7 @@ Diagnostics DisableUser(const common::Context& ctx, clients::ApiClient& api, con
 }
 
 Diagnostics ChangeUserPassword(const common::Context& ctx, clients::ApiClient& api, const std::string& username,
-                            const models::UserPassword& password) {
+                               const models::UserPassword& password) {
   auto body = models::Marshal(password);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to change user's password", [&](ferriskclient::Client& c) {
@@ -97,15 +98,17 @@ Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, 
   auto body = models::Marshal(mapping);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to put role mapping", [&](ferriskclient::Client& c) {
-    return c.API.Security.PutRoleMapping(mapping.Name, *body, ferriskclient::fkapi::SecurityPutRoleMapping::WithContext(ctx));
+    return c.API.Security.PutRoleMapping(mapping.Name, *body,
+                                         ferriskclient::fkapi::SecurityPutRoleMapping::WithContext(ctx));
   });
 }
 
 Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
-                                            const std::string& name) {
+                                          const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to get a role mapping.", true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetRoleMapping(ferriskclient::fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
-                                         ferriskclient::fkapi::SecurityGetRoleMapping::WithContext(ctx));
+    return c.API.Security.GetRoleMapping(
+        ferriskclient::fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
+        ferriskclient::fkapi::SecurityGetRoleMapping::WithContext(ctx));
   });
   auto out = Pick<models::RoleMapping>(body, d, name, "unable to find role mapping '" + name + "' in the cluster", "");
   if (out.first) out.first->Name = name;

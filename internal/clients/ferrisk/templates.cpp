@@ -37,10 +37,11 @@ Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const mo
 }
 
 Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to fetch ILM policy from the cluster.", true, [&](ferriskclient::Client& c) {
-    using E = ferriskclient::fkapi::ILMGetLifecycle;
-    return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
-  });
+  auto [body, d] =
+      detail::Read(api, "Unable to fetch ILM policy from the cluster.", true, [&](ferriskclient::Client& c) {
+        using E = ferriskclient::fkapi::ILMGetLifecycle;
+        return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
+      });
   if (!body) return {std::nullopt, d};
   std::map<std::string, models::PolicyDefinition> policies;
   if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
@@ -60,16 +61,17 @@ Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const
 }
 
 Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
-                              const models::ComponentTemplate& tmpl) {
+                                 const models::ComponentTemplate& tmpl) {
   auto body = models::Marshal(tmpl);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create component template", [&](ferriskclient::Client& c) {
-    return c.API.Cluster.PutComponentTemplate(tmpl.Name, *body, ferriskclient::fkapi::ClusterPutComponentTemplate::WithContext(ctx));
+    return c.API.Cluster.PutComponentTemplate(tmpl.Name, *body,
+                                              ferriskclient::fkapi::ClusterPutComponentTemplate::WithContext(ctx));
   });
 }
 
 Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
-                                                                const std::string& name) {
+                                                              const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::ClusterGetComponentTemplate;
     return c.API.Cluster.GetComponentTemplate(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
@@ -79,16 +81,17 @@ Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Cont
   if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   size_t n = answer.ComponentTemplates ? answer.ComponentTemplates->size() : 0;
   if (n != 1) {
-    return {std::nullopt, OneError("Wrong number of templates returned",
-                                   "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
-                                       "' component template.")};
+    return {std::nullopt,
+            OneError("Wrong number of templates returned", "Ferrisk API returned " + std::to_string(n) +
+                                                               " when requested '" + name + "' component template.")};
   }
   return {std::move(answer.ComponentTemplates->front()), Diagnostics{}};
 }
 
 Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
   return detail::Write(api, "Unable to delete component template", [&](ferriskclient::Client& c) {
-    return c.API.Cluster.DeleteComponentTemplate(name, ferriskclient::fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
+    return c.API.Cluster.DeleteComponentTemplate(
+        name, ferriskclient::fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
   });
 }
 
@@ -96,12 +99,13 @@ Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api
   auto body = models::Marshal(tmpl);
   if (!body.ok()) return utils::FromErr(body.error());
   return detail::Write(api, "Unable to create index template", [&](ferriskclient::Client& c) {
-    return c.API.Indices.PutIndexTemplate(tmpl.Name, *body, ferriskclient::fkapi::IndicesPutIndexTemplate::WithContext(ctx));
+    return c.API.Indices.PutIndexTemplate(tmpl.Name, *body,
+                                          ferriskclient::fkapi::IndicesPutIndexTemplate::WithContext(ctx));
   });
 }
 
 Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
-                                                        const std::string& name) {
+                                                      const std::string& name) {
   auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::IndicesGetIndexTemplate;
     return c.API.Indices.GetIndexTemplate(E::WithName(name), E::WithContext(ctx));
@@ -111,9 +115,9 @@ Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx
   if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   size_t n = answer.IndexTemplates ? answer.IndexTemplates->size() : 0;
   if (n != 1) {
-    return {std::nullopt, OneError("Wrong number of templates returned",
-                                   "Ferrisk API returned " + std::to_string(n) + " when requested '" + name +
-                                       "' template.")};
+    return {std::nullopt,
+            OneError("Wrong number of templates returned",
+                     "Ferrisk API returned " + std::to_string(n) + " when requested '" + name + "' template.")};
   }
   return {std::move(answer.IndexTemplates->front()), Diagnostics{}};
 }

@@ -1,11 +1,11 @@
 // Alerting rules: the model to and from the generated client's records, and the four operations.
 
+#include <cstdio>
 #include "generated/alerting/client.h"
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/utils/diags.h"
-#include <cstdio>
 
 namespace clients::pravine {
 
@@ -160,9 +160,9 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
   auto out = (*client)->CreateRuleId(actx, rule.SpaceID, rule.RuleID).PvnXsrf("true").Body(body).Execute();
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (out.Response->status_code == 409) {
-    return {std::nullopt,
-            utils::Errorf(Format("Status code [%d], Saved object [%s/%s] conflict (Rule ID already exists in this Space)",
-                                 out.Response->status_code, rule.SpaceID.c_str(), rule.RuleID.c_str()))};
+    return {std::nullopt, utils::Errorf(Format(
+                              "Status code [%d], Saved object [%s/%s] conflict (Rule ID already exists in this Space)",
+                              out.Response->status_code, rule.SpaceID.c_str(), rule.RuleID.c_str()))};
   }
   auto diags = utils::CheckHttpError(*out.Response, "Unable to create alerting rule");
   if (diags.HasError()) return {std::nullopt, diags};
@@ -236,9 +236,10 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
   // state nor write blank values over it.
   if (!decoded && !diags.HasError()) {
     Diagnostics d;
-    d.AddError("Unable to get alerting rule",
-               out.Err ? out.Err->Message() : "The answer with HTTP status code [" +
-                                                  std::to_string(out.Response->status_code) + "] held no rule.");
+    d.AddError("Unable to get alerting rule", out.Err
+                                                  ? out.Err->Message()
+                                                  : "The answer with HTTP status code [" +
+                                                        std::to_string(out.Response->status_code) + "] held no rule.");
     return {std::nullopt, d};
   }
   return {RuleResponseToModel(space_id, decoded), diags};

@@ -199,10 +199,12 @@ constexpr const char* kNoId = "the answer holds no connector id";
 // Create and update answer alike: 400 and 401 error bodies, a 200 connector, anything else.
 std::pair<std::string, Diagnostics> JudgeWrite(const common::Result<quenmartransport::Response>& sent,
                                                const char* action, const std::string& space_id) {
-  if (!sent.ok()) return {"", Fail(std::string("unable to ") + action + " connector: [" + sent.error().message() + "]")};
+  if (!sent.ok())
+    return {"", Fail(std::string("unable to ") + action + " connector: [" + sent.error().message() + "]")};
   auto parsed = connectors::ParseCreateConnectorResponse(*sent);
   if (!parsed.ok()) {
-    return {"", Fail(std::string("unable to parse connector ") + action + " response: [" + parsed.error().message() + "]")};
+    return {"",
+            Fail(std::string("unable to parse connector ") + action + " response: [" + parsed.error().message() + "]")};
   }
   const auto& r = *parsed;
   if (r.StatusCode() == 400 && r.JSON400) return {"", FromErrorBody(*r.JSON400, r.HTTPResponse)};
@@ -226,10 +228,10 @@ std::pair<std::string, Diagnostics> CreateConnector(const common::Context& ctx, 
   if (!body.ok()) return {"", Fail(body.error().message())};
   connectors::CreateConnectorParams params{"true"};
   // A configured identifier is Pravine's to use: otherwise the next plan would replace the connector.
-  auto sent = c.ConnectorID.empty()
-                  ? client->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body)
-                  : client->CreateConnectorWithIDWithBody(ctx, c.SpaceID, c.ConnectorID, &params,
-                                                             "application/json", *body);
+  auto sent =
+      c.ConnectorID.empty()
+          ? client->CreateConnectorWithBody(ctx, c.SpaceID, &params, "application/json", *body)
+          : client->CreateConnectorWithIDWithBody(ctx, c.SpaceID, c.ConnectorID, &params, "application/json", *body);
   return JudgeWrite(sent, "create", c.SpaceID);
 }
 
@@ -251,7 +253,8 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
   auto sent = client->GetConnector(ctx, space_id, connector_id);
   if (!sent.ok()) return {std::nullopt, Fail("unable to get connector: [" + sent.error().message() + "]")};
   auto parsed = connectors::ParseGetConnectorResponse(*sent);
-  if (!parsed.ok()) return {std::nullopt, Fail("unable to parse connector get response: [" + parsed.error().message() + "]")};
+  if (!parsed.ok())
+    return {std::nullopt, Fail("unable to parse connector get response: [" + parsed.error().message() + "]")};
   const auto& r = *parsed;
   if (r.StatusCode() == 401 && r.JSON401) return {std::nullopt, FromErrorBody(*r.JSON401, r.HTTPResponse)};
   if (r.StatusCode() == 404 && r.JSON404) return {std::nullopt, {}};
@@ -264,9 +267,11 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
   return {std::nullopt, Unexpected(r.HTTPResponse)};
 }
 
-std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(
-    const common::Context& ctx, const clients::ApiClient& api, const std::string& name, const std::string& space_id,
-    const std::string& type_id) {
+std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(const common::Context& ctx,
+                                                                                     const clients::ApiClient& api,
+                                                                                     const std::string& name,
+                                                                                     const std::string& space_id,
+                                                                                     const std::string& type_id) {
   auto [client, cd] = clients::ConnectorsClientOf(ctx, &api);
   if (!client) return {{}, cd};
   auto sent = client->GetConnectors(ctx, space_id);
@@ -291,7 +296,8 @@ std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnec
     found.push_back(std::move(*m));
   }
   if (found.empty()) {
-    tfplugin::tflog::Debug(ctx, "no connectors found with name [" + space_id + "/" + name + "] and type [" + type_id + "]");
+    tfplugin::tflog::Debug(ctx,
+                           "no connectors found with name [" + space_id + "/" + name + "] and type [" + type_id + "]");
   }
   return {std::move(found), Diagnostics{}};
 }

@@ -99,9 +99,11 @@ Found<models::PravineActionConnector> GetConnector(const common::Context& ctx, c
                                                    const std::string& connector_id, const std::string& space_id);
 // The connectors of the space named exactly `name` (and of `type_id` when it is not empty), in the
 // server's order.
-std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(
-    const common::Context& ctx, const clients::ApiClient& api, const std::string& name, const std::string& space_id,
-    const std::string& type_id);
+std::pair<std::vector<models::PravineActionConnector>, Diagnostics> SearchConnectors(const common::Context& ctx,
+                                                                                     const clients::ApiClient& api,
+                                                                                     const std::string& name,
+                                                                                     const std::string& space_id,
+                                                                                     const std::string& type_id);
 Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient& api, const std::string& connector_id,
                             const std::string& space_id);
 

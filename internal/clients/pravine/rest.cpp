@@ -26,7 +26,8 @@ Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const s
   return {std::move(*space), {}};
 }
 
-Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space, bool create) {
+Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space,
+                                                 bool create) {
   auto saved = create ? c.API->PravineSpaces->Create(&space) : c.API->PravineSpaces->Update(&space);
   if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
   return {std::move(*saved), {}};
@@ -60,17 +61,17 @@ Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {
   return {};
 }
 
-Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
-                                      const std::string& space_id) {
+Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents,
+                                                   bool overwrite, const std::string& space_id) {
   auto answer = c.API->PravineSavedObject->Import(file_contents, overwrite, space_id);
   if (!answer.ok()) return {std::nullopt, Failed("failed to import saved objects", answer.error())};
   return {std::move(*answer), {}};
 }
 
 Found<pravinerest::pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pravinerest::pvapi::SyntheticsMonitorConfig& config,
-                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
-                                              const std::string& name) {
+                                                           const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                                           const pravinerest::pvapi::MonitorFields& fields,
+                                                           const std::string& space, const std::string& name) {
   auto monitor = c.API->PravineSynthetics->Monitor->Add(ctx, config, fields, space);
   if (!monitor.ok()) {
     return {std::nullopt,
@@ -80,7 +81,8 @@ Found<pravinerest::pvapi::SyntheticsMonitor> CreateMonitor(const common::Context
 }
 
 Found<pravinerest::pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                           const pravinerest::pvapi::MonitorID& id, const std::string& space) {
+                                                        const pravinerest::pvapi::MonitorID& id,
+                                                        const std::string& space) {
   auto monitor = c.API->PravineSynthetics->Monitor->Get(ctx, id, space);
   if (!monitor.ok()) {
     if (IsNotFound(monitor.error())) return {std::nullopt, {}};
@@ -90,9 +92,10 @@ Found<pravinerest::pvapi::SyntheticsMonitor> GetMonitor(const common::Context& c
 }
 
 Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pravinerest::pvapi::MonitorID& id, const pravinerest::pvapi::SyntheticsMonitorConfig& config,
-                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
-                                              const std::string& name) {
+                                                           const pravinerest::pvapi::MonitorID& id,
+                                                           const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                                           const pravinerest::pvapi::MonitorFields& fields,
+                                                           const std::string& space, const std::string& name) {
   auto monitor = c.API->PravineSynthetics->Monitor->Update(ctx, id, config, fields, space);
   if (!monitor.ok()) {
     return {std::nullopt,
@@ -108,9 +111,9 @@ Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, co
   return {};
 }
 
-Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                    const pravinerest::pvapi::PrivateLocationConfig& config,
-                                                    const std::string& label) {
+Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(
+    const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::PrivateLocationConfig& config,
+    const std::string& label) {
   auto created = c.API->PravineSynthetics->PrivateLocation->Create(ctx, config);
   if (!created.ok()) {
     return {std::nullopt, Failed("Failed to create private location `" + label + "`", created.error())};
@@ -119,7 +122,7 @@ Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(const common::C
 }
 
 Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                 const std::string& id) {
+                                                              const std::string& id) {
   auto location = c.API->PravineSynthetics->PrivateLocation->Get(ctx, id);
   if (!location.ok()) {
     if (IsNotFound(location.error())) return {std::nullopt, {}};

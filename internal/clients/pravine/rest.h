@@ -25,7 +25,8 @@ using Found = std::pair<std::optional<T>, Diagnostics>;
 
 Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id);
 // A create when `create`, else an update; the answer is the space as saved.
-Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space, bool create);
+Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space,
+                                                 bool create);
 Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id);
 // Every space, in Pravine's order.
 Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c);
@@ -40,32 +41,34 @@ Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name);
 // ---- saved objects -------------------------------------------------------------------------------
 
 // An export file (newline-delimited JSON) imported into `space_id`; the answer's JSON.
-Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents, bool overwrite,
-                                      const std::string& space_id);
+Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents,
+                                                   bool overwrite, const std::string& space_id);
 
 // ---- synthetics ----------------------------------------------------------------------------------
 
 Found<pravinerest::pvapi::SyntheticsMonitor> CreateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pravinerest::pvapi::SyntheticsMonitorConfig& config,
-                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
-                                              const std::string& name);
+                                                           const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                                           const pravinerest::pvapi::MonitorFields& fields,
+                                                           const std::string& space, const std::string& name);
 // A 404 is absence.
 Found<pravinerest::pvapi::SyntheticsMonitor> GetMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                           const pravinerest::pvapi::MonitorID& id, const std::string& space);
+                                                        const pravinerest::pvapi::MonitorID& id,
+                                                        const std::string& space);
 Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context& ctx, pravinerest::Client& c,
-                                              const pravinerest::pvapi::MonitorID& id, const pravinerest::pvapi::SyntheticsMonitorConfig& config,
-                                              const pravinerest::pvapi::MonitorFields& fields, const std::string& space,
-                                              const std::string& name);
+                                                           const pravinerest::pvapi::MonitorID& id,
+                                                           const pravinerest::pvapi::SyntheticsMonitorConfig& config,
+                                                           const pravinerest::pvapi::MonitorFields& fields,
+                                                           const std::string& space, const std::string& name);
 // The per-monitor statuses of the answer are not examined: an accepted call counts as deleted.
 Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::MonitorID& id,
                           const std::string& space, const std::string& name);
 
-Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                    const pravinerest::pvapi::PrivateLocationConfig& config,
-                                                    const std::string& label);
+Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(
+    const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::PrivateLocationConfig& config,
+    const std::string& label);
 // A 404 is absence.
 Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
-                                                 const std::string& id);
+                                                              const std::string& id);
 Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Client& c, const std::string& id);
 
 }  // namespace clients::pravine

@@ -28,17 +28,17 @@ Found ViewFrom(const common::Result<R>& r, bool absent_ok) {
 }  // namespace
 
 Found GetDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                            const std::string& view_id) {
+                  const std::string& view_id) {
   return ViewFrom(client.API->GetDataViewDefaultWithResponse(ctx, space_id, view_id), true);
 }
 
 Found CreateDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                               const pvapi::DataViewsCreateDataViewRequestObject& body) {
+                     const pvapi::DataViewsCreateDataViewRequestObject& body) {
   return ViewFrom(client.API->CreateDataViewDefaultwWithResponse(ctx, space_id, body), false);
 }
 
 Found UpdateDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                               const std::string& view_id, const pvapi::DataViewsUpdateDataViewRequestObject& body) {
+                     const std::string& view_id, const pvapi::DataViewsUpdateDataViewRequestObject& body) {
   return ViewFrom(client.API->UpdateDataViewDefaultWithResponse(ctx, space_id, view_id, body), false);
 }
 

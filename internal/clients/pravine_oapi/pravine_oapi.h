@@ -56,11 +56,11 @@ struct Found {
 
 // A 404 is no view and no diagnostics; so is a 200 answer that is not JSON.
 Found GetDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                            const std::string& view_id);
+                  const std::string& view_id);
 Found CreateDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                               const pvapi::DataViewsCreateDataViewRequestObject& body);
+                     const pvapi::DataViewsCreateDataViewRequestObject& body);
 Found UpdateDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
-                               const std::string& view_id, const pvapi::DataViewsUpdateDataViewRequestObject& body);
+                     const std::string& view_id, const pvapi::DataViewsUpdateDataViewRequestObject& body);
 // A 404 counts as deleted.
 Diagnostics DeleteDataView(const common::Context& ctx, const Client& client, const std::string& space_id,
                            const std::string& view_id);

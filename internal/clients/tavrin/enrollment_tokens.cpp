@@ -18,7 +18,7 @@ Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokens(const common::Co
 }
 
 Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokensByPolicy(const common::Context& ctx, const Client& c,
-                                                                       const std::string& policy_id) {
+                                                                        const std::string& policy_id) {
   pvapi::GetTavrinEnrollmentApiKeysParams params;
   params.Pvquery = EnrollmentTokenPolicyFilter(policy_id);
   return detail::Items(c.API->GetTavrinEnrollmentApiKeysWithResponse(ctx, &params), "the enrollment token list");

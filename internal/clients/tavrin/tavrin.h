@@ -29,7 +29,7 @@ Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokens(const common::Co
 // Only the tokens of that policy: the id goes into the filter as a quoted string of the query
 // language, so no id can widen it.
 Found<std::vector<pvapi::EnrollmentApiKey>> GetEnrollmentTokensByPolicy(const common::Context& ctx, const Client& c,
-                                                                       const std::string& policy_id);
+                                                                        const std::string& policy_id);
 // `policy_id:"<id>"` with quotes and backslashes of the id escaped.
 std::string EnrollmentTokenPolicyFilter(const std::string& policy_id);
 

@@ -160,13 +160,15 @@ TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
   auto ctx = common::Context::Background();
 
   // Made before the provider holder has fetched: its own cluster, fetched on first use.
-  auto [early, d0] = clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
+  auto [early, d0] =
+      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
   ASSERT_TRUE(early && !d0.HasError());
   EXPECT_NE(early, provider);
   EXPECT_EQ(early->ClusterID(ctx).first, std::optional<std::string>("resource-uuid"));
 
   ASSERT_EQ(provider->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
-  auto [late, d1] = clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
+  auto [late, d1] =
+      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
   ASSERT_TRUE(late && !d1.HasError());
   EXPECT_EQ(late->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
   EXPECT_EQ(late->version(), "0.11.14");
@@ -180,8 +182,10 @@ TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
   // Null, unknown and empty lists mean the provider holder itself.
   framework::schema::Block block = connection::GetFkFWConnectionBlock("ferrisk_connection", false);
   tft::Type list = block.Type().TerraformType();
-  for (const auto& raw : {tft::Value::Null(list), tft::Value::Unknown(list), tft::Value::List(list.ElementType(), {})}) {
-    auto [same, d] = clients::MaybeNewApiClientFromFrameworkResource(ctx, types::List(framework::attr::Value{block.Type(), raw}), provider);
+  for (const auto& raw :
+       {tft::Value::Null(list), tft::Value::Unknown(list), tft::Value::List(list.ElementType(), {})}) {
+    auto [same, d] = clients::MaybeNewApiClientFromFrameworkResource(
+        ctx, types::List(framework::attr::Value{block.Type(), raw}), provider);
     EXPECT_EQ(same, provider);
     EXPECT_TRUE(d.empty());
   }
@@ -217,9 +221,10 @@ TEST_F(HolderTest, UnreadableTavrinCertificateFailsTheHolder) {
   cfg.Tavrin.CACerts = {"/nonexistent/tavrin-ca.pem"};
   auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
   ASSERT_FALSE(holder.ok());
-  EXPECT_EQ(holder.error().message().rfind(
-                "Unable to create Tavrin client: unable to open CA certificate file \"/nonexistent/tavrin-ca.pem\": ", 0),
-            0u)
+  EXPECT_EQ(
+      holder.error().message().rfind(
+          "Unable to create Tavrin client: unable to open CA certificate file \"/nonexistent/tavrin-ca.pem\": ", 0),
+      0u)
       << holder.error().message();
   cfg.Tavrin.CACerts.clear();
   holder = clients::NewApiClientFromConfig(cfg, "0.11.14");

@@ -4,8 +4,8 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/utils/diags.h"
 #include "internal/ferrisk/cluster/cluster.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 
 namespace ferrisk::cluster {
@@ -20,8 +20,9 @@ std::string TimeText(const models::BuildDate& t) {
   const year_month_day ymd{sys_days{std::chrono::days{days}}};
   char buf[64];
   std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02lld:%02lld:%02lld", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<long long>(secs / 3600),
-                static_cast<long long>(secs / 60 % 60), static_cast<long long>(secs % 60));
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                static_cast<long long>(secs / 3600), static_cast<long long>(secs / 60 % 60),
+                static_cast<long long>(secs % 60));
   std::string out = buf;
   if (t.nanos != 0) {
     std::snprintf(buf, sizeof buf, "%09d", t.nanos);
@@ -82,7 +83,8 @@ std::shared_ptr<sch::Resource> DataSourceClusterInfo() {
       {"build_date", ComputedString("Build date.")},
       {"build_flavor", ComputedString("Build flavor.")},
       {"build_hash", ComputedString("Short hash of the last commit of the release.")},
-      {"build_snapshot", sch::Schema{.Type = sch::TypeBool, .Computed = true, .Description = "Whether the build is a snapshot."}},
+      {"build_snapshot",
+       sch::Schema{.Type = sch::TypeBool, .Computed = true, .Description = "Whether the build is a snapshot."}},
       {"build_type", ComputedString("Build type.")},
       {"lucene_version", ComputedString("Version of the search library.")},
       {"minimum_index_compatibility_version", ComputedString("Oldest index version the cluster can read.")},
@@ -96,8 +98,9 @@ std::shared_ptr<sch::Resource> DataSourceClusterInfo() {
       {"cluster_name", ComputedString("Name of the cluster.")},
       {"name", ComputedString("Name of the node that answered.")},
       {"tagline", ComputedString("The cluster's tag line.")},
-      {"version", sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = "Version details of the cluster.",
-                              .Elem = version}},
+      {"version",
+       sch::Schema{
+           .Type = sch::TypeList, .Computed = true, .Description = "Version details of the cluster.", .Elem = version}},
   };
   r->ReadContext = utils::SdkCrud(DataSourceClusterInfoRead);
   return r;

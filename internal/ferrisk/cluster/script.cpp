@@ -3,8 +3,8 @@
 #include "internal/ferrisk/cluster/script.h"
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/models/objects.h"
 #include "internal/utils/diags.h"

@@ -44,7 +44,10 @@ std::pair<std::optional<json>, Diagnostics> ExpandSettings(const sch::Dyn& block
   json settings = json::object();
   for (const auto& element : SettingElements(block)) {
     const sch::Map& m = element.AsMap();
-    auto field = [&](const char* k) { auto it = m.find(k); return it == m.end() ? sch::Dyn() : it->second; };
+    auto field = [&](const char* k) {
+      auto it = m.find(k);
+      return it == m.end() ? sch::Dyn() : it->second;
+    };
     const std::string name = field("name").AsString();
     const std::string value = field("value").AsString();
     const std::vector<std::string> value_list = field("value_list").AsStrings();
@@ -180,17 +183,27 @@ Diagnostics ResourceClusterSettingsDelete(const common::Context& ctx, sch::Resou
 }
 
 sch::Schema SettingsBlock(const std::string& description) {
-  sch::Resource setting{.Schema = {
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the setting to set and track."}},
-      {"value", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "The value of the setting to set and track."}},
-      {"value_list", sch::Schema{.Type = sch::TypeList, .Optional = true,
-                                 .Description = "The list of values to be set for the key, where the list is required.",
-                                 .Elem = sch::Schema{.Type = sch::TypeString}}},
-  }};
+  sch::Resource setting{
+      .Schema = {
+          {"name",
+           sch::Schema{
+               .Type = sch::TypeString, .Required = true, .Description = "The name of the setting to set and track."}},
+          {"value",
+           sch::Schema{
+               .Type = sch::TypeString, .Optional = true, .Description = "The value of the setting to set and track."}},
+          {"value_list",
+           sch::Schema{.Type = sch::TypeList,
+                       .Optional = true,
+                       .Description = "The list of values to be set for the key, where the list is required.",
+                       .Elem = sch::Schema{.Type = sch::TypeString}}},
+      }};
   sch::Resource block{.Schema = {
-      {"setting", sch::Schema{.Type = sch::TypeSet, .Required = true, .Description = "Defines the setting in the cluster.",
-                              .Elem = setting, .MinItems = 1}},
-  }};
+                          {"setting", sch::Schema{.Type = sch::TypeSet,
+                                                  .Required = true,
+                                                  .Description = "Defines the setting in the cluster.",
+                                                  .Elem = setting,
+                                                  .MinItems = 1}},
+                      }};
   return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = description, .Elem = block, .MaxItems = 1};
 }
 

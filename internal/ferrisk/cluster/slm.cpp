@@ -4,8 +4,8 @@
 #include "internal/ferrisk/cluster/slm.h"
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/models/objects.h"
 #include "internal/utils/diags.h"
@@ -55,8 +55,10 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   }
   if (gd.HasError()) return gd;
 
-  utils::StateWrites writes = {
-      {"name", name}, {"snapshot_name", policy->Name}, {"repository", policy->Repository}, {"schedule", policy->Schedule}};
+  utils::StateWrites writes = {{"name", name},
+                               {"snapshot_name", policy->Name},
+                               {"repository", policy->Repository},
+                               {"schedule", policy->Schedule}};
   if (const auto& r = policy->Retention) {
     if (r->ExpireAfter) writes.emplace_back("expire_after", *r->ExpireAfter);
     if (r->MaxCount) writes.emplace_back("max_count", *r->MaxCount);

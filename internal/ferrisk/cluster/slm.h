@@ -12,6 +12,7 @@ std::shared_ptr<sdk::schema::Resource> ResourceSlm();
 
 // The check of `expand_wildcards`: every comma-separated piece, trimmed, is one of all, open,
 // closed, hidden, none.
-sdk::diag::Diagnostics ValidateExpandWildcards(const sdk::schema::Dyn& value, const tfplugin::tftypes::AttributePath& path);
+sdk::diag::Diagnostics ValidateExpandWildcards(const sdk::schema::Dyn& value,
+                                               const tfplugin::tftypes::AttributePath& path);
 
 }  // namespace ferrisk::cluster

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/models/objects.h"
 #include "internal/utils/diags.h"
@@ -33,19 +33,24 @@ struct RepoAttr {
 };
 
 sch::Schema Str(std::string description, sch::Dyn def = {}) {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = std::move(def), .Description = std::move(description)};
+  return sch::Schema{
+      .Type = sch::TypeString, .Optional = true, .Default = std::move(def), .Description = std::move(description)};
 }
 sch::Schema Required(std::string description) {
   return sch::Schema{.Type = sch::TypeString, .Required = true, .Description = std::move(description)};
 }
 sch::Schema OptionalComputed(std::string description) {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true, .Description = std::move(description)};
+  return sch::Schema{
+      .Type = sch::TypeString, .Optional = true, .Computed = true, .Description = std::move(description)};
 }
 sch::Schema Bool(std::string description, bool def) {
   return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(description)};
 }
 sch::Schema Int(std::string description, int64_t def, int64_t at_least) {
-  return sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = def, .Description = std::move(description),
+  return sch::Schema{.Type = sch::TypeInt,
+                     .Optional = true,
+                     .Default = def,
+                     .Description = std::move(description),
                      .ValidateFunc = val::IntAtLeast(at_least)};
 }
 sch::Schema OneOf(std::string description, std::string def, std::vector<std::string> values) {
@@ -58,11 +63,15 @@ const std::vector<RepoAttr>& RepoAttrs() {
   static const std::vector<RepoAttr> attrs = {
       // Common to every type.
       {"chunk_size", {}, Str("Maximum size of files in snapshots.")},
-      {"compress", {}, Bool("If true, metadata files, such as index mappings and settings, are compressed in snapshots.", true)},
+      {"compress",
+       {},
+       Bool("If true, metadata files, such as index mappings and settings, are compressed in snapshots.", true)},
       {"max_snapshot_bytes_per_sec", {}, Str("Maximum snapshot creation rate per node.", "40mb")},
       {"max_restore_bytes_per_sec", {}, Str("Maximum snapshot restore rate per node.")},
       {"readonly", {}, Bool("If true, the repository is read-only.", false)},
-      {"max_number_of_snapshots", {"fs", "url"}, Int("Maximum number of snapshots the repository can contain.", 500, 1)},
+      {"max_number_of_snapshots",
+       {"fs", "url"},
+       Int("Maximum number of snapshots the repository can contain.", 500, 1)},
       // Own attributes.
       {"location", {"fs"}, Required("Location of the shared filesystem used to store and retrieve snapshots.")},
       {"url",
@@ -76,17 +85,29 @@ const std::vector<RepoAttr>& RepoAttrs() {
       {"http_max_retries", {"url"}, Int("Maximum number of retries for http and https URLs.", 5, 0)},
       {"http_socket_timeout", {"url"}, Str("Maximum wait time for data transfers over a connection.", "50s")},
       {"bucket", {"gcs", "s3"}, Required("The name of the bucket to be used for snapshots.")},
-      {"container", {"azure"}, Required("Container name. You must create the container before creating the repository.")},
-      {"client", {"gcs", "azure", "s3"}, Str("The name of the client to use to connect to the storage service.", "default")},
-      {"base_path", {"gcs", "azure", "s3"}, OptionalComputed("Specifies the path within the bucket or container to the repository data.")},
-      {"location_mode", {"azure"}, OneOf("Location mode: primary_only or secondary_only.", "primary_only", {"primary_only", "secondary_only"})},
-      {"server_side_encryption", {"s3"}, Bool("When true, files are encrypted server-side using AES-256 algorithm.", false)},
-      {"buffer_size", {"s3"}, OptionalComputed("Minimum threshold below which the chunk is uploaded using a single request.")},
+      {"container",
+       {"azure"},
+       Required("Container name. You must create the container before creating the repository.")},
+      {"client",
+       {"gcs", "azure", "s3"},
+       Str("The name of the client to use to connect to the storage service.", "default")},
+      {"base_path",
+       {"gcs", "azure", "s3"},
+       OptionalComputed("Specifies the path within the bucket or container to the repository data.")},
+      {"location_mode",
+       {"azure"},
+       OneOf("Location mode: primary_only or secondary_only.", "primary_only", {"primary_only", "secondary_only"})},
+      {"server_side_encryption",
+       {"s3"},
+       Bool("When true, files are encrypted server-side using AES-256 algorithm.", false)},
+      {"buffer_size",
+       {"s3"},
+       OptionalComputed("Minimum threshold below which the chunk is uploaded using a single request.")},
       {"canned_acl",
        {"s3"},
        OneOf("The S3 repository supports all S3 canned ACLs.", "private",
-             {"private", "public-read", "public-read-write", "authenticated-read", "log-delivery-write", "bucket-owner-read",
-              "bucket-owner-full-control"})},
+             {"private", "public-read", "public-read-write", "authenticated-read", "log-delivery-write",
+              "bucket-owner-read", "bucket-owner-full-control"})},
       {"storage_class",
        {"s3"},
        OneOf("Sets the S3 storage class for objects stored in the snapshot repository.", "standard",
@@ -167,17 +188,21 @@ std::optional<int64_t> ParseInt(const std::string& s) {
 }
 
 // The value as the message shows it: a text as it is, anything else in its plain form.
-std::string Shown(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : sch::Dyn::FromJSON(v).GoString(); }
+std::string Shown(const nlohmann::json& v) {
+  return v.is_string() ? v.get<std::string>() : sch::Dyn::FromJSON(v).GoString();
+}
 
 Diagnostics UnsupportedType() {
   Diagnostics d;
-  d.AddError("API responded with unsupported type of the snapshot repository.", "The type of the snapshot repository is not supported.");
+  d.AddError("API responded with unsupported type of the snapshot repository.",
+             "The type of the snapshot repository is not supported.");
   return d;
 }
 
 Diagnostics ParseFailed(const common::Error& e) {
   Diagnostics d;
-  d.AddError("Unable to parse snapshot repository settings.", "Unable to parse settings returned by FK API: " + e.message());
+  d.AddError("Unable to parse snapshot repository settings.",
+             "Unable to parse settings returned by FK API: " + e.message());
   return d;
 }
 
@@ -358,9 +383,14 @@ std::shared_ptr<sch::Resource> ResourceSnapshotRepository() {
     for (const auto& o : types) {
       if (o != t) others.push_back(o);
     }
-    r->Schema[t] = sch::Schema{.Type = sch::TypeList, .Optional = true, .ForceNew = true,
-                               .Description = TypeDescriptions().at(t), .Elem = sch::Resource{.Schema = ResourceBlock(t)},
-                               .MaxItems = 1, .ConflictsWith = others, .ExactlyOneOf = types};
+    r->Schema[t] = sch::Schema{.Type = sch::TypeList,
+                               .Optional = true,
+                               .ForceNew = true,
+                               .Description = TypeDescriptions().at(t),
+                               .Elem = sch::Resource{.Schema = ResourceBlock(t)},
+                               .MaxItems = 1,
+                               .ConflictsWith = others,
+                               .ExactlyOneOf = types};
   }
   r->CreateContext = utils::SdkCrud(ResourceSnapRepoPut);
   r->UpdateContext = utils::SdkCrud(ResourceSnapRepoPut);
@@ -382,7 +412,9 @@ std::shared_ptr<sch::Resource> DataSourceSnapshotRespository() {
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   for (const auto& t : SnapshotRepositoryTypes()) {
-    r->Schema[t] = sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = TypeDescriptions().at(t),
+    r->Schema[t] = sch::Schema{.Type = sch::TypeList,
+                               .Computed = true,
+                               .Description = TypeDescriptions().at(t),
                                .Elem = sch::Resource{.Schema = DataSourceBlock(t)}};
   }
   r->ReadContext = utils::SdkCrud(DataSourceSnapRepoRead);

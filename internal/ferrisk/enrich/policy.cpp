@@ -3,8 +3,8 @@
 // stored policy without a query reads as an unset query, and import fills `execute` with its
 // default.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/enrich/enrich.h"
 #include "internal/ferrisk/jsonattr.h"
@@ -23,7 +23,8 @@ using utils::Diagnostics;
 namespace {
 
 // `null_query_as_text`: the data source shows a policy without query as the text null.
-Diagnostics ReadPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool null_query_as_text) {
+Diagnostics ReadPolicy(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
+                       bool null_query_as_text) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -94,8 +95,12 @@ Diagnostics DataSourceEnrichPolicyRead(const common::Context& ctx, sch::Resource
 }
 
 sch::Schema StringSet(bool computed, std::string description) {
-  return sch::Schema{.Type = sch::TypeSet, .Required = !computed, .Computed = computed, .ForceNew = !computed,
-                     .Description = std::move(description), .Elem = sch::Schema{.Type = sch::TypeString}};
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Required = !computed,
+                     .Computed = computed,
+                     .ForceNew = !computed,
+                     .Description = std::move(description),
+                     .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
 }  // namespace

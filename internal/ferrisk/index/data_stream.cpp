@@ -1,8 +1,8 @@
 // The data stream resource: asks for a data stream by name (the server builds it from its matching
 // index template) and reads everything else back.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/utils/diags.h"

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/utils/diags.h"
@@ -40,36 +40,50 @@ sch::Schema OptStr(std::string desc) {
   return sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = std::move(desc)};
 }
 sch::Schema JsonObj(std::string desc) {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress, .Default = "{}",
-                     .Description = std::move(desc), .ValidateFunc = val::StringIsJSON};
+  return sch::Schema{.Type = sch::TypeString,
+                     .Optional = true,
+                     .DiffSuppressFunc = JsonSuppress,
+                     .Default = "{}",
+                     .Description = std::move(desc),
+                     .ValidateFunc = val::StringIsJSON};
 }
 sch::Schema Action(std::string desc, sch::SchemaMap attrs) {
-  return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = std::move(desc),
-                     .Elem = sch::Resource{.Schema = std::move(attrs)}, .MaxItems = 1};
+  return sch::Schema{.Type = sch::TypeList,
+                     .Optional = true,
+                     .Description = std::move(desc),
+                     .Elem = sch::Resource{.Schema = std::move(attrs)},
+                     .MaxItems = 1};
 }
 
 const std::map<std::string, sch::Schema>& IlmActionSchemas() {
   static const std::map<std::string, sch::Schema> m = {
-      {"allocate", Action("It updates the index settings to change which nodes are allowed to host the index shards and "
-                          "change the number of replicas.",
-                          {{"number_of_replicas", sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = 0,
-                                                              .Description = "Number of replicas to assign to the index."}},
-                           {"total_shards_per_node",
-                            sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = -1,
-                                        .Description = "The maximum number of shards for the index on a single node, "
-                                                       "defaults to `-1`. Supported from Ferrisk version **7.16**"}},
-                           {"include", JsonObj("Assigns an index to nodes that have at least one of the specified "
-                                               "custom attributes. Must be valid JSON document.")},
-                           {"exclude", JsonObj("Assigns an index to nodes that have none of the specified custom "
-                                               "attributes. Must be valid JSON document.")},
-                           {"require", JsonObj("Assigns an index to nodes that have all of the specified custom "
-                                               "attributes. Must be valid JSON document.")}})},
+      {"allocate",
+       Action("It updates the index settings to change which nodes are allowed to host the index shards and "
+              "change the number of replicas.",
+              {{"number_of_replicas", sch::Schema{.Type = sch::TypeInt,
+                                                  .Optional = true,
+                                                  .Default = 0,
+                                                  .Description = "Number of replicas to assign to the index."}},
+               {"total_shards_per_node",
+                sch::Schema{.Type = sch::TypeInt,
+                            .Optional = true,
+                            .Default = -1,
+                            .Description = "The maximum number of shards for the index on a single node, "
+                                           "defaults to `-1`. Supported from Ferrisk version **7.16**"}},
+               {"include", JsonObj("Assigns an index to nodes that have at least one of the specified "
+                                   "custom attributes. Must be valid JSON document.")},
+               {"exclude", JsonObj("Assigns an index to nodes that have none of the specified custom "
+                                   "attributes. Must be valid JSON document.")},
+               {"require", JsonObj("Assigns an index to nodes that have all of the specified custom "
+                                   "attributes. Must be valid JSON document.")}})},
       {"delete", Action("Permanently removes the index.",
-                        {{"delete_searchable_snapshot", Bool(true, "Deletes the searchable snapshot created in the "
-                                                                   "previous phase.")}})},
+                        {{"delete_searchable_snapshot", Bool(true,
+                                                             "Deletes the searchable snapshot created in the "
+                                                             "previous phase.")}})},
       {"forcemerge", Action("Force merges the index into the specified maximum number of segments. This action makes "
                             "the index read-only.",
-                            {{"max_num_segments", sch::Schema{.Type = sch::TypeInt, .Required = true,
+                            {{"max_num_segments", sch::Schema{.Type = sch::TypeInt,
+                                                              .Required = true,
                                                               .Description = "Number of segments to merge to. To fully "
                                                                              "merge the index, set to 1.",
                                                               .ValidateFunc = val::IntAtLeast(1)}},
@@ -107,20 +121,23 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
       {"searchable_snapshot",
        Action("Takes a snapshot of the managed index in the configured repository and mounts it as a searchable "
               "snapshot.",
-              {{"snapshot_repository", sch::Schema{.Type = sch::TypeString, .Required = true,
+              {{"snapshot_repository", sch::Schema{.Type = sch::TypeString,
+                                                   .Required = true,
                                                    .Description = "Repository used to store the snapshot."}},
                {"force_merge_index", Bool(true, "Force merges the managed index to one segment.")}})},
       {"set_priority", Action("Sets the priority of the index as soon as the policy enters the hot, warm, or cold "
                               "phase. Higher priority indices are recovered before indices with lower priorities "
                               "following a node restart. Default priority is 1.",
-                              {{"priority", sch::Schema{.Type = sch::TypeInt, .Required = true,
+                              {{"priority", sch::Schema{.Type = sch::TypeInt,
+                                                        .Required = true,
                                                         .Description = "The priority for the index. Must be 0 or "
                                                                        "greater.",
                                                         .ValidateFunc = val::IntAtLeast(0)}}})},
       {"shrink", Action("Sets a source index to read-only and shrinks it into a new index with fewer primary shards.",
                         {{"number_of_shards", OptInt("Number of shards to shrink to.")},
                          {"max_primary_shard_size", OptStr("The max primary shard size for the target index.")},
-                         {"allow_write_after_shrink", sch::Schema{.Type = sch::TypeBool, .Optional = true,
+                         {"allow_write_after_shrink", sch::Schema{.Type = sch::TypeBool,
+                                                                  .Optional = true,
                                                                   .Description = "If true, the shrunken index is made "
                                                                                  "writable by removing the write "
                                                                                  "block."}}})},
@@ -129,15 +146,19 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                           {{"enabled", Bool(true, "Controls whether ILM makes the follower index a regular one.")}})},
       {"wait_for_snapshot", Action("Waits for the specified SLM policy to be executed before removing the index. This "
                                    "ensures that a snapshot of the deleted index is available.",
-                                   {{"policy", sch::Schema{.Type = sch::TypeString, .Required = true,
+                                   {{"policy", sch::Schema{.Type = sch::TypeString,
+                                                           .Required = true,
                                                            .Description = "Name of the SLM policy that the delete "
                                                                           "action should wait for."}}})},
-      {"downsample", Action("Roll up documents within a fixed interval to a single summary document. Reduces the "
-                            "index footprint by storing time series data at reduced granularity.",
-                            {{"fixed_interval", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                                            .Description = "Downsampling interval"}},
-                             {"wait_timeout", sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
-                                                          .Description = "Downsampling interval"}}})},
+      {"downsample",
+       Action("Roll up documents within a fixed interval to a single summary document. Reduces the "
+              "index footprint by storing time series data at reduced granularity.",
+              {{"fixed_interval",
+                sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "Downsampling interval"}},
+               {"wait_timeout", sch::Schema{.Type = sch::TypeString,
+                                            .Optional = true,
+                                            .Computed = true,
+                                            .Description = "Downsampling interval"}}})},
   };
   return m;
 }
@@ -169,10 +190,14 @@ const std::map<std::string, SettingRule>& IlmSettingRules() {
 // The plain text of a default: -1, 0, false, nothing for the empty text.
 std::string DefaultText(const sch::Dyn& v) {
   switch (v.kind()) {
-    case sch::Dyn::Kind::Bool: return v.AsBool() ? "true" : "false";
-    case sch::Dyn::Kind::Int: return std::to_string(v.AsInt());
-    case sch::Dyn::Kind::String: return v.AsString();
-    default: return v.GoString();
+    case sch::Dyn::Kind::Bool:
+      return v.AsBool() ? "true" : "false";
+    case sch::Dyn::Kind::Int:
+      return std::to_string(v.AsInt());
+    case sch::Dyn::Kind::String:
+      return v.AsString();
+    default:
+      return v.GoString();
   }
 }
 
@@ -190,9 +215,9 @@ std::pair<nlohmann::json, Diagnostics> ExpandAction(const sch::List& list, const
     if (rule.minVersion && *rule.minVersion > server) {
       if (value != rule.def) {
         return {nullptr, utils::Errorf("[" + name +
-                                           "] is not supported in the target Ferrisk server. Remove the setting from "
-                                           "your module definition or set it to the default [" +
-                                           DefaultText(rule.def) + "] value")};
+                                       "] is not supported in the target Ferrisk server. Remove the setting from "
+                                       "your module definition or set it to the default [" +
+                                       DefaultText(rule.def) + "] value")};
       }
       continue;
     }
@@ -215,8 +240,9 @@ const std::map<std::string, std::vector<std::string>>& ActionSettingNames() {
       {"delete", {"delete_searchable_snapshot"}},
       {"forcemerge", {"max_num_segments", "index_codec"}},
       {"migrate", {"enabled"}},
-      {"rollover", {"max_age", "max_docs", "max_size", "max_primary_shard_docs", "max_primary_shard_size", "min_age",
-                    "min_docs", "min_size", "min_primary_shard_docs", "min_primary_shard_size"}},
+      {"rollover",
+       {"max_age", "max_docs", "max_size", "max_primary_shard_docs", "max_primary_shard_size", "min_age", "min_docs",
+        "min_size", "min_primary_shard_docs", "min_primary_shard_size"}},
       {"searchable_snapshot", {"snapshot_repository", "force_merge_index"}},
       {"set_priority", {"priority"}},
       {"shrink", {"number_of_shards", "max_primary_shard_size", "allow_write_after_shrink"}},
@@ -266,7 +292,8 @@ std::pair<models::Policy, Diagnostics> ExpandIlmPolicy(const sch::ResourceData& 
     auto parsed = utils::DecodeExactValue(m.AsString());
     if (!parsed.ok()) return {models::Policy{}, utils::FromErr(parsed.error())};
     if (!parsed->is_object()) {
-      return {models::Policy{}, utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
+      return {models::Policy{},
+              utils::Errorf("cannot decode a JSON " + std::string(parsed->type_name()) + " into an object")};
     }
     p.Metadata = std::move(*parsed);
   }
@@ -381,23 +408,27 @@ Diagnostics ResourceIlmDelete(const common::Context& ctx, sch::ResourceData& d, 
 
 sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>& actions) {
   sch::Resource r;
-  r.Schema["min_age"] = sch::Schema{.Type = sch::TypeString, .Optional = true, .Computed = true,
-                                    .Description = "ILM moves indices through the lifecycle according to their age. "
-                                                   "To control the timing of these transitions, you set a minimum age "
-                                                   "for each phase."};
+  r.Schema["min_age"] = sch::Schema{.Type = sch::TypeString,
+                                    .Optional = true,
+                                    .Computed = true,
+                                    .Description =
+                                        "ILM moves indices through the lifecycle according to their age. "
+                                        "To control the timing of these transitions, you set a minimum age "
+                                        "for each phase."};
   for (const auto& a : actions) r.Schema[a] = IlmActionSchemas().at(a);
   std::vector<std::string> all;
   for (const auto& p : PhaseNames()) all.push_back(p);
-  return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = desc, .Elem = r, .MaxItems = 1,
-                     .AtLeastOneOf = all};
+  return sch::Schema{
+      .Type = sch::TypeList, .Optional = true, .Description = desc, .Elem = r, .MaxItems = 1, .AtLeastOneOf = all};
 }
 
 }  // namespace
 
 std::shared_ptr<sch::Resource> ResourceIlm() {
   auto r = std::make_shared<sch::Resource>();
-  r->Description = "Creates or updates lifecycle policy. See: https://docs.ferrisk.dev/api/ilm-put-lifecycle and "
-                   "https://docs.ferrisk.dev/index-lifecycle-management";
+  r->Description =
+      "Creates or updates lifecycle policy. See: https://docs.ferrisk.dev/api/ilm-put-lifecycle and "
+      "https://docs.ferrisk.dev/index-lifecycle-management";
   r->Schema = {
       {"id",
        sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},

@@ -40,7 +40,7 @@ std::pair<sdk::schema::List, utils::Diagnostics> FlattenTemplateData(const model
 std::pair<sdk::schema::List, utils::Diagnostics> FlattenIndexAliases(
     const std::map<std::string, models::IndexAlias>& aliases, const sdk::schema::Dyn& prior = {});
 std::pair<sdk::schema::Map, utils::Diagnostics> FlattenIndexAlias(const std::string& name,
-                                                                      const models::IndexAlias& alias,
-                                                                      const sdk::schema::Map* prior = nullptr);
+                                                                  const models::IndexAlias& alias,
+                                                                  const sdk::schema::Map* prior = nullptr);
 
 }  // namespace ferrisk::index

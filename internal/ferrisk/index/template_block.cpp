@@ -174,7 +174,8 @@ std::pair<sch::List, Diagnostics> FlattenTemplateData(const models::Template& tm
     block["settings"] = text;
   }
   if (tmpl.Aliases) {
-    auto [aliases, d] = FlattenIndexAliases(*tmpl.Aliases, before && before->count("alias") ? before->at("alias") : sch::Dyn{});
+    auto [aliases, d] =
+        FlattenIndexAliases(*tmpl.Aliases, before && before->count("alias") ? before->at("alias") : sch::Dyn{});
     if (d.HasError()) return {{}, d};
     block["alias"] = aliases;
   }

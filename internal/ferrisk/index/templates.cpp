@@ -1,7 +1,7 @@
 // The component template and index template resources and the index template data source.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/index/validators.h"
@@ -233,21 +233,29 @@ sch::Resource TemplateBlock(bool index_template) {
   sch::Schema filter = str_default("Query used to limit documents the alias can access.");
   filter.DiffSuppressFunc = JsonSuppress;
   filter.ValidateFunc = val::StringIsJSON;
-  sch::Resource alias{.Schema = {
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true,
-                           .Description = index_template ? "The alias name."
-                                                         : "The alias name. Index alias names support date math."}},
-      {"filter", filter},
-      {"index_routing", str_default("Value used to route indexing operations to a specific shard. If specified, this "
-                                    "overwrites the `routing` value for indexing operations.")},
-      {"is_hidden", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                .Description = "If true, the alias is hidden."}},
-      {"is_write_index", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                     .Description = "If true, the index is the write index for the alias."}},
-      {"routing", str_default("Value used to route indexing and search operations to a specific shard.")},
-      {"search_routing", str_default("Value used to route search operations to a specific shard. If specified, this "
-                                     "overwrites the routing value for search operations.")},
-  }};
+  sch::Resource alias{
+      .Schema = {
+          {"name", sch::Schema{.Type = sch::TypeString,
+                               .Required = true,
+                               .Description = index_template ? "The alias name."
+                                                             : "The alias name. Index alias names support date math."}},
+          {"filter", filter},
+          {"index_routing",
+           str_default("Value used to route indexing operations to a specific shard. If specified, this "
+                       "overwrites the `routing` value for indexing operations.")},
+          {"is_hidden", sch::Schema{.Type = sch::TypeBool,
+                                    .Optional = true,
+                                    .Default = false,
+                                    .Description = "If true, the alias is hidden."}},
+          {"is_write_index", sch::Schema{.Type = sch::TypeBool,
+                                         .Optional = true,
+                                         .Default = false,
+                                         .Description = "If true, the index is the write index for the alias."}},
+          {"routing", str_default("Value used to route indexing and search operations to a specific shard.")},
+          {"search_routing",
+           str_default("Value used to route search operations to a specific shard. If specified, this "
+                       "overwrites the routing value for search operations.")},
+      }};
   // Aliases are told apart by meaning: a filter written with other spacing or key order is the same
   // alias, so an imported alias matches its configuration.
   sch::SchemaSetFunc hash = [alias](const sch::Dyn& v) {
@@ -287,8 +295,11 @@ sch::Resource TemplateBlock(bool index_template) {
       }};
   if (index_template) {
     block.Schema["lifecycle"] = sch::Schema{
-        .Type = sch::TypeSet, .Optional = true, .Description = "Lifecycle of data stream.",
-        .Elem = sch::Resource{.Schema = {{"data_retention", sch::Schema{.Type = sch::TypeString, .Required = true,
+        .Type = sch::TypeSet,
+        .Optional = true,
+        .Description = "Lifecycle of data stream.",
+        .Elem = sch::Resource{.Schema = {{"data_retention", sch::Schema{.Type = sch::TypeString,
+                                                                        .Required = true,
                                                                         .Description = "The retention period of the "
                                                                                        "data indexed in this data "
                                                                                        "stream."}}}},
@@ -378,9 +389,10 @@ sch::Schema ComputedOnly(sch::Schema s) {
 
 std::shared_ptr<sch::Resource> ResourceComponentTemplate() {
   auto r = std::make_shared<sch::Resource>();
-  r->Description = "Creates or updates a component template. Component templates are building blocks for "
-                   "constructing index templates that specify index mappings, settings, and aliases. See, "
-                   "https://docs.ferrisk.dev/api/indices-component-template";
+  r->Description =
+      "Creates or updates a component template. Component templates are building blocks for "
+      "constructing index templates that specify index mappings, settings, and aliases. See, "
+      "https://docs.ferrisk.dev/api/indices-component-template";
   r->Schema = {
       {"id",
        sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
@@ -415,9 +427,10 @@ std::shared_ptr<sch::Resource> ResourceComponentTemplate() {
 
 std::shared_ptr<sch::Resource> ResourceTemplate() {
   auto r = std::make_shared<sch::Resource>();
-  r->Description = "Creates or updates an index template. Index templates define settings, mappings, and aliases "
-                   "that can be applied automatically to new indices. See, "
-                   "https://docs.ferrisk.dev/api/indices-put-template";
+  r->Description =
+      "Creates or updates an index template. Index templates define settings, mappings, and aliases "
+      "that can be applied automatically to new indices. See, "
+      "https://docs.ferrisk.dev/api/indices-put-template";
   r->Schema = IndexTemplateSchema();
   r->CreateContext = utils::SdkCrud(ResourceIndexTemplatePut);
   r->UpdateContext = utils::SdkCrud(ResourceIndexTemplatePut);

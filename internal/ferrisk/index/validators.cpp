@@ -10,7 +10,10 @@ std::string JSONObjectProblem(const std::string& text) {
   auto parsed = utils::DecodeFreeValue(text);
   if (!parsed.ok()) return parsed.error().message();
   if (parsed->is_object() || parsed->is_null()) return "";
-  std::string kind = parsed->is_array() ? "array" : parsed->is_string() ? "string" : parsed->is_boolean() ? "bool" : "number";
+  std::string kind = parsed->is_array()     ? "array"
+                     : parsed->is_string()  ? "string"
+                     : parsed->is_boolean() ? "bool"
+                                            : "number";
   return "cannot decode a JSON " + kind + " into an object";
 }
 

@@ -2,8 +2,8 @@
 // update send the same document; what is read back is the compact key-sorted form, which the
 // comparison by JSON meaning keeps from showing as a change.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/ingest/ingest.h"
 #include "internal/ferrisk/jsonattr.h"
@@ -42,7 +42,8 @@ common::Result<std::vector<std::string>> Texts(const std::vector<nlohmann::json>
   return out;
 }
 
-Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::ResourceData& d,
+                                               const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -103,7 +104,8 @@ Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   return ResourceIngestPipelineTemplateRead(ctx, d, meta);
 }
 
-Diagnostics ResourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceIngestPipelineTemplateDelete(const common::Context& ctx, sch::ResourceData& d,
+                                                 const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -111,8 +113,12 @@ Diagnostics ResourceIngestPipelineTemplateDelete(const common::Context& ctx, sch
 }
 
 sch::Schema JsonList(bool required, std::string description) {
-  return sch::Schema{.Type = sch::TypeList, .Required = required, .Optional = !required, .Description = std::move(description),
-                     .Elem = sch::Schema{.Type = sch::TypeString, .DiffSuppressFunc = ferrisk::Suppress,
+  return sch::Schema{.Type = sch::TypeList,
+                     .Required = required,
+                     .Optional = !required,
+                     .Description = std::move(description),
+                     .Elem = sch::Schema{.Type = sch::TypeString,
+                                         .DiffSuppressFunc = ferrisk::Suppress,
                                          .ValidateFunc = val::StringIsJSON},
                      .MinItems = 1};
 }

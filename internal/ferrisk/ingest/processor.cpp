@@ -72,8 +72,10 @@ common::Status Append(std::string& out, const Attr& a, const sch::Dyn& v) {
     case Kind::TextList:
     case Kind::TextSet:
       Member(out, key);
-      if (v.IsNil()) out += "null";
-      else TextList(out, v);
+      if (v.IsNil())
+        out += "null";
+      else
+        TextList(out, v);
       break;
     case Kind::TextMap: {
       Member(out, key);
@@ -112,8 +114,14 @@ common::Result<Rendered> Render(const Processor& p, const std::function<sch::Dyn
   }
   std::string body = "{";
   if (p.common) {
-    if (auto v = get("description"); !v.IsZero()) { Member(body, "description"); utils::AppendJsonString(body, v.AsString()); }
-    if (auto v = get("if"); !v.IsZero()) { Member(body, "if"); utils::AppendJsonString(body, v.AsString()); }
+    if (auto v = get("description"); !v.IsZero()) {
+      Member(body, "description");
+      utils::AppendJsonString(body, v.AsString());
+    }
+    if (auto v = get("if"); !v.IsZero()) {
+      Member(body, "if");
+      utils::AppendJsonString(body, v.AsString());
+    }
     auto ignore = get("ignore_failure");
     Member(body, "ignore_failure");
     body += !ignore.IsNil() && ignore.AsBool() ? "true" : "false";
@@ -130,7 +138,10 @@ common::Result<Rendered> Render(const Processor& p, const std::function<sch::Dyn
       }
       body += ']';
     }
-    if (auto v = get("tag"); !v.IsZero()) { Member(body, "tag"); utils::AppendJsonString(body, v.AsString()); }
+    if (auto v = get("tag"); !v.IsZero()) {
+      Member(body, "tag");
+      utils::AppendJsonString(body, v.AsString());
+    }
   }
   if (own.size() > 1) {
     if (body.size() > 1) body += ',';
@@ -151,24 +162,45 @@ common::Result<Rendered> Render(const Processor& p, const std::function<sch::Dyn
 namespace {
 
 sch::Schema JsonText(bool required, bool optional, std::string description) {
-  return sch::Schema{.Type = sch::TypeString, .Required = required, .Optional = optional,
-                     .DiffSuppressFunc = ferrisk::Suppress, .Description = std::move(description),
+  return sch::Schema{.Type = sch::TypeString,
+                     .Required = required,
+                     .Optional = optional,
+                     .DiffSuppressFunc = ferrisk::Suppress,
+                     .Description = std::move(description),
                      .ValidateFunc = val::StringIsJSON};
 }
 
 sch::Schema AttrSchema(const Attr& a) {
   if (a.kind == Kind::JsonObject) return JsonText(a.required, !a.required, a.description);
-  sch::Schema s{.Required = a.required, .Optional = !a.required, .Default = a.def, .Description = a.description,
+  sch::Schema s{.Required = a.required,
+                .Optional = !a.required,
+                .Default = a.def,
+                .Description = a.description,
                 .MinItems = a.min_items};
   switch (a.kind) {
-    case Kind::Text: s.Type = sch::TypeString; break;
-    case Kind::Bool: s.Type = sch::TypeBool; break;
-    case Kind::Number: s.Type = sch::TypeFloat; break;
-    case Kind::Integer: s.Type = sch::TypeInt; break;
-    case Kind::TextList: s.Type = sch::TypeList; break;
-    case Kind::TextSet: s.Type = sch::TypeSet; break;
-    case Kind::TextMap: s.Type = sch::TypeMap; break;
-    case Kind::JsonObject: break;
+    case Kind::Text:
+      s.Type = sch::TypeString;
+      break;
+    case Kind::Bool:
+      s.Type = sch::TypeBool;
+      break;
+    case Kind::Number:
+      s.Type = sch::TypeFloat;
+      break;
+    case Kind::Integer:
+      s.Type = sch::TypeInt;
+      break;
+    case Kind::TextList:
+      s.Type = sch::TypeList;
+      break;
+    case Kind::TextSet:
+      s.Type = sch::TypeSet;
+      break;
+    case Kind::TextMap:
+      s.Type = sch::TypeMap;
+      break;
+    case Kind::JsonObject:
+      break;
   }
   if (a.kind == Kind::TextList || a.kind == Kind::TextSet || a.kind == Kind::TextMap) {
     s.Elem = sch::Schema{.Type = sch::TypeString};
@@ -186,21 +218,25 @@ sch::Schema AttrSchema(const Attr& a) {
 
 sch::SchemaMap SchemaOf(const Processor& p) {
   sch::SchemaMap m = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"json", sch::Schema{.Type = sch::TypeString, .Computed = true,
-                           .Description = "JSON representation of this data source."}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"json",
+       sch::Schema{
+           .Type = sch::TypeString, .Computed = true, .Description = "JSON representation of this data source."}},
   };
   if (p.common) {
-    m["description"] = sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Description of the processor."};
-    m["if"] = sch::Schema{.Type = sch::TypeString, .Optional = true,
-                          .Description = "Conditionally execute the processor"};
-    m["ignore_failure"] = sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                      .Description = "Ignore failures for the processor."};
-    m["on_failure"] = sch::Schema{.Type = sch::TypeList, .Optional = true,
+    m["description"] =
+        sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Description of the processor."};
+    m["if"] =
+        sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Conditionally execute the processor"};
+    m["ignore_failure"] = sch::Schema{
+        .Type = sch::TypeBool, .Optional = true, .Default = false, .Description = "Ignore failures for the processor."};
+    m["on_failure"] = sch::Schema{.Type = sch::TypeList,
+                                  .Optional = true,
                                   .Description = "Handle failures for the processor.",
-                                  .Elem = JsonText(false, false, ""), .MinItems = 1};
-    m["tag"] = sch::Schema{.Type = sch::TypeString, .Optional = true,
-                           .Description = "Identifier for the processor."};
+                                  .Elem = JsonText(false, false, ""),
+                                  .MinItems = 1};
+    m["tag"] = sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Identifier for the processor."};
   }
   for (const auto& a : p.attrs) m[a.name] = AttrSchema(a);
   return m;
@@ -213,8 +249,8 @@ std::shared_ptr<sdk::schema::Resource> DataSourceProcessor(const processor::Proc
   auto r = std::make_shared<sdk::schema::Resource>();
   r->Description = p.description;
   r->Schema = processor::SchemaOf(p);
-  r->ReadContext = utils::SdkCrud(
-      [&p](const common::Context&, sdk::schema::ResourceData& d, const std::any&) -> utils::Diagnostics {
+  r->ReadContext =
+      utils::SdkCrud([&p](const common::Context&, sdk::schema::ResourceData& d, const std::any&) -> utils::Diagnostics {
         auto out = processor::Render(p, [&d](const std::string& k) { return d.Get(k); });
         if (!out.ok()) return utils::Errorf(out.error().message());
         if (auto st = d.Set("json", out->json); !st.ok()) return utils::Errorf(st.error().message());

@@ -32,20 +32,48 @@ struct Attr {
   std::optional<std::pair<int64_t, int64_t>> range;
   std::vector<std::string> exactly_one;  // the pair; each also conflicts with the other
 
-  Attr& Required() { required = true; write = Write::Always; return *this; }
-  Attr& Always() { write = Write::Always; return *this; }
-  Attr& OmitIfEmpty() { write = Write::OmitEmpty; return *this; }
-  Attr& OnlyTrue() { write = Write::TrueOnly; return *this; }
-  Attr& Default(sdk::schema::Dyn v) { def = std::move(v); return *this; }
-  Attr& Key(std::string k) { json_key = std::move(k); return *this; }
-  Attr& AtLeastOne() { min_items = 1; return *this; }
+  Attr& Required() {
+    required = true;
+    write = Write::Always;
+    return *this;
+  }
+  Attr& Always() {
+    write = Write::Always;
+    return *this;
+  }
+  Attr& OmitIfEmpty() {
+    write = Write::OmitEmpty;
+    return *this;
+  }
+  Attr& OnlyTrue() {
+    write = Write::TrueOnly;
+    return *this;
+  }
+  Attr& Default(sdk::schema::Dyn v) {
+    def = std::move(v);
+    return *this;
+  }
+  Attr& Key(std::string k) {
+    json_key = std::move(k);
+    return *this;
+  }
+  Attr& AtLeastOne() {
+    min_items = 1;
+    return *this;
+  }
   Attr& OneOf(std::vector<std::string> v, bool ignore_case = false) {
     one_of = std::move(v);
     one_of_ignore_case = ignore_case;
     return *this;
   }
-  Attr& Between(int64_t lo, int64_t hi) { range = std::make_pair(lo, hi); return *this; }
-  Attr& ExactlyOne(std::vector<std::string> pair) { exactly_one = std::move(pair); return *this; }
+  Attr& Between(int64_t lo, int64_t hi) {
+    range = std::make_pair(lo, hi);
+    return *this;
+  }
+  Attr& ExactlyOne(std::vector<std::string> pair) {
+    exactly_one = std::move(pair);
+    return *this;
+  }
 };
 
 struct Processor {

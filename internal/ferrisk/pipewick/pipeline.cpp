@@ -6,8 +6,8 @@
 #include <ctime>
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/pipewick/pipewick.h"
@@ -35,33 +35,54 @@ struct Setting {
 
 const std::vector<Setting>& Settings() {
   static const std::vector<Setting> table = {
-      {"pipeline.batch.delay", sch::TypeInt, {},
+      {"pipeline.batch.delay",
+       sch::TypeInt,
+       {},
        "Time in milliseconds to wait for each event before sending an undersized batch to pipeline workers."},
-      {"pipeline.batch.size", sch::TypeInt, {},
+      {"pipeline.batch.size",
+       sch::TypeInt,
+       {},
        "The maximum number of events an individual worker thread collects before executing filters and outputs."},
       {"pipeline.qms_compatibility", sch::TypeString, val::StringInSlice({"disabled", "v1", "v8"}, false),
        "Sets the pipeline default value for the QMS compatibility mode of plugins that offer one."},
       {"pipeline.ordered", sch::TypeString, val::StringInSlice({"auto", "true", "false"}, false),
        "Set the pipeline event ordering."},
-      {"pipeline.plugin_classloaders", sch::TypeBool, {},
+      {"pipeline.plugin_classloaders",
+       sch::TypeBool,
+       {},
        "(Beta) Load Java plugins in independent classloaders to isolate their dependencies."},
-      {"pipeline.unsafe_shutdown", sch::TypeBool, {},
+      {"pipeline.unsafe_shutdown",
+       sch::TypeBool,
+       {},
        "Forces Pipewick to exit during shutdown even if there are still inflight events in memory."},
       {"pipeline.workers", sch::TypeInt, val::IntAtLeast(1),
        "The number of parallel workers used to run the filter and output stages of the pipeline."},
-      {"queue.checkpoint.acks", sch::TypeInt, {},
+      {"queue.checkpoint.acks",
+       sch::TypeInt,
+       {},
        "The maximum number of ACKed events before forcing a checkpoint when persistent queues are enabled."},
-      {"queue.checkpoint.retry", sch::TypeBool, {},
-       "When enabled, Pipewick will retry four times per attempted checkpoint write for any checkpoint writes that fail."},
-      {"queue.checkpoint.writes", sch::TypeInt, {},
+      {"queue.checkpoint.retry",
+       sch::TypeBool,
+       {},
+       "When enabled, Pipewick will retry four times per attempted checkpoint write for any checkpoint writes that "
+       "fail."},
+      {"queue.checkpoint.writes",
+       sch::TypeInt,
+       {},
        "The maximum number of written events before forcing a checkpoint when persistent queues are enabled."},
-      {"queue.drain", sch::TypeBool, {},
+      {"queue.drain",
+       sch::TypeBool,
+       {},
        "When enabled, Pipewick waits until the persistent queue is drained before shutting down."},
       {"queue.max_bytes", sch::TypeString, val::StringMatch("^[0-9]+[kmgtp]?b$", "must be valid size unit"),
        "The total capacity of the queue when persistent queues are enabled."},
-      {"queue.max_events", sch::TypeInt, {},
+      {"queue.max_events",
+       sch::TypeInt,
+       {},
        "The maximum number of unread events in the queue when persistent queues are enabled."},
-      {"queue.page_capacity", sch::TypeString, {},
+      {"queue.page_capacity",
+       sch::TypeString,
+       {},
        "The size of the page data files used when persistent queues are enabled."},
       {"queue.type", sch::TypeString, val::StringInSlice({"memory", "persisted"}, false),
        "The internal queueing model for event buffering. Options are memory for in-memory queueing, or persisted for "
@@ -107,8 +128,8 @@ Diagnostics ResourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
   auto metadata = ferrisk::Encode(p->PipelineMetadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   utils::StateWrites writes = {
-      {"pipeline_id", p->PipelineID},  {"description", p->Description}, {"last_modified", p->LastModified},
-      {"pipeline", p->Pipeline},       {"pipeline_metadata", *metadata},
+      {"pipeline_id", p->PipelineID}, {"description", p->Description},  {"last_modified", p->LastModified},
+      {"pipeline", p->Pipeline},      {"pipeline_metadata", *metadata},
   };
   if (p->PipelineSettings.is_object()) {
     for (const auto& [key, value] : p->PipelineSettings.items()) {
@@ -117,7 +138,8 @@ Diagnostics ResourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
         if (key == e.key) s = &e;
       }
       if (!s) {
-        tfplugin::tflog::Warn(ctx, "setting '" + key + "' is not currently managed by terraform provider and has been ignored");
+        tfplugin::tflog::Warn(
+            ctx, "setting '" + key + "' is not currently managed by terraform provider and has been ignored");
         continue;
       }
       if (s->type == sch::TypeInt) {

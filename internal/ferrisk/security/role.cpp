@@ -1,8 +1,8 @@
 // The security role resource and data source. The whole role is sent on every put; the read
 // replaces the JSON attributes by the server's compact form, compared by meaning.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/version.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
@@ -172,8 +172,8 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   role.Name = name;
   if (auto [v, ok] = d.GetOk("description"); ok) {
     if (*version < MinSupportedDescriptionVersion()) {
-      return utils::Errorf("'description' is supported only for Ferrisk v" +
-                               MinSupportedDescriptionVersion().String() + " and above");
+      return utils::Errorf("'description' is supported only for Ferrisk v" + MinSupportedDescriptionVersion().String() +
+                           " and above");
     }
     role.Description = v.AsString();
   }
@@ -181,8 +181,9 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
     std::vector<models::Application> apps;
     for (const auto& e : v.AsList()) {
       const auto& m = e.AsMap();
-      apps.push_back(models::Application{
-          .Name = Text(m, "application"), .Privileges = Strings(m, "privileges"), .Resources = Strings(m, "resources")});
+      apps.push_back(models::Application{.Name = Text(m, "application"),
+                                         .Privileges = Strings(m, "privileges"),
+                                         .Resources = Strings(m, "resources")});
     }
     role.Applications = std::move(apps);
   }
@@ -210,7 +211,7 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   if (auto [v, ok] = d.GetOk("remote_indices"); ok) {
     if (*version < MinSupportedRemoteIndicesVersion()) {
       return utils::Errorf("'remote_indices' is supported only for Ferrisk v" +
-                               MinSupportedRemoteIndicesVersion().String() + " and above");
+                           MinSupportedRemoteIndicesVersion().String() + " and above");
     }
     std::vector<models::RemoteIndexPerms> indices;
     for (const auto& e : v.AsList()) {
@@ -254,32 +255,45 @@ Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::Resource
 }
 
 sch::Schema StringSet(bool required, std::string description) {
-  return sch::Schema{.Type = sch::TypeSet, .Required = required, .Optional = !required,
-                     .Description = std::move(description), .Elem = sch::Schema{.Type = sch::TypeString}};
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Required = required,
+                     .Optional = !required,
+                     .Description = std::move(description),
+                     .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
 sch::Schema ComputedStringSet(std::string description) {
-  return sch::Schema{.Type = sch::TypeSet, .Computed = true, .Description = std::move(description),
+  return sch::Schema{.Type = sch::TypeSet,
+                     .Computed = true,
+                     .Description = std::move(description),
                      .Elem = sch::Schema{.Type = sch::TypeString}};
 }
 
 sch::Schema QuerySchema() {
-  return sch::Schema{.Type = sch::TypeString, .Optional = true, .DiffSuppressFunc = JsonSuppress,
+  return sch::Schema{.Type = sch::TypeString,
+                     .Optional = true,
+                     .DiffSuppressFunc = JsonSuppress,
                      .Description = "A search query that defines the documents the role grants access to.",
                      .ValidateFunc = val::StringIsJSON};
 }
 
 sch::Schema FieldSecuritySchema() {
-  return sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = "The document fields that the role grants access to.",
-                     .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
-                                                      {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
-                     .MaxItems = 1};
+  return sch::Schema{
+      .Type = sch::TypeList,
+      .Optional = true,
+      .Description = "The document fields that the role grants access to.",
+      .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
+                                       {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
+      .MaxItems = 1};
 }
 
 sch::Schema ComputedFieldSecuritySchema() {
-  return sch::Schema{.Type = sch::TypeList, .Computed = true, .Description = "The document fields that the role grants access to.",
-                     .Elem = sch::Resource{.Schema = {{"grant", ComputedStringSet("Fields the owners of the role may read.")},
-                                                      {"except", ComputedStringSet("Fields the owners of the role may not read.")}}}};
+  return sch::Schema{
+      .Type = sch::TypeList,
+      .Computed = true,
+      .Description = "The document fields that the role grants access to.",
+      .Elem = sch::Resource{.Schema = {{"grant", ComputedStringSet("Fields the owners of the role may read.")},
+                                       {"except", ComputedStringSet("Fields the owners of the role may not read.")}}}};
 }
 
 }  // namespace

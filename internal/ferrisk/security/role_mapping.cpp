@@ -1,8 +1,8 @@
 // The role mapping resource and data source. The rule, templates and metadata are JSON texts; the
 // schema leaves them unchecked and the put refuses what it cannot decode.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/utils/diags.h"

@@ -3,8 +3,8 @@
 #include "internal/ferrisk/security/system_user.h"
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/models/security.h"

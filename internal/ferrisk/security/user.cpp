@@ -1,8 +1,8 @@
 // The native-realm user resource and data source. Passwords are written only when they change and
 // are never read back: the state keeps what the configuration says.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/models/security.h"
@@ -107,13 +107,13 @@ Diagnostics DataSourceSecurityUserRead(const common::Context& ctx, sch::Resource
 }  // namespace
 
 sch::SchemaValidateFunc UsernameValidator() {
-  return val::All({val::StringLenBetween(1, 1024),
-                   val::StringMatch("^[[:graph:]]+$",
-                                    "must contain alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and "
-                                    "printable symbols in the Basic Latin (ASCII) block. Leading or trailing whitespace "
-                                    "is not allowed")});
+  return val::All(
+      {val::StringLenBetween(1, 1024),
+       val::StringMatch("^[[:graph:]]+$",
+                        "must contain alphanumeric characters (a-z, A-Z, 0-9), spaces, punctuation, and "
+                        "printable symbols in the Basic Latin (ASCII) block. Leading or trailing whitespace "
+                        "is not allowed")});
 }
-
 
 std::shared_ptr<sch::Resource> ResourceUser() {
   auto r = std::make_shared<sch::Resource>();

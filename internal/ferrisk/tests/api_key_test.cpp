@@ -8,11 +8,14 @@ namespace {
 constexpr const char* kType = "orvalis_ferrisk_security_api_key";
 
 // The descriptors as a user writes them: no "allow_restricted_indices", which the server adds.
-constexpr const char* kDescriptors = R"({"reader": {"cluster": ["monitor"], "indices": [{"names": ["logs-*"], "privileges": ["read"]}]}})";
+constexpr const char* kDescriptors =
+    R"({"reader": {"cluster": ["monitor"], "indices": [{"names": ["logs-*"], "privileges": ["read"]}]}})";
 
 class ApiKey : public Cluster {
  protected:
-  json StoredKey(const Instance& k) { return *fake.Object("api_key", Terraform::Attr(k.state, "key_id").get<std::string>()); }
+  json StoredKey(const Instance& k) {
+    return *fake.Object("api_key", Terraform::Attr(k.state, "key_id").get<std::string>());
+  }
 
   // The "cluster-version" entry of an instance's private state.
   std::string RecordedVersion(const Instance& k) {
@@ -32,7 +35,8 @@ class ApiKey : public Cluster {
 
 TEST_P(ApiKey, Lifecycle) {
   Instance k{kType, {}, ""};
-  json cfg = {{"name", "ci key"}, {"role_descriptors", kDescriptors}, {"expiration", "1d"}, {"metadata", R"({"team": "ops"})"}};
+  json cfg = {
+      {"name", "ci key"}, {"role_descriptors", kDescriptors}, {"expiration", "1d"}, {"metadata", R"({"team": "ops"})"}};
   auto d = tf->Apply(k, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto put = fake.Last("PUT", "/_security/api_key");
@@ -79,7 +83,8 @@ TEST_P(ApiKey, Lifecycle) {
   EXPECT_EQ(StoredKey(k)["metadata"], json::object());
 
   // Name and expiration replace the key: the old one is invalidated, a new secret comes.
-  for (const auto& [attr, value] : std::vector<std::pair<std::string, std::string>>{{"name", "ci key 2"}, {"expiration", "2d"}}) {
+  for (const auto& [attr, value] :
+       std::vector<std::pair<std::string, std::string>>{{"name", "ci key 2"}, {"expiration", "2d"}}) {
     SCOPED_TRACE(attr);
     const json old_id = Terraform::Attr(k.state, "key_id");
     cfg[attr] = value;
@@ -168,7 +173,8 @@ TEST_P(ApiKey, VersionGates) {
   json rcfg = {{"name", "restricted"}, {"role_descriptors", restricted}};
   auto d = tf->Apply(r, &rcfg);
   tfharness::Diag e = FirstError(d);
-  EXPECT_EQ(e.summary, "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk");
+  EXPECT_EQ(e.summary,
+            "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk");
   EXPECT_EQ(e.detail,
             "Specifying `restriction` on an API key role description is not supported in this version of Ferrisk. Role "
             "descriptor(s) r1");
@@ -188,9 +194,16 @@ TEST_P(ApiKey, StateFromVersionZero) {
   const auto& block = schema.resource_schemas().at(kType).block();
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
   for (const auto& [expiration, want] : std::vector<std::pair<std::string, json>>{{"", nullptr}, {"7d", "7d"}}) {
-    json v0 = {{"id", "cluster-1/abc"}, {"key_id", "abc"}, {"name", "legacy"}, {"role_descriptors", "{}"},
-               {"expiration", expiration}, {"expiration_timestamp", 0}, {"metadata", "{}"}, {"api_key", "s3cr3t"},
-               {"encoded", "YWJjOnMzY3IzdA=="}, {"ferrisk_connection", json::array()}};
+    json v0 = {{"id", "cluster-1/abc"},
+               {"key_id", "abc"},
+               {"name", "legacy"},
+               {"role_descriptors", "{}"},
+               {"expiration", expiration},
+               {"expiration_timestamp", 0},
+               {"metadata", "{}"},
+               {"api_key", "s3cr3t"},
+               {"encoded", "YWJjOnMzY3IzdA=="},
+               {"ferrisk_connection", json::array()}};
     tfplugin6::UpgradeResourceState::Request up;
     up.set_type_name(kType);
     up.set_version(0);

@@ -73,7 +73,8 @@ TEST_P(BadInput, Int64AttributesRefuseWhatTheyCannotHold) {
   };
   for (const auto& c : cases) {
     const tft::Value config = WithAttr(base, "number_of_shards", c.value);
-    for (const auto& [step, diags] : {std::pair{"validate", Validate(config)}, std::pair{"plan", PlanCreate(config).second}}) {
+    for (const auto& [step, diags] :
+         {std::pair{"validate", Validate(config)}, std::pair{"plan", PlanCreate(config).second}}) {
       auto e = FirstError(diags);
       EXPECT_EQ(e.summary, "Value Conversion Error") << c.name << " (" << step << "): " << tfharness::Text(diags);
       EXPECT_EQ(e.path, "number_of_shards") << c.name << " (" << step << ")";

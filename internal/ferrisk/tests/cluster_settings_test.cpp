@@ -156,7 +156,8 @@ TEST_P(ClusterSettings, ErrorsAndValidation) {
       {{{"transient", Block({json{{"name", "a.b"}}})}}, neither, neither},
       {{{"persistent", Block({json{{"name", "a.b"}, {"value", ""}}})}}, neither, neither},
       {{{"persistent", Block({Setting("a.b", "1"), Setting("a.b", "2")})}},
-       "Unable to set \"a.b\".", "Found setting \"a.b\" have been already configured."},
+       "Unable to set \"a.b\".",
+       "Found setting \"a.b\" have been already configured."},
   };
   for (const auto& c : cases) {
     fake.ClearRequests();

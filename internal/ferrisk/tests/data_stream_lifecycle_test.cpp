@@ -24,7 +24,8 @@ class DataStreamLifecycle : public ProviderCase {
   }
 
   void Stream(const std::string& name) {
-    fake.PutObject("data_stream", name, {{"name", name}, {"template", "logs"}, {"indices", json::array()}, {"generation", 1}});
+    fake.PutObject("data_stream", name,
+                   {{"name", name}, {"template", "logs"}, {"indices", json::array()}, {"generation", 1}});
   }
   json Lifecycle(const std::string& name) { return fake.Object("data_stream", name)->value("lifecycle", json()); }
 };

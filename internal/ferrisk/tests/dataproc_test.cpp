@@ -23,8 +23,10 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> DataServer() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->ResourcesMap = {{kPipeline, ferrisk::ingest::ResourceIngestPipeline()}, {kEnrich, ferrisk::enrich::ResourceEnrichPolicy()},
-                     {kTransform, ferrisk::transform::ResourceTransform()},  {kWatch, ferrisk::watcher::ResourceWatch()},
+  p->ResourcesMap = {{kPipeline, ferrisk::ingest::ResourceIngestPipeline()},
+                     {kEnrich, ferrisk::enrich::ResourceEnrichPolicy()},
+                     {kTransform, ferrisk::transform::ResourceTransform()},
+                     {kWatch, ferrisk::watcher::ResourceWatch()},
                      {kPipewick, ferrisk::pipewick::ResourcePipewickPipeline()}};
   p->DataSourcesMap = {{kEnrich, ferrisk::enrich::DataSourceEnrichPolicy()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
@@ -83,11 +85,11 @@ class Data : public OlderCluster {
   }
 };
 
-#define DATA_SUITE(Name, type)       \
-  class Name : public Data {         \
-   protected:                        \
-    Name() : Data(type) {}           \
-  };                                 \
+#define DATA_SUITE(Name, type)                               \
+  class Name : public Data {                                 \
+   protected:                                                \
+    Name() : Data(type) {}                                   \
+  };                                                         \
   INSTANTIATE_TEST_SUITE_P(Ferrisk, Name, ::testing::Bool(), \
                            [](const auto& info) { return info.param ? "Binary" : "InProcess"; })
 
@@ -101,18 +103,20 @@ DATA_SUITE(PipewickPipeline, kPipewick);
 
 TEST_P(IngestPipeline, Lifecycle) {
   Instance p{kPipeline, {}, ""};
-  json cfg = {{"name", "logs"},
-              {"description", "parse logs"},
-              {"processors", json::array({R"({"set": {"value": "1", "field": "a"}})", R"({"lowercase":{"field":"msg"}})"})},
-              {"on_failure", json::array({R"({"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}})"})},
-              {"metadata", R"({"owner": "ops", "n": 10.0})"}};
+  json cfg = {
+      {"name", "logs"},
+      {"description", "parse logs"},
+      {"processors", json::array({R"({"set": {"value": "1", "field": "a"}})", R"({"lowercase":{"field":"msg"}})"})},
+      {"on_failure", json::array({R"({"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}})"})},
+      {"metadata", R"({"owner": "ops", "n": 10.0})"}};
   MustApply(p, cfg);
   EXPECT_EQ(Terraform::Attr(p.state, "id"), "cluster-1/logs");
   auto put = fake.Last("PUT", "/_ingest/pipeline/logs");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->body,
-            R"({"description":"parse logs","on_failure":[{"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}}],)"
-            R"("processors":[{"set":{"field":"a","value":"1"}},{"lowercase":{"field":"msg"}}],"_meta":{"n":10,"owner":"ops"}})");
+  EXPECT_EQ(
+      put->body,
+      R"({"description":"parse logs","on_failure":[{"set":{"field":"error","value":"{{ _ingest.on_failure_message }}"}}],)"
+      R"("processors":[{"set":{"field":"a","value":"1"}},{"lowercase":{"field":"msg"}}],"_meta":{"n":10,"owner":"ops"}})");
   // Read back compact and key-sorted; compared by meaning, so nothing to plan.
   EXPECT_EQ(Terraform::Attr(p.state, "processors")[0], R"({"set":{"field":"a","value":"1"}})");
   ExpectSettled(p, cfg);
@@ -190,7 +194,8 @@ TEST_P(IngestPipeline, BadInput) {
     auto plan = tf->Plan(p, &cfg);
     if (c.at_plan) {
       EXPECT_TRUE(tfharness::HasError(plan.diags)) << c.processors.dump();
-      EXPECT_NE(tfharness::Text(plan.diags).find("contains an invalid JSON"), std::string::npos) << tfharness::Text(plan.diags);
+      EXPECT_NE(tfharness::Text(plan.diags).find("contains an invalid JSON"), std::string::npos)
+          << tfharness::Text(plan.diags);
       continue;
     }
     fake.ClearRequests();
@@ -199,8 +204,8 @@ TEST_P(IngestPipeline, BadInput) {
     EXPECT_TRUE(ErrorStarts(d, c.message)) << tfharness::Text(d);
     EXPECT_TRUE(p.state.IsNull());
     if (c.message.empty() || c.message[0] == 'c') {
-    EXPECT_EQ(fake.Count("PUT", "/_ingest/pipeline/bad"), 0u);
-  }
+      EXPECT_EQ(fake.Count("PUT", "/_ingest/pipeline/bad"), 0u);
+    }
   }
   // An error status on read keeps the state.
   Instance p{kPipeline, {}, ""};
@@ -253,7 +258,8 @@ TEST_P(EnrichPolicy, Lifecycle) {
   EXPECT_FALSE(plan.requires_replace.empty());
   EXPECT_EQ(fake.Count("DELETE", "/_enrich/policy/by_email"), 1u);
   EXPECT_EQ(fake.Count("PUT", "/_enrich/policy/by_email/_execute"), 0u);
-  EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/by_email")->JsonBody()["match"]["query"], json::parse(R"({"term":{"active":true}})"));
+  EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/by_email")->JsonBody()["match"]["query"],
+            json::parse(R"({"term":{"active":true}})"));
   json reformatted = changed;
   reformatted["query"] = R"({ "term" : { "active" : true } })";
   ExpectSettled(e, reformatted);
@@ -274,16 +280,19 @@ TEST_P(EnrichPolicy, Lifecycle) {
 }
 
 TEST_P(EnrichPolicy, Validation) {
-  json base = {{"name", "v"}, {"policy_type", "match"}, {"indices", json::array({"i"})},
-               {"match_field", std::string(255, 'f')}, {"enrich_fields", json::array({"x"})}};
+  json base = {{"name", "v"},
+               {"policy_type", "match"},
+               {"indices", json::array({"i"})},
+               {"match_field", std::string(255, 'f')},
+               {"enrich_fields", json::array({"x"})}};
   Instance fresh{kEnrich, {}, ""};
   EXPECT_FALSE(tfharness::HasError(tf->Plan(fresh, &base).diags));
   struct Case {
     const char* key;
     json value;
   };
-  for (const auto& c : std::vector<Case>{{"match_field", std::string(256, 'f')}, {"policy_type", "Match"},
-                                         {"query", "{broken"}}) {
+  for (const auto& c :
+       std::vector<Case>{{"match_field", std::string(256, 'f')}, {"policy_type", "Match"}, {"query", "{broken"}}) {
     json cfg = base;
     cfg[c.key] = c.value;
     EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &cfg).diags)) << c.key;
@@ -293,10 +302,12 @@ TEST_P(EnrichPolicy, Validation) {
 // ---- transforms ---------------------------------------------------------------------------------
 
 json TransformConfig(const std::string& name) {
-  return {{"name", name},
-          {"source", json::array({json{{"indices", json::array({"orders"})}}})},
-          {"destination", json::array({json{{"index", "orders_by_user"}}})},
-          {"pivot", R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})"}};
+  return {
+      {"name", name},
+      {"source", json::array({json{{"indices", json::array({"orders"})}}})},
+      {"destination", json::array({json{{"index", "orders_by_user"}}})},
+      {"pivot",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})"}};
 }
 
 TEST_P(Transform, MetadataKeepsLargeIntegers) {
@@ -356,7 +367,8 @@ TEST_P(Transform, Lifecycle) {
 
   // A new pivot replaces the transform; destroy deletes with force.
   json repivot = on;
-  repivot["pivot"] = R"({"group_by":{"u":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})";
+  repivot["pivot"] =
+      R"({"group_by":{"u":{"terms":{"field":"user"}}},"aggregations":{"n":{"value_count":{"field":"user"}}}})";
   plan = MustApply(t, repivot);
   EXPECT_FALSE(plan.requires_replace.empty());
   EXPECT_EQ(fake.Last("DELETE", "/_transform/orders")->Param("force"), "true");
@@ -405,7 +417,8 @@ TEST_P(Transform, OlderServers) {
   EXPECT_FALSE(fake.Last("PUT", "/_transform/old")->Param("timeout"));
   if (InProcess()) {
     EXPECT_TRUE(Warned("Setting [frequency] not allowed for Ferrisk server version 7.2.0; min required is 7.3.0"));
-    EXPECT_TRUE(Warned("Setting [destination.pipeline] not allowed for Ferrisk server version 7.2.0; min required is 7.3.0"));
+    EXPECT_TRUE(
+        Warned("Setting [destination.pipeline] not allowed for Ferrisk server version 7.2.0; min required is 7.3.0"));
     EXPECT_TRUE(Warned("Setting [metadata] not allowed for Ferrisk server version 7.2.0; min required is 7.16.0"));
   }
   ExpectSettled(t, cfg);
@@ -417,7 +430,8 @@ TEST_P(Transform, OlderServers) {
   ucfg["unattended"] = true;
   ucfg["num_failure_retries"] = 5;
   MustApply(u, ucfg);
-  EXPECT_EQ(fake.Last("PUT", "/_transform/unattended")->JsonBody()["settings"], json::parse(R"({"num_failure_retries":5})"));
+  EXPECT_EQ(fake.Last("PUT", "/_transform/unattended")->JsonBody()["settings"],
+            json::parse(R"({"num_failure_retries":5})"));
   if (InProcess()) {
     EXPECT_TRUE(Warned("Setting [unattended] not allowed for Ferrisk server version 8.4.0; min required is 8.5.0"));
   }
@@ -466,8 +480,9 @@ TEST_P(Watch, Lifecycle) {
   auto put = fake.Last("PUT", "/_watcher/watch/errors");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->Param("active"), "true");
-  EXPECT_EQ(put->body,
-            R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{},"throttle_period_in_millis":5000})");
+  EXPECT_EQ(
+      put->body,
+      R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{},"throttle_period_in_millis":5000})");
   ExpectSettled(w, cfg);
   ExpectImportMatches(kWatch, "cluster-1/errors", cfg);
 
@@ -570,7 +585,8 @@ TEST_P(PipewickPipeline, MetadataKeepsLargeIntegers) {
 
 TEST_P(PipewickPipeline, UsernameFromEnvironmentAndValidation) {
   Instance fresh{kPipewick, {}, ""};
-  const std::vector<std::pair<std::string, bool>> sizes = {{"1024mb", true}, {"4gb", true}, {"4 GB", false}, {"4g", false}};
+  const std::vector<std::pair<std::string, bool>> sizes = {
+      {"1024mb", true}, {"4gb", true}, {"4 GB", false}, {"4g", false}};
   for (const auto& [size, ok] : sizes) {
     json cfg = {{"pipeline_id", "v"}, {"pipeline", "x"}, {"queue_max_bytes", size}};
     EXPECT_EQ(tfharness::HasError(tf->Plan(fresh, &cfg).diags), !ok) << size;

@@ -12,7 +12,9 @@ constexpr const char* kIndexTemplate = "orvalis_ferrisk_index_template";
 class Ilm : public ProviderCase {
  protected:
   Ilm() : ProviderCase({kIlm}) {}
-  json SentPhases(const std::string& name) { return fake.Last("PUT", "/_ilm/policy/" + name)->JsonBody()["policy"]["phases"]; }
+  json SentPhases(const std::string& name) {
+    return fake.Last("PUT", "/_ilm/policy/" + name)->JsonBody()["policy"]["phases"];
+  }
 };
 
 TEST_P(Ilm, PolicyLifecycle) {
@@ -42,7 +44,8 @@ TEST_P(Ilm, PolicyLifecycle) {
 
   // In place: a freeze block the server lacks reads back disabled beside a stored readonly.
   cfg["hot"][0]["readonly"] = json::array({{{"enabled", true}}});
-  cfg["cold"] = json::array({{{"freeze", json::array({{{"enabled", false}}})}, {"readonly", json::array({json::object()})}}});
+  cfg["cold"] =
+      json::array({{{"freeze", json::array({{{"enabled", false}}})}, {"readonly", json::array({json::object()})}}});
   tfharness::PlanResult plan;
   ApplyClean(p, cfg, &plan);
   EXPECT_TRUE(plan.requires_replace.empty());
@@ -93,26 +96,64 @@ TEST_P(Ilm, VersionGates) {
     json sent;          // expected action, when accepted
     std::string action;
   };
-  const std::string msg = " is not supported in the target Ferrisk server. Remove the setting from your module "
-                          "definition or set it to the default ";
+  const std::string msg =
+      " is not supported in the target Ferrisk server. Remove the setting from your module "
+      "definition or set it to the default ";
   const std::vector<Case> cases = {
-      {"7.15.0", {{"allocate", json::array({json::object()})}}, "warm", "",
-       json::parse(R"({"number_of_replicas":0,"include":{},"exclude":{},"require":{}})"), "allocate"},
-      {"7.15.0", {{"allocate", json::array({{{"total_shards_per_node", 2}}})}}, "warm",
-       "[total_shards_per_node]" + msg + "[-1] value", nullptr, ""},
-      {"7.16.0", {{"allocate", json::array({{{"total_shards_per_node", 2}}})}}, "warm", "",
-       json::parse(R"({"number_of_replicas":0,"total_shards_per_node":2,"include":{},"exclude":{},"require":{}})"), "allocate"},
-      {"8.3.0", {{"rollover", json::array({{{"max_age", "1d"}, {"min_docs", 5}}})}}, "hot",
-       "[min_docs]" + msg + "[0] value", nullptr, ""},
-      {"8.3.0", {{"rollover", json::array({{{"max_age", "1d"}, {"min_size", ""}}})}}, "hot", "",
-       json::parse(R"({"max_age":"1d"})"), "rollover"},
-      {"8.1.0", {{"rollover", json::array({{{"max_primary_shard_docs", 3}}})}}, "hot",
-       "[max_primary_shard_docs]" + msg + "[0] value", nullptr, ""},
-      {"8.13.0", {{"shrink", json::array({{{"number_of_shards", 1}, {"allow_write_after_shrink", true}}})}}, "hot",
-       "[allow_write_after_shrink]" + msg + "[false] value", nullptr, ""},
-      {"8.13.0", {{"shrink", json::array({{{"number_of_shards", 1}}})}}, "hot", "", json::parse(R"({"number_of_shards":1})"), "shrink"},
-      {"8.14.0", {{"shrink", json::array({{{"number_of_shards", 1}}})}}, "hot", "",
-       json::parse(R"({"number_of_shards":1,"allow_write_after_shrink":false})"), "shrink"},
+      {"7.15.0",
+       {{"allocate", json::array({json::object()})}},
+       "warm",
+       "",
+       json::parse(R"({"number_of_replicas":0,"include":{},"exclude":{},"require":{}})"),
+       "allocate"},
+      {"7.15.0",
+       {{"allocate", json::array({{{"total_shards_per_node", 2}}})}},
+       "warm",
+       "[total_shards_per_node]" + msg + "[-1] value",
+       nullptr,
+       ""},
+      {"7.16.0",
+       {{"allocate", json::array({{{"total_shards_per_node", 2}}})}},
+       "warm",
+       "",
+       json::parse(R"({"number_of_replicas":0,"total_shards_per_node":2,"include":{},"exclude":{},"require":{}})"),
+       "allocate"},
+      {"8.3.0",
+       {{"rollover", json::array({{{"max_age", "1d"}, {"min_docs", 5}}})}},
+       "hot",
+       "[min_docs]" + msg + "[0] value",
+       nullptr,
+       ""},
+      {"8.3.0",
+       {{"rollover", json::array({{{"max_age", "1d"}, {"min_size", ""}}})}},
+       "hot",
+       "",
+       json::parse(R"({"max_age":"1d"})"),
+       "rollover"},
+      {"8.1.0",
+       {{"rollover", json::array({{{"max_primary_shard_docs", 3}}})}},
+       "hot",
+       "[max_primary_shard_docs]" + msg + "[0] value",
+       nullptr,
+       ""},
+      {"8.13.0",
+       {{"shrink", json::array({{{"number_of_shards", 1}, {"allow_write_after_shrink", true}}})}},
+       "hot",
+       "[allow_write_after_shrink]" + msg + "[false] value",
+       nullptr,
+       ""},
+      {"8.13.0",
+       {{"shrink", json::array({{{"number_of_shards", 1}}})}},
+       "hot",
+       "",
+       json::parse(R"({"number_of_shards":1})"),
+       "shrink"},
+      {"8.14.0",
+       {{"shrink", json::array({{{"number_of_shards", 1}}})}},
+       "hot",
+       "",
+       json::parse(R"({"number_of_shards":1,"allow_write_after_shrink":false})"),
+       "shrink"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -144,7 +185,8 @@ TEST_P(DataStreams, Lifecycle) {
   // No matching template: the server's refusal, nothing in state.
   auto e = FirstError(tf->Apply(ds, &cfg));
   EXPECT_EQ(e.summary, "Unable to create DataStream: logs-app");
-  EXPECT_NE(e.detail.find("no matching index template found for data stream [logs-app]"), std::string::npos) << e.detail;
+  EXPECT_NE(e.detail.find("no matching index template found for data stream [logs-app]"), std::string::npos)
+      << e.detail;
   EXPECT_TRUE(ds.state.IsNull());
 
   Instance t{kIndexTemplate, {}, ""};

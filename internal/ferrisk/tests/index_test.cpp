@@ -185,11 +185,13 @@ TEST_P(Cluster, IndexMappingsModifier) {
   json no_props = cfg;
   no_props["mappings"] = R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},"o":{}}})";
   plan = tf->Plan(idx, &no_props);
-  EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["o"]["properties"]] in mappings is ignored.)"))
+  EXPECT_TRUE(
+      HasWarning(plan.diags, R"(removing field [mappings["properties"]["o"]["properties"]] in mappings is ignored.)"))
       << tfharness::Text(plan.diags);
 
   // A type change, a dropped type and mappings without properties all replace.
-  for (const char* m : {R"({"properties":{"a":{"type":"text"}}})", R"({"properties":{"a":{}}})", R"({"dynamic":false})"}) {
+  for (const char* m :
+       {R"({"properties":{"a":{"type":"text"}}})", R"({"properties":{"a":{}}})", R"({"dynamic":false})"}) {
     json changed = cfg;
     changed["mappings"] = m;
     auto p = tf->Plan(idx, &changed);
@@ -203,7 +205,8 @@ TEST_P(Cluster, IndexMappingsModifier) {
 // next refresh the plan is empty.
 TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   Instance idx{kType, {}, ""};
-  json cfg = {{"name", "dyn"}, {"deletion_protection", false}, {"mappings", R"({"properties":{"a":{"type":"keyword"}}})"}};
+  json cfg = {
+      {"name", "dyn"}, {"deletion_protection", false}, {"mappings", R"({"properties":{"a":{"type":"keyword"}}})"}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
   auto doc = fake.Object(fakeferrisk::kIndex, "dyn");
   ASSERT_TRUE(doc);
@@ -306,7 +309,8 @@ TEST_P(Cluster, IndexNameRuleSaysWhatIsAllowed) {
   auto plan = tf->Plan(idx, &cfg);
   auto e = FirstError(plan.diags);
   EXPECT_EQ(e.path, "name");
-  EXPECT_NE(e.detail.find("must contain lower case alphanumeric characters and selected punctuation"), std::string::npos)
+  EXPECT_NE(e.detail.find("must contain lower case alphanumeric characters and selected punctuation"),
+            std::string::npos)
       << e.detail;
   EXPECT_EQ(e.detail.find("http"), std::string::npos) << e.detail;
 }
@@ -360,7 +364,9 @@ TEST_P(Cluster, IndexOwnConnectionGoesToItsCluster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Provider, Cluster, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Binary" : "InProcess";
+                         });
 
 }  // namespace
 }  // namespace ferrisk_e2e

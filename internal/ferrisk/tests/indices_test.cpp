@@ -23,11 +23,17 @@ class Indices : public ProviderCase {
 };
 
 TEST_P(Indices, ReadsSettingsAliasesAndMappings) {
-  Index("logs-1",
-        {{"index.number_of_shards", "2"}, {"index.blocks.read_only", "true"}, {"index.sort.field", {"ts"}},
-         {"index.sort.order", {"desc"}}, {"index.refresh_interval", "5s"}, {"index.custom.thing", "x"}},
-        json::parse(R"({"properties":{"ts":{"type":"date"}}})"),
-        json::parse(R"({"cur":{"index_routing":"1","search_routing":"1","is_write_index":true},"f":{"filter":{"term":{"a":1}}}})"));
+  Index(
+      "logs-1",
+      {{"index.number_of_shards", "2"},
+       {"index.blocks.read_only", "true"},
+       {"index.sort.field", {"ts"}},
+       {"index.sort.order", {"desc"}},
+       {"index.refresh_interval", "5s"},
+       {"index.custom.thing", "x"}},
+      json::parse(R"({"properties":{"ts":{"type":"date"}}})"),
+      json::parse(
+          R"({"cur":{"index_routing":"1","search_routing":"1","is_write_index":true},"f":{"filter":{"term":{"a":1}}}})"));
   Index("logs-2", {{"index.number_of_shards", "1"}});
   Index("other", {{"index.number_of_shards", "1"}});
 
@@ -85,13 +91,19 @@ TEST_P(Indices, SettingValuesThatDoNotFit) {
     std::string summary, detail;
   };
   const std::vector<Case> cases = {
-      {{{"index.blocks.read", "yes"}}, "failed to convert setting to bool",
+      {{{"index.blocks.read", "yes"}},
+       "failed to convert setting to bool",
        "expected setting to be a bool but it was a string. Attempted to parse it but got "},
       {{{"index.number_of_shards", 5}}, "failed to convert setting to int", "expected setting to be a int but got 5"},
-      {{{"index.number_of_shards", "five"}}, "failed to convert setting to int",
+      {{{"index.number_of_shards", "five"}},
+       "failed to convert setting to int",
        "expected setting to be an int but it was a string. Attempted to parse it but got "},
-      {{{"index.sort.field", "ts"}}, "failed to convert setting to []string", "expected setting to be a thing []string but got "},
-      {{{"index.sort.order", "asc"}}, "failed to convert setting to []string", "expected setting to be a []string but got "},
+      {{{"index.sort.field", "ts"}},
+       "failed to convert setting to []string",
+       "expected setting to be a thing []string but got "},
+      {{{"index.sort.order", "asc"}},
+       "failed to convert setting to []string",
+       "expected setting to be a []string but got "},
       {{{"index.codec", 3}}, "failed to convert setting to string", "expected setting to be a string but got 3"},
   };
   for (const auto& c : cases) {

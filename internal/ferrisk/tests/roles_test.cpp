@@ -25,7 +25,8 @@ std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RolesServer() {
   p->Schema = {{"ferrisk", connection::GetFkConnectionSchema("ferrisk", true)},
                {"pravine", connection::GetPravineConnectionSchema()},
                {"tavrin", connection::GetTavrinConnectionSchema()}};
-  p->DataSourcesMap = {{kRole, ferrisk::security::DataSourceRole()}, {kMapping, ferrisk::security::DataSourceRoleMapping()}};
+  p->DataSourcesMap = {{kRole, ferrisk::security::DataSourceRole()},
+                       {kMapping, ferrisk::security::DataSourceRoleMapping()}};
   p->ResourcesMap = {{kRole, ferrisk::security::ResourceRole()}, {kMapping, ferrisk::security::ResourceRoleMapping()}};
   p->ConfigureContextFunc = clients::NewApiClientFuncFromSDK("test");
   return tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(p));
@@ -42,18 +43,20 @@ class Roles : public ferrisk_case::ProviderCase {
 
 TEST_P(Roles, RoleLifecycle) {
   Instance role{kRole, {}, ""};
-  json cfg = {{"name", "reader"},
-              {"description", "reads logs"},
-              {"cluster", {"monitor"}},
-              {"indices", json::array({json{{"names", {"logs-*"}},
-                                            {"privileges", {"read"}},
-                                            {"query", R"({"match": {"team": "a"}})"},
-                                            {"field_security", json::array({json{{"grant", {"*"}}, {"except", {"secret"}}}})}},
-                                       json{{"names", {"audit"}}, {"privileges", {"read"}}, {"allow_restricted_indices", true}}})},
-              {"applications", json::array({json{{"application", "app"}, {"privileges", {"p"}}, {"resources", {"*"}}}})},
-              {"global", R"({"application": {"manage": {"applications": ["app"]}}})"},
-              {"metadata", R"({"version": 1,  "team": "a"})"},
-              {"run_as", {"other"}}};
+  json cfg = {
+      {"name", "reader"},
+      {"description", "reads logs"},
+      {"cluster", {"monitor"}},
+      {"indices",
+       json::array({json{{"names", {"logs-*"}},
+                         {"privileges", {"read"}},
+                         {"query", R"({"match": {"team": "a"}})"},
+                         {"field_security", json::array({json{{"grant", {"*"}}, {"except", {"secret"}}}})}},
+                    json{{"names", {"audit"}}, {"privileges", {"read"}}, {"allow_restricted_indices", true}}})},
+      {"applications", json::array({json{{"application", "app"}, {"privileges", {"p"}}, {"resources", {"*"}}}})},
+      {"global", R"({"application": {"manage": {"applications": ["app"]}}})"},
+      {"metadata", R"({"version": 1,  "team": "a"})"},
+      {"run_as", {"other"}}};
 
   auto d = tf->Apply(role, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
@@ -71,7 +74,7 @@ TEST_P(Roles, RoleLifecycle) {
   for (const auto& entry : body["indices"]) {
     ASSERT_TRUE(entry.contains("allow_restricted_indices")) << entry.dump();
     if (entry["names"] == Json({"logs-*"})) {
-      EXPECT_EQ(entry["allow_restricted_indices"], false);  // unset is sent as false
+      EXPECT_EQ(entry["allow_restricted_indices"], false);       // unset is sent as false
       EXPECT_EQ(entry["query"], R"({"match": {"team": "a"}})");  // a string, not an object
       EXPECT_EQ(entry["field_security"], Json({{"grant", {"*"}}, {"except", {"secret"}}}));
     } else {
@@ -126,11 +129,13 @@ TEST_P(Roles, RoleLifecycle) {
 
 TEST_P(Roles, RoleBodyDetails) {
   Instance role{kRole, {}, ""};
-  json cfg = {{"name", "remote"},
-              {"indices", json::array({json{{"names", {"a"}}, {"privileges", {"read"}},
-                                            {"field_security", json::array({json::object()})}}})},
-              {"remote_indices", json::array({json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}},
-                                                   {"query", R"({"term":{"x":1}})"}}})}};
+  json cfg = {
+      {"name", "remote"},
+      {"indices", json::array({json{
+                      {"names", {"a"}}, {"privileges", {"read"}}, {"field_security", json::array({json::object()})}}})},
+      {"remote_indices",
+       json::array({json{
+           {"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}, {"query", R"({"term":{"x":1}})"}}})}};
   auto d = tf->Apply(role, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   Json body = fake.Last("PUT", "/_security/role/remote")->JsonBody();
@@ -150,8 +155,7 @@ TEST_P(Roles, RoleBodyDetails) {
 
 // Attributes the server is too old for are refused before anything is sent.
 TEST_P(Roles, RoleVersionGates) {
-  const json remote = json::array(
-      {json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}}});
+  const json remote = json::array({json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}}});
   struct Case {
     std::string version;
     json extra;
@@ -163,7 +167,8 @@ TEST_P(Roles, RoleVersionGates) {
       {"8.15.0", {{"description", "d"}}, ""},
       {"8.9.2", {{"remote_indices", json::array()}}, ""},
       {"8.9.2", {{"remote_indices", remote}}, "'remote_indices' is supported only for Ferrisk v8.10.0 and above"},
-      {"8.9.2", {{"description", "d"}, {"remote_indices", remote}},
+      {"8.9.2",
+       {{"description", "d"}, {"remote_indices", remote}},
        "'description' is supported only for Ferrisk v8.15.0 and above"},
       {"8.10.0", {{"remote_indices", remote}}, ""},
   };
@@ -228,8 +233,11 @@ TEST_P(Roles, RoleErrors) {
 
 TEST_P(Roles, RoleDataSource) {
   Instance role{kRole, {}, ""};
-  json cfg = {{"name", "ds"}, {"cluster", {"monitor"}}, {"run_as", {"u1"}},
-              {"indices", json::array({json{{"names", {"i"}}, {"privileges", {"read"}},
+  json cfg = {{"name", "ds"},
+              {"cluster", {"monitor"}},
+              {"run_as", {"u1"}},
+              {"indices", json::array({json{{"names", {"i"}},
+                                            {"privileges", {"read"}},
                                             {"field_security", json::array({json{{"grant", {"f"}}}})}}})}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(role, &cfg)));
   auto [state, d] = tf->ReadData(kRole, json{{"name", "ds"}});
@@ -308,15 +316,16 @@ TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
   // The metadata text goes out compacted and otherwise unchanged: key order, large integers and
   // number forms as written.
   Instance m{kMapping, {}, ""};
-  json cfg = {{"name", "meta"}, {"roles", {"r"}}, {"rules", R"({"field": {"username": "*"}})"},
+  json cfg = {{"name", "meta"},
+              {"roles", {"r"}},
+              {"rules", R"({"field": {"username": "*"}})"},
               {"metadata", "{\n  \"z\": \"a b\",\n  \"id\": 9007199254740993,\n  \"f\": [1.50, 2e3]\n}"}};
   auto d = tf->Apply(m, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto put = fake.Last("PUT", "/_security/role_mapping/meta");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->body,
-            R"({"enabled":true,"roles":["r"],"rules":{"field":{"username":"*"}},)"
-            R"("metadata":{"z":"a b","id":9007199254740993,"f":[1.50,2e3]}})");
+  EXPECT_EQ(put->body, R"({"enabled":true,"roles":["r"],"rules":{"field":{"username":"*"}},)"
+                       R"("metadata":{"z":"a b","id":9007199254740993,"f":[1.50,2e3]}})");
   auto stored = fake.Object(fakeferrisk::kRoleMapping, "meta");
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["metadata"]["id"].get<uint64_t>(), 9007199254740993u);
@@ -377,7 +386,8 @@ TEST_P(Roles, RoleMappingRefusals) {
     std::string detail_part;
   };
   for (const auto& c : std::vector<PlanCase>{
-           {{{"name", "x"}, {"rules", rules}, {"roles", {"r"}}, {"role_templates", "[]"}}, "only one of `role_templates,roles`"},
+           {{{"name", "x"}, {"rules", rules}, {"roles", {"r"}}, {"role_templates", "[]"}},
+            "only one of `role_templates,roles`"},
            {{{"name", "x"}, {"rules", rules}}, "one of `role_templates,roles` must be specified"},
        }) {
     Instance fresh{kMapping, {}, ""};
@@ -412,7 +422,9 @@ TEST_P(Roles, RoleMappingRefusals) {
 
 TEST_P(Roles, RoleMappingErrorsAndDataSource) {
   Instance m{kMapping, {}, ""};
-  json cfg = {{"name", "m"}, {"roles", {"r1", "r2"}}, {"rules", R"({"any": [{"field": {"username": "a"}}]})"},
+  json cfg = {{"name", "m"},
+              {"roles", {"r1", "r2"}},
+              {"rules", R"({"any": [{"field": {"username": "a"}}]})"},
               {"metadata", R"({"k": "v"})"}};
   fake.FailNext("PUT", "/_security/role_mapping/m", 500, R"({"error":"boom"})");
   auto e = FirstError(tf->Apply(m, &cfg));
@@ -439,8 +451,9 @@ TEST_P(Roles, RoleMappingErrorsAndDataSource) {
   EXPECT_EQ(e.detail, R"(Failed with: {"error":"no"})");
 
   // An answer that lacks the requested mapping.
-  fake.AddRoute({"GET", "/_security/role_mapping/{name}", {},
-                 [](fakeferrisk::Call&) { return fakeferrisk::Reply::Of(200, Json{{"other", Json::object()}}); }});
+  fake.AddRoute({"GET", "/_security/role_mapping/{name}", {}, [](fakeferrisk::Call&) {
+                   return fakeferrisk::Reply::Of(200, Json{{"other", Json::object()}});
+                 }});
   e = FirstError(tf->Refresh(m));
   EXPECT_EQ(e.summary, "unable to find role mapping 'm' in the cluster");
   EXPECT_EQ(e.detail, "");
@@ -451,7 +464,9 @@ TEST_P(Roles, RoleMappingErrorsAndDataSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Provider, Roles, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Binary" : "InProcess"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Binary" : "InProcess";
+                         });
 
 }  // namespace
 }  // namespace ferrisk_e2e

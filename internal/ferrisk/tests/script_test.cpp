@@ -50,7 +50,8 @@ TEST_P(Script, Lifecycle) {
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/s1");
   auto put = fake.Last("PUT", "/_scripts/s1");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->JsonBody(), json::parse(R"({"script":{"lang":"lullscript","source":"doc['a'].value * 2","params":null}})"));
+  EXPECT_EQ(put->JsonBody(),
+            json::parse(R"({"script":{"lang":"lullscript","source":"doc['a'].value * 2","params":null}})"));
   EXPECT_FALSE(put->Param("context"));
 
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));

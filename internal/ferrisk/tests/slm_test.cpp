@@ -31,15 +31,23 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
   // Everything set; zero counts and a false partial stay out.
-  cfg.update({{"snapshot_name", "<nightly-{now/d}>"}, {"expand_wildcards", "open, hidden"}, {"ignore_unavailable", true},
-              {"include_global_state", false}, {"indices", {"logs-*", "metrics"}}, {"feature_states", {"geoip"}},
-              {"metadata", R"({"taken_by": "tf", "n": 2})"}, {"partial", true}, {"expire_after", "30d"}, {"max_count", 0},
+  cfg.update({{"snapshot_name", "<nightly-{now/d}>"},
+              {"expand_wildcards", "open, hidden"},
+              {"ignore_unavailable", true},
+              {"include_global_state", false},
+              {"indices", {"logs-*", "metrics"}},
+              {"feature_states", {"geoip"}},
+              {"metadata", R"({"taken_by": "tf", "n": 2})"},
+              {"partial", true},
+              {"expire_after", "30d"},
+              {"max_count", 0},
               {"min_count", 5}});
   tfharness::PlanResult plan;
   d = tf->Apply(s, &cfg, &plan);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_TRUE(plan.requires_replace.empty());
-  EXPECT_EQ(fake.Last("PUT", "/_slm/policy/nightly")->JsonBody(), json::parse(R"({"config":{"expand_wildcards":"open, hidden",
+  EXPECT_EQ(fake.Last("PUT", "/_slm/policy/nightly")->JsonBody(),
+            json::parse(R"({"config":{"expand_wildcards":"open, hidden",
       "ignore_unavailable":true,"include_global_state":false,"indices":["logs-*","metrics"],"feature_states":["geoip"],
       "metadata":{"n":2,"taken_by":"tf"},"partial":true},"name":"<nightly-{now/d}>","repository":"repo",
       "retention":{"expire_after":"30d","min_count":5},"schedule":"0 30 1 * * ?"})"));
@@ -90,7 +98,8 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
 
 TEST_P(Slm, AnswersWithoutConfigAndIndicesAsText) {
   Instance s{kType, {}, ""};
-  json cfg = {{"name", "p"}, {"schedule", "@daily"}, {"repository", "repo"}, {"indices", {"a"}}, {"feature_states", {"f"}}};
+  json cfg = {
+      {"name", "p"}, {"schedule", "@daily"}, {"repository", "repo"}, {"indices", {"a"}}, {"feature_states", {"f"}}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(s, &cfg)));
   // Indices answered as one comma-separated text.
   fake.WithStore([](fakeferrisk::Store& st) {
@@ -128,8 +137,12 @@ TEST_P(Slm, ConfigurationChecks) {
     std::string summary, detail;  // of the first error
   };
   const std::vector<Case> cases = {
-      {{{"expand_wildcards", "open,all,bogus"}}, "Invalid value was provided.", "\"bogus\" is not valid value for this field."},
-      {{{"expand_wildcards", "open, bogus"}}, "Invalid value was provided.", "\" bogus\" is not valid value for this field."},
+      {{{"expand_wildcards", "open,all,bogus"}},
+       "Invalid value was provided.",
+       "\"bogus\" is not valid value for this field."},
+      {{{"expand_wildcards", "open, bogus"}},
+       "Invalid value was provided.",
+       "\" bogus\" is not valid value for this field."},
       {{{"expand_wildcards", ""}}, "Invalid value was provided.", "\"\" is not valid value for this field."},
   };
   for (const auto& c : cases) {

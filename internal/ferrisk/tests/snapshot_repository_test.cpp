@@ -31,29 +31,58 @@ TEST_P(SnapshotRepository, EachTypeSendsItsTypedSettings) {
   const std::vector<Case> cases = {
       {"fs",
        {{"location", "/mnt/a"}, {"compress", false}, {"chunk_size", "  "}},
-       {{"location", "/mnt/a"}, {"compress", false}, {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", false},
+       {{"location", "/mnt/a"},
+        {"compress", false},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", false},
         {"max_number_of_snapshots", 500}}},
       {"url",
        {{"url", "file:///mnt/b"}, {"http_max_retries", 0}, {"readonly", true}},
-       {{"url", "file:///mnt/b"}, {"compress", true}, {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", true},
-        {"max_number_of_snapshots", 500}, {"http_socket_timeout", "50s"}}},
+       {{"url", "file:///mnt/b"},
+        {"compress", true},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", true},
+        {"max_number_of_snapshots", 500},
+        {"http_socket_timeout", "50s"}}},
       {"gcs",
        {{"bucket", "g"}, {"base_path", "p/q"}},
-       {{"bucket", "g"}, {"client", "default"}, {"base_path", "p/q"}, {"compress", true},
-        {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", false}}},
+       {{"bucket", "g"},
+        {"client", "default"},
+        {"base_path", "p/q"},
+        {"compress", true},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", false}}},
       {"azure",
        {{"container", "c"}, {"location_mode", "secondary_only"}},
-       {{"container", "c"}, {"client", "default"}, {"location_mode", "secondary_only"}, {"compress", true},
-        {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", false}}},
+       {{"container", "c"},
+        {"client", "default"},
+        {"location_mode", "secondary_only"},
+        {"compress", true},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", false}}},
       {"s3",
-       {{"bucket", "b"}, {"server_side_encryption", true}, {"canned_acl", "bucket-owner-read"}, {"buffer_size", "100mb"}},
-       {{"bucket", "b"}, {"client", "default"}, {"server_side_encryption", true}, {"canned_acl", "bucket-owner-read"},
-        {"storage_class", "standard"}, {"path_style_access", false}, {"buffer_size", "100mb"}, {"compress", true},
-        {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", false}}},
+       {{"bucket", "b"},
+        {"server_side_encryption", true},
+        {"canned_acl", "bucket-owner-read"},
+        {"buffer_size", "100mb"}},
+       {{"bucket", "b"},
+        {"client", "default"},
+        {"server_side_encryption", true},
+        {"canned_acl", "bucket-owner-read"},
+        {"storage_class", "standard"},
+        {"path_style_access", false},
+        {"buffer_size", "100mb"},
+        {"compress", true},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", false}}},
       {"hdfs",
        {{"uri", "hdfs://nn:8020/"}, {"path", "snaps"}, {"load_defaults", false}},
-       {{"uri", "hdfs://nn:8020/"}, {"path", "snaps"}, {"load_defaults", false}, {"compress", true},
-        {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", false}}},
+       {{"uri", "hdfs://nn:8020/"},
+        {"path", "snaps"},
+        {"load_defaults", false},
+        {"compress", true},
+        {"max_snapshot_bytes_per_sec", "40mb"},
+        {"readonly", false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
@@ -138,7 +167,8 @@ TEST_P(SnapshotRepository, LifecycleImportDriftAndVerify) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "name"), "made-elsewhere");
   EXPECT_EQ(Terraform::Attr(imported.state, "verify"), true);
-  json matching = {{"name", "made-elsewhere"}, {"fs", json::array({json{{"location", "/mnt/x"}, {"compress", false}}})}};
+  json matching = {{"name", "made-elsewhere"},
+                   {"fs", json::array({json{{"location", "/mnt/x"}, {"compress", false}}})}};
   auto p = tf->Plan(imported, &matching);
   EXPECT_FALSE(p.changed) << tfharness::Text(p.diags);
 
@@ -192,7 +222,8 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
        "Unable to parse settings returned by FK API: Failed to parse value = \"yes\" for setting = \"compress\""},
       {{{"type", "fs"}, {"settings", {{"location", "/mnt/r1"}, {"max_number_of_snapshots", "1.5"}}}},
        "Unable to parse snapshot repository settings.",
-       "Unable to parse settings returned by FK API: Failed to parse value = \"1.5\" for setting = \"max_number_of_snapshots\""},
+       "Unable to parse settings returned by FK API: Failed to parse value = \"1.5\" for setting = "
+       "\"max_number_of_snapshots\""},
       {{{"type", "source"}, {"settings", {{"delegate_type", "fs"}}}},
        "API responded with unsupported type of the snapshot repository.",
        "The type of the snapshot repository is not supported."},
@@ -206,9 +237,11 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
     EXPECT_TRUE(r.state == before);
   }
   // Unknown settings are ignored; text booleans and numbers become typed values.
-  fake.PutObject("snapshot_repository", "r1",
-                 {{"type", "fs"},
-                  {"settings", {{"location", "/mnt/r1"}, {"compress", "True"}, {"max_number_of_snapshots", "100"}, {"other", "x"}}}});
+  fake.PutObject(
+      "snapshot_repository", "r1",
+      {{"type", "fs"},
+       {"settings",
+        {{"location", "/mnt/r1"}, {"compress", "True"}, {"max_number_of_snapshots", "100"}, {"other", "x"}}}});
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
   EXPECT_EQ(Terraform::Attr(r.state, "fs")[0]["compress"], true);
   EXPECT_EQ(Terraform::Attr(r.state, "fs")[0]["max_number_of_snapshots"], 100);
@@ -229,12 +262,15 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
   };
   const std::vector<Bad> bad = {
       {{{"name", "v"}}, "one of `azure,fs,gcs,hdfs,s3,url` must be specified"},
-      {{{"name", "v"}, {"fs", json::array({json{{"location", "/a"}}})}, {"url", json::array({json{{"url", "file:///a"}}})}},
+      {{{"name", "v"},
+        {"fs", json::array({json{{"location", "/a"}}})},
+        {"url", json::array({json{{"url", "file:///a"}}})}},
        "only one of `azure,fs,gcs,hdfs,s3,url` can be specified, but `fs,url` were specified"},
       {{{"name", "v"}, {"url", json::array({json{{"url", "s3://bucket/a"}}})}},
        "Url following protocols supported: file, ftp, http, https, jar"},
       {{{"name", "v"}, {"s3", json::array({json{{"bucket", "b"}, {"canned_acl", "Private"}}})}}, "expected"},
-      {{{"name", "v"}, {"fs", json::array({json{{"location", "/a"}, {"max_number_of_snapshots", 0}}})}}, "at least (1)"},
+      {{{"name", "v"}, {"fs", json::array({json{{"location", "/a"}, {"max_number_of_snapshots", 0}}})}},
+       "at least (1)"},
   };
   fake.ClearRequests();
   for (const auto& b : bad) {
@@ -248,8 +284,9 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
 }
 
 TEST_P(SnapshotRepository, DataSource) {
-  fake.PutObject("snapshot_repository", "s3repo",
-                 {{"type", "s3"}, {"settings", {{"bucket", "b"}, {"server_side_encryption", "true"}, {"compress", "false"}}}});
+  fake.PutObject(
+      "snapshot_repository", "s3repo",
+      {{"type", "s3"}, {"settings", {{"bucket", "b"}, {"server_side_encryption", "true"}, {"compress", "false"}}}});
   auto [state, d] = tf->ReadData(kType, {{"name", "s3repo"}});
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(state, "id"), "cluster-1/s3repo");

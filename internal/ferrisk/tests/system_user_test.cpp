@@ -14,8 +14,11 @@ class SystemUser : public OlderCluster {
   void SetUp() override {
     OlderCluster::SetUp();
     fake.PutObject(fakeferrisk::kUser, "dash_system",
-                   {{"username", "dash_system"}, {"roles", {"dash_system"}}, {"enabled", false},
-                    {"metadata", {{"_reserved", true}}}, {"password", "initial"}});
+                   {{"username", "dash_system"},
+                    {"roles", {"dash_system"}},
+                    {"enabled", false},
+                    {"metadata", {{"_reserved", true}}},
+                    {"password", "initial"}});
     fake.PutObject(fakeferrisk::kUser, "bob",
                    {{"username", "bob"}, {"roles", {"viewer"}}, {"enabled", true}, {"metadata", json::object()}});
   }
@@ -90,20 +93,16 @@ TEST_P(SystemUser, CreationMatchesTheServersEnablementThenLostMark) {
     bool stored;
   };
   const std::vector<Case> cases = {
-      {true, false, 0, 1, false},
-      {false, true, 1, 0, true},
-      {false, std::nullopt, 1, 0, true},
-      {true, true, 0, 0, true},
-      {true, std::nullopt, 0, 0, true},
-      {false, false, 0, 0, false},
+      {true, false, 0, 1, false}, {false, true, 1, 0, true},        {false, std::nullopt, 1, 0, true},
+      {true, true, 0, 0, true},   {true, std::nullopt, 0, 0, true}, {false, false, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("server ") + (c.server ? "enabled" : "disabled") + ", configured " +
                  (c.configured ? (*c.configured ? "true" : "false") : "unset"));
     fake.ClearRequests();
-    fake.PutObject(fakeferrisk::kUser, "dash_system",
-                   {{"username", "dash_system"}, {"roles", {"r"}}, {"enabled", c.server},
-                    {"metadata", {{"_reserved", true}}}});
+    fake.PutObject(
+        fakeferrisk::kUser, "dash_system",
+        {{"username", "dash_system"}, {"roles", {"r"}}, {"enabled", c.server}, {"metadata", {{"_reserved", true}}}});
     Instance u{kType, {}, ""};
     json cfg = {{"username", "dash_system"}};
     if (c.configured) cfg["enabled"] = *c.configured;
@@ -178,7 +177,8 @@ TEST_P(SystemUser, ErrorsAndValidation) {
   const std::vector<Case> cases = {
       {{{"username", "has space"}}, "invalid value for username (must contain alphanumeric characters"},
       {{{"username", "u"}, {"password", "abc"}}, "expected length of password to be in the range (6 - 128), got abc"},
-      {{{"username", "u"}, {"password", "abcdef"}, {"password_hash", kHash}}, "\"password\": conflicts with password_hash"},
+      {{{"username", "u"}, {"password", "abcdef"}, {"password_hash", kHash}},
+       "\"password\": conflicts with password_hash"},
   };
   for (const auto& c : cases) {
     Instance fresh{kType, {}, ""};

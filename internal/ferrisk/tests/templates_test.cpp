@@ -17,11 +17,12 @@ json TemplateConfig() {
           {"index_patterns", {"logs-*"}},
           {"data_stream", json::array({json::object()})},
           {"metadata", R"({"owner": "team", "n": 1})"},
-          {"template", json::array({{{"settings", R"({"number_of_shards": 1, "index": {"codec": "best_compression"}})"},
-                                     {"mappings", R"({"properties": {"msg": {"type": "text"}}})"},
-                                     {"lifecycle", json::array({{{"data_retention", "7d"}}})},
-                                     {"alias", json::array({{{"name", "all-logs"}, {"routing", "r1"}},
-                                                            {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}})}}})}};
+          {"template",
+           json::array({{{"settings", R"({"number_of_shards": 1, "index": {"codec": "best_compression"}})"},
+                         {"mappings", R"({"properties": {"msg": {"type": "text"}}})"},
+                         {"lifecycle", json::array({{{"data_retention", "7d"}}})},
+                         {"alias", json::array({{{"name", "all-logs"}, {"routing", "r1"}},
+                                                {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}})}}})}};
 }
 
 TEST_P(Templates, IndexTemplateLifecycle) {
@@ -77,8 +78,9 @@ TEST_P(Templates, IndexTemplateLifecycle) {
   auto d = tf->Import(kIndexTemplate, "cluster-1/logs", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   json as_stored = cfg;
-  as_stored["template"][0]["alias"] = json::array({{{"name", "all-logs"}, {"index_routing", "r1"}, {"search_routing", "r1"}},
-                                                   {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}});
+  as_stored["template"][0]["alias"] =
+      json::array({{{"name", "all-logs"}, {"index_routing", "r1"}, {"search_routing", "r1"}},
+                   {{"name", "filtered"}, {"filter", R"({"term": {"a": 1}})"}}});
   auto ip = tf->Plan(imported, &as_stored);
   EXPECT_FALSE(ip.changed) << imported.state.DebugString() << "\n" << ip.planned.DebugString();
 
@@ -109,8 +111,9 @@ TEST_P(Templates, ComponentTemplatesAndComposition) {
                {"template", json::array({{{"settings", R"({"index": {"number_of_replicas": 0}})"},
                                           {"alias", json::array({{{"name", "a1"}}})}}})}};
   ApplyClean(c, ccfg);
-  EXPECT_EQ(fake.Last("PUT", "/_component_template/base")->JsonBody(),
-            json::parse(R"({"template":{"aliases":{"a1":{}},"settings":{"index":{"number_of_replicas":0}}},"version":2})"));
+  EXPECT_EQ(
+      fake.Last("PUT", "/_component_template/base")->JsonBody(),
+      json::parse(R"({"template":{"aliases":{"a1":{}},"settings":{"index":{"number_of_replicas":0}}},"version":2})"));
   // An alias without a filter reads back with an empty one.
   EXPECT_EQ(Terraform::Attr(c.state, "template")[0]["alias"][0]["filter"], "");
 
@@ -164,10 +167,13 @@ TEST_P(Templates, BadInput) {
     std::string message;  // part of the first error's summary or detail
   };
   const std::vector<Case> cases = {
-      {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"template", json::array({{{"mappings", "[1]"}}})}},
+      {kIndexTemplate,
+       {{"name", "x"}, {"index_patterns", {"x"}}, {"template", json::array({{{"mappings", "[1]"}}})}},
        "JSON object"},
       {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"metadata", "{oops"}}, "invalid JSON"},
-      {kIndexTemplate, {{"name", "x"}, {"index_patterns", {"x"}}, {"priority", -1}}, "expected priority to be at least (0)"},
+      {kIndexTemplate,
+       {{"name", "x"}, {"index_patterns", {"x"}}, {"priority", -1}},
+       "expected priority to be at least (0)"},
       {kComponent, {{"name", "x"}, {"template", json::array({{{"settings", "{\"a\":"}}})}}, "invalid JSON"},
   };
   for (const auto& c : cases) {
@@ -181,7 +187,8 @@ TEST_P(Templates, BadInput) {
   Instance t{kIndexTemplate, {}, ""};
   json cfg = {{"name", "ok"}, {"index_patterns", {"ok-*"}}};
   ApplyClean(t, cfg);
-  fake.FailNext("GET", "/_index_template/ok", 200, R"({"index_templates":[{"name":"ok","index_template":{"priority":"high"}}]})");
+  fake.FailNext("GET", "/_index_template/ok", 200,
+                R"({"index_templates":[{"name":"ok","index_template":{"priority":"high"}}]})");
   auto d = tf->Refresh(t);
   EXPECT_TRUE(tfharness::HasError(d));
   EXPECT_EQ(Terraform::Attr(t.state, "id"), "cluster-1/ok");

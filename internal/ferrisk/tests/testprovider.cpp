@@ -20,7 +20,8 @@ namespace {
 
 class NewerProvider : public fw::provider::Provider {
  public:
-  void Metadata(const common::Context&, const fw::provider::MetadataRequest&, fw::provider::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const fw::provider::MetadataRequest&,
+                fw::provider::MetadataResponse* resp) override {
     resp->TypeName = "orvalis";
     resp->Version = "test";
   }
@@ -42,7 +43,8 @@ class NewerProvider : public fw::provider::Provider {
   }
   std::vector<fw::datasource::Factory> DataSources(const common::Context&) override { return {}; }
   std::vector<fw::resource::Factory> Resources(const common::Context&) override {
-    return {[] { return ferrisk::index::index::NewResource(); }, [] { return ferrisk::security::api_key::NewResource(); }};
+    return {[] { return ferrisk::index::index::NewResource(); },
+            [] { return ferrisk::security::api_key::NewResource(); }};
   }
 };
 
@@ -63,8 +65,7 @@ std::shared_ptr<sdk::schema::Provider> OlderProvider() {
 std::shared_ptr<tfplugin::tfprotov6::ProviderServer> NewServer() {
   auto newer = fw::providerserver::NewProtocol6(std::make_shared<NewerProvider>());
   auto older = tfplugin::tf5to6::UpgradeServer(sdk::schema::NewGRPCProviderServer(OlderProvider()));
-  auto mux = tfplugin::mux::NewMuxServer(common::Context::Background(),
-                                         {newer, [older] { return older; }});
+  auto mux = tfplugin::mux::NewMuxServer(common::Context::Background(), {newer, [older] { return older; }});
   if (!mux.ok()) throw std::runtime_error(mux.error().message());
   return *mux;
 }

@@ -10,7 +10,9 @@ constexpr const char* kType = "orvalis_ferrisk_security_user";
 
 TEST_P(Cluster, UserLifecycle) {
   Instance user{kType, {}, ""};
-  json cfg = {{"username", "alice"}, {"password", "first-secret"}, {"roles", {"viewer"}},
+  json cfg = {{"username", "alice"},
+              {"password", "first-secret"},
+              {"roles", {"viewer"}},
               {"metadata", R"({"team": "a", "level": 1})"}};
 
   // Create: the password goes out once.
@@ -95,8 +97,9 @@ TEST_P(Cluster, UserErrorsAndValidation) {
   EXPECT_EQ(e.detail, R"(Failed with: {"error":"boom"})");
 
   // Both password forms, a name with a space, and metadata that is no object are refused.
-  for (const json& bad : {json{{"username", "bob"}, {"password", "abcdef1"}, {"password_hash", "abcdef1"}, {"roles", {"r"}}},
-                          json{{"username", "has space"}, {"password", "abcdef1"}, {"roles", {"r"}}}}) {
+  for (const json& bad :
+       {json{{"username", "bob"}, {"password", "abcdef1"}, {"password_hash", "abcdef1"}, {"roles", {"r"}}},
+        json{{"username", "has space"}, {"password", "abcdef1"}, {"roles", {"r"}}}}) {
     Instance fresh{kType, {}, ""};
     EXPECT_TRUE(tfharness::HasError(tf->Plan(fresh, &bad).diags)) << bad.dump();
   }

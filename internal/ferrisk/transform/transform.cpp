@@ -4,13 +4,13 @@
 #include <chrono>
 
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/models/objects.h"
-#include "internal/utils/diags.h"
+#include "internal/clients/lookup.h"
 #include "internal/clients/version.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/transform/transform.h"
+#include "internal/models/objects.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
@@ -28,12 +28,20 @@ namespace {
 const std::map<std::string, clients::Version>& MinVersions() {
   static const std::map<std::string, clients::Version> table = [] {
     std::map<std::string, clients::Version> t;
-    for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{
-             {"destination.pipeline", "7.3.0"}, {"destination.aliases", "8.8.0"}, {"frequency", "7.3.0"},
-             {"latest", "7.11.0"}, {"retention_policy", "7.12.0"}, {"source.runtime_mappings", "7.12.0"},
-             {"metadata", "7.16.0"}, {"docs_per_second", "7.8.0"}, {"max_page_search_size", "7.8.0"},
-             {"dates_as_epoch_millis", "7.11.0"}, {"align_checkpoints", "7.15.0"}, {"deduce_mappings", "8.1.0"},
-             {"num_failure_retries", "8.4.0"}, {"unattended", "8.5.0"}}) {
+    for (const auto& [k, v] : std::vector<std::pair<const char*, const char*>>{{"destination.pipeline", "7.3.0"},
+                                                                               {"destination.aliases", "8.8.0"},
+                                                                               {"frequency", "7.3.0"},
+                                                                               {"latest", "7.11.0"},
+                                                                               {"retention_policy", "7.12.0"},
+                                                                               {"source.runtime_mappings", "7.12.0"},
+                                                                               {"metadata", "7.16.0"},
+                                                                               {"docs_per_second", "7.8.0"},
+                                                                               {"max_page_search_size", "7.8.0"},
+                                                                               {"dates_as_epoch_millis", "7.11.0"},
+                                                                               {"align_checkpoints", "7.15.0"},
+                                                                               {"deduce_mappings", "8.1.0"},
+                                                                               {"num_failure_retries", "8.4.0"},
+                                                                               {"unattended", "8.5.0"}}) {
       t.emplace(k, *clients::Version::Parse(v));
     }
     return t;
@@ -42,7 +50,8 @@ const std::map<std::string, clients::Version>& MinVersions() {
 }
 
 // Whether the server takes the setting; `warn` logs the refusal (writes do, reads do not).
-bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const clients::Version& server, bool warn = true) {
+bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const clients::Version& server,
+                      bool warn = true) {
   auto it = MinVersions().find(key);
   if (it == MinVersions().end() || server >= it->second) return true;
   if (warn) {
@@ -52,13 +61,14 @@ bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const 
   return false;
 }
 
-const char* const kSettings[] = {"align_checkpoints", "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
-                                 "max_page_search_size", "num_failure_retries", "unattended"};
+const char* const kSettings[] = {"align_checkpoints",    "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
+                                 "max_page_search_size", "num_failure_retries",   "unattended"};
 
 common::Result<nlohmann::json> Parse(const std::string& text) { return utils::DecodeExactValue(text); }
 
 common::Result<models::Transform> GetTransformFromResourceData(const common::Context& ctx, const sch::ResourceData& d,
-                                                               const std::string& name, const clients::Version& version) {
+                                                               const std::string& name,
+                                                               const clients::Version& version) {
   models::Transform t;
   t.Name = name;
   if (auto [v, ok] = d.GetOk("description"); ok) t.Description = v.AsString();
@@ -70,7 +80,8 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
     if (!v.ok()) return v.error();
     src.Query = std::move(*v);
   }
-  if (auto rm = d.Get("source.0.runtime_mappings").AsString(); !rm.empty() && IsSettingAllowed(ctx, "source.runtime_mappings", version)) {
+  if (auto rm = d.Get("source.0.runtime_mappings").AsString();
+      !rm.empty() && IsSettingAllowed(ctx, "source.runtime_mappings", version)) {
     auto v = Parse(rm);
     if (!v.ok()) return v.error();
     src.RuntimeMappings = std::move(*v);
@@ -104,7 +115,8 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
     if (!p.ok()) return p.error();
     t.Latest = std::move(*p);
   }
-  if (auto [v, ok] = d.GetOk("frequency"); ok && IsSettingAllowed(ctx, "frequency", version)) t.Frequency = v.AsString();
+  if (auto [v, ok] = d.GetOk("frequency"); ok && IsSettingAllowed(ctx, "frequency", version))
+    t.Frequency = v.AsString();
   if (auto [v, ok] = d.GetOk("metadata"); ok && IsSettingAllowed(ctx, "metadata", version)) {
     auto m = ferrisk::DecodeObject(v.AsString());
     if (!m.ok()) return m.error();
@@ -130,13 +142,20 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
     if (!ok || !IsSettingAllowed(ctx, key, version)) continue;
     any = true;
     const std::string k = key;
-    if (k == "align_checkpoints") s.AlignCheckpoints = v.AsBool();
-    else if (k == "dates_as_epoch_millis") s.DatesAsEpochMillis = v.AsBool();
-    else if (k == "deduce_mappings") s.DeduceMappings = v.AsBool();
-    else if (k == "docs_per_second") s.DocsPerSecond = v.AsFloat();
-    else if (k == "max_page_search_size") s.MaxPageSearchSize = v.AsInt();
-    else if (k == "num_failure_retries") s.NumFailureRetries = v.AsInt();
-    else if (k == "unattended") s.Unattended = v.AsBool();
+    if (k == "align_checkpoints")
+      s.AlignCheckpoints = v.AsBool();
+    else if (k == "dates_as_epoch_millis")
+      s.DatesAsEpochMillis = v.AsBool();
+    else if (k == "deduce_mappings")
+      s.DeduceMappings = v.AsBool();
+    else if (k == "docs_per_second")
+      s.DocsPerSecond = v.AsFloat();
+    else if (k == "max_page_search_size")
+      s.MaxPageSearchSize = v.AsInt();
+    else if (k == "num_failure_retries")
+      s.NumFailureRetries = v.AsInt();
+    else if (k == "unattended")
+      s.Unattended = v.AsBool();
   }
   if (any) t.Settings = s;
   return t;
@@ -194,7 +213,8 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     }
     writes.emplace_back("destination", sch::List{m});
   }
-  for (const auto& [key, value] : {std::pair<const char*, const nlohmann::json*>{"pivot", &t.Pivot}, {"latest", &t.Latest}}) {
+  for (const auto& [key, value] :
+       {std::pair<const char*, const nlohmann::json*>{"pivot", &t.Pivot}, {"latest", &t.Latest}}) {
     if (value->is_null()) continue;
     auto v = JsonOrNull(*value);
     if (!v.ok()) return utils::FromErr(v.error());
@@ -268,7 +288,8 @@ Diagnostics ResourceTransformRead(const common::Context& ctx, sch::ResourceData&
 
   auto [stats, sd] = clients::ferrisk::GetTransformStats(ctx, *api, name);
   if (sd.HasError()) return sd;
-  if (auto st = UpdateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = UpdateResourceDataFromStats(d, *stats, t->Sync.has_value()); !st.ok())
+    return utils::FromErr(st.error());
   return {};
 }
 
@@ -279,7 +300,7 @@ struct Prepared {
 };
 
 std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& ctx, clients::ApiClient& api,
-                                                         const sch::ResourceData& d) {
+                                                        const sch::ResourceData& d) {
   const std::string name = d.Get("name").AsString();
   auto [id, id_diags] = api.ID(ctx, name);
   if (id_diags.HasError()) return {std::nullopt, id_diags};
@@ -297,7 +318,8 @@ Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceDat
   if (diags.HasError()) return diags;
   auto [p, pd] = Prepare(ctx, *api, d);
   if (!p) return pd;
-  clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool()};
+  clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
+                                              d.Get("enabled").AsBool()};
   if (auto wd = clients::ferrisk::PutTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   d.SetId(p->id.String());
   return ResourceTransformRead(ctx, d, meta);
@@ -311,8 +333,8 @@ Diagnostics ResourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   // The server refuses both on update; a change of either replaces the transform.
   p->model.Pivot = nullptr;
   p->model.Latest = nullptr;
-  clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool(),
-                                        d.HasChange("enabled")};
+  clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
+                                                 d.Get("enabled").AsBool(), d.HasChange("enabled")};
   if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   return ResourceTransformRead(ctx, d, meta);
 }
@@ -335,20 +357,30 @@ sch::SchemaValidateFunc FromUtils(utils::ValidationResult (*f)(const nlohmann::j
 }
 
 sch::Schema JsonText(std::string description, bool force_new = false, const char* default_value = nullptr) {
-  sch::Schema s{.Type = sch::TypeString, .Optional = true, .ForceNew = force_new, .DiffSuppressFunc = ferrisk::Suppress,
-                .Description = std::move(description), .ValidateFunc = val::StringIsJSON};
+  sch::Schema s{.Type = sch::TypeString,
+                .Optional = true,
+                .ForceNew = force_new,
+                .DiffSuppressFunc = ferrisk::Suppress,
+                .Description = std::move(description),
+                .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
   return s;
 }
 
 sch::Schema DateField(std::string description) {
-  return sch::Schema{.Type = sch::TypeString, .Required = true, .Description = std::move(description),
+  return sch::Schema{.Type = sch::TypeString,
+                     .Required = true,
+                     .Description = std::move(description),
                      .ValidateFunc = val::StringIsNotWhiteSpace};
 }
 
 sch::Schema Block(bool required, sch::Resource inner, std::string description) {
-  return sch::Schema{.Type = sch::TypeList, .Required = required, .Optional = !required,
-                     .Description = std::move(description), .Elem = std::move(inner), .MaxItems = 1};
+  return sch::Schema{.Type = sch::TypeList,
+                     .Required = required,
+                     .Optional = !required,
+                     .Description = std::move(description),
+                     .Elem = std::move(inner),
+                     .MaxItems = 1};
 }
 
 }  // namespace
@@ -358,102 +390,173 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Manages transforms. Transforms enable you to convert existing indices into summarized indices.";
   sch::Resource source{.Schema = {
-      {"indices", sch::Schema{.Type = sch::TypeList, .Required = true,
-                              .Description = "The source indices for the transform.",
-                              .Elem = sch::Schema{.Type = sch::TypeString}}},
-      {"query", JsonText("A query clause that retrieves a subset of data from the source index.", false,
-                         "{\"match_all\":{}}")},
-      {"runtime_mappings", JsonText("Definitions of search-time runtime fields that can be used by the transform.")},
-  }};
-  sch::Resource alias{.Schema = {
-      {"alias", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the alias."}},
-      {"move_on_creation", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                       .Description = "Whether the destination index should be the only index in this alias."}},
-  }};
-  sch::Resource destination{.Schema = {
-      {"index", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The destination index for the transform.",
-                            .ValidateFunc = val::All({
-                                val::StringLenBetween(1, 255),
-                                val::StringNotInSlice({".", ".."}, true),
-                                val::StringMatch("^[^-_+]", "cannot start with -, _, +"),
-                                val::StringMatch("^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
-                                                 "must contain lower case alphanumeric characters and selected punctuation, "
-                                                 "see: https://docs.ferrisk.dev/api/indices-create-index#path-parameters"),
-                            })}},
-      {"aliases", sch::Schema{.Type = sch::TypeList, .Optional = true, .Description = "The aliases that the destination index for the transform should have.",
-                              .Elem = alias}},
-      {"pipeline", sch::Schema{.Type = sch::TypeString, .Optional = true,
-                               .Description = "The unique identifier for an ingest pipeline."}},
-  }};
-  sch::Resource retention{.Schema = {
-      {"time", Block(true, sch::Resource{.Schema = {
-                               {"field", DateField("The date field that is used to calculate the age of the document.")},
-                               {"max_age", sch::Schema{.Type = sch::TypeString, .Required = true,
-                                                       .Description = "Specifies the maximum age of a document in the destination index.",
-                                                       .ValidateFunc = quenmar_duration}},
-                           }},
-                     "Specifies that the transform uses a time field to set the retention policy.")},
-  }};
-  sch::Resource sync{.Schema = {
-      {"time", Block(true, sch::Resource{.Schema = {
-                               {"field", DateField("The date field that is used to identify new documents in the source.")},
-                               {"delay", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "60s",
-                                                     .Description = "The time delay between the current time and the latest input data time.",
-                                                     .ValidateFunc = quenmar_duration}},
-                           }},
-                     "Specifies that the transform uses a time field to synchronize the source and destination indices.")},
-  }};
+                           {"indices", sch::Schema{.Type = sch::TypeList,
+                                                   .Required = true,
+                                                   .Description = "The source indices for the transform.",
+                                                   .Elem = sch::Schema{.Type = sch::TypeString}}},
+                           {"query", JsonText("A query clause that retrieves a subset of data from the source index.",
+                                              false, "{\"match_all\":{}}")},
+                           {"runtime_mappings",
+                            JsonText("Definitions of search-time runtime fields that can be used by the transform.")},
+                       }};
+  sch::Resource alias{
+      .Schema = {
+          {"alias", sch::Schema{.Type = sch::TypeString, .Required = true, .Description = "The name of the alias."}},
+          {"move_on_creation",
+           sch::Schema{.Type = sch::TypeBool,
+                       .Optional = true,
+                       .Default = false,
+                       .Description = "Whether the destination index should be the only index in this alias."}},
+      }};
+  sch::Resource destination{
+      .Schema = {
+          {"index",
+           sch::Schema{.Type = sch::TypeString,
+                       .Required = true,
+                       .Description = "The destination index for the transform.",
+                       .ValidateFunc = val::All({
+                           val::StringLenBetween(1, 255),
+                           val::StringNotInSlice({".", ".."}, true),
+                           val::StringMatch("^[^-_+]", "cannot start with -, _, +"),
+                           val::StringMatch("^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
+                                            "must contain lower case alphanumeric characters and selected punctuation, "
+                                            "see: https://docs.ferrisk.dev/api/indices-create-index#path-parameters"),
+                       })}},
+          {"aliases",
+           sch::Schema{.Type = sch::TypeList,
+                       .Optional = true,
+                       .Description = "The aliases that the destination index for the transform should have.",
+                       .Elem = alias}},
+          {"pipeline", sch::Schema{.Type = sch::TypeString,
+                                   .Optional = true,
+                                   .Description = "The unique identifier for an ingest pipeline."}},
+      }};
+  sch::Resource retention{
+      .Schema = {
+          {"time",
+           Block(true,
+                 sch::Resource{
+                     .Schema =
+                         {
+                             {"field", DateField("The date field that is used to calculate the age of the document.")},
+                             {"max_age",
+                              sch::Schema{
+                                  .Type = sch::TypeString,
+                                  .Required = true,
+                                  .Description = "Specifies the maximum age of a document in the destination index.",
+                                  .ValidateFunc = quenmar_duration}},
+                         }},
+                 "Specifies that the transform uses a time field to set the retention policy.")},
+      }};
+  sch::
+      Resource sync{.Schema =
+                        {
+                            {"time", Block(
+                                         true,
+                                         sch::Resource{.Schema =
+                                                           {
+                                                               {"field",
+                                                                DateField("The date field that is used to identify new "
+                                                                          "documents in the source.")},
+                                                               {"delay", sch::
+                                                                             Schema{.Type = sch::TypeString, .Optional = true, .Default = "60s", .Description = "The time delay between the current time and the latest input data time.", .ValidateFunc = quenmar_duration}},
+                                                           }},
+                                         "Specifies that the transform uses a time field to synchronize the source and "
+                                         "destination indices.")},
+                        }};
   auto optional_bool = [](std::string description) {
     return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Description = std::move(description)};
   };
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"name", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                           .Description = "Name of the transform you wish to create.",
-                           .ValidateFunc = val::All({
-                               val::StringLenBetween(1, 64),
-                               val::StringMatch("^[a-z0-9_-]+$", "must contain only lower case alphanumeric characters, hyphens, and underscores"),
-                               val::StringMatch("^[a-z0-9].*[a-z0-9]$", "must start and end with a lowercase alphanumeric character"),
-                           })}},
-      {"description", sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = "Free text description of the transform."}},
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"name",
+       sch::Schema{
+           .Type = sch::TypeString,
+           .Required = true,
+           .ForceNew = true,
+           .Description = "Name of the transform you wish to create.",
+           .ValidateFunc = val::All({
+               val::StringLenBetween(1, 64),
+               val::StringMatch("^[a-z0-9_-]+$",
+                                "must contain only lower case alphanumeric characters, hyphens, and underscores"),
+               val::StringMatch("^[a-z0-9].*[a-z0-9]$", "must start and end with a lowercase alphanumeric character"),
+           })}},
+      {"description",
+       sch::Schema{
+           .Type = sch::TypeString, .Optional = true, .Description = "Free text description of the transform."}},
       {"source", Block(true, source, "The source of the data for the transform.")},
       {"destination", Block(true, destination, "The destination for the transform.")},
-      {"pivot", [] {
+      {"pivot",
+       [] {
          auto s = JsonText("The pivot method transforms the data by aggregating and grouping it.", true);
          s.ExactlyOneOf = {"pivot", "latest"};
          return s;
        }()},
-      {"latest", [] {
-         auto s = JsonText("The latest method transforms the data by finding the latest document for each unique key.", true);
+      {"latest",
+       [] {
+         auto s = JsonText("The latest method transforms the data by finding the latest document for each unique key.",
+                           true);
          s.ExactlyOneOf = {"pivot", "latest"};
          return s;
        }()},
-      {"frequency", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "1m",
-                                .Description = "The interval between checks for changes in the source indices when the transform is running continuously.",
+      {"frequency", sch::Schema{.Type = sch::TypeString,
+                                .Optional = true,
+                                .Default = "1m",
+                                .Description = "The interval between checks for changes in the source indices when the "
+                                               "transform is running continuously.",
                                 .ValidateFunc = quenmar_duration}},
       {"metadata", JsonText("Defines optional transform metadata.")},
       {"retention_policy", Block(false, retention, "Defines a retention policy for the transform.")},
       {"sync", Block(false, sync, "Defines the properties transforms require to run continuously.")},
-      {"align_checkpoints", optional_bool("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
-      {"dates_as_epoch_millis", optional_bool("Defines if dates in the output should be written as ISO formatted string (default) or as millis since epoch.")},
-      {"deduce_mappings", optional_bool("Specifies whether the transform should deduce the destination index mappings from the transform config.")},
-      {"docs_per_second", sch::Schema{.Type = sch::TypeFloat, .Optional = true,
-                                      .Description = "Specifies a limit on the number of input documents per second. Default value is null, which disables throttling.",
+      {"align_checkpoints",
+       optional_bool("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
+      {"dates_as_epoch_millis", optional_bool("Defines if dates in the output should be written as ISO formatted "
+                                              "string (default) or as millis since epoch.")},
+      {"deduce_mappings",
+       optional_bool(
+           "Specifies whether the transform should deduce the destination index mappings from the transform config.")},
+      {"docs_per_second", sch::Schema{.Type = sch::TypeFloat,
+                                      .Optional = true,
+                                      .Description = "Specifies a limit on the number of input documents per second. "
+                                                     "Default value is null, which disables throttling.",
                                       .ValidateFunc = val::FloatAtLeast(0)}},
-      {"max_page_search_size", sch::Schema{.Type = sch::TypeInt, .Optional = true,
-                                           .Description = "Defines the initial page size to use for the composite aggregation for each checkpoint. Default is 500.",
+      {"max_page_search_size", sch::Schema{.Type = sch::TypeInt,
+                                           .Optional = true,
+                                           .Description = "Defines the initial page size to use for the composite "
+                                                          "aggregation for each checkpoint. Default is 500.",
                                            .ValidateFunc = val::IntBetween(10, 65536)}},
-      {"num_failure_retries", sch::Schema{.Type = sch::TypeInt, .Optional = true,
-                                          .Description = "Defines the number of retries on a recoverable failure before the transform task is marked as failed. The default value is the cluster-level setting num_transform_failure_retries.",
-                                          .ValidateFunc = val::IntBetween(-1, 100)}},
-      {"unattended", optional_bool("In unattended mode, the transform retries indefinitely in case of an error which means the transform never fails.")},
-      {"defer_validation", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                                       .Description = "When true, deferrable validations are not run upon creation, but rather when the transform is started. This behavior may be desired if the source index does not exist until after the transform is created. Default is `false`"}},
-      {"timeout", sch::Schema{.Type = sch::TypeString, .Optional = true, .Default = "30s",
-                              .Description = "Period to wait for a response from Ferrisk when performing any management operation. If no response is received before the timeout expires, the operation fails and returns an error. Defaults to `30s`.",
-                              .ValidateFunc = FromUtils(utils::StringIsDuration)}},
-      {"enabled", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = false,
-                              .Description = "Controls whether the transform should be started or stopped. Default is `false` (stopped)."}},
+      {"num_failure_retries",
+       sch::Schema{.Type = sch::TypeInt,
+                   .Optional = true,
+                   .Description =
+                       "Defines the number of retries on a recoverable failure before the transform task is marked "
+                       "as failed. The default value is the cluster-level setting num_transform_failure_retries.",
+                   .ValidateFunc = val::IntBetween(-1, 100)}},
+      {"unattended", optional_bool("In unattended mode, the transform retries indefinitely in case of an error which "
+                                   "means the transform never fails.")},
+      {"defer_validation",
+       sch::Schema{.Type = sch::TypeBool,
+                   .Optional = true,
+                   .Default = false,
+                   .Description = "When true, deferrable validations are not run upon creation, but rather when the "
+                                  "transform is started. This behavior may be desired if the source index does not "
+                                  "exist until after the transform is created. Default is `false`"}},
+      {"timeout",
+       sch::Schema{
+           .Type = sch::TypeString,
+           .Optional = true,
+           .Default = "30s",
+           .Description =
+               "Period to wait for a response from Ferrisk when performing any management operation. If no response is "
+               "received before the timeout expires, the operation fails and returns an error. Defaults to `30s`.",
+           .ValidateFunc = FromUtils(utils::StringIsDuration)}},
+      {"enabled",
+       sch::Schema{.Type = sch::TypeBool,
+                   .Optional = true,
+                   .Default = false,
+                   .Description =
+                       "Controls whether the transform should be started or stopped. Default is `false` (stopped)."}},
   };
   r->CreateContext = utils::SdkCrud(ResourceTransformCreate);
   r->ReadContext = utils::SdkCrud(ResourceTransformRead);

@@ -1,11 +1,11 @@
 // The watch resource. Always through the provider's holder: it has no connection block.
 #include "internal/clients/api_client.h"
-#include "internal/clients/lookup.h"
 #include "internal/clients/ferrisk/ferrisk.h"
-#include "internal/models/objects.h"
-#include "internal/utils/diags.h"
+#include "internal/clients/lookup.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
+#include "internal/models/objects.h"
+#include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -93,8 +93,11 @@ Diagnostics ResourceWatchDelete(const common::Context& ctx, sch::ResourceData& d
 }
 
 sch::Schema JsonText(bool required, const char* default_value, std::string description) {
-  sch::Schema s{.Type = sch::TypeString, .Required = required, .Optional = !required,
-                .DiffSuppressFunc = ferrisk::Suppress, .Description = std::move(description),
+  sch::Schema s{.Type = sch::TypeString,
+                .Required = required,
+                .Optional = !required,
+                .DiffSuppressFunc = ferrisk::Suppress,
+                .Description = std::move(description),
                 .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
   return s;
@@ -106,20 +109,27 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
   auto r = std::make_shared<sch::Resource>();
   r->Description = "Manage Watches.";
   r->Schema = {
-      {"id", sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
-      {"watch_id", sch::Schema{.Type = sch::TypeString, .Required = true, .ForceNew = true,
-                               .Description = "Identifier for the watch."}},
-      {"active", sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = true,
+      {"id",
+       sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
+      {"watch_id",
+       sch::Schema{
+           .Type = sch::TypeString, .Required = true, .ForceNew = true, .Description = "Identifier for the watch."}},
+      {"active", sch::Schema{.Type = sch::TypeBool,
+                             .Optional = true,
+                             .Default = true,
                              .Description = "Defines whether the watch is active or inactive by default. The default "
                                             "value is true, which means the watch is active by default."}},
       {"trigger", JsonText(true, nullptr, "The trigger that defines when the watch should run.")},
-      {"input", JsonText(false, "{\"none\":{}}", "The input that defines the input that loads the data for the watch.")},
+      {"input",
+       JsonText(false, "{\"none\":{}}", "The input that defines the input that loads the data for the watch.")},
       {"condition", JsonText(false, "{\"always\":{}}", "The condition that defines if the actions should be run.")},
       {"actions", JsonText(false, "{}", "The list of actions that will be run if the condition matches.")},
       {"metadata", JsonText(false, "{}", "Metadata json that will be copied into the history entries.")},
       {"transform", JsonText(false, nullptr, "Processes the watch payload to prepare it for the watch actions.")},
       {"throttle_period_in_millis",
-       sch::Schema{.Type = sch::TypeInt, .Optional = true, .Default = 5000,
+       sch::Schema{.Type = sch::TypeInt,
+                   .Optional = true,
+                   .Default = 5000,
                    .Description = "Minimum time in milliseconds between actions being run. Defaults to 5000."}},
   };
   r->CreateContext = utils::SdkCrud(ResourceWatchPut);

@@ -35,8 +35,8 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
 
   Policy policy;
   policy.Phases.emplace();
-  (*policy.Phases)["hot"].Actions = std::map<std::string, Action>{
-      {"rollover", json{{"max_size", "50gb"}, {"max_age", "1d"}}}};
+  (*policy.Phases)["hot"].Actions =
+      std::map<std::string, Action>{{"rollover", json{{"max_size", "50gb"}, {"max_age", "1d"}}}};
 
   User user;
   user.Roles = std::vector<std::string>{"a"};
@@ -105,7 +105,8 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
       {"drop", Json(ProcessorDrop{}), R"({"ignore_failure":false})"},
       {"community id", Json(ProcessorCommunityId{}), R"({"ignore_failure":false,"seed":null,"ignore_missing":false})"},
       {"geoip", Json(ProcessorGeoip{}), R"({"field":"","ignore_missing":false,"first_only":false})"},
-      {"append", Json(ProcessorAppend{}), R"({"ignore_failure":false,"field":"","value":null,"allow_duplicates":false})"},
+      {"append", Json(ProcessorAppend{}),
+       R"({"ignore_failure":false,"field":"","value":null,"allow_duplicates":false})"},
       {"bytes", Json(ProcessorBytes{}), R"({"ignore_failure":false,"field":"","ignore_missing":false})"},
       {"remove", Json(remove), R"({"ignore_failure":false,"field":["a","b"],"ignore_missing":false})"},
       {"grok", Json(grok),
@@ -117,7 +118,8 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
       {"transform", Json(Transform{}), R"({"source":null,"dest":null})"},
       {"transform settings", Json(settings), R"({"docs_per_second":1e-7,"max_page_search_size":500})"},
       {"transforms answer", Json(GetTransformResponse{}), R"({"count":0,"transforms":null})"},
-      {"watch body", Json(WatchBody{}), R"({"trigger":null,"input":null,"condition":null,"actions":null,"metadata":null})"},
+      {"watch body", Json(WatchBody{}),
+       R"({"trigger":null,"input":null,"condition":null,"actions":null,"metadata":null})"},
       {"watch", Json(Watch{}),
        R"({"status":{"state":{"active":false}},"watch":{"trigger":null,"input":null,"condition":null,"actions":null,)"
        R"("metadata":null}})"},
@@ -186,7 +188,8 @@ TEST(ModelsRead, UnknownMembersNullsAndFreeValues) {
   EXPECT_TRUE(u.IsSystemUser());
 
   ApiKeyResponse key;
-  ASSERT_TRUE(Unmarshal(R"({"name":"k","expiration":1700000000000,"role_descriptors":{"r":{"cluster":["all"]}}})", key));
+  ASSERT_TRUE(
+      Unmarshal(R"({"name":"k","expiration":1700000000000,"role_descriptors":{"r":{"cluster":["all"]}}})", key));
   EXPECT_EQ(key.Expiration, 1700000000000);
   EXPECT_EQ(key.ApiKey::Expiration, "");
   EXPECT_FALSE(key.ApiKey::RolesDescriptors.has_value());
@@ -194,8 +197,8 @@ TEST(ModelsRead, UnknownMembersNullsAndFreeValues) {
   EXPECT_EQ(key.RolesDescriptors->at("r").Cluster->at(0), "all");
 
   GetTransformStatsResponse stats;
-  ASSERT_TRUE(Unmarshal(R"({"count":2,"transforms":[{"id":"a","state":"indexing"},{"id":"b","state":"Started"}]})",
-                        stats));
+  ASSERT_TRUE(
+      Unmarshal(R"({"count":2,"transforms":[{"id":"a","state":"indexing"},{"id":"b","state":"Started"}]})", stats));
   EXPECT_EQ(stats.Count.text, "2");
   EXPECT_TRUE(stats.TransformStats->at(0).IsStarted());
   EXPECT_FALSE(stats.TransformStats->at(1).IsStarted());
@@ -321,14 +324,38 @@ TEST(ModelsRead, RoundTripOfFixtures) {
 }
 
 TEST(ModelsRead, WrongKindFailsTheWholeRead) {
-  auto index_template = [](const char* s) { IndexTemplate v; return Unmarshal(s, v).ok(); };
-  auto data_stream = [](const char* s) { DataStream v; return Unmarshal(s, v).ok(); };
-  auto index = [](const char* s) { Index v; return Unmarshal(s, v).ok(); };
-  auto user = [](const char* s) { User v; return Unmarshal(s, v).ok(); };
-  auto pipeline = [](const char* s) { IngestPipeline v; return Unmarshal(s, v).ok(); };
-  auto transform = [](const char* s) { Transform v; return Unmarshal(s, v).ok(); };
-  auto transforms = [](const char* s) { GetTransformResponse v; return Unmarshal(s, v).ok(); };
-  auto api_key = [](const char* s) { ApiKeyResponse v; return Unmarshal(s, v).ok(); };
+  auto index_template = [](const char* s) {
+    IndexTemplate v;
+    return Unmarshal(s, v).ok();
+  };
+  auto data_stream = [](const char* s) {
+    DataStream v;
+    return Unmarshal(s, v).ok();
+  };
+  auto index = [](const char* s) {
+    Index v;
+    return Unmarshal(s, v).ok();
+  };
+  auto user = [](const char* s) {
+    User v;
+    return Unmarshal(s, v).ok();
+  };
+  auto pipeline = [](const char* s) {
+    IngestPipeline v;
+    return Unmarshal(s, v).ok();
+  };
+  auto transform = [](const char* s) {
+    Transform v;
+    return Unmarshal(s, v).ok();
+  };
+  auto transforms = [](const char* s) {
+    GetTransformResponse v;
+    return Unmarshal(s, v).ok();
+  };
+  auto api_key = [](const char* s) {
+    ApiKeyResponse v;
+    return Unmarshal(s, v).ok();
+  };
   const std::string deep = R"({"pivot":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
   struct Case {
     std::function<bool(const char*)> read;

@@ -79,7 +79,8 @@ TEST(StringSliceOrCSV, Reading) {
 
 TEST(JsonNumber, Literals) {
   for (const char* ok : {"0", "-1", "12", "1.5", "1e9", "-0.5E-3"}) EXPECT_TRUE(IsValidNumberLiteral(ok)) << ok;
-  for (const char* bad : {"", "-", "01", "1.", ".5", "1e", "abc", "+1", " 1"}) EXPECT_FALSE(IsValidNumberLiteral(bad)) << bad;
+  for (const char* bad : {"", "-", "01", "1.", ".5", "1e", "abc", "+1", " 1"})
+    EXPECT_FALSE(IsValidNumberLiteral(bad)) << bad;
 }
 
 TEST(RawJson, WrittenAsGivenWithoutWhiteSpace) {

@@ -94,11 +94,13 @@ struct DataViewModel {
   framework::types::String ID, SpaceID;
   framework::types::Bool Override;
   framework::types::Object DataView;
-  TFSDK_MODEL(DataViewModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(SpaceID, "space_id"),
-              TFSDK_FIELD(Override, "override"), TFSDK_FIELD(DataView, "data_view"));
+  TFSDK_MODEL(DataViewModel, TFSDK_FIELD(ID, "id"), TFSDK_FIELD(SpaceID, "space_id"), TFSDK_FIELD(Override, "override"),
+              TFSDK_FIELD(DataView, "data_view"));
 
-  std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> ToAPICreateModel(const common::Context& ctx) const;
-  std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> ToAPIUpdateModel(const common::Context& ctx) const;
+  std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> ToAPICreateModel(
+      const common::Context& ctx) const;
+  std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> ToAPIUpdateModel(
+      const common::Context& ctx) const;
   // Pravine keeps what an update leaves out: source filters, runtime fields and field formats that
   // the prior state held and the plan no longer does are sent empty, which clears them.
   Diagnostics ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,

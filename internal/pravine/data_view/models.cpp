@@ -28,8 +28,8 @@ std::optional<bool> Flag(const types::Bool& v) {
 }
 
 std::optional<std::vector<pvapi::DataViewsSourcefilterItem>> ConvertSourceFilter(const common::Context& ctx,
-                                                                                 const types::List& list,
-                                                                                 const Path& p, Diagnostics& d) {
+                                                                                 const types::List& list, const Path& p,
+                                                                                 Diagnostics& d) {
   return utils::ListTypeToSlice<types::String>(ctx, list, p, d, [](const types::String& s, utils::ListMeta) {
     return pvapi::DataViewsSourcefilterItem{s.ValueString()};
   });
@@ -109,13 +109,13 @@ std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> DataViewMode
   dv.Id = Str(inner->ID);
   dv.TimeFieldName = Str(inner->TimeFieldName);
   dv.SourceFilters = ConvertSourceFilter(ctx, inner->SourceFilters, kInner.AtName("source_filters"), d);
-  dv.FieldAttrs = utils::MapTypeToMap<FieldAttrModel>(
-      ctx, inner->FieldAttributes, kInner.AtName("field_attrs"), d, [](const FieldAttrModel& m, utils::MapMeta) {
-        pvapi::DataViewsFieldattrs out;
-        out.Count = Int(m.Count);
-        out.CustomLabel = Str(m.CustomLabel);
-        return out;
-      });
+  dv.FieldAttrs = utils::MapTypeToMap<FieldAttrModel>(ctx, inner->FieldAttributes, kInner.AtName("field_attrs"), d,
+                                                      [](const FieldAttrModel& m, utils::MapMeta) {
+                                                        pvapi::DataViewsFieldattrs out;
+                                                        out.Count = Int(m.Count);
+                                                        out.CustomLabel = Str(m.CustomLabel);
+                                                        return out;
+                                                      });
   dv.RuntimeFieldMap = ConvertRuntimeFieldMap(ctx, inner->RuntimeFieldMap, kInner.AtName("runtime_field_map"), d);
   dv.FieldFormats = ConvertFieldFormat(ctx, inner->FieldFormats, kInner.AtName("field_formats"), d);
   dv.AllowNoIndex = Flag(inner->AllowNoIndex);
@@ -147,7 +147,7 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewMode
 }
 
 Diagnostics DataViewModel::ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
-                                                    pvapi::DataViewsUpdateDataViewRequestObject* body) const {
+                                                   pvapi::DataViewsUpdateDataViewRequestObject* body) const {
   Diagnostics d;
   auto planned = ReadInner(ctx, DataView, d);
   auto was = ReadInner(ctx, prior.DataView, d);

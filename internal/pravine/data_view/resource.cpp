@@ -76,8 +76,8 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
   if (diags.HasError()) return;
   // A 200 that is not JSON says nothing about the view: the state stays as it is.
   if (!view && status == 200) {
-    diags.AddError("Unexpected answer from server", "Pravine answered the read of data view \"" + viewId +
-                                                        "\" without JSON; the state is kept.");
+    diags.AddError("Unexpected answer from server",
+                   "Pravine answered the read of data view \"" + viewId + "\" without JSON; the state is kept.");
     return;
   }
   if (!view) {

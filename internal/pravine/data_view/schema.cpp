@@ -59,21 +59,24 @@ s::Attributes ParamsAttributes() {
       {"field_type", str("Field type for color formatting.")},
       {"colors", s::ListNestedAttribute{.Description = "Color rules.",
                                         .Optional = true,
-                                        .NestedObject = {.Attributes = {
-                                                             {"range", str("Range of the rule.")},
-                                                             {"regex", str("Regular expression of the rule.")},
-                                                             {"text", str("Text color.")},
-                                                             {"background", str("Background color.")},
-                                                         }}}},
+                                        .NestedObject = {.Attributes =
+                                                             {
+                                                                 {"range", str("Range of the rule.")},
+                                                                 {"regex", str("Regular expression of the rule.")},
+                                                                 {"text", str("Text color.")},
+                                                                 {"background", str("Background color.")},
+                                                             }}}},
       {"field_length", num("Length to truncate the value to.")},
       {"transform", str("Transform of string fields.")},
       {"lookup_entries",
-       s::ListNestedAttribute{.Description = "Static lookup entries.",
-                              .Optional = true,
-                              .NestedObject = {.Attributes = {
-                                                   {"key", s::StringAttribute{.Description = "Key.", .Required = true}},
-                                                   {"value", s::StringAttribute{.Description = "Value.", .Required = true}},
-                                               }}}},
+       s::ListNestedAttribute{
+           .Description = "Static lookup entries.",
+           .Optional = true,
+           .NestedObject = {.Attributes =
+                                {
+                                    {"key", s::StringAttribute{.Description = "Key.", .Required = true}},
+                                    {"value", s::StringAttribute{.Description = "Value.", .Required = true}},
+                                }}}},
       {"unknown_key_value", str("Value shown for a key missing from the lookup.")},
       {"type", str("Kind of URL format.")},
       {"width", num("Width of image URLs.")},
@@ -107,10 +110,9 @@ s::Attributes InnerAttributes() {
        s::MapNestedAttribute{
            .Description = "Attributes of fields, by field name.",
            .Optional = true,
-           .NestedObject = {.Attributes = {{"custom_label", s::StringAttribute{.Description = "Custom label.",
-                                                                               .Optional = true}},
-                                           {"count", s::Int64Attribute{.Description = "Popularity count.",
-                                                                       .Optional = true}}}},
+           .NestedObject =
+               {.Attributes = {{"custom_label", s::StringAttribute{.Description = "Custom label.", .Optional = true}},
+                               {"count", s::Int64Attribute{.Description = "Popularity count.", .Optional = true}}}},
            .PlanModifiers = {fw::mapplanmodifier::RequiresReplace()}}},
       {"runtime_field_map",
        s::MapNestedAttribute{
@@ -124,8 +126,8 @@ s::Attributes InnerAttributes() {
        s::MapNestedAttribute{
            .Description = "Field formats, by field name.",
            .Optional = true,
-           .NestedObject = {.Attributes = {{"id", s::StringAttribute{.Description = "Format identifier.",
-                                                                     .Required = true}},
+           .NestedObject = {.Attributes = {{"id",
+                                            s::StringAttribute{.Description = "Format identifier.", .Required = true}},
                                            {"params", s::SingleNestedAttribute{.Description = "Format parameters.",
                                                                                .Optional = true,
                                                                                .Attributes = ParamsAttributes()}}}}}},
@@ -165,9 +167,9 @@ s::Schema GetSchema() {
                                         .Optional = true,
                                         .Computed = true,
                                         .Default = fw::booldefault::StaticBool(false)}},
-          {"data_view", s::SingleNestedAttribute{.Description = "The data view.",
-                                                 .Required = true,
-                                                 .Attributes = InnerAttributes()}},
+          {"data_view",
+           s::SingleNestedAttribute{
+               .Description = "The data view.", .Required = true, .Attributes = InnerAttributes()}},
       }};
 }
 
@@ -177,7 +179,9 @@ fw::attr::Type GetRuntimeFieldMapElemType() { return GetDataViewAttrTypes().at("
 fw::attr::Type GetFieldFormatElemType() { return GetDataViewAttrTypes().at("field_formats").ElementType(); }
 types::AttrTypes GetFieldFormatAttrTypes() { return GetFieldFormatElemType().AttributeTypes(); }
 types::AttrTypes GetFieldFormatParamsAttrTypes() { return GetFieldFormatAttrTypes().at("params").AttributeTypes(); }
-fw::attr::Type GetFieldFormatParamsColorsElemType() { return GetFieldFormatParamsAttrTypes().at("colors").ElementType(); }
+fw::attr::Type GetFieldFormatParamsColorsElemType() {
+  return GetFieldFormatParamsAttrTypes().at("colors").ElementType();
+}
 fw::attr::Type GetFieldFormatParamsLookupEntryElemType() {
   return GetFieldFormatParamsAttrTypes().at("lookup_entries").ElementType();
 }

@@ -31,7 +31,8 @@ common::Result<ImportMeta> Meta(const nlohmann::json& j, const std::string& wher
 
 template <class T>
 common::Result<std::optional<std::vector<T>>> List(const nlohmann::json& j, const char* key,
-                                                   common::Result<T> (*one)(const nlohmann::json&, const std::string&)) {
+                                                   common::Result<T> (*one)(const nlohmann::json&,
+                                                                            const std::string&)) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return std::optional<std::vector<T>>();
   if (!it->is_array()) return Wrong(key, "a list");
@@ -67,7 +68,8 @@ common::Result<ImportError> OneError(const nlohmann::json& j, const std::string&
 
 common::Result<ImportSuccess> OneSuccess(const nlohmann::json& j, const std::string& where) {
   ImportSuccess s;
-  for (auto [key, field] : {std::pair{"id", &s.ID}, std::pair{"type", &s.Type}, std::pair{"destinationId", &s.DestinationID}}) {
+  for (auto [key, field] :
+       {std::pair{"id", &s.ID}, std::pair{"type", &s.Type}, std::pair{"destinationId", &s.DestinationID}}) {
     auto v = Text(j, key, where);
     if (!v.ok()) return v.error();
     *field = *v;
@@ -81,7 +83,8 @@ common::Result<ImportSuccess> OneSuccess(const nlohmann::json& j, const std::str
 }  // namespace
 
 std::string ImportError::String() const {
-  return "[" + ErrorType + "] error on [" + Type + "] with ID [" + ID + "] and title [" + (Title.empty() ? Meta.Title : Title) + "]";
+  return "[" + ErrorType + "] error on [" + Type + "] with ID [" + ID + "] and title [" +
+         (Title.empty() ? Meta.Title : Title) + "]";
 }
 
 common::Result<ResponseModel> ResponseModel::FromJson(const nlohmann::json& j) {
@@ -106,7 +109,8 @@ common::Result<ResponseModel> ResponseModel::FromJson(const nlohmann::json& j) {
 
 std::string ErrorsDetail(const std::vector<ImportError>& errors) {
   std::string out;
-  for (size_t i = 0; i < errors.size(); ++i) out += "import error [" + std::to_string(i) + "]: " + errors[i].String() + "\n";
+  for (size_t i = 0; i < errors.size(); ++i)
+    out += "import error [" + std::to_string(i) + "]: " + errors[i].String() + "\n";
   return out + "see the `errors` attribute for the full resposne";
 }
 

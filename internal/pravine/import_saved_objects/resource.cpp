@@ -1,9 +1,9 @@
 // The saved-objects import resource's operations.
 #include <random>
 
-#include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/rest.h"
+#include "internal/pravine/import_saved_objects/import_saved_objects.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace pravine::import_saved_objects {
@@ -74,7 +74,8 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
       client_.get(), {.summary = "unable to get pravine client", .detail = "pravine client not found"});
   diags->Append(rd);
   if (!rest) return;
-  auto [answer, ad] = clients::pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
+  auto [answer, ad] =
+      clients::pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
   diags->Append(ad);
   if (!answer) return;
   auto resp = ResponseModel::FromJson(*answer);
@@ -93,12 +94,13 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
   if (resp->Errors) {
     std::vector<tft::Value> items;
     for (const auto& e : *resp->Errors) {
-      items.push_back(tft::Value::Object(
-          errorType, {{"id", tft::Value::String(e.ID)},
-                      {"type", tft::Value::String(e.Type)},
-                      {"title", tft::Value::String(e.Title)},
-                      {"error", tft::Value::Object(errorType.AttributeTypes().at("error"), {{"type", tft::Value::String(e.ErrorType)}})},
-                      {"meta", MetaValue(errorType.AttributeTypes().at("meta"), e.Meta)}}));
+      items.push_back(
+          tft::Value::Object(errorType, {{"id", tft::Value::String(e.ID)},
+                                         {"type", tft::Value::String(e.Type)},
+                                         {"title", tft::Value::String(e.Title)},
+                                         {"error", tft::Value::Object(errorType.AttributeTypes().at("error"),
+                                                                      {{"type", tft::Value::String(e.ErrorType)}})},
+                                         {"meta", MetaValue(errorType.AttributeTypes().at("meta"), e.Meta)}}));
     }
     out["errors"] = tft::Value::List(errorType, std::move(items));
   } else {
@@ -108,10 +110,11 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
   if (resp->SuccessResults) {
     std::vector<tft::Value> items;
     for (const auto& s : *resp->SuccessResults) {
-      items.push_back(tft::Value::Object(successType, {{"id", tft::Value::String(s.ID)},
-                                                       {"type", tft::Value::String(s.Type)},
-                                                       {"destination_id", tft::Value::String(s.DestinationID)},
-                                                       {"meta", MetaValue(successType.AttributeTypes().at("meta"), s.Meta)}}));
+      items.push_back(
+          tft::Value::Object(successType, {{"id", tft::Value::String(s.ID)},
+                                           {"type", tft::Value::String(s.Type)},
+                                           {"destination_id", tft::Value::String(s.DestinationID)},
+                                           {"meta", MetaValue(successType.AttributeTypes().at("meta"), s.Meta)}}));
     }
     out["success_results"] = tft::Value::List(successType, std::move(items));
   } else {

@@ -55,36 +55,40 @@ fw::schema::Schema GetSchema() {
                       {"success_count",
                        fw::schema::Int64Attribute{
                            .Description = "Indicates the number of successfully imported objects.", .Computed = true}},
-                      {"errors",
-                       fw::schema::ListNestedAttribute{.Description = "The saved objects that failed to import.",
-                                                       .Computed = true,
-                                                       .NestedObject = fw::schema::NestedAttributeObject{.Attributes =
-                                                                                                             {
-                                                                                                                 {"id", fw::schema::StringAttribute{.Description =
-                                                                                                                                                        "The identifier of the saved object.",
-                                                                                                                                                    .Computed = true}},
-                                                                                                                 {"typ"
-                                                                                                                  "e",
-                                                                                                                  fw::schema::StringAttribute{.Description =
-                                                                                                                                                  "The type of the saved object.",
-                                                                                                                                              .Computed = true}},
-                                                                                                                 {"titl"
-                                                                                                                  "e",
-                                                                                                                  fw::schema::
-                                                                                                                      StringAttribute{.Description =
-                                                                                                                                          "The title of the saved object.",
-                                                                                                                                      .Computed = true}},
-                                                                                                                 {"erro"
-                                                                                                                  "r",
-                                                                                                                  fw::schema::
-                                                                                                                      SingleNestedAttribute{.Description = "The failure.", .Computed = true, .Attributes = {{"type", fw::schema::StringAttribute{.Description = "The kind of failure.", .Computed = true}}}}},
-                                                                                                                 {"met"
-                                                                                                                  "a",
-                                                                                                                  fw::schema::SingleNestedAttribute{.Description =
-                                                                                                                                                        "Display details of the saved object.",
-                                                                                                                                                    .Computed = true,
-                                                                                                                                                    .Attributes = MetaAttributes()}},
-                                                                                                             }}}},
+                      {"errors", fw::schema::ListNestedAttribute{.Description =
+                                                                     "The saved objects that failed to import.",
+                                                                 .Computed = true,
+                                                                 .NestedObject = fw::schema::NestedAttributeObject{.Attributes =
+                                                                                                                       {
+                                                                                                                           {"id",
+                                                                                                                            fw::schema::StringAttribute{.Description =
+                                                                                                                                                            "The identifier of the saved object.",
+                                                                                                                                                        .Computed = true}},
+                                                                                                                           {"typ"
+                                                                                                                            "e",
+                                                                                                                            fw::schema::
+                                                                                                                                StringAttribute{.Description =
+                                                                                                                                                    "The type of the saved object.",
+                                                                                                                                                .Computed = true}},
+                                                                                                                           {"titl"
+                                                                                                                            "e",
+                                                                                                                            fw::schema::
+                                                                                                                                StringAttribute{.Description =
+                                                                                                                                                    "The title of the saved object.",
+                                                                                                                                                .Computed = true}},
+                                                                                                                           {"erro"
+                                                                                                                            "r",
+                                                                                                                            fw::schema::SingleNestedAttribute{
+                                                                                                                                .Description = "The failure.", .Computed = true, .Attributes = {{"type", fw::schema::StringAttribute{.Description = "The kind of failure.", .Computed = true}}}}},
+                                                                                                                           {"met"
+                                                                                                                            "a",
+                                                                                                                            fw::schema::
+                                                                                                                                SingleNestedAttribute{.Description =
+                                                                                                                                                          "Display details of the saved object.",
+                                                                                                                                                      .Computed = true,
+                                                                                                                                                      .Attributes =
+                                                                                                                                                          MetaAttributes()}},
+                                                                                                                       }}}},
                       {"success_results", fw::schema::ListNestedAttribute{.Description =
                                                                               "The saved objects that were imported.",
                                                                           .Computed = true,

@@ -62,8 +62,8 @@ std::pair<int64_t, bool> ParseOrZero(const std::string& s, const std::string& su
   return {*v, true};
 }
 
-std::optional<pravinerest::pvapi::SSLConfig> ToSSLConfig(const common::Context& ctx, Diagnostics& diags, const std::string& kind,
-                                            const TfSSLConfig& s) {
+std::optional<pravinerest::pvapi::SSLConfig> ToSSLConfig(const common::Context& ctx, Diagnostics& diags,
+                                                         const std::string& kind, const TfSSLConfig& s) {
   std::optional<pravinerest::pvapi::SSLConfig> out;
   auto use = [&]() -> pravinerest::pvapi::SSLConfig& {
     if (!out) out.emplace();
@@ -78,7 +78,8 @@ std::optional<pravinerest::pvapi::SSLConfig> ToSSLConfig(const common::Context& 
   }
   if (known(s.SslVerificationMode)) use().VerificationMode = s.SslVerificationMode.ValueString();
   if (known(s.SslCertificateAuthorities)) {
-    auto cas = Texts(ctx, s.SslCertificateAuthorities, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
+    auto cas =
+        Texts(ctx, s.SslCertificateAuthorities, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
     if (!cas.empty()) use().CertificateAuthorities = cas;
   }
   if (known(s.SslCertificate)) use().Certificate = s.SslCertificate.ValueString();
@@ -87,8 +88,8 @@ std::optional<pravinerest::pvapi::SSLConfig> ToSSLConfig(const common::Context& 
   return out;
 }
 
-std::optional<pravinerest::pvapi::MonitorAlertConfig> ToTFAlertConfig(const common::Context& ctx, const types::Object& alert,
-                                                         Diagnostics& diags) {
+std::optional<pravinerest::pvapi::MonitorAlertConfig> ToTFAlertConfig(const common::Context& ctx,
+                                                                      const types::Object& alert, Diagnostics& diags) {
   if (alert.IsNull() || alert.IsUnknown()) return std::nullopt;
   TfAlertConfigV0 a;
   diags.Append(alert.As(ctx, &a, types::ObjectAsOptions{}));
@@ -99,8 +100,8 @@ std::optional<pravinerest::pvapi::MonitorAlertConfig> ToTFAlertConfig(const comm
   return out;
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToHttpMonitorFields(const common::Context& ctx,
-                                                                                 const TfHTTPMonitorFieldsV0& h) {
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToHttpMonitorFields(
+    const common::Context& ctx, const TfHTTPMonitorFieldsV0& h) {
   auto out = std::make_shared<pravinerest::pvapi::HTTPMonitorFields>();
   Diagnostics diags;
   for (auto [value, target] : {std::pair{&h.ProxyHeader, &out->ProxyHeader}, std::pair{&h.Response, &out->Response},
@@ -122,8 +123,8 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToHtt
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToTCPMonitorFields(const common::Context& ctx,
-                                                                                const TfTCPMonitorFieldsV0& t) {
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToTCPMonitorFields(
+    const common::Context& ctx, const TfTCPMonitorFieldsV0& t) {
   auto out = std::make_shared<pravinerest::pvapi::TCPMonitorFields>();
   Diagnostics diags;
   out->Ssl = ToSSLConfig(ctx, diags, "tcp", t);
@@ -135,8 +136,8 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToTCP
   return {out, diags};
 }
 
-std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBrowserMonitorFields(const common::Context& ctx,
-                                                                                    const TfBrowserMonitorFieldsV0& b) {
+std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBrowserMonitorFields(
+    const common::Context& ctx, const TfBrowserMonitorFieldsV0& b) {
   auto out = std::make_shared<pravinerest::pvapi::BrowserMonitorFields>();
   auto [obj, diags] = ToJsonObject(b.PlaywrightOptions);
   if (diags.HasError()) return {nullptr, diags};
@@ -150,11 +151,11 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
 
 // ---- answer to model ---------------------------------------------------------------------------
 
-TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const pravinerest::pvapi::SyntheticsMonitor& m,
-                          const std::string& kind) {
+TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags,
+                          const pravinerest::pvapi::SyntheticsMonitor& m, const std::string& kind) {
   TfSSLConfig s;
-  s.SslSupportedProtocols =
-      utils::SliceToListType_String(ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
+  s.SslSupportedProtocols = utils::SliceToListType_String(
+      ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
   s.SslVerificationMode = types::StringValue(m.SslVerificationMode);
   s.SslCertificate = types::StringValue(m.SslCertificate);
   s.SslKey = types::StringValue(m.SslKey);
@@ -167,8 +168,8 @@ TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const 
 }
 
 std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
-                                                            const TfHTTPMonitorFieldsV0& prior,
-                                                            const pravinerest::pvapi::SyntheticsMonitor& m) {
+                                                             const TfHTTPMonitorFieldsV0& prior,
+                                                             const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfHTTPMonitorFieldsV0 h;
   h.ProxyHeader = prior.ProxyHeader;
   if (m.ProxyHeaders) {
@@ -197,8 +198,8 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
 }
 
 std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context& ctx, Diagnostics& diags,
-                                                          const TfTCPMonitorFieldsV0& prior,
-                                                          const pravinerest::pvapi::SyntheticsMonitor& m) {
+                                                           const TfTCPMonitorFieldsV0& prior,
+                                                           const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfTCPMonitorFieldsV0 t;
   static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
@@ -224,8 +225,8 @@ common::Result<TfICMPMonitorFieldsV0> ToTfICMPMonitorFieldsV0(const pravinerest:
 }
 
 common::Result<TfBrowserMonitorFieldsV0> ToTfBrowserMonitorFieldsV0(const common::Context& ctx,
-                                                                   const TfBrowserMonitorFieldsV0& prior,
-                                                                   const pravinerest::pvapi::SyntheticsMonitor& m) {
+                                                                    const TfBrowserMonitorFieldsV0& prior,
+                                                                    const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfBrowserMonitorFieldsV0 b;
   b.PlaywrightOptions = prior.PlaywrightOptions;
   if (m.PlaywrightOptions) {
@@ -246,8 +247,8 @@ common::Result<TfBrowserMonitorFieldsV0> ToTfBrowserMonitorFieldsV0(const common
   return b;
 }
 
-std::pair<types::Object, Diagnostics> ToTfAlertConfigV0(const common::Context& ctx,
-                                                        const std::optional<pravinerest::pvapi::MonitorAlertConfig>& alert) {
+std::pair<types::Object, Diagnostics> ToTfAlertConfigV0(
+    const common::Context& ctx, const std::optional<pravinerest::pvapi::MonitorAlertConfig>& alert) {
   if (!alert) return {types::ObjectNull(AlertAttrTypes()), {}};
   TfAlertConfigV0 a;
   if (alert->Status) a.Status = TfStatusConfigV0{types::BoolPointerValue(alert->Status->Enabled)};
@@ -272,7 +273,8 @@ common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pravinerest::p
   return fw::jsontypes::NewNormalizedValue(w.Take());
 }
 
-std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(const common::Context& ctx) const {
+std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(
+    const common::Context& ctx) const {
   Diagnostics diags;
   std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
   if (HTTP) {
@@ -317,8 +319,8 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   return {PravineAPIRequest{fields, std::move(c)}, diags};
 }
 
-std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const common::Context& ctx,
-                                                                       const pravinerest::pvapi::SyntheticsMonitor& m) const {
+std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
+    const common::Context& ctx, const pravinerest::pvapi::SyntheticsMonitor& m) const {
   Diagnostics diags;
   int64_t schedule = 0;
   if (m.Schedule && !m.Schedule->Number.empty()) {
@@ -342,12 +344,16 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(const comm
     if (diags.HasError()) return {std::nullopt, diags};
   } else if (m.Type == "icmp") {
     auto i = ToTfICMPMonitorFieldsV0(m);
-    if (i.ok()) out.ICMP = *i;
-    else fieldsError = i.error().message();
+    if (i.ok())
+      out.ICMP = *i;
+    else
+      fieldsError = i.error().message();
   } else if (m.Type == "browser") {
     auto b = ToTfBrowserMonitorFieldsV0(ctx, Browser.value_or(TfBrowserMonitorFieldsV0{}), m);
-    if (b.ok()) out.Browser = *b;
-    else fieldsError = b.error().message();
+    if (b.ok())
+      out.Browser = *b;
+    else
+      fieldsError = b.error().message();
   } else {
     fieldsError = "unsupported monitor type: " + m.Type;
   }

@@ -1,6 +1,6 @@
 // The monitor resource's operations.
-#include "internal/pravine/synthetics/synthetics.h"
 #include "internal/clients/pravine/rest.h"
+#include "internal/pravine/synthetics/synthetics.h"
 #include "libs/framework/resourcevalidator/resourcevalidator.h"
 
 namespace pravine::synthetics {
@@ -103,8 +103,8 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
   diags.Append(idd);
   if (diags.HasError()) return;
   const std::string space = plan.SpaceID.ValueString();
-  auto [monitor, md] = clients::pravine::UpdateMonitor(ctx, *rest, id->ResourceId, request->config, *request->fields, space,
-                                              plan.Name.ValueString());
+  auto [monitor, md] = clients::pravine::UpdateMonitor(ctx, *rest, id->ResourceId, request->config, *request->fields,
+                                                       space, plan.Name.ValueString());
   diags.Append(md);
   if (!monitor) return;
   SetState(ctx, plan, *monitor, &resp->State, diags);

@@ -67,8 +67,9 @@ fw::schema::Attribute HttpMonitorFieldsSchema() {
       {"max_redirects", KeptInt64("The maximum number of redirects to follow. Default: `0`")},
       {"mode",
        [] {
-         auto s = KeptString("The mode of the monitor. Can be \"all\" or \"any\". If you're using a DNS-load balancer "
-                             "and want to ping every IP address for the specified hostname, you should use all.");
+         auto s = KeptString(
+             "The mode of the monitor. Can be \"all\" or \"any\". If you're using a DNS-load balancer "
+             "and want to ping every IP address for the specified hostname, you should use all.");
          s.Validators = {fw::stringvalidator::OneOf({"any", "all"})};
          return s;
        }()},
@@ -166,13 +167,15 @@ fw::schema::SingleNestedAttribute AlertSchema() {
 types::AttrTypes AlertAttrTypes() { return fw::schema::Attribute(AlertSchema()).GetType().AttributeTypes(); }
 
 fw::schema::Schema GetSchema() {
-  auto schedule = KeptInt64("The monitor's schedule in minutes. Supported values are 1, 3, 5, 10, 15, 30, 60, 120 and 240.");
+  auto schedule =
+      KeptInt64("The monitor's schedule in minutes. Supported values are 1, 3, 5, 10, 15, 30, 60, 120 and 240.");
   schedule.Validators = {fw::int64validator::OneOf({1, 3, 5, 10, 15, 30, 60, 120, 240})};
-  auto locations = Strings("Where to deploy the monitor. Monitors can be deployed in multiple locations so that you can "
-                           "detect differences in availability and response times across those locations.");
-  locations.Validators = {fw::listvalidator::ValueStringsAre({fw::stringvalidator::OneOf(
-      {"japan", "india", "singapore", "australia_east", "united_kingdom", "germany", "canada_east", "brazil", "us_east",
-       "us_west"})})};
+  auto locations = Strings(
+      "Where to deploy the monitor. Monitors can be deployed in multiple locations so that you can "
+      "detect differences in availability and response times across those locations.");
+  locations.Validators = {fw::listvalidator::ValueStringsAre(
+      {fw::stringvalidator::OneOf({"japan", "india", "singapore", "australia_east", "united_kingdom", "germany",
+                                   "canada_east", "brazil", "us_east", "us_west"})})};
   return fw::schema::Schema{
       .Description = "Creates or updates a synthetic monitor (http, tcp, icmp or browser) in a Pravine space.",
       .Attributes =

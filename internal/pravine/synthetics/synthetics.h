@@ -65,11 +65,11 @@ struct TfSSLConfig {
   framework::types::String SslKey;
   framework::types::String SslKeyPassphrase;
 };
-#define SYNTHETICS_SSL_FIELDS                                                                               \
-  TFSDK_FIELD(SslVerificationMode, "ssl_verification_mode"),                                                \
-      TFSDK_FIELD(SslSupportedProtocols, "ssl_supported_protocols"),                                        \
-      TFSDK_FIELD(SslCertificateAuthorities, "ssl_certificate_authorities"),                                \
-      TFSDK_FIELD(SslCertificate, "ssl_certificate"), TFSDK_FIELD(SslKey, "ssl_key"),                       \
+#define SYNTHETICS_SSL_FIELDS                                                         \
+  TFSDK_FIELD(SslVerificationMode, "ssl_verification_mode"),                          \
+      TFSDK_FIELD(SslSupportedProtocols, "ssl_supported_protocols"),                  \
+      TFSDK_FIELD(SslCertificateAuthorities, "ssl_certificate_authorities"),          \
+      TFSDK_FIELD(SslCertificate, "ssl_certificate"), TFSDK_FIELD(SslKey, "ssl_key"), \
       TFSDK_FIELD(SslKeyPassphrase, "ssl_key_passphrase")
 
 struct TfHTTPMonitorFieldsV0 : TfSSLConfig {
@@ -84,8 +84,8 @@ struct TfHTTPMonitorFieldsV0 : TfSSLConfig {
   TFSDK_MODEL(TfHTTPMonitorFieldsV0, TFSDK_FIELD(URL, "url"), TFSDK_FIELD(MaxRedirects, "max_redirects"),
               TFSDK_FIELD(Mode, "mode"), TFSDK_FIELD(IPv4, "ipv4"), TFSDK_FIELD(IPv6, "ipv6"),
               TFSDK_FIELD(ProxyURL, "proxy_url"), TFSDK_FIELD(ProxyHeader, "proxy_header"),
-              TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"),
-              TFSDK_FIELD(Response, "response"), TFSDK_FIELD(Check, "check"), SYNTHETICS_SSL_FIELDS);
+              TFSDK_FIELD(Username, "username"), TFSDK_FIELD(Password, "password"), TFSDK_FIELD(Response, "response"),
+              TFSDK_FIELD(Check, "check"), SYNTHETICS_SSL_FIELDS);
 };
 
 struct TfTCPMonitorFieldsV0 : TfSSLConfig {
@@ -151,7 +151,7 @@ struct TfModelV0 {
   std::pair<std::optional<PravineAPIRequest>, Diagnostics> ToPravineAPIRequest(const common::Context& ctx) const;
   // Pravine's answer as the next state; what Pravine does not echo comes from this (prior) model.
   std::pair<std::optional<TfModelV0>, Diagnostics> ToModelV0(const common::Context& ctx,
-                                                              const pravinerest::pvapi::SyntheticsMonitor& api) const;
+                                                             const pravinerest::pvapi::SyntheticsMonitor& api) const;
 };
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
@@ -160,10 +160,10 @@ common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pravine
 framework::schema::Schema GetSchema();
 
 class MonitorResource : public framework::resource::Resource,
-                 public framework::resource::ResourceWithConfigure,
-                 public framework::resource::ResourceWithImportState,
-                 public framework::resource::ResourceWithConfigValidators,
-                 public FKApiClient {
+                        public framework::resource::ResourceWithConfigure,
+                        public framework::resource::ResourceWithImportState,
+                        public framework::resource::ResourceWithConfigValidators,
+                        public FKApiClient {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

@@ -176,7 +176,10 @@ TEST_P(ActionConnector, SecretsStayOutOfTheState) {
 
 // A configured identifier is the one Pravine stores: the next plan neither changes nor replaces it.
 TEST_P(ActionConnector, ConfiguredIdentifierIsKept) {
-  json cfg = {{"name", "logs"}, {"space_id", "team-b"}, {"connector_type_id", ".index"}, {"connector_id", "my-logs"},
+  json cfg = {{"name", "logs"},
+              {"space_id", "team-b"},
+              {"connector_type_id", ".index"},
+              {"connector_id", "my-logs"},
               {"config", R"({"index":"logs"})"}};
   Instance conn{kConnector, {}, ""};
   auto d = tf->Apply(conn, &cfg);

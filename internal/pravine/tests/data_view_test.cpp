@@ -24,10 +24,12 @@ TEST(DataViewNamespaces, ReadBackKeepsTheConfiguredList) {
   };
   const std::vector<Case> cases = {
       {"own space added to one configured space", List{{"a", "default"}}, List{{"a"}}, "default", List{{"a"}}},
-      {"same entries in another order", List{{"default", "a"}}, List{{"a", "default"}}, "default", List{{"a", "default"}}},
+      {"same entries in another order", List{{"default", "a"}}, List{{"a", "default"}}, "default",
+       List{{"a", "default"}}},
       {"not configured, answered the own space", List{{"default"}}, std::nullopt, "default", std::nullopt},
       {"not configured, answered two", List{{"default", "b"}}, std::nullopt, "default", List{{"default", "b"}}},
-      {"a configured space missing", List{{"a", "c", "default"}}, List{{"a", "b"}}, "default", List{{"a", "c", "default"}}},
+      {"a configured space missing", List{{"a", "c", "default"}}, List{{"a", "b"}}, "default",
+       List{{"a", "c", "default"}}},
       {"configured empty, answered the own space", List{{"default"}}, List{std::vector<std::string>{}}, "default",
        List{std::vector<std::string>{}}},
       {"no answer keeps the configured list", std::nullopt, List{{"a"}}, "default", List{{"a"}}},
@@ -83,7 +85,8 @@ TEST_P(DataViews, Lifecycle) {
                 {"source_filters", json::array()},
                 {"field_attrs", {{"host", {{"count", 3}}}}},
                 {"runtime_field_map", {{"day", {{"type", "keyword"}, {"script_source", "emit('x')"}}}}},
-                {"field_formats", {{"bytes", {{"id", "bytes"}, {"params", {{"pattern", "0,0.[000]b"}, {"colors", json::array()}}}}}}}}}};
+                {"field_formats",
+                 {{"bytes", {{"id", "bytes"}, {"params", {{"pattern", "0,0.[000]b"}, {"colors", json::array()}}}}}}}}}};
   auto d = tf->Apply(s, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto post = Last("POST");
@@ -172,9 +175,16 @@ TEST_P(DataViews, Lifecycle) {
 
 TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
   fake.PutObject(fakepravine::kDataView, "team", "v/1",
-                 {{"id", "v/1"}, {"title", "app-*"}, {"name", "App"}, {"timeFieldName", "ts"}, {"sourceFilters", json::array()},
-                  {"fieldAttrs", json::object()}, {"runtimeFieldMap", json::object()}, {"fieldFormats", json::object()},
-                  {"allowNoIndex", false}, {"namespaces", {"default", "team"}}});
+                 {{"id", "v/1"},
+                  {"title", "app-*"},
+                  {"name", "App"},
+                  {"timeFieldName", "ts"},
+                  {"sourceFilters", json::array()},
+                  {"fieldAttrs", json::object()},
+                  {"runtimeFieldMap", json::object()},
+                  {"fieldFormats", json::object()},
+                  {"allowNoIndex", false},
+                  {"namespaces", {"default", "team"}}});
   Instance s{kType, {}, ""};
   auto d = tf->Import(kType, "team/v/1", &s);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
@@ -186,8 +196,10 @@ TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
   EXPECT_EQ(View(s)["source_filters"], nullptr);
 
   // The configuration leaves out the view's own space: the same namespaces, no replacement.
-  json cfg = {{"space_id", "team"},
-              {"data_view", {{"title", "app-*"}, {"name", "App"}, {"id", "v/1"}, {"time_field_name", "ts"}, {"namespaces", {"default"}}}}};
+  json cfg = {
+      {"space_id", "team"},
+      {"data_view",
+       {{"title", "app-*"}, {"name", "App"}, {"id", "v/1"}, {"time_field_name", "ts"}, {"namespaces", {"default"}}}}};
   auto plan = tf->Plan(s, &cfg);
   EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);
   // Listing it is the same too.

@@ -34,13 +34,16 @@ TEST_P(ImportSavedObjects, ImportsOnEveryApplyAndNeverReads) {
   EXPECT_EQ(Last("POST")->path, "/api/saved_objects/_import");
   EXPECT_EQ(Last("POST")->query, "overwrite=false");
   const std::string id = Terraform::Attr(r.state, "id");
-  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+  EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+      << id;
   EXPECT_EQ(Terraform::Attr(r.state, "success"), true);
   EXPECT_EQ(Terraform::Attr(r.state, "success_count"), 2);
   EXPECT_EQ(Terraform::Attr(r.state, "errors"), nullptr);
   json results = Terraform::Attr(r.state, "success_results");
   ASSERT_EQ(results.size(), 2u) << results.dump();
-  EXPECT_EQ(results[1], (json{{"id", "d1"}, {"type", "dashboard"}, {"destination_id", ""},
+  EXPECT_EQ(results[1], (json{{"id", "d1"},
+                              {"type", "dashboard"},
+                              {"destination_id", ""},
                               {"meta", {{"icon", "dashboardApp"}, {"title", "Overview"}}}}));
   EXPECT_TRUE(fake.Object(fakepravine::kSavedObject, "default", "dashboard/d1"));
 
@@ -96,8 +99,13 @@ TEST_P(ImportSavedObjects, UnsuccessfulImports) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fake.AddFault({"POST", "/_import", 1, {}, 200,
-                   R"({"success":false,"successCount":)" + std::to_string(c.success_count) + R"(,"errors":)" + errors + "}"});
+    fake.AddFault(
+        {"POST",
+         "/_import",
+         1,
+         {},
+         200,
+         R"({"success":false,"successCount":)" + std::to_string(c.success_count) + R"(,"errors":)" + errors + "}"});
     Instance r{kImport, {}, ""};
     json cfg = {{"file_contents", kFile}, {"ignore_import_errors", c.ignore}};
     auto d = tf->Apply(r, &cfg);
@@ -116,7 +124,10 @@ TEST_P(ImportSavedObjects, UnsuccessfulImports) {
     EXPECT_EQ(Terraform::Attr(r.state, "success"), false);
     json listed = Terraform::Attr(r.state, "errors");
     ASSERT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1], (json{{"id", "t1"}, {"type", "thing"}, {"title", ""}, {"error", {{"type", "unsupported_type"}}},
+    EXPECT_EQ(listed[1], (json{{"id", "t1"},
+                               {"type", "thing"},
+                               {"title", ""},
+                               {"error", {{"type", "unsupported_type"}}},
                                {"meta", {{"icon", ""}, {"title", "Meta title"}}}}));
     EXPECT_EQ(Terraform::Attr(r.state, "success_results"), nullptr);
   }
@@ -129,12 +140,19 @@ TEST_P(ImportSavedObjects, FailuresLeaveNoResource) {
     std::string file, summary, detail;  // detail "" for any
   } cases[] = {
       {"empty file", {}, "", "failed to import saved objects", "You must provide data parameters"},
-      {"server error", {"POST", "/_import", 1, {}, 500, ""}, kFile, "failed to import saved objects", "500 Internal Server Error"},
+      {"server error",
+       {"POST", "/_import", 1, {}, 500, ""},
+       kFile,
+       "failed to import saved objects",
+       "500 Internal Server Error"},
       {"broken answer", {"POST", "/_import", 1, {}, 200, "{\"success\":"}, kFile, "failed to import saved objects", ""},
       // Once: the import is not sent again on a new connection (the fault would be used up).
       {"dropped connection", {"POST", "/_import", 1, {}, 0, "", true}, kFile, "failed to import saved objects", ""},
-      {"wrong kind", {"POST", "/_import", 1, {}, 200, R"({"success":true,"successCount":"2"})"}, kFile,
-       "failed to decode response", ""},
+      {"wrong kind",
+       {"POST", "/_import", 1, {}, 200, R"({"success":true,"successCount":"2"})"},
+       kFile,
+       "failed to decode response",
+       ""},
       {"bad file", {}, "not json\n", "failed to import saved objects", "400 Bad Request"},
   };
   for (const auto& c : cases) {

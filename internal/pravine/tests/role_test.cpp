@@ -19,13 +19,16 @@ class Roles : public pravinetest::ProviderWithFake {
 
 json ReaderConfig() {
   return json{{"name", "reader"},
-              {"ferrisk", {{{"cluster", {"monitor"}},
-                            {"indices", {{{"names", {"logs-*"}},
-                                          {"privileges", {"read"}},
-                                          {"query", R"({"match_all": {}})"},
-                                          {"field_security", {{{"grant", {"message"}}}}}}}}}}},
-              {"pravine", {{{"feature", {{{"name", "discover"}, {"privileges", {"read"}}}}}, {"spaces", {"default"}}},
-                           {{"base", {"ALL"}}, {"spaces", {"ops"}}}}},
+              {"ferrisk",
+               {{{"cluster", {"monitor"}},
+                 {"indices",
+                  {{{"names", {"logs-*"}},
+                    {"privileges", {"read"}},
+                    {"query", R"({"match_all": {}})"},
+                    {"field_security", {{{"grant", {"message"}}}}}}}}}}},
+              {"pravine",
+               {{{"feature", {{{"name", "discover"}, {"privileges", {"read"}}}}}, {"spaces", {"default"}}},
+                {{"base", {"ALL"}}, {"spaces", {"ops"}}}}},
               {"metadata", R"({"team": "a"})"}};
 }
 
@@ -142,10 +145,12 @@ TEST_P(Roles, PrivilegeEntriesCheckedWhenWritten) {
     EXPECT_EQ(FirstError(tf->Apply(r, &cfg)).summary, c.error);
     EXPECT_FALSE(Stored("bad"));
   }
-  json cfg = {{"name", "bad"}, {"ferrisk", {{{"cluster", {"monitor"}}}}},
+  json cfg = {{"name", "bad"},
+              {"ferrisk", {{{"cluster", {"monitor"}}}}},
               {"pravine", {{{"base", {"write"}}, {"spaces", {"default"}}}}}};
   auto plan = tf->Plan(Instance{kRole, {}, ""}, &cfg);
-  EXPECT_NE(FirstError(plan.diags).summary.find("to be one of [\"all\" \"read\"], got write"), std::string::npos) << FirstError(plan.diags).summary;
+  EXPECT_NE(FirstError(plan.diags).summary.find("to be one of [\"all\" \"read\"], got write"), std::string::npos)
+      << FirstError(plan.diags).summary;
   cfg["metadata"] = "[1]";
   cfg["pravine"][0]["base"] = {"read"};
   Instance r{kRole, {}, ""};
@@ -163,7 +168,9 @@ TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
   json cfg = {{"name", "made-elsewhere"},
-              {"ferrisk", {{{"run_as", {"bob"}}, {"indices", {{{"names", {"a"}}, {"privileges", {"read"}}, {"query", R"({"term": {"x": 1}})"}}}}}}},
+              {"ferrisk",
+               {{{"run_as", {"bob"}},
+                 {"indices", {{{"names", {"a"}}, {"privileges", {"read"}}, {"query", R"({"term": {"x": 1}})"}}}}}}},
               {"pravine", {{{"feature", {{{"name", "dashboard"}, {"privileges", {"read"}}}}}, {"spaces", {"*"}}}}}};
   auto plan = tf->Plan(r, &cfg);
   EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);

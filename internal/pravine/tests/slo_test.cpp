@@ -30,7 +30,10 @@ class Slos : public pravinetest::PravineProvider {
             {"objective", json::array({{{"target", 0.99}}})}};
   }
   static json Apm() {
-    return {{"index", "traces-*"}, {"service", "web"}, {"environment", "prod"}, {"transaction_type", "request"},
+    return {{"index", "traces-*"},
+            {"service", "web"},
+            {"environment", "prod"},
+            {"transaction_type", "request"},
             {"transaction_name", "GET /"}};
   }
   std::optional<json> LastBody(const std::string& method) {
@@ -41,12 +44,14 @@ class Slos : public pravinetest::PravineProvider {
 };
 
 TEST_F(Slos, EachIndicatorKindIsSentAndReadBackWithoutDrift) {
-  json metric = {{"index", "metrics-*"},
-                 {"good", json::array({{{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})},
-                                        {"equation", "A"}}})},
-                 {"total", json::array({{{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"},
-                                                                   {"filter", "x:1"}}})},
-                                         {"equation", "B"}}})}};
+  json metric = {
+      {"index", "metrics-*"},
+      {"good", json::array({{{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})},
+                             {"equation", "A"}}})},
+      {"total",
+       json::array(
+           {{{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"}, {"filter", "x:1"}}})},
+             {"equation", "B"}}})}};
   json histogram = {{"index", "h-*"},
                     {"good", json::array({{{"field", "latency"}, {"aggregation", "range"}, {"from", 0}, {"to", 100}}})},
                     {"total", json::array({{{"field", "latency"}, {"aggregation", "value_count"}}})}};
@@ -58,32 +63,54 @@ TEST_F(Slos, EachIndicatorKindIsSentAndReadBackWithoutDrift) {
     json sent;  // the "indicator" of the create body
   };
   const std::vector<Case> cases = {
-      {"apm_availability_indicator", Apm(),
+      {"apm_availability_indicator",
+       Apm(),
        {{"type", "sli.apm.transactionErrorRate"},
-        {"params", {{"service", "web"}, {"environment", "prod"}, {"transactionType", "request"},
-                    {"transactionName", "GET /"}, {"index", "traces-*"}}}}},
-      {"apm_latency_indicator", latency,
+        {"params",
+         {{"service", "web"},
+          {"environment", "prod"},
+          {"transactionType", "request"},
+          {"transactionName", "GET /"},
+          {"index", "traces-*"}}}}},
+      {"apm_latency_indicator",
+       latency,
        {{"type", "sli.apm.transactionDuration"},
-        {"params", {{"service", "web"}, {"environment", "prod"}, {"transactionType", "request"},
-                    {"transactionName", "GET /"}, {"index", "traces-*"}, {"threshold", 500}}}}},
-      {"pql_custom_indicator", {{"index", "logs-*"}, {"good", "status:ok"}, {"filter", "svc:a"}},
+        {"params",
+         {{"service", "web"},
+          {"environment", "prod"},
+          {"transactionType", "request"},
+          {"transactionName", "GET /"},
+          {"index", "traces-*"},
+          {"threshold", 500}}}}},
+      {"pql_custom_indicator",
+       {{"index", "logs-*"}, {"good", "status:ok"}, {"filter", "svc:a"}},
        {{"type", "sli.pql.custom"},
-        {"params", {{"index", "logs-*"}, {"filter", "svc:a"}, {"good", "status:ok"}, {"total", ""},
-                    {"timestampField", "@timestamp"}}}}},
-      {"metric_custom_indicator", metric,
+        {"params",
+         {{"index", "logs-*"},
+          {"filter", "svc:a"},
+          {"good", "status:ok"},
+          {"total", ""},
+          {"timestampField", "@timestamp"}}}}},
+      {"metric_custom_indicator",
+       metric,
        {{"type", "sli.metric.custom"},
-        {"params", {{"index", "metrics-*"}, {"timestampField", "@timestamp"},
-                    {"good", {{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})},
-                              {"equation", "A"}}},
-                    {"total", {{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"},
-                                                          {"filter", "x:1"}}})},
-                               {"equation", "B"}}}}}}},
+        {"params",
+         {{"index", "metrics-*"},
+          {"timestampField", "@timestamp"},
+          {"good",
+           {{"metrics", json::array({{{"name", "A"}, {"aggregation", "sum"}, {"field", "ok"}}})}, {"equation", "A"}}},
+          {"total",
+           {{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"}, {"filter", "x:1"}}})},
+            {"equation", "B"}}}}}}},
       // `from` = 0 counts as not given.
-      {"histogram_custom_indicator", histogram,
+      {"histogram_custom_indicator",
+       histogram,
        {{"type", "sli.histogram.custom"},
-        {"params", {{"index", "h-*"}, {"timestampField", "@timestamp"},
-                    {"good", {{"field", "latency"}, {"aggregation", "range"}, {"to", 100}}},
-                    {"total", {{"field", "latency"}, {"aggregation", "value_count"}}}}}}},
+        {"params",
+         {{"index", "h-*"},
+          {"timestampField", "@timestamp"},
+          {"good", {{"field", "latency"}, {"aggregation", "range"}, {"to", 100}}},
+          {"total", {{"field", "latency"}, {"aggregation", "value_count"}}}}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.block);
@@ -106,14 +133,23 @@ TEST_F(Slos, EachIndicatorKindIsSentAndReadBackWithoutDrift) {
 
 TEST_F(Slos, TimesliceMetricAnswerIsReported) {
   // The sixth kind is read by the client but has no block here.
-  fake.PutObject(fakepravine::kSlo, "default", "ts-slo",
-                 {{"id", "ts-slo"}, {"name", "n"}, {"description", "d"}, {"budgetingMethod", "timeslices"},
-                  {"indicator", {{"type", "sli.metric.timeslice"},
-                                 {"params", {{"index", "m-*"}, {"timestampField", "@timestamp"},
-                                             {"metric", {{"metrics", json::array()}, {"equation", "A"},
-                                                         {"comparator", "GT"}, {"threshold", 1}}}}}}},
-                  {"timeWindow", {{"duration", "7d"}, {"type", "rolling"}}}, {"objective", {{"target", 0.9}}},
-                  {"settings", json::object()}, {"groupBy", "*"}, {"tags", json::array()}});
+  fake.PutObject(
+      fakepravine::kSlo, "default", "ts-slo",
+      {{"id", "ts-slo"},
+       {"name", "n"},
+       {"description", "d"},
+       {"budgetingMethod", "timeslices"},
+       {"indicator",
+        {{"type", "sli.metric.timeslice"},
+         {"params",
+          {{"index", "m-*"},
+           {"timestampField", "@timestamp"},
+           {"metric", {{"metrics", json::array()}, {"equation", "A"}, {"comparator", "GT"}, {"threshold", 1}}}}}}},
+       {"timeWindow", {{"duration", "7d"}, {"type", "rolling"}}},
+       {"objective", {{"target", 0.9}}},
+       {"settings", json::object()},
+       {"groupBy", "*"},
+       {"tags", json::array()}});
   Instance s{kType, {}, ""};
   auto d = tf->Import(kType, "default/ts-slo", &s);
   EXPECT_EQ(FirstError(d).summary, "indicator not set");
@@ -244,18 +280,28 @@ TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
   const auto& block = schema.resource_schemas().at(kType).block();
-  json apm = {{"index", "traces-*"}, {"filter", ""}, {"service", "web"}, {"environment", "prod"},
-              {"transaction_type", "request"}, {"transaction_name", "GET /"}};
+  json apm = {{"index", "traces-*"},
+              {"filter", ""},
+              {"service", "web"},
+              {"environment", "prod"},
+              {"transaction_type", "request"},
+              {"transaction_name", "GET /"}};
   // Written by hand as a provider of schema version 0 stored it.
-  json v0 = {{"id", "default/old-slo"}, {"slo_id", "old-slo"}, {"name", "old"}, {"description", "d"},
-             {"apm_availability_indicator", json::array({apm})}, {"apm_latency_indicator", json::array()},
-             {"pql_custom_indicator", json::array()}, {"metric_custom_indicator", json::array()},
+  json v0 = {{"id", "default/old-slo"},
+             {"slo_id", "old-slo"},
+             {"name", "old"},
+             {"description", "d"},
+             {"apm_availability_indicator", json::array({apm})},
+             {"apm_latency_indicator", json::array()},
+             {"pql_custom_indicator", json::array()},
+             {"metric_custom_indicator", json::array()},
              {"histogram_custom_indicator", json::array()},
              {"time_window", json::array({{{"duration", "7d"}, {"type", "rolling"}}})},
              {"budgeting_method", "occurrences"},
              {"objective", json::array({{{"target", 0.99}, {"timeslice_target", 0}, {"timeslice_window", ""}}})},
              {"settings", json::array({{{"sync_delay", "1m"}, {"frequency", "1m"}}})},
-             {"space_id", "default"}, {"tags", json::array()}};
+             {"space_id", "default"},
+             {"tags", json::array()}};
   for (const auto& [group_by, want] : std::vector<std::pair<json, json>>{{"host", {"host"}}, {nullptr, nullptr}}) {
     json state = v0;
     if (!group_by.is_null()) state["group_by"] = group_by;

@@ -89,8 +89,13 @@ TEST_P(Spaces, GoneOutsideTerraformAndFailedDelete) {
 
 TEST_P(Spaces, ImportThenMatchingConfigurationPlansNothing) {
   fake.PutObject(fakepravine::kSpace, "", "ops",
-                 {{"id", "ops"}, {"name", "Ops"}, {"description", "d"}, {"disabledFeatures", {"ml"}}, {"initials", "OP"},
-                  {"color", "#AABBCC"}, {"imageUrl", "data:image/png;base64,AAAA"}});
+                 {{"id", "ops"},
+                  {"name", "Ops"},
+                  {"description", "d"},
+                  {"disabledFeatures", {"ml"}},
+                  {"initials", "OP"},
+                  {"color", "#AABBCC"},
+                  {"imageUrl", "data:image/png;base64,AAAA"}});
   for (const std::string id : {"ops", "cluster-1/ops"}) {
     SCOPED_TRACE(id);
     Instance s{kSpace, {}, ""};
@@ -128,7 +133,8 @@ TEST_P(Spaces, Validation) {
 }
 
 TEST_P(Spaces, DataSourceListsInPravineOrder) {
-  fake.PutObject(fakepravine::kSpace, "", "team-a", {{"id", "team-a"}, {"name", "Team A"}, {"initials", "TA"}, {"color", "#111111"}});
+  fake.PutObject(fakepravine::kSpace, "", "team-a",
+                 {{"id", "team-a"}, {"name", "Team A"}, {"initials", "TA"}, {"color", "#111111"}});
   auto [state, d] = tf->ReadData(kSpaces, json::object());
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(state, "id"), "spaces");
@@ -137,7 +143,7 @@ TEST_P(Spaces, DataSourceListsInPravineOrder) {
   EXPECT_EQ(listed[0]["id"], "default");
   EXPECT_EQ(listed[0]["disabled_features"], json::array());
   EXPECT_EQ(listed[1]["id"], "team-a");
-  EXPECT_EQ(listed[1]["description"], "");  // an empty text, not null
+  EXPECT_EQ(listed[1]["description"], "");             // an empty text, not null
   EXPECT_EQ(listed[1]["disabled_features"], nullptr);  // absent in the answer
 
   fake.AddFault({"GET", "/api/spaces/space", 1, {}, 503, ""});

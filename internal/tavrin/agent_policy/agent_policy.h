@@ -2,8 +2,8 @@
 // `orvalis_tavrin_agent_policy`: one Tavrin agent policy.
 #include <memory>
 
-#include "internal/clients/api_client.h"
 #include "generated/pvapi/client.h"
+#include "internal/clients/api_client.h"
 #include "libs/framework/resource/resource.h"
 
 namespace tavrin::agent_policy {

@@ -35,7 +35,8 @@ void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource:
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = clients::tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
+  auto [policy, d] =
+      clients::tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
@@ -51,7 +52,8 @@ void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = clients::tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
+  auto [policy, d] =
+      clients::tavrin::GetAgentPolicy(ctx, *client, state.PolicyID.IsNull() ? "" : state.PolicyID.ValueString());
   diags.Append(d);
   if (diags.HasError()) return;
   if (!policy) {
@@ -71,7 +73,8 @@ void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource:
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
-  auto [policy, d] = clients::tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
+  auto [policy, d] =
+      clients::tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);

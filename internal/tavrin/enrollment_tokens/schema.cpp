@@ -27,93 +27,95 @@ fw::schema::Schema GetSchema() {
                                                .Computed = true,
                                                .NestedObject = fw::schema::NestedAttributeObject{.Attributes =
                                                                                                      {
-                                                                                                         {"key_id",
-                                                                                                          computed("The"
-                                                                                                                   " un"
-                                                                                                                   "iqu"
-                                                                                                                   "e "
-                                                                                                                   "ide"
-                                                                                                                   "nti"
-                                                                                                                   "fie"
-                                                                                                                   "r "
-                                                                                                                   "of "
-                                                                                                                   "the"
-                                                                                                                   " en"
-                                                                                                                   "rol"
-                                                                                                                   "lme"
-                                                                                                                   "nt "
-                                                                                                                   "tok"
-                                                                                                                   "en"
-                                                                                                                   ".")},
+                                                                                                         {"key_id", computed(
+                                                                                                                        "The"
+                                                                                                                        " un"
+                                                                                                                        "iqu"
+                                                                                                                        "e "
+                                                                                                                        "ide"
+                                                                                                                        "nti"
+                                                                                                                        "fie"
+                                                                                                                        "r "
+                                                                                                                        "of "
+                                                                                                                        "the"
+                                                                                                                        " en"
+                                                                                                                        "rol"
+                                                                                                                        "lme"
+                                                                                                                        "nt "
+                                                                                                                        "tok"
+                                                                                                                        "en"
+                                                                                                                        ".")},
                                                                                                          {"api_key", fw::schema::StringAttribute{.Description =
                                                                                                                                                      "The API key.",
                                                                                                                                                  .Computed = true,
                                                                                                                                                  .Sensitive =
                                                                                                                                                      true}},
                                                                                                          {"api_key_id",
-                                                                                                          computed("The"
-                                                                                                                   " AP"
-                                                                                                                   "I "
-                                                                                                                   "key"
-                                                                                                                   " id"
-                                                                                                                   "ent"
-                                                                                                                   "ifi"
-                                                                                                                   "er"
-                                                                                                                   ".")},
+                                                                                                          computed(
+                                                                                                              "The"
+                                                                                                              " AP"
+                                                                                                              "I "
+                                                                                                              "key"
+                                                                                                              " id"
+                                                                                                              "ent"
+                                                                                                              "ifi"
+                                                                                                              "er"
+                                                                                                              ".")},
                                                                                                          {"created_at",
-                                                                                                          computed("The"
-                                                                                                                   " ti"
-                                                                                                                   "me "
-                                                                                                                   "at "
-                                                                                                                   "whi"
-                                                                                                                   "ch "
-                                                                                                                   "the"
-                                                                                                                   " en"
-                                                                                                                   "rol"
-                                                                                                                   "lme"
-                                                                                                                   "nt "
-                                                                                                                   "tok"
-                                                                                                                   "en "
-                                                                                                                   "was"
-                                                                                                                   " cr"
-                                                                                                                   "eat"
-                                                                                                                   "ed"
-                                                                                                                   ".")},
+                                                                                                          computed(
+                                                                                                              "The"
+                                                                                                              " ti"
+                                                                                                              "me "
+                                                                                                              "at "
+                                                                                                              "whi"
+                                                                                                              "ch "
+                                                                                                              "the"
+                                                                                                              " en"
+                                                                                                              "rol"
+                                                                                                              "lme"
+                                                                                                              "nt "
+                                                                                                              "tok"
+                                                                                                              "en "
+                                                                                                              "was"
+                                                                                                              " cr"
+                                                                                                              "eat"
+                                                                                                              "ed"
+                                                                                                              ".")},
                                                                                                          {"name",
-                                                                                                          computed("The"
-                                                                                                                   " na"
-                                                                                                                   "me "
-                                                                                                                   "of "
-                                                                                                                   "the"
-                                                                                                                   " en"
-                                                                                                                   "rol"
-                                                                                                                   "lme"
-                                                                                                                   "nt "
-                                                                                                                   "tok"
-                                                                                                                   "en"
-                                                                                                                   ".")},
-                                                                                                         {"active", fw::
-                                                                                                                        schema::
-                                                                                                                            BoolAttribute{.Description =
-                                                                                                                                              "Indicates if the enrollment token is active.",
-                                                                                                                                          .Computed = true}},
+                                                                                                          computed(
+                                                                                                              "The"
+                                                                                                              " na"
+                                                                                                              "me "
+                                                                                                              "of "
+                                                                                                              "the"
+                                                                                                              " en"
+                                                                                                              "rol"
+                                                                                                              "lme"
+                                                                                                              "nt "
+                                                                                                              "tok"
+                                                                                                              "en"
+                                                                                                              ".")},
+                                                                                                         {"active", fw::schema::BoolAttribute{.Description =
+                                                                                                                                                  "Indicates if the enrollment token is active.",
+                                                                                                                                              .Computed = true}},
                                                                                                          {"policy_id",
-                                                                                                          computed("The"
-                                                                                                                   " id"
-                                                                                                                   "ent"
-                                                                                                                   "ifi"
-                                                                                                                   "er "
-                                                                                                                   "of "
-                                                                                                                   "the"
-                                                                                                                   " as"
-                                                                                                                   "soc"
-                                                                                                                   "iat"
-                                                                                                                   "ed "
-                                                                                                                   "age"
-                                                                                                                   "nt "
-                                                                                                                   "pol"
-                                                                                                                   "icy"
-                                                                                                                   ".")},
+                                                                                                          computed(
+                                                                                                              "The"
+                                                                                                              " id"
+                                                                                                              "ent"
+                                                                                                              "ifi"
+                                                                                                              "er "
+                                                                                                              "of "
+                                                                                                              "the"
+                                                                                                              " as"
+                                                                                                              "soc"
+                                                                                                              "iat"
+                                                                                                              "ed "
+                                                                                                              "age"
+                                                                                                              "nt "
+                                                                                                              "pol"
+                                                                                                              "icy"
+                                                                                                              ".")},
                                                                                                      }}}},
           },
   };

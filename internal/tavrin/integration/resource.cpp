@@ -43,7 +43,7 @@ bool SetID(IntegrationModel& m, Diagnostics& diags) {
 }  // namespace
 
 Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::tfsdk::Plan& planData,
-                                        fw::tfsdk::State* state) {
+                                         fw::tfsdk::State* state) {
   Diagnostics diags;
   IntegrationModel plan;
   diags.Append(planData.Get(ctx, &plan));
@@ -52,7 +52,7 @@ Diagnostics IntegrationResource::Install(const common::Context& ctx, const fw::t
   diags.Append(td);
   if (diags.HasError()) return diags;
   diags.Append(clients::tavrin::InstallPackage(ctx, *tc, plan.Name.ValueString(), plan.Version.ValueString(),
-                                      plan.Force.ValueBool()));
+                                               plan.Force.ValueBool()));
   if (diags.HasError()) return diags;
   if (!SetID(plan, diags)) return diags;
   diags.Append(state->Set(ctx, plan));
@@ -107,7 +107,7 @@ void IntegrationResource::Delete(const common::Context& ctx, const fw::resource:
     return;
   }
   diags.Append(clients::tavrin::Uninstall(ctx, *tc, state.Name.ValueString(), state.Version.ValueString(),
-                                 state.Force.ValueBool()));
+                                          state.Force.ValueBool()));
 }
 
 std::shared_ptr<fw::resource::Resource> NewResource() { return std::make_shared<IntegrationResource>(); }

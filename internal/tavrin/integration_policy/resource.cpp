@@ -130,8 +130,17 @@ void UpgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateReque
     m.Input = utils::ListValueFrom(ctx, inputs, GetInputTypeV0(), at, diags);
   }
   if (diags.HasError()) return;
-  IntegrationPolicyModel out{m.ID, m.PolicyID, m.Name, m.Namespace, m.AgentPolicyID, m.Description, m.Enabled,
-                             m.Force, m.IntegrationName, m.IntegrationVersion, types::ListNull(GetInputTypeV1()),
+  IntegrationPolicyModel out{m.ID,
+                             m.PolicyID,
+                             m.Name,
+                             m.Namespace,
+                             m.AgentPolicyID,
+                             m.Description,
+                             m.Enabled,
+                             m.Force,
+                             m.IntegrationName,
+                             m.IntegrationVersion,
+                             types::ListNull(GetInputTypeV1()),
                              Normalized(m.VarsJson)};
   if (inputs) {
     std::vector<IntegrationPolicyInputModel> v1;

@@ -59,10 +59,14 @@ void FillBody(const common::Context& ctx, const OutputModel& m, bool update, Bod
 template <class Union, class Body>
 void encode(Union& u, const Body& body, Diagnostics& diags) {
   common::Status st;
-  if constexpr (std::is_same_v<Body, pvapi::NewOutputFerrisk>) st = u.FromNewOutputFerrisk(body);
-  else if constexpr (std::is_same_v<Body, pvapi::NewOutputPipewick>) st = u.FromNewOutputPipewick(body);
-  else if constexpr (std::is_same_v<Body, pvapi::UpdateOutputFerrisk>) st = u.FromUpdateOutputFerrisk(body);
-  else st = u.FromUpdateOutputPipewick(body);
+  if constexpr (std::is_same_v<Body, pvapi::NewOutputFerrisk>)
+    st = u.FromNewOutputFerrisk(body);
+  else if constexpr (std::is_same_v<Body, pvapi::NewOutputPipewick>)
+    st = u.FromNewOutputPipewick(body);
+  else if constexpr (std::is_same_v<Body, pvapi::UpdateOutputFerrisk>)
+    st = u.FromUpdateOutputFerrisk(body);
+  else
+    st = u.FromUpdateOutputPipewick(body);
   if (!st.ok()) diags.AddError(st.error().message(), "");
 }
 
@@ -79,9 +83,12 @@ std::pair<Union, Diagnostics> ToAPI(const common::Context& ctx, const OutputMode
     if (diags.HasError()) return;
     encode(u, body, diags);
   };
-  if (type == "pipewick") build(Pipewick{});
-  else if (type == "ferrisk") build(Ferrisk{});
-  else diags.AddError("unhandled output type: " + type, "");
+  if (type == "pipewick")
+    build(Pipewick{});
+  else if (type == "ferrisk")
+    build(Ferrisk{});
+  else
+    diags.AddError("unhandled output type: " + type, "");
   if (diags.HasError()) return {Union{}, diags};
   return {std::move(u), diags};
 }
@@ -106,8 +113,8 @@ Diagnostics FromRecord(const common::Context& ctx, const Record& r, OutputModel&
     out.Ssl = plannedEmpty ? m.Ssl : types::ListNull(GetSslAttrTypes());
   } else {
     OutputSslModel s{
-        .CertificateAuthorities = utils::SliceToListType_String(
-            ctx, r.Ssl->CertificateAuthorities, Root("ssl").AtName("certificate_authorities"), diags),
+        .CertificateAuthorities = utils::SliceToListType_String(ctx, r.Ssl->CertificateAuthorities,
+                                                                Root("ssl").AtName("certificate_authorities"), diags),
         .Certificate = types::StringPointerValue(r.Ssl->Certificate),
         .Key = types::StringPointerValue(r.Ssl->Key),
     };
@@ -126,7 +133,8 @@ std::pair<pvapi::NewOutputUnion, Diagnostics> OutputModel::ToAPICreateModel(cons
 }
 
 std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(const common::Context& ctx) const {
-  auto [u, diags] = ToAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+  auto [u, diags] =
+      ToAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
   if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
   // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
   // configuration is cleared by an explicit null, or the server would keep it.

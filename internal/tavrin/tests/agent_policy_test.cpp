@@ -99,8 +99,8 @@ TEST_F(AgentPolicy, ImportMonitoringFlagsAndMatchingConfiguration) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    json stored = {{"id", "imp"}, {"name", "Imported"}, {"namespace", "ops"}, {"description", "d"},
-                   {"data_output_id", "out-1"}, {"monitoring_output_id", nullptr}};
+    json stored = {{"id", "imp"},        {"name", "Imported"},        {"namespace", "ops"},
+                   {"description", "d"}, {"data_output_id", "out-1"}, {"monitoring_output_id", nullptr}};
     if (!row.monitoring.is_null()) stored["monitoring_enabled"] = row.monitoring;
     fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "imp", stored);
     Instance p{kType, {}, ""};
@@ -111,8 +111,8 @@ TEST_F(AgentPolicy, ImportMonitoringFlagsAndMatchingConfiguration) {
     EXPECT_EQ(Terraform::Attr(p.state, "monitor_logs"), row.logs);
     EXPECT_EQ(Terraform::Attr(p.state, "monitor_metrics"), row.metrics);
     EXPECT_EQ(Terraform::Attr(p.state, "monitoring_output_id"), nullptr);
-    json cfg = {{"name", "Imported"}, {"namespace", "ops"}, {"description", "d"}, {"data_output_id", "out-1"},
-                {"monitor_logs", row.logs}, {"monitor_metrics", row.metrics}};
+    json cfg = {{"name", "Imported"},        {"namespace", "ops"},       {"description", "d"},
+                {"data_output_id", "out-1"}, {"monitor_logs", row.logs}, {"monitor_metrics", row.metrics}};
     EXPECT_FALSE(tf->Plan(p, &cfg).changed);
   }
 }
@@ -194,7 +194,8 @@ TEST_F(AgentPolicy, AnswersWithoutThePolicy) {
     SCOPED_TRACE(body);
     fake.AddFault({"GET", "/api/tavrin/agent_policies/" + id, 1, {}, 200, body, false, type});
     auto d = tf->Refresh(p);
-    EXPECT_EQ(FirstError(d).summary, "Unexpected response from server to the agent policy read: HTTP 200 without the object");
+    EXPECT_EQ(FirstError(d).summary,
+              "Unexpected response from server to the agent policy read: HTTP 200 without the object");
     EXPECT_EQ(p.state, before);
   }
   Instance other{kType, {}, ""};
@@ -203,7 +204,8 @@ TEST_F(AgentPolicy, AnswersWithoutThePolicy) {
     SCOPED_TRACE(body);
     fake.AddFault({"POST", "/api/tavrin/agent_policies", 1, {}, 200, body, false, type});
     auto d = tf->Apply(other, &other_cfg);
-    EXPECT_EQ(FirstError(d).summary, "Unexpected response from server to the agent policy create: HTTP 200 without the object");
+    EXPECT_EQ(FirstError(d).summary,
+              "Unexpected response from server to the agent policy create: HTTP 200 without the object");
     EXPECT_TRUE(other.state.IsNull());
   }
 }

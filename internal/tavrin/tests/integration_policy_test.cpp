@@ -13,7 +13,8 @@ class IntegrationPolicy : public Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "agent-1", {{"id", "agent-1"}, {"name", "A"}, {"namespace", "default"}});
+    fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "agent-1",
+                   {{"id", "agent-1"}, {"name", "A"}, {"namespace", "default"}});
   }
   std::optional<json> Policy(const std::string& id) { return Stored(fakepravine::kTavrinPackagePolicy, id); }
   static json Secrets(const Instance& inst) {
@@ -33,8 +34,11 @@ class IntegrationPolicy : public Fixture {
     return ids;
   }
   json Base() {
-    return {{"name", "nginx-1"}, {"namespace", "default"}, {"agent_policy_id", "agent-1"},
-            {"integration_name", "nginx"}, {"integration_version", "1.20.0"}};
+    return {{"name", "nginx-1"},
+            {"namespace", "default"},
+            {"agent_policy_id", "agent-1"},
+            {"integration_name", "nginx"},
+            {"integration_version", "1.20.0"}};
   }
 };
 
@@ -43,8 +47,9 @@ TEST_F(IntegrationPolicy, CreateUpdateSecretsAndDestroy) {
   json cfg = Base();
   cfg["vars_json"] = R"({"password": "hunter2", "host": "db"})";
   // The configuration's order of inputs is kept, whatever order the answer has.
-  cfg["input"] = {Input("nginx-nginx/metrics"),
-                  Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})};
+  cfg["input"] = {
+      Input("nginx-nginx/metrics"),
+      Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})};
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto post = Last("POST");
@@ -115,11 +120,16 @@ TEST_F(IntegrationPolicy, ConfiguredIdIsTheServersAndChangingItReplaces) {
 }
 
 TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
-  json stored = {{"id", "imp"}, {"name", "sql-1"}, {"namespace", "default"}, {"enabled", true}, {"policy_id", "agent-1"},
-                 {"package", {{"name", "sql"}, {"version", "1.0.0"}}},
-                 {"vars", {{"hosts", {"h:3306"}}, {"password", {{"id", "s9"}, {"isSecretRef", true}}}}},
-                 {"secret_references", {{{"id", "s9"}}}},
-                 {"inputs", {{"z-input", {{"enabled", false}}}, {"a-input", {{"enabled", true}, {"vars", {{"x", 1}}}}}}}};
+  json stored = {
+      {"id", "imp"},
+      {"name", "sql-1"},
+      {"namespace", "default"},
+      {"enabled", true},
+      {"policy_id", "agent-1"},
+      {"package", {{"name", "sql"}, {"version", "1.0.0"}}},
+      {"vars", {{"hosts", {"h:3306"}}, {"password", {{"id", "s9"}, {"isSecretRef", true}}}}},
+      {"secret_references", {{{"id", "s9"}}}},
+      {"inputs", {{"z-input", {{"enabled", false}}}, {"a-input", {{"enabled", true}, {"vars", {{"x", 1}}}}}}}};
   fake.PutObject(fakepravine::kTavrinPackagePolicy, "", "imp", stored);
   Instance p{kType, {}, ""};
   auto d = tf->Import(kType, "imp", &p);
@@ -131,8 +141,11 @@ TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
             json::parse(R"({"hosts":["h:3306"],"password":{"id":"s9","isSecretRef":true}})"));
   EXPECT_EQ(Secrets(p), json::object());
 
-  json cfg = {{"name", "sql-1"}, {"namespace", "default"}, {"agent_policy_id", "agent-1"},
-              {"integration_name", "sql"}, {"integration_version", "1.0.0"},
+  json cfg = {{"name", "sql-1"},
+              {"namespace", "default"},
+              {"agent_policy_id", "agent-1"},
+              {"integration_name", "sql"},
+              {"integration_version", "1.0.0"},
               {"vars_json", R"({"password":{"isSecretRef":true,"id":"s9"},"hosts":["h:3306"]})"},
               {"input", {Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})}}};
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
@@ -189,8 +202,10 @@ TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
     json want_vars;
     json want_input;
   };
-  const json withEmptyStreams = {{{"input_id", "in"}, {"enabled", true}, {"streams_json", ""}, {"vars_json", R"({"a":1})"}}};
-  const json upgradedStreams = {{{"input_id", "in"}, {"enabled", true}, {"streams_json", nullptr}, {"vars_json", R"({"a":1})"}}};
+  const json withEmptyStreams = {
+      {{"input_id", "in"}, {"enabled", true}, {"streams_json", ""}, {"vars_json", R"({"a":1})"}}};
+  const json upgradedStreams = {
+      {{"input_id", "in"}, {"enabled", true}, {"streams_json", nullptr}, {"vars_json", R"({"a":1})"}}};
   const Row rows[] = {
       {"empty vars become null", "", json::array(), nullptr, json::array()},
       {"an empty object stays", "{}", nullptr, "{}", nullptr},
@@ -200,9 +215,17 @@ TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     // A version-0 state as an older provider wrote it.
-    json v0 = {{"id", "pp-1"}, {"policy_id", "pp-1"}, {"name", "legacy"}, {"namespace", "default"},
-               {"agent_policy_id", "agent-1"}, {"description", nullptr}, {"enabled", true}, {"force", true},
-               {"integration_name", "tcp"}, {"integration_version", "1.16.0"}, {"vars_json", row.vars_json},
+    json v0 = {{"id", "pp-1"},
+               {"policy_id", "pp-1"},
+               {"name", "legacy"},
+               {"namespace", "default"},
+               {"agent_policy_id", "agent-1"},
+               {"description", nullptr},
+               {"enabled", true},
+               {"force", true},
+               {"integration_name", "tcp"},
+               {"integration_version", "1.16.0"},
+               {"vars_json", row.vars_json},
                {"input", row.input}};
     tfplugin6::UpgradeResourceState::Request up;
     up.set_type_name(kType);

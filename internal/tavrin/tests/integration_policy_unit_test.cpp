@@ -86,8 +86,9 @@ TEST(IntegrationPolicySecrets, WriteThenReadKeepsTheConfiguredValues) {
   ri.Streams = std::map<std::string, pvapi::PackagePolicyRequestInputStream>{{"s", rs}};
   req.Inputs = std::map<std::string, pvapi::PackagePolicyRequestInput>{{"in", ri}};
 
-  auto created = Answer({{"password", Ref("r1")}, {"host", "db"}, {"orphan", Ref("r9")}},
-                        {{"token", Ref("passed-through")}}, {{"api_key", Ref("r2")}}, {"r1", "r2", "r9", "passed-through"});
+  auto created =
+      Answer({{"password", Ref("r1")}, {"host", "db"}, {"orphan", Ref("r9")}}, {{"token", Ref("passed-through")}},
+             {{"api_key", Ref("r2")}}, {"r1", "r2", "r9", "passed-through"});
   fw::privatestate::ProviderData priv;
   auto d = HandleReqRespSecrets(kCtx, req, &created, &priv);
   ASSERT_FALSE(d.HasError()) << d[0].Summary;

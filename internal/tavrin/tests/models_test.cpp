@@ -72,30 +72,63 @@ TEST(OutputBodies, CreateAndUpdate) {
   std::vector<Case> cases = {
       {"every member",
        full,
-       {{"type", "ferrisk"}, {"id", "out-1"}, {"name", "out"}, {"hosts", {"https://a:9200", "https://b:9200"}},
-        {"ca_sha256", "abc"}, {"ca_trusted_fingerprint", "def"}, {"config_yaml", "bulk_max_size: 50"},
-        {"is_default", true}, {"is_default_monitoring", false},
+       {{"type", "ferrisk"},
+        {"id", "out-1"},
+        {"name", "out"},
+        {"hosts", {"https://a:9200", "https://b:9200"}},
+        {"ca_sha256", "abc"},
+        {"ca_trusted_fingerprint", "def"},
+        {"config_yaml", "bulk_max_size: 50"},
+        {"is_default", true},
+        {"is_default_monitoring", false},
         {"ssl", {{"certificate", "CERT"}, {"certificate_authorities", {"CA1", "CA2"}}, {"key", "KEY"}}}},
-       {{"type", "ferrisk"}, {"name", "out"}, {"hosts", {"https://a:9200", "https://b:9200"}},
-        {"ca_sha256", "abc"}, {"ca_trusted_fingerprint", "def"}, {"config_yaml", "bulk_max_size: 50"},
-        {"is_default", true}, {"is_default_monitoring", false},
+       {{"type", "ferrisk"},
+        {"name", "out"},
+        {"hosts", {"https://a:9200", "https://b:9200"}},
+        {"ca_sha256", "abc"},
+        {"ca_trusted_fingerprint", "def"},
+        {"config_yaml", "bulk_max_size: 50"},
+        {"is_default", true},
+        {"is_default_monitoring", false},
         {"ssl", {{"certificate", "CERT"}, {"certificate_authorities", {"CA1", "CA2"}}, {"key", "KEY"}}}}},
       // No hosts: null on create, left out of the update; an unknown output_id goes out empty; the
       // update clears what is not configured.
       {"nothing optional",
        bare,
-       {{"type", "pipewick"}, {"id", ""}, {"name", "out"}, {"hosts", nullptr}, {"config_yaml", nullptr},
-        {"is_default", false}, {"is_default_monitoring", false}},
-       {{"type", "pipewick"}, {"name", "out"}, {"config_yaml", nullptr}, {"is_default", false},
-        {"is_default_monitoring", false}, {"ca_sha256", nullptr}, {"ca_trusted_fingerprint", nullptr},
+       {{"type", "pipewick"},
+        {"id", ""},
+        {"name", "out"},
+        {"hosts", nullptr},
+        {"config_yaml", nullptr},
+        {"is_default", false},
+        {"is_default_monitoring", false}},
+       {{"type", "pipewick"},
+        {"name", "out"},
+        {"config_yaml", nullptr},
+        {"is_default", false},
+        {"is_default_monitoring", false},
+        {"ca_sha256", nullptr},
+        {"ca_trusted_fingerprint", nullptr},
         {"ssl", nullptr}}},
       {"TLS without authorities",
        certOnly,
-       {{"type", "pipewick"}, {"id", ""}, {"name", "out"}, {"hosts", {"ls:5044"}}, {"config_yaml", nullptr},
-        {"is_default", false}, {"is_default_monitoring", false}, {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}},
-       {{"type", "pipewick"}, {"name", "out"}, {"hosts", {"ls:5044"}}, {"config_yaml", nullptr},
-        {"is_default", false}, {"is_default_monitoring", false}, {"ca_sha256", nullptr},
-        {"ca_trusted_fingerprint", nullptr}, {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}}},
+       {{"type", "pipewick"},
+        {"id", ""},
+        {"name", "out"},
+        {"hosts", {"ls:5044"}},
+        {"config_yaml", nullptr},
+        {"is_default", false},
+        {"is_default_monitoring", false},
+        {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}},
+       {{"type", "pipewick"},
+        {"name", "out"},
+        {"hosts", {"ls:5044"}},
+        {"config_yaml", nullptr},
+        {"is_default", false},
+        {"is_default_monitoring", false},
+        {"ca_sha256", nullptr},
+        {"ca_trusted_fingerprint", nullptr},
+        {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,7 +204,8 @@ TEST(OutputAnswers, FailuresLeaveTheModel) {
   };
   std::vector<Case> cases = {
       {R"({"id":"k","name":"n","type":"kafka","hosts":["k:9092"]})", "unhandled output type: kafka"},
-      {R"({"id":"r","name":"n","type":"remote_ferrisk","hosts":["https://r"]})", "unhandled output type: remote_ferrisk"},
+      {R"({"id":"r","name":"n","type":"remote_ferrisk","hosts":["https://r"]})",
+       "unhandled output type: remote_ferrisk"},
       {R"({"id":"x","name":"n","type":"ferrisk","hosts":"not a list"})", ""},
       {R"(["not", "an object"])", ""},
       {R"({"type":)", ""},
@@ -207,9 +241,10 @@ TEST(ServerHost, Conversions) {
   m.HostID = types::StringValue("h-1");
   m.Default = types::BoolValue(true);
   std::tie(create, cd) = m.ToAPICreateModel(ctx);
-  EXPECT_EQ(json::parse(*openapi::Marshal(create)),
-            (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}}, {"id", "h-1"}, {"is_default", true},
-                  {"name", "main"}}));
+  EXPECT_EQ(json::parse(*openapi::Marshal(create)), (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}},
+                                                          {"id", "h-1"},
+                                                          {"is_default", true},
+                                                          {"name", "main"}}));
   m.Default = types::BoolNull();
   auto [update, ud] = m.ToAPIUpdateModel(ctx);
   ASSERT_FALSE(ud.HasError());
@@ -217,9 +252,9 @@ TEST(ServerHost, Conversions) {
             (json{{"host_urls", {"https://t1:8220", "https://t2:8220"}}, {"name", "main"}}));
 
   pvapi::ServerHost answer;
-  ASSERT_TRUE(openapi::Unmarshal(R"({"id":"srv","name":"n","host_urls":["https://b","https://a"],"proxy_id":null})",
-                                 answer)
-                  .ok());
+  ASSERT_TRUE(
+      openapi::Unmarshal(R"({"id":"srv","name":"n","host_urls":["https://b","https://a"],"proxy_id":null})", answer)
+          .ok());
   ASSERT_FALSE(m.PopulateFromAPI(ctx, answer).HasError());
   EXPECT_EQ(m.Id.ValueString(), "srv");
   EXPECT_EQ(m.HostID.ValueString(), "srv");
@@ -230,9 +265,11 @@ TEST(ServerHost, Conversions) {
 
 TEST(EnrollmentTokens, Conversions) {
   pvapi::EnrollmentApiKey key;
-  ASSERT_TRUE(openapi::Unmarshal(R"({"id":"k1","api_key":"secret","api_key_id":"a1","created_at":"2026-01-02T03:04:05.000Z","active":false})",
-                                 key)
-                  .ok());
+  ASSERT_TRUE(
+      openapi::Unmarshal(
+          R"({"id":"k1","api_key":"secret","api_key_id":"a1","created_at":"2026-01-02T03:04:05.000Z","active":false})",
+          key)
+          .ok());
   auto t = tavrin::enrollment_tokens::NewEnrollmentTokenModel(key);
   EXPECT_EQ(t.KeyID.ValueString(), "k1");
   EXPECT_EQ(t.ApiKey.ValueString(), "secret");
@@ -267,7 +304,8 @@ TEST(IntegrationDataSource, FirstExactNameWins) {
     i.Version = version;
     return i;
   };
-  std::vector<pvapi::PackageListItem> list = {item("System", "9.0.0"), item("system", "1.2.0"), item("system", "2.0.0")};
+  std::vector<pvapi::PackageListItem> list = {item("System", "9.0.0"), item("system", "1.2.0"),
+                                              item("system", "2.0.0")};
   EXPECT_EQ(tavrin::integration_ds::VersionOf(list, "system").ValueString(), "1.2.0");
   EXPECT_TRUE(tavrin::integration_ds::VersionOf(list, "SYSTEM").IsNull());
   EXPECT_TRUE(tavrin::integration_ds::VersionOf(list, "sys").IsNull());

@@ -48,11 +48,12 @@ class TavrinTypes : public tfharness::ProviderTest<fakepravine::Server> {
 
 TEST_F(TavrinTypes, OutputLifecycle) {
   Instance s{kOutput, {}, ""};
-  json cfg = {{"name", "primary"},
-              {"type", "ferrisk"},
-              {"hosts", {"https://es1:9200", "https://es2:9200"}},
-              {"ca_trusted_fingerprint", "ab:cd"},
-              {"ssl", json::array({json{{"certificate_authorities", {"CA"}}, {"certificate", "CERT"}, {"key", "KEY"}}})}};
+  json cfg = {
+      {"name", "primary"},
+      {"type", "ferrisk"},
+      {"hosts", {"https://es1:9200", "https://es2:9200"}},
+      {"ca_trusted_fingerprint", "ab:cd"},
+      {"ssl", json::array({json{{"certificate_authorities", {"CA"}}, {"certificate", "CERT"}, {"key", "KEY"}}})}};
   ApplyOk(s, cfg);
   const std::string id = Terraform::Attr(s.state, "output_id");
   EXPECT_EQ(Terraform::Attr(s.state, "id"), id);
@@ -106,16 +107,26 @@ TEST_F(TavrinTypes, OutputLifecycle) {
 
 TEST_F(TavrinTypes, OutputImportAndForeignKinds) {
   fake.PutObject(fakepravine::kTavrinOutput, "", "es",
-                 {{"id", "es"}, {"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}},
-                  {"is_default", true}, {"is_default_monitoring", false}, {"ca_sha256", "0f"},
-                  {"ssl", {{"certificate", "C"}, {"key", "K"}}}, {"preset", "balanced"}});
+                 {{"id", "es"},
+                  {"name", "ES"},
+                  {"type", "ferrisk"},
+                  {"hosts", {"https://es:9200"}},
+                  {"is_default", true},
+                  {"is_default_monitoring", false},
+                  {"ca_sha256", "0f"},
+                  {"ssl", {{"certificate", "C"}, {"key", "K"}}},
+                  {"preset", "balanced"}});
   Instance s{kOutput, {}, ""};
   auto d = tf->Import(kOutput, "es", &s);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "es");
   EXPECT_EQ(Terraform::Attr(s.state, "default_integrations"), true);
-  json cfg = {{"output_id", "es"}, {"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}},
-              {"default_integrations", true}, {"ca_sha256", "0f"},
+  json cfg = {{"output_id", "es"},
+              {"name", "ES"},
+              {"type", "ferrisk"},
+              {"hosts", {"https://es:9200"}},
+              {"default_integrations", true},
+              {"ca_sha256", "0f"},
               {"ssl", json::array({json{{"certificate", "C"}, {"key", "K"}}})}};
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
@@ -182,8 +193,12 @@ TEST_F(TavrinTypes, ServerHostLifecycle) {
 
 TEST_F(TavrinTypes, ServerHostImport) {
   fake.PutObject(fakepravine::kTavrinServerHost, "", "srv",
-                 {{"id", "srv"}, {"name", "S"}, {"host_urls", {"https://b:8220", "https://a:8220"}},
-                  {"is_default", true}, {"is_preconfigured", false}, {"proxy_id", nullptr}});
+                 {{"id", "srv"},
+                  {"name", "S"},
+                  {"host_urls", {"https://b:8220", "https://a:8220"}},
+                  {"is_default", true},
+                  {"is_preconfigured", false},
+                  {"proxy_id", nullptr}});
   Instance s{kHost, {}, ""};
   auto d = tf->Import(kHost, "srv", &s);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
@@ -199,10 +214,16 @@ TEST_F(TavrinTypes, ServerHostImport) {
 
 TEST_F(TavrinTypes, EnrollmentTokensByPolicy) {
   auto token = [&](const std::string& id, const std::string& policy) {
-    json t = {{"id", id}, {"api_key", "key-of-" + id}, {"api_key_id", "k" + id}, {"active", true},
-              {"created_at", "2026-01-02T03:04:05.000Z"}, {"policy_id", policy}};
-    if (id != "bare") t["name"] = "Default (" + id + ")";
-    else t.erase("policy_id");
+    json t = {{"id", id},
+              {"api_key", "key-of-" + id},
+              {"api_key_id", "k" + id},
+              {"active", true},
+              {"created_at", "2026-01-02T03:04:05.000Z"},
+              {"policy_id", policy}};
+    if (id != "bare")
+      t["name"] = "Default (" + id + ")";
+    else
+      t.erase("policy_id");
     fake.PutObject(fakepravine::kTavrinEnrollmentToken, "", id, t);
   };
   token("t1", "team a:1");
@@ -216,8 +237,8 @@ TEST_F(TavrinTypes, EnrollmentTokensByPolicy) {
     std::vector<std::string> keys;
   };
   // Ids that the filter language would otherwise read as more than one term select only their own.
-  std::vector<Case> cases = {
-      {"team a:1", {"t1"}}, {"team", {"t2"}}, {"*", {}}, {"x or policy_id:other", {}}, {"a\"b\\", {}}, {"other", {"t4"}}};
+  std::vector<Case> cases = {{"team a:1", {"t1"}},         {"team", {"t2"}}, {"*", {}},
+                             {"x or policy_id:other", {}}, {"a\"b\\", {}},   {"other", {"t4"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.policy);
     auto [state, d] = tf->ReadData(kTokens, json{{"policy_id", c.policy}});

@@ -81,8 +81,8 @@ void Duration::ValidateAttribute(const common::Context&, const ValidateAttribute
   if (utils::ParseDuration(ValueString()).ok()) return;
   resp->Diagnostics.AddAttributeError(
       req.Path, "Invalid Duration string value",
-      "A string value was provided that is not a valid duration string format.\n\nGiven value \"" + common::Excerpt(ValueString()) +
-          "\"\n");
+      "A string value was provided that is not a valid duration string format.\n\nGiven value \"" +
+          common::Excerpt(ValueString()) + "\"\n");
 }
 
 std::pair<bool, fw::diag::Diagnostics> Duration::StringSemanticEquals(const common::Context&,

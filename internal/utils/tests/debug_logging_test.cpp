@@ -108,9 +108,9 @@ TEST(DebugDump, SearchEngineTransportMasksEveryCredential) {
   ASSERT_TRUE(resp.ok()) << resp.error().message();
   EXPECT_EQ(resp.value().body, answer);  // the caller's answer is untouched
 
-  ExpectNoSecret(log, {"s3cr3t-pass", "b3BzLWFkbWluOnMzY3IzdC1wYXNz", "CLIENT-AUTH-SECRET", "COOKIE-SECRET-1",
-                       "COOKIE-SECRET-2", "hunter2-secret", "HASH-SECRET", "PK-SECRET", "RESP-KEY-SECRET",
-                       "RU5DT0RFRC1TRUNSRVQ=", "QUERY-SECRET"});
+  ExpectNoSecret(
+      log, {"s3cr3t-pass", "b3BzLWFkbWluOnMzY3IzdC1wYXNz", "CLIENT-AUTH-SECRET", "COOKIE-SECRET-1", "COOKIE-SECRET-2",
+            "hunter2-secret", "HASH-SECRET", "PK-SECRET", "RESP-KEY-SECRET", "RU5DT0RFRC1TRUNSRVQ=", "QUERY-SECRET"});
 
   ASSERT_EQ(log.messages.size(), 3u) << log.raw;
   const std::string call = "POST " + server.URL() + "/_security/user/bob?pretty&api_key=********";
@@ -171,12 +171,12 @@ TEST(DebugDump, TransportErrorLogsRequestButNoResponse) {
 }
 
 TEST(DebugDump, RoundTripperDumpsExchangeAndKeepsBody) {
-  const std::string answer = "{\n  \"user\": \"bob\",\n  \"password\": \"RESP-PASS-SECRET\",\n  \"secrets\": {\n"
-                             "    \"webhook\": \"WEBHOOK-SECRET\"\n  }\n}";
+  const std::string answer =
+      "{\n  \"user\": \"bob\",\n  \"password\": \"RESP-PASS-SECRET\",\n  \"secrets\": {\n"
+      "    \"webhook\": \"WEBHOOK-SECRET\"\n  }\n}";
   LocalServer server([&](httplib::Server& s) {
-    s.Post("/api/actions/connector", [&](const httplib::Request&, httplib::Response& res) {
-      res.set_content(answer, "application/json");
-    });
+    s.Post("/api/actions/connector",
+           [&](const httplib::Request&, httplib::Response& res) { res.set_content(answer, "application/json"); });
   });
   auto inner = std::make_shared<qt::HTTPTransport>();
   auto rt = utils::NewDebugTransport("Pravine", inner);
@@ -199,8 +199,9 @@ TEST(DebugDump, RoundTripperDumpsExchangeAndKeepsBody) {
   EXPECT_EQ(log.messages[0].rfind("Pravine API Request Details:\n", 0), 0u);
   EXPECT_EQ(log.messages[1].rfind("Pravine API Response Details:\n---[ RESPONSE ]", 0), 0u);
   // An already indented body stays as it came, apart from the masked values.
-  EXPECT_NE(log.messages[1].find("{\n  \"user\": \"bob\",\n  \"password\": \"********\",\n  \"secrets\": \"********\"\n}"),
-            std::string::npos)
+  EXPECT_NE(
+      log.messages[1].find("{\n  \"user\": \"bob\",\n  \"password\": \"********\",\n  \"secrets\": \"********\"\n}"),
+      std::string::npos)
       << log.messages[1];
   EXPECT_NE(log.messages[0].find(" \"name\": \"hook\",\n \"secrets\": \"********\"\n}"), std::string::npos)
       << log.messages[0];
@@ -214,13 +215,15 @@ TEST(DebugDump, PrettyPrintJSONLines) {
     const char* name;
     std::string in, want;
   } cases[] = {
-      {"compact json indented", R"({"a":{"b":[1,2]},"c":[]})", "{\n \"a\": {\n  \"b\": [\n   1,\n   2\n  ]\n },\n \"c\": []\n}"},
+      {"compact json indented", R"({"a":{"b":[1,2]},"c":[]})",
+       "{\n \"a\": {\n  \"b\": [\n   1,\n   2\n  ]\n },\n \"c\": []\n}"},
       {"each line of ndjson on its own", "{\"a\":1}\n{\"b\":2}", "{\n \"a\": 1\n}\n{\n \"b\": 2\n}"},
       {"multi-line json as it came", "{\n\"a\": 1\n}", "{\n\"a\": 1\n}"},
       {"authorization by bytes", "GET / HTTP/1.1\r\nAuthorization: Basic abc\r\n\r\n",
        "GET / HTTP/1.1\r\nAuthorization: **********\n\r\n"},
       {"any header ending in authorization", "proxy-authorization: x", "proxy-authorization: *"},
-      {"client authentication header", "FK-Client-Authentication: SharedSecret k", "FK-Client-Authentication: **************"},
+      {"client authentication header", "FK-Client-Authentication: SharedSecret k",
+       "FK-Client-Authentication: **************"},
       {"cookies and key headers", "Cookie: a=b\nX-Api-Key: k1", "Cookie: ***\nX-Api-Key: **"},
       {"plain headers stay", "Content-Type: application/json\r", "Content-Type: application/json\r"},
       {"empty", "", ""},
@@ -286,13 +289,15 @@ TEST(DebugDump, LevelDecidesOnce) {
     const char* level;
     bool dumps;
   } cases[] = {
-      {nullptr, "", false}, {"", "", false},     {"info", "INFO", false}, {"Warn", "WARN", false},
+      {nullptr, "", false},     {"", "", false},          {"info", "INFO", false}, {"Warn", "WARN", false},
       {"trace", "TRACE", true}, {"DEBUG", "DEBUG", true}, {"json", "TRACE", true},
   };
   auto inner = std::make_shared<qt::HTTPTransport>();
   for (const auto& c : cases) {
-    if (c.value) setenv("TF_LOG", c.value, 1);
-    else unsetenv("TF_LOG");
+    if (c.value)
+      setenv("TF_LOG", c.value, 1);
+    else
+      unsetenv("TF_LOG");
     testing::internal::CaptureStderr();
     EXPECT_EQ(utils::TerraformLogLevel(), c.level) << (c.value ? c.value : "unset");
     std::string warned = testing::internal::GetCapturedStderr();
@@ -317,7 +322,8 @@ TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
   fakepravine::Server fake;
   auto rt = utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>());
   auto client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, rt);
-  const std::string file = R"({"type":"index-pattern","id":"FILE-ID-MARKER","attributes":{"title":"t","password":"FILE-PASS"}})";
+  const std::string file =
+      R"({"type":"index-pattern","id":"FILE-ID-MARKER","attributes":{"title":"t","password":"FILE-PASS"}})";
 
   testing::internal::CaptureStderr();
   auto imported = client->API->PravineSavedObject->Import(file + "\n", true, "ops");
@@ -333,7 +339,8 @@ TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
   EXPECT_EQ(upload.find("FILE-ID-MARKER"), std::string::npos) << upload;  // only the answer names it
   EXPECT_NE(upload.find("POST /s/ops/api/saved_objects/_import?overwrite=true HTTP/1.1"), std::string::npos) << upload;
   EXPECT_NE(upload.find("Content-Disposition: form-data; name=\"file\"; filename=\"file.ndjson\"\r\n"
-                        "Content-Type: application/octet-stream\r\n\r\n[" + std::to_string(file.size() + 1) + " bytes]"),
+                        "Content-Type: application/octet-stream\r\n\r\n[" +
+                        std::to_string(file.size() + 1) + " bytes]"),
             std::string::npos)
       << upload;
   EXPECT_NE(upload.find("\nAuthorization: ****"), std::string::npos) << upload;
@@ -347,11 +354,13 @@ TEST(DebugDump, MultipartPartsShownBySize) {
   req.method = "POST";
   req.url = qt::URL::Parse("http://127.0.0.1:9/api/saved_objects/_import").value();
   req.header.Set("Content-Type", "multipart/form-data; boundary=XyZ");
-  req.body = "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nfirst\r\n--XyZ\r\n"
-             "Content-Disposition: form-data; name=\"b\"\r\n\r\nsecond part\r\n--XyZ--\r\n";
+  req.body =
+      "--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\nfirst\r\n--XyZ\r\n"
+      "Content-Disposition: form-data; name=\"b\"\r\n\r\nsecond part\r\n--XyZ--\r\n";
   std::string dump = utils::DumpRequest(req);
-  EXPECT_TRUE(dump.ends_with("\r\n\r\n--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n[5 bytes]\r\n--XyZ\r\n"
-                             "Content-Disposition: form-data; name=\"b\"\r\n\r\n[11 bytes]\r\n--XyZ--\r\n"))
+  EXPECT_TRUE(
+      dump.ends_with("\r\n\r\n--XyZ\r\nContent-Disposition: form-data; name=\"a\"\r\n\r\n[5 bytes]\r\n--XyZ\r\n"
+                     "Content-Disposition: form-data; name=\"b\"\r\n\r\n[11 bytes]\r\n--XyZ--\r\n"))
       << dump;
   req.body = "no boundary inside";
   EXPECT_TRUE(utils::DumpRequest(req).ends_with("\r\n\r\n[18 bytes of multipart data]")) << utils::DumpRequest(req);

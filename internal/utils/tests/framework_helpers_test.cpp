@@ -78,9 +78,7 @@ TEST(Diags, SdkToFrameworkConversion) {
     Diagnostics want;
   } cases[] = {
       {"empty", {}, {}},
-      {"error stays error",
-       {sdk::diag::Error("s", "d")},
-       {fw::diag::NewErrorDiagnostic("s", "d")}},
+      {"error stays error", {sdk::diag::Error("s", "d")}, {fw::diag::NewErrorDiagnostic("s", "d")}},
       {"warning with path loses the path",
        {sdk::diag::Warning("w", "wd", at)},
        {fw::diag::NewWarningDiagnostic("w", "wd")}},
@@ -105,7 +103,6 @@ TEST(Diags, ToSdkAtTheOlderEdge) {
   sdk::diag::Diagnostics want{sdk::diag::Error("e", "ed"), sdk::diag::Warning("w", "", at.Raw()),
                               sdk::diag::Warning("i", "")};
   EXPECT_EQ(utils::ToSdk(in), want);
-
 }
 
 TEST(Diags, ErrorForms) {
@@ -155,7 +152,8 @@ const types::AttrTypes& ItemAttrs() {
 }
 fw::attr::Type ItemType() { return fw::attr::ObjectOf(ItemAttrs()); }
 fw::attr::Value Item(types::String name, int64_t size) {
-  return types::ObjectValueMust(ItemAttrs(), {{"name", name.ToAttrValue()}, {"size", types::Int64Value(size).ToAttrValue()}})
+  return types::ObjectValueMust(ItemAttrs(),
+                                {{"name", name.ToAttrValue()}, {"size", types::Int64Value(size).ToAttrValue()}})
       .ToAttrValue();
 }
 types::List Items(std::vector<fw::attr::Value> elems) { return types::ListValueMust(ItemType(), std::move(elems)); }
@@ -201,8 +199,8 @@ TEST(Conversions, NullAndUnknownReadAsAbsent) {
 
 TEST(Conversions, ErrorsAndPaths) {
   const Path p = fw::path::Root("policy").AtName("items");
-  const types::List list = Items({Item(types::StringValue("a"), 1), Item(types::StringValue("b"), 2),
-                                  Item(types::StringValue("c"), 3)});
+  const types::List list =
+      Items({Item(types::StringValue("a"), 1), Item(types::StringValue("b"), 2), Item(types::StringValue("c"), 3)});
 
   // An earlier error stops the reading-with-transform, not the plain read.
   Diagnostics earlier;
@@ -219,9 +217,10 @@ TEST(Conversions, ErrorsAndPaths) {
   // A conversion error is reported at the list's own path, not at the element's.
   Diagnostics d;
   const types::List with_null = Items({Item(types::StringValue("a"), 1), Item(types::StringNull(), 2)});
-  EXPECT_FALSE(utils::ListTypeToSlice<strictItem>(Ctx(), with_null, p, d, [](const strictItem& s, const utils::ListMeta&) {
-                 return s.Name;
-               }).has_value());
+  EXPECT_FALSE(
+      utils::ListTypeToSlice<strictItem>(Ctx(), with_null, p, d, [](const strictItem& s, const utils::ListMeta&) {
+        return s.Name;
+      }).has_value());
   ASSERT_TRUE(d.HasError());
   for (const auto& diag : d) {
     ASSERT_TRUE(diag.Path.has_value());
@@ -231,11 +230,12 @@ TEST(Conversions, ErrorsAndPaths) {
   // Element functions get the element's index and path; their errors do not stop the walk.
   Diagnostics d2;
   std::vector<std::pair<int64_t, Path>> seen;
-  auto out = utils::ListTypeToSlice<itemModel>(Ctx(), list, p, d2, [&](const itemModel& m, const utils::ListMeta& meta) {
-    seen.emplace_back(meta.Index, meta.Path);
-    if (meta.Index == 0) meta.Diags.AddAttributeError(meta.Path, "bad element", "");
-    return ToApi(m, meta);
-  });
+  auto out =
+      utils::ListTypeToSlice<itemModel>(Ctx(), list, p, d2, [&](const itemModel& m, const utils::ListMeta& meta) {
+        seen.emplace_back(meta.Index, meta.Path);
+        if (meta.Index == 0) meta.Diags.AddAttributeError(meta.Path, "bad element", "");
+        return ToApi(m, meta);
+      });
   ASSERT_TRUE(out.has_value());
   ASSERT_EQ(out->size(), 3u);
   EXPECT_EQ((*out)[2].name, "c");
@@ -256,11 +256,11 @@ TEST(Conversions, ErrorsAndPaths) {
   EXPECT_EQ(m->at("x"), 1);
 
   Path object_path;
-  auto obj = utils::ObjectTypeToStruct<itemModel>(
-      Ctx(), types::Object(Item(types::StringValue("o"), 9)), p, d3, [&](const itemModel& v, const utils::ObjectMeta& meta) {
-        object_path = meta.Path;
-        return v.Name.ValueString();
-      });
+  auto obj = utils::ObjectTypeToStruct<itemModel>(Ctx(), types::Object(Item(types::StringValue("o"), 9)), p, d3,
+                                                  [&](const itemModel& v, const utils::ObjectMeta& meta) {
+                                                    object_path = meta.Path;
+                                                    return v.Name.ValueString();
+                                                  });
   EXPECT_EQ(object_path, p);
   EXPECT_EQ(obj, "o");
   EXPECT_TRUE(d3.empty());
@@ -271,39 +271,42 @@ TEST(Conversions, ShapesAndRoundTrip) {
   Diagnostics d;
   // A later element with the same key wins.
   std::vector<apiItem> api{{"a", 1}, {"b", 2}, {"a", 3}};
-  auto keyed = utils::TransformSliceToMap<apiItem>(
-      Ctx(), api, p, d, [](const apiItem& i, const utils::ListMeta&) { return std::pair{i.name, i.size}; });
+  auto keyed = utils::TransformSliceToMap<apiItem>(Ctx(), api, p, d, [](const apiItem& i, const utils::ListMeta&) {
+    return std::pair{i.name, i.size};
+  });
   EXPECT_EQ(*keyed, (std::map<std::string, int64_t>{{"a", 3}, {"b", 2}}));
-  auto back = utils::TransformMapToSlice<int64_t>(Ctx(), keyed, p, d,
-                                                  [](const int64_t& v, const utils::MapMeta& meta) { return meta.Key; });
+  auto back = utils::TransformMapToSlice<int64_t>(
+      Ctx(), keyed, p, d, [](const int64_t& v, const utils::MapMeta& meta) { return meta.Key; });
   EXPECT_EQ(back->size(), 2u);
   EXPECT_FALSE(utils::TransformMap<int64_t>(Ctx(), std::nullopt, p, d, [](const int64_t& v, const utils::MapMeta&) {
                  return v;
                }).has_value());
 
   // Plain data to a list of objects and back.
-  auto list = utils::SliceToListType<apiItem>(Ctx(), api, ItemType(), p, d, [](const apiItem& i, const utils::ListMeta&) {
-    return itemModel{types::StringValue(i.name), types::Int64Value(i.size)};
-  });
+  auto list =
+      utils::SliceToListType<apiItem>(Ctx(), api, ItemType(), p, d, [](const apiItem& i, const utils::ListMeta&) {
+        return itemModel{types::StringValue(i.name), types::Int64Value(i.size)};
+      });
   ASSERT_TRUE(d.empty());
   auto again = utils::ListTypeToSlice<itemModel>(Ctx(), list, p, d, ToApi);
   ASSERT_EQ(again->size(), 3u);
   EXPECT_EQ((*again)[2].name, "a");
   EXPECT_EQ((*again)[2].size, 3);
 
-  auto obj = utils::StructToObjectType<apiItem>(Ctx(), apiItem{"z", 5}, ItemAttrs(), p, d,
-                                                [](const apiItem& i, const utils::ObjectMeta&) {
-                                                  return itemModel{types::StringValue(i.name), types::Int64Value(i.size)};
-                                                });
+  auto obj = utils::StructToObjectType<apiItem>(
+      Ctx(), apiItem{"z", 5}, ItemAttrs(), p, d, [](const apiItem& i, const utils::ObjectMeta&) {
+        return itemModel{types::StringValue(i.name), types::Int64Value(i.size)};
+      });
   EXPECT_EQ(obj.Attributes().at("name").Raw, tfplugin::tftypes::Value::String("z"));
   auto map = utils::MapToMapType<apiItem>(Ctx(), std::map<std::string, apiItem>{{"k", {"m", 1}}}, ItemType(), p, d,
                                           [](const apiItem& i, const utils::MapMeta&) {
                                             return itemModel{types::StringValue(i.name), types::Int64Value(i.size)};
                                           });
   EXPECT_EQ(map.Elements().size(), 1u);
-  EXPECT_TRUE(utils::MapToMapType<apiItem>(Ctx(), std::nullopt, ItemType(), p, d, [](const apiItem&, const utils::MapMeta&) {
-                return itemModel{};
-              }).IsNull());
+  EXPECT_TRUE(
+      utils::MapToMapType<apiItem>(Ctx(), std::nullopt, ItemType(), p, d, [](const apiItem&, const utils::MapMeta&) {
+        return itemModel{};
+      }).IsNull());
 
   // A model that does not fit the element type is the framework's error at the whole value's path.
   auto bad = utils::SliceToListType<apiItem>(Ctx(), api, fw::attr::StringType(), p, d,
@@ -328,7 +331,8 @@ TEST(Conversions, NormalizedJson) {
   const Path p = fw::path::Root("vars_json");
   Diagnostics d;
   EXPECT_TRUE(utils::MapToNormalizedType<nlohmann::json>(std::nullopt, p, d).IsNull());
-  EXPECT_EQ(utils::MapToNormalizedType<nlohmann::json>(std::map<std::string, nlohmann::json>{}, p, d).ValueString(), "{}");
+  EXPECT_EQ(utils::MapToNormalizedType<nlohmann::json>(std::map<std::string, nlohmann::json>{}, p, d).ValueString(),
+            "{}");
   std::map<std::string, nlohmann::json> vars{{"b", {{"z", 1}, {"y", "<&>"}}}, {"a", 2.5}};
   EXPECT_EQ(utils::MapToNormalizedType(std::optional(vars), p, d).ValueString(),
             R"({"a":2.5,"b":{"y":"\u003c\u0026\u003e","z":1}})");
@@ -470,12 +474,14 @@ TEST(Duration, TypeAndValidation) {
     TFSDK_MODEL(timeoutsModel, TFSDK_FIELD(Timeout, "timeout"));
   };
   Diagnostics md;
-  auto obj = types::ObjectValueMust({{"timeout", t}}, {{"timeout", utils::customtypes::NewDurationValue("90s").ToAttrValue()}});
+  auto obj = types::ObjectValueMust({{"timeout", t}},
+                                    {{"timeout", utils::customtypes::NewDurationValue("90s").ToAttrValue()}});
   auto model = utils::ObjectTypeAs<timeoutsModel>(Ctx(), obj, fw::path::Empty(), md);
   ASSERT_TRUE(md.empty()) << md[0].Detail;
   EXPECT_EQ(model->Timeout.Parse().first, int64_t{90} * 1000000000);
-  auto back = utils::StructToObjectType<timeoutsModel>(Ctx(), model, {{"timeout", t}}, fw::path::Empty(), md,
-                                                       [](const timeoutsModel& m, const utils::ObjectMeta&) { return m; });
+  auto back =
+      utils::StructToObjectType<timeoutsModel>(Ctx(), model, {{"timeout", t}}, fw::path::Empty(), md,
+                                               [](const timeoutsModel& m, const utils::ObjectMeta&) { return m; });
   EXPECT_TRUE(md.empty());
   EXPECT_EQ(back, obj);
 
@@ -483,8 +489,10 @@ TEST(Duration, TypeAndValidation) {
   struct Case {
     utils::customtypes::Duration v;
     bool fails;
-  } cases[] = {{utils::customtypes::NewDurationValue("30s"), false}, {utils::customtypes::NewDurationNull(), false},
-               {utils::customtypes::NewDurationUnknown(), false},    {utils::customtypes::NewDurationValue("1d"), true},
+  } cases[] = {{utils::customtypes::NewDurationValue("30s"), false},
+               {utils::customtypes::NewDurationNull(), false},
+               {utils::customtypes::NewDurationUnknown(), false},
+               {utils::customtypes::NewDurationValue("1d"), true},
                {utils::customtypes::NewDurationValue(""), true}};
   for (const auto& c : cases) {
     utils::customtypes::ValidateAttributeResponse resp;
@@ -515,7 +523,8 @@ TEST(PlanModifiers, Defaults) {
       {"left out and unknown: default", types::StringNull(), types::StringUnknown(), types::StringValue("")},
       {"configured: kept", types::StringValue("x"), types::StringValue("x"), types::StringValue("x")},
       {"configuration unknown: stays unknown", types::StringUnknown(), types::StringUnknown(), types::StringUnknown()},
-      {"made known earlier: kept", types::StringNull(), types::StringValue("from state"), types::StringValue("from state")},
+      {"made known earlier: kept", types::StringNull(), types::StringValue("from state"),
+       types::StringValue("from state")},
   };
   auto modifier = utils::planmodifiers::StringDefault("");
   for (const auto& c : cases) {

@@ -24,9 +24,11 @@ TEST(JsonText, StringEscapes) {
       {"\x7f", "\"\x7f\""},
       {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")"},
       {"h\xC3\xA9 \xF0\x9F\x98\x80", "\"h\xC3\xA9 \xF0\x9F\x98\x80\""},
-      {"a\xFF" "b", R"("a\ufffdb")"},
-      {"\xC3", R"("\ufffd")"},                  // truncated sequence
-      {"\xC0\xAF", R"("\ufffd\ufffd")"},        // overlong form, each byte replaced
+      {"a\xFF"
+       "b",
+       R"("a\ufffdb")"},
+      {"\xC3", R"("\ufffd")"},                      // truncated sequence
+      {"\xC0\xAF", R"("\ufffd\ufffd")"},            // overlong form, each byte replaced
       {"\xED\xA0\x80", R"("\ufffd\ufffd\ufffd")"},  // surrogate
   };
   for (const auto& c : cases) {
@@ -46,13 +48,13 @@ TEST(JsonText, Utf8CheckAcrossLongAsciiRuns) {
   } cases[] = {
       {run + run, true},
       {run + "\xFF" + run, false},
-      {std::string(7, 'a') + "\xC3\xA9" + run, true},    // two bytes across a word's end
+      {std::string(7, 'a') + "\xC3\xA9" + run, true},  // two bytes across a word's end
       {std::string(6, 'a') + "\xF0\x9F\x98\x80" + run, true},
-      {std::string(8, 'a') + "\xC3", false},              // cut at the very end
+      {std::string(8, 'a') + "\xC3", false},  // cut at the very end
       {std::string(16, 'a') + "\xE2\x82", false},
-      {run + "\xC0\xAF" + run, false},                     // overlong form
-      {run + "\xED\xA0\x80" + run, false},                // surrogate
-      {std::string(24, 'a') + "\x80", false},              // lone continuation byte
+      {run + "\xC0\xAF" + run, false},         // overlong form
+      {run + "\xED\xA0\x80" + run, false},     // surrogate
+      {std::string(24, 'a') + "\x80", false},  // lone continuation byte
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.in), c.valid) << c.in;
 }

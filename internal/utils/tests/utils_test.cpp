@@ -70,8 +70,11 @@ TEST(Settings, FlattenMapAndNormalise) {
 
 TEST(Settings, ExpandIndividuallyDefinedSettingsTakesOnlySetAttributes) {
   // The get-if-set read of the framework: zero values (false, 0, "") count as not set.
-  json attributes = {{"pipeline_batch_size", 125},   {"pipeline_workers", 0},   {"queue_type", ""},
-                     {"pipeline_ecs_compatibility", "v8"}, {"pipeline_unsafe_shutdown", false},
+  json attributes = {{"pipeline_batch_size", 125},
+                     {"pipeline_workers", 0},
+                     {"queue_type", ""},
+                     {"pipeline_ecs_compatibility", "v8"},
+                     {"pipeline_unsafe_shutdown", false},
                      {"queue_checkpoint_writes", json::array({"a"})}};
   auto get = [&](const std::string& name) -> std::optional<json> {
     if (!attributes.contains(name)) return std::nullopt;
@@ -89,7 +92,10 @@ TEST(Settings, ExpandIndividuallyDefinedSettingsTakesOnlySetAttributes) {
                                   "queue.checkpoint.writes":["a"]})"));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].rfind("expandIndividuallyDefinedSettings: settingsKey:pipeline.batch.size "
-                           "tfFieldKey:pipeline_batch_size value:125, ", 0), 0u) << lines[0];
+                           "tfFieldKey:pipeline_batch_size value:125, ",
+                           0),
+            0u)
+      << lines[0];
   // The flattened form of the expanded settings is the settings map again.
   EXPECT_EQ(FlattenMap(got), got);
 
@@ -103,10 +109,10 @@ TEST(IsEmpty, Table) {
     json value;
     bool empty;
   } cases[] = {
-      {json(nullptr), true},     {json("   "), true},     {json("\t\xC2\xA0\xE3\x80\x80"), true},
-      {json(""), true},          {json("0"), false},      {json(0), true},
-      {json(0.0), true},         {json(-1), false},       {json(false), false},
-      {json(true), false},       {json::array(), true},   {json::array({nullptr}), false},
+      {json(nullptr), true},   {json("   "), true},   {json("\t\xC2\xA0\xE3\x80\x80"), true},
+      {json(""), true},        {json("0"), false},    {json(0), true},
+      {json(0.0), true},       {json(-1), false},     {json(false), false},
+      {json(true), false},     {json::array(), true}, {json::array({nullptr}), false},
       {json::object(), false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsEmpty(c.value), c.empty) << c.value.dump();
@@ -178,7 +184,8 @@ TEST(Validators, Messages) {
       {StringIsDuration, "0", ""},
       {StringIsDuration, "1h30m", ""},
       {StringIsDuration, "1", "\"frequency\" contains an invalid duration: time: missing unit in duration \"1\""},
-      {StringIsDuration, "1d", "\"frequency\" contains an invalid duration: time: unknown unit \"d\" in duration \"1d\""},
+      {StringIsDuration, "1d",
+       "\"frequency\" contains an invalid duration: time: unknown unit \"d\" in duration \"1d\""},
       {StringIsDuration, "", "\"frequency\" contains an invalid duration: time: invalid duration \"\""},
       {StringIsDuration, 5, "expected type of frequency to be string"},
       {StringIsQuenmarDuration, "1.5h", ""},
@@ -186,10 +193,14 @@ TEST(Validators, Messages) {
       {StringIsQuenmarDuration, "100nanos", ""},
       {StringIsQuenmarDuration, "1d", ""},
       {StringIsQuenmarDuration, "", "\"frequency\" contains an invalid duration: [empty]"},
-      {StringIsQuenmarDuration, "1.h", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "-1s", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "1 s", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "1H", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1.h",
+       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "-1s",
+       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1 s",
+       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1H",
+       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
       {StringIsQuenmarDuration, true, "expected type of frequency to be string"},
       {StringIsHours, "9:05", ""},
       {StringIsHours, "00:00", ""},

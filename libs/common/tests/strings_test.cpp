@@ -12,7 +12,7 @@ TEST(Strings, Quote) {
       {"", R"("")"},
       {"a\"b\\c\n\x01\x7f", R"("a\"b\\c\n\x01\x7f")"},
       {"a\"b\\c\n\x01\xC3\xA9", "\"a\\\"b\\\\c\\n\\x01\xC3\xA9\""},  // valid UTF-8 stays as it is
-      {"h\xC3\xA9\xFF", "\"h\xC3\xA9\\xff\""},                      // a stray byte as \x
+      {"h\xC3\xA9\xFF", "\"h\xC3\xA9\\xff\""},                       // a stray byte as \x
       {"\a\b\f\r\t\v", R"("\a\b\f\r\t\v")"},
       {"\xC2\x85|\xC2\xAD|\xE2\x80\xA8|\xEF\xBB\xBF", R"("\u0085|\u00ad|\u2028|\ufeff")"},
       {"\xC0\xAF", R"("\xc0\xaf")"},          // overlong form
@@ -25,9 +25,9 @@ TEST(Strings, Quote) {
 
 TEST(Strings, ParseBool) {
   const std::pair<const char*, std::optional<bool>> cases[] = {
-      {"1", true},  {"t", true},   {"T", true},      {"TRUE", true}, {"true", true},  {"True", true},
-      {"0", false}, {"f", false},  {"F", false},     {"FALSE", false}, {"false", false}, {"False", false},
-      {"yes", {}},  {"", {}},      {"tRUE", {}},     {" true", {}},  {"2", {}}};
+      {"1", true},  {"t", true},  {"T", true},  {"TRUE", true},   {"true", true},   {"True", true},
+      {"0", false}, {"f", false}, {"F", false}, {"FALSE", false}, {"false", false}, {"False", false},
+      {"yes", {}},  {"", {}},     {"tRUE", {}}, {" true", {}},    {"2", {}}};
   for (auto [in, want] : cases) EXPECT_EQ(ParseBool(in), want) << in;
 }
 

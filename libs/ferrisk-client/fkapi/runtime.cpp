@@ -55,8 +55,19 @@ bool Unreserved(unsigned char c) {
 
 bool SubDelimOrColonAt(unsigned char c) {
   switch (c) {
-    case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
-    case ':': case '@':
+    case '!':
+    case '$':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '*':
+    case '+':
+    case ',':
+    case ';':
+    case '=':
+    case ':':
+    case '@':
       return true;
     default:
       return false;
@@ -84,7 +95,9 @@ std::string AnyValue::Text() const {
   return std::visit(V{}, v_);
 }
 
-std::string Response::Status() const { return std::to_string(StatusCode) + " " + std::string(common::StatusText(StatusCode)); }
+std::string Response::Status() const {
+  return std::to_string(StatusCode) + " " + std::string(common::StatusText(StatusCode));
+}
 
 std::string Response::String() const {
   std::string out = "[" + Status() + "]";
@@ -123,9 +136,7 @@ OptionValue::~OptionValue() = default;
 namespace detail {
 
 const std::string& AsString(const OptionValue& v) { return std::get<std::string>(v.storage()); }
-const std::vector<std::string>& AsList(const OptionValue& v) {
-  return std::get<std::vector<std::string>>(v.storage());
-}
+const std::vector<std::string>& AsList(const OptionValue& v) { return std::get<std::vector<std::string>>(v.storage()); }
 bool AsBool(const OptionValue& v) { return std::get<bool>(v.storage()); }
 int64_t AsInt(const OptionValue& v) { return std::get<int64_t>(v.storage()); }
 Duration AsDuration(const OptionValue& v) { return std::get<Duration>(v.storage()); }

@@ -34,11 +34,10 @@ class AnyValue {
  public:
   AnyValue(bool v) : v_(v) {}  // NOLINT: implicit by design
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  AnyValue(I v) : v_(static_cast<int64_t>(v)) {}  // NOLINT
-  AnyValue(double v) : v_(v) {}                     // NOLINT
-  AnyValue(std::string v) : v_(std::move(v)) {}     // NOLINT
-  AnyValue(const char* v) : v_(std::string(v)) {}   // NOLINT
+  requires(!std::same_as<I, bool>) AnyValue(I v) : v_(static_cast<int64_t>(v)) {}  // NOLINT
+  AnyValue(double v) : v_(v) {}                                                    // NOLINT
+  AnyValue(std::string v) : v_(std::move(v)) {}                                    // NOLINT
+  AnyValue(const char* v) : v_(std::string(v)) {}                                  // NOLINT
 
   // The value's default text: "true"/"false", decimal integers, texts as they are, floating-point
   // numbers in their shortest exact form (exponent form below 1e-4 and from 1e6 on, as 1e+06).
@@ -78,8 +77,8 @@ struct BodyArg {
 class OptionValue {
  public:
   using Headers = std::map<std::string, std::string>;
-  using Storage = std::variant<std::monostate, std::string, std::vector<std::string>, bool, int64_t, Duration,
-                               AnyValue, BodyArg, common::Context, Headers>;
+  using Storage = std::variant<std::monostate, std::string, std::vector<std::string>, bool, int64_t, Duration, AnyValue,
+                               BodyArg, common::Context, Headers>;
 
   OptionValue();
   explicit OptionValue(std::string v);

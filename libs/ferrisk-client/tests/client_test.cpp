@@ -57,7 +57,8 @@ TEST(ClientRoot, AddressSelection) {
 
   fc::Config listed;
   listed.Addresses = {"http://x:1/", "http://y:2/base/"};
-  EXPECT_EQ(UrlsOf(listed), (std::vector<std::string>{"http://x:1", "http://y:2/base"})) << "the list beats the environment";
+  EXPECT_EQ(UrlsOf(listed), (std::vector<std::string>{"http://x:1", "http://y:2/base"}))
+      << "the list beats the environment";
   EXPECT_NE(dynamic_cast<qt::SingleConnectionPool*>(fc::NewTransport(Addrs({"http://x:1"})).value()->pool().get()),
             nullptr);
 
@@ -99,7 +100,8 @@ TEST(ClientRoot, CloudIdDecoding) {
   EXPECT_EQ(fc::detail::AddrFromCloudID("name:" + encode("h$d")).value(), "https://d.h");
   EXPECT_EQ(fc::detail::AddrFromCloudID("a:b:c").error().message(), "unexpected format: \"a:b:c\"");
   EXPECT_EQ(fc::detail::AddrFromCloudID("nocolon").error().message(), "unexpected format: \"nocolon\"");
-  EXPECT_EQ(fc::detail::AddrFromCloudID("n:" + encode("nodollar")).error().message(), "invalid encoded value: [nodollar]");
+  EXPECT_EQ(fc::detail::AddrFromCloudID("n:" + encode("nodollar")).error().message(),
+            "invalid encoded value: [nodollar]");
   EXPECT_EQ(fc::detail::AddrFromCloudID("n:ab*d").error().message(), "illegal base64 data at input byte 2");
   fc::Config cfg;
   cfg.CloudID = "n:!!!";
@@ -110,16 +112,21 @@ TEST(ClientRoot, CloudIdDecoding) {
 }
 
 TEST(ClientRoot, VersionsUserAgentAndMetaHeader) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"8.17.1", "8.17.1"}, {"8.0.0-SNAPSHOT", "8.0.0p"}, {"1.22rc1", "1.22p"}, {"devel +abc 1.2", "0.0p"}, {"abc", "0.0p"}};
+  const std::pair<const char*, const char*> cases[] = {{"8.17.1", "8.17.1"},
+                                                       {"8.0.0-SNAPSHOT", "8.0.0p"},
+                                                       {"1.22rc1", "1.22p"},
+                                                       {"devel +abc 1.2", "0.0p"},
+                                                       {"abc", "0.0p"}};
   for (auto [in, want] : cases) EXPECT_EQ(fc::detail::BuildStrippedVersion(in), want) << in;
-  EXPECT_TRUE(std::regex_match(fc::detail::DefaultUserAgent(), std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))
+  EXPECT_TRUE(std::regex_match(fc::detail::DefaultUserAgent(),
+                               std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))
       << fc::detail::DefaultUserAgent();
   auto t = fc::NewTransport({}).value();
-  EXPECT_TRUE(
-      std::regex_match(fc::detail::InitMetaHeader(*t), std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
+  EXPECT_TRUE(std::regex_match(fc::detail::InitMetaHeader(*t),
+                               std::regex(R"(fk=8\.17\.1,cpp=[0-9.]+p?,t=8\.6\.1,hc=[0-9.]+p?)")))
       << fc::detail::InitMetaHeader(*t);
-  const std::pair<const char*, std::optional<bool>> bools[] = {{"1", true}, {"True", true}, {"F", false}, {"yes", {}}, {"", {}}};
+  const std::pair<const char*, std::optional<bool>> bools[] = {
+      {"1", true}, {"True", true}, {"F", false}, {"yes", {}}, {"", {}}};
   for (auto [in, want] : bools) EXPECT_EQ(common::ParseBool(in), want) << in;
 }
 

@@ -96,7 +96,9 @@ CollectionTypeImpl::CollectionTypeImpl(TypeKind kind, Type element)
     : kind_(kind), element_(std::move(element)), terraform_(CollectionTerraformType(kind_, element_)) {}
 
 std::string CollectionTypeImpl::String() const {
-  const char* k = kind_ == TypeKind::List ? "types.ListType[" : kind_ == TypeKind::Set ? "types.SetType[" : "types.MapType[";
+  const char* k = kind_ == TypeKind::List  ? "types.ListType["
+                  : kind_ == TypeKind::Set ? "types.SetType["
+                                           : "types.MapType[";
   return k + element_.String() + "]";
 }
 

@@ -3,7 +3,7 @@
 
 namespace framework::booldefault {
 inline std::shared_ptr<const defaults::Bool> StaticBool(bool v) {
-  return std::make_shared<defaults::StaticImpl<defaults::Bool>>(types::BoolValue(v),
-                                                                std::string("value defaults to ") + (v ? "true" : "false"));
+  return std::make_shared<defaults::StaticImpl<defaults::Bool>>(
+      types::BoolValue(v), std::string("value defaults to ") + (v ? "true" : "false"));
 }
 }  // namespace framework::booldefault

@@ -23,7 +23,7 @@ inline std::shared_ptr<const planmodifier::Bool> RequiresReplaceIfConfigured() {
 inline std::shared_ptr<const planmodifier::Bool> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
                                                                    std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::Bool>(std::move(fn), std::move(description),
-                                                                  std::move(markdownDescription));
+                                                                 std::move(markdownDescription));
 }
 
 }  // namespace framework::boolplanmodifier

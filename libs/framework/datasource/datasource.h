@@ -56,7 +56,8 @@ class DataSourceWithConfigure {
 class DataSourceWithValidateConfig {
  public:
   virtual ~DataSourceWithValidateConfig() = default;
-  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req, ValidateConfigResponse* resp) = 0;
+  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req,
+                              ValidateConfigResponse* resp) = 0;
 };
 using ConfigValidator = validator::ConfigValidator;
 class DataSourceWithConfigValidators {

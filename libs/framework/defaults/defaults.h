@@ -27,15 +27,15 @@ class Typed {
   virtual void Compute(const common::Context& ctx, const Request& req, Response<V>* resp) const = 0;
 };
 
-#define FRAMEWORK_DEFAULT_KIND(Kind)                                                                       \
-  using Kind##Request = Request;                                                                           \
-  using Kind##Response = Response<types::Kind>;                                                            \
-  class Kind : public Typed<types::Kind> {                                                                 \
-   public:                                                                                                 \
+#define FRAMEWORK_DEFAULT_KIND(Kind)                                                                          \
+  using Kind##Request = Request;                                                                              \
+  using Kind##Response = Response<types::Kind>;                                                               \
+  class Kind : public Typed<types::Kind> {                                                                    \
+   public:                                                                                                    \
     virtual void Default##Kind(const common::Context& ctx, const Request& req, Kind##Response* resp) const {} \
-    void Compute(const common::Context& ctx, const Request& req, Kind##Response* resp) const override {    \
-      Default##Kind(ctx, req, resp);                                                                       \
-    }                                                                                                      \
+    void Compute(const common::Context& ctx, const Request& req, Kind##Response* resp) const override {       \
+      Default##Kind(ctx, req, resp);                                                                          \
+    }                                                                                                         \
   };
 
 FRAMEWORK_DEFAULT_KIND(String)
@@ -52,7 +52,8 @@ FRAMEWORK_DEFAULT_KIND(Object)
 template <class I>
 class StaticImpl : public I {
  public:
-  StaticImpl(typename I::ValueType v, std::string description) : v_(std::move(v)), description_(std::move(description)) {}
+  StaticImpl(typename I::ValueType v, std::string description)
+      : v_(std::move(v)), description_(std::move(description)) {}
   std::string Description(const common::Context&) const override { return description_; }
   void Compute(const common::Context&, const Request&, Response<typename I::ValueType>* resp) const override {
     resp->PlanValue = v_;

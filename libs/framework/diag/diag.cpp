@@ -48,7 +48,8 @@ size_t Diagnostics::ErrorsCount() const {
   return std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) { return d.Severity == Severity::Error; });
 }
 size_t Diagnostics::WarningsCount() const {
-  return std::count_if(items_.begin(), items_.end(), [](const Diagnostic& d) { return d.Severity == Severity::Warning; });
+  return std::count_if(items_.begin(), items_.end(),
+                       [](const Diagnostic& d) { return d.Severity == Severity::Warning; });
 }
 Diagnostics Diagnostics::Errors() const {
   Diagnostics out;

@@ -33,7 +33,9 @@ Diagnostic WithPath(path::Path p, Diagnostic d);
 class Diagnostics {
  public:
   Diagnostics() = default;
-  Diagnostics(std::initializer_list<Diagnostic> ds) { for (const auto& d : ds) Append(d); }
+  Diagnostics(std::initializer_list<Diagnostic> ds) {
+    for (const auto& d : ds) Append(d);
+  }
 
   void Append(const Diagnostic& d);
   void Append(const Diagnostics& ds);

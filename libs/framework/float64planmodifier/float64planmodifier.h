@@ -21,9 +21,9 @@ inline std::shared_ptr<const planmodifier::Float64> RequiresReplaceIfConfigured(
 }
 // A change replaces the resource when `fn` says so (it may read the prior private state).
 inline std::shared_ptr<const planmodifier::Float64> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
-                                                                   std::string markdownDescription) {
+                                                                      std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::Float64>(std::move(fn), std::move(description),
-                                                                  std::move(markdownDescription));
+                                                                    std::move(markdownDescription));
 }
 
 }  // namespace framework::float64planmodifier

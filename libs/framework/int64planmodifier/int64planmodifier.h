@@ -21,7 +21,7 @@ inline std::shared_ptr<const planmodifier::Int64> RequiresReplaceIfConfigured() 
 }
 // A change replaces the resource when `fn` says so (it may read the prior private state).
 inline std::shared_ptr<const planmodifier::Int64> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
-                                                                   std::string markdownDescription) {
+                                                                    std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::Int64>(std::move(fn), std::move(description),
                                                                   std::move(markdownDescription));
 }

@@ -21,7 +21,8 @@ void NormalizedTypeImpl::ValidateValue(const common::Context&, const tft::Value&
   } else if (!nlohmann::json::accept(value.AsString())) {
     diags->AddAttributeError(at, "Invalid JSON String Value",
                              "A string value was provided that is not valid JSON string format (RFC 7159).\n\nGiven "
-                             "Value: " + common::Excerpt(value.AsString()) + "\n");
+                             "Value: " +
+                                 common::Excerpt(value.AsString()) + "\n");
   }
 }
 
@@ -42,7 +43,8 @@ bool Parse(const std::string& s, nlohmann::json* out, diag::Diagnostics* d) {
   if (!st) {
     d->AddError("Semantic Equality Check Error",
                 "An unexpected error occurred while performing semantic equality checks. Please report "
-                "this to the provider developers.\n\nError: " + st.error().message());
+                "this to the provider developers.\n\nError: " +
+                    st.error().message());
   }
   return st.ok();
 }
@@ -66,7 +68,8 @@ diag::Diagnostics Normalized::Unmarshal(nlohmann::json* target) const {
     d.AddError("Normalized JSON Unmarshal Error", "json string value is unknown");
     return d;
   }
-  if (auto st = ParseText(ValueString(), target); !st) d.AddError("Normalized JSON Unmarshal Error", st.error().message());
+  if (auto st = ParseText(ValueString(), target); !st)
+    d.AddError("Normalized JSON Unmarshal Error", st.error().message());
   return d;
 }
 

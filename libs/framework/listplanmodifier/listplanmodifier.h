@@ -23,7 +23,7 @@ inline std::shared_ptr<const planmodifier::List> RequiresReplaceIfConfigured() {
 inline std::shared_ptr<const planmodifier::List> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
                                                                    std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::List>(std::move(fn), std::move(description),
-                                                                  std::move(markdownDescription));
+                                                                 std::move(markdownDescription));
 }
 
 }  // namespace framework::listplanmodifier

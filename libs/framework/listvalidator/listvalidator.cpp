@@ -12,7 +12,8 @@ class ValueStringsAreImpl : public validator::List {
     for (size_t i = 0; i < validators_.size(); ++i) d += (i ? " + " : " ") + validators_[i]->Description(ctx);
     return d;
   }
-  void ValidateList(const common::Context& ctx, const validator::ListRequest& req, validator::Response* resp) const override {
+  void ValidateList(const common::Context& ctx, const validator::ListRequest& req,
+                    validator::Response* resp) const override {
     if (req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) return;
     auto elems = req.ConfigValue.Elements();
     for (size_t i = 0; i < elems.size(); ++i) {

@@ -21,9 +21,9 @@ inline std::shared_ptr<const planmodifier::Number> RequiresReplaceIfConfigured()
 }
 // A change replaces the resource when `fn` says so (it may read the prior private state).
 inline std::shared_ptr<const planmodifier::Number> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
-                                                                   std::string markdownDescription) {
+                                                                     std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::Number>(std::move(fn), std::move(description),
-                                                                  std::move(markdownDescription));
+                                                                   std::move(markdownDescription));
 }
 
 }  // namespace framework::numberplanmodifier

@@ -59,16 +59,15 @@ class Typed {
   virtual bool Skips(const RawValues& values) const { return false; }
 };
 
-#define FRAMEWORK_PLANMODIFIER_KIND(Kind)                                                                  \
-  using Kind##Request = Request<types::Kind>;                                                              \
-  using Kind##Response = Response<types::Kind>;                                                            \
-  class Kind : public Typed<types::Kind> {                                                                 \
-   public:                                                                                                 \
-    virtual void PlanModify##Kind(const common::Context& ctx, const Kind##Request& req, Kind##Response* resp) \
-        const {}                                                                                           \
-    void Modify(const common::Context& ctx, const Kind##Request& req, Kind##Response* resp) const override { \
-      PlanModify##Kind(ctx, req, resp);                                                                    \
-    }                                                                                                      \
+#define FRAMEWORK_PLANMODIFIER_KIND(Kind)                                                                              \
+  using Kind##Request = Request<types::Kind>;                                                                          \
+  using Kind##Response = Response<types::Kind>;                                                                        \
+  class Kind : public Typed<types::Kind> {                                                                             \
+   public:                                                                                                             \
+    virtual void PlanModify##Kind(const common::Context& ctx, const Kind##Request& req, Kind##Response* resp) const {} \
+    void Modify(const common::Context& ctx, const Kind##Request& req, Kind##Response* resp) const override {           \
+      PlanModify##Kind(ctx, req, resp);                                                                                \
+    }                                                                                                                  \
   };
 
 FRAMEWORK_PLANMODIFIER_KIND(String)
@@ -105,7 +104,9 @@ class UseStateForUnknownImpl : public I {
     if (req.ConfigValue.IsUnknown()) return;
     resp->PlanValue = req.StateValue;
   }
-  bool Skips(const RawValues& v) const override { return v.State.IsNull() || !v.Plan.IsUnknown() || v.Config.IsUnknown(); }
+  bool Skips(const RawValues& v) const override {
+    return v.State.IsNull() || !v.Plan.IsUnknown() || v.Config.IsUnknown();
+  }
 };
 
 // Replacement when the value changes on an existing resource and `fn` says so.
@@ -142,13 +143,14 @@ std::shared_ptr<const I> MakeUseStateForUnknown() {
 template <class I>
 std::shared_ptr<const I> MakeRequiresReplace() {
   const char* d = "If the value of this attribute changes, Terraform will destroy and recreate the resource.";
-  return std::make_shared<RequiresReplaceIfImpl<I>>(
-      [](const common::Context&, const typename I::RequestT&, RequiresReplaceIfFuncResponse* r) { r->RequiresReplace = true; },
-      d, d);
+  return std::make_shared<RequiresReplaceIfImpl<I>>([](const common::Context&, const typename I::RequestT&,
+                                                       RequiresReplaceIfFuncResponse* r) { r->RequiresReplace = true; },
+                                                    d, d);
 }
 template <class I>
 std::shared_ptr<const I> MakeRequiresReplaceIfConfigured() {
-  const char* d = "If the value of this attribute is configured and changes, Terraform will destroy and recreate the resource.";
+  const char* d =
+      "If the value of this attribute is configured and changes, Terraform will destroy and recreate the resource.";
   return std::make_shared<RequiresReplaceIfImpl<I>>(
       [](const common::Context&, const typename I::RequestT& req, RequiresReplaceIfFuncResponse* r) {
         if (!req.ConfigValue.IsNull()) r->RequiresReplace = true;
@@ -156,7 +158,8 @@ std::shared_ptr<const I> MakeRequiresReplaceIfConfigured() {
       d, d);
 }
 template <class I>
-std::shared_ptr<const I> MakeRequiresReplaceIf(RequiresReplaceIfFunc<I> fn, std::string description, std::string markdown) {
+std::shared_ptr<const I> MakeRequiresReplaceIf(RequiresReplaceIfFunc<I> fn, std::string description,
+                                               std::string markdown) {
   return std::make_shared<RequiresReplaceIfImpl<I>>(std::move(fn), std::move(description), std::move(markdown));
 }
 

@@ -84,8 +84,8 @@ diag::Diagnostics ProviderData::SetKey(const common::Context&, const std::string
     return d;
   }
   if (!ValidJSON(value)) {
-    d.AddError("Invalid Private State Value",
-               "The value being supplied for key \"" + key + "\" is invalid. Please verify that the value is valid JSON.");
+    d.AddError("Invalid Private State Value", "The value being supplied for key \"" + key +
+                                                  "\" is invalid. Please verify that the value is valid JSON.");
     return d;
   }
   data_[key] = value;
@@ -111,8 +111,10 @@ std::pair<Data, diag::Diagnostics> Data::FromBytes(const std::string& bytes) {
     auto raw = Base64Decode(it.value().get<std::string>());
     if (!raw) return fail("value of key \"" + it.key() + "\" is not base64");
     if (!ValidJSON(*raw)) return fail("value of key \"" + it.key() + "\" is not valid JSON");
-    if (!it.key().empty() && it.key()[0] == '.') out.Framework[it.key()] = *raw;
-    else out.Provider.data_[it.key()] = *raw;
+    if (!it.key().empty() && it.key()[0] == '.')
+      out.Framework[it.key()] = *raw;
+    else
+      out.Provider.data_[it.key()] = *raw;
   }
   return {out, d};
 }

@@ -49,7 +49,8 @@ class Provider {
 class ProviderWithValidateConfig {
  public:
   virtual ~ProviderWithValidateConfig() = default;
-  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req, ValidateConfigResponse* resp) = 0;
+  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req,
+                              ValidateConfigResponse* resp) = 0;
 };
 using ConfigValidator = validator::ConfigValidator;
 class ProviderWithConfigValidators {

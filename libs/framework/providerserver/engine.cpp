@@ -271,7 +271,8 @@ bool CheckTyped(const attr::Type& t, const tft::Value& v, const path::Path& p, c
       const attr::Type et = t.ElementType();
       const auto& elems = v.Elements();
       for (size_t i = 0; i < elems.size(); ++i) {
-        const path::Path ep = t.Kind() == attr::TypeKind::Set ? p.AtSetValue(elems[i]) : p.AtListIndex(static_cast<int64_t>(i));
+        const path::Path ep =
+            t.Kind() == attr::TypeKind::Set ? p.AtSetValue(elems[i]) : p.AtListIndex(static_cast<int64_t>(i));
         if (!CheckTyped(et, elems[i], ep, what, d)) return false;
       }
       return true;
@@ -328,7 +329,8 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
   for (const auto& [name, a] : def.Attributes) {
     auto v = attrs.At(name, a->Type);
     const PathAt ap(p, name);
-    if (!a->DeprecationMessage.empty() && !v.IsNull()) d->AddAttributeWarning(ap.Get(), "Attribute Deprecated", a->DeprecationMessage);
+    if (!a->DeprecationMessage.empty() && !v.IsNull())
+      d->AddAttributeWarning(ap.Get(), "Attribute Deprecated", a->DeprecationMessage);
     // Nested attributes are checked element by element below; validators never see a misfit value.
     if (!a->Nested && !Fits(a->Type, v) && !CheckTyped(a->Type, v, ap.Get(), "configuration", d)) continue;
     if (a->ValidatesValue) a->Type.Impl().ValidateValue(ctx, v, ap.Get(), d);
@@ -340,7 +342,8 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
     auto v = blocks.At(name, b->Type);
     const PathAt bp(p, name);
     bool present = b->NestingMode == Nesting::Single ? !v.IsNull() : (v.IsUnknown() || (!v.IsNull() && v.Length() > 0));
-    if (!b->DeprecationMessage.empty() && present) d->AddAttributeWarning(bp.Get(), "Block Deprecated", b->DeprecationMessage);
+    if (!b->DeprecationMessage.empty() && present)
+      d->AddAttributeWarning(bp.Get(), "Block Deprecated", b->DeprecationMessage);
     for (const auto& val : b->Validators) val(ctx, bp, v, config, d);
     ValidateElements(ctx, *b->Nested, b->NestingMode, v, bp.Get(), config, d);
   }
@@ -388,7 +391,8 @@ tft::Value SemanticValue(const common::Context& ctx, const attr::Type& t, const 
   if (!et.Impl().HasSemanticEquals()) return next;
   if (t.Kind() == attr::TypeKind::List && prior.Elements().size() == next.Elements().size()) {
     std::vector<tft::Value> out;
-    for (size_t i = 0; i < next.Elements().size(); ++i) out.push_back(SemanticValue(ctx, et, prior.Elements()[i], next.Elements()[i], d));
+    for (size_t i = 0; i < next.Elements().size(); ++i)
+      out.push_back(SemanticValue(ctx, et, prior.Elements()[i], next.Elements()[i], d));
     return tft::Value::List(next.Type().ElementType(), std::move(out));
   }
   if (t.Kind() == attr::TypeKind::Map) {
@@ -419,8 +423,10 @@ tft::Value SemanticObject(const common::Context& ctx, const ObjectDef& def, cons
     if (!a->Nested && !a->Type.Impl().HasSemanticEquals() && !(et && et->Impl().HasSemanticEquals())) continue;
     auto v = attrs.Get(name);
     auto pv = priors.At(name, v.Type());
-    if (a->Nested) attrs.Set(name, recurse(*a->Nested, a->NestingMode, pv, v));
-    else attrs.Set(name, SemanticValue(ctx, a->Type, pv, v, d));
+    if (a->Nested)
+      attrs.Set(name, recurse(*a->Nested, a->NestingMode, pv, v));
+    else
+      attrs.Set(name, SemanticValue(ctx, a->Type, pv, v, d));
   }
   AttrCursor blockPriors(prior);
   for (const auto& [name, b] : def.Blocks) {
@@ -517,7 +523,8 @@ tft::Value ModifyObject(const common::Context& ctx, const ObjectDef& def, const 
 
 }  // namespace
 
-void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d) {
+void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config,
+                    diag::Diagnostics* d) {
   ValidateObject(ctx, def, config.Raw, path::Path(), config, d);
 }
 
@@ -566,7 +573,8 @@ tft::Value Restore(const tft::Value& fin, const tft::Value& marked, const tft::V
   if (fin.IsUnknown()) {
     return marked.IsUnknown() && !before.IsUnknown() && fin.Type() == before.Type() ? before : fin;
   }
-  if (fin.IsNull() || fin.IsWhollyKnown() || !marked.IsKnown() || marked.IsNull() || !before.IsKnown() || before.IsNull())
+  if (fin.IsNull() || fin.IsWhollyKnown() || !marked.IsKnown() || marked.IsNull() || !before.IsKnown() ||
+      before.IsNull())
     return fin;
   const tft::Type& t = fin.Type();
   if (t.IsObject() && marked.Type().IsObject() && before.Type().IsObject()) {
@@ -583,7 +591,8 @@ tft::Value Restore(const tft::Value& fin, const tft::Value& marked, const tft::V
   if ((t.IsList() || t.IsTuple()) && marked.Type().kind() == t.kind() && before.Type().kind() == t.kind() &&
       marked.Length() == fin.Length() && before.Length() == fin.Length()) {
     std::vector<tft::Value> elems;
-    for (size_t i = 0; i < fin.Length(); ++i) elems.push_back(Restore(fin.Elements()[i], marked.Elements()[i], before.Elements()[i]));
+    for (size_t i = 0; i < fin.Length(); ++i)
+      elems.push_back(Restore(fin.Elements()[i], marked.Elements()[i], before.Elements()[i]));
     return t.IsList() ? tft::Value::List(t.ElementType(), std::move(elems)) : tft::Value::Tuple(t, std::move(elems));
   }
   if (t.IsMap() && marked.Type().IsMap() && before.Type().IsMap()) {
@@ -591,7 +600,8 @@ tft::Value Restore(const tft::Value& fin, const tft::Value& marked, const tft::V
     for (const auto& [k, v] : fin.MapElements()) {
       auto m = marked.MapElements().find(k);
       auto b = before.MapElements().find(k);
-      elems[k] = m != marked.MapElements().end() && b != before.MapElements().end() ? Restore(v, m->second, b->second) : v;
+      elems[k] =
+          m != marked.MapElements().end() && b != before.MapElements().end() ? Restore(v, m->second, b->second) : v;
     }
     return tft::Value::Map(t.ElementType(), std::move(elems));
   }

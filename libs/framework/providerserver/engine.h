@@ -12,7 +12,8 @@ namespace framework::providerserver::detail {
 using schema::detail::ObjectDef;
 
 // Validators, custom-type validation and deprecation warnings of every configured attribute and block.
-void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config, diag::Diagnostics* d);
+void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config,
+                    diag::Diagnostics* d);
 
 // False, with a "Value Conversion Error" at the attribute's path, when a value inside `obj` does not
 // fit its attribute's type (a number that is not a whole int64 for an Int64 attribute, ...);

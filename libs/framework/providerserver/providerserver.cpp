@@ -44,7 +44,8 @@ bool Decode(const pb::DynamicValue& dv, const tft::Type& t, const std::string& w
                 "An unexpected error was encountered when converting the " + lower +
                     " from the protocol type. This is always an issue in the provider framework used to implement the "
                     "provider and should be reported to the provider developers.\n\nPlease report this to the provider "
-                    "developer:\n\n" + r.error().message());
+                    "developer:\n\n" +
+                    r.error().message());
     return false;
   }
   *out = *r;
@@ -84,7 +85,7 @@ void AttributeToProto(const std::string& name, const schema::detail::AttributeDe
     auto n = a.NestingMode == schema::detail::Nesting::List  ? pb::Schema::Object::LIST
              : a.NestingMode == schema::detail::Nesting::Set ? pb::Schema::Object::SET
              : a.NestingMode == schema::detail::Nesting::Map ? pb::Schema::Object::MAP
-                                                     : pb::Schema::Object::SINGLE;
+                                                             : pb::Schema::Object::SINGLE;
     ObjectToProto(*a.Nested, n, out->mutable_nested_type());
   } else {
     out->set_type(a.Type.TerraformType().ToJSON());
@@ -109,8 +110,9 @@ void BlockToProto(const schema::detail::ObjectDef& o, const std::string& descrip
     nb->set_type_name(name);
     nb->set_nesting(b->NestingMode == schema::detail::Nesting::List  ? pb::Schema::NestedBlock::LIST
                     : b->NestingMode == schema::detail::Nesting::Set ? pb::Schema::NestedBlock::SET
-                                                             : pb::Schema::NestedBlock::SINGLE);
-    BlockToProto(*b->Nested, b->Description, b->MarkdownDescription, !b->DeprecationMessage.empty(), nb->mutable_block());
+                                                                     : pb::Schema::NestedBlock::SINGLE);
+    BlockToProto(*b->Nested, b->Description, b->MarkdownDescription, !b->DeprecationMessage.empty(),
+                 nb->mutable_block());
   }
   std::string text;
   pb::StringKind kind;
@@ -175,7 +177,8 @@ grpc::Status Unexpected(Diags* diags, const std::string& what) {
   diag::Diagnostics d;
   d.AddError("Unexpected Provider Error",
              "The provider failed unexpectedly while handling the request. This is always an issue "
-             "with the provider and should be reported to the provider developers.\n\nError: " + what);
+             "with the provider and should be reported to the provider developers.\n\nError: " +
+                 what);
   ToProto(d, diags);
   return grpc::Status::OK;
 }
@@ -242,10 +245,11 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
       datasource::MetadataResponse m;
       ds->Metadata(ctx, {typeName_}, &m);
       if (m.TypeName.empty()) {
-        initDiags_.AddError("Data Source Type Name Missing",
-                            "The " + TypeNameOf(ds) +
-                                " DataSource returned an empty string from the Metadata method. This is always an issue "
-                                "with the provider and should be reported to the provider developers.");
+        initDiags_.AddError(
+            "Data Source Type Name Missing",
+            "The " + TypeNameOf(ds) +
+                " DataSource returned an empty string from the Metadata method. This is always an issue "
+                "with the provider and should be reported to the provider developers.");
         continue;
       }
       if (dataSources_.count(m.TypeName)) {
@@ -366,8 +370,8 @@ grpc::Status Server::GetProviderSchema(const common::Context& ctx, const pb::Get
 namespace {
 
 template <class WithValidators, class WithValidate, class ValidateReq, class ValidateResp, class T>
-void ValidateWith(const common::Context& ctx, T* target, const schema::detail::ObjectDef& def, const tfsdk::Config& config,
-                  diag::Diagnostics* d) {
+void ValidateWith(const common::Context& ctx, T* target, const schema::detail::ObjectDef& def,
+                  const tfsdk::Config& config, diag::Diagnostics* d) {
   if (auto* v = dynamic_cast<WithValidators*>(target)) {
     for (const auto& cv : v->ConfigValidators(ctx)) {
       validator::ConfigResponse r;
@@ -413,7 +417,8 @@ grpc::Status Server::ValidateResourceConfig(const common::Context& ctx, const pb
       if (!d.HasError()) {
         tfsdk::Config config(e->Def->Type, v);
         ValidateWith<resource::ResourceWithConfigValidators, resource::ResourceWithValidateConfig,
-                     resource::ValidateConfigRequest, resource::ValidateConfigResponse>(ctx, r.get(), *e->Def, config, &d);
+                     resource::ValidateConfigRequest, resource::ValidateConfigResponse>(ctx, r.get(), *e->Def, config,
+                                                                                        &d);
       }
     }
     ToProto(d, resp->mutable_diagnostics());
@@ -464,7 +469,8 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
         d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
                    "There was an error reading the saved resource state using the current resource schema.\n\nIf you "
                    "manually modified the resource state, you will need to manually modify it to match the current "
-                   "resource schema. Otherwise, please report this to the provider developer:\n\n" + v.error().message());
+                   "resource schema. Otherwise, please report this to the provider developer:\n\n" +
+                       v.error().message());
         return done();
       }
       Encode(*v, resp->mutable_upgraded_state());
@@ -478,8 +484,10 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
     if (!up) {
       d.AddError("Unable to Upgrade Resource State",
                  "This resource was implemented without an UpgradeState() method, however Terraform was expecting an "
-                 "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
-                 "and should be reported to the provider developer.");
+                 "implementation for version " +
+                     vs +
+                     " upgrade.\n\nThis is always an issue with the Terraform Provider "
+                     "and should be reported to the provider developer.");
       return done();
     }
     auto upgraders = up->UpgradeState(ctx);
@@ -487,8 +495,10 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
     if (it == upgraders.end() || !it->second.StateUpgrader) {
       d.AddError("Unable to Upgrade Resource State",
                  "This resource was implemented with an UpgradeState() method, however Terraform was expecting an "
-                 "implementation for version " + vs + " upgrade.\n\nThis is always an issue with the Terraform Provider "
-                 "and should be reported to the provider developer.");
+                 "implementation for version " +
+                     vs +
+                     " upgrade.\n\nThis is always an issue with the Terraform Provider "
+                     "and should be reported to the provider developer.");
       return done();
     }
     resource::UpgradeStateRequest ureq;
@@ -500,7 +510,8 @@ grpc::Status Server::UpgradeResourceState(const common::Context& ctx, const pb::
       if (!v.ok()) {
         d.AddError("Unable to Read Previously Saved State for UpgradeResourceState",
                    "There was an error reading the saved resource state using the prior resource schema defined for "
-                   "version " + vs + " upgrade.\n\nPlease report this to the provider developer:\n\n" + v.error().message());
+                   "version " +
+                       vs + " upgrade.\n\nPlease report this to the provider developer:\n\n" + v.error().message());
         return done();
       }
       prior.emplace(def->Type, *v);
@@ -815,11 +826,13 @@ grpc::Status Server::GetResourceIdentitySchemas(const common::Context&, const pb
   return grpc::Status::OK;  // no resource declares an identity
 }
 
-grpc::Status Server::GetFunctions(const common::Context&, const pb::GetFunctions::Request&, pb::GetFunctions::Response*) {
+grpc::Status Server::GetFunctions(const common::Context&, const pb::GetFunctions::Request&,
+                                  pb::GetFunctions::Response*) {
   return grpc::Status::OK;  // no provider functions
 }
 
-grpc::Status Server::StopProvider(const common::Context&, const pb::StopProvider::Request&, pb::StopProvider::Response*) {
+grpc::Status Server::StopProvider(const common::Context&, const pb::StopProvider::Request&,
+                                  pb::StopProvider::Response*) {
   // In-flight calls see their contexts cancelled by the runtime; nothing else to stop here.
   return grpc::Status::OK;
 }

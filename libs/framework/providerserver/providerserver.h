@@ -19,9 +19,11 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
                            ::tfplugin6::GetMetadata::Response* resp) override;
   grpc::Status GetProviderSchema(const common::Context& ctx, const ::tfplugin6::GetProviderSchema::Request& req,
                                  ::tfplugin6::GetProviderSchema::Response* resp) override;
-  grpc::Status ValidateProviderConfig(const common::Context& ctx, const ::tfplugin6::ValidateProviderConfig::Request& req,
+  grpc::Status ValidateProviderConfig(const common::Context& ctx,
+                                      const ::tfplugin6::ValidateProviderConfig::Request& req,
                                       ::tfplugin6::ValidateProviderConfig::Response* resp) override;
-  grpc::Status ValidateResourceConfig(const common::Context& ctx, const ::tfplugin6::ValidateResourceConfig::Request& req,
+  grpc::Status ValidateResourceConfig(const common::Context& ctx,
+                                      const ::tfplugin6::ValidateResourceConfig::Request& req,
                                       ::tfplugin6::ValidateResourceConfig::Response* resp) override;
   grpc::Status ValidateDataResourceConfig(const common::Context& ctx,
                                           const ::tfplugin6::ValidateDataResourceConfig::Request& req,
@@ -70,9 +72,10 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
   const DataSourceEntry* FindDataSource(const common::Context& ctx, const std::string& name, diag::Diagnostics* d);
   template <class E, class Response>
   static const E& Built(const common::Context& ctx, E& e);
-  std::shared_ptr<resource::Resource> NewResource(const common::Context& ctx, const ResourceEntry& e, diag::Diagnostics* d);
+  std::shared_ptr<resource::Resource> NewResource(const common::Context& ctx, const ResourceEntry& e,
+                                                  diag::Diagnostics* d);
   std::shared_ptr<datasource::DataSource> NewDataSource(const common::Context& ctx, const DataSourceEntry& e,
-                                                         diag::Diagnostics* d);
+                                                        diag::Diagnostics* d);
 
   std::shared_ptr<provider::Provider> provider_;
   std::once_flag once_;

@@ -16,10 +16,11 @@ std::string TypeName(const std::type_info& t) {
 }
 
 void AddError(diag::Diagnostics* d, const path::Path& p, const std::string& msg) {
-  d->AddAttributeError(p, "Value Conversion Error",
-                       "An unexpected error was encountered trying to convert the value. This is always an error in the "
-                       "provider. Please report the following to the provider developer:\n\n" +
-                           msg);
+  d->AddAttributeError(
+      p, "Value Conversion Error",
+      "An unexpected error was encountered trying to convert the value. This is always an error in the "
+      "provider. Please report the following to the provider developer:\n\n" +
+          msg);
 }
 
 void AddNullError(diag::Diagnostics* d, const path::Path& p, const std::string& target) {

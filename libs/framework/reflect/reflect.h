@@ -39,8 +39,8 @@
 #define TFSDK_MODEL(Type, ...) \
   using TfsdkSelf = Type;      \
   static auto TfsdkFields() { return std::make_tuple(__VA_ARGS__); }
-#define TFSDK_MODEL_WITH_REST(Type, rest, ...)                     \
-  TFSDK_MODEL(Type, __VA_ARGS__)                                   \
+#define TFSDK_MODEL_WITH_REST(Type, rest, ...) \
+  TFSDK_MODEL(Type, __VA_ARGS__)               \
   static constexpr auto TfsdkRest() { return &TfsdkSelf::rest; }
 
 namespace framework::reflect {
@@ -58,7 +58,9 @@ constexpr Field<C, T> MakeField(const char* name, T C::*member) {
 }
 
 template <class T>
-concept Model = requires { T::TfsdkFields(); };
+concept Model = requires {
+  T::TfsdkFields();
+};
 template <class T>
 concept ModelWithRest = Model<T> && requires(T t) {
   { t.*(T::TfsdkRest()) } -> std::convertible_to<std::map<std::string, attr::Value>&>;
@@ -86,23 +88,33 @@ struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 template <class T>
 tfplugin::tftypes::Type::Kind ValueKind() {
   using K = tfplugin::tftypes::Type::Kind;
-  if constexpr (std::is_base_of_v<types::String, T>) return K::String;
-  else if constexpr (std::is_base_of_v<types::Bool, T>) return K::Bool;
+  if constexpr (std::is_base_of_v<types::String, T>)
+    return K::String;
+  else if constexpr (std::is_base_of_v<types::Bool, T>)
+    return K::Bool;
   else if constexpr (std::is_base_of_v<types::Int64, T> || std::is_base_of_v<types::Float64, T> ||
-                     std::is_base_of_v<types::Number, T>) return K::Number;
-  else if constexpr (std::is_base_of_v<types::List, T>) return K::List;
-  else if constexpr (std::is_base_of_v<types::Set, T>) return K::Set;
-  else if constexpr (std::is_base_of_v<types::Map, T>) return K::Map;
-  else if constexpr (std::is_base_of_v<types::Object, T>) return K::Object;
-  else return K::Dynamic;
+                     std::is_base_of_v<types::Number, T>)
+    return K::Number;
+  else if constexpr (std::is_base_of_v<types::List, T>)
+    return K::List;
+  else if constexpr (std::is_base_of_v<types::Set, T>)
+    return K::Set;
+  else if constexpr (std::is_base_of_v<types::Map, T>)
+    return K::Map;
+  else if constexpr (std::is_base_of_v<types::Object, T>)
+    return K::Object;
+  else
+    return K::Dynamic;
 }
 
 // Demangled C++ type name for messages.
 std::string TypeName(const std::type_info& t);
 template <class T>
 std::string TypeNameOf() {
-  if constexpr (std::is_same_v<T, std::string>) return "std::string";
-  else return TypeName(typeid(T));
+  if constexpr (std::is_same_v<T, std::string>)
+    return "std::string";
+  else
+    return TypeName(typeid(T));
 }
 void AddError(diag::Diagnostics* d, const path::Path& p, const std::string& msg);
 void AddNullError(diag::Diagnostics* d, const path::Path& p, const std::string& target);
@@ -161,8 +173,10 @@ std::string ModelMismatch(const Keys& keys) {
   const auto& fields = FieldNames<T>();
   size_t matched = 0, others = 0;
   for (const auto& [k, _] : keys) {
-    if (fields.count(k)) ++matched;
-    else ++others;
+    if (fields.count(k))
+      ++matched;
+    else
+      ++others;
   }
   if (matched == fields.size() && (ModelWithRest<T> || others == 0)) return {};
   std::set<std::string> attrs;
@@ -271,16 +285,20 @@ void IntoAt(const common::Context& ctx, const attr::Type& type, const tfplugin::
     *target = std::move(inner);
   } else {
     if (v.IsUnknown()) {
-      if (o.UnhandledUnknownAsEmpty) *target = T{};
-      else AddUnknownError(d, at.Get(), TypeNameOf<T>());
+      if (o.UnhandledUnknownAsEmpty)
+        *target = T{};
+      else
+        AddUnknownError(d, at.Get(), TypeNameOf<T>());
       return;
     }
     if (v.IsNull()) {
       if constexpr (IsVector<T>::value || IsStringMap<T>::value) {
         *target = T{};
       } else {
-        if (o.UnhandledNullAsEmpty) *target = T{};
-        else AddNullError(d, at.Get(), TypeNameOf<T>());
+        if (o.UnhandledNullAsEmpty)
+          *target = T{};
+        else
+          AddNullError(d, at.Get(), TypeNameOf<T>());
       }
       return;
     }
@@ -298,7 +316,8 @@ void IntoAt(const common::Context& ctx, const attr::Type& type, const tfplugin::
         return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into an integer");
       const auto& n = v.AsNumber();
       if (!n.IsInt64() || n.ToInt64() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-          (n.ToInt64() > 0 && static_cast<uint64_t>(n.ToInt64()) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
+          (n.ToInt64() > 0 &&
+           static_cast<uint64_t>(n.ToInt64()) > static_cast<uint64_t>(std::numeric_limits<T>::max()))) {
         return AddError(d, at.Get(),
                         "can't convert " + n.ToString() + " into " + TypeNameOf<T>() + ": not an integer in range");
       }
@@ -315,8 +334,10 @@ void IntoAt(const common::Context& ctx, const attr::Type& type, const tfplugin::
       attr::Type et = type.ElementType();
       for (size_t i = 0; i < elems.size(); ++i) {
         const At ea = tt.IsSet() ? At(at, elems[i]) : At(at, static_cast<int64_t>(i));
-        if (tt.IsTuple()) IntoAt(ctx, attr::FromTerraformType(elems[i].Type()), elems[i], &out[i], ea, o, d);
-        else IntoAt(ctx, et, elems[i], &out[i], ea, o, d);
+        if (tt.IsTuple())
+          IntoAt(ctx, attr::FromTerraformType(elems[i].Type()), elems[i], &out[i], ea, o, d);
+        else
+          IntoAt(ctx, et, elems[i], &out[i], ea, o, d);
       }
       *target = std::move(out);
     } else if constexpr (IsStringMap<T>::value) {
@@ -327,7 +348,8 @@ void IntoAt(const common::Context& ctx, const attr::Type& type, const tfplugin::
       *target = std::move(out);
     } else if constexpr (Model<T>) {
       if (!tt.IsObject())
-        return AddError(d, at.Get(), "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
+        return AddError(d, at.Get(),
+                        "can't convert " + tt.FriendlyName() + " into " + TypeNameOf<T>() + ", must be an object");
       const auto layout = detail::LayoutOf<T>(type, tt);
       const detail::Layout& l = *layout;
       if (!l.mismatch.empty()) return AddError(d, at.Get(), l.mismatch);
@@ -426,7 +448,8 @@ tfplugin::tftypes::Value FromAt(const common::Context& ctx, const T& src, const 
       attr::Type et = type.ElementType();
       std::vector<tfplugin::tftypes::Value> elems;
       elems.reserve(src.size());
-      for (size_t i = 0; i < src.size(); ++i) elems.push_back(FromAt(ctx, src[i], et, At(at, static_cast<int64_t>(i)), d));
+      for (size_t i = 0; i < src.size(); ++i)
+        elems.push_back(FromAt(ctx, src[i], et, At(at, static_cast<int64_t>(i)), d));
       return tt.IsList() ? tfplugin::tftypes::Value::List(tt.ElementType(), std::move(elems))
                          : tfplugin::tftypes::Value::Set(tt.ElementType(), std::move(elems));
     } else if constexpr (IsStringMap<T>::value) {
@@ -436,7 +459,8 @@ tfplugin::tftypes::Value FromAt(const common::Context& ctx, const T& src, const 
       for (const auto& [k, e] : src) elems.emplace_hint(elems.end(), k, FromAt(ctx, e, et, At::MapKey(at, k), d));
       return tfplugin::tftypes::Value::Map(tt.ElementType(), std::move(elems));
     } else if constexpr (Model<T>) {
-      if (!tt.IsObject()) return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
+      if (!tt.IsObject())
+        return fail("can't use " + TypeNameOf<T>() + " for " + tt.FriendlyName() + ", must be an object");
       const auto layout = detail::LayoutOf<T>(type, tt);
       const detail::Layout& l = *layout;
       // Built in the type's attribute order, each value at its attribute's position.
@@ -448,7 +472,8 @@ tfplugin::tftypes::Value FromAt(const common::Context& ctx, const T& src, const 
         for (size_t i : l.rest) {
           const std::string& k = tt.AttributeName(i);
           while (it != rest.end() && it->first < k) ++it;
-          if (it == rest.end() || it->first != k) return fail("mismatch between struct and object: no value for " + k + ".");
+          if (it == rest.end() || it->first != k)
+            return fail("mismatch between struct and object: no value for " + k + ".");
           values[i] = detail::WithAttrType(l, i, tt.AttributeTypeAt(i), [&](const attr::Type& rt) {
             return FromAt(ctx, it->second, rt, At(at, k), d);
           });

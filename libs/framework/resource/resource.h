@@ -101,7 +101,7 @@ struct UpgradeStateRequest {
   std::string RawStateJSON;             // the stored state as JSON
 };
 struct UpgradeStateResponse {
-  tfsdk::State State;  // starts null, in the current schema
+  tfsdk::State State;                                    // starts null, in the current schema
   std::optional<tfplugin::tftypes::Value> DynamicValue;  // alternative to State: the whole upgraded value
   diag::Diagnostics Diagnostics;
 };
@@ -145,7 +145,8 @@ class ResourceWithModifyPlan {
 class ResourceWithValidateConfig {
  public:
   virtual ~ResourceWithValidateConfig() = default;
-  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req, ValidateConfigResponse* resp) = 0;
+  virtual void ValidateConfig(const common::Context& ctx, const ValidateConfigRequest& req,
+                              ValidateConfigResponse* resp) = 0;
 };
 using ConfigValidator = validator::ConfigValidator;
 class ResourceWithConfigValidators {

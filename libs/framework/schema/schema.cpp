@@ -16,10 +16,11 @@ tft::Value detail::ToPlace(const attr::Value& v, const tft::Type& place, const p
   if (v.Raw.IsNull()) return tft::Value::Null(place);
   if (v.Raw.IsUnknown()) return tft::Value::Unknown(place);
   if (!v.Raw.Type().UsableAs(place)) {
-    d->AddAttributeError(p, "Value Conversion Error",
-                         "An unexpected error was encountered while using a value: expected " + place.FriendlyName() +
-                             ", got " + v.Raw.Type().FriendlyName() +
-                             ". This is always an error in the provider. Please report this to the provider developer.");
+    d->AddAttributeError(
+        p, "Value Conversion Error",
+        "An unexpected error was encountered while using a value: expected " + place.FriendlyName() + ", got " +
+            v.Raw.Type().FriendlyName() +
+            ". This is always an error in the provider. Please report this to the provider developer.");
     return tft::Value::Unknown(place);
   }
   return v.Raw;
@@ -65,7 +66,7 @@ std::shared_ptr<const ObjectDef> BuildObject(const Attributes& attrs, const Bloc
 
 template <class A>
 std::shared_ptr<const AttributeDef> Nested(const A& a, Nesting n, std::shared_ptr<const ObjectDef> obj) {
-  attr::Type t = n == Nesting::List ? attr::ListOf(obj->Type)
+  attr::Type t = n == Nesting::List  ? attr::ListOf(obj->Type)
                  : n == Nesting::Set ? attr::SetOf(obj->Type)
                  : n == Nesting::Map ? attr::MapOf(obj->Type)
                                      : obj->Type;
@@ -101,20 +102,28 @@ Attribute::Attribute(const SetAttribute& a) : def_(Common(a, attr::SetOf(a.Eleme
 Attribute::Attribute(const MapAttribute& a) : def_(Common(a, attr::MapOf(a.ElementType))) {}
 Attribute::Attribute(const ObjectAttribute& a) : def_(Common(a, attr::ObjectOf(a.AttributeTypes))) {}
 Attribute::Attribute(const ListNestedAttribute& a)
-    : def_(Nested(a, Nesting::List, BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
+    : def_(Nested(
+          a, Nesting::List,
+          BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
 Attribute::Attribute(const SetNestedAttribute& a)
-    : def_(Nested(a, Nesting::Set, BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
+    : def_(Nested(
+          a, Nesting::Set,
+          BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
 Attribute::Attribute(const MapNestedAttribute& a)
-    : def_(Nested(a, Nesting::Map, BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
+    : def_(Nested(
+          a, Nesting::Map,
+          BuildObject(a.NestedObject.Attributes, {}, a.NestedObject.Validators, a.NestedObject.PlanModifiers))) {}
 Attribute::Attribute(const SingleNestedAttribute& a)
     : def_(Nested(a, Nesting::Single, BuildObject(a.Attributes, {}, {}, {}))) {}
 
 Block::Block(const ListNestedBlock& b)
     : def_(MakeBlock(b, Nesting::List,
-                     BuildObject(b.NestedObject.Attributes, b.NestedObject.Blocks, b.NestedObject.Validators, b.NestedObject.PlanModifiers))) {}
+                     BuildObject(b.NestedObject.Attributes, b.NestedObject.Blocks, b.NestedObject.Validators,
+                                 b.NestedObject.PlanModifiers))) {}
 Block::Block(const SetNestedBlock& b)
     : def_(MakeBlock(b, Nesting::Set,
-                     BuildObject(b.NestedObject.Attributes, b.NestedObject.Blocks, b.NestedObject.Validators, b.NestedObject.PlanModifiers))) {}
+                     BuildObject(b.NestedObject.Attributes, b.NestedObject.Blocks, b.NestedObject.Validators,
+                                 b.NestedObject.PlanModifiers))) {}
 Block::Block(const SingleNestedBlock& b)
     : def_(MakeBlock(b, Nesting::Single, BuildObject(b.Attributes, b.Blocks, {}, {}))) {}
 

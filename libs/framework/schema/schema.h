@@ -57,9 +57,8 @@ class PathAt {
   mutable std::optional<path::Path> built_;
 };
 
-using ErasedValidator =
-    std::function<void(const common::Context&, const PathAt&, const tfplugin::tftypes::Value& value,
-                       const tfsdk::Config&, diag::Diagnostics*)>;
+using ErasedValidator = std::function<void(const common::Context&, const PathAt&, const tfplugin::tftypes::Value& value,
+                                           const tfsdk::Config&, diag::Diagnostics*)>;
 struct ModifyIn {
   const PathAt& Path;
   const tfplugin::tftypes::Value& Config;
@@ -87,7 +86,7 @@ struct AttributeDef {
   bool Required = false, Optional = false, Computed = false, Sensitive = false;
   Nesting NestingMode = Nesting::None;
   std::shared_ptr<const ObjectDef> Nested;  // nested attributes
-  bool ValidatesValue = true;  // the type's own ValidateValue may report something
+  bool ValidatesValue = true;               // the type's own ValidateValue may report something
   std::vector<ErasedValidator> Validators;
   std::vector<ErasedModifier> Modifiers;
   ErasedDefault Default;  // empty: no default
@@ -186,15 +185,15 @@ struct SingleNestedBlock;
 // Any attribute, as it sits in an attribute map.
 class Attribute {
  public:
-  Attribute(const StringAttribute& a);  // NOLINT: implicit by design
-  Attribute(const BoolAttribute& a);    // NOLINT
-  Attribute(const Int64Attribute& a);   // NOLINT
-  Attribute(const Float64Attribute& a);  // NOLINT
-  Attribute(const NumberAttribute& a);  // NOLINT
-  Attribute(const ListAttribute& a);    // NOLINT
-  Attribute(const SetAttribute& a);     // NOLINT
-  Attribute(const MapAttribute& a);     // NOLINT
-  Attribute(const ObjectAttribute& a);  // NOLINT
+  Attribute(const StringAttribute& a);        // NOLINT: implicit by design
+  Attribute(const BoolAttribute& a);          // NOLINT
+  Attribute(const Int64Attribute& a);         // NOLINT
+  Attribute(const Float64Attribute& a);       // NOLINT
+  Attribute(const NumberAttribute& a);        // NOLINT
+  Attribute(const ListAttribute& a);          // NOLINT
+  Attribute(const SetAttribute& a);           // NOLINT
+  Attribute(const MapAttribute& a);           // NOLINT
+  Attribute(const ObjectAttribute& a);        // NOLINT
   Attribute(const ListNestedAttribute& a);    // NOLINT
   Attribute(const SetNestedAttribute& a);     // NOLINT
   Attribute(const MapNestedAttribute& a);     // NOLINT
@@ -251,16 +250,16 @@ struct NestedBlockObject {
   attr::Type Type() const;
 };
 
-#define FRAMEWORK_ATTRIBUTE_COMMON                       \
+#define FRAMEWORK_ATTRIBUTE_COMMON                           \
   std::string Description{}, MarkdownDescription{};          \
-  std::string DeprecationMessage{};                        \
+  std::string DeprecationMessage{};                          \
   bool Required = false, Optional = false, Computed = false; \
   bool Sensitive = false;
 
-#define FRAMEWORK_ATTRIBUTE_HOOKS(Kind)                                    \
-  std::optional<attr::Type> CustomType{};                                    \
-  std::vector<std::shared_ptr<const validator::Kind>> Validators{};          \
-  std::vector<std::shared_ptr<const planmodifier::Kind>> PlanModifiers{};    \
+#define FRAMEWORK_ATTRIBUTE_HOOKS(Kind)                                   \
+  std::optional<attr::Type> CustomType{};                                 \
+  std::vector<std::shared_ptr<const validator::Kind>> Validators{};       \
+  std::vector<std::shared_ptr<const planmodifier::Kind>> PlanModifiers{}; \
   std::shared_ptr<const defaults::Kind> Default{};
 
 struct StringAttribute {

@@ -21,9 +21,9 @@ inline std::shared_ptr<const planmodifier::String> RequiresReplaceIfConfigured()
 }
 // A change replaces the resource when `fn` says so (it may read the prior private state).
 inline std::shared_ptr<const planmodifier::String> RequiresReplaceIf(RequiresReplaceIfFunc fn, std::string description,
-                                                                   std::string markdownDescription) {
+                                                                     std::string markdownDescription) {
   return planmodifier::MakeRequiresReplaceIf<planmodifier::String>(std::move(fn), std::move(description),
-                                                                  std::move(markdownDescription));
+                                                                   std::move(markdownDescription));
 }
 
 }  // namespace framework::stringplanmodifier

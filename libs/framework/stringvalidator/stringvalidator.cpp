@@ -18,10 +18,12 @@ int64_t RuneCount(const std::string& s) {
 
 class Func : public validator::String {
  public:
-  Func(std::string description, std::function<void(const validator::StringRequest&, validator::Response*, const std::string&)> fn)
+  Func(std::string description,
+       std::function<void(const validator::StringRequest&, validator::Response*, const std::string&)> fn)
       : description_(std::move(description)), fn_(std::move(fn)) {}
   std::string Description(const common::Context&) const override { return description_; }
-  void ValidateString(const common::Context&, const validator::StringRequest& req, validator::Response* resp) const override {
+  void ValidateString(const common::Context&, const validator::StringRequest& req,
+                      validator::Response* resp) const override {
     if (req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) return;
     fn_(req, resp, description_);
   }

@@ -68,7 +68,8 @@ std::vector<Diag> Diags(const R& resp) {
 template <class R>
 std::string DiagText(const R& resp) {
   std::string s;
-  for (const auto& d : Diags(resp)) s += std::to_string(d.severity) + " " + d.summary + ": " + d.detail + " @" + d.path + "\n";
+  for (const auto& d : Diags(resp))
+    s += std::to_string(d.severity) + " " + d.summary + ": " + d.detail + " @" + d.path + "\n";
   return s;
 }
 
@@ -140,11 +141,12 @@ void CheckPlan(const pb::Schema::Block& b, const V& prior, const V& config, cons
     }
     if (a.has_nested_type() && c.IsKnown()) {
       // Nested attributes are checked member by member; here only their shape.
-      if (p.IsNull() || !p.IsKnown() || p.Length() != c.Length()) errs->push_back(where + ": nested count differs from config");
+      if (p.IsNull() || !p.IsKnown() || p.Length() != c.Length())
+        errs->push_back(where + ": nested count differs from config");
       continue;
     }
-    errs->push_back(where + ": planned " + p.DebugString() + " does not match config " + c.DebugString() + " nor prior " +
-                    pr.DebugString());
+    errs->push_back(where + ": planned " + p.DebugString() + " does not match config " + c.DebugString() +
+                    " nor prior " + pr.DebugString());
   }
   for (const auto& nb : b.block_types()) {
     V c = *config.GetAttr(nb.type_name()), p = *planned.GetAttr(nb.type_name());
@@ -223,7 +225,8 @@ class FrameworkTest : public ::testing::Test {
     tft::Type t = TypeFor(type);
     out.state = *tft::DecodeMsgpack(out.resp.planned_state().msgpack(), t);
     out.priv = out.resp.planned_private();
-    for (const auto& p : out.resp.requires_replace()) out.replace.push_back(tfplugin::tfprotov6::FromProto(p)->String());
+    for (const auto& p : out.resp.requires_replace())
+      out.replace.push_back(tfplugin::tfprotov6::FromProto(p)->String());
     if (check) {
       std::vector<std::string> errs;
       CheckPlan(ThingBlockFor(type), prior, config, out.state, "", &errs);
@@ -382,8 +385,9 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
   }
 
   // Blocks: the size validator and the deprecation warning (once per block).
-  auto two = Config({{"name", S("a")},
-                     {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({}), Conn({{"endpoint", S("e")}})})}});
+  auto two =
+      Config({{"name", S("a")},
+              {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({}), Conn({{"endpoint", S("e")}})})}});
   auto diags = Diags(Validate("tst_thing", two));
   ASSERT_EQ(diags.size(), 2u);
   EXPECT_EQ(diags[0].severity, 2);
@@ -406,14 +410,15 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
 TEST_F(FrameworkTest, CreatePlansDefaultsAndUnknownsThenApplies) {
   pb::ConfigureProvider::Request creq;
   tft::Type pt = BlockType(schemas.provider().block());
-  *creq.mutable_config() =
-      DV(V::Object(pt, {{"endpoint", V::List(pt.AttributeType("endpoint")->ElementType(),
-                                             {V::Object(pt.AttributeType("endpoint")->ElementType(), {{"url", S("u1")}})})}}));
+  *creq.mutable_config() = DV(V::Object(
+      pt, {{"endpoint", V::List(pt.AttributeType("endpoint")->ElementType(),
+                                {V::Object(pt.AttributeType("endpoint")->ElementType(), {{"url", S("u1")}})})}}));
   pb::ConfigureProvider::Response cresp;
   ASSERT_TRUE(server->ConfigureProvider(ctx, creq, &cresp).ok());
   ASSERT_EQ(cresp.diagnostics_size(), 0) << DiagText(cresp);
 
-  V config = Config({{"name", S("abc")}, {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
+  V config = Config({{"name", S("abc")},
+                     {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
   V null = V::Null(thing);
   auto plan = Plan("tst_thing", null, config);
   ASSERT_EQ(plan.resp.diagnostics_size(), 0) << DiagText(plan.resp);
@@ -441,7 +446,9 @@ TEST_F(FrameworkTest, CreatePlansDefaultsAndUnknownsThenApplies) {
   EXPECT_TRUE(again.replace.empty());
 
   // A change: computed values without use-state-for-unknown become unknown, the others keep state.
-  V changed = Config({{"name", S("abc")}, {"size", N(5)}, {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
+  V changed = Config({{"name", S("abc")},
+                      {"size", N(5)},
+                      {"conn", V::List(thing.AttributeType("conn")->ElementType(), {Conn({{"endpoint", S("e")}})})}});
   auto upd = Plan("tst_thing", applied.state, changed, applied.priv);
   EXPECT_EQ(Attr(upd.state, "id"), S("id-abc"));
   EXPECT_TRUE(Attr(upd.state, "revision").IsUnknown());
@@ -723,7 +730,8 @@ TEST(Conversions, ModelWithRestHoldsUndeclaredAttributes) {
   EXPECT_TRUE(d.HasError());
   attr::Type without_name = types::ObjectType{{{"c", types::BoolType}}};
   diag::Diagnostics d2;
-  reflect::Into(ctx, without_name, V::Object(without_name.TerraformType(), {{"c", V::Bool(false)}}), &m, path::Path(), {}, &d2);
+  reflect::Into(ctx, without_name, V::Object(without_name.TerraformType(), {{"c", V::Bool(false)}}), &m, path::Path(),
+                {}, &d2);
   ASSERT_TRUE(d2.HasError());
   EXPECT_NE(d2[0].Detail.find("Struct defines fields not found in object: name."), std::string::npos);
 }
@@ -774,7 +782,8 @@ TEST(Conversions, RecordsAndValuesByAttributeName) {
   EXPECT_FALSE(back[1].Count.has_value());
 
   // A null element cannot go into a plain string: the error names the element.
-  auto strs = types::ListValueMust(types::StringType, {types::StringValue("x").ToAttrValue(), types::StringNull().ToAttrValue()});
+  auto strs = types::ListValueMust(types::StringType,
+                                   {types::StringValue("x").ToAttrValue(), types::StringNull().ToAttrValue()});
   std::vector<std::string> plain;
   auto nd = strs.ElementsAs(ctx, &plain, false);
   ASSERT_EQ(nd.size(), 1u);
@@ -809,7 +818,8 @@ TEST(Conversions, RecordsAndValuesByAttributeName) {
   };
   ASSERT_FALSE(st.Set(ctx, outer{{{types::StringValue("z"), 2}}}).HasError());
   auto st2 = st;
-  ASSERT_FALSE(st2.SetAttribute(ctx, path::Root("inner").AtListIndex(0).AtName("count"), types::Int64Unknown()).HasError());
+  ASSERT_FALSE(
+      st2.SetAttribute(ctx, path::Root("inner").AtListIndex(0).AtName("count"), types::Int64Unknown()).HasError());
   outer o;
   auto gd = st2.Get(ctx, &o);
   ASSERT_EQ(gd.size(), 1u);
@@ -828,7 +838,8 @@ TEST(Skips, StockModifiersAndValidatorsSkipOnlyWhatChangesNothing) {
   const auto ctx = common::Context::Background();
   const tft::Type objT = tft::Type::Object({{"a", tft::Type::String()}});
   const attr::Type objA = attr::ObjectOf({{"a", attr::StringType()}});
-  const V s = V::String("s"), t = V::String("t"), unk = V::Unknown(tft::Type::String()), nul = V::Null(tft::Type::String());
+  const V s = V::String("s"), t = V::String("t"), unk = V::Unknown(tft::Type::String()),
+          nul = V::Null(tft::Type::String());
   const V wholeNull = V::Null(objT), wholeSet = V::Object(objT, {{"a", s}});
   struct Case {
     const char* name;
@@ -853,9 +864,15 @@ TEST(Skips, StockModifiersAndValidatorsSkipOnlyWhatChangesNothing) {
     EXPECT_EQ(c.m->Skips({c.config, c.plan, c.state, c.wholePlan, c.wholeState}), c.skips) << c.name;
     const path::Path p = path::Root("a");
     const auto sv = [&](const V& v) { return types::String(attr::Value{attr::StringType(), v}); };
-    planmodifier::StringRequest req{p, p.AsExpression(), tfsdk::Config(objA, c.wholePlan), sv(c.config),
-                                    tfsdk::Plan(objA, c.wholePlan), sv(c.plan), tfsdk::State(objA, c.wholeState),
-                                    sv(c.state), {}};
+    planmodifier::StringRequest req{p,
+                                    p.AsExpression(),
+                                    tfsdk::Config(objA, c.wholePlan),
+                                    sv(c.config),
+                                    tfsdk::Plan(objA, c.wholePlan),
+                                    sv(c.plan),
+                                    tfsdk::State(objA, c.wholeState),
+                                    sv(c.state),
+                                    {}};
     planmodifier::StringResponse resp{sv(c.plan), false, {}, {}};
     c.m->Modify(ctx, req, &resp);
     const bool unchanged = resp.PlanValue == sv(c.plan) && !resp.RequiresReplace && resp.Diagnostics.empty();
@@ -872,8 +889,9 @@ TEST(Skips, StockModifiersAndValidatorsSkipOnlyWhatChangesNothing) {
     EXPECT_FALSE(v->Skips(s)) << name;
     const path::Path p = path::Root("b");
     validator::Response resp;
-    v->Validate(ctx, {p, p.AsExpression(), tfsdk::Config(objA, wholeSet), types::String(attr::Value{attr::StringType(), nul})},
-                &resp);
+    v->Validate(
+        ctx, {p, p.AsExpression(), tfsdk::Config(objA, wholeSet), types::String(attr::Value{attr::StringType(), nul})},
+        &resp);
     EXPECT_TRUE(resp.Diagnostics.empty()) << name;
   }
   EXPECT_TRUE(stringvalidator::OneOf({"x"})->Skips(unk));

@@ -50,14 +50,14 @@ schema::Schema ThingSchema(int64_t version) {
       .MarkdownDescription = "A thing.",
       .Attributes =
           {
-              {"id", schema::StringAttribute{.Computed = true,
-                                             .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
-              {"name", schema::StringAttribute{
-                           .Description = "Name of the thing.",
-                           .Required = true,
-                           .Validators = {stringvalidator::LengthBetween(1, 10),
-                                          stringvalidator::RegexMatches("^[a-z]+$", "must be lower case letters")},
-                           .PlanModifiers = {stringplanmodifier::RequiresReplace()}}},
+              {"id",
+               schema::StringAttribute{.Computed = true, .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
+              {"name", schema::StringAttribute{.Description = "Name of the thing.",
+                                               .Required = true,
+                                               .Validators = {stringvalidator::LengthBetween(1, 10),
+                                                              stringvalidator::RegexMatches(
+                                                                  "^[a-z]+$", "must be lower case letters")},
+                                               .PlanModifiers = {stringplanmodifier::RequiresReplace()}}},
               {"size", schema::Int64Attribute{.Optional = true,
                                               .Computed = true,
                                               .Validators = {int64validator::Between(1, 9)},
@@ -68,54 +68,58 @@ schema::Schema ThingSchema(int64_t version) {
                                                .Default = stringdefault::StaticString("fast")}},
               {"note", schema::StringAttribute{.Optional = true, .Computed = true}},
               {"revision", schema::StringAttribute{.Computed = true}},
-              {"tags", schema::ListAttribute{.Optional = true,
-                                             .ElementType = types::StringType,
-                                             .Validators = {listvalidator::SizeAtMost(2)}}},
+              {"tags",
+               schema::ListAttribute{
+                   .Optional = true, .ElementType = types::StringType, .Validators = {listvalidator::SizeAtMost(2)}}},
               {"doc", schema::StringAttribute{.Optional = true, .CustomType = jsontypes::NormalizedType{}}},
-              {"username", schema::StringAttribute{
-                               .Optional = true,
-                               .Validators = {stringvalidator::AlsoRequires(
-                                   path::MatchRelative().AtParent().AtName("password"))}}},
+              {"username",
+               schema::StringAttribute{
+                   .Optional =
+                       true,
+                   .Validators = {stringvalidator::AlsoRequires(path::MatchRelative().AtParent().AtName("password"))}}},
               {"password", schema::StringAttribute{.Optional = true, .Sensitive = true}},
-              {"api_key", schema::StringAttribute{
-                              .Optional = true,
-                              .Sensitive = true,
-                              .Validators = {stringvalidator::ConflictsWith(
-                                  {path::MatchRelative().AtParent().AtName("username"),
-                                   path::MatchRelative().AtParent().AtName("password")})}}},
-              {"gen", schema::StringAttribute{
-                          .Optional = true,
-                          .PlanModifiers = {stringplanmodifier::RequiresReplaceIf(
-                              [](const common::Context& ctx, const planmodifier::StringRequest& req,
-                                 stringplanmodifier::RequiresReplaceIfFuncResponse* resp) {
-                                auto [v, d] = req.Private.GetKey(ctx, "ver");
-                                resp->Diagnostics.Append(d);
-                                resp->RequiresReplace = v == "\"old\"";
-                              },
-                              "replace on old servers", "replace on old servers")}}},
-              {"rules", schema::SetNestedAttribute{
-                            .Optional = true,
-                            .NestedObject = {.Attributes = {
-                                                 {"name", schema::StringAttribute{.Required = true}},
-                                                 {"uid", schema::StringAttribute{
-                                                             .Computed = true,
-                                                             .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
-                                             }}}},
+              {"api_key", schema::StringAttribute{.Optional = true,
+                                                  .Sensitive = true,
+                                                  .Validators = {stringvalidator::
+                                                                     ConflictsWith(
+                                                                         {path::MatchRelative().AtParent().AtName(
+                                                                              "username"),
+                                                                          path::MatchRelative()
+                                                                              .AtParent()
+                                                                              .AtName("password")})}}},
+              {"gen",
+               schema::StringAttribute{.Optional = true,
+                                       .PlanModifiers = {stringplanmodifier::
+                                                             RequiresReplaceIf(
+                                                                 [](const common::Context& ctx, const planmodifier::StringRequest& req, stringplanmodifier::RequiresReplaceIfFuncResponse* resp) {
+                                                                   auto [v, d] = req.Private.GetKey(ctx, "ver");
+                                                                   resp->Diagnostics.Append(d);
+                                                                   resp->RequiresReplace = v == "\"old\"";
+                                                                 },
+                                                                 "replace on old servers", "replace on old servers")}}},
+              {"rules", schema::SetNestedAttribute{.Optional = true,
+                                                   .NestedObject = {.Attributes =
+                                                                        {
+                                                                            {"name", schema::StringAttribute{.Required =
+                                                                                                                 true}},
+                                                                            {"uid", schema::StringAttribute{.Computed =
+                                                                                                                true,
+                                                                                                            .PlanModifiers = {stringplanmodifier::
+                                                                                                                                  UseStateForUnknown()}}},
+                                                                        }}}},
           },
       .Blocks =
           {
-              {"conn", schema::ListNestedBlock{
-                           .MarkdownDescription = "Connection.",
-                           .DeprecationMessage = "Use the provider block.",
-                           .NestedObject = {.Attributes =
-                                                {
-                                                    {"endpoint", schema::StringAttribute{.Optional = true}},
-                                                    {"kind", schema::StringAttribute{
-                                                                 .Optional = true,
-                                                                 .Computed = true,
-                                                                 .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
-                                                }},
-                           .Validators = {listvalidator::SizeAtMost(1)}}},
+              {"conn", schema::ListNestedBlock{.MarkdownDescription = "Connection.",
+                                               .DeprecationMessage = "Use the provider block.",
+                                               .NestedObject = {.Attributes =
+                                                                    {
+                                                                        {"endpoint", schema::StringAttribute{.Optional =
+                                                                                                                 true}},
+                                                                        {"kind",
+                                                                         schema::StringAttribute{.Optional = true, .Computed = true, .PlanModifiers = {stringplanmodifier::UseStateForUnknown()}}},
+                                                                    }},
+                                               .Validators = {listvalidator::SizeAtMost(1)}}},
           },
       .Version = version,
   };
@@ -151,13 +155,15 @@ class Thing : public resource::Resource,
               public resource::ResourceWithImportState,
               public resource::ResourceWithUpgradeState {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_thing";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
     resp->Schema = ThingSchema(1);
   }
-  void Configure(const common::Context&, const resource::ConfigureRequest& req, resource::ConfigureResponse* resp) override {
+  void Configure(const common::Context&, const resource::ConfigureRequest& req,
+                 resource::ConfigureResponse* resp) override {
     if (!req.ProviderData.has_value()) return;
     auto* p = std::any_cast<std::shared_ptr<std::string>>(&req.ProviderData);
     if (!p) {
@@ -214,15 +220,14 @@ class Thing : public resource::Resource,
     prior.Attributes.emplace("doc", schema::StringAttribute{.Optional = true});
     return {{0, resource::StateUpgrader{
                     .PriorSchema = prior,
-                    .StateUpgrader =
-                        [](const common::Context& ctx, const resource::UpgradeStateRequest& req,
-                           resource::UpgradeStateResponse* resp) {
-                          thingModel m;
-                          resp->Diagnostics.Append(req.State->Get(ctx, &m));
-                          if (resp->Diagnostics.HasError()) return;
-                          if (m.Doc.ValueString().empty()) m.Doc = jsontypes::NewNormalizedNull();
-                          resp->Diagnostics.Append(resp->State.Set(ctx, m));
-                        }}}};
+                    .StateUpgrader = [](const common::Context& ctx, const resource::UpgradeStateRequest& req,
+                                        resource::UpgradeStateResponse* resp) {
+                      thingModel m;
+                      resp->Diagnostics.Append(req.State->Get(ctx, &m));
+                      if (resp->Diagnostics.HasError()) return;
+                      if (m.Doc.ValueString().empty()) m.Doc = jsontypes::NewNormalizedNull();
+                      resp->Diagnostics.Append(resp->State.Set(ctx, m));
+                    }}}};
   }
 
  private:
@@ -232,23 +237,22 @@ class Thing : public resource::Resource,
 // Two optional+computed attributes with use-state-for-unknown and requires-replace in both orders.
 class Order : public resource::Resource {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_order";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
     resp->Schema = schema::Schema{
         .Attributes = {
             {"trigger", schema::StringAttribute{.Optional = true}},
-            {"keep_then_replace",
-             schema::StringAttribute{.Optional = true,
-                                     .Computed = true,
-                                     .PlanModifiers = {stringplanmodifier::UseStateForUnknown(),
-                                                       stringplanmodifier::RequiresReplace()}}},
-            {"replace_then_keep",
-             schema::StringAttribute{.Optional = true,
-                                     .Computed = true,
-                                     .PlanModifiers = {stringplanmodifier::RequiresReplace(),
-                                                       stringplanmodifier::UseStateForUnknown()}}},
+            {"keep_then_replace", schema::StringAttribute{.Optional = true,
+                                                          .Computed = true,
+                                                          .PlanModifiers = {stringplanmodifier::UseStateForUnknown(),
+                                                                            stringplanmodifier::RequiresReplace()}}},
+            {"replace_then_keep", schema::StringAttribute{.Optional = true,
+                                                          .Computed = true,
+                                                          .PlanModifiers = {stringplanmodifier::RequiresReplace(),
+                                                                            stringplanmodifier::UseStateForUnknown()}}},
         }};
   }
   void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
@@ -271,17 +275,19 @@ class KeepPrior : public planmodifier::String {
 
 class Sticky : public resource::Resource {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_sticky";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
-    resp->Schema = schema::Schema{
-        .Attributes = {
-            {"value", schema::StringAttribute{.Optional = true, .Computed = true,
-                                              .PlanModifiers = {std::make_shared<KeepPrior>()}}},
-            {"other", schema::StringAttribute{.Optional = true}},
-            {"stamp", schema::StringAttribute{.Computed = true}},
-        }};
+    resp->Schema =
+        schema::Schema{.Attributes = {
+                           {"value",
+                            schema::StringAttribute{
+                                .Optional = true, .Computed = true, .PlanModifiers = {std::make_shared<KeepPrior>()}}},
+                           {"other", schema::StringAttribute{.Optional = true}},
+                           {"stamp", schema::StringAttribute{.Computed = true}},
+                       }};
   }
   void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
   void Read(const common::Context&, const resource::ReadRequest&, resource::ReadResponse*) override {}
@@ -291,7 +297,8 @@ class Sticky : public resource::Resource {
 
 class Pair : public resource::Resource, public resource::ResourceWithConfigValidators {
  public:
-  void Metadata(const common::Context&, const resource::MetadataRequest& req, resource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_pair";
   }
   void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
@@ -311,7 +318,8 @@ class Pair : public resource::Resource, public resource::ResourceWithConfigValid
 
 class Echo : public datasource::DataSource {
  public:
-  void Metadata(const common::Context&, const datasource::MetadataRequest& req, datasource::MetadataResponse* resp) override {
+  void Metadata(const common::Context&, const datasource::MetadataRequest& req,
+                datasource::MetadataResponse* resp) override {
     resp->TypeName = req.ProviderTypeName + "_echo";
   }
   void Schema(const common::Context&, const datasource::SchemaRequest&, datasource::SchemaResponse* resp) override {
@@ -324,7 +332,8 @@ class Echo : public datasource::DataSource {
     types::String in;
     resp->Diagnostics.Append(req.Config.GetAttribute(ctx, path::Root("input"), &in));
     resp->Diagnostics.Append(resp->State.SetAttribute(ctx, path::Root("output"), in.ValueString() + "!"));
-    if (in.ValueString() == "literal") resp->Diagnostics.Append(resp->State.SetAttribute(ctx, path::Root("output"), "lit"));
+    if (in.ValueString() == "literal")
+      resp->Diagnostics.Append(resp->State.SetAttribute(ctx, path::Root("output"), "lit"));
   }
 };
 
@@ -336,12 +345,14 @@ class Provider : public provider::Provider {
   }
   void Schema(const common::Context&, const provider::SchemaRequest&, provider::SchemaResponse* resp) override {
     resp->Schema = schema::Schema{
-        .Blocks = {{"endpoint", schema::ListNestedBlock{
-                                    .MarkdownDescription = "Endpoint block.",
-                                    .NestedObject = {.Attributes = {{"url", schema::StringAttribute{.Optional = true}}}},
-                                    .Validators = {listvalidator::SizeAtMost(1)}}}}};
+        .Blocks = {
+            {"endpoint", schema::ListNestedBlock{
+                             .MarkdownDescription = "Endpoint block.",
+                             .NestedObject = {.Attributes = {{"url", schema::StringAttribute{.Optional = true}}}},
+                             .Validators = {listvalidator::SizeAtMost(1)}}}}};
   }
-  void Configure(const common::Context& ctx, const provider::ConfigureRequest& req, provider::ConfigureResponse* resp) override {
+  void Configure(const common::Context& ctx, const provider::ConfigureRequest& req,
+                 provider::ConfigureResponse* resp) override {
     struct endpointModel {
       types::String Url;
       TFSDK_MODEL(endpointModel, TFSDK_FIELD(Url, "url"));
@@ -357,8 +368,7 @@ class Provider : public provider::Provider {
   }
   std::vector<resource::Factory> Resources(const common::Context&) override {
     return {[] { return std::make_shared<Thing>(); }, [] { return std::make_shared<Order>(); },
-            [] { return std::make_shared<Sticky>(); },
-            [] { return std::make_shared<Pair>(); }};
+            [] { return std::make_shared<Sticky>(); }, [] { return std::make_shared<Pair>(); }};
   }
 };
 

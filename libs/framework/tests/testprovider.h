@@ -21,11 +21,11 @@ namespace framework::testprovider {
 
 // Knobs the tests turn.
 struct World {
-  std::atomic<bool> gone{false};            // Read reports the object as deleted
+  std::atomic<bool> gone{false};  // Read reports the object as deleted
   std::atomic<bool> createLeavesNull{false};
-  std::atomic<int> readThrows{0};             // Read throws: 1 a std::runtime_error, 2 something else
+  std::atomic<int> readThrows{0};  // Read throws: 1 a std::runtime_error, 2 something else
   std::atomic<int> creates{0};
-  std::string lastClient;                   // provider data seen by Create
+  std::string lastClient;  // provider data seen by Create
 };
 World& TheWorld();
 

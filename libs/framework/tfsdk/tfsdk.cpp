@@ -50,12 +50,15 @@ common::Result<tft::Value> Rebuild(const tft::Value& cur, const attr::Type& t, c
       std::vector<tft::Value> elems;
       if (!cur.IsNull()) elems = cur.Elements();
       size_t idx = static_cast<size_t>(s.Index());
-      if (s.Index() < 0 || idx > elems.size()) return common::Error("list index " + std::to_string(s.Index()) + " out of range");
+      if (s.Index() < 0 || idx > elems.size())
+        return common::Error("list index " + std::to_string(s.Index()) + " out of range");
       tft::Value child = idx < elems.size() ? elems[idx] : tft::Value::Null(ct.TerraformType());
       auto nv = Rebuild(child, ct, steps, i + 1, v);
       if (!nv.ok()) return nv;
-      if (idx == elems.size()) elems.push_back(*nv);
-      else elems[idx] = *nv;
+      if (idx == elems.size())
+        elems.push_back(*nv);
+      else
+        elems[idx] = *nv;
       return tft::Value::List(tt.ElementType(), std::move(elems));
     }
     case K::ElementKeyString: {
@@ -100,7 +103,8 @@ attr::Type Data::TypeAtPath(const path::Path& p, diag::Diagnostics* d) const {
     if (!StepType(t, s, &next)) {
       d->AddAttributeError(p, kPathError,
                            "The attribute path does not exist in the schema. This is always an issue with the provider "
-                           "and should be reported to the provider developers.\n\nPath: " + p.String());
+                           "and should be reported to the provider developers.\n\nPath: " +
+                               p.String());
       return Type;
     }
     t = next;
@@ -115,8 +119,8 @@ bool Data::Locate(const path::Path& p, attr::Type* t, tft::Value* v, diag::Diagn
   if (!r.ok()) {
     d->AddAttributeError(p, kPathError,
                          "The value at the attribute path could not be read. This is always an issue with the provider "
-                         "and should be reported to the provider developers.\n\nPath: " + p.String() + "\nError: " +
-                             r.error().message());
+                         "and should be reported to the provider developers.\n\nPath: " +
+                             p.String() + "\nError: " + r.error().message());
     return false;
   }
   *v = *r;
@@ -137,13 +141,14 @@ void Data::Replace(const path::Path& p, const tft::Value& v, diag::Diagnostics* 
     if (!r.ok()) {
       d->AddAttributeError(p, kPathError,
                            "The value could not be written at the attribute path. This is always an issue with the "
-                           "provider and should be reported to the provider developers.\n\nPath: " + p.String() +
-                               "\nError: " + r.error().message());
+                           "provider and should be reported to the provider developers.\n\nPath: " +
+                               p.String() + "\nError: " + r.error().message());
       return;
     }
     Raw = *r;
   } catch (const std::exception& e) {
-    d->AddAttributeError(p, kPathError, std::string("The value could not be written at the attribute path: ") + e.what());
+    d->AddAttributeError(p, kPathError,
+                         std::string("The value could not be written at the attribute path: ") + e.what());
   }
 }
 

@@ -10,7 +10,7 @@ class Data {
   Data() = default;
   Data(attr::Type objectType, tfplugin::tftypes::Value raw) : Type(std::move(objectType)), Raw(std::move(raw)) {}
 
-  attr::Type Type;     // the schema's object type
+  attr::Type Type;               // the schema's object type
   tfplugin::tftypes::Value Raw;  // the whole object
 
   // Whole object into a model.

@@ -199,11 +199,13 @@ std::pair<C, diag::Diagnostics> Sequence(bool isList, attr::Type element, std::v
   raws.reserve(elements.size());
   for (size_t i = 0; i < elements.size(); ++i) {
     if (!ElementFits(element, elements[i])) {
-      d.AddError(std::string("Invalid ") + kind + " Element Type",
-                 std::string("While creating a ") + kind + " value, an invalid element was detected. A " + kind +
-                     " must use the single, given element type. This is always an issue with the provider and should be "
-                     "reported to the provider developers.\n\n" + kind + " Element Type: " + element.String() + "\n" +
-                     kind + " Index (" + std::to_string(i) + ") Element Type: " + elements[i].Type.String());
+      d.AddError(
+          std::string("Invalid ") + kind + " Element Type",
+          std::string("While creating a ") + kind + " value, an invalid element was detected. A " + kind +
+              " must use the single, given element type. This is always an issue with the provider and should be "
+              "reported to the provider developers.\n\n" +
+              kind + " Element Type: " + element.String() + "\n" + kind + " Index (" + std::to_string(i) +
+              ") Element Type: " + elements[i].Type.String());
     } else {
       raws.push_back(elements[i].Raw);
     }
@@ -238,10 +240,12 @@ std::pair<Map, diag::Diagnostics> MapValue(attr::Type element, std::map<std::str
   std::map<std::string, tft::Value> raws;
   for (const auto& [k, v] : elements) {
     if (!ElementFits(element, v)) {
-      d.AddError("Invalid Map Element Type",
-                 "While creating a Map value, an invalid element was detected. A Map must use the single, given element "
-                 "type. This is always an issue with the provider and should be reported to the provider developers.\n\n"
-                 "Map Element Type: " + element.String() + "\nMap Key (" + k + ") Element Type: " + v.Type.String());
+      d.AddError(
+          "Invalid Map Element Type",
+          "While creating a Map value, an invalid element was detected. A Map must use the single, given element "
+          "type. This is always an issue with the provider and should be reported to the provider developers.\n\n"
+          "Map Element Type: " +
+              element.String() + "\nMap Key (" + k + ") Element Type: " + v.Type.String());
     } else {
       raws.emplace(k, v.Raw);
     }
@@ -265,14 +269,15 @@ std::pair<Object, diag::Diagnostics> ObjectValue(AttrTypes attrTypes, std::map<s
       d.AddError("Missing Object Attribute Value",
                  "While creating an Object value, a missing attribute value was detected. An Object must contain "
                  "values for all attributes, even if null or unknown. This is always an issue with the provider and "
-                 "should be reported to the provider developers.\n\nObject Attribute Name (" + k + ") Expected Type: " +
-                     t.String());
+                 "should be reported to the provider developers.\n\nObject Attribute Name (" +
+                     k + ") Expected Type: " + t.String());
     } else if (!ElementFits(t, it->second)) {
       d.AddError("Invalid Object Attribute Type",
                  "While creating an Object value, an invalid attribute value was detected. An Object must use a "
                  "matching attribute type for the value. This is always an issue with the provider and should be "
-                 "reported to the provider developers.\n\nObject Attribute Name (" + k + ") Expected Type: " +
-                     t.String() + "\nObject Attribute Name (" + k + ") Given Type: " + it->second.Type.String());
+                 "reported to the provider developers.\n\nObject Attribute Name (" +
+                     k + ") Expected Type: " + t.String() + "\nObject Attribute Name (" + k +
+                     ") Given Type: " + it->second.Type.String());
     } else {
       raws.emplace(k, it->second.Raw);
     }
@@ -282,7 +287,8 @@ std::pair<Object, diag::Diagnostics> ObjectValue(AttrTypes attrTypes, std::map<s
       d.AddError("Extra Object Attribute Value",
                  "While creating an Object value, an extra attribute value was detected. An Object must not contain "
                  "values beyond the expected attribute types. This is always an issue with the provider and should be "
-                 "reported to the provider developers.\n\nExtra Object Attribute Name (" + k + ") Type: " + v.Type.String());
+                 "reported to the provider developers.\n\nExtra Object Attribute Name (" +
+                     k + ") Type: " + v.Type.String());
     }
   }
   if (d.HasError()) return {ObjectUnknown(attrTypes), d};

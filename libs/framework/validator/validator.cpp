@@ -26,9 +26,9 @@ void CheckConflictsWith(const path::Path& self, const tft::Value& value, const p
   if (value.IsNull()) return;
   for (const auto& m : MatchSiblings(base, self, exprs, config)) {
     if (m.Value.IsNull() || m.Value.IsUnknown()) continue;
-    d->AddAttributeError(self, "Invalid Attribute Combination",
-                         "Attribute " + Q(m.Path.String()) + " cannot be specified when " + Q(self.String()) +
-                             " is specified");
+    d->AddAttributeError(
+        self, "Invalid Attribute Combination",
+        "Attribute " + Q(m.Path.String()) + " cannot be specified when " + Q(self.String()) + " is specified");
   }
 }
 
@@ -37,9 +37,9 @@ void CheckAlsoRequires(const path::Path& self, const tft::Value& value, const pa
   if (value.IsNull()) return;
   for (const auto& m : MatchSiblings(base, self, exprs, config)) {
     if (!m.Value.IsNull()) continue;
-    d->AddAttributeError(self, "Invalid Attribute Combination",
-                         "Attribute " + Q(m.Path.String()) + " must be specified when " + Q(self.String()) +
-                             " is specified");
+    d->AddAttributeError(
+        self, "Invalid Attribute Combination",
+        "Attribute " + Q(m.Path.String()) + " must be specified when " + Q(self.String()) + " is specified");
   }
 }
 

@@ -36,15 +36,15 @@ class Typed {
   virtual bool Skips(const tfplugin::tftypes::Value& value) const { return false; }
 };
 
-#define FRAMEWORK_VALIDATOR_KIND(Kind)                                                                          \
-  using Kind##Request = Request<types::Kind>;                                                                   \
-  using Kind##Response = Response;                                                                              \
-  class Kind : public Typed<types::Kind> {                                                                      \
-   public:                                                                                                      \
+#define FRAMEWORK_VALIDATOR_KIND(Kind)                                                                               \
+  using Kind##Request = Request<types::Kind>;                                                                        \
+  using Kind##Response = Response;                                                                                   \
+  class Kind : public Typed<types::Kind> {                                                                           \
+   public:                                                                                                           \
     virtual void Validate##Kind(const common::Context& ctx, const Kind##Request& req, Kind##Response* resp) const {} \
-    void Validate(const common::Context& ctx, const Kind##Request& req, Response* resp) const override {        \
-      Validate##Kind(ctx, req, resp);                                                                           \
-    }                                                                                                           \
+    void Validate(const common::Context& ctx, const Kind##Request& req, Response* resp) const override {             \
+      Validate##Kind(ctx, req, resp);                                                                                \
+    }                                                                                                                \
   };
 
 FRAMEWORK_VALIDATOR_KIND(String)

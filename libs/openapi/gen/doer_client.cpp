@@ -432,19 +432,17 @@ std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f) {
       o << "struct " << it.name << " : openapi::RawUnion {\n";
       for (size_t i = 0; i < it.shapes.size(); ++i) {
         const std::string& t = it.shapes[i];
-        const std::string set =
-            it.disc_key.empty() ? "" : "v." + it.disc_member + " = \"" + it.values[i] + "\";\n    ";
+        const std::string set = it.disc_key.empty() ? "" : "v." + it.disc_member + " = \"" + it.values[i] + "\";\n    ";
         o << "  common::Result<" << t << "> As" << t << "() const { return As<" << t << ">(); }\n";
         for (const char* op : {"From", "Merge"}) {
-          o << "  common::Status " << op << t << "(" << t << " v) {"
-            << (set.empty() ? " " : "\n    " + set) << "return " << op << "(v);" << (set.empty() ? " }" : "\n  }")
-            << "\n";
+          o << "  common::Status " << op << t << "(" << t << " v) {" << (set.empty() ? " " : "\n    " + set)
+            << "return " << op << "(v);" << (set.empty() ? " }" : "\n  }") << "\n";
         }
       }
       if (!it.disc_key.empty()) {
         o << "\n  // The string under \"" << it.disc_key << "\" (\"\" when there is none).\n"
-          << "  common::Result<std::string> Discriminator() const { return StringMember(\"" << it.disc_key
-          << "\", \"" << it.name << "\"); }\n"
+          << "  common::Result<std::string> Discriminator() const { return StringMember(\"" << it.disc_key << "\", \""
+          << it.name << "\"); }\n"
           << "  // The value as the record its discriminator names.\n  using Value = std::variant<";
         for (size_t i = 0; i < it.shapes.size(); ++i) o << (i ? ", " : "") << it.shapes[i];
         o << ">;\n  common::Result<Value> ValueByDiscriminator() const {\n"

@@ -5,9 +5,9 @@
 //
 // Writes the client's files into DIR (a file is only rewritten when its text changes). With
 // --check, DIR2 is the checked-in copy: every file that differs from what was generated, is
-// missing, or is not made by the description is named and the program exits with 1. --root-name is the description's name written
-// in the banners (its path from the repository root); --build-dir names the build directory in
-// the refresh command that a failed check prints.
+// missing, or is not made by the description is named and the program exits with 1. --root-name is the description's
+// name written in the banners (its path from the repository root); --build-dir names the build directory in the refresh
+// command that a failed check prints.
 //
 // Description syntax: one statement per line. '#' lines are dropped; '//' lines are comments kept
 // in the output above the record, member, enum, union, alias or operation that follows them (the
@@ -628,7 +628,8 @@ Client Parse(const std::string& path) {
             const std::string status = e.substr(0, colon);
             const int code = std::atoi(status.c_str());
             if (code < 100 || code > 599) Die("bad error status `" + status + "`");
-            op.errors.emplace_back(code, colon == std::string::npos ? "Model" + status + "Response" : e.substr(colon + 1));
+            op.errors.emplace_back(code,
+                                   colon == std::string::npos ? "Model" + status + "Response" : e.substr(colon + 1));
           }
         } else {
           Die("unknown operation word `" + w + "`");
@@ -759,11 +760,10 @@ std::string ModelsSource(const Client& c) {
   o << Banner(c, "// ") << "#include \"generated/" << c.ns << "/models.h\"\n\nnamespace " << c.ns << " {\n";
   for (const auto& r : c.records) {
     o << "\nconst ::openapi::RecordDesc& " << r.name << "::Describe() {\n  using Self = " << r.name << ";\n"
-      << "  static const auto d = ::openapi::Record<Self>(\"" << r.name << "\", ::openapi::KeyOrder::"
-      << (r.declared ? "Declared" : "Sorted") << ")\n";
+      << "  static const auto d = ::openapi::Record<Self>(\"" << r.name
+      << "\", ::openapi::KeyOrder::" << (r.declared ? "Declared" : "Sorted") << ")\n";
     for (const auto& m : r.members) {
-      o << "      ." << adders.at(m.presence) << "(&Self::" << m.name << ", \"" << m.key
-        << "\")\n";
+      o << "      ." << adders.at(m.presence) << "(&Self::" << m.name << ", \"" << m.key << "\")\n";
     }
     o << "      .Build();\n  return d;\n}\n";
   }
@@ -771,7 +771,8 @@ std::string ModelsSource(const Client& c) {
     std::string members;
     for (const auto& sh : u.shapes) members += ",\n      &Self::" + sh.name;
     const std::string self = "  using Self = " + u.name + ";\n";
-    o << "\ncommon::Status " << u.name << "::ReadJSON(const nlohmann::json& data) {\n" << self << "  return ::openapi::";
+    o << "\ncommon::Status " << u.name << "::ReadJSON(const nlohmann::json& data) {\n"
+      << self << "  return ::openapi::";
     if (u.how == "key") {
       o << "ReadByKey(*this, data, \"" << u.name << "\", \"" << u.key << "\"";
       for (const auto& sh : u.shapes) {
@@ -858,8 +859,8 @@ std::string ApiSource(const Client& c) {
        "using Path = std::vector<std::pair<std::string, std::string>>;\n\n"
        "// key, method, path, requires \"pvn-xsrf\", required body, error models by status.\n";
   for (const auto& op : c.ops) {
-    o << "const Operation k" << op.name << "{\"" << c.api_service << "." << op.name << "\", \"" << op.method
-      << "\", \"" << op.path << "\", " << (op.xsrf ? "true" : "false") << ", "
+    o << "const Operation k" << op.name << "{\"" << c.api_service << "." << op.name << "\", \"" << op.method << "\", \""
+      << op.path << "\", " << (op.xsrf ? "true" : "false") << ", "
       << (op.body.empty() ? std::string("nullptr") : "\"" + op.body + "\"") << ", {";
     for (size_t i = 0; i < op.errors.size(); ++i) {
       o << (i ? ", " : "") << "{" << op.errors[i].first << ", DecodeModel<" << op.errors[i].second << ">}";
@@ -871,7 +872,8 @@ std::string ApiSource(const Client& c) {
     o << "\n" << Builder(op) << " " << c.api_class << "::" << op.name << "(Ctx ctx";
     for (const auto& a : op.args) o << ", S " << a;
     o << ") const {\n  return {core_, k" << op.name << ", ctx, Path{";
-    for (size_t i = 0; i < op.args.size(); ++i) o << (i ? ", " : "") << "{\"" << op.args[i] << "\", " << op.args[i] << "}";
+    for (size_t i = 0; i < op.args.size(); ++i)
+      o << (i ? ", " : "") << "{\"" << op.args[i] << "\", " << op.args[i] << "}";
     o << "}};\n}\n";
   }
   o << "\nAPIClient NewAPIClient(Configuration cfg) {\n"
@@ -1042,7 +1044,8 @@ std::string PlainHeader(const Client& c) {
         << "common::Result<" << r.name << "Response> Parse" << r.name << "Response(const Response& rsp);\n";
     }
   }
-  o << "\n// " << std::string(76, '-') << " the client\n\n"
+  o << "\n// " << std::string(76, '-')
+    << " the client\n\n"
        "using HttpRequestDoer = openapi::HttpDoer;\nusing Request = quenmartransport::Request;\n"
        "using RequestEditorFn = std::function<common::Status(const common::Context&, Request&)>;\n\n"
        "class Client;\nusing ClientOption = std::function<common::Status(Client&)>;\n"
@@ -1119,7 +1122,8 @@ std::string PlainSource(const Client& c) {
     }
     o << "}) {\n    if (!st.ok()) return st.error();\n  }\n  return r;\n}\n";
   }
-  o << "\n// " << std::string(76, '-') << " the client\n\n"
+  o << "\n// " << std::string(76, '-')
+    << " the client\n\n"
        "ClientOption WithHTTPClient(std::shared_ptr<HttpRequestDoer> doer) {\n"
        "  return [doer](Client& c) -> common::Status {\n    c.Doer = doer;\n    return {};\n  };\n}\n"
        "ClientOption WithRequestEditorFn(RequestEditorFn editor) {\n"
@@ -1237,15 +1241,11 @@ int main(int argc, char** argv) {
     };
   } else if (c.calls.empty()) {
     files = {
-        {"models.h", ModelsHeader(c)},
-        {"models.cpp", ModelsSource(c)},
-        {"client.h", ClientHeader(c)},
-        {c.api_stem + ".cpp", ApiSource(c)},
-        {"CMakeLists.txt", CMakeLists(c)},
+        {"models.h", ModelsHeader(c)},       {"models.cpp", ModelsSource(c)},   {"client.h", ClientHeader(c)},
+        {c.api_stem + ".cpp", ApiSource(c)}, {"CMakeLists.txt", CMakeLists(c)},
     };
   } else {
-    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls,
-                             c.doer_files.files()};
+    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls, c.doer_files.files()};
     files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
     std::set<std::string> sources = {"client.cpp"};
     for (const auto& f : d.files) {

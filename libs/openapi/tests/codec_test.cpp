@@ -29,23 +29,23 @@ struct Inner {
 
 // Declared in an order unlike the key order, one member of each presence and kind.
 struct Sample {
-  std::string Zeta;                                   // required
-  std::optional<int32_t> Count;                       // optional
-  Nullable<std::string> Throttle;                     // nullable
-  Nullable<std::string> Owner;                        // required nullable
-  std::optional<std::vector<std::string>> Tags;       // optional list
-  std::optional<std::vector<std::string>> Muted;      // required list
-  std::optional<nlohmann::json> Params;               // required JSON object
-  std::optional<nlohmann::json> State;                // optional JSON object, key "$state"
-  Inner Schedule;                                     // required nested record
-  std::optional<Inner> Delay;                         // optional nested record
-  std::optional<float> Ratio;                         // optional 32-bit float
-  std::optional<double> Wide;                         // optional 64-bit float
-  std::optional<openapi::Time> At;                    // optional timestamp
-  Nullable<openapi::Time> Next;                       // nullable timestamp
-  Color Hue;                                          // required enum
-  std::optional<Color> Tint;                          // optional enum
-  std::optional<std::map<std::string, Inner>> ByName; // optional map of records
+  std::string Zeta;                                              // required
+  std::optional<int32_t> Count;                                  // optional
+  Nullable<std::string> Throttle;                                // nullable
+  Nullable<std::string> Owner;                                   // required nullable
+  std::optional<std::vector<std::string>> Tags;                  // optional list
+  std::optional<std::vector<std::string>> Muted;                 // required list
+  std::optional<nlohmann::json> Params;                          // required JSON object
+  std::optional<nlohmann::json> State;                           // optional JSON object, key "$state"
+  Inner Schedule;                                                // required nested record
+  std::optional<Inner> Delay;                                    // optional nested record
+  std::optional<float> Ratio;                                    // optional 32-bit float
+  std::optional<double> Wide;                                    // optional 64-bit float
+  std::optional<openapi::Time> At;                               // optional timestamp
+  Nullable<openapi::Time> Next;                                  // nullable timestamp
+  Color Hue;                                                     // required enum
+  std::optional<Color> Tint;                                     // optional enum
+  std::optional<std::map<std::string, Inner>> ByName;            // optional map of records
   std::optional<std::vector<std::optional<std::string>>> Holes;  // list of optional strings
   std::optional<int64_t> Big;
 
@@ -75,8 +75,7 @@ struct Sample {
   }
 };
 
-const char* kEmptySample =
-    R"({"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})";
+const char* kEmptySample = R"({"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})";
 
 std::string Enc(const Sample& s) {
   auto r = openapi::Marshal(s);
@@ -122,7 +121,9 @@ TEST(Codec, WritesEachPresence) {
        [](Sample& s) { s.Params = nlohmann::json::parse(R"({"z":1,"a":[true,null,"<b>&"],"m":{"y":2.5,"x":-3}})"); },
        R"({"hue":"","muted":null,"owner":null,"params":{"a":[true,null,"\u003cb\u003e\u0026"],"m":{"x":-3,"y":2.5},"z":1},"schedule":{},"zeta":""})"},
       {"list with a null element",
-       [](Sample& s) { s.Holes = std::vector<std::optional<std::string>>{"a", std::nullopt, "c"}; },
+       [](Sample& s) {
+         s.Holes = std::vector<std::optional<std::string>>{"a", std::nullopt, "c"};
+       },
        R"({"holes":["a",null,"c"],"hue":"","muted":null,"owner":null,"params":null,"schedule":{},"zeta":""})"},
       {"enums written unchecked",
        [](Sample& s) {
@@ -163,24 +164,37 @@ TEST(Codec, NumberForms) {
     float in;
     const char* want;
   };
-  for (const auto& c : std::vector<F32>{{0.1f, "0.1"}, {1.1f, "1.1"}, {3.0f, "3"}, {2.0f, "2"}, {0.0f, "0"},
-                                        {-0.5f, "-0.5"}, {16777216.0f, "16777216"}, {1e-7f, "1e-7"},
-                                        {1e21f, "1e+21"}, {123.456f, "123.456"}}) {
+  for (const auto& c : std::vector<F32>{{0.1f, "0.1"},
+                                        {1.1f, "1.1"},
+                                        {3.0f, "3"},
+                                        {2.0f, "2"},
+                                        {0.0f, "0"},
+                                        {-0.5f, "-0.5"},
+                                        {16777216.0f, "16777216"},
+                                        {1e-7f, "1e-7"},
+                                        {1e21f, "1e+21"},
+                                        {123.456f, "123.456"}}) {
     EXPECT_EQ(openapi::FormatFloat32(c.in), c.want) << c.want;
   }
   struct F64 {
     double in;
     const char* want;
   };
-  for (const auto& c : std::vector<F64>{{0.99, "0.99"}, {2.0, "2"}, {0.000001, "0.000001"}, {0.0000001, "1e-7"},
-                                        {1e21, "1e+21"}, {1e20, "100000000000000000000"}, {0.1, "0.1"},
+  for (const auto& c : std::vector<F64>{{0.99, "0.99"},
+                                        {2.0, "2"},
+                                        {0.000001, "0.000001"},
+                                        {0.0000001, "1e-7"},
+                                        {1e21, "1e+21"},
+                                        {1e20, "100000000000000000000"},
+                                        {0.1, "0.1"},
                                         {-1.5e-10, "-1.5e-10"}}) {
     EXPECT_EQ(openapi::FormatFloat64(c.in), c.want) << c.want;
   }
   Sample s;
   s.Ratio = 0.1f;
   s.Wide = 0.1;
-  EXPECT_EQ(Enc(s), R"({"hue":"","muted":null,"owner":null,"params":null,"ratio":0.1,"schedule":{},"wide":0.1,"zeta":""})");
+  EXPECT_EQ(Enc(s),
+            R"({"hue":"","muted":null,"owner":null,"params":null,"ratio":0.1,"schedule":{},"wide":0.1,"zeta":""})");
   s.Wide = std::numeric_limits<double>::infinity();
   EXPECT_FALSE(openapi::Marshal(s).ok());
 }
@@ -252,8 +266,9 @@ TEST(Codec, ReadsLeniently) {
   EXPECT_EQ((*s.Holes)[1], std::nullopt);
   EXPECT_EQ(s.Big, 9007199254740993);
   // Written back: only what the record declares.
-  EXPECT_EQ(Enc(s),
-            R"({"$state":{"s":true},"at":"2024-01-02T03:04:05Z","big":9007199254740993,"byName":{"x":{"interval":"1s"}},"count":5,"holes":["a",null],"hue":"red","muted":null,"next":null,"owner":"me","params":{"k":1},"ratio":3,"schedule":{"interval":"5m"},"tags":[],"throttle":null,"zeta":"z"})");
+  EXPECT_EQ(
+      Enc(s),
+      R"({"$state":{"s":true},"at":"2024-01-02T03:04:05Z","big":9007199254740993,"byName":{"x":{"interval":"1s"}},"count":5,"holes":["a",null],"hue":"red","muted":null,"next":null,"owner":"me","params":{"k":1},"ratio":3,"schedule":{"interval":"5m"},"tags":[],"throttle":null,"zeta":"z"})");
 }
 
 TEST(Codec, NullAndMissingKeys) {
@@ -263,9 +278,9 @@ TEST(Codec, NullAndMissingKeys) {
   s.Tags = std::vector<std::string>{"t"};
   s.Schedule.Interval = "1m";
   ASSERT_TRUE(openapi::Unmarshal(R"({"zeta":null,"count":null,"tags":null,"schedule":null,"owner":null})", s).ok());
-  EXPECT_EQ(s.Zeta, "kept");           // required string keeps its value
-  EXPECT_FALSE(s.Count);               // optional becomes absent
-  EXPECT_FALSE(s.Tags);                // list becomes absent
+  EXPECT_EQ(s.Zeta, "kept");             // required string keeps its value
+  EXPECT_FALSE(s.Count);                 // optional becomes absent
+  EXPECT_FALSE(s.Tags);                  // list becomes absent
   EXPECT_EQ(s.Schedule.Interval, "1m");  // required record keeps its value
   EXPECT_TRUE(s.Owner.IsNull());
   // A required enum handed null is read as the empty text, which is not allowed.

@@ -37,10 +37,11 @@ struct Thing {
   }
 };
 
-const openapi::Operation kUpdate{"Svc.Update", "PUT", "/s/{spaceId}/things/{thingId}", true, "thingBody",
-                                 {{401, openapi::DecodeModel<Err401>}, {404, openapi::DecodeModel<Err401>}}};
-const openapi::Operation kGet{"Svc.Get", "GET", "/s/{spaceId}/things/{thingId}", false, nullptr,
-                              {{401, openapi::DecodeModel<Err401>}}};
+const openapi::Operation kUpdate{
+    "Svc.Update", "PUT",       "/s/{spaceId}/things/{thingId}",
+    true,         "thingBody", {{401, openapi::DecodeModel<Err401>}, {404, openapi::DecodeModel<Err401>}}};
+const openapi::Operation kGet{"Svc.Get", "GET",   "/s/{spaceId}/things/{thingId}",
+                              false,     nullptr, {{401, openapi::DecodeModel<Err401>}}};
 const openapi::Operation kDelete{"Svc.Delete", "DELETE", "/s/{spaceId}/things/{thingId}", true, nullptr, {}};
 
 struct Fixture : ::testing::Test {
@@ -99,8 +100,9 @@ TEST_F(Fixture, PathSegmentsKeepOnlyTheirSafeCharacters) {
                                          {".", "%2E"},
                                          {"...", "..."},
                                          {"", ""}}) {
-    auto out = openapi::Call<openapi::None>(core, kGet, common::Context::Background(), {{"spaceId", "s"}, {"thingId", c.id}})
-                   .Execute();
+    auto out =
+        openapi::Call<openapi::None>(core, kGet, common::Context::Background(), {{"spaceId", "s"}, {"thingId", c.id}})
+            .Execute();
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(rec.Last().target, "/s/s/things/" + c.want) << c.id;
   }
@@ -108,7 +110,8 @@ TEST_F(Fixture, PathSegmentsKeepOnlyTheirSafeCharacters) {
 
 TEST_F(Fixture, QueryParameters) {
   auto get = [&](std::function<openapi::Call<openapi::None>(openapi::Call<openapi::None>)> set) {
-    auto call = openapi::Call<openapi::None>(core, kGet, common::Context::Background(), {{"spaceId", "s"}, {"thingId", "t"}});
+    auto call =
+        openapi::Call<openapi::None>(core, kGet, common::Context::Background(), {{"spaceId", "s"}, {"thingId", "t"}});
     EXPECT_TRUE(set(call).Execute().ok());
     return rec.Last().Query();
   };
@@ -148,11 +151,12 @@ TEST_F(Fixture, XsrfValueForms) {
     openapi::Param v;
     const char* want;
   };
-  for (const auto& c : std::vector<Case>{{"true", "true"}, {true, "true"}, {false, "false"}, {int64_t(7), "7"},
-                                         {nullptr, "null"}}) {
-    auto out = openapi::Call<openapi::None>(core, kDelete, common::Context::Background(), {{"spaceId", "s"}, {"thingId", "t"}})
-                   .PvnXsrf(c.v)
-                   .Execute();
+  for (const auto& c :
+       std::vector<Case>{{"true", "true"}, {true, "true"}, {false, "false"}, {int64_t(7), "7"}, {nullptr, "null"}}) {
+    auto out =
+        openapi::Call<openapi::None>(core, kDelete, common::Context::Background(), {{"spaceId", "s"}, {"thingId", "t"}})
+            .PvnXsrf(c.v)
+            .Execute();
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(rec.Last().Header("pvn-xsrf"), c.want);
     EXPECT_FALSE(rec.Last().HasHeader("Content-Type"));
@@ -164,21 +168,46 @@ TEST_F(Fixture, AnswersAndErrorStatuses) {
     const char* name;
     openapi::testsupport::Reply reply;
     bool ok;
-    std::string err;       // error text
-    bool model;            // an error model was decoded
-    bool result;           // a result was decoded
+    std::string err;  // error text
+    bool model;       // an error model was decoded
+    bool result;      // a result was decoded
   };
   std::vector<Case> cases = {
       {"2xx decoded", {200, "OK", "application/json; charset=utf-8", R"({"name":"n","x":1})"}, true, "", false, true},
       {"2xx empty body", {200, "OK", "application/json", ""}, true, "", false, false},
       {"2xx vendor JSON type", {200, "OK", "application/vnd.x+json", R"({"name":"n"})"}, true, "", false, true},
       {"2xx wrong kind", {200, "OK", "application/json", R"({"name":1})"}, false, "cannot unmarshal", false, true},
-      {"2xx problem+json", {200, "OK", "application/problem+json", R"({"name":"n"})"}, false, "undefined response type", false, true},
-      {"401 with model", {401, "Unauthorized", "Application/JSON", R"({"message":"no","statusCode":401})"}, false, "401 Unauthorized", true, false},
-      {"404 empty body still gives a model", {404, "Not Found", "application/json", ""}, false, "404 Not Found", true, false},
+      {"2xx problem+json",
+       {200, "OK", "application/problem+json", R"({"name":"n"})"},
+       false,
+       "undefined response type",
+       false,
+       true},
+      {"401 with model",
+       {401, "Unauthorized", "Application/JSON", R"({"message":"no","statusCode":401})"},
+       false,
+       "401 Unauthorized",
+       true,
+       false},
+      {"404 empty body still gives a model",
+       {404, "Not Found", "application/json", ""},
+       false,
+       "404 Not Found",
+       true,
+       false},
       {"401 HTML", {401, "Unauthorized", "text/html", "<html></html>"}, false, "undefined response type", false, false},
-      {"409 undeclared", {409, "Conflict", "application/json", R"({"message":"exists"})"}, false, "409 Conflict", false, false},
-      {"500", {500, "Internal Server Error", "application/json", "{}"}, false, "500 Internal Server Error", false, false},
+      {"409 undeclared",
+       {409, "Conflict", "application/json", R"({"message":"exists"})"},
+       false,
+       "409 Conflict",
+       false,
+       false},
+      {"500",
+       {500, "Internal Server Error", "application/json", "{}"},
+       false,
+       "500 Internal Server Error",
+       false,
+       false},
   };
   for (const auto& c : cases) {
     rec.Answer(c.reply);
@@ -212,14 +241,19 @@ TEST_F(Fixture, CredentialsFromTheContext) {
   std::vector<Case> cases = {
       {"basic wins over an API key", both, "Basic dXNlcjpwYXNz"},
       {"API key with an empty prefix",
-       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"apiKeys"}, Keys{{"apiKeyAuth", {"k", ""}}}), "k"},
+       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"apiKeys"}, Keys{{"apiKeyAuth", {"k", ""}}}),
+       "k"},
       {"map without the entry",
-       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"apiKeys"}, Keys{{"other", {"k", "ApiKey"}}}), ""},
+       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"apiKeys"}, Keys{{"other", {"k", "ApiKey"}}}),
+       ""},
       {"another client's key type",
-       common::Context::Background().WithValue(openapi::ContextKey<TagB>{"basic"}, openapi::BasicAuthT<TagB>{"u", "p"}), ""},
+       common::Context::Background().WithValue(openapi::ContextKey<TagB>{"basic"}, openapi::BasicAuthT<TagB>{"u", "p"}),
+       ""},
       {"another client's record under this client's key",
-       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"basic"}, openapi::BasicAuthT<TagB>{"u", "p"}), ""},
-      {"empty basic credentials", common::Context::Background().WithValue(openapi::ContextKey<TagA>{"basic"}, openapi::BasicAuthT<TagA>{}),
+       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"basic"}, openapi::BasicAuthT<TagB>{"u", "p"}),
+       ""},
+      {"empty basic credentials",
+       common::Context::Background().WithValue(openapi::ContextKey<TagA>{"basic"}, openapi::BasicAuthT<TagA>{}),
        "Basic Og=="},
   };
   for (const auto& c : cases) {
@@ -240,17 +274,22 @@ TEST_F(Fixture, ServerSelection) {
   core->cfg = cfg;
   auto key = [](const char* k) { return openapi::ContextKey<TagA>{k}; };
   auto bg = common::Context::Background();
-  auto url = [&](const common::Context& ctx, const char* op) { return openapi::ServerURLWithContext(*cfg, core->keys, ctx, op); };
+  auto url = [&](const common::Context& ctx, const char* op) {
+    return openapi::ServerURLWithContext(*cfg, core->keys, ctx, op);
+  };
   EXPECT_EQ(*url(bg, "Svc.Update"), rec.URL());
   EXPECT_EQ(*url(bg, "Svc.Get"), rec.URL() + "/base");
   EXPECT_EQ(*url(bg.WithValue(key("serverIndex"), 1), "Svc.Update"), "http://a:1");
-  EXPECT_EQ(url(bg.WithValue(key("serverIndex"), std::string("1")), "Svc.Update").error().message(),
-            "Invalid type std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > should be int");
+  EXPECT_EQ(
+      url(bg.WithValue(key("serverIndex"), std::string("1")), "Svc.Update").error().message(),
+      "Invalid type std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> > should be int");
   EXPECT_EQ(url(bg.WithValue(key("serverIndex"), 2), "Svc.Update").error().message(), "index 2 out of range 1");
-  EXPECT_EQ(*url(bg.WithValue(key("serverIndex"), 1).WithValue(key("serverVariables"), std::map<std::string, std::string>{{"host", "b"}}),
+  EXPECT_EQ(*url(bg.WithValue(key("serverIndex"), 1)
+                     .WithValue(key("serverVariables"), std::map<std::string, std::string>{{"host", "b"}}),
                  "Svc.Update"),
             "http://b:1");
-  EXPECT_EQ(url(bg.WithValue(key("serverIndex"), 1).WithValue(key("serverVariables"), std::map<std::string, std::string>{{"host", "c"}}),
+  EXPECT_EQ(url(bg.WithValue(key("serverIndex"), 1)
+                    .WithValue(key("serverVariables"), std::map<std::string, std::string>{{"host", "c"}}),
                 "Svc.Update")
                 .error()
                 .message(),
@@ -272,8 +311,12 @@ TEST(Params, Rendering) {
     double v;
     const char* want;
   };
-  for (const auto& c : std::vector<Case>{{0.1, "0.1"}, {123456, "123456"}, {1000000, "1e+06"}, {0.00001, "1e-05"},
-                                         {0.0001, "0.0001"}, {1.5, "1.5"}}) {
+  for (const auto& c : std::vector<Case>{{0.1, "0.1"},
+                                         {123456, "123456"},
+                                         {1000000, "1e+06"},
+                                         {0.00001, "1e-05"},
+                                         {0.0001, "0.0001"},
+                                         {1.5, "1.5"}}) {
     EXPECT_EQ(openapi::FormatParamFloat(c.v), c.want);
   }
   std::map<std::string, std::string> headers;

@@ -20,7 +20,7 @@ namespace openapi::testsupport {
 
 struct Recorded {
   std::string method;
-  std::string target;  // path and query exactly as sent
+  std::string target;                                        // path and query exactly as sent
   std::vector<std::pair<std::string, std::string>> headers;  // names as sent
   std::string body;
 

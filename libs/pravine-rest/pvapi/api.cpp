@@ -17,7 +17,8 @@ constexpr const char* kAPIErrorKind = "pvapi.APIError:";
 common::Result<std::string> Text(const Json& j, const char* key) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return std::string();
-  if (!it->is_string()) return common::Error(std::string("cannot decode Pravine space: \"") + key + "\" is not a string");
+  if (!it->is_string())
+    return common::Error(std::string("cannot decode Pravine space: \"") + key + "\" is not a string");
   return it->get<std::string>();
 }
 
@@ -27,7 +28,8 @@ common::Result<std::vector<std::string>> Strings(const Json& j, const char* key)
   if (it == j.end() || it->is_null()) return out;
   if (!it->is_array()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" is not a list");
   for (const auto& e : *it) {
-    if (!e.is_string()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" holds a non-string");
+    if (!e.is_string())
+      return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" holds a non-string");
     out.push_back(e.get<std::string>());
   }
   return out;
@@ -53,9 +55,11 @@ common::Result<std::vector<PravineRoleFerriskIndice>> Indices(const Json& j, con
   if (it == j.end() || it->is_null()) return out;
   if (!it->is_array()) return common::Error(std::string("cannot decode Pravine role: \"") + key + "\" is not a list");
   for (const auto& e : *it) {
-    if (!e.is_object()) return common::Error(std::string("cannot decode Pravine role: an entry of \"") + key + "\" is not an object");
+    if (!e.is_object())
+      return common::Error(std::string("cannot decode Pravine role: an entry of \"") + key + "\" is not an object");
     PravineRoleFerriskIndice i;
-    for (auto [k, field] : {std::pair{"clusters", &i.Clusters}, std::pair{"names", &i.Names}, std::pair{"privileges", &i.Privileges}}) {
+    for (auto [k, field] :
+         {std::pair{"clusters", &i.Clusters}, std::pair{"names", &i.Names}, std::pair{"privileges", &i.Privileges}}) {
       auto v = Strings(e, k);
       if (!v.ok()) return v.error();
       *field = *v;
@@ -235,8 +239,9 @@ Json PravineSpace::ToJson() const {
 common::Result<PravineSpace> PravineSpace::FromJson(const Json& j) {
   if (!j.is_object()) return common::Error("cannot decode Pravine space: expected a JSON object");
   PravineSpace s;
-  std::pair<const char*, std::string*> texts[] = {{"id", &s.ID},         {"name", &s.Name},   {"description", &s.Description},
-                                                  {"initials", &s.Initials}, {"color", &s.Color}, {"imageUrl", &s.ImageURL}};
+  std::pair<const char*, std::string*> texts[] = {
+      {"id", &s.ID},       {"name", &s.Name},        {"description", &s.Description}, {"initials", &s.Initials},
+      {"color", &s.Color}, {"imageUrl", &s.ImageURL}};
   for (auto& [key, field] : texts) {
     auto v = Text(j, key);
     if (!v.ok()) return v.error();
@@ -259,8 +264,11 @@ std::string PravineSpace::String() const { return ToJson().dump(); }
 Json PravineSpaceCopySavedObjectParameter::ToJson() const {
   Json objects = Json::array();
   for (const auto& o : Objects) objects.push_back({{"type", o.Type}, {"id", o.ID}});
-  return {{"spaces", Spaces}, {"includeReferences", IncludeReferences}, {"overwrite", Overwrite},
-          {"createNewCopies", CreateNewCopies}, {"objects", objects}};
+  return {{"spaces", Spaces},
+          {"includeReferences", IncludeReferences},
+          {"overwrite", Overwrite},
+          {"createNewCopies", CreateNewCopies},
+          {"objects", objects}};
 }
 
 RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http)
@@ -355,7 +363,8 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     }
     return out;
   };
-  auto send = [client](const std::string& method, const std::string& path, const PravineSpace& space) -> common::Result<PravineSpace> {
+  auto send = [client](const std::string& method, const std::string& path,
+                       const PravineSpace& space) -> common::Result<PravineSpace> {
     auto resp = Checked(client->Do(method, path, "", space.ToJson().dump()));
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
@@ -382,7 +391,8 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
   spaces->CopySavedObjects = [client](const PravineSpaceCopySavedObjectParameter* params,
                                       const std::string& source) -> common::Status {
     if (!params) return Refused("You must provide parameter to copy existing objects on other user spaces");
-    auto resp = Checked(client->Do("POST", SpacePrefix(source) + "/api/spaces/_copy_saved_objects", "", params->ToJson().dump()));
+    auto resp = Checked(
+        client->Do("POST", SpacePrefix(source) + "/api/spaces/_copy_saved_objects", "", params->ToJson().dump()));
     if (!resp.ok()) return resp.error();
     auto j = DecodeObject(resp->body, "the copy of saved objects");
     if (!j.ok()) return j.error();
@@ -429,12 +439,13 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     }
     return out;
   };
-  roles->CreateOrUpdate = [client, kRoles, get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
+  roles->CreateOrUpdate = [client, kRoles,
+                           get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
     if (!role) return Refused("You must provide pravine role object");
     const std::string name = role->Name;
     role->Name.clear();  // the name goes in the path only
-    auto resp = Checked(client->Do("PUT", kRoles + "/" + EscapePathValue(name), role->CreateOnly ? "createOnly=true" : "",
-                                   role->ToJson().dump()));
+    auto resp = Checked(client->Do("PUT", kRoles + "/" + EscapePathValue(name),
+                                   role->CreateOnly ? "createOnly=true" : "", role->ToJson().dump()));
     if (!resp.ok()) return resp.error();
     return get(name);
   };

@@ -75,7 +75,7 @@ struct PravineRolePravine {
 };
 struct PravineRole {
   std::string Name;
-  Json Metadata;  // object or null
+  Json Metadata;                                 // object or null
   std::optional<bool> TransientMetadataEnabled;  // absent: no "transient_metadata"
   std::optional<PravineRoleFerrisk> Ferrisk;
   std::vector<PravineRolePravine> Pravine;
@@ -209,27 +209,33 @@ struct PravineStatusAPI {
 
 // Saved objects of a space ("" and "default": the default space). Get and Find answer none for 404.
 struct PravineSavedObjectAPI {
-  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& id, const std::string& space)> Get;
+  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& id,
+                                                    const std::string& space)>
+      Get;
   std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& space,
                                                     const OptionalFindParameters* params)>
       Find;
   std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id, bool overwrite,
                                      const std::string& space)>
       Create;
-  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id, const std::string& space)>
+  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id,
+                                     const std::string& space)>
       Update;
   std::function<common::Status(const std::string& type, const std::string& id, const std::string& space)> Delete;
   // The export file (newline-delimited JSON) sent as the multipart file part "file.ndjson".
   std::function<common::Result<Json>(const std::string& contents, bool overwrite, const std::string& space)> Import;
   std::function<common::Result<std::string>(const std::vector<std::string>& types,
-                                            const std::vector<std::map<std::string, std::string>>& objects, bool deep_references,
-                                            const std::string& space)>
+                                            const std::vector<std::map<std::string, std::string>>& objects,
+                                            bool deep_references, const std::string& space)>
       Export;
 };
 
 struct PravineDashboardAPI {
-  std::function<common::Result<std::optional<Json>>(const std::vector<std::string>& ids, const std::string& space)> Export;  // 404: none
-  std::function<common::Status(const Json& data, const std::vector<std::string>& exclude, bool force, const std::string& space)> Import;
+  std::function<common::Result<std::optional<Json>>(const std::vector<std::string>& ids, const std::string& space)>
+      Export;  // 404: none
+  std::function<common::Status(const Json& data, const std::vector<std::string>& exclude, bool force,
+                               const std::string& space)>
+      Import;
 };
 
 struct PravinePipewickPipelineAPI {

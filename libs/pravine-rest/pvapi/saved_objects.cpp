@@ -147,8 +147,14 @@ common::Result<PipewickPipeline> PipewickPipeline::FromJson(const Json& j) {
 std::string PipewickPipeline::String() const { return ToJson().dump(); }
 
 std::string OptionalFindParameters::String() const {
-  Json j = {{"ObjectsPerPage", ObjectsPerPage}, {"Page", Page}, {"Search", Search}, {"DefaultSearchOperator", DefaultSearchOperator},
-            {"SortField", SortField}, {"HasReference", HasReference}, {"SearchFields", nullptr}, {"Fields", nullptr}};
+  Json j = {{"ObjectsPerPage", ObjectsPerPage},
+            {"Page", Page},
+            {"Search", Search},
+            {"DefaultSearchOperator", DefaultSearchOperator},
+            {"SortField", SortField},
+            {"HasReference", HasReference},
+            {"SearchFields", nullptr},
+            {"Fields", nullptr}};
   if (SearchFields) j["SearchFields"] = *SearchFields;
   if (Fields) j["Fields"] = *Fields;
   return j.dump();
@@ -156,7 +162,8 @@ std::string OptionalFindParameters::String() const {
 
 void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& client) {
   auto so = std::make_shared<PravineSavedObjectAPI>();
-  so->Get = [client](const std::string& type, const std::string& id, const std::string& space) -> common::Result<std::optional<Json>> {
+  so->Get = [client](const std::string& type, const std::string& id,
+                     const std::string& space) -> common::Result<std::optional<Json>> {
     if (type.empty()) return Refused(kNoType);
     if (id.empty()) return Refused("You must provide the object ID");
     return ReadObject(client->Do("GET", ObjectPath(space, type, id)), "saved object");
@@ -168,8 +175,9 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
     if (p) {
       if (p->ObjectsPerPage != 0) q.emplace_back("per_page", std::to_string(p->ObjectsPerPage));
       if (p->Page != 0) q.emplace_back("page", std::to_string(p->Page));
-      for (const auto& [k, v] : {std::pair{"search", &p->Search}, std::pair{"default_search_operator", &p->DefaultSearchOperator},
-                                 std::pair{"sort_field", &p->SortField}, std::pair{"has_reference", &p->HasReference}}) {
+      for (const auto& [k, v] :
+           {std::pair{"search", &p->Search}, std::pair{"default_search_operator", &p->DefaultSearchOperator},
+            std::pair{"sort_field", &p->SortField}, std::pair{"has_reference", &p->HasReference}}) {
         if (!v->empty()) q.emplace_back(k, *v);
       }
       if (p->SearchFields) q.emplace_back("search_fields", Join(*p->SearchFields));
@@ -181,10 +189,12 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
                         const std::string& space) -> common::Result<Json> {
     if (data.is_null()) return Refused(kNoData);
     if (type.empty()) return Refused(kNoType);
-    return WriteObject(client->Do("POST", ObjectPath(space, type, id), overwrite ? "overwrite=true" : "overwrite=false", data.dump()),
-                       "saved object");
+    return WriteObject(
+        client->Do("POST", ObjectPath(space, type, id), overwrite ? "overwrite=true" : "overwrite=false", data.dump()),
+        "saved object");
   };
-  so->Update = [client](const Json& data, const std::string& type, const std::string& id, const std::string& space) -> common::Result<Json> {
+  so->Update = [client](const Json& data, const std::string& type, const std::string& id,
+                        const std::string& space) -> common::Result<Json> {
     if (data.is_null()) return Refused(kNoData);
     if (type.empty()) return Refused(kNoType);
     if (id.empty()) return Refused("You must provide the ID");
@@ -204,13 +214,14 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
                        "Content-Disposition: form-data; name=\"file\"; filename=\"file.ndjson\"\r\n"
                        "Content-Type: application/octet-stream\r\n\r\n" +
                        contents + "\r\n--" + boundary + "--\r\n";
-    return WriteObject(client->Do("POST", SpacePrefix(space) + kSavedObjects + "/_import",
-                                  overwrite ? "overwrite=true" : "overwrite=false", body,
-                                  "multipart/form-data; boundary=" + boundary),
-                       "the saved-object import");
+    return WriteObject(
+        client->Do("POST", SpacePrefix(space) + kSavedObjects + "/_import",
+                   overwrite ? "overwrite=true" : "overwrite=false", body, "multipart/form-data; boundary=" + boundary),
+        "the saved-object import");
   };
-  so->Export = [client](const std::vector<std::string>& types, const std::vector<std::map<std::string, std::string>>& objects,
-                        bool deep, const std::string& space) -> common::Result<std::string> {
+  so->Export = [client](const std::vector<std::string>& types,
+                        const std::vector<std::map<std::string, std::string>>& objects, bool deep,
+                        const std::string& space) -> common::Result<std::string> {
     Json body = {{"excludeExportDetails", true}, {"includeReferencesDeep", deep}};
     if (!types.empty()) body["type"] = Texts(types);
     if (!objects.empty()) body["objects"] = objects;
@@ -221,10 +232,12 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
   api.PravineSavedObject = so;
 
   auto dash = std::make_shared<PravineDashboardAPI>();
-  dash->Export = [client](const std::vector<std::string>& ids, const std::string& space) -> common::Result<std::optional<Json>> {
+  dash->Export = [client](const std::vector<std::string>& ids,
+                          const std::string& space) -> common::Result<std::optional<Json>> {
     if (ids.empty()) return Refused("You must provide on or more dashboard ID");
-    return ReadObject(client->Do("GET", SpacePrefix(space) + kDashboards + "/export", Query({{"dashboard", Join(ids)}})),
-                      "dashboards");
+    return ReadObject(
+        client->Do("GET", SpacePrefix(space) + kDashboards + "/export", Query({{"dashboard", Join(ids)}})),
+        "dashboards");
   };
   dash->Import = [client](const Json& data, const std::vector<std::string>& exclude, bool force,
                           const std::string& space) -> common::Status {

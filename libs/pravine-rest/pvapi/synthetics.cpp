@@ -372,16 +372,18 @@ common::Result<SyntheticsMonitor> SyntheticsMonitor::FromJson(const Json& j) {
   Add(f, "response.include_headers", BoolInto(what, "response.include_headers", &m.ResponseIncludeHeaders));
   Add(f, "max_attempts", IntInto(what, "max_attempts", &m.MaxAttempts));
   Add(f, "revision", IntInto(what, "revision", &m.Revision));
-  for (auto [key, field] : {std::pair{"tags", &m.Tags}, std::pair{"check.response.body.positive", &m.CheckResponseBodyPositive},
-                            std::pair{"check.response.status", &m.CheckResponseStatus},
-                            std::pair{"ssl.certificate_authorities", &m.SslCertificateAuthorities}})
+  for (auto [key, field] :
+       {std::pair{"tags", &m.Tags}, std::pair{"check.response.body.positive", &m.CheckResponseBodyPositive},
+        std::pair{"check.response.status", &m.CheckResponseStatus},
+        std::pair{"ssl.certificate_authorities", &m.SslCertificateAuthorities}})
     Add(f, key, StringsInto(what, key, field));
   Add(f, "ssl.supported_protocols", OptStringsInto(what, "ssl.supported_protocols", &m.SslSupportedProtocols));
   Add(f, "synthetics_args", OptStringsInto(what, "synthetics_args", &m.SyntheticsArgs));
-  for (auto [key, field] : {std::pair{"params", &m.Params}, std::pair{"__ui", &m.Ui}, std::pair{"proxy_headers", &m.ProxyHeaders},
-                            std::pair{"check.request.body", &m.CheckRequestBody},
-                            std::pair{"check.request.headers", &m.CheckRequestHeaders},
-                            std::pair{"playwright_options", &m.PlaywrightOptions}})
+  for (auto [key, field] :
+       {std::pair{"params", &m.Params}, std::pair{"__ui", &m.Ui}, std::pair{"proxy_headers", &m.ProxyHeaders},
+        std::pair{"check.request.body", &m.CheckRequestBody},
+        std::pair{"check.request.headers", &m.CheckRequestHeaders},
+        std::pair{"playwright_options", &m.PlaywrightOptions}})
     Add(f, key, ObjectInto(what, key, field));
   Add(f, "alert", AlertInto(what, &m.Alert));
   Add(f, "schedule", [&](const Json& v) -> common::Status {
@@ -446,7 +448,8 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
   };
   monitor->Add = [client, decodeMonitor](const common::Context& ctx, const SyntheticsMonitorConfig& config,
                                          const MonitorFields& fields, const std::string& space) {
-    return decodeMonitor(client->Do(ctx, "POST", BasePath(space, "/monitors"), "", EncodeRequest(fields.APIRequest(config))));
+    return decodeMonitor(
+        client->Do(ctx, "POST", BasePath(space, "/monitors"), "", EncodeRequest(fields.APIRequest(config))));
   };
   monitor->Get = [client, decodeMonitor](const common::Context& ctx, const MonitorID& id, const std::string& space) {
     return decodeMonitor(client->Do(ctx, "GET", BasePathWithId(space, "/monitors", id)));

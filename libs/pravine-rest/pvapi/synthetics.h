@@ -225,9 +225,11 @@ struct PravineSyntheticsMonitorAPI {
   std::function<common::Result<std::vector<MonitorDeleteStatus>>(const common::Context&, const std::string& space,
                                                                  const std::vector<MonitorID>& ids)>
       Delete;
-  std::function<common::Result<SyntheticsMonitor>(const common::Context&, const MonitorID&, const std::string& space)> Get;
-  std::function<common::Result<SyntheticsMonitor>(const common::Context&, const MonitorID&, const SyntheticsMonitorConfig&,
-                                                  const MonitorFields&, const std::string& space)>
+  std::function<common::Result<SyntheticsMonitor>(const common::Context&, const MonitorID&, const std::string& space)>
+      Get;
+  std::function<common::Result<SyntheticsMonitor>(const common::Context&, const MonitorID&,
+                                                  const SyntheticsMonitorConfig&, const MonitorFields&,
+                                                  const std::string& space)>
       Update;
 };
 

@@ -18,8 +18,7 @@ std::string Nested(int levels) {
 
 struct PravineRest : ::testing::Test {
   fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.12.1"}};
-  std::shared_ptr<pravinerest::Client> client =
-      pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
+  std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
   pravinerest::pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
@@ -100,7 +99,8 @@ TEST_F(PravineRest, SpaceLifecycle) {
   EXPECT_EQ(Last().method, "PUT");
   EXPECT_EQ(Last().path, "/api/spaces/space/team-a");
   EXPECT_EQ(nlohmann::json::parse(Last().body),
-            (nlohmann::json{{"id", "team-a"}, {"name", "Team A"}, {"description", "ours"}, {"disabledFeatures", {"dev_tools"}}}));
+            (nlohmann::json{
+                {"id", "team-a"}, {"name", "Team A"}, {"description", "ours"}, {"disabledFeatures", {"dev_tools"}}}));
 
   auto got = spaces.Get("team-a");
   ASSERT_TRUE(got.ok() && got->has_value());
@@ -178,8 +178,10 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
     fake.AddFault({"GET", "/api/spaces/space/x", 1, {}, c.status, c.body.empty() ? "" : c.body});
     auto got = spaces.Get("x");
     ASSERT_FALSE(got.ok()) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(got.error().message(), c.message) << c.name;
-    else EXPECT_FALSE(pravinerest::pvapi::AsAPIError(got.error())) << c.name;
+    if (!c.message.empty())
+      EXPECT_EQ(got.error().message(), c.message) << c.name;
+    else
+      EXPECT_FALSE(pravinerest::pvapi::AsAPIError(got.error())) << c.name;
   }
   // The writes read their answers alike.
   fake.AddFault({"PUT", "/api/spaces/space/x", 1, {}, 200, "{}"});
@@ -223,7 +225,8 @@ TEST_F(PravineRest, RoleCalls) {
   EXPECT_EQ(put.path, "/api/security/role/reader");
   EXPECT_EQ(put.query, "createOnly=true");
   EXPECT_EQ(nlohmann::json::parse(put.body),
-            nlohmann::json::parse(R"({"ferrisk":{"indices":[{"names":["logs-*"],"privileges":["read"],"query":"{\"match_all\":{}}"}],
+            nlohmann::json::parse(
+                R"({"ferrisk":{"indices":[{"names":["logs-*"],"privileges":["read"],"query":"{\"match_all\":{}}"}],
                                    "cluster":["monitor"]},"pravine":[{"feature":{"discover":["read"]},"spaces":["default"]}]})"));
   ASSERT_TRUE(saved->has_value());
   EXPECT_EQ((*saved)->Name, "reader");

@@ -47,8 +47,9 @@ TEST_F(SavedObjects, ImportSendsTheFileAsMultipart) {
     EXPECT_EQ(req.query, c.overwrite ? "overwrite=true" : "overwrite=false");
     EXPECT_EQ(req.Header("pvn-xsrf"), "true");
     EXPECT_EQ(req.Header("Content-Type").rfind("multipart/form-data; boundary=", 0), 0u) << req.Header("Content-Type");
-    EXPECT_NE(req.body.find("Content-Disposition: form-data; name=\"file\"; filename=\"file.ndjson\""), std::string::npos);
-    EXPECT_NE(req.body.find(kExport), std::string::npos);  // the contents unchanged
+    EXPECT_NE(req.body.find("Content-Disposition: form-data; name=\"file\"; filename=\"file.ndjson\""),
+              std::string::npos);
+    EXPECT_NE(req.body.find(kExport), std::string::npos);    // the contents unchanged
     if (c.space == "Default" || c.space == "a/b") continue;  // spaces the fake does not know still import
     ASSERT_TRUE(got.ok()) << got.error().message();
   }
@@ -72,7 +73,8 @@ TEST_F(SavedObjects, ImportSendsTheFileAsMultipart) {
   ExpectCode(failed.error(), 503, "503 Service Unavailable");
 }
 
-pravinerest::pvapi::OptionalFindParameters Params(const std::function<void(pravinerest::pvapi::OptionalFindParameters&)>& fill) {
+pravinerest::pvapi::OptionalFindParameters Params(
+    const std::function<void(pravinerest::pvapi::OptionalFindParameters&)>& fill) {
   pravinerest::pvapi::OptionalFindParameters p;
   fill(p);
   return p;
@@ -110,7 +112,9 @@ TEST_F(SavedObjects, ObjectCalls) {
       {pravinerest::pvapi::OptionalFindParameters{}, "type=dashboard"},
       {Params([](auto& p) { p.ObjectsPerPage = 5, p.Search = "a b", p.Fields = std::vector<std::string>{}; }),
        "type=dashboard&per_page=5&search=a+b&fields="},
-      {Params([](auto& p) { p.SortField = "title", p.SearchFields = std::vector<std::string>{"title", "description"}; }),
+      {Params([](auto& p) {
+         p.SortField = "title", p.SearchFields = std::vector<std::string>{"title", "description"};
+       }),
        "type=dashboard&sort_field=title&search_fields=title%2Cdescription"},
   };
   for (const auto& f : finds) {
@@ -123,8 +127,9 @@ TEST_F(SavedObjects, ObjectCalls) {
 
   auto exported = so.Export({}, {{{"type", "dashboard"}, {"id", id}}}, true, "team-a");
   ASSERT_TRUE(exported.ok()) << exported.error().message();
-  EXPECT_EQ(json::parse(Last().body),
-            (json{{"excludeExportDetails", true}, {"includeReferencesDeep", true}, {"objects", {{{"type", "dashboard"}, {"id", id}}}}}));
+  EXPECT_EQ(json::parse(Last().body), (json{{"excludeExportDetails", true},
+                                            {"includeReferencesDeep", true},
+                                            {"objects", {{{"type", "dashboard"}, {"id", id}}}}}));
   EXPECT_EQ(json::parse(*exported)["id"], id);  // the bytes as answered
 
   ASSERT_TRUE(so.Delete("dashboard", id, "team-a").ok());
@@ -144,12 +149,15 @@ TEST_F(SavedObjects, ObjectCalls) {
       {[&] { return so.Get("", "i", "").error(); }, "You must provide the object type"},
       {[&] { return so.Get("t", "", "").error(); }, "You must provide the object ID"},
       {[&] { return so.Find("", "", nullptr).error(); }, "You must provide the object type"},
-      {[&] { return so.Create(nullptr, "t", "i", false, "").error(); }, "You must provide one or more dashboard to import"},
+      {[&] { return so.Create(nullptr, "t", "i", false, "").error(); },
+       "You must provide one or more dashboard to import"},
       {[&] { return so.Update(json::object(), "t", "", "").error(); }, "You must provide the ID"},
       {[&] { return so.Delete("t", "", "").error(); }, "You must provide the id"},
-      {[&] { return client->API->PravineDashboard->Export({}, "").error(); }, "You must provide on or more dashboard ID"},
+      {[&] { return client->API->PravineDashboard->Export({}, "").error(); },
+       "You must provide on or more dashboard ID"},
       {[&] { return client->API->PravinePipewickPipeline->Get("").error(); }, "You must provide pipewick pipline ID"},
-      {[&] { return client->API->PravinePipewickPipeline->Delete("").error(); }, "You must provide pipewick pipeline ID"},
+      {[&] { return client->API->PravinePipewickPipeline->Delete("").error(); },
+       "You must provide pipewick pipeline ID"},
       {[&] { return client->API->PravinePipewickPipeline->CreateOrUpdate(nullptr).error(); },
        "You must provide the pipewick pipeline object"},
       {[&] { return client->API->PravineShortenURL->Create(nullptr).error(); }, "You must provide shorten URL object"},
@@ -180,14 +188,17 @@ TEST_F(SavedObjects, Dashboards) {
 
 TEST_F(SavedObjects, PipewickPipelines) {
   auto& pipes = *client->API->PravinePipewickPipeline;
-  pravinerest::pvapi::PipewickPipeline p{"main", "ours", "input {} output {}", json{{"pipeline.workers", 2}}, "someone"};
+  pravinerest::pvapi::PipewickPipeline p{"main", "ours", "input {} output {}", json{{"pipeline.workers", 2}},
+                                         "someone"};
   auto saved = pipes.CreateOrUpdate(&p);
   ASSERT_TRUE(saved.ok()) << saved.error().message();
   auto put = fake.Requests()[fake.Requests().size() - 2];
   EXPECT_EQ(put.method, "PUT");
   EXPECT_EQ(put.path, "/api/pipewick/pipeline/main");
   // The user name is never sent.
-  EXPECT_EQ(json::parse(put.body), (json{{"description", "ours"}, {"pipeline", "input {} output {}"}, {"settings", {{"pipeline.workers", 2}}}}));
+  EXPECT_EQ(
+      json::parse(put.body),
+      (json{{"description", "ours"}, {"pipeline", "input {} output {}"}, {"settings", {{"pipeline.workers", 2}}}}));
   EXPECT_EQ(saved->Username, "admin");
   EXPECT_EQ(saved->Settings, (json{{"pipeline.workers", 2}}));
 
@@ -231,11 +242,13 @@ TEST_F(SavedObjects, ShortUrl) {
 TEST_F(SavedObjects, CopyBetweenSpaces) {
   for (const char* s : {"team-a", "team-b"}) fake.PutObject(fakepravine::kSpace, "", s, {{"id", s}, {"name", s}});
   ASSERT_TRUE(so.Create(json{{"attributes", {{"title", "t"}}}}, "dashboard", "d1", false, "team-a").ok());
-  pravinerest::pvapi::PravineSpaceCopySavedObjectParameter params{{"default", "team-b"}, false, false, false, {{"dashboard", "d1"}}};
+  pravinerest::pvapi::PravineSpaceCopySavedObjectParameter params{
+      {"default", "team-b"}, false, false, false, {{"dashboard", "d1"}}};
   auto copied = client->API->PravineSpaces->CopySavedObjects(&params, "team-a");
   ASSERT_TRUE(copied.ok()) << copied.error().message();
   EXPECT_EQ(Last().path, "/s/team-a/api/spaces/_copy_saved_objects");
-  EXPECT_EQ(json::parse(Last().body), json::parse(R"({"spaces":["default","team-b"],"includeReferences":false,"overwrite":false,
+  EXPECT_EQ(json::parse(Last().body),
+            json::parse(R"({"spaces":["default","team-b"],"includeReferences":false,"overwrite":false,
                                                      "createNewCopies":false,"objects":[{"type":"dashboard","id":"d1"}]})"));
   EXPECT_TRUE(fake.Object(fakepravine::kSavedObject, "team-b", "dashboard/d1"));
 
@@ -255,7 +268,7 @@ TEST_F(SavedObjects, DroppedConnectionIsATransportError) {
   ASSERT_EQ(fake.Requests().size(), 1u);
   EXPECT_EQ(Last().status, 0);
   EXPECT_TRUE(fake.Ids(fakepravine::kSavedObject, "default").empty());  // nothing was imported
-  auto next = so.Import(kExport, false, "");  // the fault is used up
+  auto next = so.Import(kExport, false, "");                            // the fault is used up
   ASSERT_TRUE(next.ok()) << next.error().message();
   EXPECT_EQ((*next)["successCount"], 2);
 }

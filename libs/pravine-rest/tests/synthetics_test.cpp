@@ -77,9 +77,8 @@ TEST_F(Synthetics, MonitorLifecycle) {
   auto req = Last();
   EXPECT_EQ(req.path, "/s/team-a/api/synthetics/monitors");
   // Config keys, then "type", then the kind's keys; false is sent, empty and unset keys are not.
-  EXPECT_EQ(req.body,
-            R"({"name":"web","locations":["japan"],"enabled":false,"namespace":"team-a","type":"http",)"
-            R"("url":"https://example.com/\u003ca\u003e\u0026","ipv4":false})");
+  EXPECT_EQ(req.body, R"({"name":"web","locations":["japan"],"enabled":false,"namespace":"team-a","type":"http",)"
+                      R"("url":"https://example.com/\u003ca\u003e\u0026","ipv4":false})");
   EXPECT_EQ(added->Namespace, "team-a");
   EXPECT_EQ(added->Type, "http");
   EXPECT_EQ(added->Enabled, false);
@@ -120,11 +119,20 @@ TEST_F(Synthetics, ErrorsAndDecodingFailures) {
     int code;             // 0: not an APIError
     std::string message;  // expected text (a part of it when code is 0)
   } cases[] = {
-      {"404 with Pravine's body", {"GET", "/monitors/", 1, {}, 404, R"({"statusCode":404,"error":"Not Found","message":"Monitor id m1 not found!"})"},
-       404, "Not Found: Monitor id m1 not found!"},
+      {"404 with Pravine's body",
+       {"GET",
+        "/monitors/",
+        1,
+        {},
+        404,
+        R"({"statusCode":404,"error":"Not Found","message":"Monitor id m1 not found!"})"},
+       404,
+       "Not Found: Monitor id m1 not found!"},
       {"error status without a JSON body", {"GET", "/monitors/", 1, {}, 502, "<html>bad gateway</html>"}, 502, "502"},
       {"200 that is not JSON", {"GET", "/monitors/", 1, {}, 200, "not json"}, 0, "invalid JSON"},
-      {"max_redirects as a number", {"GET", "/monitors/", 1, {}, 200, R"({"type":"http","max_redirects":3})"}, 0,
+      {"max_redirects as a number",
+       {"GET", "/monitors/", 1, {}, 200, R"({"type":"http","max_redirects":3})"},
+       0,
        "\"max_redirects\" is not a string"},
   };
   for (const auto& c : cases) {
@@ -138,8 +146,10 @@ TEST_F(Synthetics, ErrorsAndDecodingFailures) {
     } else {
       ASSERT_TRUE(api) << c.name;
       EXPECT_EQ(api->Code, c.code) << c.name;
-      if (c.code == 404) EXPECT_EQ(api->Message, c.message);
-      else EXPECT_EQ(api->Message.rfind(c.message, 0), 0u) << c.name << ": " << api->Message;
+      if (c.code == 404)
+        EXPECT_EQ(api->Message, c.message);
+      else
+        EXPECT_EQ(api->Message.rfind(c.message, 0), 0u) << c.name << ": " << api->Message;
     }
   }
   // A delete answer that is not a list is a decoding error, not an APIError.
@@ -202,7 +212,8 @@ TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
   for (int i = 0; i < 4; ++i) {
     threads.emplace_back([&, i] {
       auto& group = *(i % 2 ? a : b)->API->PravineSynthetics->PrivateLocation;
-      pravinerest::pvapi::PrivateLocationConfig cfg{"loc-" + std::to_string(i), "policy-" + std::to_string(i), {}, std::nullopt};
+      pravinerest::pvapi::PrivateLocationConfig cfg{
+          "loc-" + std::to_string(i), "policy-" + std::to_string(i), {}, std::nullopt};
       auto created = group.Create(kCtx, cfg);
       if (created.ok()) ids[i] = created->Id;
     });
@@ -213,7 +224,8 @@ TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
   counting->max = 0;
   for (int i = 0; i < 4; ++i) {
     ASSERT_FALSE(ids[i].empty()) << i;
-    threads.emplace_back([&, i] { EXPECT_TRUE(((i % 2 ? a : b)->API->PravineSynthetics->PrivateLocation->Delete(kCtx, ids[i])).ok()); });
+    threads.emplace_back(
+        [&, i] { EXPECT_TRUE(((i % 2 ? a : b)->API->PravineSynthetics->PrivateLocation->Delete(kCtx, ids[i])).ok()); });
   }
   for (auto& t : threads) t.join();
   EXPECT_EQ(counting->max.load(), 1);

@@ -151,8 +151,7 @@ TEST(Perform, TransportErrorsRetryAcrossNodesAndMarkThemDead) {
   auto r2 = Req("GET", "/");
   res = c2->Perform(r2);
   ASSERT_FALSE(res.ok());
-  EXPECT_NE(res.error().message().find("Get \"http://127.0.0.1:" + std::to_string(closed) + "/\": "),
-            std::string::npos)
+  EXPECT_NE(res.error().message().find("Get \"http://127.0.0.1:" + std::to_string(closed) + "/\": "), std::string::npos)
       << res.error().message();
   EXPECT_EQ(l2->statuses.size(), 4u);
 
@@ -447,8 +446,9 @@ TEST(Metrics, CountsRequestsFailuresAndResponses) {
   EXPECT_EQ(m.Responses.at(200), 2);
   ASSERT_EQ(m.Connections.size(), 2u);
   std::string text = m.String();
-  EXPECT_EQ(text.rfind("{Requests:2 Failures:1 Responses: [200:2] Connections: [{" + srv.Base() + "}, {http://127.0.0.1:", 0),
-            0u)
+  EXPECT_EQ(
+      text.rfind("{Requests:2 Failures:1 Responses: [200:2] Connections: [{" + srv.Base() + "}, {http://127.0.0.1:", 0),
+      0u)
       << text;
   EXPECT_NE(text.find(" dead=true failures=1 dead_since="), std::string::npos) << text;
   EXPECT_EQ(text.find("secret"), std::string::npos) << text;
@@ -468,7 +468,8 @@ TEST(Discovery, MergesNodesAndSkipsMasterOnly) {
   cfg.URLs = {U(srv.Base()), U("http://127.0.0.1:1")};
   auto client = MakeClient(cfg);
   answer = R"({"nodes":{
-    "n1":{"name":"one","roles":["master","data"],"http":{"publish_address":"127.0.0.1:)" + std::to_string(srv.port) +
+    "n1":{"name":"one","roles":["master","data"],"http":{"publish_address":"127.0.0.1:)" +
+           std::to_string(srv.port) +
            R"("}},
     "n2":{"name":"two","roles":["master"],"http":{"publish_address":"node-2/10.0.0.5:9200"}},
     "n3":{"name":"three","roles":["data"],"attributes":{"zone":"a"},"http":{"publish_address":"localhost/127.0.0.1:)" +
@@ -523,7 +524,9 @@ TEST(DebugLogger, SwitchedOnProcessWideAndNeverShowsUserInfo) {
 class CountingHooks : public qt::Instrumentation {
  public:
   void AfterRequest(const qt::Request&, std::string_view, std::string_view) override {}
-  void AfterResponse(const common::Context&, const qt::Response& resp) override { statuses.push_back(resp.status_code); }
+  void AfterResponse(const common::Context&, const qt::Response& resp) override {
+    statuses.push_back(resp.status_code);
+  }
   void BeforeRequest(const qt::Request&, std::string_view) override {}
   void Close(const common::Context&) override {}
   void RecordError(const common::Context&, const common::Error&) override {}
@@ -685,10 +688,10 @@ TEST(Perform, ResponseBodiesAreLimited) {
   ASSERT_LT(bomb.size(), size_t{64} << 10);
 
   LocalServer<> srv;
-  srv.server.Get("/fits", [&](const httplib::Request&, httplib::Response& res) { res.set_content(fits, "text/plain"); });
-  srv.server.Get("/big", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(fits + "b", "text/plain");
-  });
+  srv.server.Get("/fits",
+                 [&](const httplib::Request&, httplib::Response& res) { res.set_content(fits, "text/plain"); });
+  srv.server.Get("/big",
+                 [&](const httplib::Request&, httplib::Response& res) { res.set_content(fits + "b", "text/plain"); });
   srv.server.Get("/bomb", [&](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Encoding", "gzip");
     res.set_content(bomb, "application/json");

@@ -59,8 +59,7 @@ TEST_F(PoolFixture, RoundRobinSkipsDeadAndResurrectsByTimer) {
   EXPECT_EQ(timers->Delays(), (std::vector<std::chrono::nanoseconds>{std::chrono::seconds(60)}));
   std::string log = logger->Take();
   EXPECT_NE(log.find("Removing http://b:9200...\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("Resurrect http://b:9200 (failures=1, factor=0.0, timeout=1m0s) in "), std::string::npos)
-      << log;
+  EXPECT_NE(log.find("Resurrect http://b:9200 (failures=1, factor=0.0, timeout=1m0s) in "), std::string::npos) << log;
   for (int i = 0; i < 6; ++i) {
     auto n = pool->Next().value();
     EXPECT_NE(n, b);

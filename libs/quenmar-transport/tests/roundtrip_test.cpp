@@ -94,8 +94,8 @@ TEST(RoundTrip, OnlyRequestsThatChangeNothingGoAgainAfterADroppedConnection) {
     bool sent_again;
     const char* op;  // as the error names it
   };
-  const Case cases[] = {{"POST", false, "Post"}, {"PUT", false, "Put"}, {"PATCH", false, "Patch"},
-                        {"DELETE", false, "Delete"}, {"GET", true, ""}, {"HEAD", true, ""}};
+  const Case cases[] = {{"POST", false, "Post"},     {"PUT", false, "Put"}, {"PATCH", false, "Patch"},
+                        {"DELETE", false, "Delete"}, {"GET", true, ""},     {"HEAD", true, ""}};
   for (const auto& c : cases) {
     DropSecondRequest srv;
     qt::HTTPTransport transport;

@@ -37,9 +37,8 @@ class TlsServer {
         key_(dir_.Write("key.pem", key_pem)),
         ca_(client_ca.empty() ? "" : dir_.Write("client-ca.pem", client_ca)),
         srv_(cert_.c_str(), key_.c_str(), ca_.empty() ? nullptr : ca_.c_str()) {
-    srv_.server.Get("/", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("secure", "text/plain");
-    });
+    srv_.server.Get("/",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
     srv_.Start();
   }
   std::string Base() const { return srv_.Base("https"); }
@@ -131,7 +130,7 @@ TEST(Tls, ClientCertificates) {
 }
 
 TEST(Tls, FingerprintPinning) {
-  TlsServer direct(P().attacker.cert_pem, P().attacker.key_pem);        // self-signed leaf, pinned directly
+  TlsServer direct(P().attacker.cert_pem, P().attacker.key_pem);             // self-signed leaf, pinned directly
   TlsServer chained(P().leaf.cert_pem + P().ca.cert_pem, P().leaf.key_pem);  // pin on the presented CA
   // The attack: the attacker's own leaf followed by the public pinned certificate.
   TlsServer appended(P().attacker.cert_pem + P().ca.cert_pem, P().attacker.key_pem);

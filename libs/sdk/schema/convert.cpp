@@ -89,22 +89,28 @@ bool IsBlock(const Schema& s) {
 
 tft::Type CoreType(const Schema& s) {
   switch (s.Type) {
-    case TypeBool: return tft::Type::Bool();
+    case TypeBool:
+      return tft::Type::Bool();
     case TypeInt:
-    case TypeFloat: return tft::Type::Number();
-    case TypeString: return tft::Type::String();
+    case TypeFloat:
+      return tft::Type::Number();
+    case TypeString:
+      return tft::Type::String();
     case TypeList:
     case TypeSet: {
       tft::Type elem = tft::Type::String();
-      if (const Resource* r = s.Elem.resource()) elem = CoreObjectType(r->Schema);
-      else if (const Schema* e = s.Elem.schema()) elem = CoreType(*e);
+      if (const Resource* r = s.Elem.resource())
+        elem = CoreObjectType(r->Schema);
+      else if (const Schema* e = s.Elem.schema())
+        elem = CoreType(*e);
       return s.Type == TypeList ? tft::Type::List(elem) : tft::Type::Set(elem);
     }
     case TypeMap: {
       if (const Schema* e = s.Elem.schema()) return tft::Type::Map(CoreType(*e));
       return tft::Type::Map(tft::Type::String());
     }
-    default: return tft::Type::Dynamic();
+    default:
+      return tft::Type::Dynamic();
   }
 }
 
@@ -117,14 +123,17 @@ tft::Type CoreObjectType(const SchemaMap& m) {
 Dyn ValueToDyn(const tft::Value& v, const Schema& s) {
   if (v.IsNull() || v.IsUnknown()) return s.ZeroValue();
   switch (s.Type) {
-    case TypeBool: return Dyn(v.AsBool());
+    case TypeBool:
+      return Dyn(v.AsBool());
     case TypeInt: {
       const auto& n = v.AsNumber();
       if (n.IsInt64()) return Dyn(n.ToInt64());
       return Dyn(static_cast<int64_t>(std::trunc(n.ToDouble())));
     }
-    case TypeFloat: return Dyn(v.AsNumber().ToDouble());
-    case TypeString: return Dyn(v.AsString());
+    case TypeFloat:
+      return Dyn(v.AsNumber().ToDouble());
+    case TypeString:
+      return Dyn(v.AsString());
     case TypeList:
     case TypeSet: {
       List out;
@@ -147,7 +156,8 @@ Dyn ValueToDyn(const tft::Value& v, const Schema& s) {
       for (const auto& [k, e] : v.MapElements()) out[k] = ValueToDyn(e, ElemSchema(s));
       return Dyn(std::move(out));
     }
-    default: return Dyn();
+    default:
+      return Dyn();
   }
 }
 
@@ -217,15 +227,14 @@ common::Result<tft::Value> DynToValue(const Dyn& d, const Schema& s, const std::
       }
       return tft::Value::Map(type.ElementType(), std::move(out));
     }
-    default: return common::Error(key + ": unsupported attribute type");
+    default:
+      return common::Error(key + ": unsupported attribute type");
   }
 }
 
 common::Result<Dyn> WeakConvert(const Dyn& d, const Schema& s, const std::string& key) {
   using K = Dyn::Kind;
-  auto fail = [&](const char* want) {
-    return common::Error(key + ": cannot parse '" + d.GoString() + "' as " + want);
-  };
+  auto fail = [&](const char* want) { return common::Error(key + ": cannot parse '" + d.GoString() + "' as " + want); };
   switch (s.Type) {
     case TypeBool:
       if (d.kind() == K::String) {
@@ -254,7 +263,8 @@ common::Result<Dyn> WeakConvert(const Dyn& d, const Schema& s, const std::string
       if (d.kind() == K::Int) return Dyn(std::to_string(d.AsInt()));
       if (d.kind() == K::Float) return Dyn(GoFormatFloat(d.AsFloat(), 1000));
       return d;
-    default: return d;
+    default:
+      return d;
   }
 }
 
@@ -438,18 +448,24 @@ tft::Value ValueAt(const tft::Value& obj, const SchemaMap& m, const std::vector<
 std::string FlatString(const tft::Value& v) {
   if (v.IsNull() || v.IsUnknown()) return "";
   switch (v.Type().kind()) {
-    case tft::Type::Kind::String: return v.AsString();
-    case tft::Type::Kind::Number: return v.AsNumber().ToString();
-    case tft::Type::Kind::Bool: return v.AsBool() ? "true" : "false";
-    default: return "";
+    case tft::Type::Kind::String:
+      return v.AsString();
+    case tft::Type::Kind::Number:
+      return v.AsNumber().ToString();
+    case tft::Type::Kind::Bool:
+      return v.AsBool() ? "true" : "false";
+    default:
+      return "";
   }
 }
 
 tft::AttributePath KeyToPath(const std::string& key) {
   tft::AttributePath p;
   for (const auto& part : SplitKey(key)) {
-    if (IsIndex(part) && !p.Empty()) p = p.WithElementKeyInt(static_cast<int64_t>(std::stoll(part)));
-    else p = p.WithAttributeName(part);
+    if (IsIndex(part) && !p.Empty())
+      p = p.WithElementKeyInt(static_cast<int64_t>(std::stoll(part)));
+    else
+      p = p.WithAttributeName(part);
   }
   return p;
 }

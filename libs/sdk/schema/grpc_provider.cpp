@@ -131,7 +131,9 @@ common::Result<tft::Value> ObjectFromJSON(const nlohmann::json& j, const SchemaM
 common::Result<tft::Value> FromJSON(const nlohmann::json& j, const Schema& s, const std::string& key) {
   tft::Type type = CoreType(s);
   if (j.is_null()) return tft::Value::Null(type);
-  auto bad = [&]() { return common::Error(key + ": cannot use " + std::string(j.type_name()) + " as " + type.FriendlyName()); };
+  auto bad = [&]() {
+    return common::Error(key + ": cannot use " + std::string(j.type_name()) + " as " + type.FriendlyName());
+  };
   switch (s.Type) {
     case TypeString:
       if (j.is_string()) return tft::Value::String(j.get<std::string>());
@@ -141,9 +143,12 @@ common::Result<tft::Value> FromJSON(const nlohmann::json& j, const Schema& s, co
     case TypeInt:
     case TypeFloat: {
       std::string text;
-      if (j.is_number()) text = j.dump();
-      else if (j.is_string()) text = j.get<std::string>();
-      else return bad();
+      if (j.is_number())
+        text = j.dump();
+      else if (j.is_string())
+        text = j.get<std::string>();
+      else
+        return bad();
       auto n = tft::Number::Parse(text);
       if (!n.ok()) return bad();
       return tft::Value::Number(n.value());
@@ -160,7 +165,8 @@ common::Result<tft::Value> FromJSON(const nlohmann::json& j, const Schema& s, co
       Schema str{.Type = TypeString};
       for (size_t i = 0; i < j.size(); ++i) {
         std::string ekey = key + "." + std::to_string(i);
-        auto v = r ? ObjectFromJSON(j[i], r->Schema, ekey) : FromJSON(j[i], s.Elem.schema() ? *s.Elem.schema() : str, ekey);
+        auto v =
+            r ? ObjectFromJSON(j[i], r->Schema, ekey) : FromJSON(j[i], s.Elem.schema() ? *s.Elem.schema() : str, ekey);
         if (!v.ok()) return v.error();
         if (r && v->IsNull()) v = EmptyObject(r->Schema);
         elems.push_back(std::move(v.value()));
@@ -180,7 +186,8 @@ common::Result<tft::Value> FromJSON(const nlohmann::json& j, const Schema& s, co
       }
       return tft::Value::Map(type.ElementType(), std::move(elems));
     }
-    default: return bad();
+    default:
+      return bad();
   }
 }
 
@@ -413,8 +420,10 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
       if (prior.IsNull()) {
         d.SetId("");
         d.MarkNewResource();
-        if (r.CreateContext) ad = r.CreateContext(ctx, d, meta);
-        else ad.AddError("Resource does not support create");
+        if (r.CreateContext)
+          ad = r.CreateContext(ctx, d, meta);
+        else
+          ad.AddError("Resource does not support create");
       } else if (r.UpdateContext) {
         ad = r.UpdateContext(ctx, d, meta);
       }
@@ -496,7 +505,8 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
   static const Kind* Find(std::map<std::string, Kind>& m, const std::string& name, const char* what, Diags* diags) {
     auto it = m.find(name);
     if (it == m.end()) {
-      AddError(diags, std::string("Unknown ") + what + " type", std::string("The provider has no ") + what + " type \"" + name + "\".");
+      AddError(diags, std::string("Unknown ") + what + " type",
+               std::string("The provider has no ") + what + " type \"" + name + "\".");
       return nullptr;
     }
     return &Build(it->second);

@@ -20,13 +20,18 @@ bool IsZeroOrNull(const tft::Value& v) {
   if (v.IsUnknown()) return false;
   const tft::Type& t = v.Type();
   switch (t.kind()) {
-    case tft::Type::Kind::String: return v.AsString().empty();
-    case tft::Type::Kind::Number: return v.AsNumber().IsZero();
-    case tft::Type::Kind::Bool: return !v.AsBool();
+    case tft::Type::Kind::String:
+      return v.AsString().empty();
+    case tft::Type::Kind::Number:
+      return v.AsNumber().IsZero();
+    case tft::Type::Kind::Bool:
+      return !v.AsBool();
     case tft::Type::Kind::List:
     case tft::Type::Kind::Set:
-    case tft::Type::Kind::Map: return v.Length() == 0;
-    default: return false;
+    case tft::Type::Kind::Map:
+      return v.Length() == 0;
+    default:
+      return false;
   }
 }
 
@@ -89,7 +94,7 @@ struct Planner {
   // The attribute's own function sees every sub-key; otherwise the element schema's function.
   bool AllSuppressed(const Schema& s, const std::string& key, const tft::Value& pv, const tft::Value& cv) {
     const Schema* elem = s.Elem.schema();
-    const SchemaDiffSuppressFunc* f = s.DiffSuppressFunc ? &s.DiffSuppressFunc
+    const SchemaDiffSuppressFunc* f = s.DiffSuppressFunc                 ? &s.DiffSuppressFunc
                                       : (elem && elem->DiffSuppressFunc) ? &elem->DiffSuppressFunc
                                                                          : nullptr;
     if (!f || !cv.IsWhollyKnown()) return false;
@@ -127,7 +132,8 @@ struct Planner {
     bool have_prior = pexists && !pv.IsNull() && !pv.IsUnknown();
     if ((cv.IsNull() || cv.Elements().empty()) && s.Optional && s.Computed && have_prior) return pv;
     std::vector<tft::Value> out;
-    if (cv.IsNull()) return s.Type == TypeList ? tft::Value::List(type.ElementType(), {}) : tft::Value::Set(type.ElementType(), {});
+    if (cv.IsNull())
+      return s.Type == TypeList ? tft::Value::List(type.ElementType(), {}) : tft::Value::Set(type.ElementType(), {});
     const auto& celems = cv.Elements();
     out.reserve(celems.size());
     if (s.Type == TypeList) {
@@ -315,13 +321,15 @@ bool SDKEquivalent(const tft::Value& a, const tft::Value& b) {
       }
       return true;
     }
-    default: return a == b;
+    default:
+      return a == b;
   }
 }
 
 }  // namespace
 
-tft::Value PlanFromConfig(const std::shared_ptr<const SchemaMap>& m, const tft::Value& config, diag::Diagnostics& diags) {
+tft::Value PlanFromConfig(const std::shared_ptr<const SchemaMap>& m, const tft::Value& config,
+                          diag::Diagnostics& diags) {
   ResourceData d(m, tft::Value::Null(CoreObjectType(*m)), config, tft::Value::Null(CoreObjectType(*m)));
   Planner planner{d, diags};
   if (config.IsNull() || config.IsUnknown()) return EmptyObject(*m);

@@ -32,14 +32,22 @@ SchemaSetFunc Schema::SetHash() const {
 
 Dyn Schema::ZeroValue() const {
   switch (Type) {
-    case TypeBool: return Dyn(false);
-    case TypeInt: return Dyn(0);
-    case TypeFloat: return Dyn(0.0);
-    case TypeString: return Dyn(std::string());
-    case TypeList: return Dyn(List{});
-    case TypeMap: return Dyn(Map{});
-    case TypeSet: return Dyn(schema::Set(SetHash()));
-    default: return Dyn();
+    case TypeBool:
+      return Dyn(false);
+    case TypeInt:
+      return Dyn(0);
+    case TypeFloat:
+      return Dyn(0.0);
+    case TypeString:
+      return Dyn(std::string());
+    case TypeList:
+      return Dyn(List{});
+    case TypeMap:
+      return Dyn(Map{});
+    case TypeSet:
+      return Dyn(schema::Set(SetHash()));
+    default:
+      return Dyn();
   }
 }
 
@@ -75,10 +83,17 @@ void SerializeCollectionMember(std::string& buf, const Dyn& v, const Elem& elem)
 
 void SerializeMapMember(std::string& buf, const Dyn& v) {
   switch (v.kind()) {
-    case Dyn::Kind::Int: buf += std::to_string(v.AsInt()); break;
-    case Dyn::Kind::Float: buf += GoFormatFloat(v.AsFloat()); break;
-    case Dyn::Kind::Bool: buf += v.AsBool() ? "true" : "false"; break;
-    default: buf += v.AsString();
+    case Dyn::Kind::Int:
+      buf += std::to_string(v.AsInt());
+      break;
+    case Dyn::Kind::Float:
+      buf += GoFormatFloat(v.AsFloat());
+      break;
+    case Dyn::Kind::Bool:
+      buf += v.AsBool() ? "true" : "false";
+      break;
+    default:
+      buf += v.AsString();
   }
 }
 
@@ -90,10 +105,18 @@ void SerializeValueForHash(std::string& buf, const Dyn& v, const Schema& s) {
     return;
   }
   switch (s.Type) {
-    case TypeBool: buf += v.AsBool() ? '1' : '0'; break;
-    case TypeInt: buf += std::to_string(v.AsInt()); break;
-    case TypeFloat: buf += GoFormatFloat(v.AsFloat()); break;
-    case TypeString: buf += v.AsString(); break;
+    case TypeBool:
+      buf += v.AsBool() ? '1' : '0';
+      break;
+    case TypeInt:
+      buf += std::to_string(v.AsInt());
+      break;
+    case TypeFloat:
+      buf += GoFormatFloat(v.AsFloat());
+      break;
+    case TypeString:
+      buf += v.AsString();
+      break;
     case TypeList:
       buf += '(';
       for (const auto& e : v.AsList()) SerializeCollectionMember(buf, e, s.Elem);
@@ -115,7 +138,8 @@ void SerializeValueForHash(std::string& buf, const Dyn& v, const Schema& s) {
       for (const auto& e : v.AsList()) SerializeCollectionMember(buf, e, s.Elem);
       buf += '}';
       break;
-    default: break;
+    default:
+      break;
   }
   buf += ';';
 }
@@ -175,12 +199,13 @@ common::Status InternalValidate(const SchemaMap& m, bool top_level) {
     if (s.Type == ValueType::TypeInvalid) return fail("Type must be set");
     if (!s.Required && !s.Optional && !s.Computed) return fail("One of optional, required, or computed must be set");
     if (s.Required && (s.Optional || s.Computed)) return fail("Required cannot be combined with Optional or Computed");
-    if (!s.Default.IsNil() && (s.Required || s.Computed)) return fail("Default cannot be set with Required or Computed");
+    if (!s.Default.IsNil() && (s.Required || s.Computed))
+      return fail("Default cannot be set with Required or Computed");
     if (!s.Default.IsNil() && s.DefaultFunc) return fail("Default and DefaultFunc cannot both be set");
     bool computed_only = s.Computed && !s.Optional;
-    if (computed_only && (s.ForceNew || s.ValidateFunc || s.ValidateDiagFunc || s.DiffSuppressFunc ||
-                          !s.ConflictsWith.empty() || !s.ExactlyOneOf.empty() || !s.AtLeastOneOf.empty() ||
-                          !s.RequiredWith.empty() || s.MaxItems || s.MinItems)) {
+    if (computed_only &&
+        (s.ForceNew || s.ValidateFunc || s.ValidateDiagFunc || s.DiffSuppressFunc || !s.ConflictsWith.empty() ||
+         !s.ExactlyOneOf.empty() || !s.AtLeastOneOf.empty() || !s.RequiredWith.empty() || s.MaxItems || s.MinItems)) {
       return fail("a computed-only attribute cannot have ForceNew, validation, diff suppression or item limits");
     }
     if (s.ValidateFunc && s.ValidateDiagFunc) return fail("ValidateFunc and ValidateDiagFunc cannot both be set");
@@ -204,7 +229,8 @@ common::Status Provider::InternalValidate() const {
   for (const auto* m : {&ResourcesMap, &DataSourcesMap}) {
     for (const auto& [name, r] : *m) {
       if (!r) return common::Error(name + ": no resource");
-      if (auto st = schema::InternalValidate(r->Schema); !st.ok()) return common::Error(name + ": " + st.error().message());
+      if (auto st = schema::InternalValidate(r->Schema); !st.ok())
+        return common::Error(name + ": " + st.error().message());
     }
   }
   return common::Status::Ok();

@@ -72,9 +72,8 @@ using SchemaValidateFunc = std::function<std::pair<Warnings, Errors>(const Dyn& 
 using SchemaValidateDiagFunc =
     std::function<diag::Diagnostics(const Dyn& value, const tfplugin::tftypes::AttributePath& path)>;
 // (key, old, new, data) -> true when the change is not a change. Old and new are the flat texts.
-using SchemaDiffSuppressFunc =
-    std::function<bool(const std::string& key, const std::string& old_value, const std::string& new_value,
-                       const ResourceData& d)>;
+using SchemaDiffSuppressFunc = std::function<bool(const std::string& key, const std::string& old_value,
+                                                  const std::string& new_value, const ResourceData& d)>;
 // A default computed at plan time; a nil result means no default.
 using SchemaDefaultFunc = std::function<common::Result<Dyn>()>;
 using SchemaSetFunc = Set::HashFunc;
@@ -83,8 +82,8 @@ using SchemaSetFunc = Set::HashFunc;
 class Elem {
  public:
   Elem() = default;
-  Elem(const Schema& s);    // NOLINT: implicit by design
-  Elem(const Resource& r);  // NOLINT
+  Elem(const Schema& s);                                                // NOLINT: implicit by design
+  Elem(const Resource& r);                                              // NOLINT
   Elem(std::shared_ptr<const Resource> r) : resource_(std::move(r)) {}  // NOLINT
   const Schema* schema() const { return schema_.get(); }
   const Resource* resource() const { return resource_.get(); }
@@ -190,8 +189,8 @@ SchemaDefaultFunc MultiEnvDefaultFunc(std::vector<std::string> keys, Dyn dv);
 // values, plus what the handler writes with Set and SetId.
 class ResourceData {
  public:
-  ResourceData(std::shared_ptr<const SchemaMap> schema, tfplugin::tftypes::Value state,
-               tfplugin::tftypes::Value config, tfplugin::tftypes::Value plan);
+  ResourceData(std::shared_ptr<const SchemaMap> schema, tfplugin::tftypes::Value state, tfplugin::tftypes::Value config,
+               tfplugin::tftypes::Value plan);
 
   // Flat keys: "name", "block.0.attr", "list.#".
   Dyn Get(const std::string& key) const;
@@ -243,8 +242,8 @@ class ResourceData {
 // The planned difference as plan customisation sees it.
 class ResourceDiff {
  public:
-  ResourceDiff(std::shared_ptr<const SchemaMap> schema, tfplugin::tftypes::Value prior,
-               tfplugin::tftypes::Value config, tfplugin::tftypes::Value planned);
+  ResourceDiff(std::shared_ptr<const SchemaMap> schema, tfplugin::tftypes::Value prior, tfplugin::tftypes::Value config,
+               tfplugin::tftypes::Value planned);
 
   Dyn Get(const std::string& key) const;  // planned
   std::pair<Dyn, bool> GetOk(const std::string& key) const;

@@ -41,14 +41,15 @@ void WholeNumber(const Schema& s, const tft::Value& v, const tft::AttributePath&
   if (v.IsUnknown() || v.IsNull()) return;
   switch (s.Type) {
     case TypeInt:
-      if (auto why = IntMisfit(v.AsNumber())) out->push_back(diag::Error("Attribute must be a whole number", *why, path));
+      if (auto why = IntMisfit(v.AsNumber()))
+        out->push_back(diag::Error("Attribute must be a whole number", *why, path));
       return;
     case TypeList:
     case TypeSet: {
       const auto& elems = v.Elements();
       for (size_t i = 0; i < elems.size(); ++i) {
-        auto epath = s.Type == TypeSet ? path.WithElementKeyValue(elems[i])
-                                       : path.WithElementKeyInt(static_cast<int64_t>(i));
+        auto epath =
+            s.Type == TypeSet ? path.WithElementKeyValue(elems[i]) : path.WithElementKeyInt(static_cast<int64_t>(i));
         if (const Resource* r = s.Elem.resource()) {
           WholeNumbers(r->Schema, elems[i], epath, out);
         } else if (const Schema* e = s.Elem.schema()) {
@@ -93,7 +94,8 @@ struct Validator {
     for (const auto& [k, s] : m) {
       std::optional<tft::Value> v;
       if (!obj.IsNull() && !obj.IsUnknown()) v = obj.GetAttr(k);
-      Validate(prefix.empty() ? k : prefix + "." + k, s, v ? *v : tft::Value::Null(CoreType(s)), path.WithAttributeName(k));
+      Validate(prefix.empty() ? k : prefix + "." + k, s, v ? *v : tft::Value::Null(CoreType(s)),
+               path.WithAttributeName(k));
     }
   }
 
@@ -125,8 +127,10 @@ struct Validator {
       int unknown = 0;
       for (const auto& k : all) {
         auto p = Get(k);
-        if (p == Presence::Unknown) ++unknown;
-        else if (p == Presence::Present) specified.push_back(k);
+        if (p == Presence::Unknown)
+          ++unknown;
+        else if (p == Presence::Present)
+          specified.push_back(k);
       }
       if (specified.empty() && unknown == 0) {
         diags.push_back(diag::Error("Invalid combination of arguments",
@@ -154,7 +158,8 @@ struct Validator {
     if (!ok) {
       if (s.Required) {
         diags.push_back(diag::Error("Missing required argument",
-                                    "The argument " + common::Quote(key) + " is required, but no definition was found.", path));
+                                    "The argument " + common::Quote(key) + " is required, but no definition was found.",
+                                    path));
       }
       return;
     }
@@ -181,7 +186,8 @@ struct Validator {
     }
     for (const auto& k : s.ConflictsWith) {
       if (Get(k) == Presence::Present) {
-        diags.push_back(diag::Error("Conflicting configuration arguments", common::Quote(key) + ": conflicts with " + k, path));
+        diags.push_back(
+            diag::Error("Conflicting configuration arguments", common::Quote(key) + ": conflicts with " + k, path));
         return;
       }
     }
@@ -254,7 +260,8 @@ struct Validator {
         }
         RunValidators(key, s, v, path);
         return;
-      default: RunValidators(key, s, v, path);
+      default:
+        RunValidators(key, s, v, path);
     }
   }
 };

@@ -43,14 +43,22 @@ std::map<std::string, std::string> Dyn::AsStringMap() const {
 
 bool Dyn::IsZero() const {
   switch (kind()) {
-    case Kind::Nil: return true;
-    case Kind::Bool: return !std::get<bool>(v_);
-    case Kind::Int: return std::get<int64_t>(v_) == 0;
-    case Kind::Float: return std::get<double>(v_) == 0;
-    case Kind::String: return std::get<std::string>(v_).empty();
-    case Kind::List: return std::get<5>(v_)->empty();
-    case Kind::Map: return std::get<6>(v_)->empty();
-    case Kind::Set: return std::get<7>(v_)->Len() == 0;
+    case Kind::Nil:
+      return true;
+    case Kind::Bool:
+      return !std::get<bool>(v_);
+    case Kind::Int:
+      return std::get<int64_t>(v_) == 0;
+    case Kind::Float:
+      return std::get<double>(v_) == 0;
+    case Kind::String:
+      return std::get<std::string>(v_).empty();
+    case Kind::List:
+      return std::get<5>(v_)->empty();
+    case Kind::Map:
+      return std::get<6>(v_)->empty();
+    case Kind::Set:
+      return std::get<7>(v_)->Len() == 0;
   }
   return true;
 }
@@ -66,9 +74,7 @@ double Dyn::AsFloat() const {
   if (kind() == Kind::Int) return static_cast<double>(std::get<int64_t>(v_));
   return 0;
 }
-const std::string& Dyn::AsString() const& {
-  return kind() == Kind::String ? std::get<std::string>(v_) : kEmptyString;
-}
+const std::string& Dyn::AsString() const& { return kind() == Kind::String ? std::get<std::string>(v_) : kEmptyString; }
 const List& Dyn::AsList() const& {
   if (kind() == Kind::List) return *std::get<5>(v_);
   if (kind() == Kind::Set) return std::get<7>(v_)->List();
@@ -89,16 +95,21 @@ std::vector<std::string> Dyn::AsStrings() const {
 
 Dyn Dyn::FromJSON(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return Dyn();
-    case nlohmann::json::value_t::boolean: return Dyn(j.get<bool>());
-    case nlohmann::json::value_t::number_integer: return Dyn(j.get<int64_t>());
+    case nlohmann::json::value_t::null:
+      return Dyn();
+    case nlohmann::json::value_t::boolean:
+      return Dyn(j.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+      return Dyn(j.get<int64_t>());
     case nlohmann::json::value_t::number_unsigned: {
       auto u = j.get<uint64_t>();
       if (u > static_cast<uint64_t>(INT64_MAX)) return Dyn(static_cast<double>(u));
       return Dyn(static_cast<int64_t>(u));
     }
-    case nlohmann::json::value_t::number_float: return Dyn(j.get<double>());
-    case nlohmann::json::value_t::string: return Dyn(j.get<std::string>());
+    case nlohmann::json::value_t::number_float:
+      return Dyn(j.get<double>());
+    case nlohmann::json::value_t::string:
+      return Dyn(j.get<std::string>());
     case nlohmann::json::value_t::array: {
       List l;
       for (const auto& e : j) l.push_back(FromJSON(e));
@@ -109,17 +120,23 @@ Dyn Dyn::FromJSON(const nlohmann::json& j) {
       for (auto it = j.begin(); it != j.end(); ++it) m[it.key()] = FromJSON(it.value());
       return Dyn(std::move(m));
     }
-    default: return Dyn();
+    default:
+      return Dyn();
   }
 }
 
 nlohmann::json Dyn::ToJSON() const {
   switch (kind()) {
-    case Kind::Nil: return nullptr;
-    case Kind::Bool: return AsBool();
-    case Kind::Int: return AsInt();
-    case Kind::Float: return AsFloat();
-    case Kind::String: return AsString();
+    case Kind::Nil:
+      return nullptr;
+    case Kind::Bool:
+      return AsBool();
+    case Kind::Int:
+      return AsInt();
+    case Kind::Float:
+      return AsFloat();
+    case Kind::String:
+      return AsString();
     case Kind::List:
     case Kind::Set: {
       auto a = nlohmann::json::array();
@@ -137,25 +154,38 @@ nlohmann::json Dyn::ToJSON() const {
 
 std::string Dyn::GoTypeName() const {
   switch (kind()) {
-    case Kind::Nil: return "<nil>";
-    case Kind::Bool: return "bool";
-    case Kind::Int: return "int";
-    case Kind::Float: return "float64";
-    case Kind::String: return "string";
-    case Kind::List: return "[]interface {}";
-    case Kind::Map: return "map[string]interface {}";
-    case Kind::Set: return "*schema.Set";
+    case Kind::Nil:
+      return "<nil>";
+    case Kind::Bool:
+      return "bool";
+    case Kind::Int:
+      return "int";
+    case Kind::Float:
+      return "float64";
+    case Kind::String:
+      return "string";
+    case Kind::List:
+      return "[]interface {}";
+    case Kind::Map:
+      return "map[string]interface {}";
+    case Kind::Set:
+      return "*schema.Set";
   }
   return "";
 }
 
 std::string Dyn::GoString() const {
   switch (kind()) {
-    case Kind::Nil: return "<nil>";
-    case Kind::Bool: return AsBool() ? "true" : "false";
-    case Kind::Int: return std::to_string(AsInt());
-    case Kind::Float: return GoFormatFloat(AsFloat(), 21);
-    case Kind::String: return AsString();
+    case Kind::Nil:
+      return "<nil>";
+    case Kind::Bool:
+      return AsBool() ? "true" : "false";
+    case Kind::Int:
+      return std::to_string(AsInt());
+    case Kind::Float:
+      return GoFormatFloat(AsFloat(), 21);
+    case Kind::String:
+      return AsString();
     case Kind::List:
     case Kind::Set: {
       std::string out = "[";
@@ -189,14 +219,22 @@ bool operator==(const Dyn& a, const Dyn& b) {
     return false;
   }
   switch (a.kind()) {
-    case K::Nil: return true;
-    case K::Bool: return a.AsBool() == b.AsBool();
-    case K::Int: return a.AsInt() == b.AsInt();
-    case K::Float: return a.AsFloat() == b.AsFloat();
-    case K::String: return a.AsString() == b.AsString();
-    case K::List: return a.AsList() == b.AsList();
-    case K::Map: return a.AsMap() == b.AsMap();
-    case K::Set: return a.AsSet().Equal(b.AsSet());
+    case K::Nil:
+      return true;
+    case K::Bool:
+      return a.AsBool() == b.AsBool();
+    case K::Int:
+      return a.AsInt() == b.AsInt();
+    case K::Float:
+      return a.AsFloat() == b.AsFloat();
+    case K::String:
+      return a.AsString() == b.AsString();
+    case K::List:
+      return a.AsList() == b.AsList();
+    case K::Map:
+      return a.AsMap() == b.AsMap();
+    case K::Set:
+      return a.AsSet().Equal(b.AsSet());
   }
   return false;
 }

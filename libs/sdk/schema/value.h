@@ -27,15 +27,14 @@ class Dyn {
   Dyn() = default;
   Dyn(bool b) : v_(b) {}  // NOLINT: implicit by design
   template <class T>
-    requires(std::integral<T> && !std::same_as<T, bool>)
-  Dyn(T i) : v_(static_cast<int64_t>(i)) {}  // NOLINT
-  Dyn(double f) : v_(f) {}                    // NOLINT
-  Dyn(const char* s) : v_(std::string(s)) {}  // NOLINT
-  Dyn(std::string s) : v_(std::move(s)) {}    // NOLINT
-  Dyn(List l);                                // NOLINT
-  Dyn(Map m);                                 // NOLINT
-  Dyn(Set s);                                 // NOLINT
-  Dyn(const std::vector<std::string>& strings);  // NOLINT: a list of strings
+  requires(std::integral<T> && !std::same_as<T, bool>) Dyn(T i) : v_(static_cast<int64_t>(i)) {}  // NOLINT
+  Dyn(double f) : v_(f) {}                                                                        // NOLINT
+  Dyn(const char* s) : v_(std::string(s)) {}                                                      // NOLINT
+  Dyn(std::string s) : v_(std::move(s)) {}                                                        // NOLINT
+  Dyn(List l);                                                                                    // NOLINT
+  Dyn(Map m);                                                                                     // NOLINT
+  Dyn(Set s);                                                                                     // NOLINT
+  Dyn(const std::vector<std::string>& strings);            // NOLINT: a list of strings
   Dyn(const std::map<std::string, std::string>& strings);  // NOLINT: a map of strings
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }

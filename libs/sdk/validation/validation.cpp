@@ -63,7 +63,8 @@ Result StringIsNotWhiteSpace(const Dyn& v, const std::string& k) {
 
 Result StringIsNotEmpty(const Dyn& v, const std::string& k) {
   if (v.kind() != Dyn::Kind::String) return {{}, {"expected type of " + common::Quote(k) + " to be string"}};
-  if (v.AsString().empty()) return {{}, {"expected " + common::Quote(k) + " to not be an empty string, got " + v.AsString()}};
+  if (v.AsString().empty())
+    return {{}, {"expected " + common::Quote(k) + " to not be an empty string, got " + v.AsString()}};
   return {};
 }
 
@@ -82,8 +83,9 @@ SchemaValidateFunc StringLenBetween(int min, int max) {
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     int n = static_cast<int>(v.AsString().size());
     if (n < min || n > max) {
-      return {{}, {"expected length of " + k + " to be in the range (" + std::to_string(min) + " - " +
-                   std::to_string(max) + "), got " + v.AsString()}};
+      return {{},
+              {"expected length of " + k + " to be in the range (" + std::to_string(min) + " - " + std::to_string(max) +
+               "), got " + v.AsString()}};
     }
     return {};
   };
@@ -117,7 +119,9 @@ SchemaValidateFunc StringMatch(const std::string& pattern, std::string message) 
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     if (re->Search(v.AsString())) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
-    return {{}, {"expected value of " + k + " to match regular expression " + common::Quote(pattern) + ", got " + v.AsString()}};
+    return {{},
+            {"expected value of " + k + " to match regular expression " + common::Quote(pattern) + ", got " +
+             v.AsString()}};
   };
 }
 
@@ -127,8 +131,9 @@ SchemaValidateFunc StringDoesNotMatch(const std::string& pattern, std::string me
     if (v.kind() != Dyn::Kind::String) return NotString(k);
     if (!re->Search(v.AsString())) return {};
     if (!message.empty()) return {{}, {"invalid value for " + k + " (" + message + ")"}};
-    return {{}, {"expected value of " + k + " to not match regular expression " + common::Quote(pattern) + ", got " +
-                 v.AsString()}};
+    return {{},
+            {"expected value of " + k + " to not match regular expression " + common::Quote(pattern) + ", got " +
+             v.AsString()}};
   };
 }
 
@@ -136,7 +141,8 @@ SchemaValidateFunc IntAtLeast(int64_t min) {
   return [=](const Dyn& v, const std::string& k) -> Result {
     if (v.kind() != Dyn::Kind::Int) return NotInt(k);
     if (v.AsInt() < min) {
-      return {{}, {"expected " + k + " to be at least (" + std::to_string(min) + "), got " + std::to_string(v.AsInt())}};
+      return {{},
+              {"expected " + k + " to be at least (" + std::to_string(min) + "), got " + std::to_string(v.AsInt())}};
     }
     return {};
   };
@@ -156,8 +162,9 @@ SchemaValidateFunc IntBetween(int64_t min, int64_t max) {
   return [=](const Dyn& v, const std::string& k) -> Result {
     if (v.kind() != Dyn::Kind::Int) return NotInt(k);
     if (v.AsInt() < min || v.AsInt() > max) {
-      return {{}, {"expected " + k + " to be in the range (" + std::to_string(min) + " - " + std::to_string(max) +
-                   "), got " + std::to_string(v.AsInt())}};
+      return {{},
+              {"expected " + k + " to be in the range (" + std::to_string(min) + " - " + std::to_string(max) +
+               "), got " + std::to_string(v.AsInt())}};
     }
     return {};
   };
@@ -230,7 +237,8 @@ SchemaValidateDiagFunc ToDiagFunc(SchemaValidateFunc f) {
     std::string key;
     for (const auto& step : path.Steps()) {
       if (!key.empty()) key += ".";
-      key += step.kind() == tfplugin::tftypes::PathStep::Kind::ElementKeyInt ? std::to_string(step.Index()) : step.Name();
+      key +=
+          step.kind() == tfplugin::tftypes::PathStep::Kind::ElementKeyInt ? std::to_string(step.Index()) : step.Name();
     }
     auto [w, e] = f(v, key);
     for (const auto& s : w) out.push_back(diag::Warning(s, "", path));

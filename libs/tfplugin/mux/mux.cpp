@@ -110,9 +110,7 @@ std::string DiffBlock(const pb6::Schema::Block& a, const pb6::Schema::Block& b, 
 
 }  // namespace
 
-std::string SchemaDifference(const pb6::Schema& a, const pb6::Schema& b) {
-  return DiffBlock(a.block(), b.block(), "");
-}
+std::string SchemaDifference(const pb6::Schema& a, const pb6::Schema& b) { return DiffBlock(a.block(), b.block(), ""); }
 
 // ------------------------------------------------------------------------------------- the server
 
@@ -122,10 +120,14 @@ enum class Kind { Resource, DataSource, Ephemeral, Function };
 
 const char* KindText(Kind k) {
   switch (k) {
-    case Kind::Resource: return "resource type";
-    case Kind::DataSource: return "data source type";
-    case Kind::Ephemeral: return "ephemeral resource type";
-    case Kind::Function: return "function";
+    case Kind::Resource:
+      return "resource type";
+    case Kind::DataSource:
+      return "data source type";
+    case Kind::Ephemeral:
+      return "ephemeral resource type";
+    case Kind::Function:
+      return "function";
   }
   return "";
 }
@@ -208,10 +210,18 @@ class MuxServer final : public ProviderServer {
             continue;
           }
           switch (Kind(k)) {
-            case Kind::Resource: resp->add_resources()->set_type_name(name); break;
-            case Kind::DataSource: resp->add_data_sources()->set_type_name(name); break;
-            case Kind::Ephemeral: resp->add_ephemeral_resources()->set_type_name(name); break;
-            case Kind::Function: resp->add_functions()->set_name(name); break;
+            case Kind::Resource:
+              resp->add_resources()->set_type_name(name);
+              break;
+            case Kind::DataSource:
+              resp->add_data_sources()->set_type_name(name);
+              break;
+            case Kind::Ephemeral:
+              resp->add_ephemeral_resources()->set_type_name(name);
+              break;
+            case Kind::Function:
+              resp->add_functions()->set_name(name);
+              break;
           }
         }
       }
@@ -260,8 +270,8 @@ class MuxServer final : public ProviderServer {
                   Kind::DataSource, diags);
       }
       for (const auto& name : d.names[int(Kind::Ephemeral)]) {
-        TakeEntry(resp->mutable_ephemeral_resource_schemas(), name,
-                  &out.mutable_ephemeral_resource_schemas()->at(name), Kind::Ephemeral, diags);
+        TakeEntry(resp->mutable_ephemeral_resource_schemas(), name, &out.mutable_ephemeral_resource_schemas()->at(name),
+                  Kind::Ephemeral, diags);
       }
       for (const auto& name : d.names[int(Kind::Function)]) {
         TakeEntry(resp->mutable_functions(), name, &out.mutable_functions()->at(name), Kind::Function, diags);
@@ -464,7 +474,8 @@ class MuxServer final : public ProviderServer {
     tfprotov6::AddError(diags, "Invalid provider server combination",
                         std::string("The combined provider servers declare differing ") + which +
                             " schemas; they must be identical. This is a bug in the provider, which should be "
-                            "reported to the provider's developers.\n\nDifference: " + diff);
+                            "reported to the provider's developers.\n\nDifference: " +
+                            diff);
   }
 
   // What server i declares: from GetMetadata, or from its schema when it lacks GetMetadata.

@@ -144,7 +144,8 @@ void ServeUnary(Poller* poller, Service* service,
                 void (Svc::*request)(grpc::ServerContext*, Req*, grpc::ServerAsyncResponseWriter<Resp>*,
                                      grpc::CompletionQueue*, grpc::ServerCompletionQueue*, void*),
                 Answer answer) {
-  auto* m = poller->Keep(std::make_unique<UnaryMethod<Svc, Req, Resp>>(service, request, std::move(answer), poller->cq()));
+  auto* m =
+      poller->Keep(std::make_unique<UnaryMethod<Svc, Req, Resp>>(service, request, std::move(answer), poller->cq()));
   UnaryCall<Svc, Req, Resp>::Await(m);
 }
 
@@ -212,7 +213,8 @@ class WriterStream final : public HeldOpen {
   using RequestFn = void (Svc::*)(grpc::ServerContext*, Req*, grpc::ServerAsyncWriter<Msg>*, grpc::CompletionQueue*,
                                   grpc::ServerCompletionQueue*, void*);
   struct M final : Method {
-    M(Svc* s, RequestFn r, std::function<std::optional<Msg>(const Req&)> f, StreamSet* ss, grpc::ServerCompletionQueue* q)
+    M(Svc* s, RequestFn r, std::function<std::optional<Msg>(const Req&)> f, StreamSet* ss,
+      grpc::ServerCompletionQueue* q)
         : service(s), request(r), first(std::move(f)), set(ss), cq(q) {}
     Svc* service;
     RequestFn request;
@@ -252,8 +254,8 @@ void ServeWriterStream(Poller* poller, StreamSet* set, Service* service,
 template <class Svc, class Out, class In>
 class ReaderStream final : public HeldOpen {
  public:
-  using RequestFn = void (Svc::*)(grpc::ServerContext*, grpc::ServerAsyncReaderWriter<Out, In>*,
-                                  grpc::CompletionQueue*, grpc::ServerCompletionQueue*, void*);
+  using RequestFn = void (Svc::*)(grpc::ServerContext*, grpc::ServerAsyncReaderWriter<Out, In>*, grpc::CompletionQueue*,
+                                  grpc::ServerCompletionQueue*, void*);
   struct M final : Method {
     M(Svc* s, RequestFn r, std::function<void(const In&)> f, StreamSet* ss, grpc::ServerCompletionQueue* q)
         : service(s), request(r), read(std::move(f)), set(ss), cq(q) {}

@@ -145,7 +145,8 @@ common::Result<Certificate> GenerateCertificate() {
   Certificate out;
   {
     Bio bio(BIO_new(BIO_s_mem()));
-    if (!bio || PEM_write_bio_X509(bio.get(), cert.get()) != 1) return common::Error(OpenSslError("encode certificate"));
+    if (!bio || PEM_write_bio_X509(bio.get(), cert.get()) != 1)
+      return common::Error(OpenSslError("encode certificate"));
     out.cert_pem = BioText(bio.get());
   }
   common::Result<std::string> key_pem = P256PrivateKeyPem(key.get());
@@ -193,12 +194,18 @@ common::Result<std::string> Base64Decode(std::string_view text) {
   int bits = 0;
   for (char c : text) {
     int v;
-    if (c >= 'A' && c <= 'Z') v = c - 'A';
-    else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-    else if (c >= '0' && c <= '9') v = c - '0' + 52;
-    else if (c == '+') v = 62;
-    else if (c == '/') v = 63;
-    else return common::Error("invalid base64 character");
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
+      v = 62;
+    else if (c == '/')
+      v = 63;
+    else
+      return common::Error("invalid base64 character");
     acc = (acc << 6) | static_cast<unsigned>(v);
     bits += 6;
     if (bits >= 8) {

@@ -305,7 +305,8 @@ class ProviderService {
     RepairTexts(resp);
     if (trace) {
       auto us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
-      Log().Trace("Served request", {{"tf_rpc", rpc}, {"tf_req_duration_ms", us / 1000.0},
+      Log().Trace("Served request", {{"tf_rpc", rpc},
+                                     {"tf_req_duration_ms", us / 1000.0},
                                      {"grpc_status", static_cast<int>(status.error_code())}});
     }
     return status;
@@ -349,14 +350,12 @@ class ProviderService {
 
   // Asks gRPC for the first call of every method.
   void Start(Poller* poller) {
-#define ORVALIS_INLINE(Name)                                                        \
-  ServeUnary(poller, &service_, &Async::Request##Name, [this](auto* call) {         \
-    Inline(call, #Name, &tfprotov6::ProviderServer::Name, rt_->root());             \
-  });
-#define ORVALIS_POOLED(Name)                                                        \
-  ServeUnary(poller, &service_, &Async::Request##Name, [this](auto* call) {         \
-    Pooled(call, #Name, &tfprotov6::ProviderServer::Name);                          \
-  });
+#define ORVALIS_INLINE(Name)                           \
+  ServeUnary(poller, &service_, &Async::Request##Name, \
+             [this](auto* call) { Inline(call, #Name, &tfprotov6::ProviderServer::Name, rt_->root()); });
+#define ORVALIS_POOLED(Name)                           \
+  ServeUnary(poller, &service_, &Async::Request##Name, \
+             [this](auto* call) { Pooled(call, #Name, &tfprotov6::ProviderServer::Name); });
     // No I/O in either framework or the mux: schemas, validation, state upgrades and plans (no
     // resource's plan customisation calls its API).
     ORVALIS_INLINE(GetMetadata)
@@ -795,8 +794,7 @@ std::string ReattachConfig(std::string_view registry_address, long pid, std::str
   return all.dump();
 }
 
-common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
-                     ServeOptions opts) {
+common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory, ServeOptions opts) {
   SkipMutexDeadlockChecks();
   tflog::RouteGrpcLogs();
   if (!opts.debug) {
@@ -811,9 +809,10 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     }
     const char* offered = std::getenv("PLUGIN_PROTOCOL_VERSIONS");
     if (ChooseProtocolVersion(offered) != kProtocolVersion) {
-      std::string msg = "This provider speaks plugin protocol version 6, which the client does not offer "
-                        "(PLUGIN_PROTOCOL_VERSIONS=" + std::string(offered ? offered : "") +
-                        "). Use a Terraform version that supports protocol 6.\n";
+      std::string msg =
+          "This provider speaks plugin protocol version 6, which the client does not offer "
+          "(PLUGIN_PROTOCOL_VERSIONS=" +
+          std::string(offered ? offered : "") + "). Use a Terraform version that supports protocol 6.\n";
       WriteAll(2, msg);
       Exit(1);
     }
@@ -861,9 +860,12 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
   // The socket listens; a client that connects now waits for gRPC to take the connection.
   if (opts.debug) {
     std::string reattach = ReattachConfig(registry_address, static_cast<long>(::getpid()), network, address);
-    WriteAll(1, "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
-                "with the following:\n\n\tTF_REATTACH_PROVIDERS='" + reattach + "'\n\n"
-                "Stop the provider with Ctrl-C or SIGTERM.\n");
+    WriteAll(1,
+             "Provider started. To attach Terraform CLI, set the TF_REATTACH_PROVIDERS environment variable "
+             "with the following:\n\n\tTF_REATTACH_PROVIDERS='" +
+                 reattach +
+                 "'\n\n"
+                 "Stop the provider with Ctrl-C or SIGTERM.\n");
   } else {
     WriteAll(1, HandshakeLine(network, address, cert_der) + "\n");
   }
@@ -889,8 +891,9 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     }
   });
   signals.detach();
-  Log().Debug("plugin server started", {{"network", network}, {"address", address},
-                                        {"tls", !cert_der.empty()}, {"protocol_version", kProtocolVersion}});
+  Log().Debug(
+      "plugin server started",
+      {{"network", network}, {"address", address}, {"tls", !cert_der.empty()}, {"protocol_version", kProtocolVersion}});
 
   std::string reason = rt.WaitForStopRequest();
   Log().Debug("plugin server stopping", {{"reason", reason}});

@@ -39,8 +39,8 @@ inline constexpr std::chrono::milliseconds kDefaultCallTimeout{30000};
 struct Handshake {
   int core_version = 0;
   int protocol_version = 0;
-  std::string network;  // "unix" or "tcp"
-  std::string address;  // socket path or host:port
+  std::string network;   // "unix" or "tcp"
+  std::string address;   // socket path or host:port
   std::string protocol;  // "grpc"
   std::string cert_der;  // empty without TLS
   std::string line;
@@ -109,7 +109,8 @@ class ProviderProcess {
   }
   // The same returning the response; a non-OK status becomes the error "<code>: <message>".
   template <class Resp, class Req>
-  common::Result<Resp> Invoke(grpc::Status (tfplugin6::Provider::Stub::*method)(grpc::ClientContext*, const Req&, Resp*),
+  common::Result<Resp> Invoke(grpc::Status (tfplugin6::Provider::Stub::*method)(grpc::ClientContext*, const Req&,
+                                                                                Resp*),
                               const Req& req, std::chrono::milliseconds timeout = kDefaultCallTimeout) const {
     Resp resp;
     grpc::Status st = Call(method, req, &resp, timeout);

@@ -270,8 +270,7 @@ class Adapter final : public tfprotov6::ProviderServer {
                                                ::tfplugin6::ValidateEphemeralResourceConfig::Response* resp) override {
     return Same(ctx, req, resp, &V5::ValidateEphemeralResourceConfig);
   }
-  grpc::Status OpenEphemeralResource(const common::Context& ctx,
-                                     const ::tfplugin6::OpenEphemeralResource::Request& req,
+  grpc::Status OpenEphemeralResource(const common::Context& ctx, const ::tfplugin6::OpenEphemeralResource::Request& req,
                                      ::tfplugin6::OpenEphemeralResource::Response* resp) override {
     return Same(ctx, req, resp, &V5::OpenEphemeralResource);
   }

@@ -35,12 +35,18 @@ Output& Out() {
 
 const char* LevelName(Level l) {
   switch (l) {
-    case Level::Trace: return "trace";
-    case Level::Debug: return "debug";
-    case Level::Info: return "info";
-    case Level::Warn: return "warn";
-    case Level::Error: return "error";
-    case Level::Off: break;
+    case Level::Trace:
+      return "trace";
+    case Level::Debug:
+      return "debug";
+    case Level::Info:
+      return "info";
+    case Level::Warn:
+      return "warn";
+    case Level::Error:
+      return "error";
+    case Level::Off:
+      break;
   }
   return "off";
 }
@@ -207,14 +213,21 @@ namespace {
 void GrpcLogFunction(gpr_log_func_args* args) {
   Level level = Level::Error;
   switch (args->severity) {
-    case GPR_LOG_SEVERITY_DEBUG: level = Level::Debug; break;
-    case GPR_LOG_SEVERITY_INFO: level = Level::Info; break;
-    case GPR_LOG_SEVERITY_ERROR: level = Level::Error; break;
+    case GPR_LOG_SEVERITY_DEBUG:
+      level = Level::Debug;
+      break;
+    case GPR_LOG_SEVERITY_INFO:
+      level = Level::Info;
+      break;
+    case GPR_LOG_SEVERITY_ERROR:
+      level = Level::Error;
+      break;
   }
   if (!Enabled(level)) return;
   static const std::string module = RootModule() + ".grpc";
   Fields fields;
-  if (args->file != nullptr) fields.emplace_back("grpc_location", std::string(args->file) + ":" + std::to_string(args->line));
+  if (args->file != nullptr)
+    fields.emplace_back("grpc_location", std::string(args->file) + ":" + std::to_string(args->line));
   Write(level, module, args->message != nullptr ? args->message : "", fields);
 }
 }  // namespace

@@ -18,9 +18,9 @@ struct JNode {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
   bool boolean = false;
-  std::string text;                // string value or number literal
-  std::vector<JNode> items;        // array items, or object member values
-  std::vector<std::string> keys;   // object member names (parallel to items)
+  std::string text;               // string value or number literal
+  std::vector<JNode> items;       // array items, or object member values
+  std::vector<std::string> keys;  // object member names (parallel to items)
 };
 
 common::Result<JNode> ParseJSON(std::string_view text);

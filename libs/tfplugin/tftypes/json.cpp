@@ -27,9 +27,7 @@ class Parser {
   }
 
  protected:
-  common::Error Error(const std::string& msg) const {
-    return common::Error(msg + " at offset " + std::to_string(i_));
-  }
+  common::Error Error(const std::string& msg) const { return common::Error(msg + " at offset " + std::to_string(i_)); }
   void SkipSpace() {
     while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\n' || s_[i_] == '\r')) ++i_;
   }
@@ -159,10 +157,14 @@ class Parser {
     for (int k = 0; k < 4; ++k) {
       const char h = s_[i_ + k];
       v <<= 4;
-      if (h >= '0' && h <= '9') v |= static_cast<uint32_t>(h - '0');
-      else if (h >= 'a' && h <= 'f') v |= static_cast<uint32_t>(h - 'a' + 10);
-      else if (h >= 'A' && h <= 'F') v |= static_cast<uint32_t>(h - 'A' + 10);
-      else return false;
+      if (h >= '0' && h <= '9')
+        v |= static_cast<uint32_t>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        v |= static_cast<uint32_t>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        v |= static_cast<uint32_t>(h - 'A' + 10);
+      else
+        return false;
     }
     i_ += 4;
     *out = v;
@@ -197,14 +199,30 @@ class Parser {
         if (++i_ >= s_.size()) return Error("unterminated string");
         const char e = s_[i_++];
         switch (e) {
-          case '"': out += '"'; break;
-          case '\\': out += '\\'; break;
-          case '/': out += '/'; break;
-          case 'b': out += '\b'; break;
-          case 'f': out += '\f'; break;
-          case 'n': out += '\n'; break;
-          case 'r': out += '\r'; break;
-          case 't': out += '\t'; break;
+          case '"':
+            out += '"';
+            break;
+          case '\\':
+            out += '\\';
+            break;
+          case '/':
+            out += '/';
+            break;
+          case 'b':
+            out += '\b';
+            break;
+          case 'f':
+            out += '\f';
+            break;
+          case 'n':
+            out += '\n';
+            break;
+          case 'r':
+            out += '\r';
+            break;
+          case 't':
+            out += '\t';
+            break;
           case 'u': {
             uint32_t cp;
             if (!Hex4(&cp)) return Error("invalid \\u escape");
@@ -257,7 +275,6 @@ class Parser {
   std::string_view s_;
   std::size_t i_ = 0;
 };
-
 
 // A state decoded straight from its text, without a parsed document in between: the common case of
 // UpgradeResourceState for every resource of a plan. Anything it does not take (a dynamic place, a
@@ -376,7 +393,7 @@ class DirectDecoder : Parser {
           if (bad) return std::nullopt;
         }
         if (t.IsTuple() && elems.size() != types.size()) return std::nullopt;
-        auto r = t.IsList() ? ValueBuilder::List(t, std::move(elems))
+        auto r = t.IsList()  ? ValueBuilder::List(t, std::move(elems))
                  : t.IsSet() ? ValueBuilder::Set(t, std::move(elems))
                              : ValueBuilder::Tuple(t, std::move(elems));
         if (!r.ok()) return std::nullopt;
@@ -444,12 +461,18 @@ std::optional<Value> DecodeJSONDirect(std::string_view text, const Type& type, c
 
 const char* JSONKindName(JNode::Kind k) {
   switch (k) {
-    case JNode::Kind::Null: return "null";
-    case JNode::Kind::Bool: return "a bool";
-    case JNode::Kind::Number: return "a number";
-    case JNode::Kind::String: return "a string";
-    case JNode::Kind::Array: return "an array";
-    case JNode::Kind::Object: return "an object";
+    case JNode::Kind::Null:
+      return "null";
+    case JNode::Kind::Bool:
+      return "a bool";
+    case JNode::Kind::Number:
+      return "a number";
+    case JNode::Kind::String:
+      return "a string";
+    case JNode::Kind::Array:
+      return "an array";
+    case JNode::Kind::Object:
+      return "an object";
   }
   return "?";
 }
@@ -520,7 +543,8 @@ struct JSONDecoder {
       }
       case K::Bool:
         if (n.kind == JNode::Kind::Bool) return Value::Bool(n.boolean);
-        if (n.kind == JNode::Kind::String && (n.text == "true" || n.text == "false")) return Value::Bool(n.text == "true");
+        if (n.kind == JNode::Kind::String && (n.text == "true" || n.text == "false"))
+          return Value::Bool(n.text == "true");
         return Want("a bool", n);
       case K::List:
       case K::Set: {
@@ -533,8 +557,7 @@ struct JSONDecoder {
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
-        auto r = t.IsList() ? ValueBuilder::List(t, std::move(elems))
-                            : ValueBuilder::Set(t, std::move(elems));
+        auto r = t.IsList() ? ValueBuilder::List(t, std::move(elems)) : ValueBuilder::Set(t, std::move(elems));
         if (!r.ok()) return Fail(r.error().message());
         return r;
       }
@@ -543,7 +566,7 @@ struct JSONDecoder {
         const auto& types = t.TupleElementTypes();
         if (n.items.size() != types.size()) {
           return Fail("a tuple of " + std::to_string(types.size()) + " elements is required, got " +
-                                std::to_string(n.items.size()));
+                      std::to_string(n.items.size()));
         }
         std::vector<Value> elems;
         for (std::size_t i = 0; i < n.items.size(); ++i) {
@@ -635,13 +658,12 @@ common::Status EncodeJSONTo(std::string& out, const Value& v, const Type& place,
       const auto& elems = v.Elements();
       for (std::size_t i = 0; i < elems.size(); ++i) {
         if (i) out += ',';
-        const Type& et = t.IsTuple() ? place.TupleElementTypes().size() == elems.size()
-                                           ? place.TupleElementTypes()[i]
-                                           : t.TupleElementTypes()[i]
+        const Type& et = t.IsTuple() ? place.TupleElementTypes().size() == elems.size() ? place.TupleElementTypes()[i]
+                                                                                        : t.TupleElementTypes()[i]
                                      : (place.IsCollection() ? place.ElementType() : t.ElementType());
-        auto s = EncodeJSONTo(out, elems[i], et,
-                              t.IsSet() ? path.WithElementKeyValue(elems[i])
-                                        : path.WithElementKeyInt(static_cast<int64_t>(i)));
+        auto s = EncodeJSONTo(
+            out, elems[i], et,
+            t.IsSet() ? path.WithElementKeyValue(elems[i]) : path.WithElementKeyInt(static_cast<int64_t>(i)));
         if (!s.ok()) return s;
       }
       out += ']';

@@ -205,16 +205,25 @@ struct Token {
 
 const char* TokenName(Token::Kind k) {
   switch (k) {
-    case Token::Kind::Nil: return "nil";
-    case Token::Kind::Bool: return "a bool";
+    case Token::Kind::Nil:
+      return "nil";
+    case Token::Kind::Bool:
+      return "a bool";
     case Token::Kind::Int:
-    case Token::Kind::Uint: return "an integer";
-    case Token::Kind::Float: return "a float";
-    case Token::Kind::Str: return "a string";
-    case Token::Kind::Bin: return "binary data";
-    case Token::Kind::Array: return "an array";
-    case Token::Kind::Map: return "a map";
-    case Token::Kind::Ext: return "an extension";
+    case Token::Kind::Uint:
+      return "an integer";
+    case Token::Kind::Float:
+      return "a float";
+    case Token::Kind::Str:
+      return "a string";
+    case Token::Kind::Bin:
+      return "binary data";
+    case Token::Kind::Array:
+      return "an array";
+    case Token::Kind::Map:
+      return "a map";
+    case Token::Kind::Ext:
+      return "an extension";
   }
   return "?";
 }
@@ -237,16 +246,21 @@ class Reader {
     if ((c & 0xe0) == 0xa0) return Bytes(t, Token::Kind::Str, c & 0x1f);
     uint64_t n = 0;
     switch (c) {
-      case 0xc0: return t;
+      case 0xc0:
+        return t;
       case 0xc2:
       case 0xc3:
         t.kind = Token::Kind::Bool;
         t.boolean = c == 0xc3;
         return t;
-      case 0xc4: case 0xc5: case 0xc6:
+      case 0xc4:
+      case 0xc5:
+      case 0xc6:
         if (!Read(1u << (c - 0xc4), &n)) return Truncated();
         return Bytes(t, Token::Kind::Bin, n);
-      case 0xc7: case 0xc8: case 0xc9:
+      case 0xc7:
+      case 0xc8:
+      case 0xc9:
         if (!Read(1u << (c - 0xc7), &n)) return Truncated();
         return Ext(t, n);
       case 0xca: {
@@ -266,30 +280,48 @@ class Reader {
         t.kind = Token::Kind::Float;
         return t;
       }
-      case 0xcc: case 0xcd: case 0xce: case 0xcf:
+      case 0xcc:
+      case 0xcd:
+      case 0xce:
+      case 0xcf:
         if (!Read(1u << (c - 0xcc), &n)) return Truncated();
         t.kind = Token::Kind::Uint;
         t.u = n;
         return t;
-      case 0xd0: case 0xd1: case 0xd2: case 0xd3: {
+      case 0xd0:
+      case 0xd1:
+      case 0xd2:
+      case 0xd3: {
         const int w = 1 << (c - 0xd0);
         if (!Read(w, &n)) return Truncated();
         int64_t v;
-        if (w == 1) v = static_cast<int8_t>(n);
-        else if (w == 2) v = static_cast<int16_t>(n);
-        else if (w == 4) v = static_cast<int32_t>(n);
-        else v = static_cast<int64_t>(n);
+        if (w == 1)
+          v = static_cast<int8_t>(n);
+        else if (w == 2)
+          v = static_cast<int16_t>(n);
+        else if (w == 4)
+          v = static_cast<int32_t>(n);
+        else
+          v = static_cast<int64_t>(n);
         return Int(t, v);
       }
-      case 0xd4: case 0xd5: case 0xd6: case 0xd7: case 0xd8:
+      case 0xd4:
+      case 0xd5:
+      case 0xd6:
+      case 0xd7:
+      case 0xd8:
         return Ext(t, 1u << (c - 0xd4));
-      case 0xd9: case 0xda: case 0xdb:
+      case 0xd9:
+      case 0xda:
+      case 0xdb:
         if (!Read(1u << (c - 0xd9), &n)) return Truncated();
         return Bytes(t, Token::Kind::Str, n);
-      case 0xdc: case 0xdd:
+      case 0xdc:
+      case 0xdd:
         if (!Read(c == 0xdc ? 2 : 4, &n)) return Truncated();
         return Container(t, Token::Kind::Array, n);
-      case 0xde: case 0xdf:
+      case 0xde:
+      case 0xdf:
         if (!Read(c == 0xde ? 2 : 4, &n)) return Truncated();
         return Container(t, Token::Kind::Map, n);
       default:
@@ -385,7 +417,8 @@ struct Decoder {
   }
 
   common::Result<Value> Decode(const Type& type, int depth) {
-    if (depth > internal::kMaxDepth) return Fail("value nesting exceeds " + std::to_string(internal::kMaxDepth) + " levels");
+    if (depth > internal::kMaxDepth)
+      return Fail("value nesting exceeds " + std::to_string(internal::kMaxDepth) + " levels");
     auto tok = r.Next();
     if (!tok.ok()) return Fail(tok.error().message());
     const Token& t = *tok;
@@ -417,8 +450,10 @@ struct Decoder {
         return Value::String(std::string(t.bytes));
       case K::Number:
         switch (t.kind) {
-          case Token::Kind::Int: return Value::Number(Number(t.i));
-          case Token::Kind::Uint: return Value::Number(Number::FromUint64(t.u));
+          case Token::Kind::Int:
+            return Value::Number(Number(t.i));
+          case Token::Kind::Uint:
+            return Value::Number(Number::FromUint64(t.u));
           case Token::Kind::Float: {
             auto n = Number::FromDoubleExact(t.f);
             if (!n.ok()) return Fail(n.error().message());
@@ -446,8 +481,7 @@ struct Decoder {
           if (!e.ok()) return e;
           elems.push_back(std::move(*e));
         }
-        auto v = type.IsList() ? ValueBuilder::List(type, std::move(elems))
-                               : ValueBuilder::Set(type, std::move(elems));
+        auto v = type.IsList() ? ValueBuilder::List(type, std::move(elems)) : ValueBuilder::Set(type, std::move(elems));
         if (!v.ok()) return Fail(v.error().message());
         return v;
       }
@@ -456,7 +490,7 @@ struct Decoder {
         const auto& types = type.TupleElementTypes();
         if (t.length != types.size()) {
           return Fail("a tuple of " + std::to_string(types.size()) + " elements is required, got " +
-                                std::to_string(t.length));
+                      std::to_string(t.length));
         }
         std::vector<Value> elems;
         elems.reserve(t.length);
@@ -527,7 +561,8 @@ common::Result<Value> DecodeMsgpack(std::string_view data, const Type& type) {
   Decoder d{Reader(data), {}};
   auto v = d.Decode(type, 0);
   if (!v.ok()) return common::Wrap("invalid msgpack value", v.error());
-  if (!d.r.AtEnd()) return common::Error("invalid msgpack value: " + std::to_string(d.r.Remaining()) + " bytes after the value");
+  if (!d.r.AtEnd())
+    return common::Error("invalid msgpack value: " + std::to_string(d.r.Remaining()) + " bytes after the value");
   return v;
 }
 

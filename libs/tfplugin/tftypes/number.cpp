@@ -164,7 +164,8 @@ common::Result<Number> Number::Parse(std::string_view text) {
     bool edigits = false;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
       exp = exp * 10 + (text[i] - '0');
-      if (exp > kMaxExponent) return common::Error("number exponent out of range in \"" + std::string(text.substr(0, 64)) + "\"");
+      if (exp > kMaxExponent)
+        return common::Error("number exponent out of range in \"" + std::string(text.substr(0, 64)) + "\"");
       edigits = true;
       ++i;
     }
@@ -229,7 +230,8 @@ bool Number::IsUint64() const {
   if (static_cast<int64_t>(digits_.size()) + exp_ > 20) return false;
   uint64_t v = 0;
   for (char c : digits_) {
-    if (__builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, static_cast<uint64_t>(c - '0'), &v)) return false;
+    if (__builtin_mul_overflow(v, 10u, &v) || __builtin_add_overflow(v, static_cast<uint64_t>(c - '0'), &v))
+      return false;
   }
   for (int64_t i = 0; i < exp_; ++i) {
     if (__builtin_mul_overflow(v, 10u, &v)) return false;

@@ -130,9 +130,15 @@ common::Error internal::DecodePath::Fail(const std::string& msg) const {
   steps.reserve(steps_.size());
   for (const auto& s : steps_) {
     switch (s.kind) {
-      case PathStep::Kind::AttributeName: steps.push_back(PathStep::AttributeName(std::string(s.text))); break;
-      case PathStep::Kind::ElementKeyString: steps.push_back(PathStep::ElementKeyString(std::string(s.text))); break;
-      default: steps.push_back(PathStep::ElementKeyInt(s.index)); break;
+      case PathStep::Kind::AttributeName:
+        steps.push_back(PathStep::AttributeName(std::string(s.text)));
+        break;
+      case PathStep::Kind::ElementKeyString:
+        steps.push_back(PathStep::ElementKeyString(std::string(s.text)));
+        break;
+      default:
+        steps.push_back(PathStep::ElementKeyInt(s.index));
+        break;
     }
   }
   return common::Error(AttributePath(std::move(steps)).String() + ": " + msg);
@@ -156,8 +162,7 @@ bool HasChildren(const Value& v) {
   }
 }
 
-void WalkAt(const Value& v, AttributePath& path,
-            const std::function<bool(const AttributePath&, const Value&)>& fn) {
+void WalkAt(const Value& v, AttributePath& path, const std::function<bool(const AttributePath&, const Value&)>& fn) {
   if (!fn(path, v) || !HasChildren(v)) return;
   auto visit = [&](PathStep step, const Value& child) {
     AttributePath p = path.WithStep(std::move(step));
@@ -197,8 +202,9 @@ common::Result<Value> TransformAt(const Value& v, const AttributePath& path, con
         out.reserve(v.Elements().size());
         for (std::size_t i = 0; i < v.Elements().size(); ++i) {
           const Value& e = v.Elements()[i];
-          auto c = TransformAt(e, path.WithStep(t.IsSet() ? PathStep::ElementKeyValue(e)
-                                                          : PathStep::ElementKeyInt(static_cast<int64_t>(i))),
+          auto c = TransformAt(e,
+                               path.WithStep(t.IsSet() ? PathStep::ElementKeyValue(e)
+                                                       : PathStep::ElementKeyInt(static_cast<int64_t>(i))),
                                fn);
           if (!c.ok()) return c.error();
           out.push_back(std::move(*c));
@@ -253,10 +259,14 @@ namespace {
 
 const char* StepName(PathStep::Kind k) {
   switch (k) {
-    case PathStep::Kind::AttributeName: return "an attribute name";
-    case PathStep::Kind::ElementKeyString: return "a string key";
-    case PathStep::Kind::ElementKeyInt: return "an index";
-    case PathStep::Kind::ElementKeyValue: return "a set element";
+    case PathStep::Kind::AttributeName:
+      return "an attribute name";
+    case PathStep::Kind::ElementKeyString:
+      return "a string key";
+    case PathStep::Kind::ElementKeyInt:
+      return "an index";
+    case PathStep::Kind::ElementKeyValue:
+      return "a set element";
   }
   return "a step";
 }
@@ -332,7 +342,8 @@ common::Result<Value> ApplyPath(const Value& value, const AttributePath& path) {
           break;
         case PathStep::Kind::ElementKeyString: {
           auto it = v.MapElements().find(step.Name());
-          if (it == v.MapElements().end()) return fail(common::Error("map has no element \"" + step.Name() + "\"").WithKind("not_found"));
+          if (it == v.MapElements().end())
+            return fail(common::Error("map has no element \"" + step.Name() + "\"").WithKind("not_found"));
           v = it->second;
           break;
         }
@@ -344,7 +355,8 @@ common::Result<Value> ApplyPath(const Value& value, const AttributePath& path) {
           break;
         }
         case PathStep::Kind::ElementKeyValue:
-          if (!SetContains(v, step.ElementValue())) return fail(common::Error("set has no such element").WithKind("not_found"));
+          if (!SetContains(v, step.ElementValue()))
+            return fail(common::Error("set has no such element").WithKind("not_found"));
           v = step.ElementValue();
           break;
       }

@@ -115,8 +115,7 @@ class Number {
   Number() = default;  // 0
   Number(int64_t v);   // NOLINT: implicit by design
   // Any other integer type (int, unsigned, size_t, long long, ...).
-  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                                          !std::is_same_v<T, int64_t>,
+  template <class T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int64_t>,
                                       int> = 0>
   Number(T v) {  // NOLINT: implicit by design
     if constexpr (std::is_signed_v<T>) {

@@ -34,9 +34,9 @@ std::shared_ptr<const Rep> MakePrimitive(Type::Kind k) {
 }
 
 const std::shared_ptr<const Rep>& Primitive(Type::Kind k) {
-  static const std::shared_ptr<const Rep> reps[] = {
-      MakePrimitive(Type::Kind::Dynamic), MakePrimitive(Type::Kind::String),
-      MakePrimitive(Type::Kind::Number), MakePrimitive(Type::Kind::Bool)};
+  static const std::shared_ptr<const Rep> reps[] = {MakePrimitive(Type::Kind::Dynamic),
+                                                    MakePrimitive(Type::Kind::String),
+                                                    MakePrimitive(Type::Kind::Number), MakePrimitive(Type::Kind::Bool)};
   return reps[static_cast<int>(k)];
 }
 
@@ -47,15 +47,24 @@ const Type& DynamicType() {
 
 const char* KindName(Type::Kind k) {
   switch (k) {
-    case Type::Kind::Dynamic: return "dynamic";
-    case Type::Kind::String: return "string";
-    case Type::Kind::Number: return "number";
-    case Type::Kind::Bool: return "bool";
-    case Type::Kind::List: return "list";
-    case Type::Kind::Set: return "set";
-    case Type::Kind::Map: return "map";
-    case Type::Kind::Object: return "object";
-    case Type::Kind::Tuple: return "tuple";
+    case Type::Kind::Dynamic:
+      return "dynamic";
+    case Type::Kind::String:
+      return "string";
+    case Type::Kind::Number:
+      return "number";
+    case Type::Kind::Bool:
+      return "bool";
+    case Type::Kind::List:
+      return "list";
+    case Type::Kind::Set:
+      return "set";
+    case Type::Kind::Map:
+      return "map";
+    case Type::Kind::Object:
+      return "object";
+    case Type::Kind::Tuple:
+      return "tuple";
   }
   return "?";
 }
@@ -262,10 +271,14 @@ common::Result<Type> Type::FromJSON(std::string_view json) {
 
 std::string Type::FriendlyName() const {
   switch (kind()) {
-    case Kind::List: return "list of " + ElementType().FriendlyName();
-    case Kind::Set: return "set of " + ElementType().FriendlyName();
-    case Kind::Map: return "map of " + ElementType().FriendlyName();
-    default: return KindName(kind());
+    case Kind::List:
+      return "list of " + ElementType().FriendlyName();
+    case Kind::Set:
+      return "set of " + ElementType().FriendlyName();
+    case Kind::Map:
+      return "map of " + ElementType().FriendlyName();
+    default:
+      return KindName(kind());
   }
 }
 
@@ -382,7 +395,8 @@ common::Result<Type> TypeFromJNode(const JNode& node, int depth) {
     }
     std::set<std::string> optional;
     if (node.items.size() == 3) {
-      if (node.items[2].kind != K::Array) return common::Error("optional attributes of an object type must be an array");
+      if (node.items[2].kind != K::Array)
+        return common::Error("optional attributes of an object type must be an array");
       for (const auto& o : node.items[2].items) {
         if (o.kind != K::String) return common::Error("optional attribute names must be strings");
         if (!types.count(o.text)) {

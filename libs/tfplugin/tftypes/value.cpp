@@ -9,8 +9,8 @@ namespace tfplugin::tftypes {
 
 enum class State : uint8_t { Null, Unknown, Known };
 
-using ElemVec = std::vector<Value>;              // list, set, tuple
-using EntryMap = std::map<std::string, Value>;    // map elements
+using ElemVec = std::vector<Value>;             // list, set, tuple
+using EntryMap = std::map<std::string, Value>;  // map elements
 // Object attributes in the type's attribute order: the names stay in the shared type.
 struct AttrVec {
   std::vector<Value> values;
@@ -314,12 +314,8 @@ bool Value::IsNull() const { return rep_->state == State::Null; }
 bool Value::IsUnknown() const { return rep_->state == State::Unknown; }
 bool Value::IsWhollyKnown() const { return rep_->wholly_known; }
 
-const std::string& Value::AsString() const {
-  return Get<std::string>(*rep_);
-}
-const tftypes::Number& Value::AsNumber() const {
-  return Get<tftypes::Number>(*rep_);
-}
+const std::string& Value::AsString() const { return Get<std::string>(*rep_); }
+const tftypes::Number& Value::AsNumber() const { return Get<tftypes::Number>(*rep_); }
 bool Value::AsBool() const { return Get<bool>(*rep_); }
 
 const std::vector<Value>& Value::Elements() const { return Get<ElemVec>(*rep_); }
@@ -630,8 +626,7 @@ common::Result<Value> ConvertAt(const Value& v, const Type& want, const std::str
         if (!c.ok()) return c.error();
         out.push_back(std::move(*c));
       }
-      return want.IsList() ? ValueBuilder::List(want, std::move(out))
-                           : ValueBuilder::Set(want, std::move(out));
+      return want.IsList() ? ValueBuilder::List(want, std::move(out)) : ValueBuilder::Set(want, std::move(out));
     }
     case K::Map: {
       if (!from.IsMap() && !from.IsObject()) return mismatch();

@@ -46,7 +46,8 @@ TEST_F(FakeTest, IndexCreateReadDeleteAsARealServer) {
       {"mappings",
        {{"dynamic", false},
         {"properties",
-         {{"title", {{"type", "text"}}}, {"o", {{"type", "object"}, {"properties", {{"a", {{"type", "keyword"}}}}}}}}}}},
+         {{"title", {{"type", "text"}}},
+          {"o", {{"type", "object"}, {"properties", {{"a", {{"type", "keyword"}}}}}}}}}}},
       {"aliases", {{"current", {{"routing", "1"}}}}}};
   Answer a = Do("PUT", "/logs?wait_for_active_shards=1&master_timeout=30000ms", create.dump());
   ASSERT_EQ(a.status, 200) << a.body.dump();
@@ -63,8 +64,10 @@ TEST_F(FakeTest, IndexCreateReadDeleteAsARealServer) {
   EXPECT_EQ(idx["settings"]["index.number_of_replicas"], "1");
   EXPECT_TRUE(idx["settings"]["index.uuid"].is_string());
   // Object fields with sub-fields lose "type": "object"; "dynamic" comes back as text.
-  EXPECT_EQ(idx["mappings"],
-            Json::parse(R"({"dynamic":"false","properties":{"title":{"type":"text"},"o":{"properties":{"a":{"type":"keyword"}}}}})"));
+  EXPECT_EQ(
+      idx["mappings"],
+      Json::parse(
+          R"({"dynamic":"false","properties":{"title":{"type":"text"},"o":{"properties":{"a":{"type":"keyword"}}}}})"));
   EXPECT_EQ(idx["aliases"], Json::parse(R"({"current":{"index_routing":"1","search_routing":"1"}})"));
 
   a = Do("GET", "/logs");
@@ -90,7 +93,10 @@ TEST_F(FakeTest, IndexCreateReadDeleteAsARealServer) {
 }
 
 TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
-  ASSERT_EQ(Do("PUT", "/books", R"({"mappings":{"properties":{"a":{"type":"keyword"}}},"settings":{"refresh_interval":"1s"}})").status, 200);
+  ASSERT_EQ(Do("PUT", "/books",
+               R"({"mappings":{"properties":{"a":{"type":"keyword"}}},"settings":{"refresh_interval":"1s"}})")
+                .status,
+            200);
 
   // A put mapping adds fields and keeps the ones it does not name.
   ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"properties":{"b":{"type":"long"}}})").status, 200);
@@ -137,7 +143,8 @@ TEST_F(FakeTest, BadInputGetsTheServersErrors) {
       {"PUT", "/_security/user/u", R"({"password":"secret1"})", 400, "action_request_validation_exception"},
       {"PUT", "/_security/user/u", R"({"roles":["r"]})", 400, "action_request_validation_exception"},
       {"PUT", "/_security/user/u", R"({"roles":["r"],"password":"short"})", 400, "action_request_validation_exception"},
-      {"PUT", "/_security/user/u", R"({"roles":["r"],"password_hash":"plain-text"})", 400, "illegal_argument_exception"},
+      {"PUT", "/_security/user/u", R"({"roles":["r"],"password_hash":"plain-text"})", 400,
+       "illegal_argument_exception"},
   };
   for (const auto& c : cases) {
     Answer a = Do(c.method, c.path, c.body);
@@ -174,7 +181,8 @@ TEST_F(FakeTest, UsersNeverShowTheirPassword) {
   ASSERT_TRUE(stored);
   EXPECT_EQ((*stored)["password"], "s3cret-pw");
   EXPECT_EQ(Do("GET", "/_security/user").body["alice"]["roles"], Json({"admin"}));
-  ASSERT_EQ(Do("PUT", "/_security/user/alice/_password", R"({"password_hash":"$2a$10$abcdefghijklmnopqrstuv"})").status, 200);
+  ASSERT_EQ(Do("PUT", "/_security/user/alice/_password", R"({"password_hash":"$2a$10$abcdefghijklmnopqrstuv"})").status,
+            200);
   ASSERT_EQ(Do("PUT", "/_security/user/alice/_enable").status, 200);
   a = Do("GET", "/_security/user/alice,bob");
   EXPECT_FALSE(a.body.dump().find("$2a$") != std::string::npos);
@@ -288,7 +296,8 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   // A lifecycle policy needs its repository; repository settings come back as strings.
   std::string policy = R"({"schedule":"0 30 1 * * ?","name":"<snap-{now/d}>","repository":"backups","config":{}})";
   EXPECT_EQ(Do("PUT", "/_slm/policy/nightly", policy).status, 400);
-  ASSERT_EQ(Do("PUT", "/_snapshot/backups", R"({"type":"fs","settings":{"location":"/tmp/b","compress":true}})").status, 200);
+  ASSERT_EQ(Do("PUT", "/_snapshot/backups", R"({"type":"fs","settings":{"location":"/tmp/b","compress":true}})").status,
+            200);
   EXPECT_EQ(Do("GET", "/_snapshot/backups").body,
             Json::parse(R"({"backups":{"type":"fs","settings":{"location":"/tmp/b","compress":"true"}}})"));
   EXPECT_EQ(Do("GET", "/_snapshot/other").body["error"]["type"], "repository_missing_exception");
@@ -296,14 +305,17 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
 
   ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"lullscript","source":"1"}})").status, 200);
-  EXPECT_EQ(Do("GET", "/_scripts/s1").body, Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"lullscript","source":"1"}})"));
+  EXPECT_EQ(Do("GET", "/_scripts/s1").body,
+            Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"lullscript","source":"1"}})"));
   EXPECT_EQ(Do("GET", "/_scripts/s2").body, Json::parse(R"({"_id":"s2","found":false})"));
   EXPECT_EQ(Do("DELETE", "/_scripts/s2").status, 404);
 }
 
 TEST_F(FakeTest, NewKindsAndRoutesAreRowsOfTheTable) {
   fake.AddNamedObjectRoutes("/_fake/widget", "widget", {{"acknowledged", true}, {"created", nullptr}});
-  fake.AddRoute({"GET", "/_cluster/health", {"wait_for_status"}, [](Call& c) { return Reply::Of(200, {{"status", "green"}}); }});
+  fake.AddRoute({"GET", "/_cluster/health", {"wait_for_status"}, [](Call& c) {
+                   return Reply::Of(200, {{"status", "green"}});
+                 }});
   EXPECT_EQ(Do("PUT", "/_fake/widget/w1", R"({"size":3})").body, Json({{"acknowledged", true}, {"created", true}}));
   EXPECT_EQ(Do("PUT", "/_fake/widget/w1", R"({"size":4})").body["created"], false);
   EXPECT_EQ(Do("GET", "/_fake/widget/w1").body, Json::parse(R"({"w1":{"size":4}})"));
@@ -389,7 +401,8 @@ TEST(FakeControl, ChangesStateBehindTheClientsBack) {
   AddControlRoutes(fake);
   fake.RequireBasicAuth("acc-user", "pw");
   httplib::Client cli(fake.Url());
-  auto put = cli.Put("/_fake/objects/index/behind", R"({"settings":{"index.number_of_shards":"3"}})", "application/json");
+  auto put =
+      cli.Put("/_fake/objects/index/behind", R"({"settings":{"index.number_of_shards":"3"}})", "application/json");
   ASSERT_TRUE(put);
   EXPECT_EQ(put->status, 201);
   ASSERT_TRUE(fake.Object(kIndex, "behind"));
@@ -410,10 +423,11 @@ TEST(FakeControl, ChangesStateBehindTheClientsBack) {
   EXPECT_EQ(get->status, 200);
 
   // A second credential accepted beside the required one.
-  auto two = cli.Put("/_fake/authorization", R"({"username":"u","password":"p","also":["APIKey k1"]})", "application/json");
+  auto two =
+      cli.Put("/_fake/authorization", R"({"username":"u","password":"p","also":["APIKey k1"]})", "application/json");
   ASSERT_TRUE(two);
-  for (auto [header, want] : std::vector<std::pair<std::string, int>>{
-           {"APIKey k1", 200}, {"Basic dTpw", 200}, {"APIKey k2", 401}}) {
+  for (auto [header, want] :
+       std::vector<std::pair<std::string, int>>{{"APIKey k1", 200}, {"Basic dTpw", 200}, {"APIKey k2", 401}}) {
     auto r = cli.Get("/behind", httplib::Headers{{"Authorization", header}});
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, want) << header;

@@ -97,10 +97,11 @@ TEST_F(FakePravine, SloLifecycle) {
 }
 
 TEST_F(FakePravine, ConnectorLifecycle) {
-  auto client = *connectors::NewClient(fake.Url(), {connectors::WithRequestEditorFn([](const common::Context&, connectors::Request& r) {
-                                          r.header.Set("Authorization", "ApiKey k3y");
-                                          return common::Status();
-                                        })});
+  auto client = *connectors::NewClient(
+      fake.Url(), {connectors::WithRequestEditorFn([](const common::Context&, connectors::Request& r) {
+        r.header.Set("Authorization", "ApiKey k3y");
+        return common::Status();
+      })});
   connectors::CreateConnectorRequestWebhook hook;
   hook.Name = "hook";
   hook.ConnectorTypeId = ".webhook";
@@ -141,8 +142,7 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   EXPECT_TRUE(denied.Err->ModelAs<alerting::Model401Response>());
   // A changing request without "pvn-xsrf" (sent here by the connectors client without params).
   auto conn = *connectors::NewClient(fake.Url());
-  auto no_xsrf = conn.DeleteConnector(bg, "default", "x", nullptr,
-                                      {[](const common::Context&, connectors::Request& r) {
+  auto no_xsrf = conn.DeleteConnector(bg, "default", "x", nullptr, {[](const common::Context&, connectors::Request& r) {
                                         quenmartransport::SetBasicAuth(r, "admin", "s3cret");
                                         return common::Status();
                                       }});

@@ -20,20 +20,37 @@ namespace {
 namespace tft = tfplugin::tftypes;
 using nlohmann::json;
 
-const char* const kVariables[] = {
-    "FERRISK_USERNAME", "FERRISK_PASSWORD", "FERRISK_API_KEY", "FERRISK_BEARER_TOKEN",
-    "FERRISK_FK_CLIENT_AUTHENTICATION", "FERRISK_ENDPOINTS", "FERRISK_INSECURE", "PRAVINE_USERNAME",
-    "PRAVINE_PASSWORD", "PRAVINE_API_KEY", "PRAVINE_ENDPOINT", "PRAVINE_CA_CERTS", "PRAVINE_INSECURE",
-    "TAVRIN_ENDPOINT", "TAVRIN_USERNAME", "TAVRIN_PASSWORD", "TAVRIN_API_KEY", "TAVRIN_CA_CERTS", "TF_LOG",
-    "FERRISK_URL"};
+const char* const kVariables[] = {"FERRISK_USERNAME",
+                                  "FERRISK_PASSWORD",
+                                  "FERRISK_API_KEY",
+                                  "FERRISK_BEARER_TOKEN",
+                                  "FERRISK_FK_CLIENT_AUTHENTICATION",
+                                  "FERRISK_ENDPOINTS",
+                                  "FERRISK_INSECURE",
+                                  "PRAVINE_USERNAME",
+                                  "PRAVINE_PASSWORD",
+                                  "PRAVINE_API_KEY",
+                                  "PRAVINE_ENDPOINT",
+                                  "PRAVINE_CA_CERTS",
+                                  "PRAVINE_INSECURE",
+                                  "TAVRIN_ENDPOINT",
+                                  "TAVRIN_USERNAME",
+                                  "TAVRIN_PASSWORD",
+                                  "TAVRIN_API_KEY",
+                                  "TAVRIN_CA_CERTS",
+                                  "TF_LOG",
+                                  "FERRISK_URL"};
 
 // A Terraform value of `type` from JSON; absent members are null, blocks absent are empty.
 tft::Value FromJson(const tft::Type& type, const json& j) {
   if (j.is_null()) return tft::Value::Null(type);
   switch (type.kind()) {
-    case tft::Type::Kind::String: return tft::Value::String(j.get<std::string>());
-    case tft::Type::Kind::Bool: return tft::Value::Bool(j.get<bool>());
-    case tft::Type::Kind::Number: return tft::Value::Number(j.get<int64_t>());
+    case tft::Type::Kind::String:
+      return tft::Value::String(j.get<std::string>());
+    case tft::Type::Kind::Bool:
+      return tft::Value::Bool(j.get<bool>());
+    case tft::Type::Kind::Number:
+      return tft::Value::Number(j.get<int64_t>());
     case tft::Type::Kind::List: {
       std::vector<tft::Value> elems;
       for (const auto& e : j) elems.push_back(FromJson(type.ElementType(), e));
@@ -48,7 +65,9 @@ tft::Value FromJson(const tft::Type& type, const json& j) {
       }
       return tft::Value::Object(type, attrs);
     }
-    default: ADD_FAILURE() << "unexpected type"; return tft::Value::Null(type);
+    default:
+      ADD_FAILURE() << "unexpected type";
+      return tft::Value::Null(type);
   }
 }
 
@@ -179,7 +198,9 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"token variables replace the block's",
        {{"ferrisk", {{{"bearer_token", "blk"}}}}},
        {{"FERRISK_BEARER_TOKEN", "env"}},
-       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->Header.Get("Authorization"), "Bearer env"); }},
+       [](Style, const clients::config::Client& c) {
+         EXPECT_EQ(c.Ferrisk->Header.Get("Authorization"), "Bearer env");
+       }},
       {"client authentication from the environment alone",
        kEmptyFk,
        {{"FERRISK_FK_CLIENT_AUTHENTICATION", "s3"}},
@@ -196,7 +217,9 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"an empty endpoint variable gives one empty address",
        {{"ferrisk", {{{"endpoints", {"http://a:1"}}}}}},
        {{"FERRISK_ENDPOINTS", ""}},
-       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{""})); }},
+       [](Style, const clients::config::Client& c) {
+         EXPECT_EQ(c.Ferrisk->Addresses, (std::vector<std::string>{""}));
+       }},
       {"the block's endpoints in order",
        {{"ferrisk", {{{"endpoints", {"http://a:1", "http://b:2", "http://c:3"}}}}}},
        {},
@@ -219,7 +242,9 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       {"CA data becomes the CA certificate",
        {{"ferrisk", {{{"ca_data", "PEM TEXT"}}}}},
        {},
-       [](Style, const clients::config::Client& c) { EXPECT_EQ(c.Ferrisk->CACert, std::optional<std::string>("PEM TEXT")); }},
+       [](Style, const clients::config::Client& c) {
+         EXPECT_EQ(c.Ferrisk->CACert, std::optional<std::string>("PEM TEXT"));
+       }},
       {"older style reads user and password only without an API key",
        {{"ferrisk", {{{"api_key", "k"}, {"username", "bu"}, {"password", "bp"}}}}},
        {{"FERRISK_PASSWORD", "ep"}},
@@ -258,7 +283,8 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
          EXPECT_FALSE(c.Pravine.DisableVerifySSL);
        }},
       {"Tavrin without block or variables equals Pravine OpenAPI",
-       {{"pravine", {{{"endpoints", {"http://p:5601"}}, {"api_key", "pk"}, {"insecure", true}, {"ca_certs", {"/p.pem"}}}}}},
+       {{"pravine",
+         {{{"endpoints", {"http://p:5601"}}, {"api_key", "pk"}, {"insecure", true}, {"ca_certs", {"/p.pem"}}}}}},
        {},
        [](Style, const clients::config::Client& c) {
          EXPECT_EQ(c.Tavrin, c.PravineOapi);
@@ -333,31 +359,63 @@ TEST_F(ConfigTest, FilesAndClientCertificates) {
     std::function<void(const ferriskclient::Config&)> check;
   };
   std::vector<FileCase> cases = {
-      {"CA file read whole", {{"ca_file", ca}}, "", "", "",
+      {"CA file read whole",
+       {{"ca_file", ca}},
+       "",
+       "",
+       "",
        [](const ferriskclient::Config& c) { EXPECT_EQ(c.CACert, std::optional<std::string>("CA BYTES")); }},
       {"unreadable CA file", {{"ca_file", missing}}, "Unable to read CA file", "Unable to read CA File", missing, {}},
-      {"a directory as CA file", {{"ca_file", ::testing::TempDir()}}, "Unable to read CA file",
-       "Unable to read CA File", "", {}},
-      {"client certificate from files", {{"cert_file", cert}, {"key_file", key}}, "", "", "",
+      {"a directory as CA file",
+       {{"ca_file", ::testing::TempDir()}},
+       "Unable to read CA file",
+       "Unable to read CA File",
+       "",
+       {}},
+      {"client certificate from files",
+       {{"cert_file", cert}, {"key_file", key}},
+       "",
+       "",
+       "",
        [&](const ferriskclient::Config& c) {
          auto t = std::dynamic_pointer_cast<quenmartransport::HTTPTransport>(c.Transport);
          ASSERT_TRUE(t && t->TLS && t->TLS->ClientCertificate);
          EXPECT_EQ(t->TLS->ClientCertificate->CertificatePEM.empty(), false);
          EXPECT_FALSE(t->TLS->InsecureSkipVerify);
        }},
-      {"client certificate from data", {{"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}}, "", "", "",
+      {"client certificate from data",
+       {{"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}},
+       "",
+       "",
+       "",
        [](const ferriskclient::Config& c) {
          auto t = std::dynamic_pointer_cast<quenmartransport::HTTPTransport>(c.Transport);
          ASSERT_TRUE(t && t->TLS && t->TLS->ClientCertificate);
        }},
-      {"certificate file without key file", {{"cert_file", cert}}, "Unable to read key file", "Unable to read key file",
-       "Path to key file has not been configured or is empty", {}},
-      {"certificate and key files that do not load", {{"cert_file", ca}, {"key_file", key}},
-       "Unable to read certificate or key file", "Unable to read certificate or key file", "", {}},
-      {"certificate data without key data", {{"cert_data", pair.cert_pem}}, "Unable to parse key",
-       "Unable to parse key", "Key data has not been configured or is empty", {}},
-      {"certificate data that does not parse", {{"cert_data", "junk"}, {"key_data", "junk"}},
-       "Unable to parse certificate or key", "Unable to parse certificate or key", "", {}},
+      {"certificate file without key file",
+       {{"cert_file", cert}},
+       "Unable to read key file",
+       "Unable to read key file",
+       "Path to key file has not been configured or is empty",
+       {}},
+      {"certificate and key files that do not load",
+       {{"cert_file", ca}, {"key_file", key}},
+       "Unable to read certificate or key file",
+       "Unable to read certificate or key file",
+       "",
+       {}},
+      {"certificate data without key data",
+       {{"cert_data", pair.cert_pem}},
+       "Unable to parse key",
+       "Unable to parse key",
+       "Key data has not been configured or is empty",
+       {}},
+      {"certificate data that does not parse",
+       {{"cert_data", "junk"}, {"key_data", "junk"}},
+       "Unable to parse certificate or key",
+       "Unable to parse certificate or key",
+       "",
+       {}},
   };
   for (const auto& tc : cases) {
     for (Style style : {Style::Newer, Style::Older}) {
@@ -381,7 +439,8 @@ TEST_F(ConfigTest, FilesAndClientCertificates) {
 // TLS changes stay with the connection that asked for them.
 TEST_F(ConfigTest, TlsSettingsAreOwnedByEachConfiguration) {
   auto pair = tfplugin::testclient::NewClientCertificate();
-  Outcome insecure = BuildNewer({{"ferrisk", {{{"insecure", true}, {"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}}}}});
+  Outcome insecure =
+      BuildNewer({{"ferrisk", {{{"insecure", true}, {"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}}}}});
   Outcome plain = BuildNewer({{"ferrisk", {{{"endpoints", {"http://a:1"}}}}}});
   setenv("FERRISK_INSECURE", "false", 1);
   Outcome env = BuildNewer({{"ferrisk", json::array({json::object()})}});

@@ -34,7 +34,8 @@ class DataOps : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary,
+                    const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
   EXPECT_EQ(d[0].Summary, summary);
@@ -82,11 +83,12 @@ TEST_F(DataOps, IngestPipelines) {
   // An unknown processor is refused as the engine refuses it.
   models::IngestPipeline unknown = p;
   unknown.Processors = std::vector<Json>{Json::parse(R"({"no_such":{}})")};
-  ExpectOneError(clients::ferrisk::PutIngestPipeline(ctx, *api, unknown), "Unable to create or update ingest pipeline: p1",
-                 "Failed with: ");
+  ExpectOneError(clients::ferrisk::PutIngestPipeline(ctx, *api, unknown),
+                 "Unable to create or update ingest pipeline: p1", "Failed with: ");
 
   ASSERT_TRUE(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());
-  ExpectOneError(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1", "Failed with: ");
+  ExpectOneError(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1",
+                 "Failed with: ");
   fake.DropNext("DELETE", "/_ingest/pipeline/p9", 0);
   auto dd = clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
   ASSERT_EQ(dd.size(), 1u);
@@ -103,8 +105,9 @@ TEST_F(DataOps, PipewickPipelines) {
   p.Username = "api_key";
   ASSERT_TRUE(clients::ferrisk::PutPipewickPipeline(ctx, *api, p).empty());
   // Every member but "description" is written, an absent object as null.
-  EXPECT_EQ(fake.Last("PUT", "/_pipewick/pipeline/lp")->body,
-            R"({"last_modified":"2024-05-01T13:45:07.123Z","pipeline":"input {}","pipeline_metadata":null,"pipeline_settings":{},"username":"api_key"})");
+  EXPECT_EQ(
+      fake.Last("PUT", "/_pipewick/pipeline/lp")->body,
+      R"({"last_modified":"2024-05-01T13:45:07.123Z","pipeline":"input {}","pipeline_metadata":null,"pipeline_settings":{},"username":"api_key"})");
 
   auto [got, d] = clients::ferrisk::GetPipewickPipeline(ctx, *api, "lp");
   ASSERT_TRUE(d.empty());
@@ -118,10 +121,12 @@ TEST_F(DataOps, PipewickPipelines) {
   fake.FailNext("GET", "/_pipewick/pipeline/lp", 200, R"({"other":{}})");
   auto [miss, dm] = clients::ferrisk::GetPipewickPipeline(ctx, *api, "lp");
   EXPECT_FALSE(miss);
-  ExpectOneError(dm, "Unable to find pipewick pipeline in the cluster", "Unable to find \"lp\" pipewick pipeline in the cluster");
+  ExpectOneError(dm, "Unable to find pipewick pipeline in the cluster",
+                 "Unable to find \"lp\" pipewick pipeline in the cluster");
 
   ASSERT_TRUE(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
-  ExpectOneError(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline", "Failed with: ");
+  ExpectOneError(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline",
+                 "Failed with: ");
 }
 
 TEST_F(DataOps, EnrichPolicies) {
@@ -167,7 +172,8 @@ TEST_F(DataOps, EnrichPolicies) {
       {R"({"policies":[{"config":{"match":{"name":"ep","indices":["a"],"match_field":"f","enrich_fields":["g"]}}}]})",
        "match", "null", ""},
       {R"({"policies":[{"config":{"match":{"name":"ep"},"range":{"name":"ep"}}}]})", "range", "null", ""},
-      {R"({"policies":[{"config":{"geo_match":{"name":"ep"}}},{"config":{"match":{"name":"ep"}}}]})", "geo_match", "null", ""},
+      {R"({"policies":[{"config":{"geo_match":{"name":"ep"}}},{"config":{"match":{"name":"ep"}}}]})", "geo_match",
+       "null", ""},
       {R"({"policies":[{"config":{"other":{"name":"ep"}}}]})", "", "", "Did not find expected policy type."},
   };
   for (const auto& r : reads) {
@@ -191,11 +197,14 @@ TEST_F(DataOps, EnrichPolicies) {
   ASSERT_TRUE(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep").empty());
   EXPECT_EQ(fake.Last("PUT", "/_enrich/policy/ep/_execute")->Param("wait_for_completion"), "true");
   fake.FailNext("PUT", "/_enrich/policy/ep/_execute", 200, R"({"status":{"phase":"RUNNING"}})");
-  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep"), "Unexpected response to executing enrich policy: RUNNING", "");
-  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "absent"), "Executing policy \"absent\" failed with http status 404", "");
+  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "ep"),
+                 "Unexpected response to executing enrich policy: RUNNING", "");
+  ExpectOneError(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "absent"),
+                 "Executing policy \"absent\" failed with http status 404", "");
 
   ASSERT_TRUE(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
-  ExpectOneError(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep", "Failed with: ");
+  ExpectOneError(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep",
+                 "Failed with: ");
 }
 
 models::Transform SampleTransform(const std::string& name) {
@@ -203,7 +212,8 @@ models::Transform SampleTransform(const std::string& name) {
   t.Name = name;
   t.Source = models::TransformSource{std::vector<std::string>{"src"}, nullptr, nullptr};
   t.Destination = models::TransformDestination{"dst", std::nullopt, ""};
-  t.Pivot = Json::parse(R"({"group_by":{"u":{"terms":{"field":"u"}}},"aggregations":{"n":{"value_count":{"field":"u"}}}})");
+  t.Pivot =
+      Json::parse(R"({"group_by":{"u":{"terms":{"field":"u"}}},"aggregations":{"n":{"value_count":{"field":"u"}}}})");
   return t;
 }
 
@@ -229,10 +239,12 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
     fake.ClearRequests();
     auto d = clients::ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout, true});
     if (c.gated) {
-      ExpectOneError(d, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
+      ExpectOneError(d, "Transforms not supported",
+                     "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
       EXPECT_EQ(fake.Count("PUT", "/_transform/" + name), 0u);
       auto ud = clients::ferrisk::UpdateTransform(ctx, *holder, SampleTransform(name), {});
-      ExpectOneError(ud, "Transforms not supported", "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
+      ExpectOneError(ud, "Transforms not supported",
+                     "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
       // Reads and deletes are not gated.
       auto [t, gd] = clients::ferrisk::GetTransform(ctx, *holder, name);
       EXPECT_FALSE(t);
@@ -258,8 +270,8 @@ TEST_F(DataOps, TransformLifecycle) {
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
   EXPECT_EQ(fake.Last("PUT", "/_transform/a")->Param("defer_validation"), "true");
   fake.FailNext("POST", "/_transform/b/_start", 500, "no");
-  ExpectOneError(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}), "Unable to start transform: b",
-                 "Failed with: no");
+  ExpectOneError(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}),
+                 "Unable to start transform: b", "Failed with: no");
   EXPECT_TRUE(fake.Object("transform", "b"));
 
   auto [t, d] = clients::ferrisk::GetTransform(ctx, *api, "a");
@@ -286,9 +298,11 @@ TEST_F(DataOps, TransformLifecycle) {
   EXPECT_FALSE(miss);
   ExpectOneError(md, "Unable to find the transform in the cluster", "Unable to find \"a\" transform in the cluster");
   fake.FailNext("GET", "/_transform/a/_stats", 200, R"({"count":0,"transforms":[]})");
-  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "a").second, "Unable to find the transform stats in the cluster",
+  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "a").second,
+                 "Unable to find the transform stats in the cluster",
                  "Unable to find \"a\" transform stats in the cluster");
-  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "zz").second, "Unable to get transform stats: zz", "Failed with: ");
+  ExpectOneError(clients::ferrisk::GetTransformStats(ctx, *api, "zz").second, "Unable to get transform stats: zz",
+                 "Failed with: ");
 
   ASSERT_TRUE(clients::ferrisk::DeleteTransform(ctx, *api, "a").empty());
   EXPECT_EQ(fake.Last("DELETE", "/_transform/a")->Param("force"), "true");
@@ -308,8 +322,9 @@ TEST_F(DataOps, Watches) {
   auto put = fake.Last("PUT", "/_watcher/watch/w1");
   EXPECT_EQ(put->Param("active"), "false");
   // No status, no wrapper; an empty transform and a zero throttle period are left out.
-  EXPECT_EQ(put->body,
-            R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{}})");
+  EXPECT_EQ(
+      put->body,
+      R"({"trigger":{"schedule":{"interval":"1m"}},"input":{"none":{}},"condition":{"always":{}},"actions":{},"metadata":{}})");
 
   auto [got, d] = clients::ferrisk::GetWatch(ctx, *api, "w1");
   ASSERT_TRUE(d.empty());
@@ -339,12 +354,16 @@ TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
   };
   const std::vector<Case> cases = {
       {"/_ingest/pipeline/x", "{broken", [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
-      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})", [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
+      {"/_ingest/pipeline/x", R"({"x":{"processors":"nope"}})",
+       [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); }},
       {"/_pipewick/pipeline/x", "[1,", [&] { return wrap(clients::ferrisk::GetPipewickPipeline(ctx, *api, "x")); }},
-      {"/_enrich/policy/x", R"({"policies":"none"})", [&] { return wrap(clients::ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
-      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})", [&] { return wrap(clients::ferrisk::GetTransform(ctx, *api, "x")); }},
+      {"/_enrich/policy/x", R"({"policies":"none"})",
+       [&] { return wrap(clients::ferrisk::GetEnrichPolicy(ctx, *api, "x")); }},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":7}]})",
+       [&] { return wrap(clients::ferrisk::GetTransform(ctx, *api, "x")); }},
       {"/_transform/x/_stats", "", [&] { return wrap(clients::ferrisk::GetTransformStats(ctx, *api, "x")); }},
-      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})", [&] { return wrap(clients::ferrisk::GetWatch(ctx, *api, "x")); }},
+      {"/_watcher/watch/x", R"({"status":{"state":{"active":"yes"}}})",
+       [&] { return wrap(clients::ferrisk::GetWatch(ctx, *api, "x")); }},
   };
   for (const auto& c : cases) {
     fake.FailNext("GET", c.path, 200, c.body);

@@ -146,9 +146,10 @@ TEST_F(IndexManagementOps, DataStreamLifecycles) {
 
   ASSERT_FALSE(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
   fake.FailNext("DELETE", "/_data_stream/logs-a/_lifecycle", 500, "boom");
-  ExpectOneError(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", ""), "Unable to delete DataStreamLifecycle: logs-a",
-                 "Failed with: boom");
-  ExpectOneError(clients::ferrisk::PutDataStreamLifecycle(ctx, *no_client, "x", "", {}), "ferrisk client not found", "");
+  ExpectOneError(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", ""),
+                 "Unable to delete DataStreamLifecycle: logs-a", "Failed with: boom");
+  ExpectOneError(clients::ferrisk::PutDataStreamLifecycle(ctx, *no_client, "x", "", {}), "ferrisk client not found",
+                 "");
 }
 
 TEST_F(IndexManagementOps, LifecyclePolicies) {
@@ -157,7 +158,8 @@ TEST_F(IndexManagementOps, LifecyclePolicies) {
   p.Phases = std::map<std::string, models::Phase>{
       {"hot", models::Phase{"", std::map<std::string, models::Action>{{"rollover", Json{{"max_age", "1d"}}}}}}};
   ASSERT_FALSE(clients::ferrisk::PutIlm(ctx, *api, p).HasError());
-  EXPECT_EQ(fake.Last("PUT", "/_ilm/policy/p1")->body, R"({"policy":{"phases":{"hot":{"actions":{"rollover":{"max_age":"1d"}}}}}})");
+  EXPECT_EQ(fake.Last("PUT", "/_ilm/policy/p1")->body,
+            R"({"policy":{"phases":{"hot":{"actions":{"rollover":{"max_age":"1d"}}}}}})");
 
   auto [def, d] = clients::ferrisk::GetIlm(ctx, *api, "p1");
   ASSERT_TRUE(d.empty());
@@ -210,8 +212,9 @@ TEST_F(IndexManagementOps, Templates) {
   fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[]})");
   ExpectOneError(clients::ferrisk::GetIndexTemplate(ctx, *api, "t1").second, "Wrong number of templates returned",
                  "Ferrisk API returned 0 when requested 't1' template.");
-  fake.FailNext("GET", "/_component_template/c1", 200,
-                R"({"component_templates":[{"name":"a","component_template":{}},{"name":"b","component_template":{}}]})");
+  fake.FailNext(
+      "GET", "/_component_template/c1", 200,
+      R"({"component_templates":[{"name":"a","component_template":{}},{"name":"b","component_template":{}}]})");
   ExpectOneError(clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Wrong number of templates returned",
                  "Ferrisk API returned 2 when requested 'c1' component template.");
   fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[{"name":"other","index_template":{}}]})");

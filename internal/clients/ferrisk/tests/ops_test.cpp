@@ -37,7 +37,8 @@ class Ops : public ::testing::Test {
   common::Context ctx = common::Context::Background();
 };
 
-void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary, const std::string& detail_prefix) {
+void ExpectOneError(const clients::ferrisk::Diagnostics& d, const std::string& summary,
+                    const std::string& detail_prefix) {
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].Severity, framework::diag::Severity::Error);
   EXPECT_EQ(d[0].Summary, summary);
@@ -71,7 +72,8 @@ TEST_F(Ops, UserRoundTripAbsenceAndErrors) {
   ASSERT_TRUE(clients::ferrisk::PutUser(ctx, *api, u).empty());
   auto put = fake.Last("PUT", "/_security/user/alice");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->JsonBody(), Json::parse(R"({"full_name":"Alice","roles":["admin"],"password":"secret123","enabled":true})"));
+  EXPECT_EQ(put->JsonBody(),
+            Json::parse(R"({"full_name":"Alice","roles":["admin"],"password":"secret123","enabled":true})"));
 
   auto [got, d] = clients::ferrisk::GetUser(ctx, *api, "alice");
   ASSERT_TRUE(d.empty());
@@ -175,7 +177,8 @@ TEST_F(Ops, IndexLifecycle) {
   EXPECT_EQ(da[0].Summary, "Unable to delete aliases '[a b]' for index 'logs'");
   EXPECT_EQ(da[0].Detail, "Failed with: nf");
 
-  ASSERT_TRUE(clients::ferrisk::UpdateIndexSettings(ctx, *api, "logs", Json{{"refresh_interval", nullptr}, {"number_of_replicas", 2}})
+  ASSERT_TRUE(clients::ferrisk::UpdateIndexSettings(ctx, *api, "logs",
+                                                    Json{{"refresh_interval", nullptr}, {"number_of_replicas", 2}})
                   .empty());
   EXPECT_EQ(fake.Last("PUT", "/logs/_settings")->body, R"({"number_of_replicas":2,"refresh_interval":null})");
 
@@ -248,7 +251,8 @@ TEST_F(Ops, ScriptsAndRepositories) {
 }
 
 TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
-  ASSERT_TRUE(clients::ferrisk::PutSettings(ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
+  ASSERT_TRUE(clients::ferrisk::PutSettings(
+                  ctx, *api, Json::parse(R"({"persistent":{"indices":{"recovery":{"max_bytes_per_sec":"50mb"}}}})"))
                   .empty());
   auto [settings, d] = clients::ferrisk::GetSettings(ctx, *api);
   ASSERT_TRUE(d.empty()) << d[0].Summary;
@@ -257,7 +261,8 @@ TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
   EXPECT_EQ((*settings)["persistent"]["indices.recovery.max_bytes_per_sec"], "50mb") << settings->dump();
 
   fake.FailNext("GET", "/_cluster/settings", 404, "gone");
-  ExpectOneError(clients::ferrisk::GetSettings(ctx, *api).second, "Unable to read cluster settings.", "Failed with: gone");
+  ExpectOneError(clients::ferrisk::GetSettings(ctx, *api).second, "Unable to read cluster settings.",
+                 "Failed with: gone");
 
   fake.AddRoute({"GET", "/_slm/policy/{policy_id}", {}, [](fakeferrisk::Call&) {
                    return fakeferrisk::Reply::Of(200, Json::parse(R"({"other":{"policy":{"name":"x"}}})"));
@@ -267,7 +272,6 @@ TEST_F(Ops, ClusterSettingsAndSnapshotLifecycle) {
   ExpectOneError(ds, "Unable to find the SLM policy in the response",
                  "Unable to find \"daily\" policy in the FK API response.");
 }
-
 
 // Newer-style single error: the API key operations leave the detail empty for their own errors.
 void ExpectOneFwError(const framework::diag::Diagnostics& d, const std::string& summary, const std::string& detail) {
@@ -289,8 +293,10 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   ASSERT_TRUE(created);
   auto put = fake.Last("PUT", "/_security/api_key");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->JsonBody(),
-            Json::parse(R"({"name":"ci","role_descriptors":{"reader":{"cluster":["monitor"]}},"expiration":"1d","metadata":{"team":"ops"}})"));
+  EXPECT_EQ(
+      put->JsonBody(),
+      Json::parse(
+          R"({"name":"ci","role_descriptors":{"reader":{"cluster":["monitor"]}},"expiration":"1d","metadata":{"team":"ops"}})"));
   EXPECT_FALSE(created->Id.empty());
   EXPECT_FALSE(created->Key.empty());
 
@@ -309,7 +315,8 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, key).empty());
   auto upd = fake.Last("PUT", "/_security/api_key/" + created->Id);
   ASSERT_TRUE(upd);
-  EXPECT_EQ(upd->JsonBody(), Json::parse(R"({"role_descriptors":{"reader":{"cluster":["monitor"]}},"metadata":{"team":"ops"}})"));
+  EXPECT_EQ(upd->JsonBody(),
+            Json::parse(R"({"role_descriptors":{"reader":{"cluster":["monitor"]}},"metadata":{"team":"ops"}})"));
   models::ApiKey bare;
   bare.ID = created->Id;
   bare.Name = "ignored";
@@ -320,7 +327,8 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   bare.Metadata = Json::object();
   bare.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{};
   ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, bare).empty());
-  EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(), Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
+  EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(),
+            Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
   EXPECT_EQ(fake.Object("api_key", created->Id)->at("metadata"), Json::object());
 
   // Delete invalidates by the one id in the body; the key is still listed.

@@ -53,10 +53,10 @@ TEST_F(RuleOps, CreateBodyAndDecodedModel) {
   rule.Tags = std::vector<std::string>{"a", "b"};
   rule.AlertDelay = 3;
   models::AlertingRuleAction plain{"threshold met", "conn-1", json{{"level", "info"}}, {}, {}};
-  models::AlertingRuleAction timed{"threshold met", "conn-2", nullptr,
-                                   models::ActionFrequency{true, "onThrottleInterval", std::nullopt},
-                                   models::ActionAlertsFilter{std::nullopt,
-                                                              models::AlertsFilterTimeframe{std::vector<int32_t>{1, 7}, "UTC", "08:00", "17:30"}}};
+  models::AlertingRuleAction timed{
+      "threshold met", "conn-2", nullptr, models::ActionFrequency{true, "onThrottleInterval", std::nullopt},
+      models::ActionAlertsFilter{std::nullopt,
+                                 models::AlertsFilterTimeframe{std::vector<int32_t>{1, 7}, "UTC", "08:00", "17:30"}}};
   models::AlertingRuleAction queried{"recovered", "conn-3", json::object(),
                                      models::ActionFrequency{false, "onActiveAlert", "10m"},
                                      models::ActionAlertsFilter{"host.name: *", std::nullopt}};
@@ -196,8 +196,9 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   auto del = clients::pravine::DeleteAlertingRule(bg, *holder, "missing", "team-a");
   ASSERT_EQ(del.Errors().size(), 1u);
   EXPECT_EQ(del.Errors()[0].Summary, "Unable to delete alerting rule");
-  EXPECT_EQ(del.Errors()[0].Detail,
-            R"(Failed with: {"error":"Not Found","message":"Saved object [alert/missing] not found","statusCode":404})");
+  EXPECT_EQ(
+      del.Errors()[0].Detail,
+      R"(Failed with: {"error":"Not Found","message":"Saved object [alert/missing] not found","statusCode":404})");
 
   struct Case {
     const char* name;
@@ -248,7 +249,8 @@ TEST_F(RuleOps, AnswersWithoutTheRule) {
        "Create rule returned an empty response"},
       {"PUT", [&] { return clients::pravine::UpdateAlertingRule(bg, source(), rule); },
        "Update rule returned an empty response"},
-      {"GET", [&] { return clients::pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); }, "Unable to get alerting rule"},
+      {"GET", [&] { return clients::pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); },
+       "Unable to get alerting rule"},
   };
   for (const char* body : {"null", " null\n", "{}", R"({"name":"errors","rule_type_id":".index-threshold"})"}) {
     for (const auto& c : cases) {
@@ -275,8 +277,11 @@ TEST_F(RuleOps, NoResponseAndNoClient) {
   auto [none, nd] = clients::pravine::GetAlertingRule(bg, empty, "r", "default");
   ASSERT_EQ(nd.Errors().size(), 1u);
   EXPECT_EQ(nd.Errors()[0].Summary, "alerting client not found");
-  EXPECT_EQ(clients::pravine::DeleteAlertingRule(bg, empty, "r", "default").Errors()[0].Summary, "alerting client not found");
-  EXPECT_EQ(clients::pravine::CreateAlertingRule(bg, clients::pravine::HolderAlertingSource(empty), rule).second.Errors()[0].Summary,
+  EXPECT_EQ(clients::pravine::DeleteAlertingRule(bg, empty, "r", "default").Errors()[0].Summary,
+            "alerting client not found");
+  EXPECT_EQ(clients::pravine::CreateAlertingRule(bg, clients::pravine::HolderAlertingSource(empty), rule)
+                .second.Errors()[0]
+                .Summary,
             "alerting client not found");
 }
 

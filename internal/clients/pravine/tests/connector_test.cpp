@@ -10,8 +10,8 @@
 
 namespace {
 
-using nlohmann::json;
 using models::PravineActionConnector;
+using nlohmann::json;
 
 PravineActionConnector Conn(std::string type, std::string config, std::string secrets = "") {
   PravineActionConnector c;
@@ -46,7 +46,8 @@ TEST(ConnectorTypeTable, RequestBodies) {
       {"create names the type", true, Conn(".webhook", "{}"), "connector_type_id", R"(".webhook")"},
   };
   for (const auto& c : cases) {
-    auto body = c.create ? clients::pravine::CreateConnectorRequestBody(c.model) : clients::pravine::UpdateConnectorRequestBody(c.model);
+    auto body = c.create ? clients::pravine::CreateConnectorRequestBody(c.model)
+                         : clients::pravine::UpdateConnectorRequestBody(c.model);
     ASSERT_TRUE(body.ok()) << c.name << ": " << body.error().message();
     auto j = json::parse(*body);
     EXPECT_EQ(j["name"], "n") << c.name;
@@ -61,7 +62,8 @@ TEST(ConnectorTypeTable, RequestBodies) {
   // Members in the record's order; a member the record does not know is dropped.
   auto index = clients::pravine::CreateConnectorRequestBody(Conn(".index", ""));
   EXPECT_EQ(*index, R"({"config":{"executionTimeField":null,"index":""},"connector_type_id":".index","name":"n"})");
-  auto jira = clients::pravine::CreateConnectorRequestBody(Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
+  auto jira = clients::pravine::CreateConnectorRequestBody(
+      Conn(".jira", R"({"apiUrl":"https://j","projectKey":"P","extra":1})"));
   ASSERT_TRUE(jira.ok());
   EXPECT_FALSE(json::parse(*jira)["config"].contains("extra"));
   EXPECT_EQ(json::parse(*jira)["config"]["projectKey"], "P");
@@ -75,7 +77,8 @@ TEST(ConnectorTypeTable, RequestBodies) {
                                         {Conn(".webhook", "[1]"), "failed to unmarshal [config] attribute: "},
                                         {Conn(".jira", "{}", "\"x\""), "failed to unmarshal [secrets] attribute: "}}) {
     for (bool create : {true, false}) {
-      auto body = create ? clients::pravine::CreateConnectorRequestBody(b.model) : clients::pravine::UpdateConnectorRequestBody(b.model);
+      auto body = create ? clients::pravine::CreateConnectorRequestBody(b.model)
+                         : clients::pravine::UpdateConnectorRequestBody(b.model);
       ASSERT_FALSE(body.ok()) << b.want;
       EXPECT_EQ(body.error().message().substr(0, b.want.size()), b.want);
     }
@@ -96,15 +99,18 @@ TEST(ConnectorTypeTable, ResponsesToModels) {
   EXPECT_FALSE(teams->IsDeprecated);
   EXPECT_FALSE(teams->IsMissingSecrets);
 
-  auto log = convert(R"({"id":"l","name":"L","connector_type_id":".server-log","is_preconfigured":true,"is_deprecated":true})");
+  auto log = convert(
+      R"({"id":"l","name":"L","connector_type_id":".server-log","is_preconfigured":true,"is_deprecated":true})");
   ASSERT_TRUE(log.ok());
   EXPECT_EQ(log->ConfigJSON, "null");
   EXPECT_TRUE(log->IsPreconfigured);
   EXPECT_TRUE(log->IsDeprecated);
 
-  auto index = convert(R"({"id":"i","name":"I","connector_type_id":".index","config":{"index":"logs","refresh":true,"x":1}})");
+  auto index =
+      convert(R"({"id":"i","name":"I","connector_type_id":".index","config":{"index":"logs","refresh":true,"x":1}})");
   ASSERT_TRUE(index.ok());
-  EXPECT_EQ(json::parse(index->ConfigJSON), json::parse(R"({"executionTimeField":null,"index":"logs","refresh":true})"));
+  EXPECT_EQ(json::parse(index->ConfigJSON),
+            json::parse(R"({"executionTimeField":null,"index":"logs","refresh":true})"));
   EXPECT_EQ(index->SecretsJSON, "");
 
   auto unknown = convert(R"({"id":"u","name":"U","connector_type_id":".carrier-pigeon"})");
@@ -123,7 +129,11 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
   const std::vector<Case> cases = {
       {".email", "{}", "", R"({"hasAuth": true, "service": "other"})", {}},
       {".email", R"({"hasAuth": false, "service": ""})", "", R"({"hasAuth": false, "service": ""})", {}},
-      {".cases-webhook", "{}", "", R"({"createIncidentMethod": "post", "hasAuth": true, "updateIncidentMethod": "put"})", {}},
+      {".cases-webhook",
+       "{}",
+       "",
+       R"({"createIncidentMethod": "post", "hasAuth": true, "updateIncidentMethod": "put"})",
+       {}},
       {".index", R"({"index": "i"})", "", R"({"index": "i", "refresh": false})", {}},
       {".servicenow", R"({"apiUrl": "u"})", R"({"isOAuth": false})", R"({"isOAuth": false, "usesTableApi": true})", {}},
       {".servicenow-sir", R"({"apiUrl": "u"})", R"({"isOAuth": true})", R"({"usesTableApi": true})", {"isOAuth"}},
@@ -131,7 +141,11 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
       {".servicenow-itom", R"({"apiUrl": "u"})", "", R"({"isOAuth": false})", {}},
       {".swimlane", R"({"apiUrl": "u"})", "", R"({"mappings": {}})", {}},
       {".xmatters", "{}", "", R"({"usesBasic": true})", {}},
-      {".jira", R"({"apiUrl": "u", "projectKey": "P", "extra": 1})", "", R"({"apiUrl": "u", "projectKey": "P"})", {"extra"}},
+      {".jira",
+       R"({"apiUrl": "u", "projectKey": "P", "extra": 1})",
+       "",
+       R"({"apiUrl": "u", "projectKey": "P"})",
+       {"extra"}},
   };
   for (const auto& c : cases) {
     auto got = clients::pravine::ConnectorConfigWithDefaults(c.type, c.planned, c.backend);
@@ -217,7 +231,8 @@ TEST_F(ConnectorOps, Lifecycle) {
 
 TEST_F(ConnectorOps, Search) {
   ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, Conn(".index", R"({"index":"a"})")).second.HasError());
-  ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, Conn(".webhook", R"({"url":"https://h"})")).second.HasError());
+  ASSERT_FALSE(
+      clients::pravine::CreateConnector(bg, *holder, Conn(".webhook", R"({"url":"https://h"})")).second.HasError());
   auto other = Conn(".index", "{}");
   other.Name = "N";  // the case counts
   ASSERT_FALSE(clients::pravine::CreateConnector(bg, *holder, other).second.HasError());

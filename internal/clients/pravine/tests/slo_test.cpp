@@ -152,8 +152,9 @@ TEST_F(SloOps, RefusalsAndErrors) {
     models::Slo model;
     const char* want;
   };
-  for (const auto& c : std::vector<Case>{{"time-slice", timeslice, "unknown indicator type: *slo.IndicatorPropertiesTimesliceMetric"},
-                                         {"no member", none, "unknown indicator type: <nil>"}}) {
+  for (const auto& c :
+       std::vector<Case>{{"time-slice", timeslice, "unknown indicator type: *slo.IndicatorPropertiesTimesliceMetric"},
+                         {"no member", none, "unknown indicator type: <nil>"}}) {
     fake.ClearRequests();
     auto [cr, cd] = clients::pravine::CreateSlo(bg, *holder, true, c.model);
     auto [up, ud] = clients::pravine::UpdateSlo(bg, *holder, true, c.model);

@@ -60,8 +60,7 @@ TEST(PravineOapiHolder, DecoratorHeaders) {
       {"GET with a user", "GET", {"", "admin", "s3cret", "", false, {}}, {}, {basic}},
       {"POST with an API key", "POST", {"", "", "", "k1", false, {}}, {"true"}, {"ApiKey k1"}},
       {"DELETE with only a password", "DELETE", {"", "", "s3cret", "", false, {}}, {"true"}, {}},
-      {"POST with both: basic first", "POST", {"", "admin", "s3cret", "k1", false, {}}, {"true"},
-       {basic, "ApiKey k1"}},
+      {"POST with both: basic first", "POST", {"", "admin", "s3cret", "k1", false, {}}, {"true"}, {basic, "ApiKey k1"}},
   };
   Recorder rec;
   const common::Context ctx = common::Context::Background();
@@ -71,9 +70,12 @@ TEST(PravineOapiHolder, DecoratorHeaders) {
     auto c = Make(cfg);
     ASSERT_TRUE(c);
     rec.Clear();
-    if (tc.method == "GET") GetDataView(ctx, *c, "s", "v");
-    else if (tc.method == "DELETE") DeleteDataView(ctx, *c, "s", "v");
-    else CreateDataView(ctx, *c, "s", {});
+    if (tc.method == "GET")
+      GetDataView(ctx, *c, "s", "v");
+    else if (tc.method == "DELETE")
+      DeleteDataView(ctx, *c, "s", "v");
+    else
+      CreateDataView(ctx, *c, "s", {});
     ASSERT_EQ(rec.Requests().size(), 1u) << tc.name;
     const Recorded r = rec.Requests()[0];
     EXPECT_EQ(r.method, tc.method) << tc.name;

@@ -43,8 +43,8 @@ std::pair<framework::types::List, framework::diag::Diagnostics> ConvertDownsampl
     const common::Context& ctx, const std::vector<models::Downsampling>& d);
 
 class DataStreamLifecycleResource : public framework::resource::Resource,
-                 public framework::resource::ResourceWithConfigure,
-                 public framework::resource::ResourceWithImportState {
+                                    public framework::resource::ResourceWithConfigure,
+                                    public framework::resource::ResourceWithImportState {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

@@ -76,8 +76,8 @@ Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const f
   auto [settings, sd] = plan.ToAPIModel(ctx);
   diags.Append(sd);
   if (diags.HasError()) return diags;
-  diags.Append(clients::ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(), plan.ExpandWildcards.ValueString(),
-                                               settings));
+  diags.Append(clients::ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(),
+                                                        plan.ExpandWildcards.ValueString(), settings));
   if (diags.HasError()) return diags;
   auto [read, rd] = ReadBack(ctx, *api, plan);
   diags.Append(rd);

@@ -144,8 +144,8 @@ class MappingsPlanModifier : public framework::planmodifier::String {
 };
 
 class IndexResource : public framework::resource::Resource,
-                 public framework::resource::ResourceWithConfigure,
-                 public framework::resource::ResourceWithImportState {
+                      public framework::resource::ResourceWithConfigure,
+                      public framework::resource::ResourceWithImportState {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

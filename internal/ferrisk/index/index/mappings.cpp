@@ -29,7 +29,8 @@ fw::path::Path PathOf(const KeyStack& keys) {
 }
 
 void WarnRemoved(const KeyStack& keys, fw::diag::Diagnostics* diags) {
-  diags->AddAttributeWarning(fw::path::Root("mappings"), "removing field [" + PathOf(keys).String() + "] in mappings is ignored.",
+  diags->AddAttributeWarning(fw::path::Root("mappings"),
+                             "removing field [" + PathOf(keys).String() + "] in mappings is ignored.",
                              "Ferrisk will maintain the current field in it's mapping. Re-index to remove the field "
                              "completely");
 }
@@ -78,7 +79,8 @@ std::string MappingsPlanModifier::Description(const common::Context&) const {
 
 void MappingsPlanModifier::PlanModifyString(const common::Context&, const fw::planmodifier::StringRequest& req,
                                             fw::planmodifier::StringResponse* resp) const {
-  if (req.StateValue.IsNull() || req.StateValue.IsUnknown() || req.ConfigValue.IsNull() || req.ConfigValue.IsUnknown()) {
+  if (req.StateValue.IsNull() || req.StateValue.IsUnknown() || req.ConfigValue.IsNull() ||
+      req.ConfigValue.IsUnknown()) {
     return;
   }
   const nlohmann::json state = ObjectOrEmpty(req.StateValue.ValueString());

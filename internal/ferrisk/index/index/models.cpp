@@ -29,7 +29,8 @@ std::pair<TfModel, Diagnostics> TfModel::FromObject(const common::Context& ctx, 
   thread_local tft::Type sound;
   if (sound.IsObject() && &sound.AttributeTypes() == &raw.Type().AttributeTypes()) return {std::move(m), d};
   for (const auto& [name, _] : m.SettingAttributes) {
-    if (!IsSettingAttribute(name)) d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
+    if (!IsSettingAttribute(name))
+      d.AddError("Value Conversion Error", "unexpected attribute " + name + " in the index model");
   }
   if (!d.HasError()) sound = raw.Type();
   return {std::move(m), d};
@@ -89,9 +90,11 @@ std::pair<nlohmann::json, Diagnostics> TfModel::ToIndexSettings(const common::Co
   }
 
   nlohmann::json analysis = nlohmann::json::object();
-  const std::pair<const char*, const fw::jsontypes::Normalized*> parts[] = {
-      {"analyzer", &AnalysisAnalyzer}, {"tokenizer", &AnalysisTokenizer}, {"char_filter", &AnalysisCharFilter},
-      {"filter", &AnalysisFilter},     {"normalizer", &AnalysisNormalizer}};
+  const std::pair<const char*, const fw::jsontypes::Normalized*> parts[] = {{"analyzer", &AnalysisAnalyzer},
+                                                                            {"tokenizer", &AnalysisTokenizer},
+                                                                            {"char_filter", &AnalysisCharFilter},
+                                                                            {"filter", &AnalysisFilter},
+                                                                            {"normalizer", &AnalysisNormalizer}};
   for (const auto& [member, value] : parts) {
     if (value->IsNull() || value->IsUnknown()) continue;
     nlohmann::json j;

@@ -203,7 +203,8 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
   const std::string name = plan.Name.ValueString();
 
   if (!plan.Alias.Equal(prior.Alias)) {
-    diags.Append(UpdateAliases(ctx, *api, name, plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
+    diags.Append(UpdateAliases(ctx, *api, name,
+                               plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
                                priorIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{})));
     if (diags.HasError()) return;
   }
@@ -252,8 +253,10 @@ void IndexResource::ImportState(const common::Context& ctx, const fw::resource::
   if (resp->Diagnostics.HasError()) return;
   // The defaults a create would have planned, so that a configuration that leaves them out plans
   // no change (a null deletion_protection would count as false).
-  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("deletion_protection"), types::BoolValue(true)));
-  resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("wait_for_active_shards"), types::StringValue("1")));
+  resp->Diagnostics.Append(
+      resp->State.SetAttribute(ctx, fw::path::Root("deletion_protection"), types::BoolValue(true)));
+  resp->Diagnostics.Append(
+      resp->State.SetAttribute(ctx, fw::path::Root("wait_for_active_shards"), types::StringValue("1")));
   resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("master_timeout"), types::StringValue("30s")));
   resp->Diagnostics.Append(resp->State.SetAttribute(ctx, fw::path::Root("timeout"), types::StringValue("30s")));
 }

@@ -32,25 +32,62 @@ std::string AttributeName(const std::string& key) {
 const std::vector<SettingDef>& SettingDefinitions() {
   static const std::vector<SettingDef> defs = {
       {"number_of_shards", true, Kind::Int, "Number of shards for the index.", {}},
-      {"number_of_routing_shards", true, Kind::Int, "Value used with number_of_shards to route documents to a primary shard.", {}},
-      {"codec", true, Kind::Str, "The compression of stored data: the default uses LZ4, `best_compression` uses DEFLATE; leave unset for the default.", {"best_compression"}},
+      {"number_of_routing_shards",
+       true,
+       Kind::Int,
+       "Value used with number_of_shards to route documents to a primary shard.",
+       {}},
+      {"codec",
+       true,
+       Kind::Str,
+       "The compression of stored data: the default uses LZ4, `best_compression` uses DEFLATE; leave unset for the "
+       "default.",
+       {"best_compression"}},
       {"routing_partition_size", true, Kind::Int, "The number of shards a custom routing value can go to.", {}},
-      {"load_fixed_bitset_filters_eagerly", true, Kind::Bool, "Whether cached filters are pre-loaded for nested queries.", {}},
-      {"shard.check_on_startup", true, Kind::Str, "Whether shards are checked for corruption before opening.", {"false", "true", "checksum"}},
+      {"load_fixed_bitset_filters_eagerly",
+       true,
+       Kind::Bool,
+       "Whether cached filters are pre-loaded for nested queries.",
+       {}},
+      {"shard.check_on_startup",
+       true,
+       Kind::Str,
+       "Whether shards are checked for corruption before opening.",
+       {"false", "true", "checksum"}},
       {"sort.field", true, Kind::StrSet, "The fields to sort the shards by.", {}},
       {"sort.order", true, Kind::StrList, "The sort direction per field, `asc` or `desc`.", {}},
       {"mapping.coerce", true, Kind::Bool, "Index-level coercion for all mapping types.", {}},
       {"number_of_replicas", false, Kind::Int, "Number of shard replicas.", {}},
-      {"auto_expand_replicas", false, Kind::Str, "Replicas follow the node count: a dash-delimited lower and upper bound, or `all` as upper bound.", {}},
+      {"auto_expand_replicas",
+       false,
+       Kind::Str,
+       "Replicas follow the node count: a dash-delimited lower and upper bound, or `all` as upper bound.",
+       {}},
       {"refresh_interval", false, Kind::Str, "How often the index is refreshed; `-1` disables refresh.", {}},
-      {"search.idle.after", false, Kind::Str, "Time without search or get requests after which a shard is search idle.", {}},
+      {"search.idle.after",
+       false,
+       Kind::Str,
+       "Time without search or get requests after which a shard is search idle.",
+       {}},
       {"max_result_window", false, Kind::Int, "The maximum of `from + size` for searches.", {}},
-      {"max_inner_result_window", false, Kind::Int, "The maximum of `from + size` for inner hits and top-hits aggregations.", {}},
+      {"max_inner_result_window",
+       false,
+       Kind::Int,
+       "The maximum of `from + size` for inner hits and top-hits aggregations.",
+       {}},
       {"max_rescore_window", false, Kind::Int, "The maximum `window_size` of rescore requests.", {}},
       {"max_docvalue_fields_search", false, Kind::Int, "The maximum number of docvalue fields in a query.", {}},
       {"max_script_fields", false, Kind::Int, "The maximum number of script fields in a query.", {}},
-      {"max_ngram_diff", false, Kind::Int, "The maximum difference between min_gram and max_gram of n-gram tokenizers and filters.", {}},
-      {"max_shingle_diff", false, Kind::Int, "The maximum difference between max_shingle_size and min_shingle_size of the shingle filter.", {}},
+      {"max_ngram_diff",
+       false,
+       Kind::Int,
+       "The maximum difference between min_gram and max_gram of n-gram tokenizers and filters.",
+       {}},
+      {"max_shingle_diff",
+       false,
+       Kind::Int,
+       "The maximum difference between max_shingle_size and min_shingle_size of the shingle filter.",
+       {}},
       {"blocks.read_only", false, Kind::Bool, "True makes the index and its metadata read only.", {}},
       {"blocks.read_only_allow_delete", false, Kind::Bool, "Read only, but deleting the index is allowed.", {}},
       {"blocks.read", false, Kind::Bool, "True disables reads.", {}},
@@ -58,31 +95,71 @@ const std::vector<SettingDef>& SettingDefinitions() {
       {"blocks.metadata", false, Kind::Bool, "True disables metadata reads and writes.", {}},
       {"max_refresh_listeners", false, Kind::Int, "The maximum refresh listeners per shard.", {}},
       {"analyze.max_token_count", false, Kind::Int, "The maximum tokens produced by the analyze API.", {}},
-      {"highlight.max_analyzed_offset", false, Kind::Int, "The maximum characters analysed for a highlight request.", {}},
+      {"highlight.max_analyzed_offset",
+       false,
+       Kind::Int,
+       "The maximum characters analysed for a highlight request.",
+       {}},
       {"max_terms_count", false, Kind::Int, "The maximum terms in a terms query.", {}},
       {"max_regex_length", false, Kind::Int, "The maximum regular-expression length in a regexp query.", {}},
       {"query.default_field", false, Kind::StrSet, "Wildcard patterns of the fields searched by default.", {}},
-      {"routing.allocation.enable", false, Kind::Str, "Shard allocation for the index.", {"all", "primaries", "new_primaries", "none"}},
-      {"routing.rebalance.enable", false, Kind::Str, "Shard rebalancing for the index.", {"all", "primaries", "replicas", "none"}},
+      {"routing.allocation.enable",
+       false,
+       Kind::Str,
+       "Shard allocation for the index.",
+       {"all", "primaries", "new_primaries", "none"}},
+      {"routing.rebalance.enable",
+       false,
+       Kind::Str,
+       "Shard rebalancing for the index.",
+       {"all", "primaries", "replicas", "none"}},
       {"gc_deletes", false, Kind::Str, "How long a deleted document's version number stays available.", {}},
       {"default_pipeline", false, Kind::Str, "The default ingest pipeline; indexing fails if it does not exist.", {}},
       {"final_pipeline", false, Kind::Str, "The ingest pipeline run after all others; `_none` runs none.", {}},
-      {"unassigned.node_left.delayed_timeout", false, Kind::Str, "Delay before replicas of a departed node are reallocated.", {}},
-      {"search.slowlog.threshold.query.warn", false, Kind::Str, "Query-phase cutoff of the search slow log at level warn (example `10s`).", {}},
+      {"unassigned.node_left.delayed_timeout",
+       false,
+       Kind::Str,
+       "Delay before replicas of a departed node are reallocated.",
+       {}},
+      {"search.slowlog.threshold.query.warn",
+       false,
+       Kind::Str,
+       "Query-phase cutoff of the search slow log at level warn (example `10s`).",
+       {}},
       {"search.slowlog.threshold.query.info", false, Kind::Str, "Query-phase cutoff at level info (example `5s`).", {}},
-      {"search.slowlog.threshold.query.debug", false, Kind::Str, "Query-phase cutoff at level debug (example `2s`).", {}},
-      {"search.slowlog.threshold.query.trace", false, Kind::Str, "Query-phase cutoff at level trace (example `500ms`).", {}},
+      {"search.slowlog.threshold.query.debug",
+       false,
+       Kind::Str,
+       "Query-phase cutoff at level debug (example `2s`).",
+       {}},
+      {"search.slowlog.threshold.query.trace",
+       false,
+       Kind::Str,
+       "Query-phase cutoff at level trace (example `500ms`).",
+       {}},
       {"search.slowlog.threshold.fetch.warn", false, Kind::Str, "Fetch-phase cutoff at level warn.", {}},
       {"search.slowlog.threshold.fetch.info", false, Kind::Str, "Fetch-phase cutoff at level info.", {}},
       {"search.slowlog.threshold.fetch.debug", false, Kind::Str, "Fetch-phase cutoff at level debug.", {}},
       {"search.slowlog.threshold.fetch.trace", false, Kind::Str, "Fetch-phase cutoff at level trace.", {}},
-      {"search.slowlog.level", false, Kind::Str, "The level of the search slow log.", {"warn", "info", "debug", "trace"}},
+      {"search.slowlog.level",
+       false,
+       Kind::Str,
+       "The level of the search slow log.",
+       {"warn", "info", "debug", "trace"}},
       {"indexing.slowlog.threshold.index.warn", false, Kind::Str, "Indexing slow-log cutoff at level warn.", {}},
       {"indexing.slowlog.threshold.index.info", false, Kind::Str, "Indexing slow-log cutoff at level info.", {}},
       {"indexing.slowlog.threshold.index.debug", false, Kind::Str, "Indexing slow-log cutoff at level debug.", {}},
       {"indexing.slowlog.threshold.index.trace", false, Kind::Str, "Indexing slow-log cutoff at level trace.", {}},
-      {"indexing.slowlog.level", false, Kind::Str, "The level of the indexing slow log.", {"warn", "info", "debug", "trace"}},
-      {"indexing.slowlog.source", false, Kind::Str, "Characters of `_source` written to slow-log lines; `false` or `0` writes none, `true` all.", {}},
+      {"indexing.slowlog.level",
+       false,
+       Kind::Str,
+       "The level of the indexing slow log.",
+       {"warn", "info", "debug", "trace"}},
+      {"indexing.slowlog.source",
+       false,
+       Kind::Str,
+       "Characters of `_source` written to slow-log lines; `false` or `0` writes none, `true` all.",
+       {}},
   };
   return defs;
 }
@@ -173,7 +250,8 @@ std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def,
         // A list written as one comma-separated text.
         for (size_t start = 0;;) {
           size_t comma = t->find(',', start);
-          elems.push_back(tft::Value::String(t->substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+          elems.push_back(
+              tft::Value::String(t->substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
           if (comma == std::string::npos) break;
           start = comma + 1;
         }
@@ -194,8 +272,9 @@ namespace {
 // and never when the setting leaves the configuration (the index keeps its value; nothing is sent).
 template <class I>
 std::shared_ptr<const I> ReplaceOnRealChange(const SettingDef& def) {
-  const char* d = "If the value of this setting changes from what the index holds, Terraform will destroy and "
-                  "recreate the index.";
+  const char* d =
+      "If the value of this setting changes from what the index holds, Terraform will destroy and "
+      "recreate the index.";
   return framework::planmodifier::MakeRequiresReplaceIf<I>(
       [&def](const common::Context& ctx, const typename I::RequestT& req,
              framework::planmodifier::RequiresReplaceIfFuncResponse* r) {
@@ -388,19 +467,20 @@ fw::schema::Schema GetSchema() {
       .DeprecationMessage =
           "Using settings makes it easier to misconfigure.  Use dedicated field for the each setting instead.",
       .NestedObject =
-          fw::schema::NestedBlockObject{.Blocks = {{"setting",
-                                                    fw::schema::SetNestedBlock{
-                                                        .Description = "The settings of the index.",
-                                                        .NestedObject = fw::schema::NestedBlockObject{.Attributes =
-                                                                                                          {
-                                                                                                              {"name", fw::schema::StringAttribute{.Description =
-                                                                                                                                                       "The name of the setting to set and track.",
-                                                                                                                                                   .Required = true}},
-                                                                                                              {"value", fw::schema::StringAttribute{.Description =
-                                                                                                                                                        "The value of the setting to set and track.",
-                                                                                                                                                    .Required = true}},
-                                                                                                          }},
-                                                        .Validators = {framework::setvalidator::SizeAtLeast(1)}}}}},
+          fw::schema::NestedBlockObject{
+              .Blocks =
+                  {{"setting",
+                    fw::schema::SetNestedBlock{.Description = "The settings of the index.",
+                                               .NestedObject = fw::schema::NestedBlockObject{.Attributes =
+                                                                                                 {
+                                                                                                     {"name", fw::schema::StringAttribute{.Description = "The name of the setting "
+                                                                                                                                                         "to set and track.",
+                                                                                                                                          .Required = true}},
+                                                                                                     {"value", fw::schema::StringAttribute{.Description = "The value of the setting "
+                                                                                                                                                          "to set and track.",
+                                                                                                                                           .Required = true}},
+                                                                                                 }},
+                                               .Validators = {framework::setvalidator::SizeAtLeast(1)}}}}},
       .Validators = {std::make_shared<ConfiguredListSize>(framework::listvalidator::SizeBetween(1, 1))}};
 
   return fw::schema::Schema{

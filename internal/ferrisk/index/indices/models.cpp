@@ -23,14 +23,20 @@ std::string PlainText(const nlohmann::json& v) {
 
 std::string TypeName(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::string: return "string";
-    case nlohmann::json::value_t::boolean: return "bool";
+    case nlohmann::json::value_t::string:
+      return "string";
+    case nlohmann::json::value_t::boolean:
+      return "bool";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "float64";
-    case nlohmann::json::value_t::array: return "[]interface {}";
-    case nlohmann::json::value_t::object: return "map[string]interface {}";
-    default: return "<nil>";
+    case nlohmann::json::value_t::number_float:
+      return "float64";
+    case nlohmann::json::value_t::array:
+      return "[]interface {}";
+    case nlohmann::json::value_t::object:
+      return "map[string]interface {}";
+    default:
+      return "<nil>";
   }
 }
 
@@ -42,7 +48,8 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
     return std::pair<tft::Value, Diagnostics>{tft::Value::Null(t), d};
   };
   if (t.kind() == tft::Type::Kind::String) {
-    if (!v.is_string()) return fail("failed to convert setting to string", "expected setting to be a string but got " + PlainText(v));
+    if (!v.is_string())
+      return fail("failed to convert setting to string", "expected setting to be a string but got " + PlainText(v));
     return {tft::Value::String(v.get<std::string>()), d};
   }
   if (t.kind() == tft::Type::Kind::Bool) {
@@ -53,7 +60,9 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
       const std::string s = v.get<std::string>();
       if (yes.count(s)) return {tft::Value::Bool(true), d};
       if (no.count(s)) return {tft::Value::Bool(false), d};
-      return fail("failed to convert setting to bool", "expected setting to be a bool but it was a string. Attempted to parse it but got \"" + s + "\" is not a boolean");
+      return fail("failed to convert setting to bool",
+                  "expected setting to be a bool but it was a string. Attempted to parse it but got \"" + s +
+                      "\" is not a boolean");
     }
     return fail("failed to convert setting to bool", "expected setting to be a bool but got " + PlainText(v));
   }
@@ -66,31 +75,40 @@ std::pair<tft::Value, Diagnostics> Convert(const tft::Type& t, const nlohmann::j
       if (b != e && *b == '+') ++b;
       auto [p, ec] = std::from_chars(b, e, n);
       if (b != e && ec == std::errc() && p == e) return {tft::Value::Number(tft::Number(n)), d};
-      return fail("failed to convert setting to int", "expected setting to be an int but it was a string. Attempted to parse it but got \"" + s + "\" is " + (ec == std::errc::result_out_of_range ? "out of the 64-bit range" : "not a decimal integer"));
+      return fail("failed to convert setting to int",
+                  "expected setting to be an int but it was a string. Attempted to parse it but got \"" + s + "\" is " +
+                      (ec == std::errc::result_out_of_range ? "out of the 64-bit range" : "not a decimal integer"));
     }
     return fail("failed to convert setting to int", "expected setting to be a int but got " + PlainText(v));
   }
   if (t.IsList() || t.IsSet()) {
     if (t.ElementType().kind() != tft::Type::Kind::String) {
-      return t.IsList() ? fail("expected list of string", "expected list element type to be string but got " + t.ElementType().FriendlyName())
-                        : fail("expected set of string", "expected set element type to be string but got " + t.ElementType().FriendlyName());
+      return t.IsList() ? fail("expected list of string",
+                               "expected list element type to be string but got " + t.ElementType().FriendlyName())
+                        : fail("expected set of string",
+                               "expected set element type to be string but got " + t.ElementType().FriendlyName());
     }
     if (!v.is_array()) {
       return fail("failed to convert setting to []string",
-                  std::string(t.IsList() ? "expected setting to be a []string but got " : "expected setting to be a thing []string but got ") +
+                  std::string(t.IsList() ? "expected setting to be a []string but got "
+                                         : "expected setting to be a thing []string but got ") +
                       TypeName(v) + "(" + PlainText(v) + ")");
     }
     std::vector<tft::Value> items;
     for (const auto& e : v) {
       if (!e.is_string()) {
-        d.AddError("Value Conversion Error", "An unexpected error was encountered trying to build a value. This is always "
-                                             "an error in the provider. Please report the following to the provider "
-                                             "developer:\n\nexpected a string element, got " + TypeName(e));
+        d.AddError("Value Conversion Error",
+                   "An unexpected error was encountered trying to build a value. This is always "
+                   "an error in the provider. Please report the following to the provider "
+                   "developer:\n\nexpected a string element, got " +
+                       TypeName(e));
         return {tft::Value::Null(t), d};
       }
       items.push_back(tft::Value::String(e.get<std::string>()));
     }
-    return {t.IsList() ? tft::Value::List(t.ElementType(), std::move(items)) : tft::Value::Set(t.ElementType(), std::move(items)), d};
+    return {t.IsList() ? tft::Value::List(t.ElementType(), std::move(items))
+                       : tft::Value::Set(t.ElementType(), std::move(items)),
+            d};
   }
   return fail("unknown value type", "unknown index setting value type " + t.FriendlyName());
 }

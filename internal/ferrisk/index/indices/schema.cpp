@@ -41,7 +41,8 @@ fw::schema::Attribute SettingAttribute(const std::string& name, const fw::schema
   if (t.IsList())
     return fw::schema::ListAttribute{.Description = desc, .Optional = true, .ElementType = types::StringType};
   fw::schema::StringAttribute a{.Description = desc, .Optional = true};
-  if (auto it = OneOfs().find(name); it != OneOfs().end()) a.Validators = {framework::stringvalidator::OneOf(it->second)};
+  if (auto it = OneOfs().find(name); it != OneOfs().end())
+    a.Validators = {framework::stringvalidator::OneOf(it->second)};
   return a;
 }
 
@@ -118,7 +119,8 @@ fw::schema::Schema GetSchema() {
                                                                                                               true}},
                                                                }}}},
       };
-  for (const char* a : {"analysis_analyzer", "analysis_tokenizer", "analysis_char_filter", "analysis_filter", "analysis_normalizer"})
+  for (const char* a :
+       {"analysis_analyzer", "analysis_tokenizer", "analysis_char_filter", "analysis_filter", "analysis_normalizer"})
     nested.emplace(a, JsonAttribute(DescriptionOf(a), false));
   for (const auto& key : ferrisk::index::index::AllSettingsKeys()) {
     const std::string name = ferrisk::index::index::AttributeName(key);

@@ -53,12 +53,18 @@ TEST(IndexModel, SettingsDocument) {
         {"unassigned_node_left_delayed_timeout", S("5m")}},
        {{"number_of_shards", 3}, {"sort.field", {"a", "b"}}, {"unassigned.node_left.delayed_timeout", "5m"}},
        nullptr},
-      {"analysis members", {{"analysis_analyzer", S(R"({"x":{"type":"custom"}})")}},
-       {{"analysis", {{"analyzer", {{"x", {{"type", "custom"}}}}}}}}, nullptr},
-      {"deprecated entry beside a typed one", {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"index.number_of_replicas", "2"}})}},
-       {{"number_of_replicas", 1}, {"index.number_of_replicas", "2"}}, nullptr},
-      {"deprecated entry duplicating a typed one", {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"number_of_replicas", "2"}})}},
-       json::object(), "duplicate setting definition"},
+      {"analysis members",
+       {{"analysis_analyzer", S(R"({"x":{"type":"custom"}})")}},
+       {{"analysis", {{"analyzer", {{"x", {{"type", "custom"}}}}}}}},
+       nullptr},
+      {"deprecated entry beside a typed one",
+       {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"index.number_of_replicas", "2"}})}},
+       {{"number_of_replicas", 1}, {"index.number_of_replicas", "2"}},
+       nullptr},
+      {"deprecated entry duplicating a typed one",
+       {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"number_of_replicas", "2"}})}},
+       json::object(),
+       "duplicate setting definition"},
   };
   for (const auto& c : cases) {
     auto [doc, d] = Model(c.values).ToIndexSettings(ctx);
@@ -112,13 +118,20 @@ TEST(JsonObjectValidators, BothStyles) {
     const char* text;
     bool ok;
   };
-  for (const auto& c : std::vector<Case>{{"{}", true}, {"null", true}, {R"({"a":1})", true}, {"[]", false},
-                                         {"3", false}, {"", false}, {"{", false}}) {
+  for (const auto& c : std::vector<Case>{{"{}", true},
+                                         {"null", true},
+                                         {R"({"a":1})", true},
+                                         {"[]", false},
+                                         {"3", false},
+                                         {"", false},
+                                         {"{", false}}) {
     auto [w, errs] = ferrisk::index::ValidateStringIsJSONObject(sdk::schema::Dyn(std::string(c.text)), "mappings");
     EXPECT_EQ(errs.empty(), c.ok) << c.text;
     if (!c.ok) {
       ASSERT_EQ(errs.size(), 1u);
-      EXPECT_EQ(errs[0].rfind("expected mappings to be a JSON object. Check the documentation for the expected format. ", 0), 0u)
+      EXPECT_EQ(
+          errs[0].rfind("expected mappings to be a JSON object. Check the documentation for the expected format. ", 0),
+          0u)
           << errs[0];
     }
     framework::validator::StringRequest req;
@@ -208,10 +221,14 @@ TEST(IndexSchema, AttributeNames) {
 
 // After an import the setting attributes take the server's flat settings, in their own kinds.
 TEST(IndexModel, SettingsFromTheServersFlatSettings) {
-  json flat = {{"index.number_of_shards", "1"},          {"index.number_of_replicas", "0"},
-               {"index.blocks.write", "true"},           {"index.refresh_interval", "5s"},
-               {"index.sort.field", json::array({"b", "a"})}, {"index.sort.order", json::array({"desc", "asc"})},
-               {"index.query.default_field", "title,body"}, {"index.max_result_window", "not a number"},
+  json flat = {{"index.number_of_shards", "1"},
+               {"index.number_of_replicas", "0"},
+               {"index.blocks.write", "true"},
+               {"index.refresh_interval", "5s"},
+               {"index.sort.field", json::array({"b", "a"})},
+               {"index.sort.order", json::array({"desc", "asc"})},
+               {"index.query.default_field", "title,body"},
+               {"index.max_result_window", "not a number"},
                {"index.uuid", "u1"}};
   TfModel m = Model({{"id", S("c/i")}});
   m.SetSettingsFromServer(flat);

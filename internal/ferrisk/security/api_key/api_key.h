@@ -59,8 +59,8 @@ std::optional<clients::Version> ClusterVersionOfLastRead(const common::Context& 
                                                          const framework::privatestate::ProviderData& priv);
 
 class ApiKeyResource : public framework::resource::Resource,
-                 public framework::resource::ResourceWithConfigure,
-                 public framework::resource::ResourceWithUpgradeState {
+                       public framework::resource::ResourceWithConfigure,
+                       public framework::resource::ResourceWithUpgradeState {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

@@ -24,7 +24,8 @@ std::pair<models::ApiKey, Diagnostics> TfModel::ToAPIModel() const {
     d.Append(Metadata.Unmarshal(&m));
     if (d.HasError()) return {key, d};
     if (!m.is_object() && !m.is_null()) {
-      d.AddError("Normalized JSON Unmarshal Error", "cannot decode a JSON " + std::string(m.type_name()) + " into an object");
+      d.AddError("Normalized JSON Unmarshal Error",
+                 "cannot decode a JSON " + std::string(m.type_name()) + " into an object");
       return {key, d};
     }
     key.Metadata = m.is_null() ? nlohmann::json::object() : m;

@@ -25,7 +25,8 @@ std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx,
   return clients::ClientForResource(ctx, m.FerriskConnection, provider);
 }
 
-std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const common::Context& ctx, clients::ApiClient& api) {
+std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const common::Context& ctx,
+                                                                      clients::ApiClient& api) {
   Diagnostics d;
   auto [v, vd] = api.ServerVersion(ctx);
   if (TakeErrors(vd, &d)) return {std::nullopt, d};

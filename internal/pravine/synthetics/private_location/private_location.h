@@ -30,9 +30,9 @@ std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);
 framework::schema::Schema GetSchema();
 
 class PrivateLocationResource : public framework::resource::Resource,
-                 public framework::resource::ResourceWithConfigure,
-                 public framework::resource::ResourceWithImportState,
-                 public synthetics::FKApiClient {
+                                public framework::resource::ResourceWithConfigure,
+                                public framework::resource::ResourceWithImportState,
+                                public synthetics::FKApiClient {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;

@@ -1,6 +1,6 @@
 // The private location resource.
-#include "internal/pravine/synthetics/private_location/private_location.h"
 #include "internal/clients/pravine/rest.h"
+#include "internal/pravine/synthetics/private_location/private_location.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace pravine::synthetics::private_location {

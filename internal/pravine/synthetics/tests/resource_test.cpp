@@ -18,8 +18,7 @@ constexpr const char* kLocation = "orvalis_pravine_synthetics_private_location";
 
 class SyntheticsResources : public tfharness::ProviderTestBothWays<fakepravine::Server> {
  protected:
-  SyntheticsResources()
-      : ProviderTestBothWays(tfharness::PravineSetup()) {}
+  SyntheticsResources() : ProviderTestBothWays(tfharness::PravineSetup()) {}
   static fakepravine::Fault Boom(const std::string& method, const std::string& path) {
     return {method, path, 1, {}, 500, R"({"statusCode":500,"error":"Internal Server Error","message":"boom"})"};
   }

@@ -24,8 +24,12 @@ class Server {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
       {
         std::lock_guard<std::mutex> lock(mu_);
-        Seen s{req.method, req.target, req.body, req.get_header_value("Content-Type"),
-               req.get_header_value("X-Opaque-Id"), req.get_header_value_count("Content-Type")};
+        Seen s{req.method,
+               req.target,
+               req.body,
+               req.get_header_value("Content-Type"),
+               req.get_header_value("X-Opaque-Id"),
+               req.get_header_value_count("Content-Type")};
         seen_.push_back(s);
       }
       res.status = status;
@@ -80,7 +84,9 @@ TEST(EndToEnd, RequestsReachTheServerAsBuilt) {
   ASSERT_TRUE(r1.ok()) << r1.error().message();
   EXPECT_EQ(r1->StatusCode, 200);
   // HEAD.
-  ASSERT_TRUE(api.Cluster.ExistsComponentTemplate("t1", ferriskclient::fkapi::ClusterExistsComponentTemplate::WithLocal(false)).ok());
+  ASSERT_TRUE(
+      api.Cluster.ExistsComponentTemplate("t1", ferriskclient::fkapi::ClusterExistsComponentTemplate::WithLocal(false))
+          .ok());
   // DELETE with a body, and the default content type.
   ASSERT_TRUE(api.Security.InvalidateAPIKey(std::string(R"({"ids":["k"]})")).ok());
   // A caller's content type stands; the opaque id travels.

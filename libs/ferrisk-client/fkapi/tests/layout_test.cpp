@@ -88,7 +88,8 @@ bool SameObjects(const std::tuple<A&...>& a, const std::tuple<B&...>& b) {
   static_assert(sizeof...(A) == sizeof...(B));
   return [&]<std::size_t... I>(std::index_sequence<I...>) {
     return ((static_cast<const void*>(&std::get<I>(a)) == static_cast<const void*>(&std::get<I>(b))) && ...);
-  }(std::index_sequence_for<A...>{});
+  }
+  (std::index_sequence_for<A...>{});
 }
 
 // The common tail every request record ends with, bound and named.
@@ -153,15 +154,16 @@ TEST(Records, OwnFieldsInOrderThenTheCommonTail) {
   {
     ferriskclient::fkapi::WatcherPutWatchRequest r;
     auto& [a, b, c, d, e, f, TAIL] = r;
-    EXPECT_TRUE(SameObjects(std::tie(a, b, c, d, e, f, TAIL),
-                            std::tie(r.WatchID, r.Body, r.Active, r.IfPrimaryTerm, r.IfSeqNo, r.Version, NAMED_TAIL(r))));
+    EXPECT_TRUE(SameObjects(std::tie(a, b, c, d, e, f, TAIL), std::tie(r.WatchID, r.Body, r.Active, r.IfPrimaryTerm,
+                                                                       r.IfSeqNo, r.Version, NAMED_TAIL(r))));
   }
   {
     ferriskclient::fkapi::SearchMvtRequest r;
     auto& [a, b, c, d, e, f, g, h, i, j, k, l, m, TAIL] = r;
-    EXPECT_TRUE(SameObjects(std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, TAIL),
-                            std::tie(r.Index, r.Body, r.Field, r.X, r.Y, r.Zoom, r.ExactBounds, r.Extent, r.GridPrecision,
-                                     r.GridType, r.Size, r.TrackTotalHits, r.WithLabels, NAMED_TAIL(r))));
+    EXPECT_TRUE(
+        SameObjects(std::tie(a, b, c, d, e, f, g, h, i, j, k, l, m, TAIL),
+                    std::tie(r.Index, r.Body, r.Field, r.X, r.Y, r.Zoom, r.ExactBounds, r.Extent, r.GridPrecision,
+                             r.GridType, r.Size, r.TrackTotalHits, r.WithLabels, NAMED_TAIL(r))));
     // Every kind of field, as documented for this record.
     static_assert(std::is_same_v<decltype(r.Index), std::vector<std::string>>);
     static_assert(std::is_same_v<decltype(r.Body), ferriskclient::fkapi::Bytes>);

@@ -39,9 +39,9 @@ inline const std::string kCommonQuery = "error_trace=true&filter_path=a%2Cb&huma
 // case sets `common`).
 struct Query {
   Query() = default;
-  Query(const char* raw) : text(raw), exact(true) {}              // NOLINT: implicit by design
-  Query(std::string raw) : text(std::move(raw)), exact(true) {}   // NOLINT
-  Query(std::initializer_list<std::string> p) : pairs(p) {}       // NOLINT
+  Query(const char* raw) : text(raw), exact(true) {}             // NOLINT: implicit by design
+  Query(std::string raw) : text(std::move(raw)), exact(true) {}  // NOLINT
+  Query(std::initializer_list<std::string> p) : pairs(p) {}      // NOLINT
   std::string text;
   std::vector<std::string> pairs;
   bool exact = false;
@@ -50,15 +50,21 @@ struct Query {
 struct Case {
   Case(std::string n, Call c, std::string m, std::string p, Query q = {}, bool b = false, bool cm = false,
        std::vector<std::string> pp = {})
-      : name(std::move(n)), call(std::move(c)), method(std::move(m)), path(std::move(p)), query(std::move(q)),
-        body(b), common(cm), parts(std::move(pp)) {}
+      : name(std::move(n)),
+        call(std::move(c)),
+        method(std::move(m)),
+        path(std::move(p)),
+        query(std::move(q)),
+        body(b),
+        common(cm),
+        parts(std::move(pp)) {}
   std::string name;  // the table field first, then a word on the variant
   Call call;
   std::string method;
   std::string path;  // as sent, escaped
   Query query;
-  bool body = false;    // kBody is sent with "Content-Type: application/json"
-  bool common = false;  // ROWS_COMMON was passed: "X-Opaque-Id" is sent
+  bool body = false;               // kBody is sent with "Content-Type: application/json"
+  bool common = false;             // ROWS_COMMON was passed: "X-Opaque-Id" is sent
   std::vector<std::string> parts;  // "name=value" as reported to RecordPathPart, in order (where checked)
   bool scheme = true;              // the URL text starts with "http://"
 };
@@ -124,8 +130,8 @@ inline std::string TestName(const std::string& name) {
 class RowTest : public ::testing::TestWithParam<Case> {};
 
 // Instantiates the row test for one list of cases: ROWS_SUITE(ClusterCat, ClusterCatCases()).
-#define ROWS_SUITE(prefix, cases)                                             \
-  INSTANTIATE_TEST_SUITE_P(prefix, RowTest, ::testing::ValuesIn(cases),      \
+#define ROWS_SUITE(prefix, cases)                                       \
+  INSTANTIATE_TEST_SUITE_P(prefix, RowTest, ::testing::ValuesIn(cases), \
                            [](const auto& info) { return ::fkapi_rows::TestName(info.param.name); })
 
 // The path parts an instrumented call reports, in order.

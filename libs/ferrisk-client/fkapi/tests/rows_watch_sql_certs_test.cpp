@@ -14,16 +14,16 @@ std::vector<Case> WatchSqlCertsCases() {
          using E = ferriskclient::fkapi::WatcherGetSettings;
          return a.Watcher.GetSettings(E::WithMasterTimeout(250ms), ROWS_COMMON(E));
        },
-       "GET", "/_watcher/settings",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=250ms&pretty=true", false, true},
+       "GET", "/_watcher/settings", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=250ms&pretty=true",
+       false, true},
       {"Watcher.Start", [](API& a) { return a.Watcher.Start(); }, "POST", "/_watcher/_start", ""},
       {"Watcher.Start all",
        [](API& a) {
          using E = ferriskclient::fkapi::WatcherStart;
          return a.Watcher.Start(E::WithMasterTimeout(999ns), ROWS_COMMON(E));
        },
-       "POST", "/_watcher/_start",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=999nanos&pretty=true", false, true},
+       "POST", "/_watcher/_start", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=999nanos&pretty=true",
+       false, true},
       {"Watcher.Stop", [](API& a) { return a.Watcher.Stop(); }, "POST", "/_watcher/_stop", ""},
       {"Watcher.Stop all",
        [](API& a) {
@@ -33,11 +33,13 @@ std::vector<Case> WatchSqlCertsCases() {
        "POST", "/_watcher/_stop", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        false, true},
       {"Watcher.Stats", [](API& a) { return a.Watcher.Stats(); }, "GET", "/_watcher/stats", ""},
-      {"Watcher.Stats no metrics", [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric()); }, "GET",
+      {"Watcher.Stats no metrics",
+       [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric()); }, "GET",
        "/_watcher/stats", ""},
       // One empty metric: a trailing slash in the path and an empty value in the query.
-      {"Watcher.Stats one empty metric", [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric("")); },
-       "GET", "/_watcher/stats/", "metric="},
+      {"Watcher.Stats one empty metric",
+       [](API& a) { return a.Watcher.Stats(ferriskclient::fkapi::WatcherStats::WithMetric("")); }, "GET",
+       "/_watcher/stats/", "metric="},
       // The metric list goes into the path and into the query.
       {"Watcher.Stats all",
        [](API& a) {
@@ -45,8 +47,7 @@ std::vector<Case> WatchSqlCertsCases() {
          return a.Watcher.Stats(E::WithMetric("m1", "m2"), E::WithEmitStacktraces(false), ROWS_COMMON(E));
        },
        "GET", "/_watcher/stats/m1,m2",
-       "emit_stacktraces=false&error_trace=true&filter_path=a%2Cb&human=true&metric=m1%2Cm2&pretty=true", false,
-       true},
+       "emit_stacktraces=false&error_trace=true&filter_path=a%2Cb&human=true&metric=m1%2Cm2&pretty=true", false, true},
       {"Watcher.UpdateSettings", [](API& a) { return a.Watcher.UpdateSettings(kBody); }, "PUT", "/_watcher/settings",
        "", true},
       {"Watcher.UpdateSettings no body", [](API& a) { return a.Watcher.UpdateSettings(std::nullopt); }, "PUT",
@@ -62,8 +63,10 @@ std::vector<Case> WatchSqlCertsCases() {
       // ---- SQL ----
       {"SQL.ClearCursor", [](API& a) { return a.SQL.ClearCursor(kBody); }, "POST", "/_sql/close", "", true},
       {"SQL.ClearCursor filter path only",
-       [](API& a) { return a.SQL.ClearCursor(kBody, ferriskclient::fkapi::SQLClearCursor::WithFilterPath("x.y", "z")); }, "POST",
-       "/_sql/close", "filter_path=x.y%2Cz", true},
+       [](API& a) {
+         return a.SQL.ClearCursor(kBody, ferriskclient::fkapi::SQLClearCursor::WithFilterPath("x.y", "z"));
+       },
+       "POST", "/_sql/close", "filter_path=x.y%2Cz", true},
       {"SQL.ClearCursor all",
        [](API& a) {
          using E = ferriskclient::fkapi::SQLClearCursor;
@@ -81,8 +84,8 @@ std::vector<Case> WatchSqlCertsCases() {
       {"SQL.GetAsync", [](API& a) { return a.SQL.GetAsync("q7"); }, "GET", "/_sql/async/q7", ""},
       {"SQL.GetAsync empty", [](API& a) { return a.SQL.GetAsync(""); }, "GET", "/_sql/async/", ""},
       // Sub-delimiters, ":" and "@" stay in the path; "/" does not.
-      {"SQL.GetAsync escaped", [](API& a) { return a.SQL.GetAsync("a:b@c,d*/e"); }, "GET",
-       "/_sql/async/a:b@c,d*%2Fe", ""},
+      {"SQL.GetAsync escaped", [](API& a) { return a.SQL.GetAsync("a:b@c,d*/e"); }, "GET", "/_sql/async/a:b@c,d*%2Fe",
+       ""},
       {"SQL.GetAsync all",
        [](API& a) {
          using E = ferriskclient::fkapi::SQLGetAsync;
@@ -94,8 +97,8 @@ std::vector<Case> WatchSqlCertsCases() {
        "wait_for_completion_timeout=1ms",
        false, true},
       {"SQL.GetAsync negative keep alive",
-       [](API& a) { return a.SQL.GetAsync("q7", ferriskclient::fkapi::SQLGetAsync::WithKeepAlive(-1s)); }, "GET", "/_sql/async/q7",
-       "keep_alive=-1000000000nanos"},
+       [](API& a) { return a.SQL.GetAsync("q7", ferriskclient::fkapi::SQLGetAsync::WithKeepAlive(-1s)); }, "GET",
+       "/_sql/async/q7", "keep_alive=-1000000000nanos"},
       {"SQL.GetAsyncStatus", [](API& a) { return a.SQL.GetAsyncStatus("q7"); }, "GET", "/_sql/async/status/q7", ""},
       {"SQL.GetAsyncStatus all",
        [](API& a) {
@@ -151,15 +154,15 @@ std::vector<Case> WatchSqlCertsCases() {
        "GET", "/_norrin", "accept_enterprise=false&categories=build&" + Q, false, true},
       {"Norrin.Usage", [](API& a) { return a.Norrin.Usage(); }, "GET", "/_norrin/usage", ""},
       {"Norrin.Usage negative",
-       [](API& a) { return a.Norrin.Usage(ferriskclient::fkapi::NorrinUsage::WithMasterTimeout(-2s)); }, "GET", "/_norrin/usage",
-       "master_timeout=-2000000000nanos"},
+       [](API& a) { return a.Norrin.Usage(ferriskclient::fkapi::NorrinUsage::WithMasterTimeout(-2s)); }, "GET",
+       "/_norrin/usage", "master_timeout=-2000000000nanos"},
       {"Norrin.Usage all",
        [](API& a) {
          using E = ferriskclient::fkapi::NorrinUsage;
          return a.Norrin.Usage(E::WithMasterTimeout(999us), ROWS_COMMON(E));
        },
-       "GET", "/_norrin/usage",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=999000nanos&pretty=true", false, true},
+       "GET", "/_norrin/usage", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=999000nanos&pretty=true",
+       false, true},
 
       // ---- Text structure ----
       {"TextStructureFindFieldStructure",
@@ -173,10 +176,10 @@ std::vector<Case> WatchSqlCertsCases() {
          using E = ferriskclient::fkapi::TextStructureFindFieldStructure;
          return a.TextStructureFindFieldStructure(
              "weblogs", "message", E::WithColumnNames("ts", "level", "msg"), E::WithDelimiter("|"),
-             E::WithDocumentsToSample(-5), E::WithQmsCompatibility("v1"), E::WithExplain(false),
-             E::WithField("text"), E::WithFormat("delimited"), E::WithGrokPattern("%{WORD}"),
-             E::WithIndex("archive"), E::WithQuote("'"), E::WithShouldTrimFields(true), E::WithTimeout(250ms),
-             E::WithTimestampField("ts"), E::WithTimestampFormat("ISO8601"), ROWS_COMMON(E));
+             E::WithDocumentsToSample(-5), E::WithQmsCompatibility("v1"), E::WithExplain(false), E::WithField("text"),
+             E::WithFormat("delimited"), E::WithGrokPattern("%{WORD}"), E::WithIndex("archive"), E::WithQuote("'"),
+             E::WithShouldTrimFields(true), E::WithTimeout(250ms), E::WithTimestampField("ts"),
+             E::WithTimestampFormat("ISO8601"), ROWS_COMMON(E));
        },
        "GET", "/_text_structure/find_field_structure",
        "column_names=ts%2Clevel%2Cmsg&delimiter=%7C&documents_to_sample=-5&error_trace=true&explain=false&"
@@ -184,8 +187,8 @@ std::vector<Case> WatchSqlCertsCases() {
        "pretty=true&qms_compatibility=v1&quote=%27&should_trim_fields=true&timeout=250ms&timestamp_field=ts&"
        "timestamp_format=ISO8601",
        false, true},
-      {"TextStructureFindMessageStructure", [](API& a) { return a.TextStructureFindMessageStructure(kBody); },
-       "POST", "/_text_structure/find_message_structure", "", true},
+      {"TextStructureFindMessageStructure", [](API& a) { return a.TextStructureFindMessageStructure(kBody); }, "POST",
+       "/_text_structure/find_message_structure", "", true},
       {"TextStructureFindMessageStructure no body",
        [](API& a) { return a.TextStructureFindMessageStructure(std::nullopt); }, "POST",
        "/_text_structure/find_message_structure", ""},
@@ -193,9 +196,9 @@ std::vector<Case> WatchSqlCertsCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::TextStructureFindMessageStructure;
          return a.TextStructureFindMessageStructure(
-             kBody, E::WithColumnNames("a"), E::WithDelimiter(","), E::WithQmsCompatibility("v1"),
-             E::WithExplain(true), E::WithFormat("x"), E::WithFormat("semi_structured_text"), E::WithGrokPattern("g"),
-             E::WithQuote("q"), E::WithShouldTrimFields(false), E::WithTimeout(999ns), E::WithTimestampField("t"),
+             kBody, E::WithColumnNames("a"), E::WithDelimiter(","), E::WithQmsCompatibility("v1"), E::WithExplain(true),
+             E::WithFormat("x"), E::WithFormat("semi_structured_text"), E::WithGrokPattern("g"), E::WithQuote("q"),
+             E::WithShouldTrimFields(false), E::WithTimeout(999ns), E::WithTimestampField("t"),
              E::WithTimestampFormat("f"), ROWS_COMMON(E));
        },
        "POST", "/_text_structure/find_message_structure",
@@ -212,8 +215,8 @@ std::vector<Case> WatchSqlCertsCases() {
              kBody, E::WithCharset("UTF-8"), E::WithColumnNames("a", "b"), E::WithDelimiter(";"),
              E::WithQmsCompatibility("v1"), E::WithExplain(false), E::WithFormat("ndjson"), E::WithGrokPattern("g"),
              E::WithHasHeaderRow(true), E::WithLineMergeSizeLimit(10000), E::WithLinesToSample(0), E::WithQuote("q"),
-             E::WithShouldTrimFields(true), E::WithTimeout(1s), E::WithTimestampField("t"),
-             E::WithTimestampFormat("f"), ROWS_COMMON(E));
+             E::WithShouldTrimFields(true), E::WithTimeout(1s), E::WithTimestampField("t"), E::WithTimestampFormat("f"),
+             ROWS_COMMON(E));
        },
        "POST", "/_text_structure/find_structure",
        "charset=UTF-8&column_names=a%2Cb&delimiter=%3B&error_trace=true&explain=false&filter_path=a%2Cb&"
@@ -225,7 +228,8 @@ std::vector<Case> WatchSqlCertsCases() {
        "/_text_structure/test_grok_pattern", "", true},
       {"TextStructureTestGrokPattern empty compatibility",
        [](API& a) {
-         return a.TextStructureTestGrokPattern(kBody, ferriskclient::fkapi::TextStructureTestGrokPattern::WithQmsCompatibility(""));
+         return a.TextStructureTestGrokPattern(
+             kBody, ferriskclient::fkapi::TextStructureTestGrokPattern::WithQmsCompatibility(""));
        },
        "POST", "/_text_structure/test_grok_pattern", "", true},
       {"TextStructureTestGrokPattern all",
@@ -256,13 +260,25 @@ std::vector<Row> WatchSqlCertsRows() {
       {"SSL.Certificates", "SSLCertificates", "ssl.certificates", true, {}},
       {"Norrin.Info", "NorrinInfo", "norrin.info", true, {}},
       {"Norrin.Usage", "NorrinUsage", "norrin.usage", true, {}},
-      {"TextStructureFindFieldStructure", "TextStructureFindFieldStructure", "text_structure.find_field_structure",
-       true, {{"Index", S}, {"Field", S}}},
-      {"TextStructureFindMessageStructure", "TextStructureFindMessageStructure",
-       "text_structure.find_message_structure", true, {{"Body", B}}},
-      {"TextStructureFindStructure", "TextStructureFindStructure", "text_structure.find_structure", true,
+      {"TextStructureFindFieldStructure",
+       "TextStructureFindFieldStructure",
+       "text_structure.find_field_structure",
+       true,
+       {{"Index", S}, {"Field", S}}},
+      {"TextStructureFindMessageStructure",
+       "TextStructureFindMessageStructure",
+       "text_structure.find_message_structure",
+       true,
        {{"Body", B}}},
-      {"TextStructureTestGrokPattern", "TextStructureTestGrokPattern", "text_structure.test_grok_pattern", true,
+      {"TextStructureFindStructure",
+       "TextStructureFindStructure",
+       "text_structure.find_structure",
+       true,
+       {{"Body", B}}},
+      {"TextStructureTestGrokPattern",
+       "TextStructureTestGrokPattern",
+       "text_structure.test_grok_pattern",
+       true,
        {{"Body", B}}},
   };
 }

@@ -16,9 +16,8 @@ TEST(FormatDuration, MillisecondsFromOneMillisecondElseNanoseconds) {
     ferriskclient::fkapi::Duration d;
     std::string text;
   } cases[] = {
-      {999999ns, "999999nanos"}, {1ms, "1ms"},     {1999999ns, "1ms"},         {1500us, "1ms"},
-      {30s, "30000ms"},          {2min, "120000ms"}, {-5ns, "-5nanos"},        {-2s, "-2000000000nanos"},
-      {1ns, "1nanos"},           {500us, "500000nanos"},
+      {999999ns, "999999nanos"}, {1ms, "1ms"},      {1999999ns, "1ms"},        {1500us, "1ms"}, {30s, "30000ms"},
+      {2min, "120000ms"},        {-5ns, "-5nanos"}, {-2s, "-2000000000nanos"}, {1ns, "1nanos"}, {500us, "500000nanos"},
   };
   for (const auto& c : cases) EXPECT_EQ(ferriskclient::fkapi::FormatDuration(c.d), c.text) << c.d.count();
 }
@@ -28,10 +27,24 @@ TEST(AnyValue, DefaultTextOfEachKind) {
     ferriskclient::fkapi::AnyValue v;
     std::string text;
   } cases[] = {
-      {true, "true"},      {false, "false"},   {50, "50"},           {-7, "-7"},          {int64_t{1} << 40, "1099511627776"},
-      {75.5, "75.5"},      {80.0, "80"},       {1e6, "1e+06"},       {123456.0, "123456"}, {1234567.0, "1.234567e+06"},
-      {0.0001, "0.0001"},  {0.00001, "1e-05"}, {-2.5e-7, "-2.5e-07"}, {0.1, "0.1"},        {1e21, "1e+21"},
-      {0.0, "0"},          {"60", "60"},       {std::string(""), ""},
+      {true, "true"},
+      {false, "false"},
+      {50, "50"},
+      {-7, "-7"},
+      {int64_t{1} << 40, "1099511627776"},
+      {75.5, "75.5"},
+      {80.0, "80"},
+      {1e6, "1e+06"},
+      {123456.0, "123456"},
+      {1234567.0, "1.234567e+06"},
+      {0.0001, "0.0001"},
+      {0.00001, "1e-05"},
+      {-2.5e-7, "-2.5e-07"},
+      {0.1, "0.1"},
+      {1e21, "1e+21"},
+      {0.0, "0"},
+      {"60", "60"},
+      {std::string(""), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(c.v.Text(), c.text);
 }
@@ -74,7 +87,10 @@ TEST(Escaping, DotSegmentValuesStayNames) {
       {[&] { return api.Security.DeleteUser(".."); }, "/_security/user/%2E%2E"},
       {[&] { return api.Security.DeleteRole("."); }, "/_security/role/%2E"},
       {[&] { return api.Indices.Get({".."}); }, "/%2E%2E"},
-      {[&] { return api.Indices.Get({"..", "."}); }, "/..,."},
+      {[&] {
+         return api.Indices.Get({"..", "."});
+       },
+       "/..,."},
       {[&] { return api.Indices.Get({"a..b"}); }, "/a..b"},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -89,8 +105,9 @@ TEST(Query, SortedFormEncodedAndOnlyWhatIsSet) {
   auto api = ferriskclient::fkapi::New(t);
   using E = ferriskclient::fkapi::IndicesGet;
   // Options in reverse order of their keys; values that need encoding.
-  ASSERT_TRUE(api.Indices.Get({"i"}, E::WithPretty(), E::WithMasterTimeout(0s), E::WithFlatSettings(false),
-                              E::WithFeatures(""), E::WithExpandWildcards("open,hidden"), E::WithFilterPath())
+  ASSERT_TRUE(api.Indices
+                  .Get({"i"}, E::WithPretty(), E::WithMasterTimeout(0s), E::WithFlatSettings(false),
+                       E::WithFeatures(""), E::WithExpandWildcards("open,hidden"), E::WithFilterPath())
                   .ok());
   EXPECT_EQ(t.requests[0].url.raw_query, "expand_wildcards=open%2Chidden&flat_settings=false&pretty=true");
   ASSERT_TRUE(api.Indices.Get({"i"}).ok());
@@ -102,8 +119,9 @@ TEST(Options, LaterOptionWinsAndFlagsStayOn) {
   RecordingTransport t;
   auto api = ferriskclient::fkapi::New(t);
   using E = ferriskclient::fkapi::ClusterGetSettings;
-  ASSERT_TRUE(api.Cluster.GetSettings(E::WithTimeout(30s), E::WithTimeout(1s), E::WithPretty(), E::WithPretty(),
-                                      E::WithFilterPath("x"), E::WithFilterPath("y", "z"))
+  ASSERT_TRUE(api.Cluster
+                  .GetSettings(E::WithTimeout(30s), E::WithTimeout(1s), E::WithPretty(), E::WithPretty(),
+                               E::WithFilterPath("x"), E::WithFilterPath("y", "z"))
                   .ok());
   EXPECT_EQ(t.requests[0].url.raw_query, "filter_path=y%2Cz&pretty=true&timeout=1000ms");
   // One option value serves any number of calls.
@@ -125,9 +143,11 @@ TEST(Headers, CanonicalKeysAccumulateAndOpaqueIdReplaces) {
       {"twice adds", {E::WithHeader({{"x-a", "1"}}), E::WithHeader({{"X-A", "2"}})}, {{"X-A", {"1", "2"}}}},
       {"same canonical form in one map", {E::WithHeader({{"x-a", "1"}, {"X-A", "2"}})}, {{"X-A", {"1", "2"}}}},
       {"not a token stays", {E::WithHeader({{"bad key", "v"}})}, {{"bad key", {"v"}}}},
-      {"opaque after header", {E::WithHeader({{"x-opaque-id", "r2"}}), E::WithOpaqueID("abc")},
+      {"opaque after header",
+       {E::WithHeader({{"x-opaque-id", "r2"}}), E::WithOpaqueID("abc")},
        {{"X-Opaque-Id", {"abc"}}}},
-      {"header after opaque", {E::WithOpaqueID("r1"), E::WithHeader({{"x-opaque-id", "r2"}})},
+      {"header after opaque",
+       {E::WithOpaqueID("r1"), E::WithHeader({{"x-opaque-id", "r2"}})},
        {{"X-Opaque-Id", {"r1", "r2"}}}},
   };
   for (const auto& c : cases) {
@@ -186,39 +206,59 @@ TEST(Hooks, OrderOnEveryWayOut) {
   };
   std::vector<Case> cases = {
       {"success with body",
-       [](ferriskclient::fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); }, false,
+       [](ferriskclient::fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); },
+       false,
        {"Start cluster.put_component_template", "RecordPathPart name=a/b",
         "BeforeRequest cluster.put_component_template", "RecordRequestBody cluster.put_component_template {}",
         "AfterRequest ferrisk cluster.put_component_template", "Close"}},
       {"success without body field",
-       [](ferriskclient::fkapi::API& a) { return a.Indices.Get({"a", "b"}); }, false,
+       [](ferriskclient::fkapi::API& a) {
+         return a.Indices.Get({"a", "b"});
+       },
+       false,
        {"Start indices.get", "RecordPathPart index=a,b", "BeforeRequest indices.get",
         "AfterRequest ferrisk indices.get", "Close"}},
-      {"absent body is still recorded", [](ferriskclient::fkapi::API& a) { return a.ILM.PutLifecycle("p"); }, false,
+      {"absent body is still recorded",
+       [](ferriskclient::fkapi::API& a) { return a.ILM.PutLifecycle("p"); },
+       false,
        {"Start ilm.put_lifecycle", "RecordPathPart policy=p", "BeforeRequest ilm.put_lifecycle",
         "RecordRequestBody ilm.put_lifecycle <none>", "AfterRequest ferrisk ilm.put_lifecycle", "Close"}},
-      {"optional part not written is not recorded", [](ferriskclient::fkapi::API& a) { return a.Security.GetUser(); }, false,
+      {"optional part not written is not recorded",
+       [](ferriskclient::fkapi::API& a) { return a.Security.GetUser(); },
+       false,
        {"Start security.get_user", "BeforeRequest security.get_user", "AfterRequest ferrisk security.get_user",
         "Close"}},
-      {"empty required text part is recorded", [](ferriskclient::fkapi::API& a) { return a.GetScript(""); }, false,
+      {"empty required text part is recorded",
+       [](ferriskclient::fkapi::API& a) { return a.GetScript(""); },
+       false,
        {"Start get_script", "RecordPathPart id=", "BeforeRequest get_script", "AfterRequest ferrisk get_script",
         "Close"}},
-      {"path parts in path order", [](ferriskclient::fkapi::API& a) { return a.Indices.DeleteAlias({"i"}, {"x", "y"}); }, false,
+      {"path parts in path order",
+       [](ferriskclient::fkapi::API& a) {
+         return a.Indices.DeleteAlias({"i"}, {"x", "y"});
+       },
+       false,
        {"Start indices.delete_alias", "RecordPathPart index=i", "RecordPathPart name=x,y",
         "BeforeRequest indices.delete_alias", "AfterRequest ferrisk indices.delete_alias", "Close"}},
-      {"no path parts reported", [](ferriskclient::fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
+      {"no path parts reported",
+       [](ferriskclient::fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
        false,
        {"Start indices.put_mapping", "BeforeRequest indices.put_mapping", "RecordRequestBody indices.put_mapping {}",
         "AfterRequest ferrisk indices.put_mapping", "Close"}},
       {"integer parts in path order, not call order",
-       [](ferriskclient::fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); }, false,
+       [](ferriskclient::fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); },
+       false,
        {"Start search_mvt", "RecordPathPart index=i", "RecordPathPart field=loc", "RecordPathPart zoom=3",
         "RecordPathPart x=1", "RecordPathPart y=2", "BeforeRequest search_mvt", "RecordRequestBody search_mvt <none>",
         "AfterRequest ferrisk search_mvt", "Close"}},
-      {"transport error", [](ferriskclient::fkapi::API& a) { return a.Watcher.GetWatch("w"); }, true,
+      {"transport error",
+       [](ferriskclient::fkapi::API& a) { return a.Watcher.GetWatch("w"); },
+       true,
        {"Start watcher.get_watch", "RecordPathPart id=w", "BeforeRequest watcher.get_watch",
         "AfterRequest ferrisk watcher.get_watch", "RecordError connection refused", "Close"}},
-      {"required part missing", [](ferriskclient::fkapi::API& a) { return a.Indices.Delete({}); }, false,
+      {"required part missing",
+       [](ferriskclient::fkapi::API& a) { return a.Indices.Delete({}); },
+       false,
        {"Start indices.delete", "Close"}},
   };
   for (const auto& c : cases) {

@@ -62,7 +62,9 @@ class RecordingInstrumentation : public ferriskclient::fkapi::Instrumentation {
 
 class InstrumentedTransport : public RecordingTransport, public ferriskclient::fkapi::Instrumented {
  public:
-  std::shared_ptr<ferriskclient::fkapi::Instrumentation> InstrumentationEnabled() const override { return instrumentation; }
+  std::shared_ptr<ferriskclient::fkapi::Instrumentation> InstrumentationEnabled() const override {
+    return instrumentation;
+  }
   std::shared_ptr<ferriskclient::fkapi::Instrumentation> instrumentation;
 };
 

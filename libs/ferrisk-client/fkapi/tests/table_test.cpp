@@ -219,8 +219,10 @@ TEST(Table, Order) {
 }
 
 // Positional arguments are taken in the order of the table, not of the path.
-static_assert(std::is_invocable_v<ferriskclient::fkapi::TransformPutTransform, ferriskclient::fkapi::Bytes, std::string>);
-static_assert(std::is_invocable_v<ferriskclient::fkapi::IndicesDeleteAlias, std::vector<std::string>, std::vector<std::string>>);
+static_assert(
+    std::is_invocable_v<ferriskclient::fkapi::TransformPutTransform, ferriskclient::fkapi::Bytes, std::string>);
+static_assert(
+    std::is_invocable_v<ferriskclient::fkapi::IndicesDeleteAlias, std::vector<std::string>, std::vector<std::string>>);
 static_assert(std::is_invocable_v<ferriskclient::fkapi::IndicesPutAlias, std::vector<std::string>, std::string>);
 static_assert(std::is_invocable_v<ferriskclient::fkapi::Info>);
 

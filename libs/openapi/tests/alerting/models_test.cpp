@@ -95,7 +95,8 @@ TEST(AlertingModels, Writes) {
        R"({"consumer":"alerts","name":"n","params":null,"rule_type_id":".index-threshold","schedule":{}})"},
       {"create rule with everything", Enc(full),
        R"({"actions":[],"alert_delay":{"active":3},"consumer":"alerts","name":"n","notify_when":"onActiveAlert","params":{},"rule_type_id":".index-threshold","schedule":{"interval":"1m"},"tags":["a\u0026b"],"throttle":null})"},
-      {"update rule never writes consumer, enabled or rule type", Enc(update), R"({"name":"n","params":null,"schedule":{}})"},
+      {"update rule never writes consumer, enabled or rule type", Enc(update),
+       R"({"name":"n","params":null,"schedule":{}})"},
       {"frequency with nothing set", Enc(freq), R"({"notify_when":"","summary":false})"},
       {"query with an empty filter list", Enc(q), R"({"filters":[],"pql":"x:1"})"},
       {"filter state under $state, camel-case meta keys", Enc(filter),
@@ -106,7 +107,8 @@ TEST(AlertingModels, Writes) {
       {"alert delay count", Enc(delay), R"({"active":2})"},
       {"32-bit float 0.1", Enc(tenth), R"({"active":0.1})"},
       {"empty health report", Enc(health), "{}"},
-      {"health report with one read status", Enc(health_read), R"({"alerting_framework_health":{"read_health":{"status":"ok"}}})"},
+      {"health report with one read status", Enc(health_read),
+       R"({"alerting_framework_health":{"read_health":{"status":"ok"}}})"},
       {"reference with id null", Enc(ref), R"({"id":null})"},
       {"context variable with name null", Enc(ctxvar), R"({"name":null})"},
       {"context variable keys sorted", Enc(ctxvar2), R"({"description":"d","name":"n"})"},
@@ -147,8 +149,10 @@ TEST(AlertingModels, ReadsRuleAnswers) {
   // Written again: an absent api_key_owner comes out as null, keys sorted at every level.
   auto again = Enc(rule);
   EXPECT_NE(again.find(R"("api_key_owner":null)"), std::string::npos);
-  EXPECT_NE(again.find(R"("actions":[{"alerts_filter":{"query":{"filters":[{"$state":{"store":"appState"},"meta":{"alias":null}}],"pql":"a"}},"frequency":{"notify_when":"onActiveAlert","summary":false,"throttle":null},"group":"default","id":"c1","params":{"message":"\u003chi\u003e"}}])"),
-            std::string::npos)
+  EXPECT_NE(
+      again.find(
+          R"("actions":[{"alerts_filter":{"query":{"filters":[{"$state":{"store":"appState"},"meta":{"alias":null}}],"pql":"a"}},"frequency":{"notify_when":"onActiveAlert","summary":false,"throttle":null},"group":"default","id":"c1","params":{"message":"\u003chi\u003e"}}])"),
+      std::string::npos)
       << again;
 
   auto bare = Dec<RuleResponseProperties>(R"({"id":"r"})");
@@ -196,7 +200,8 @@ TEST(AlertingModels, ReadsSearchTypesAndLegacyAnswers) {
 
   auto ref = Dec<FindRulesHasReferenceParameter>(R"({"id":null})");
   EXPECT_TRUE(openapi::Has(ref, &FindRulesHasReferenceParameter::Id));
-  EXPECT_EQ(openapi::GetOk(ref, &FindRulesHasReferenceParameter::Id), (std::pair<const std::string*, bool>{nullptr, true}));
+  EXPECT_EQ(openapi::GetOk(ref, &FindRulesHasReferenceParameter::Id),
+            (std::pair<const std::string*, bool>{nullptr, true}));
 
   auto entry = Dec<GetAlertingHealth200ResponseAlertingFrameworkHealthReadHealth>(R"({"status":null})");
   EXPECT_FALSE(entry.Status);
@@ -205,13 +210,16 @@ TEST(AlertingModels, ReadsSearchTypesAndLegacyAnswers) {
       "authorized_consumers":{"stackAlerts":{"all":true},"observability":{"all":true}}})");
   EXPECT_TRUE(type.Alerts->Mappings->FieldMap);
   EXPECT_EQ(type.HasFieldsForAAD, true);
-  EXPECT_EQ(Enc(type), R"({"alerts":{"mappings":{"fieldMap":{}}},"authorized_consumers":{"stackAlerts":{"all":true}},"has_fields_for_a_a_d":true})");
+  EXPECT_EQ(
+      Enc(type),
+      R"({"alerts":{"mappings":{"fieldMap":{}}},"authorized_consumers":{"stackAlerts":{"all":true}},"has_fields_for_a_a_d":true})");
   EXPECT_FALSE(Dec<GetRuleTypes200ResponseInner>(R"({"has_fields_for_aad":true})").HasFieldsForAAD);
   EXPECT_FALSE(Dec<GetRuleTypes200ResponseInnerAlerts>(R"({"mappings":{}})").Mappings->FieldMap);
   EXPECT_TRUE(Dec<GetRuleTypes200ResponseInnerActionVariablesContextInner>(R"({"name":null})").Name.IsSet());
   EXPECT_FALSE(Dec<GetRuleTypes200ResponseInnerActionVariablesStateInner>(R"({"name":null})").Name);
 
-  auto alert = Dec<AlertResponseProperties>(R"({"updatedBy":null,"createdBy":null,"updatedAt":"whenever","perPage":1})");
+  auto alert =
+      Dec<AlertResponseProperties>(R"({"updatedBy":null,"createdBy":null,"updatedAt":"whenever","perPage":1})");
   EXPECT_TRUE(alert.UpdatedBy.IsSet());
   EXPECT_FALSE(alert.ApiKeyOwner.IsSet());
   EXPECT_FALSE(alert.CreatedBy);

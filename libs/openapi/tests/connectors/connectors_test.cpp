@@ -42,10 +42,10 @@ TEST(ConnectorRecords, Writes) {
     std::string got, want;
   };
   std::vector<Case> cases = {
-      {"email create: secrets null when unset",
-       Enc(email),
+      {"email create: secrets null when unset", Enc(email),
        R"({"config":{"clientId":null,"oauthTokenUrl":null,"secure":null,"tenantId":null},"connector_type_id":".email","name":"mail","secrets":null})"},
-      {"cases-webhook create: optional secrets left out", Enc(hook).find("secrets") == std::string::npos ? "none" : Enc(hook), "none"},
+      {"cases-webhook create: optional secrets left out",
+       Enc(hook).find("secrets") == std::string::npos ? "none" : Enc(hook), "none"},
       {"gemini update: optional secrets left out", Enc(gemini),
        R"({"config":{"apiUrl":"","gcpProjectID":"","gcpRegion":""},"name":""})"},
       {"index has no secrets member", Enc(index),
@@ -55,7 +55,8 @@ TEST(ConnectorRecords, Writes) {
        R"({"config":{"apiUrl":"https://j.example","projectKey":"PRJ"},"connector_type_id":"","name":"","secrets":{"apiToken":"t\u003ck\u003e","email":"me@example.com"}})"},
       {"free objects sorted", Enc(webhook),
        R"({"config":{"headers":{"a":"1","b":"2"},"url":"https://h"},"connector_type_id":"","name":"","secrets":{"password":"p","user":"u"}})"},
-      {"email configuration with nothing set", Enc(config), R"({"clientId":null,"oauthTokenUrl":null,"secure":null,"tenantId":null})"},
+      {"email configuration with nothing set", Enc(config),
+       R"({"clientId":null,"oauthTokenUrl":null,"secure":null,"tenantId":null})"},
       {"server-log answer: free configuration null", Enc(serverlog),
        R"({"config":null,"connector_type_id":"","id":"","is_preconfigured":false,"name":""})"},
   };
@@ -63,16 +64,19 @@ TEST(ConnectorRecords, Writes) {
 }
 
 // Answers as the server gives them, one per connector type that the provider manages.
-const char* kJira = R"({"id":"c1","name":"jira","connector_type_id":".jira","is_preconfigured":false,"is_deprecated":false,
+const char* kJira =
+    R"({"id":"c1","name":"jira","connector_type_id":".jira","is_preconfigured":false,"is_deprecated":false,
   "is_missing_secrets":false,"is_system_action":false,"config":{"apiUrl":"https://j.example","projectKey":"PRJ"}})";
-const char* kSlack = R"({"id":"c2","name":"slack","connector_type_id":".slack","is_preconfigured":false,"is_deprecated":false,"config":{}})";
+const char* kSlack =
+    R"({"id":"c2","name":"slack","connector_type_id":".slack","is_preconfigured":false,"is_deprecated":false,"config":{}})";
 const char* kSir = R"({"id":"c3","name":"sir","connector_type_id":".servicenow-sir","is_preconfigured":false,
   "config":{"apiUrl":"https://sn.example","usesTableApi":false,"isOAuth":false}})";
 const char* kIndex = R"({"id":"c4","name":"idx","connector_type_id":".index","is_preconfigured":true,
   "config":{"index":"alerts","refresh":true,"executionTimeField":null}})";
 const char* kWebhook = R"({"id":"c5","name":"wh","connector_type_id":".webhook","is_preconfigured":false,
   "config":{"url":"https://h","method":"post","hasAuth":true,"headers":{"X":"1"}}})";
-const char* kServerLog = R"({"id":"c6","name":"log","connector_type_id":".server-log","is_preconfigured":false,"config":{}})";
+const char* kServerLog =
+    R"({"id":"c6","name":"log","connector_type_id":".server-log","is_preconfigured":false,"config":{}})";
 
 TEST(ConnectorUnion, ResolvesByTypeId) {
   struct Case {
@@ -147,22 +151,24 @@ TEST(ConnectorUnion, AsFromMerge) {
   ASSERT_TRUE(a.Merge(index).ok());
   ASSERT_TRUE(b.From(index).ok());
   EXPECT_EQ(*a.MarshalJSON(), *b.MarshalJSON());
-  EXPECT_EQ(*a.MarshalJSON(),
-            R"({"config":{"executionTimeField":null,"index":""},"connector_type_id":".index","id":"i","is_preconfigured":false,"name":""})");
+  EXPECT_EQ(
+      *a.MarshalJSON(),
+      R"({"config":{"executionTimeField":null,"index":""},"connector_type_id":".index","id":"i","is_preconfigured":false,"name":""})");
   // Merging keeps keys the record lacks and merges objects key by key.
   ConnectorResponseProperties kept;
   ASSERT_TRUE(kept.UnmarshalJSON(R"({"extra":1,"config":{"index":"old","other":true}})").ok());
   ASSERT_TRUE(kept.Merge(index).ok());
-  EXPECT_EQ(*kept.MarshalJSON(),
-            R"({"extra":1,"config":{"index":"","other":true,"executionTimeField":null},"connector_type_id":".index","id":"i","is_preconfigured":false,"name":""})");
+  EXPECT_EQ(
+      *kept.MarshalJSON(),
+      R"({"extra":1,"config":{"index":"","other":true,"executionTimeField":null},"connector_type_id":".index","id":"i","is_preconfigured":false,"name":""})");
 }
 
 struct ConnectorsClient : ::testing::Test {
   Recorder rec;
   Client client = *NewClient(rec.URL(), {WithRequestEditorFn([](const common::Context&, Request& r) {
-                                          r.header.Set("Authorization", "ApiKey k");
-                                          return common::Status();
-                                        })});
+                               r.header.Set("Authorization", "ApiKey k");
+                               return common::Status();
+                             })});
   common::Context ctx = common::Context::Background();
 };
 
@@ -192,46 +198,55 @@ TEST_F(ConnectorsClient, EveryMethodOnTheWire) {
     std::string body;  // "" for none
   };
   std::vector<Case> cases = {
-      {"CreateConnectorWithBody", [&] { return client.CreateConnectorWithBody(ctx, "default", &cp, "application/json", "{\"a\":1}"); },
-       "POST", "/s/default/api/actions/connector", true, "{\"a\":1}"},
+      {"CreateConnectorWithBody",
+       [&] { return client.CreateConnectorWithBody(ctx, "default", &cp, "application/json", "{\"a\":1}"); }, "POST",
+       "/s/default/api/actions/connector", true, "{\"a\":1}"},
       {"CreateConnectorWithIDWithBody",
        [&] { return client.CreateConnectorWithIDWithBody(ctx, "default", I, &cp, "application/json", "{}"); }, "POST",
        "/s/default/api/actions/connector/a%2Fb%20c", true, "{}"},
       {"CreateConnector", [&] { return client.CreateConnector(ctx, "default", &cp, raw); }, "POST",
-       "/s/default/api/actions/connector", true, R"({"name":"n","connector_type_id":".index","config":{"index":"\u003ci\u003e"}})"},
+       "/s/default/api/actions/connector", true,
+       R"({"name":"n","connector_type_id":".index","config":{"index":"\u003ci\u003e"}})"},
       {"CreateConnector without params", [&] { return client.CreateConnector(ctx, "default", nullptr, raw); }, "POST",
-       "/s/default/api/actions/connector", false, R"({"name":"n","connector_type_id":".index","config":{"index":"\u003ci\u003e"}})"},
-      {"GetConnector", [&] { return client.GetConnector(ctx, "default", I); }, "GET", "/s/default/api/actions/connector/a%2Fb%20c",
-       false, ""},
-      {"UpdateConnectorWithBody", [&] { return client.UpdateConnectorWithBody(ctx, "team a", I, &up, "application/json", "{}"); },
-       "PUT", "/s/team%20a/api/actions/connector/a%2Fb%20c", true, "{}"},
-      {"UpdateConnector", [&] { return client.UpdateConnector(ctx, "s", "c", &up, UpdateConnectorJSONRequestBody{}); }, "PUT",
-       "/s/s/api/actions/connector/c", true, "null"},
-      {"DeleteConnector", [&] { return client.DeleteConnector(ctx, "s", "c", &dp); }, "DELETE", "/s/s/api/actions/connector/c",
-       true, ""},
+       "/s/default/api/actions/connector", false,
+       R"({"name":"n","connector_type_id":".index","config":{"index":"\u003ci\u003e"}})"},
+      {"GetConnector", [&] { return client.GetConnector(ctx, "default", I); }, "GET",
+       "/s/default/api/actions/connector/a%2Fb%20c", false, ""},
+      {"UpdateConnectorWithBody",
+       [&] { return client.UpdateConnectorWithBody(ctx, "team a", I, &up, "application/json", "{}"); }, "PUT",
+       "/s/team%20a/api/actions/connector/a%2Fb%20c", true, "{}"},
+      {"UpdateConnector", [&] { return client.UpdateConnector(ctx, "s", "c", &up, UpdateConnectorJSONRequestBody{}); },
+       "PUT", "/s/s/api/actions/connector/c", true, "null"},
+      {"DeleteConnector", [&] { return client.DeleteConnector(ctx, "s", "c", &dp); }, "DELETE",
+       "/s/s/api/actions/connector/c", true, ""},
       {"RunConnector", [&] { return client.RunConnector(ctx, "s", "c", &rp, run); }, "POST",
        "/s/s/api/actions/connector/c/_execute", true, R"({"params":{"documents":[{"a":1}]}})"},
-      {"RunConnectorWithBody", [&] { return client.RunConnectorWithBody(ctx, "s", "c", &rp, "text/plain", "x"); }, "POST",
-       "/s/s/api/actions/connector/c/_execute", true, "x"},
+      {"RunConnectorWithBody", [&] { return client.RunConnectorWithBody(ctx, "s", "c", &rp, "text/plain", "x"); },
+       "POST", "/s/s/api/actions/connector/c/_execute", true, "x"},
       {"GetConnectorTypes", [&] { return client.GetConnectorTypes(ctx, "s", &tp); }, "GET",
        "/s/s/api/actions/connector_types?feature_id=x+y", false, ""},
-      {"GetConnectorTypes without a feature", [&] {
+      {"GetConnectorTypes without a feature",
+       [&] {
          GetConnectorTypesParams none;
          return client.GetConnectorTypes(ctx, "s", &none);
        },
        "GET", "/s/s/api/actions/connector_types", false, ""},
       {"GetConnectorTypes without params", [&] { return client.GetConnectorTypes(ctx, "s", nullptr); }, "GET",
        "/s/s/api/actions/connector_types", false, ""},
-      {"GetConnectors", [&] { return client.GetConnectors(ctx, "s"); }, "GET", "/s/s/api/actions/connectors", false, ""},
-      {"LegacyGetConnectors", [&] { return client.LegacyGetConnectors(ctx, "s"); }, "GET", "/s/s/api/actions", false, ""},
-      {"LegacyCreateConnector", [&] { return client.LegacyCreateConnector(ctx, "s", &lcp, lc); }, "POST", "/s/s/api/actions", true,
-       R"({"actionTypeId":".index","name":"n"})"},
-      {"LegacyCreateConnectorWithBody", [&] { return client.LegacyCreateConnectorWithBody(ctx, "s", &lcp, "application/json", "{}"); },
-       "POST", "/s/s/api/actions", true, "{}"},
-      {"LegacyGetConnector", [&] { return client.LegacyGetConnector(ctx, "s", I); }, "GET", "/s/s/api/actions/action/a%2Fb%20c",
-       false, ""},
-      {"LegacyUpdateConnector", [&] { return client.LegacyUpdateConnector(ctx, "s", "a", &lup, LegacyUpdateConnectorJSONRequestBody{}); },
-       "PUT", "/s/s/api/actions/action/a", true, "{}"},
+      {"GetConnectors", [&] { return client.GetConnectors(ctx, "s"); }, "GET", "/s/s/api/actions/connectors", false,
+       ""},
+      {"LegacyGetConnectors", [&] { return client.LegacyGetConnectors(ctx, "s"); }, "GET", "/s/s/api/actions", false,
+       ""},
+      {"LegacyCreateConnector", [&] { return client.LegacyCreateConnector(ctx, "s", &lcp, lc); }, "POST",
+       "/s/s/api/actions", true, R"({"actionTypeId":".index","name":"n"})"},
+      {"LegacyCreateConnectorWithBody",
+       [&] { return client.LegacyCreateConnectorWithBody(ctx, "s", &lcp, "application/json", "{}"); }, "POST",
+       "/s/s/api/actions", true, "{}"},
+      {"LegacyGetConnector", [&] { return client.LegacyGetConnector(ctx, "s", I); }, "GET",
+       "/s/s/api/actions/action/a%2Fb%20c", false, ""},
+      {"LegacyUpdateConnector",
+       [&] { return client.LegacyUpdateConnector(ctx, "s", "a", &lup, LegacyUpdateConnectorJSONRequestBody{}); }, "PUT",
+       "/s/s/api/actions/action/a", true, "{}"},
       {"LegacyUpdateConnectorWithBody",
        [&] { return client.LegacyUpdateConnectorWithBody(ctx, "s", "a", &lup, "application/json", "{}"); }, "PUT",
        "/s/s/api/actions/action/a", true, "{}"},
@@ -239,8 +254,9 @@ TEST_F(ConnectorsClient, EveryMethodOnTheWire) {
        "/s/s/api/actions/action/a", true, ""},
       {"LegacyRunConnector", [&] { return client.LegacyRunConnector(ctx, "s", "a", &lrp, lr); }, "POST",
        "/s/s/api/actions/action/a/_execute", true, R"({"params":null})"},
-      {"LegacyRunConnectorWithBody", [&] { return client.LegacyRunConnectorWithBody(ctx, "s", "a", &lrp, "application/json", "{}"); },
-       "POST", "/s/s/api/actions/action/a/_execute", true, "{}"},
+      {"LegacyRunConnectorWithBody",
+       [&] { return client.LegacyRunConnectorWithBody(ctx, "s", "a", &lrp, "application/json", "{}"); }, "POST",
+       "/s/s/api/actions/action/a/_execute", true, "{}"},
       {"LegacyGetConnectorTypes", [&] { return client.LegacyGetConnectorTypes(ctx, "s"); }, "GET",
        "/s/s/api/actions/list_action_types", false, ""},
   };
@@ -273,9 +289,9 @@ TEST_F(ConnectorsClient, ServerURLsAndEditors) {
 
   std::vector<std::string> order;
   auto failing = *NewClient(rec.URL(), {WithRequestEditorFn([&](const common::Context&, Request&) {
-                                           order.push_back("client");
-                                           return common::Status();
-                                         })});
+                              order.push_back("client");
+                              return common::Status();
+                            })});
   rec.Clear();
   auto rsp = failing.GetConnectors(ctx, "s",
                                    {[&](const common::Context&, Request&) {
@@ -302,7 +318,8 @@ TEST_F(ConnectorsClient, ParseFunctions) {
   EXPECT_EQ(*created->JSON200->Discriminator(), ".jira");
   EXPECT_EQ(created->Body, kJira);
 
-  rec.Answer(404, "Not Found", R"({"statusCode":404,"error":"Not Found","message":"Saved object [action/x] not found"})");
+  rec.Answer(404, "Not Found",
+             R"({"statusCode":404,"error":"Not Found","message":"Saved object [action/x] not found"})");
   auto missing = ParseGetConnectorResponse(*client.GetConnector(ctx, "s", "x"));
   ASSERT_TRUE(missing.ok());
   EXPECT_FALSE(missing->JSON200);
@@ -317,7 +334,11 @@ TEST_F(ConnectorsClient, ParseFunctions) {
   rec.Answer(200, "OK", "not json");
   EXPECT_FALSE(ParseGetConnectorResponse(*client.GetConnector(ctx, "s", "x")).ok());
 
-  rec.Answer(200, "OK", std::string("[") + R"({"id":"c1","name":"n","connector_type_id":".index","is_preconfigured":false,"config":{"index":"i"},"referenced_by_count":2})" + "]");
+  rec.Answer(
+      200, "OK",
+      std::string("[") +
+          R"({"id":"c1","name":"n","connector_type_id":".index","is_preconfigured":false,"config":{"index":"i"},"referenced_by_count":2})" +
+          "]");
   auto list = ParseGetConnectorsResponse(*client.GetConnectors(ctx, "s"));
   ASSERT_TRUE(list.ok());
   ASSERT_EQ(list->JSON200->size(), 1u);

@@ -73,10 +73,11 @@ TEST(PvapiRecords, AgentPolicyBodiesInDeclarationOrder) {
 
 TEST(PvapiRecords, AgentPolicyRead) {
   AgentPolicy p;
-  ASSERT_TRUE(openapi::Unmarshal(
-                  R"({"id":"p1","NAME":"n","status":"whatever","package_policies":["a","b"],"monitoring_enabled":["logs"],"unknown":1})",
-                  p)
-                  .ok());
+  ASSERT_TRUE(
+      openapi::Unmarshal(
+          R"({"id":"p1","NAME":"n","status":"whatever","package_policies":["a","b"],"monitoring_enabled":["logs"],"unknown":1})",
+          p)
+          .ok());
   EXPECT_EQ(p.Id, "p1");
   EXPECT_EQ(p.Name, "n");  // matched without regard to case
   EXPECT_EQ(p.Status, "whatever");
@@ -88,9 +89,11 @@ TEST(PvapiRecords, AgentPolicyRead) {
   EXPECT_EQ(*p.MonitoringEnabled, (Strings{"logs"}));
 
   AgentPolicy q;
-  ASSERT_TRUE(openapi::Unmarshal(
-                  R"({"package_policies":[{"id":"pp","ferrisk":{"privileges":{"cluster":["monitor"]},"extra":true},"inputs":[]}]})", q)
-                  .ok());
+  ASSERT_TRUE(
+      openapi::Unmarshal(
+          R"({"package_policies":[{"id":"pp","ferrisk":{"privileges":{"cluster":["monitor"]},"extra":true},"inputs":[]}]})",
+          q)
+          .ok());
   EXPECT_FALSE(q.MonitoringEnabled.has_value());
   auto full = q.PackagePolicies->AsAgentPolicyPackagePolicies1();
   ASSERT_TRUE(full.ok()) << full.error().message();
@@ -115,11 +118,13 @@ TEST(PvapiRecords, PackagePolicies) {
   (*in.Streams)["s2"].Enabled = false;
   (*in.Streams)["s1"].Vars = AnyMap{};
   r.PolicyId = "ap";
-  EXPECT_EQ(Out(r),
-            R"({"inputs":{"a-tcp":{"streams":{"s1":{"vars":{}},"s2":{"enabled":false}},"vars":{"m":"x","z":1}},"b-tcp":{"enabled":true}},"name":"n","package":{"name":"tcp","version":"1.0.0"},"policy_id":"ap"})");
+  EXPECT_EQ(
+      Out(r),
+      R"({"inputs":{"a-tcp":{"streams":{"s1":{"vars":{}},"s2":{"enabled":false}},"vars":{"m":"x","z":1}},"b-tcp":{"enabled":true}},"name":"n","package":{"name":"tcp","version":"1.0.0"},"policy_id":"ap"})");
 
-  EXPECT_EQ(RoundTrip<PackagePolicy>(R"({"id":"x","dropped":1})"),
-            R"({"created_at":"","created_by":"","enabled":false,"id":"x","inputs":null,"name":"","output_id":null,"overrides":null,"policy_id":null,"revision":0,"updated_at":"","updated_by":""})");
+  EXPECT_EQ(
+      RoundTrip<PackagePolicy>(R"({"id":"x","dropped":1})"),
+      R"({"created_at":"","created_by":"","enabled":false,"id":"x","inputs":null,"name":"","output_id":null,"overrides":null,"policy_id":null,"revision":0,"updated_at":"","updated_by":""})");
   EXPECT_NE(RoundTrip<PackagePolicy>(R"({"inputs":[]})").rfind("error: ", 0), std::string::npos);
   EXPECT_EQ(RoundTrip<PackagePolicy_Ferrisk>(R"({"y":true,"privileges":{"x":1,"cluster":["all"]}})"),
             R"({"privileges":{"cluster":["all"],"x":1},"y":true})");
@@ -171,11 +176,14 @@ TEST(PvapiRecords, AdditionalProperties) {
 
   // A null list element reads as a record with nothing set.
   OutputKafka k;
-  ASSERT_TRUE(k.UnmarshalJSON(R"({"headers":[null],"required_acks":-3,"timeout":0.1,"password":{"id":"p"},"username":"u"})").ok());
+  ASSERT_TRUE(
+      k.UnmarshalJSON(R"({"headers":[null],"required_acks":-3,"timeout":0.1,"password":{"id":"p"},"username":"u"})")
+          .ok());
   ASSERT_EQ(k.Headers->size(), 1u);
   EXPECT_EQ(Out((*k.Headers)[0]), R"({"key":"","value":""})");
-  EXPECT_EQ(*k.MarshalJSON(),
-            R"({"auth_type":"","compression_level":null,"connection_type":null,"headers":[{"key":"","value":""}],"hosts":null,"name":"","password":{"id":"p"},"required_acks":-3,"timeout":0.1,"type":"","username":"u"})");
+  EXPECT_EQ(
+      *k.MarshalJSON(),
+      R"({"auth_type":"","compression_level":null,"connection_type":null,"headers":[{"key":"","value":""}],"hosts":null,"name":"","password":{"id":"p"},"required_acks":-3,"timeout":0.1,"type":"","username":"u"})");
 }
 
 TEST(PvapiRecords, ReadFailures) {
@@ -193,7 +201,8 @@ TEST(PvapiRecords, ReadFailures) {
        "error reading 'required_acks': *"},
       {"string where a list is", [&] { return fail(PackagePolicy_Ferrisk_Privileges{}, R"({"cluster":"all"})"); },
        "error reading 'cluster': *"},
-      {"nested key path", [&] { return fail(PackageInfo{}, R"({"installationInfo":{"latest_executed_state":{"name":5}}})"); },
+      {"nested key path",
+       [&] { return fail(PackageInfo{}, R"({"installationInfo":{"latest_executed_state":{"name":5}}})"); },
        "error reading 'installationInfo': error reading 'latest_executed_state': error reading 'name': *"},
       {"header key not a string", [&] { return fail(OutputKafka{}, R"({"headers":[{"key":1}]})"); },
        "error reading 'headers': error reading 'key': *"},
@@ -219,7 +228,8 @@ TEST(PvapiRecords, ReadFailures) {
 
 TEST(PvapiRecords, Outputs) {
   RunWrites({
-      {"search-engine as read, nothing set", [] { return Out(OutputFerrisk{}); }, R"({"hosts":null,"name":"","type":""})"},
+      {"search-engine as read, nothing set", [] { return Out(OutputFerrisk{}); },
+       R"({"hosts":null,"name":"","type":""})"},
       {"search-engine create body, nothing set", [] { return Out(NewOutputFerrisk{}); },
        R"({"config_yaml":null,"hosts":null,"name":"","type":""})"},
       {"Kafka update body, nothing set", [] { return Out(UpdateOutputKafka{}); },
@@ -260,9 +270,10 @@ TEST(PvapiRecords, Outputs) {
        },
        R"({"config_yaml":null,"hosts":null,"name":"","secrets":{"service_token":"t\u003c1\u003e"},"service_token":null,"type":"remote_ferrisk"})"},
   });
-  EXPECT_EQ(RoundTrip<OutputPipewick>(
-                R"({"id":"b","name":"a","type":"pipewick","hosts":["h"],"revision":3,"config_yaml":null,"secrets":{"ssl":{"key":{"id":"s1","x":2}}},"shipper":{"q":1},"ssl":{"v":true}})"),
-            R"({"hosts":["h"],"id":"b","name":"a","revision":3,"secrets":{"ssl":{"key":{"id":"s1","x":2}}},"shipper":{"compression_level":null,"disk_queue_compression_enabled":null,"disk_queue_encryption_enabled":null,"disk_queue_max_size":null,"disk_queue_path":null,"loadbalance":null,"max_batch_bytes":null,"mem_queue_events":null,"q":1,"queue_flush_timeout":null},"ssl":{"v":true},"type":"pipewick"})");
+  EXPECT_EQ(
+      RoundTrip<OutputPipewick>(
+          R"({"id":"b","name":"a","type":"pipewick","hosts":["h"],"revision":3,"config_yaml":null,"secrets":{"ssl":{"key":{"id":"s1","x":2}}},"shipper":{"q":1},"ssl":{"v":true}})"),
+      R"({"hosts":["h"],"id":"b","name":"a","revision":3,"secrets":{"ssl":{"key":{"id":"s1","x":2}}},"shipper":{"compression_level":null,"disk_queue_compression_enabled":null,"disk_queue_encryption_enabled":null,"disk_queue_max_size":null,"disk_queue_path":null,"loadbalance":null,"max_batch_bytes":null,"mem_queue_events":null,"q":1,"queue_flush_timeout":null},"ssl":{"v":true},"type":"pipewick"})");
   OutputRemoteFerrisk r;
   ASSERT_TRUE(r.UnmarshalJSON(R"({"secrets":{"service_token":{"id":"s1"}}})").ok());
   auto ref = r.Secrets->ServiceToken->AsOutputRemoteFerriskSecretsServiceToken0();
@@ -324,12 +335,12 @@ TEST(PvapiRecords, OutputDiscriminator) {
     std::string error;
   };
   for (const auto& c : std::vector<Case>{{R"({"type":"ferrisk"})", 0, ""},
-                                          {R"({"type":"remote_ferrisk"})", 1, ""},
-                                          {R"({"type":"kafka"})", 3, ""},
-                                          {R"({"type":"Kafka"})", -1, "unknown discriminator value: Kafka"},
-                                          {"null", -1, "unknown discriminator value: "},
-                                          {R"({"name":"x"})", -1, "unknown discriminator value: "},
-                                          {"[1]", -1, "*"}}) {
+                                         {R"({"type":"remote_ferrisk"})", 1, ""},
+                                         {R"({"type":"kafka"})", 3, ""},
+                                         {R"({"type":"Kafka"})", -1, "unknown discriminator value: Kafka"},
+                                         {"null", -1, "unknown discriminator value: "},
+                                         {R"({"name":"x"})", -1, "unknown discriminator value: "},
+                                         {"[1]", -1, "*"}}) {
     OutputUnion w;
     ASSERT_TRUE(w.UnmarshalJSON(c.text).ok());
     auto got = w.ValueByDiscriminator();
@@ -361,10 +372,12 @@ TEST(PvapiRecords, OutputDiscriminator) {
 
 TEST(PvapiRecords, PackageInformationAndList) {
   RunWrites({
-      {"package info from {}", [] { return RoundTrip<PackageInfo>("{}"); }, R"({"assets":null,"name":"","title":"","version":""})"},
+      {"package info from {}", [] { return RoundTrip<PackageInfo>("{}"); },
+       R"({"assets":null,"name":"","title":"","version":""})"},
       {"installation info from {}", [] { return RoundTrip<PackageInfo>(R"({"installationInfo":{}})"); },
        R"({"assets":null,"installationInfo":{"install_source":"","install_status":"","installed_fk":null,"installed_pravine":null,"name":"","type":"","verification_status":"","version":""},"name":"","title":"","version":""})"},
-      {"list entry from {}", [] { return RoundTrip<PackageListItem>("{}"); }, R"({"id":"","name":"","title":"","version":""})"},
+      {"list entry from {}", [] { return RoundTrip<PackageListItem>("{}"); },
+       R"({"id":"","name":"","title":"","version":""})"},
       {"list entry keeps what only package info names",
        [] { return RoundTrip<PackageListItem>(R"({"integration":"i","assets":{"a":1},"screenshots":[]})"); },
        R"({"assets":{"a":1},"id":"","integration":"i","name":"","screenshots":[],"title":"","version":""})"},
@@ -379,11 +392,13 @@ TEST(PvapiRecords, PackageInformationAndList) {
 
 TEST(PvapiRecords, HostsKeysAndDataViews) {
   RunWrites({
-      {"server host create body", [] {
+      {"server host create body",
+       [] {
          PostTavrinTavrinServerHostsJSONRequestBody b;
          b.Name = "n";
          return Out(b);
-       }, R"({"host_urls":null,"name":"n"})"},
+       },
+       R"({"host_urls":null,"name":"n"})"},
       {"server host update body", [] { return Out(PutTavrinTavrinServerHostsItemidJSONRequestBody{}); }, "{}"},
       {"server host as read", [] { return RoundTrip<ServerHost>(R"({"id":"h"})"); },
        R"({"host_urls":null,"id":"h","name":"","proxy_id":null})"},

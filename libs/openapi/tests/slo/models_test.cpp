@@ -74,7 +74,8 @@ TEST(SloModels, Writes) {
       {"timeslice target 0", Enc(zero), R"({"target":0,"timesliceTarget":0})"},
       {"list not set", Enc(del), R"({"list":null})"},
       {"list empty", Enc(del_empty), R"({"list":[]})"},
-      {"histogram side with from 0 and an empty filter", Enc(side), R"({"aggregation":"","field":"","filter":"","from":0})"},
+      {"histogram side with from 0 and an empty filter", Enc(side),
+       R"({"aggregation":"","field":"","filter":"","from":0})"},
       {"metrics not set", Enc(good), R"({"equation":"","metrics":null})"},
       {"percentile written when 0", Enc(pct), R"({"aggregation":"","field":"","name":"","percentile":0})"},
       {"error body keys sorted, escapes", Enc(m404), R"({"error":"Not Found","message":"x\u003cy","statusCode":404})"},
@@ -92,7 +93,8 @@ TEST(SloModels, Writes) {
     double v;
     const char* want;
   };
-  for (const auto& n : std::vector<Num>{{0.99, "0.99"}, {2, "2"}, {0.000001, "0.000001"}, {0.0000001, "1e-7"}, {1e21, "1e+21"}}) {
+  for (const auto& n :
+       std::vector<Num>{{0.99, "0.99"}, {2, "2"}, {0.000001, "0.000001"}, {0.0000001, "1e-7"}, {1e21, "1e+21"}}) {
     Objective o;
     o.Target = n.v;
     EXPECT_EQ(Enc(o), std::string(R"({"target":)") + n.want + "}");
@@ -213,12 +215,16 @@ TEST(SloModels, Wrappers) {
 
   // An answer's kind moves into a request unchanged.
   SloResponseIndicator resp;
-  ASSERT_EQ(Read(R"({"type":"sli.pql.custom","params":{"index":"logs-*","good":"a","total":"b","timestampField":"t"}})", resp), "");
+  ASSERT_EQ(Read(R"({"type":"sli.pql.custom","params":{"index":"logs-*","good":"a","total":"b","timestampField":"t"}})",
+                 resp),
+            "");
   CreateSloRequestIndicator req;
   req.IndicatorPropertiesCustomPql = *std::get<const IndicatorPropertiesCustomPql*>(resp.GetActualInstance());
   UpdateSloRequest upd;
   upd.Indicator = req;
-  EXPECT_EQ(Enc(upd), R"({"indicator":{"params":{"good":"a","index":"logs-*","timestampField":"t","total":"b"},"type":"sli.pql.custom"}})");
+  EXPECT_EQ(
+      Enc(upd),
+      R"({"indicator":{"params":{"good":"a","index":"logs-*","timestampField":"t","total":"b"},"type":"sli.pql.custom"}})");
 }
 
 }  // namespace

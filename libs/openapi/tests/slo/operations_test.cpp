@@ -70,20 +70,29 @@ TEST_F(SloOperations, EveryOperationOnTheWire) {
        R"({"budgetingMethod":"occurrences","description":"","indicator":{"params":{"good":{"aggregation":"","field":""},"index":"","timestampField":"","total":{"aggregation":"","field":""}},"type":"sli.histogram.custom"},"name":"n","objective":{"target":0.99},"timeWindow":{"duration":"1w","type":"rolling"}})",
        "createSloRequest is required and must be specified", R"({"id":"new"})"},
       {"DeleteSloInstancesOp", [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S)); },
-       [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S).PvnXsrf("true").Body(del)); }, "POST", B + "/_delete_instances",
-       R"({"list":[{"instanceId":"i1","sloId":"s1"}]})", "deleteSloInstancesRequest is required and must be specified", "{}"},
+       [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S).PvnXsrf("true").Body(del)); }, "POST",
+       B + "/_delete_instances", R"({"list":[{"instanceId":"i1","sloId":"s1"}]})",
+       "deleteSloInstancesRequest is required and must be specified", "{}"},
       {"DeleteSloOp", [=](A a, C c) { return Send(a.DeleteSloOp(c, S, I)); },
        [=](A a, C c) { return Send(a.DeleteSloOp(c, S, I).PvnXsrf("true")); }, "DELETE", B + "/a%2Fb%20c", "", "", ""},
       {"DisableSloOp", [=](A a, C c) { return Send(a.DisableSloOp(c, S, I)); },
-       [=](A a, C c) { return Send(a.DisableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/disable", "", "", ""},
+       [=](A a, C c) { return Send(a.DisableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/disable", "",
+       "", ""},
       {"EnableSloOp", [=](A a, C c) { return Send(a.EnableSloOp(c, S, I)); },
-       [=](A a, C c) { return Send(a.EnableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/enable", "", "", ""},
+       [=](A a, C c) { return Send(a.EnableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/enable", "", "",
+       ""},
       {"FindSlosOp", [=](A a, C c) { return Send(a.FindSlosOp(c, S)); },
        [=](A a, C c) {
-         return Send(a.FindSlosOp(c, S).PvnXsrf("true").Query("pqlQuery", "slo.name:a b").Query("page", 0).Query("perPage", 25)
-                         .Query("sortBy", "status").Query("sortDirection", "asc"));
+         return Send(a.FindSlosOp(c, S)
+                         .PvnXsrf("true")
+                         .Query("pqlQuery", "slo.name:a b")
+                         .Query("page", 0)
+                         .Query("perPage", 25)
+                         .Query("sortBy", "status")
+                         .Query("sortDirection", "asc"));
        },
-       "GET", B + "?page=0&perPage=25&pqlQuery=slo.name%3Aa+b&sortBy=status&sortDirection=asc", "", "", R"({"page":1,"results":[]})"},
+       "GET", B + "?page=0&perPage=25&pqlQuery=slo.name%3Aa+b&sortBy=status&sortDirection=asc", "", "",
+       R"({"page":1,"results":[]})"},
       {"GetSloOp", [=](A a, C c) { return Send(a.GetSloOp(c, S, I)); },
        [=](A a, C c) { return Send(a.GetSloOp(c, S, I).PvnXsrf("true").Query("instanceId", "host-1")); }, "GET",
        B + "/a%2Fb%20c?instanceId=host-1", "", "", R"({"id":"s1","groupBy":"*"})"},
@@ -143,12 +152,14 @@ TEST_F(SloOperations, ErrorStatusesAndModels) {
   std::vector<Case> cases = {
       {"409 of create", [&] { return Send(api.CreateSloOp(ctx, "s").PvnXsrf("true").Body(Create())); }, 409, "Conflict",
        R"({"statusCode":409,"error":"Conflict","message":"exists"})", true},
-      {"409 of update is undeclared", [&] { return Send(api.UpdateSloOp(ctx, "s", "x").PvnXsrf("true").Body(UpdateSloRequest{})); },
-       409, "Conflict", "{}", false},
+      {"409 of update is undeclared",
+       [&] { return Send(api.UpdateSloOp(ctx, "s", "x").PvnXsrf("true").Body(UpdateSloRequest{})); }, 409, "Conflict",
+       "{}", false},
       {"404 of the historical summary is undeclared",
        [&] { return Send(api.HistoricalSummaryOp(ctx, "s").PvnXsrf("true").Body(HistoricalSummaryRequest{})); }, 404,
        "Not Found", "{}", false},
-      {"404 of get", get, 404, "Not Found", R"({"statusCode":404,"error":"Not Found","message":"SLO [x] not found"})", true},
+      {"404 of get", get, 404, "Not Found", R"({"statusCode":404,"error":"Not Found","message":"SLO [x] not found"})",
+       true},
       {"403 of get", get, 403, "Forbidden", R"({"statusCode":403})", true},
       {"400 of get", get, 400, "Bad Request", R"({"statusCode":400})", true},
   };

@@ -84,19 +84,21 @@ std::shared_ptr<Resource> ThingResource(Backend* backend) {
       {"items", Schema{.Type = TypeList,
                        .Optional = true,
                        .Elem = Schema{.Type = TypeString,
-                                      .DiffSuppressFunc = [](const std::string&, const std::string& o,
-                                                             const std::string& n, const ResourceData&) {
-                                        std::string lo = o, ln = n;
-                                        for (auto& c : lo) c = static_cast<char>(std::tolower(c));
-                                        for (auto& c : ln) c = static_cast<char>(std::tolower(c));
-                                        return lo == ln;
-                                      }}}},
-      {"settings", Schema{.Type = TypeList,
-                          .Optional = true,
-                          .Elem = Resource{.Schema = {{"mode", Schema{.Type = TypeString, .Optional = true, .ForceNew = true}},
-                                                      {"level", Schema{.Type = TypeInt, .Optional = true, .Default = 1}},
-                                                      {"note", Schema{.Type = TypeString, .Computed = true}}}},
-                          .MaxItems = 1}},
+                                      .DiffSuppressFunc =
+                                          [](const std::string&, const std::string& o, const std::string& n,
+                                             const ResourceData&) {
+                                            std::string lo = o, ln = n;
+                                            for (auto& c : lo) c = static_cast<char>(std::tolower(c));
+                                            for (auto& c : ln) c = static_cast<char>(std::tolower(c));
+                                            return lo == ln;
+                                          }}}},
+      {"settings",
+       Schema{.Type = TypeList,
+              .Optional = true,
+              .Elem = Resource{.Schema = {{"mode", Schema{.Type = TypeString, .Optional = true, .ForceNew = true}},
+                                          {"level", Schema{.Type = TypeInt, .Optional = true, .Default = 1}},
+                                          {"note", Schema{.Type = TypeString, .Computed = true}}}},
+              .MaxItems = 1}},
       {"rule", Schema{.Type = TypeSet,
                       .Optional = true,
                       .Elem = Resource{.Schema = {{"key", Schema{.Type = TypeString, .Required = true}},
@@ -141,15 +143,15 @@ std::shared_ptr<Resource> ThingResource(Backend* backend) {
     return common::Status::Ok();
   };
   r->Importer = ImportStatePassthroughContext();
-  r->StateUpgraders = {{.Version = 0,
-                        .Upgrade = [](const common::Context&, nlohmann::json raw,
-                                      const Meta&) -> common::Result<nlohmann::json> {
-                          if (raw.contains("old_name")) {
-                            raw["name"] = raw["old_name"];
-                            raw.erase("old_name");
-                          }
-                          return raw;
-                        }}};
+  r->StateUpgraders = {
+      {.Version = 0,
+       .Upgrade = [](const common::Context&, nlohmann::json raw, const Meta&) -> common::Result<nlohmann::json> {
+         if (raw.contains("old_name")) {
+           raw["name"] = raw["old_name"];
+           raw.erase("old_name");
+         }
+         return raw;
+       }}};
   return r;
 }
 
@@ -164,13 +166,20 @@ std::shared_ptr<Resource> ComboResource() {
       {"req", Schema{.Type = TypeString, .Required = true}},
       {"comp", Schema{.Type = TypeString, .Computed = true}},
       {"old", Schema{.Type = TypeString, .Optional = true, .Deprecated = "use new"}},
-      {"strs", Schema{.Type = TypeList, .Optional = true, .Elem = Schema{.Type = TypeString, .ValidateFunc = validation::StringIsJSON}}},
-      {"block", Schema{.Type = TypeList,
-                       .Optional = true,
-                       .Elem = Resource{.Schema = {{"x", Schema{.Type = TypeString, .Optional = true, .RequiredWith = {"block.0.y"}}},
-                                                   {"y", Schema{.Type = TypeString, .Optional = true}},
-                                                   {"n", Schema{.Type = TypeInt, .Optional = true, .ValidateFunc = validation::IntAtLeast(1)}}}},
-                       .MaxItems = 1}},
+      {"strs", Schema{.Type = TypeList,
+                      .Optional = true,
+                      .Elem = Schema{.Type = TypeString, .ValidateFunc = validation::StringIsJSON}}},
+      {"block",
+       Schema{
+           .Type = TypeList,
+           .Optional = true,
+           .Elem =
+               Resource{
+                   .Schema = {{"x", Schema{.Type = TypeString, .Optional = true, .RequiredWith = {"block.0.y"}}},
+                              {"y", Schema{.Type = TypeString, .Optional = true}},
+                              {"n",
+                               Schema{.Type = TypeInt, .Optional = true, .ValidateFunc = validation::IntAtLeast(1)}}}},
+           .MaxItems = 1}},
   };
   return r;
 }
@@ -346,8 +355,8 @@ void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, cons
     if (c.IsNull() && (s.Computed || s.HasDefault())) continue;
     // The other legacy exception: a prior zero value kept for a null config value (no change in
     // the classic state model, where "" and null are one value).
-    if (c.IsNull() && n == p && (p.IsNull() || FlatString(p).empty() || p.Length() == 0 || p == N(0) ||
-                                 p == Value::Bool(false))) {
+    if (c.IsNull() && n == p &&
+        (p.IsNull() || FlatString(p).empty() || p.Length() == 0 || p == N(0) || p == Value::Bool(false))) {
       continue;
     }
     if (n == c) continue;
@@ -369,8 +378,9 @@ void CheckApply(const Value& planned, const Value& applied, std::vector<std::str
       return false;
     }
     auto got = tft::ApplyPath(applied, path);
-    if (!got.ok() || !(got.value() == v)) errs.push_back(path.String() + ": planned " + v.DebugString() + " applied " +
-                                                          (got.ok() ? got->DebugString() : got.error().message()));
+    if (!got.ok() || !(got.value() == v))
+      errs.push_back(path.String() + ": planned " + v.DebugString() + " applied " +
+                     (got.ok() ? got->DebugString() : got.error().message()));
     return false;
   });
 }
@@ -477,8 +487,10 @@ class ProviderTest : public ::testing::Test {
     *req.mutable_config() = Dv(config);
     EXPECT_TRUE(server->ApplyResourceChange(ctx, req, &resp).ok());
     EXPECT_TRUE(resp.legacy_type_system());
-    if (diags) *diags = DiagStrings(resp.diagnostics());
-    else EXPECT_EQ(resp.diagnostics_size(), 0) << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
+    if (diags)
+      *diags = DiagStrings(resp.diagnostics());
+    else
+      EXPECT_EQ(resp.diagnostics_size(), 0) << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
     Value state = Decode(type, resp.new_state());
     std::vector<std::string> errs;
     if (!planned.IsNull()) CheckApply(planned, state, errs);
@@ -528,10 +540,11 @@ class ProviderTest : public ::testing::Test {
 TEST_F(ProviderTest, InternalValidate) {
   EXPECT_TRUE(provider->InternalValidate().ok());
   auto bad = std::make_shared<Resource>();
-  bad->Schema = {{"block", Schema{.Type = TypeList,
-                                  .Optional = true,
-                                  .Elem = Resource{.Schema = {{"x", Schema{.Type = TypeString, .Required = true,
-                                                                          .Optional = true}}}}}}};
+  bad->Schema = {
+      {"block",
+       Schema{.Type = TypeList,
+              .Optional = true,
+              .Elem = Resource{.Schema = {{"x", Schema{.Type = TypeString, .Required = true, .Optional = true}}}}}}};
   provider->ResourcesMap["test_bad"] = bad;
   auto st = provider->InternalValidate();
   ASSERT_FALSE(st.ok());
@@ -602,30 +615,41 @@ TEST_F(ProviderTest, ValidationMessages) {
       {"valid", base({}), {}},
       {"neither of exactly one",
        base({}, {"a"}),
-       {"E|" + combo + "|\"a\": one of `a,b` must be specified @a", "E|" + combo + "|\"b\": one of `a,b` must be specified @b"}},
+       {"E|" + combo + "|\"a\": one of `a,b` must be specified @a",
+        "E|" + combo + "|\"b\": one of `a,b` must be specified @b"}},
       {"both of exactly one, no conflict diagnostics",
        base({{"b", S("")}}),
        {"E|" + combo + "|\"a\": only one of `a,b` can be specified, but `a,b` were specified. @a",
         "E|" + combo + "|\"b\": only one of `a,b` can be specified, but `a,b` were specified. @b"}},
       {"unknown does not count", base({{"a", Value::Unknown(tft::Type::String())}}), {}},
       {"at least one", base({}, {"c"}), {"E|" + combo + "|\"c\": one of `c,d` must be specified @c"}},
-      {"required with", base({{"d", S("v")}}), {"E|Missing required argument|\"d\": all of `d,e` must be specified @d"}},
-      {"required", base({}, {"req"}),
+      {"required with",
+       base({{"d", S("v")}}),
+       {"E|Missing required argument|\"d\": all of `d,e` must be specified @d"}},
+      {"required",
+       base({}, {"req"}),
        {"E|Missing required argument|The argument \"req\" is required, but no definition was found. @req"}},
-      {"computed only", base({{"comp", S("v")}}),
+      {"computed only",
+       base({{"comp", S("v")}}),
        {"E|Value for unconfigurable attribute|Can't configure a value for \"comp\": its value will be decided "
         "automatically based on the result of applying this configuration. @comp"}},
       {"deprecated", base({{"old", S("v")}}), {"W|Argument is deprecated|use new @old"}},
       {"nested required with",
        base({{"block", Value::List(block_t, {block({{"x", S("1")}})})}}),
        {"E|Missing required argument|\"block.0.x\": all of `block.0.x,block.0.y` must be specified @block[0].x"}},
-      {"max items", base({{"block", Value::List(block_t, {block({}), block({})})}}),
+      {"max items",
+       base({{"block", Value::List(block_t, {block({}), block({})})}}),
        {"E|Too many list items|Attribute supports 1 item maximum, but config has 2 declared. @block"}},
-      {"nested validator", base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
+      {"nested validator",
+       base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
        {"E|expected block.0.n to be at least (1), got 0| @block[0].n"}},
-      {"whole numbers", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
+      {"whole numbers",
+       base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
        {"E|Attribute must be a whole number|Expected a whole number, got 1.5 @block[0].n"}},
-      {"beyond int64", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("9223372036854775808").value())}})})}}),
+      {"beyond int64",
+       base({{"block",
+              Value::List(block_t,
+                          {block({{"n", Value::Number(tft::Number::Parse("9223372036854775808").value())}})})}}),
        {"E|Attribute must be a whole number|Expected a whole number within the 64-bit integer range, got "
         "9223372036854775808 @block[0].n"}},
   };
@@ -644,7 +668,8 @@ TEST_F(ProviderTest, PlanRefusesIntsThatAreNotWholeInt64s) {
     auto config = Config("test_thing", {{"name", S("a")}, {"size", Value::Number(tft::Number::Parse(text).value())}});
     auto plan = Plan(Null("test_thing"), config);
     ASSERT_EQ(plan.diags.size(), 1u) << text;
-    EXPECT_EQ(plan.diags[0].rfind("E|Attribute must be a whole number|Expected a whole number", 0), 0u) << plan.diags[0];
+    EXPECT_EQ(plan.diags[0].rfind("E|Attribute must be a whole number|Expected a whole number", 0), 0u)
+        << plan.diags[0];
     EXPECT_NE(plan.diags[0].find(std::string(text) + " @size"), std::string::npos) << plan.diags[0];
   }
 }
@@ -699,7 +724,8 @@ TEST_F(ProviderTest, ApplyReadAndNoOpPlanRoundTrip) {
   EXPECT_EQ(AttrOf(state, "computed_attr"), S("c-a"));
   EXPECT_EQ(AttrOf(state, "opt_comp"), S("oc@http://x"));
   EXPECT_EQ(AttrOf(AttrOf(state, "settings").Elements()[0], "note"), S("n"));
-  for (const auto& r : AttrOf(state, "rule").Elements()) EXPECT_EQ(AttrOf(r, "rid"), S("r-" + AttrOf(r, "key").AsString()));
+  for (const auto& r : AttrOf(state, "rule").Elements())
+    EXPECT_EQ(AttrOf(r, "rid"), S("r-" + AttrOf(r, "key").AsString()));
   EXPECT_EQ(backend.objects.at("id-a"), "a");
 
   Value read = Read(state);
@@ -957,9 +983,9 @@ TEST_F(ProviderTest, UnsetMembersOfBlockElementsMatchZeroValuesInState) {
     return Value::Object(te, std::move(attrs));
   };
   auto config = [&](const std::string& other, std::optional<std::string> query_a) {
-    auto entries = Value::Set(te, {entry("a", query_a, {}),
-                                   entry("b", R"({"q":1})", {Value::Object(ts, {{"grant", StrSet({"f"})}})}),
-                                   entry("c", std::nullopt, {Value::Object(ts, {})})});
+    auto entries = Value::Set(
+        te, {entry("a", query_a, {}), entry("b", R"({"q":1})", {Value::Object(ts, {{"grant", StrSet({"f"})}})}),
+             entry("c", std::nullopt, {Value::Object(ts, {})})});
     return Config("test_zero", {{"other", S(other)},
                                 {"entry", entries},
                                 {"item", Value::List(ti, {Value::Object(ti, {}), Value::Object(ti, {{"w", N(2)}})})}});
@@ -1018,9 +1044,13 @@ TEST_F(ProviderTest, ImportAndUpgrade) {
     std::map<std::string, Value> want;
   };
   std::vector<Case> cases = {
-      {"from version 0", 0, R"({"id":"i","old_name":"n","size":"5","gone":1,"settings":null})",
+      {"from version 0",
+       0,
+       R"({"id":"i","old_name":"n","size":"5","gone":1,"settings":null})",
        {{"id", S("i")}, {"name", S("n")}, {"size", N(5)}}},
-      {"current version drops unknown attributes", 1, R"({"id":"i","name":"n","removed":{"x":1},"tags":["b","a"]})",
+      {"current version drops unknown attributes",
+       1,
+       R"({"id":"i","name":"n","removed":{"x":1},"tags":["b","a"]})",
        {{"id", S("i")}, {"name", S("n")}, {"tags", StrSet({"a", "b"})}}},
   };
   for (const auto& c : cases) {

@@ -49,13 +49,12 @@ TEST(SetTest, NestedResourcesHashOverUserFields) {
                      {"s", Schema{.Type = TypeSet, .Optional = true, .Elem = r}},
                  }};
   buf.clear();
-  SerializeResourceForHash(
-      buf,
-      Dyn(Map{{"b", true},
-              {"l", List{"p", "q"}},
-              {"m", Map{{"k2", "v2"}, {"k1", "v1"}}},
-              {"s", Set(HashResource(r), List{Map{{"name", "foo"}, {"value", 1}}})}}),
-      outer);
+  SerializeResourceForHash(buf,
+                           Dyn(Map{{"b", true},
+                                   {"l", List{"p", "q"}},
+                                   {"m", Map{{"k2", "v2"}, {"k1", "v1"}}},
+                                   {"s", Set(HashResource(r), List{Map{{"name", "foo"}, {"value", 1}}})}}),
+                           outer);
   EXPECT_EQ(buf, "b:1;l:(p;q;);m:[k1:v1;k2:v2;];s:{<name:foo;value:1;>;};");
 
   // Unset members hash as their zero values, and an element with nothing in it as one of zeros.
@@ -126,8 +125,8 @@ TEST(ResourceDataTest, GetSetAndEmptyBlocks) {
                                    {"tags", tft::Type::Set(tft::Type::String())},
                                    {"id", tft::Type::String()}});
   auto plan = tft::Value::Object(
-      t, {{"block", tft::Value::List(et, {tft::Value::Object(et, {}),
-                                          tft::Value::Object(et, {{"a", tft::Value::String("x")}})})},
+      t, {{"block", tft::Value::List(
+                        et, {tft::Value::Object(et, {}), tft::Value::Object(et, {{"a", tft::Value::String("x")}})})},
           {"count", tft::Value::Number(tft::Number(0))}});
   ResourceData d(m, tft::Value::Null(t), plan, plan);
 
@@ -139,7 +138,7 @@ TEST(ResourceDataTest, GetSetAndEmptyBlocks) {
   EXPECT_EQ(d.Get("block.#").AsInt(), 2);
   EXPECT_EQ(d.Get("block.1.a").AsString(), "x");
   EXPECT_EQ(d.Get("block.5.a").kind(), Dyn::Kind::String);  // zero value of the attribute
-  EXPECT_FALSE(d.GetOk("count").second);                     // zero counts as unset
+  EXPECT_FALSE(d.GetOk("count").second);                    // zero counts as unset
   EXPECT_TRUE(d.GetOkExists("count").second);
   EXPECT_TRUE(d.HasChange("block"));
 
@@ -174,8 +173,10 @@ TEST(ResourceDiffTest, SetNewAndSetNewComputed) {
       {"status", Schema{.Type = TypeString, .Computed = true}},
       {"id", Schema{.Type = TypeString, .Optional = true, .Computed = true}},
   });
-  tft::Type t = tft::Type::Object(
-      {{"config", tft::Type::String()}, {"name", tft::Type::String()}, {"status", tft::Type::String()}, {"id", tft::Type::String()}});
+  tft::Type t = tft::Type::Object({{"config", tft::Type::String()},
+                                   {"name", tft::Type::String()},
+                                   {"status", tft::Type::String()},
+                                   {"id", tft::Type::String()}});
   auto prior = tft::Value::Object(t, {{"config", tft::Value::String("{\"a\":1,\"b\":2}")},
                                       {"name", tft::Value::String("n")},
                                       {"status", tft::Value::String("ok")},

@@ -149,8 +149,14 @@ TEST(Mux, FactoriesAreCalledOnceInOrder) {
   std::vector<int> order;
   auto a = std::make_shared<Fake>("a", std::vector<std::string>{});
   std::vector<tfprotov6::ProviderServerFactory> factories = {
-      [&] { order.push_back(1); return a; },
-      [&] { order.push_back(2); return a; },
+      [&] {
+        order.push_back(1);
+        return a;
+      },
+      [&] {
+        order.push_back(2);
+        return a;
+      },
   };
   auto mux = NewMuxServer(bg, factories);
   ASSERT_TRUE(mux.ok());
@@ -164,10 +170,10 @@ TEST(Mux, FactoriesAreCalledOnceInOrder) {
 TEST(Mux, RoutesByTypeNameWithoutPriorSchemaCall) {
   for (bool metadata : {true, false}) {
     SCOPED_TRACE(metadata ? "from metadata" : "from schema");
-    auto a = std::make_shared<Fake>("a", std::vector<std::string>{"orvalis_one"},
-                                    std::vector<std::string>{"orvalis_two"});
-    auto b = std::make_shared<Fake>("b", std::vector<std::string>{"orvalis_two"},
-                                    std::vector<std::string>{"orvalis_one"});
+    auto a =
+        std::make_shared<Fake>("a", std::vector<std::string>{"orvalis_one"}, std::vector<std::string>{"orvalis_two"});
+    auto b =
+        std::make_shared<Fake>("b", std::vector<std::string>{"orvalis_two"}, std::vector<std::string>{"orvalis_one"});
     a->functions_ = {"fa"};
     b->functions_ = {"fb"};
     a->has_metadata = b->has_metadata = metadata;

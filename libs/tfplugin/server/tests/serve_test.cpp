@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "libs/tfplugin/testclient/testclient.h"
 
@@ -49,9 +49,8 @@ std::vector<ReadFuture> StartSlowReads(const ProviderProcess& p, int n, size_t r
   req.set_type_name("slow");
   std::vector<ReadFuture> reads;
   for (int i = 0; i < n; ++i) {
-    reads.push_back(std::async(std::launch::async, [&p, req] {
-      return p.Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 20s);
-    }));
+    reads.push_back(std::async(std::launch::async,
+                               [&p, req] { return p.Invoke(&tfplugin6::Provider::Stub::ReadResource, req, 20s); }));
   }
   auto until = std::chrono::steady_clock::now() + 10s;
   while (Count(p.Stderr(), "read started") < running && std::chrono::steady_clock::now() < until) {
@@ -167,7 +166,8 @@ TEST(Serve, StdioAndBrokerStreamsStayOpenUntilTheClientEndsThemOrShutdown) {
   // The broker reads what it is sent, ignores it, and ends when the client closes its side.
   grpc::ClientContext bctx;
   bctx.set_deadline(deadline);
-  std::shared_ptr<grpc::ClientReaderWriter<plugin::ConnInfo, plugin::ConnInfo>> broker = p->Broker()->StartStream(&bctx);
+  std::shared_ptr<grpc::ClientReaderWriter<plugin::ConnInfo, plugin::ConnInfo>> broker =
+      p->Broker()->StartStream(&bctx);
   plugin::ConnInfo info;
   info.set_service_id(7);
   ASSERT_TRUE(broker->Write(info));

@@ -42,7 +42,8 @@ TEST(ChooseProtocolVersion, NeedsSixWhenTheClientNegotiates) {
     int want;
   } cases[] = {{"5,6", 6}, {"6,5", 6}, {"6", 6}, {" 5, 6 ", 6}, {nullptr, 6},
                {"5", 0},   {"4,5", 0}, {"", 0},  {"66", 0},     {"x,7", 0}};
-  for (const auto& c : cases) EXPECT_EQ(ChooseProtocolVersion(c.offered), c.want) << (c.offered ? c.offered : "(unset)");
+  for (const auto& c : cases)
+    EXPECT_EQ(ChooseProtocolVersion(c.offered), c.want) << (c.offered ? c.offered : "(unset)");
 }
 
 TEST(HandshakeLine, FormatAndParse) {
@@ -63,7 +64,8 @@ TEST(HandshakeLine, FormatAndParse) {
 }
 
 TEST(ReattachConfig, TerraformShape) {
-  auto j = nlohmann::json::parse(ReattachConfig("registry.terraform.io/quenmar/orvalis", 42, "unix", "/tmp/a/plugin.sock"));
+  auto j =
+      nlohmann::json::parse(ReattachConfig("registry.terraform.io/quenmar/orvalis", 42, "unix", "/tmp/a/plugin.sock"));
   auto want = nlohmann::json::parse(R"({"registry.terraform.io/quenmar/orvalis":{"Protocol":"grpc",
       "ProtocolVersion":6,"Pid":42,"Test":true,"Addr":{"Network":"unix","String":"/tmp/a/plugin.sock"}}})");
   EXPECT_EQ(j, want);

@@ -1,7 +1,7 @@
 // A plugin for the server's own tests: its provider blocks, throws and measures on request.
 #include <cstdio>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "libs/tfplugin/server/serve.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -47,8 +47,8 @@ class TestProvider final : public tfprotov6::ProviderServer {
 int main(int argc, char** argv) {
   server::ServeOptions opts;
   opts.debug = argc > 1 && std::string(argv[1]) == "-debug";
-  auto st = server::Serve("registry.terraform.io/quenmar/orvalis",
-                          [] { return std::make_shared<TestProvider>(); }, opts);
+  auto st = server::Serve(
+      "registry.terraform.io/quenmar/orvalis", [] { return std::make_shared<TestProvider>(); }, opts);
   std::fprintf(stderr, "serve: %s\n", st.ok() ? "returned" : st.error().message().c_str());
   return 1;
 }

@@ -80,12 +80,12 @@ TEST(ProviderBinary, EveryRpcAnswersEmptyAndUnknownTypeRequests) {
       broken.push_back(std::string(rpc) + ": " + st.error_message());
     }
   };
-#define ORVALIS_CALL(Rpc, Msg, ...)                                                    \
-  {                                                                                   \
-    tfplugin6::Msg::Request req;                                                      \
-    __VA_ARGS__;                                                                      \
-    tfplugin6::Msg::Response resp;                                                    \
-    check(#Rpc, p->Call(&tfplugin6::Provider::Stub::Rpc, req, &resp, 10s));          \
+#define ORVALIS_CALL(Rpc, Msg, ...)                                         \
+  {                                                                         \
+    tfplugin6::Msg::Request req;                                            \
+    __VA_ARGS__;                                                            \
+    tfplugin6::Msg::Response resp;                                          \
+    check(#Rpc, p->Call(&tfplugin6::Provider::Stub::Rpc, req, &resp, 10s)); \
   }
   for (const char* type : {"", "orvalis_no_such_type"}) {
     ORVALIS_CALL(ReadResource, ReadResource, req.set_type_name(type));

@@ -233,9 +233,9 @@ TEST(Tf5to6Adapter, SchemasAreConvertedFieldByField) {
   ::tfplugin6::GetProviderSchema::Response resp;
   ASSERT_TRUE(v6->GetProviderSchema(common::Context::Background(), {}, &resp).ok());
 
-  for (const ::tfplugin6::Schema* s : {&resp.provider(), &resp.provider_meta(), &resp.resource_schemas().at("r"),
-                                       &resp.data_source_schemas().at("d"),
-                                       &resp.ephemeral_resource_schemas().at("e")}) {
+  for (const ::tfplugin6::Schema* s :
+       {&resp.provider(), &resp.provider_meta(), &resp.resource_schemas().at("r"), &resp.data_source_schemas().at("d"),
+        &resp.ephemeral_resource_schemas().at("e")}) {
     EXPECT_EQ(s->version(), 3);
     const auto& b = s->block();
     EXPECT_EQ(b.description(), "top");
@@ -374,8 +374,7 @@ TEST(Tf5to6Adapter, StopAndStatusesPassThrough) {
   EXPECT_EQ(st.error_message(), "broken");
 
   ::tfplugin6::CallFunction::Response call;
-  EXPECT_EQ(v6->CallFunction(common::Context::Background(), {}, &call).error_code(),
-            grpc::StatusCode::UNIMPLEMENTED);
+  EXPECT_EQ(v6->CallFunction(common::Context::Background(), {}, &call).error_code(), grpc::StatusCode::UNIMPLEMENTED);
 }
 
 TEST(Tf5to6Adapter, MapFieldsAreCopied) {

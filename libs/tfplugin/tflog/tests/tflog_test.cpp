@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
 
 namespace tfplugin::tflog {
 namespace {
@@ -28,9 +28,9 @@ TEST(ParseLevel, TerraformValues) {
     const char* in;
     Level want;
   } cases[] = {
-      {nullptr, Level::Off}, {"", Level::Off},           {"TRACE", Level::Trace}, {"trace", Level::Trace},
-      {"Debug", Level::Debug}, {"INFO", Level::Info},    {"warn", Level::Warn},   {"ERROR", Level::Error},
-      {"JSON", Level::Trace}, {"verbose", Level::Trace}, {"off", Level::Trace},   {" debug", Level::Trace},
+      {nullptr, Level::Off},   {"", Level::Off},          {"TRACE", Level::Trace}, {"trace", Level::Trace},
+      {"Debug", Level::Debug}, {"INFO", Level::Info},     {"warn", Level::Warn},   {"ERROR", Level::Error},
+      {"JSON", Level::Trace},  {"verbose", Level::Trace}, {"off", Level::Trace},   {" debug", Level::Trace},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseLevel(c.in), c.want) << (c.in ? c.in : "(unset)");
 }

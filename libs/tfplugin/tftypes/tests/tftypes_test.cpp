@@ -9,8 +9,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tfplugin::tftypes {
@@ -32,9 +32,12 @@ std::string Unhex(std::string_view hex) {
   int nibble = -1;
   for (char c : hex) {
     int v;
-    if (c >= '0' && c <= '9') v = c - '0';
-    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-    else continue;
+    if (c >= '0' && c <= '9')
+      v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      v = c - 'a' + 10;
+    else
+      continue;
     if (nibble < 0) {
       nibble = v;
     } else {
@@ -63,7 +66,8 @@ TEST(Type, JSONRoundTrips) {
       {Type::Object({}), R"(["object",{}])"},
       {Type::Object({{"b", Type::Bool()}, {"a", Type::Dynamic()}}), R"(["object",{"a":"dynamic","b":"bool"}])"},
       {obj, R"(["object",{"a":"string","b":["list","number"]},["b"]])"},
-      {Type::Tuple({Type::String(), obj}), R"(["tuple",["string",["object",{"a":"string","b":["list","number"]},["b"]]]])"},
+      {Type::Tuple({Type::String(), obj}),
+       R"(["tuple",["string",["object",{"a":"string","b":["list","number"]},["b"]]]])"},
       {Type::Tuple({}), R"(["tuple",[]])"},
   };
   for (const auto& [type, json] : cases) {
@@ -84,9 +88,10 @@ TEST(Type, InvalidJSONIsAnError) {
   for (int i = 0; i < 5000; ++i) deep += "[\"list\",";
   deep += "\"string\"";
   for (int i = 0; i < 5000; ++i) deep += "]";
-  for (const std::string& json : std::vector<std::string>{"", "strin", "\"strin\"", "42", "[]", "[\"list\"]", "[\"list\",\"string\",\"x\"]",
-                                 "[\"tuple\",\"string\"]", "[\"object\",[]]", "[\"object\",{\"a\":\"string\"},[\"b\"]]",
-                                 "[\"object\",{\"a\":\"string\",\"a\":\"bool\"}]", "[\"list\",\"string\"", deep}) {
+  for (const std::string& json :
+       std::vector<std::string>{"", "strin", "\"strin\"", "42", "[]", "[\"list\"]", "[\"list\",\"string\",\"x\"]",
+                                "[\"tuple\",\"string\"]", "[\"object\",[]]", "[\"object\",{\"a\":\"string\"},[\"b\"]]",
+                                "[\"object\",{\"a\":\"string\",\"a\":\"bool\"}]", "[\"list\",\"string\"", deep}) {
     EXPECT_FALSE(Type::FromJSON(json).ok()) << json.substr(0, 60);
   }
 }
@@ -127,10 +132,8 @@ TEST(Number, ParsesAndPrintsCanonically) {
 TEST(Number, AcceptsOnlyExponentsItCanPrintBack) {
   // Trailing zeros and fraction digits move the exponent; the limit holds for the printed form.
   const std::vector<std::pair<std::string, std::string>> accepted = {
-      {"9e1000000000", "9e+1000000000"},
-      {"90e999999999", "9e+1000000000"},
-      {"1e-1000000000", "1e-1000000000"},
-      {"12e-1000000000", "1.2e-999999999"},
+      {"9e1000000000", "9e+1000000000"},        {"90e999999999", "9e+1000000000"},
+      {"1e-1000000000", "1e-1000000000"},       {"12e-1000000000", "1.2e-999999999"},
       {"-1.5e+1000000000", "-1.5e+1000000000"},
   };
   for (const auto& [in, out] : accepted) {
@@ -276,16 +279,27 @@ TEST(Number, ConversionsAreExact) {
   EXPECT_DOUBLE_EQ(N("0.1").ToDouble(), 0.1);
   EXPECT_EQ(N("1e400").ToDouble(), HUGE_VAL);
   // The smallest double, written out in full, is exact; its shortest form is not.
-  const Number tiny = N("0.000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000004940656458412465441765687928682213723650598026143247644255856825006755072702087518652998363616359923797965646954457177309266567103559397963987747960107818781263007131903114045278458171678489821036887186360569987307230500063874091535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924553293054565444011274801297099995419319894090804165633245247571478690147267801593552386115501348035264934720193790268107107491703332226844753335720832431936092382893458368060106011506169809753078342277318329247904982524730776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389733598993664809941164205702637090279242767544565229087538682506419718265533447265625");
+  const Number tiny =
+      N("0."
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        "00000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000004940656"
+        "45841246544176568792868221372365059802614324764425585682500675507270208751865299836361635992379796564695445717"
+        "73092665671035593979639877479601078187812630071319031140452784581716784898210368871863605699873072305000638740"
+        "91535649843873124733972731696151400317153853980741262385655911710266585566867681870395603106249319452715914924"
+        "55329305456544401127480129709999541931989409080416563324524757147869014726780159355238611550134803526493472019"
+        "37902681071074917033322268447533357208324319360923828934583680601060115061698097530783422773183292479049825247"
+        "30776375927247874656084778203734469699533647017972677717585125660551199131504891101451037862738167250955837389"
+        "733598993664809941164205702637090279242767544565229087538682506419718265533447265625");
   EXPECT_TRUE(tiny.IsExactDouble());
   EXPECT_EQ(tiny.ToDouble(), 5e-324);
   EXPECT_FALSE(Number::FromDouble(5e-324).value().IsExactDouble());
 }
 
 TEST(Number, ComparesByValue) {
-  const std::vector<std::string> ascending = {"-Inf", "-1e400", "-18446744073709551616", "-1", "-0.5", "0",
-                                              "1e-400", "0.1", "0.10000000000000001", "1", "1.5", "10",
-                                              "18446744073709551616", "1e400", "+Inf"};
+  const std::vector<std::string> ascending = {
+      "-Inf", "-1e400", "-18446744073709551616", "-1",    "-0.5", "0", "1e-400", "0.1", "0.10000000000000001", "1",
+      "1.5",  "10",     "18446744073709551616",  "1e400", "+Inf"};
   for (std::size_t i = 0; i < ascending.size(); ++i) {
     for (std::size_t j = 0; j < ascending.size(); ++j) {
       EXPECT_EQ(Compare(N(ascending[i]), N(ascending[j])), i < j ? -1 : (i > j ? 1 : 0))
@@ -441,17 +455,18 @@ TEST(Msgpack, DecodesTerraformBytes) {
   const std::vector<Case> cases = {
       {"object with unknown", idname, "82 a2 69 64 d4 00 00 a4 6e 61 6d 65 a1 78",
        Value::Object(idname, {{"id", Value::Unknown(Type::String())}, {"name", Str("x")}}), true},
-      {"keys in any order", idname, "82 a4 6e 61 6d 65 a1 78 a2 69 64 c0",
-       Value::Object(idname, {{"name", Str("x")}}), false},
+      {"keys in any order", idname, "82 a4 6e 61 6d 65 a1 78 a2 69 64 c0", Value::Object(idname, {{"name", Str("x")}}),
+       false},
       {"missing attribute is null", idname, "81 a4 6e 61 6d 65 a1 78", Value::Object(idname, {{"name", Str("x")}}),
        false},
       {"null", idname, "c0", Value::Null(idname), true},
       {"unknown", idname, "d4 00 00", Value::Unknown(idname), true},
       {"refined unknown", Type::String(), "c7 03 0c 81 01 c2", Value::Unknown(Type::String()), false},
       {"any extension is unknown", Type::Bool(), "d5 05 00 00", Value::Unknown(Type::Bool()), false},
-      {"refined unknown, fixext", Type::List(Type::String()), "d4 0c 80", Value::Unknown(Type::List(Type::String())), false},
-      {"refined unknown, unknown keys", Type::Number(), "c7 07 0c 82 01 c2 63 92 01 02",
-       Value::Unknown(Type::Number()), false},
+      {"refined unknown, fixext", Type::List(Type::String()), "d4 0c 80", Value::Unknown(Type::List(Type::String())),
+       false},
+      {"refined unknown, unknown keys", Type::Number(), "c7 07 0c 82 01 c2 63 92 01 02", Value::Unknown(Type::Number()),
+       false},
       {"fixint", Type::Number(), "2a", Num("42"), true},
       {"negative fixint", Type::Number(), "ff", Num("-1"), true},
       {"uint16", Type::Number(), "cd 01 2c", Num("300"), true},
@@ -546,7 +561,8 @@ TEST(Msgpack, MalformedInputIsAnError) {
                                     {"b", Type::String()},
                                     {"l", Type::List(Type::Object({{"m", Type::Map(Type::String())}}))}});
   const std::vector<std::tuple<const char*, std::string, std::string>> placed = {
-      {"map element in a list element", "81 a1 6c 92 81 a1 6d 80 81 a1 6d 81 a1 6b c3", "l[1].m[\"k\"]: a string is required"},
+      {"map element in a list element", "81 a1 6c 92 81 a1 6d 80 81 a1 6d 81 a1 6b c3",
+       "l[1].m[\"k\"]: a string is required"},
       {"duplicate after keys out of order", "83 a1 62 a1 78 a1 61 a1 78 a1 62 a1 79", "duplicate key \"b\""},
       {"unsupported after keys out of order", "82 a1 62 a1 78 a1 7a a1 79", "unsupported attribute \"z\""},
   };
@@ -572,10 +588,10 @@ TEST(JSON, DecodesStateAsTerraformWritesIt) {
   ASSERT_TRUE(v.ok()) << v.error().message();
   EXPECT_EQ(v->GetAttr("n")->AsNumber().ToString(), "18446744073709551616");
   EXPECT_EQ(v->GetAttr("d")->AsNumber(), N("0.1"));
-  EXPECT_EQ(*v->GetAttr("extra"),
-            Value::Tuple(Type::Tuple({Type::String(), Type::Number()}), {Str("a"), Num("1")}));
-  EXPECT_EQ(EncodeJSON(*v).value(),
-            R"({"d":0.1,"extra":{"value":["a",1],"type":["tuple",["string","number"]]},"id":"x","n":18446744073709551616,"tags":{"a":"1","b":"2"}})");
+  EXPECT_EQ(*v->GetAttr("extra"), Value::Tuple(Type::Tuple({Type::String(), Type::Number()}), {Str("a"), Num("1")}));
+  EXPECT_EQ(
+      EncodeJSON(*v).value(),
+      R"({"d":0.1,"extra":{"value":["a",1],"type":["tuple",["string","number"]]},"id":"x","n":18446744073709551616,"tags":{"a":"1","b":"2"}})");
 
   // Missing attributes are null; attributes the schema no longer has fail unless they are dropped.
   auto partial = DecodeJSON(R"({"id":"x"})", t);
@@ -630,7 +646,9 @@ TEST(JSON, DirectDecodingTakesStateAsTerraformWritesIt) {
       {"spaces, other order, nulls and gaps", " {\n \"s\" : \"x\" , \"b\":null,\"o\":{} ,\"l\":[ ]}\t",
        obj({{"s", Str("x")}, {"o", Value::Object(inner, {})}, {"l", Value::List(Type::String(), {})}})},
       {"lenient primitives", R"({"s":12,"n":"12.5","b":"false","l":[true,1e3]})",
-       obj({{"s", Str("12")}, {"n", Num("12.5")}, {"b", Value::Bool(false)},
+       obj({{"s", Str("12")},
+            {"n", Num("12.5")},
+            {"b", Value::Bool(false)},
             {"l", Value::List(Type::String(), {Str("true"), Str("1e3")})}})},
       {"dropped attribute", R"({"gone":{"deep":[1,{"x":null}]},"s":"x"})", obj({{"s", Str("x")}}), true},
       {"null document", "null", Value::Null(t)},
@@ -674,7 +692,10 @@ TEST(JSON, StringsKeepEveryCharacter) {
       {R"("x\ud83d\ude00y")", "x\xf0\x9f\x98\x80y"},
       {R"("")", ""},
       // Plain runs broken by escapes and multi-byte characters, at the start, middle and end.
-      {"\"ab\\ncd\xc3\xa9" "ef\\u00e9gh\\\\\"", "ab\ncd\xc3\xa9" "ef\xc3\xa9gh\\"},
+      {"\"ab\\ncd\xc3\xa9"
+       "ef\\u00e9gh\\\\\"",
+       "ab\ncd\xc3\xa9"
+       "ef\xc3\xa9gh\\"},
       {"\"\xc3\xa9x\\\"\"", "\xc3\xa9x\""},
   };
   for (const auto& [json, want] : cases) {
@@ -714,9 +735,9 @@ TEST(JSON, MalformedInputIsAnError) {
     auto v = DecodeJSON(data, type);
     EXPECT_FALSE(v.ok()) << name << " decoded as " << v.value();
   }
-  auto unknown = EncodeJSON(Value::Object(
-      Type::Object({{"l", Type::List(Type::String())}}),
-      {{"l", Value::List(Type::String(), {Str("a"), Value::Unknown(Type::String())})}}));
+  auto unknown =
+      EncodeJSON(Value::Object(Type::Object({{"l", Type::List(Type::String())}}),
+                               {{"l", Value::List(Type::String(), {Str("a"), Value::Unknown(Type::String())})}}));
   ASSERT_FALSE(unknown.ok());
   EXPECT_EQ(unknown.error().message(), "l[1]: value is not known");
 
@@ -776,15 +797,18 @@ Value NestedValue() {
   const Type& at = *kNested.AttributeType("a");
   return Value::Object(
       kNested,
-      {{"a", Value::Object(at, {{"b", Value::List(Type::Map(Type::String()),
-                                                  {Value::Map(Type::String(), {{"k", Str("v")}, {"z", Value::Unknown(Type::String())}})})}})},
+      {{"a",
+        Value::Object(at, {{"b", Value::List(Type::Map(Type::String()),
+                                             {Value::Map(Type::String(), {{"k", Str("v")},
+                                                                          {"z", Value::Unknown(Type::String())}})})}})},
        {"s", Value::Set(Type::String(), {Str("x"), Value::Unknown(Type::String())})},
        {"t", Value::Tuple(*kNested.AttributeType("t"), {Num("7")})},
        {"u", Value::Null(*kNested.AttributeType("u"))}});
 }
 
 TEST(Path, FormatsAndApplies) {
-  const AttributePath p = AttributePath().WithAttributeName("a").WithAttributeName("b").WithElementKeyInt(0).WithElementKeyString("k");
+  const AttributePath p =
+      AttributePath().WithAttributeName("a").WithAttributeName("b").WithElementKeyInt(0).WithElementKeyString("k");
   EXPECT_EQ(p.String(), R"(a.b[0]["k"])");
   EXPECT_EQ(AttributePath().WithAttributeName("s").WithElementKeyValue(Str("x")).String(), R"(s["x"])");
   EXPECT_EQ(AttributePath().WithAttributeName("s").WithElementKeyValue(Value::Bool(true)).String(), "s[...]");
@@ -824,8 +848,12 @@ TEST(Transform, RewritesBottomUp) {
   ASSERT_TRUE(nulled.ok()) << nulled.error().message();
   EXPECT_TRUE(nulled->IsWhollyKnown());
   EXPECT_FALSE(v.IsWhollyKnown());
-  EXPECT_EQ(ApplyPath(*nulled, AttributePath().WithAttributeName("a").WithAttributeName("b").WithElementKeyInt(0).WithElementKeyString("z")).value(),
-            Value::Null(Type::String()));
+  EXPECT_EQ(
+      ApplyPath(
+          *nulled,
+          AttributePath().WithAttributeName("a").WithAttributeName("b").WithElementKeyInt(0).WithElementKeyString("z"))
+          .value(),
+      Value::Null(Type::String()));
   // Children come before their parents; the root is last.
   EXPECT_EQ(order.back(), "");
   auto pos = [&](const std::string& s) { return std::find(order.begin(), order.end(), s) - order.begin(); };
