@@ -20,6 +20,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/tests/testprovider.h"
+#include "internal/models/index.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 #include "testing/tfharness/harness.h"
 

@@ -23,6 +23,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/tests/testprovider.h"
+#include "internal/models/index.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 #include "testing/tfharness/harness.h"
 

@@ -10,6 +10,7 @@
 #include "internal/clients/pravine_http.h"
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/clients/tavrin/client.h"
+#include "internal/models/index.h"
 #include "internal/models/json.h"
 #include "internal/utils/debug_logging.h"
 #include "internal/utils/diags.h"
@@ -124,14 +125,15 @@ common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const
 
 std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
   std::lock_guard<std::mutex> lock(mu_);
-  return ferriskClusterInfo_;
+  if (!ferriskClusterInfo_) return std::nullopt;
+  return *ferriskClusterInfo_;
 }
 
 // ------------------------------------------------------------------------------- cluster identity
 
 std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::ServerInfo(const common::Context& ctx) {
   std::lock_guard<std::mutex> lock(mu_);
-  if (ferriskClusterInfo_) return {ferriskClusterInfo_, {}};
+  if (ferriskClusterInfo_) return {*ferriskClusterInfo_, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
   auto res = ferrisk_->API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   if (!res.ok()) return {std::nullopt, Error(res.error().message())};
@@ -139,7 +141,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::Se
   if (diags.HasError()) return {std::nullopt, diags};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
-  ferriskClusterInfo_ = info;
+  ferriskClusterInfo_ = std::make_shared<const models::ClusterInfo>(info);
   return {std::move(info), fwdiag::Diagnostics{}};
 }
 
@@ -272,7 +274,9 @@ sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version) {
 std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk, const ApiClient& provider) {
   auto holder = std::make_shared<ApiClient>();
   holder->ferrisk_ = std::move(fk);
-  holder->ferriskClusterInfo_ = provider.CachedClusterInfo();
+  if (auto cached = provider.CachedClusterInfo()) {
+    holder->ferriskClusterInfo_ = std::make_shared<const models::ClusterInfo>(std::move(*cached));
+  }
   holder->pravine_ = provider.pravine_;
   holder->tavrin_ = provider.tavrin_;
   holder->version_ = provider.version_;

@@ -15,7 +15,6 @@
 #include "internal/clients/composite_id.h"
 #include "internal/clients/config/config.h"
 #include "internal/clients/version.h"
-#include "internal/models/index.h"
 #include "libs/common/context.h"
 #include "libs/framework/diag/diag.h"
 #include "libs/framework/types/types.h"
@@ -24,6 +23,9 @@
 
 // The clients are only named here: a file that calls one includes its library (the search-engine
 // client's endpoint table and the generated clients' records are most of what a unit would parse).
+namespace models {
+struct ClusterInfo;
+}
 namespace alerting {
 class AlertingAPI;
 }
@@ -101,7 +103,8 @@ class ApiClient {
   std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine();
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
-  std::optional<models::ClusterInfo> ferriskClusterInfo_;  // guarded by mu_
+  // By pointer, so that this header needs no model records; guarded by mu_.
+  std::shared_ptr<const models::ClusterInfo> ferriskClusterInfo_;
   std::shared_ptr<PravineRestClient> pravine_;
   std::shared_ptr<PravineOapiClient> pravineOapi_;
   std::shared_ptr<AlertingAPI> alerting_;

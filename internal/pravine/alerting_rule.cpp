@@ -10,6 +10,7 @@
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"

@@ -1,6 +1,7 @@
 // Data streams and the lifecycle of data streams. Errors of the calls' own steps carry their text
 // as summary and an empty detail.
 #include "internal/clients/ferrisk/call.h"
+#include "internal/models/index.h"
 
 namespace clients::ferrisk {
 

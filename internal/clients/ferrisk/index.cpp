@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "internal/clients/ferrisk/call.h"
+#include "internal/models/index.h"
 #include "libs/common/jsonstring.h"
 
 namespace clients::ferrisk {

@@ -1,5 +1,6 @@
 // Index lifecycle policies, component templates and composable index templates.
 #include "internal/clients/ferrisk/call.h"
+#include "internal/models/index.h"
 
 namespace clients::ferrisk {
 

@@ -5,6 +5,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/cluster/cluster.h"
+#include "internal/models/index.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 

@@ -7,6 +7,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
+#include "internal/models/index.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"

@@ -3,6 +3,7 @@
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/utils/diags.h"
 
+#include "internal/models/index.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 

@@ -1,6 +1,8 @@
 // The import answer read from its JSON, and the detail of a failed import.
 #include "internal/pravine/import_saved_objects/import_saved_objects.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pravine::import_saved_objects {
 
 namespace {

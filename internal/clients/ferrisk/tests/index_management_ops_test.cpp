@@ -4,6 +4,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/index.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace {

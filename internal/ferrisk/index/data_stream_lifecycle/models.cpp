@@ -1,5 +1,6 @@
 // The data stream lifecycle's conversions to and from the lifecycle records.
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
+#include "internal/models/index.h"
 
 namespace ferrisk::index::data_stream_lifecycle {
 

@@ -2,6 +2,7 @@
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/index.h"
 #include "internal/utils/diags.h"
 
 namespace ferrisk::index::data_stream_lifecycle {

@@ -1,5 +1,6 @@
 // Conversions between the index model and the API model.
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/models/index.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 

@@ -1,5 +1,6 @@
 // The index resource's operations.
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/models/index.h"
 
 namespace ferrisk::index::index {
 

@@ -2,6 +2,7 @@
 #include "internal/ferrisk/index/indices/indices.h"
 
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/models/index.h"
 
 namespace ferrisk::index::indices {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "internal/clients/api_client.h"
+#include "internal/models/index.h"
 #include "libs/framework/datasource/datasource.h"
 
 namespace ferrisk::index::indices {

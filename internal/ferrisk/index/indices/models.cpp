@@ -5,6 +5,7 @@
 #include <set>
 
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/models/index.h"
 #include "internal/utils/jsontext.h"
 
 namespace ferrisk::index::indices {

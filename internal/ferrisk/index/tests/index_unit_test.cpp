@@ -3,6 +3,7 @@
 
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
+#include "internal/models/index.h"
 
 namespace ferrisk::index::index {
 namespace {
