@@ -68,6 +68,8 @@ if(ORVALIS_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   target_link_libraries(orvalis_test_pch PRIVATE GTest::gtest GTest::gmock nlohmann_json::nlohmann_json gRPC::grpc++
                         Threads::Threads)
   orvalis_warnings(orvalis_test_pch)
+  # The same optimisation as the test units below, or GCC would not use the header.
+  target_compile_options(orvalis_test_pch PRIVATE -O1)
   target_precompile_headers(orvalis_test_pch PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <grpcpp/grpcpp.h>
                             [["libs/sdk/schema/schema.h"]] [["libs/framework/types/types.h"]])
 endif()
@@ -81,6 +83,9 @@ function(orvalis_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   orvalis_warnings(${name})
+  # A test unit's own code (fixtures, fakes' set-up, assertions) gains nothing from -O2, which costs
+  # about a fifth more compile time; the code under test is in the libraries, built as configured.
+  target_compile_options(${name} PRIVATE -O1)
   if(TARGET orvalis_test_pch)
     target_precompile_headers(${name} REUSE_FROM orvalis_test_pch)
     # The header is built with gRPC's -pthread; a unit compiled without it could not use it.
