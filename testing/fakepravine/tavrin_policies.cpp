@@ -195,6 +195,15 @@ std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& 
     }
     inputs[input_id] = input;
   }
+  // Tavrin answers every input of the package: those the request leaves out disabled, with their
+  // streams disabled and holding the defaults.
+  for (const auto& [input_id, stream_defaults] : p->inputs) {
+    if (inputs.contains(input_id)) continue;
+    Json streams = Json::object();
+    for (const auto& [stream_id, defaults] : stream_defaults)
+      streams[stream_id] = {{"enabled", false}, {"vars", defaults}};
+    inputs[input_id] = {{"enabled", false}, {"streams", streams}};
+  }
   out["inputs"] = inputs;
   out["secret_references"] = refs;
   return {out, std::nullopt};

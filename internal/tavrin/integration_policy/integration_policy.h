@@ -22,6 +22,14 @@ namespace tavrin::integration_policy {
 using framework::diag::Diagnostics;
 using Normalized = framework::jsontypes::Normalized;
 
+// Which inputs a state filled from an answer holds. Tavrin answers every input of the package, the
+// ones nobody configured included (disabled), so the state must not simply take them all.
+enum class InputSelection {
+  kPlanned,  // after create and update: exactly the plan's inputs, in its order
+  kListed,   // after a refresh: the prior state's inputs that the answer still has, in their order
+  kAll,      // after an import: every returned input, by input_id
+};
+
 struct IntegrationPolicyInputModel {
   framework::types::String InputID;
   framework::types::Bool Enabled;
@@ -53,8 +61,9 @@ struct IntegrationPolicyModel {
 
   // The create body (`update` false: no "id" unless policy_id is configured) or the update body.
   std::pair<pvapi::PackagePolicyRequest, Diagnostics> ToAPIModel(const common::Context& ctx, bool update) const;
-  // Fills the model from an answer; the current `input` list gives the order of the inputs.
-  Diagnostics PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* policy);
+  // Fills the model from an answer; `selection` says which inputs, the current `input` list being
+  // the plan's or the prior state's. A null or unknown list gives nothing to go by: every input.
+  Diagnostics PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* policy, InputSelection selection);
 };
 
 // Schema version 0: the same attributes, with plain strings for the JSON ones (empty for none).
@@ -85,10 +94,11 @@ framework::schema::Schema GetSchemaV0();
 framework::attr::Type GetInputTypeV1();
 framework::attr::Type GetInputTypeV0();
 
-// Orders `records` by the position of their input_id in `prior`; ids `prior` does not hold come
-// last. Without prior records: by input_id.
-void SortInputs(std::vector<IntegrationPolicyInputModel>& records,
-                const std::vector<IntegrationPolicyInputModel>& prior);
+// The input list of a new state from the records of an answer and the plan's or prior state's
+// records (`listed`; none: every answered record, by input_id).
+std::vector<IntegrationPolicyInputModel> SelectInputs(
+    std::vector<IntegrationPolicyInputModel> answered,
+    const std::optional<std::vector<IntegrationPolicyInputModel>>& listed, InputSelection selection);
 
 // ---- secret variables (secrets.cpp) ----------------------------------------------------------------
 

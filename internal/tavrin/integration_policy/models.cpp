@@ -60,6 +60,19 @@ json StreamJson(const pvapi::PackagePolicyInputStream& s) {
   return out;
 }
 
+// A planned input as the state after an apply holds it: Terraform takes back only the planned value
+// where the plan knew one, so the answer fills in what the plan left unknown (null when the answer
+// lacks the input). A value the answer disagrees with shows as drift at the next refresh.
+IntegrationPolicyInputModel FillPlanned(const IntegrationPolicyInputModel& planned,
+                                        const IntegrationPolicyInputModel* answered) {
+  IntegrationPolicyInputModel out = planned;
+  if (out.Enabled.IsUnknown()) out.Enabled = answered ? answered->Enabled : types::BoolNull();
+  if (out.StreamsJson.IsUnknown())
+    out.StreamsJson = answered ? answered->StreamsJson : fw::jsontypes::NewNormalizedNull();
+  if (out.VarsJson.IsUnknown()) out.VarsJson = answered ? answered->VarsJson : fw::jsontypes::NewNormalizedNull();
+  return out;
+}
+
 }  // namespace
 
 std::pair<pvapi::PackagePolicyRequest, Diagnostics> IntegrationPolicyModel::ToAPIModel(const common::Context& ctx,
@@ -96,24 +109,31 @@ std::pair<pvapi::PackagePolicyRequest, Diagnostics> IntegrationPolicyModel::ToAP
   return {std::move(r), diags};
 }
 
-void SortInputs(std::vector<IntegrationPolicyInputModel>& records,
-                const std::vector<IntegrationPolicyInputModel>& prior) {
-  if (prior.empty()) {
-    std::sort(records.begin(), records.end(),
+std::vector<IntegrationPolicyInputModel> SelectInputs(
+    std::vector<IntegrationPolicyInputModel> answered,
+    const std::optional<std::vector<IntegrationPolicyInputModel>>& listed, InputSelection selection) {
+  if (selection == InputSelection::kAll || !listed) {
+    std::sort(answered.begin(), answered.end(),
               [](const auto& a, const auto& b) { return a.InputID.ValueString() < b.InputID.ValueString(); });
-    return;
+    return answered;
   }
-  std::map<std::string, size_t> position;
-  for (size_t i = 0; i < prior.size(); ++i) position[prior[i].InputID.ValueString()] = i;
-  auto rank = [&](const IntegrationPolicyInputModel& r) {
-    auto it = position.find(r.InputID.ValueString());
-    return it == position.end() ? prior.size() : it->second;
-  };
-  // Inputs the prior list does not name keep the answer's (sorted) order among themselves.
-  std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
+  std::map<std::string, const IntegrationPolicyInputModel*> byId;
+  for (const auto& r : answered) byId.emplace(r.InputID.ValueString(), &r);
+  std::vector<IntegrationPolicyInputModel> out;
+  for (const auto& want : *listed) {
+    auto it = byId.find(want.InputID.ValueString());
+    const IntegrationPolicyInputModel* got = it == byId.end() ? nullptr : it->second;
+    if (selection == InputSelection::kPlanned) {
+      out.push_back(FillPlanned(want, got));
+    } else if (got != nullptr) {  // kListed: one the answer lost goes
+      out.push_back(*got);
+    }
+  }
+  return out;
 }
 
-Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p) {
+Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, const pvapi::PackagePolicy* p,
+                                                    InputSelection selection) {
   Diagnostics diags;
   if (p == nullptr) return diags;
   ID = types::StringValue(p->Id);
@@ -133,12 +153,13 @@ Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
   }
   VarsJson = utils::MapToNormalizedType(p->Vars, fw::path::Root("vars_json"), diags);
 
-  if (!p->Inputs) {
+  auto listed = utils::ListTypeAs<IntegrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
+  if (!p->Inputs && (selection == InputSelection::kAll || !listed)) {
     Input = types::ListNull(GetInputTypeV1());
     return diags;
   }
   std::vector<IntegrationPolicyInputModel> records;
-  for (const auto& [id, in] : *p->Inputs) {
+  for (const auto& [id, in] : p->Inputs.value_or(std::map<std::string, pvapi::PackagePolicyInput>{})) {
     IntegrationPolicyInputModel r;
     const fw::path::Path at = fw::path::Root("input");
     r.InputID = types::StringValue(id);
@@ -152,9 +173,8 @@ Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
     r.VarsJson = utils::MapToNormalizedType(in.Vars, at, diags);
     records.push_back(std::move(r));
   }
-  auto prior = utils::ListTypeAs<IntegrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
-  SortInputs(records, prior.value_or(std::vector<IntegrationPolicyInputModel>{}));
-  Input = utils::ListValueFrom(ctx, std::optional(records), GetInputTypeV1(), fw::path::Root("input"), diags);
+  Input = utils::ListValueFrom(ctx, std::optional(SelectInputs(std::move(records), listed, selection)),
+                               GetInputTypeV1(), fw::path::Root("input"), diags);
   return diags;
 }
 

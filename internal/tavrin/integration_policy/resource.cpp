@@ -45,7 +45,7 @@ void IntegrationPolicyResource::Write(const common::Context& ctx, const fw::tfsd
   if (diags->HasError() || !policy) return;
   diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
   if (diags->HasError()) return;
-  diags->Append(plan.PopulateFromAPI(ctx, &*policy));
+  diags->Append(plan.PopulateFromAPI(ctx, &*policy, InputSelection::kPlanned));
   if (diags->HasError()) return;
   diags->Append(state->Set(ctx, plan));
 }
@@ -78,7 +78,10 @@ void IntegrationPolicyResource::Read(const common::Context& ctx, const fw::resou
   }
   diags.Append(HandleRespSecrets(ctx, &*policy, &resp->Private));
   if (diags.HasError()) return;
-  diags.Append(state.PopulateFromAPI(ctx, &*policy));
+  // A state just imported holds policy_id alone (the id comes with the first answer): no inputs to go
+  // by, so it takes all that Tavrin has.
+  const auto selection = state.ID.IsNull() ? InputSelection::kAll : InputSelection::kListed;
+  diags.Append(state.PopulateFromAPI(ctx, &*policy, selection));
   if (diags.HasError()) return;
   diags.Append(resp->State.Set(ctx, state));
 }

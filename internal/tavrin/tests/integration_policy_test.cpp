@@ -1,5 +1,6 @@
-// The integration policy resource through the provider against the fake Pravine: requests, input
-// order, secret variables through private state, import, the version-0 upgrade.
+// The integration policy resource through the provider against the fake Pravine: requests, which
+// inputs the state holds and in what order, secret variables through private state, import, the
+// version-0 upgrade.
 #include "internal/tavrin/tests/fixture.h"
 #include "libs/framework/privatestate/privatestate.h"
 
@@ -99,6 +100,105 @@ TEST_F(IntegrationPolicy, CreateUpdateSecretsAndDestroy) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Last("DELETE")->query, "force=false");
   EXPECT_FALSE(Policy(id));
+}
+
+// Tavrin answers every input of the package, the unconfigured ones disabled; the state holds the
+// configured ones, in the configuration's order, whatever the answer adds.
+TEST_F(IntegrationPolicy, CreateAndUpdateKeepTheConfiguredInputs) {
+  const std::string metrics = "nginx-nginx/metrics", logfile = "nginx-logfile";
+  struct Step {
+    const char* name;
+    json input;
+    json want;  // the state's input ids
+  };
+  const Step steps[] = {
+      {"create with one of the two", {Input(metrics, {{"vars_json", R"({"hosts":["http://127.0.0.1"]})"}})}, {metrics}},
+      {"a var and the flag of the configured one",
+       {Input(metrics, {{"enabled", false}, {"vars_json", R"({"hosts":["http://127.0.0.2"]})"}})},
+       {metrics}},
+      {"both, the second first", {Input(logfile), Input(metrics)}, {logfile, metrics}},
+      {"back to the other one alone", {Input(logfile)}, {logfile}},
+      {"none", json::array(), json::array()},
+  };
+  Instance p{kType, {}, ""};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    json cfg = Base();
+    cfg["input"] = step.input;
+    auto d = tf->Apply(p, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Inputs(p), step.want);
+    // The server has them all, the unconfigured ones disabled.
+    auto stored = *Policy(Terraform::Attr(p.state, "id"));
+    EXPECT_EQ(stored["inputs"].size(), 2u);
+    for (const auto& [id, in] : stored["inputs"].items()) {
+      bool configured = false;
+      for (const auto& want : step.input) configured |= want["input_id"] == id;
+      if (!configured) {
+        EXPECT_EQ(in["enabled"], false) << id;
+      }
+    }
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_EQ(Inputs(p), step.want);
+    EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  }
+}
+
+TEST_F(IntegrationPolicy, KeptInputTakesUnconfiguredValuesFromTheAnswer) {
+  Instance p{kType, {}, ""};
+  json cfg = Base();
+  cfg["input"] = {Input("nginx-nginx/metrics", {{"vars_json", R"({"hosts": ["http://127.0.0.1"]})"}})};
+  auto d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const json in = Terraform::Attr(p.state, "input")[0];
+  EXPECT_EQ(in["enabled"], true);
+  // Unconfigured: Tavrin's defaults. Configured: the configuration's own text.
+  EXPECT_EQ(json::parse(in["streams_json"].get<std::string>()),
+            json::parse(R"({"nginx.stubstatus":{"enabled":true,"vars":{"period":"10s"}}})"));
+  EXPECT_EQ(in["vars_json"], R"({"hosts": ["http://127.0.0.1"]})");
+}
+
+// A refresh keeps the inputs the state lists: one gone from the answer goes (and the next plan
+// adds it back), one the answer adds stays out.
+TEST_F(IntegrationPolicy, RefreshKeepsTheListedInputs) {
+  Instance p{kType, {}, ""};
+  json cfg = Base();
+  cfg["input"] = {Input("nginx-nginx/metrics"), Input("nginx-logfile")};
+  auto d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string id = Terraform::Attr(p.state, "id");
+  auto stored = *Policy(id);
+  stored["inputs"].erase("nginx-logfile");
+  stored["inputs"]["nginx-extra"] = {{"enabled", true}};
+  fake.PutObject(fakepravine::kTavrinPackagePolicy, "", id, stored);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Inputs(p), json({"nginx-nginx/metrics"}));
+  EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Inputs(p), json({"nginx-nginx/metrics", "nginx-logfile"}));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+}
+
+// An import has no inputs to go by and takes all, by input_id; the configuration then plans the
+// unconfigured ones away.
+TEST_F(IntegrationPolicy, ImportTakesEveryInputThenTheConfigurationsApply) {
+  Instance made{kType, {}, ""};
+  json cfg = Base();
+  cfg["policy_id"] = "nginx-imp";
+  cfg["input"] = {Input("nginx-nginx/metrics")};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &cfg)));
+  Instance p{kType, {}, ""};
+  auto d = tf->Import(kType, "nginx-imp", &p);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Inputs(p), json({"nginx-logfile", "nginx-nginx/metrics"}));
+  EXPECT_EQ(Terraform::Attr(p.state, "input")[0]["enabled"], false);
+  EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Inputs(p), json({"nginx-nginx/metrics"}));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 
 TEST_F(IntegrationPolicy, ConfiguredIdIsTheServersAndChangingItReplaces) {

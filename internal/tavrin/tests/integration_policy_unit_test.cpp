@@ -1,6 +1,9 @@
-// The integration policy's own rules: the order of inputs and the secrets store.
-#include <gtest/gtest.h>
+// The integration policy's own rules: which inputs a state holds, and the secrets store.
+#include <optional>
+#include <string>
+#include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "internal/tavrin/integration_policy/integration_policy.h"
@@ -31,23 +34,99 @@ std::vector<std::string> Ids(const std::vector<IntegrationPolicyInputModel>& rec
   return out;
 }
 
-TEST(IntegrationPolicyInputs, Order) {
+TEST(IntegrationPolicyInputs, WhichAndInWhatOrder) {
   struct Row {
     const char* name;
-    std::vector<std::string> answered, prior, want;
+    std::vector<std::string> answered;
+    std::optional<std::vector<std::string>> listed;
+    InputSelection selection;
+    std::vector<std::string> want;
   };
   const Row rows[] = {
-      {"the plan's order, extra inputs last", {"a", "b", "c"}, {"b", "a"}, {"b", "a", "c"}},
-      {"no prior list: by id", {"c", "a", "b"}, {}, {"a", "b", "c"}},
-      {"an id listed twice counts at its last place", {"a", "b"}, {"a", "b", "a"}, {"b", "a"}},
-      {"prior ids the answer lacks", {"x"}, {"gone", "x"}, {"x"}},
+      // Tavrin answers the package's other inputs too; the state after an apply holds the plan's.
+      {"apply: the plan's inputs in its order, extra ones dropped",
+       {"a", "b", "c"},
+       {{"b", "a"}},
+       InputSelection::kPlanned,
+       {"b", "a"}},
+      {"apply: a planned input the answer lacks stays", {"a"}, {{"a", "x"}}, InputSelection::kPlanned, {"a", "x"}},
+      {"apply: an id planned twice stays twice", {"a", "b"}, {{"a", "a"}}, InputSelection::kPlanned, {"a", "a"}},
+      {"apply: no planned inputs, none kept", {"a", "b"}, {{}}, InputSelection::kPlanned, {}},
+      {"refresh: the prior order, extra ones dropped",
+       {"a", "b", "c"},
+       {{"c", "a"}},
+       InputSelection::kListed,
+       {"c", "a"}},
+      {"refresh: one the answer lost goes", {"x"}, {{"gone", "x"}}, InputSelection::kListed, {"x"}},
+      {"refresh: an empty prior list stays empty", {"a", "b"}, {{}}, InputSelection::kListed, {}},
+      {"refresh: no prior list at all, by id", {"c", "a", "b"}, std::nullopt, InputSelection::kListed, {"a", "b", "c"}},
+      {"import: every input by id, whatever is listed",
+       {"c", "a", "b"},
+       {{"b"}},
+       InputSelection::kAll,
+       {"a", "b", "c"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    auto records = Records(row.answered);
-    SortInputs(records, Records(row.prior));
-    EXPECT_EQ(Ids(records), row.want);
+    std::optional<std::vector<IntegrationPolicyInputModel>> listed;
+    if (row.listed) listed = Records(*row.listed);
+    EXPECT_EQ(Ids(SelectInputs(Records(row.answered), listed, row.selection)), row.want);
   }
+}
+
+// What a kept input holds: after an apply the plan's known values (Terraform takes back no other)
+// and the answer's where the plan knew none; after a refresh the answer's.
+TEST(IntegrationPolicyInputs, ValuesOfAKeptInput) {
+  IntegrationPolicyInputModel planned;
+  planned.InputID = types::StringValue("in");
+  planned.Enabled = types::BoolValue(true);
+  planned.StreamsJson = fw::jsontypes::NewNormalizedUnknown();
+  planned.VarsJson = fw::jsontypes::NewNormalizedValue(R"({"a": 1})");
+  IntegrationPolicyInputModel answered;
+  answered.InputID = types::StringValue("in");
+  answered.Enabled = types::BoolValue(false);
+  answered.StreamsJson = fw::jsontypes::NewNormalizedValue(R"({"s":{"enabled":true}})");
+  answered.VarsJson = fw::jsontypes::NewNormalizedValue(R"({"a":2})");
+  struct Row {
+    const char* name;
+    std::vector<IntegrationPolicyInputModel> answered;
+    InputSelection selection;
+    types::Bool enabled;
+    Normalized streams, vars;
+  };
+  const Row rows[] = {
+      {"apply keeps what the plan knew, takes the rest from the answer",
+       {answered},
+       InputSelection::kPlanned,
+       types::BoolValue(true),
+       answered.StreamsJson,
+       planned.VarsJson},
+      {"apply without the input in the answer leaves nothing unknown",
+       {},
+       InputSelection::kPlanned,
+       types::BoolValue(true),
+       fw::jsontypes::NewNormalizedNull(),
+       planned.VarsJson},
+      {"refresh takes the answer's values",
+       {answered},
+       InputSelection::kListed,
+       types::BoolValue(false),
+       answered.StreamsJson,
+       answered.VarsJson},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto got = SelectInputs(row.answered, std::vector{planned}, row.selection);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].InputID.ValueString(), "in");
+    EXPECT_TRUE(got[0].Enabled.Equal(row.enabled)) << got[0].Enabled.ToString();
+    EXPECT_TRUE(got[0].StreamsJson.Equal(row.streams)) << got[0].StreamsJson.ToString();
+    EXPECT_TRUE(got[0].VarsJson.Equal(row.vars)) << got[0].VarsJson.ToString();
+  }
+  // An unknown flag the answer cannot fill becomes null, not unknown.
+  planned.Enabled = types::BoolUnknown();
+  auto got = SelectInputs({}, std::vector{planned}, InputSelection::kPlanned);
+  EXPECT_TRUE(got[0].Enabled.IsNull());
 }
 
 // A returned policy whose variables come from `vars`, one input "in" with `input_vars` and one
