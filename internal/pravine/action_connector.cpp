@@ -1,17 +1,13 @@
 // The action connector resource and data source. Identifier "<space>/<connector id>".
 //
 // `config` is completed at plan time with the defaults its type gets from the server, so that a
-// configuration omitting them plans no change. `secrets` is never read back, and the state keeps
-// only a salted digest of it: a later plan compares the configured secrets with that digest.
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
+// configuration omitting them plans no change. `secrets` is never read back: the state keeps them
+// as last applied (sensitive), which is what references to the attribute see.
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
-#include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -23,64 +19,11 @@ namespace val = sdk::validation;
 
 namespace {
 
-constexpr std::string_view kDigestPrefix = "sha256:";
-
-std::string Hex(const unsigned char* p, size_t n) {
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (size_t i = 0; i < n; ++i) {
-    out.push_back(kHex[p[i] >> 4]);
-    out.push_back(kHex[p[i] & 0xF]);
-  }
-  return out;
-}
-
-// The secrets' meaning, so that key order and white space play no part.
-std::string Canonical(const std::string& text) {
-  auto v = utils::DecodeFreeValue(text);
-  if (!v.ok()) return text;
-  auto out = utils::EncodeFreeValue(*v);
-  return out.ok() ? *out : text;
-}
-
-std::string DigestWithSalt(const std::string& salt, const std::string& secrets) {
-  std::string input = salt + ":" + Canonical(secrets);
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(input.data(), input.size(), md, &len, EVP_sha256(), nullptr);
-  return std::string(kDigestPrefix) + salt + ":" + Hex(md, len);
-}
-
-}  // namespace
-
-std::string SecretsDigest(const std::string& secrets) {
-  unsigned char salt[16];
-  if (RAND_bytes(salt, sizeof salt) != 1) return DigestWithSalt("", secrets);
-  return DigestWithSalt(Hex(salt, sizeof salt), secrets);
-}
-
-bool SecretsUnchanged(const std::string& stored, const std::string& configured) {
-  if (stored.rfind(kDigestPrefix, 0) == 0) {
-    auto colon = stored.find(':', kDigestPrefix.size());
-    if (colon == std::string::npos) return false;
-    return DigestWithSalt(stored.substr(kDigestPrefix.size(), colon - kDigestPrefix.size()), configured) == stored;
-  }
-  return utils::DiffJsonSuppress("secrets", stored, configured);
-}
-
-namespace {
-
-bool SecretsSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
-  return SecretsUnchanged(o, n);
-}
-
-// The configured secrets: the plan may hold the stored digest when they did not change.
-std::string ConfiguredSecrets(const sch::ResourceData& d) {
-  const auto& cfg = d.GetRawConfig();
-  if (cfg.IsNull() || cfg.IsUnknown()) return "";
-  auto v = cfg.GetAttr("secrets");
-  if (!v || v->IsNull() || v->IsUnknown()) return "";
-  return v->AsString();
+// Secrets of the same meaning are no change. Older releases stored "sha256:<salt>:<digest>" in
+// place of the secrets: that is no JSON, so it equals no configuration and the next plan updates
+// the connector, which stores the configured secrets.
+bool SecretsSuppress(const std::string& key, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::DiffJsonSuppress(key, o, n);
 }
 
 models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d) {
@@ -89,7 +32,7 @@ models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d)
   c.Name = d.Get("name").AsString();
   c.ConnectorTypeID = d.Get("connector_type_id").AsString();
   c.ConfigJSON = d.Get("config").AsString();
-  c.SecretsJSON = ConfiguredSecrets(d);
+  c.SecretsJSON = d.Get("secrets").AsString();
   return c;
 }
 
@@ -123,15 +66,13 @@ utils::Diagnostics ResourceConnectorRead(const common::Context& ctx, sch::Resour
 using ConnectorCall = std::pair<std::string, utils::Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
                                                                      const models::PravineActionConnector&);
 
-// Create and update: the call, the identifier from its answer, the digest of what was sent, a read.
+// Create and update: the call, the identifier from its answer, a read. The planned secrets stay in
+// state as they are.
 utils::Diagnostics WriteConnector(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta,
                                   models::PravineActionConnector c, const clients::ApiClient& api, ConnectorCall call) {
   auto [connector_id, cd] = call(ctx, api, c);
   if (cd.HasError()) return cd;
   d.SetId(c.SpaceID + "/" + connector_id);
-  if (!c.SecretsJSON.empty()) {
-    if (auto st = d.Set("secrets", SecretsDigest(c.SecretsJSON)); !st.ok()) return utils::FromErr(st.error());
-  }
   return ResourceConnectorRead(ctx, d, meta);
 }
 

@@ -44,6 +44,10 @@ const std::vector<std::string> kForbidden = {
     "Provider produced invalid plan", "Provider produced invalid object", "invalid new value"};
 // Terraform tolerates broken answers of older-style providers and only logs them: reported, not failed.
 const std::string kTolerated = "but we are tolerating it because it is using the legacy plugin SDK";
+// Terraform's own line printing the stored values of dynamic-typed attributes (terraform_data's
+// `input` and `output`) whenever it reads their state: what a configuration hands to terraform_data
+// shows there whatever a provider does, so it does not count against the secret texts.
+const std::string kDynamicStateEcho = "UpgradeResourceState: ignoring dynamic block: ";
 
 struct Failure {
   std::string message;
@@ -196,6 +200,15 @@ std::vector<std::string> LogEntries(const std::string& log) {
   return out;
 }
 
+// Whether a TRACE log holds `text` outside the lines Terraform writes of terraform_data's values.
+bool LogHolds(const std::string& log, const std::string& text) {
+  if (log.find(text) == std::string::npos) return false;
+  for (const auto& entry : LogEntries(log)) {
+    if (entry.find(text) != std::string::npos && entry.find(kDynamicStateEcho) == std::string::npos) return true;
+  }
+  return false;
+}
+
 class Case {
  public:
   Case(fs::path file, std::string terraform) : file_(std::move(file)), terraform_(std::move(terraform)) {}
@@ -310,7 +323,9 @@ class Case {
   }
 
   // One terraform command; checks Terraform's output and TRACE log for broken provider answers.
-  Exit Terraform(const std::vector<std::string>& args) {
+  // `dumps_state`: the output is the state itself, sensitive values included, which the secret
+  // texts are not checked against (its log still is).
+  Exit Terraform(const std::vector<std::string>& args, bool dumps_state = false) {
     if (!initialized_) {
       initialized_ = true;
       Exit e = Terraform({"init", "-no-color"});
@@ -344,7 +359,7 @@ class Case {
       }
     }
     for (const auto& s : secrets_) {
-      if (trace.find(s) != std::string::npos || e.output.find(s) != std::string::npos)
+      if (LogHolds(trace, s) || (!dumps_state && e.output.find(s) != std::string::npos))
         Fail("terraform" + cmd + ": a secret text appears in its output or TRACE log (" + log.string() + ")");
     }
     logs_.push_back(log);
@@ -367,7 +382,7 @@ class Case {
   }
 
   Json ShowState() {
-    Exit e = Terraform({"show", "-json", "-no-color"});
+    Exit e = Terraform({"show", "-json", "-no-color"}, true);
     if (e.code != 0) Fail("terraform show failed:\n" + e.output);
     Json j = Json::parse(e.output, nullptr, false);
     if (j.is_discarded()) Fail("terraform show -json printed no JSON:\n" + e.output);
@@ -541,7 +556,7 @@ class Case {
         // A text that must appear in no output or TRACE log from here on (and in none so far).
         secrets_.push_back(arg);
         for (const auto& l : logs_) {
-          if (ReadFile(l).find(arg) != std::string::npos) Fail("a secret text appears in " + l.string());
+          if (LogHolds(ReadFile(l), arg)) Fail("a secret text appears in " + l.string());
         }
       } else {
         Fail("line " + std::to_string(i + 1) + ": unknown directive \"" + op + "\"");

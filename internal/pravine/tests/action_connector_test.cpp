@@ -1,7 +1,7 @@
 // The action connector resource and data source through the provider in this process against the
-// fake Pravine: every connector type planning no change after its create, secrets kept out of the
-// state, import, drift and the data source's matches.
-#include "internal/pravine/pravine.h"
+// fake Pravine: every connector type planning no change after its create, secrets kept in state as
+// configured (also over a state that held a digest of them), import, drift and the data source's
+// matches.
 #include "internal/pravine/tests/fixture.h"
 
 namespace {
@@ -75,6 +75,9 @@ TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
     ASSERT_TRUE(stored);
     if (!c.secrets.is_null()) {
       EXPECT_EQ((*stored)["secrets"], c.secrets);
+      EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), c.secrets.dump(1));
+    } else {
+      EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), nullptr);
     }
     EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
     ASSERT_FALSE(tfharness::HasError(tf->Apply(conn, nullptr)));
@@ -131,47 +134,141 @@ TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
   EXPECT_TRUE(conn.state.IsNull());
 }
 
-TEST_P(ActionConnector, SecretsStayOutOfTheState) {
+// The state holds the secrets as configured (sensitive), as references to the attribute need: a
+// refresh keeps them, the same secrets in another layout are no change, other secrets an update.
+TEST_P(ActionConnector, SecretsKeptAsConfigured) {
   Instance conn{kConnector, {}, ""};
+  const std::string first = R"({"user":"u","password":"first-secret"})";
   json cfg = {{"name", "hook"},
               {"connector_type_id", ".webhook"},
               {"space_id", "ops"},
               {"config", R"({"url":"https://hook"})"},
-              {"secrets", R"({"user":"u","password":"first-secret"})"}};
+              {"secrets", first}};
   auto d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = ConnectorId(conn);
   EXPECT_EQ(Terraform::Attr(conn.state, "id"), "ops/" + id);
-  std::string kept = Terraform::Attr(conn.state, "secrets");
-  EXPECT_EQ(kept.rfind("sha256:", 0), 0u) << kept;
-  EXPECT_EQ(kept.find("first-secret"), std::string::npos);
-  EXPECT_TRUE(pravine::SecretsUnchanged(kept, R"({ "password": "first-secret", "user": "u" })"));
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), first);
+  EXPECT_EQ(LastBody("POST")["secrets"], json({{"user", "u"}, {"password", "first-secret"}}));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), first);
 
-  // The same secrets in another layout: no change. Other secrets: an update that sends them.
+  // The same secrets in another layout: no change, and the plan keeps the stored text.
   cfg["secrets"] = "{\n  \"password\": \"first-secret\",\n  \"user\": \"u\"\n}";
-  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
-  cfg["secrets"] = R"({"user":"u","password":"second-secret"})";
-  tfharness::PlanResult plan;
+  auto plan = tf->Plan(conn, &cfg);
+  EXPECT_FALSE(plan.changed);
+  EXPECT_EQ(Terraform::Attr(plan.planned, "secrets"), first);
+
+  // Other secrets: an update in place that sends and keeps them.
+  const std::string second = R"({"user":"u","password":"second-secret"})";
+  cfg["secrets"] = second;
   d = tf->Apply(conn, &cfg, &plan);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
   EXPECT_TRUE(plan.requires_replace.empty());
   EXPECT_EQ(LastBody("PUT")["secrets"], json({{"user", "u"}, {"password", "second-secret"}}));
   EXPECT_EQ((*Stored("ops", id))["secrets"]["password"], "second-secret");
-  kept = Terraform::Attr(conn.state, "secrets");
-  EXPECT_EQ(kept.find("second-secret"), std::string::npos);
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), second);
   EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
 
-  // A name change sends the configured secrets, not what the state keeps.
+  // A name change sends the secrets along.
   cfg["name"] = "hook2";
   d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(LastBody("PUT")["secrets"]["password"], "second-secret");
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), second);
   EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
 
-  // Digests of one text differ by their salt, and none stands for other secrets.
-  EXPECT_NE(pravine::SecretsDigest("{}"), pravine::SecretsDigest("{}"));
-  EXPECT_FALSE(pravine::SecretsUnchanged(pravine::SecretsDigest(R"({"a":1})"), R"({"a":2})"));
-  EXPECT_FALSE(pravine::SecretsUnchanged("sha256:broken", R"({"a":1})"));
+  // Left out of the configuration: an update that sends none, and none in state.
+  cfg.erase("secrets");
+  d = tf->Apply(conn, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ(LastBody("PUT")["secrets"], nullptr);
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), nullptr);
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+}
+
+// Earlier releases kept "sha256:<salt>:<digest>" in state in place of the secrets. Whatever the
+// configuration says, that state plans one update in place, which sends the configured secrets and
+// stores them; the plan after it is empty.
+TEST_P(ActionConnector, DigestInStateGivesWayToTheConfiguredSecrets) {
+  const std::string secrets = R"({"user":"u","password":"kept-secret"})";
+  json cfg = {{"name", "hook"},
+              {"connector_type_id", ".webhook"},
+              {"config", R"({"url":"https://hook"})"},
+              {"secrets", secrets}};
+  Instance conn{kConnector, {}, ""};
+  auto d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string id = ConnectorId(conn);
+  // As they wrote it: SHA-256 over the salt, ":" and the secrets' compact text.
+  const std::string digest =
+      "sha256:9b1f0c2d7e4a6b8c0d1e2f3a4b5c6d7e:"
+      "5ee3d4aa91fa8e511c2773e838d207cd15aee7321cf3d8a310275381cc98fbeb";
+
+  struct Case {
+    const char* what;
+    json secrets;  // null: left out of the configuration
+    json sent;
+  } cases[] = {
+      {"the secrets the digest was made of", secrets, {{"user", "u"}, {"password", "kept-secret"}}},
+      {"the same in another layout",
+       "{\n  \"password\": \"kept-secret\",\n  \"user\": \"u\"\n}",
+       {{"user", "u"}, {"password", "kept-secret"}}},
+      {"other secrets", R"({"user":"u","password":"new-secret"})", {{"user", "u"}, {"password", "new-secret"}}},
+      {"none", nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto attrs = conn.state.Attributes().ToMap();
+    attrs["secrets"] = tfplugin::tftypes::Value::String(digest);
+    conn.state = tfplugin::tftypes::Value::Object(conn.state.Type(), std::move(attrs));
+    if (c.secrets.is_null()) {
+      cfg.erase("secrets");
+    } else {
+      cfg["secrets"] = c.secrets;
+    }
+    tfharness::PlanResult plan;
+    d = tf->Apply(conn, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    EXPECT_EQ(Terraform::Attr(plan.planned, "secrets"), c.secrets);
+    EXPECT_EQ(LastBody("PUT")["secrets"], c.sent);
+    EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), c.secrets);
+    EXPECT_EQ(ConnectorId(conn), id);
+    EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+  }
+}
+
+// An import knows no secrets: a configuration without them plans no change; configured ones are an
+// update that sends and keeps them.
+TEST_P(ActionConnector, ImportedConnectorTakesTheConfiguredSecrets) {
+  fake.PutObject(fakepravine::kConnector, "default", "hook",
+                 {{"id", "hook"},
+                  {"name", "hook"},
+                  {"connector_type_id", ".slack"},
+                  {"is_preconfigured", false},
+                  {"is_deprecated", false},
+                  {"is_missing_secrets", false}});
+  Instance conn{kConnector, {}, ""};
+  auto d = tf->Import(kConnector, "default/hook", &conn);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), nullptr);
+  json cfg = {{"name", "hook"}, {"connector_type_id", ".slack"}};
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  const std::string secrets = R"({"webhookUrl":"https://hooks.example.com/imported"})";
+  cfg["secrets"] = secrets;
+  tfharness::PlanResult plan;
+  d = tf->Apply(conn, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(LastBody("PUT")["secrets"], json({{"webhookUrl", "https://hooks.example.com/imported"}}));
+  EXPECT_EQ(Terraform::Attr(conn.state, "secrets"), secrets);
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
 }
 
 // A configured identifier is the one Pravine stores: the next plan neither changes nor replaces it.
