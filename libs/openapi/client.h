@@ -148,11 +148,14 @@ struct None {};
 
 // What an execute operation returns: the result (when decoded; none for an empty or null body), the
 // HTTP response (whenever one was received; its body is whole and can be read again) and the error.
+// For a record, `Missing` names the required members the answer lacked or gave as null
+// (MissingRequired), which `Result` holds blank.
 template <class T>
 struct Outcome {
   std::optional<T> Result;
   std::optional<quenmartransport::Response> Response;
   std::optional<openapi::Error> Err;
+  std::vector<std::string> Missing;
   bool ok() const { return !Err; }
 };
 
@@ -207,9 +210,11 @@ bool IsXMLContentType(std::string_view content_type);
 using ModelDecoder = common::Status (*)(std::string_view body, std::string_view content_type, std::any& out);
 
 // The client core's decode: an empty body leaves the target as it is; a JSON content type reads
-// the body into it; anything else is "undefined response type".
+// the body into it; anything else is "undefined response type". A record read whole also gives
+// the required members the body lacked to `missing`, when asked.
 template <class T>
-common::Status Decode(std::string_view body, std::string_view content_type, T& target) {
+common::Status Decode(std::string_view body, std::string_view content_type, T& target,
+                      std::vector<std::string>* missing = nullptr) {
   if (body.empty()) return {};
   // No operation of these APIs answers in XML.
   if (IsXMLContentType(content_type)) return common::Error("xml answers are not supported");
@@ -218,7 +223,13 @@ common::Status Decode(std::string_view body, std::string_view content_type, T& t
     target = std::string(body);
     return {};
   } else {
-    return Unmarshal(body, target);
+    auto j = ParseJSON(body);
+    if (!j.ok()) return j.error();
+    auto st = UnmarshalValue(*j, target);
+    if constexpr (detail::IsRecord<T>::value) {
+      if (st.ok() && missing) *missing = MissingRequired(T::Describe(), *j);
+    }
+    return st;
   }
 }
 template <class M>
@@ -322,7 +333,7 @@ class Call {
         // JSON null holds no result, as an empty body does: read into T it would be a blank record.
         if (!resp.body.empty() && !common::IsJsonNull(resp.body)) {
           T result{};
-          auto st = Decode(resp.body, resp.header.Get("Content-Type"), result);
+          auto st = Decode(resp.body, resp.header.Get("Content-Type"), result, &out.Missing);
           out.Result = std::move(result);
           if (!st.ok()) out.Err = Error::Generic(st.error().message(), resp.body);
         }

@@ -159,4 +159,24 @@ common::Status ReadRecord(const RecordDesc& d, void* rec, const nlohmann::json& 
   return {};
 }
 
+std::vector<std::string> MissingRequired(const RecordDesc& d, const nlohmann::json& v) {
+  std::vector<bool> held(d.members.size(), false);
+  if (v.is_object()) {
+    for (const auto& [k, e] : v.items()) {
+      // The keys ReadRecord would take for each member; of two spellings the later counts.
+      std::optional<size_t> idx;
+      if (auto it = d.exact.find(k); it != d.exact.end()) {
+        idx = it->second;
+      } else if (!d.additional) {
+        if (auto f = d.folded.find(Fold(k)); f != d.folded.end()) idx = f->second;
+      }
+      if (idx) held[*idx] = !e.is_null();
+    }
+  }
+  std::vector<std::string> out;
+  for (size_t i = 0; i < d.members.size(); ++i)
+    if (d.members[i].presence == Presence::Required && !held[i]) out.push_back(d.members[i].key);
+  return out;
+}
+
 }  // namespace openapi

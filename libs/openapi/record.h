@@ -135,6 +135,11 @@ common::Error TypeError(const nlohmann::json& v, std::string_view type);
 
 common::Status WriteRecord(const RecordDesc& d, const void* rec, Writer& w);
 common::Status ReadRecord(const RecordDesc& d, void* rec, const nlohmann::json& v);
+// The keys of the required members (not the required nullable ones) that `v` lacks or gives as
+// null, in declared order; every one when `v` is no object. Reading leaves such a member blank
+// (the empty text, false, no list), which looks like a value; whether an answer must hold them is
+// its caller's judgement, so reading itself does not fail.
+std::vector<std::string> MissingRequired(const RecordDesc& d, const nlohmann::json& v);
 
 // Read and write one value of type T. Read is never given JSON null except where noted
 // (`ReadNull`: what a member held by value does with null).

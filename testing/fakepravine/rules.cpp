@@ -27,7 +27,8 @@ Answer Rule(State& st, const Call& c) {
     if (!rule.contains("enabled")) rule["enabled"] = true;
     if (!rule.contains("actions")) rule["actions"] = Json::array();
     if (!rule.contains("tags")) rule["tags"] = Json::array();
-    if (!rule.contains("params")) rule["params"] = Json::object();
+    // A rule's params are always an object: sent as null they come back empty.
+    if (!rule.contains("params") || rule["params"].is_null()) rule["params"] = Json::object();
     if (!rule.contains("throttle")) rule["throttle"] = nullptr;
     if (!rule.contains("notify_when")) rule["notify_when"] = nullptr;
     rule.update({{"created_at", now},
@@ -67,6 +68,7 @@ Answer Rule(State& st, const Call& c) {
       if (body.contains(k))
         return {400, ErrorBody(400, std::string("[request body.") + k + "]: definition for this key is missing")};
     for (const auto& [k, v] : body.items()) it->second[k] = v;
+    if (it->second["params"].is_null()) it->second["params"] = Json::object();
     it->second["updated_at"] = Now();
     it->second["revision"] = it->second["revision"].get<int>() + 1;
     return {200, it->second};

@@ -42,6 +42,20 @@ bool NoResponse(const openapi::Outcome<T>& out) {
   return out.Err && !out.Response;
 }
 
+// Why a successful answer gives no rule to use, or none when it does: the decoder's reason, `empty`
+// when it holds no rule at all (no body, JSON null, no id), or the members a rule requires that it
+// left out or gave as null, which would otherwise reach the state as blank values.
+std::optional<std::string> WhyNoRule(const openapi::Outcome<alerting::RuleResponseProperties>& out,
+                                     const std::string& empty) {
+  if (out.Err) return out.Err->Message();
+  if (!out.Result || out.Result->Id.empty()) return empty;
+  if (out.Missing.empty()) return std::nullopt;
+  std::string keys;
+  for (const auto& k : out.Missing) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+  return "The answer with HTTP status code [" + std::to_string(out.Response->status_code) +
+         "] held the rule without its required " + keys + ".";
+}
+
 }  // namespace
 
 common::Result<std::shared_ptr<alerting::AlertingAPI>> HolderAlertingSource::GetAlertingClient() const {
@@ -166,10 +180,10 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
   }
   auto diags = utils::CheckHttpError(*out.Response, "Unable to create alerting rule");
   if (diags.HasError()) return {std::nullopt, diags};
-  if (!out.Result || out.Err || out.Result->Id.empty()) {
+  if (auto why = WhyNoRule(out, Format("Create rule returned an empty response with HTTP status code [%d].",
+                                       out.Response->status_code))) {
     Diagnostics d;
-    d.AddError("Create rule returned an empty response",
-               Format("Create rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
+    d.AddError("Create rule returned an empty response", *why);
     return {std::nullopt, d};
   }
   return {RuleResponseToModel(rule.SpaceID, &*out.Result), {}};
@@ -195,10 +209,10 @@ Found<models::AlertingRule> UpdateAlertingRule(const common::Context& ctx, const
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to update alerting rule");
   if (diags.HasError()) return {std::nullopt, diags};
-  if (!out.Result || out.Err || out.Result->Id.empty()) {
+  if (auto why = WhyNoRule(out, Format("Update rule returned an empty response with HTTP status code [%d].",
+                                       out.Response->status_code))) {
     Diagnostics d;
-    d.AddError("Update rule returned an empty response",
-               Format("Update rule returned an empty response with HTTP status code [%d].", out.Response->status_code));
+    d.AddError("Update rule returned an empty response", *why);
     return {std::nullopt, d};
   }
 
@@ -229,20 +243,17 @@ Found<models::AlertingRule> GetAlertingRule(const common::Context& ctx, const cl
   if (NoResponse(out)) return {std::nullopt, utils::Errorf(out.Err->Message())};
   if (out.Response->status_code == 404) return {std::nullopt, {}};
   auto diags = utils::CheckHttpError(*out.Response, "Unable to get alerting rule");
-  const alerting::RuleResponseProperties* decoded =
-      (out.Result && !out.Err && !out.Result->Id.empty()) ? &*out.Result : nullptr;
-  // Only a 404 means absence: an answer without a rule (a body that does not decode, JSON null,
-  // an object without the rule's id, a redirection) must neither make the resource leave the
-  // state nor write blank values over it.
-  if (!decoded && !diags.HasError()) {
+  if (diags.HasError()) return {std::nullopt, diags};
+  // Only a 404 means absence: an answer without a whole rule (a body that does not decode, JSON
+  // null, an object without the rule's id or other required members, a redirection) must neither
+  // make the resource leave the state nor write blank values over it.
+  if (auto why = WhyNoRule(
+          out, "The answer with HTTP status code [" + std::to_string(out.Response->status_code) + "] held no rule.")) {
     Diagnostics d;
-    d.AddError("Unable to get alerting rule", out.Err
-                                                  ? out.Err->Message()
-                                                  : "The answer with HTTP status code [" +
-                                                        std::to_string(out.Response->status_code) + "] held no rule.");
+    d.AddError("Unable to get alerting rule", *why);
     return {std::nullopt, d};
   }
-  return {RuleResponseToModel(space_id, decoded), diags};
+  return {RuleResponseToModel(space_id, &*out.Result), diags};
 }
 
 Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiClient& api, const std::string& rule_id,

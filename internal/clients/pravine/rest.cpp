@@ -18,6 +18,18 @@ bool IsNotFound(const common::Error& err) {
   return api && api->Code == 404;
 }
 
+// A location answered without its label or agent policy (missing, null or empty) holds no
+// location: those texts would reach the state empty. The client checks the id already.
+Diagnostics Incomplete(const std::string& summary, const pravinerest::pvapi::PrivateLocation& l) {
+  std::string keys;
+  for (const auto& [key, value] : {std::pair{"label", &l.Label}, std::pair{"agentPolicyId", &l.AgentPolicyId}})
+    if (value->empty()) keys += std::string(keys.empty() ? "\"" : ", \"") + key + "\"";
+  if (keys.empty()) return {};
+  Diagnostics d;
+  d.AddError(summary, "cannot decode private location: the answer holds no " + keys);
+  return d;
+}
+
 }  // namespace
 
 Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id) {
@@ -114,20 +126,22 @@ Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, co
 Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(
     const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::PrivateLocationConfig& config,
     const std::string& label) {
+  const std::string summary = "Failed to create private location `" + label + "`";
   auto created = c.API->PravineSynthetics->PrivateLocation->Create(ctx, config);
-  if (!created.ok()) {
-    return {std::nullopt, Failed("Failed to create private location `" + label + "`", created.error())};
-  }
+  if (!created.ok()) return {std::nullopt, Failed(summary, created.error())};
+  if (auto d = Incomplete(summary, *created); d.HasError()) return {std::nullopt, d};
   return {std::move(*created), {}};
 }
 
 Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Context& ctx, pravinerest::Client& c,
                                                               const std::string& id) {
+  const std::string summary = "Failed to get private location `" + id + "`";
   auto location = c.API->PravineSynthetics->PrivateLocation->Get(ctx, id);
   if (!location.ok()) {
     if (IsNotFound(location.error())) return {std::nullopt, {}};
-    return {std::nullopt, Failed("Failed to get private location `" + id + "`", location.error())};
+    return {std::nullopt, Failed(summary, location.error())};
   }
+  if (auto d = Incomplete(summary, *location); d.HasError()) return {std::nullopt, d};
   return {std::move(*location), {}};
 }
 

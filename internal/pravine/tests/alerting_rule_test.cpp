@@ -269,33 +269,76 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   Instance bad{kRule, {}, ""};
   EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).summary, "Wrong resource ID.");
 
-  // Answers that hold no rule are errors, and the state stays as it was: broken JSON, not JSON,
-  // JSON null or an object without the rule's id (read as a blank rule, these once wrote name "",
-  // rule_type_id "" and params "null" over the state), and bytes that are not UTF-8, whose message
-  // must still reach Terraform.
+  // Answers that hold no whole rule are errors saying why, and the state stays as it was: broken
+  // JSON, not JSON, JSON null or an object without the rule's id (read as a blank rule, these once
+  // wrote name "", rule_type_id "" and params "null" over the state), an object without the other
+  // members a rule requires or with params and schedule null (these once wrote consumer "",
+  // interval "", params "null" and enabled false), JSON nested beyond the reader's limit, and
+  // bytes that are not UTF-8, whose message must still reach Terraform.
+  json nulled = *Stored("ops", "team/cpu-1");
+  nulled["params"] = nullptr;
+  nulled["schedule"] = nullptr;
+  std::string deep = Stored("ops", "team/cpu-1")->dump();
+  deep.insert(deep.size() - 1, ",\"x\":" + pravinetest::Nested(600));
+  struct Answer {
+    std::string body;
+    std::string type;  // content type; "" for the fake's choice
+    std::string says;  // within the detail
+  };
+  const std::vector<Answer> answers = {
+      {"{\"id\":", "application/json", "unexpected end of input"},
+      {"<html>moved</html>", "", "undefined response type"},
+      {"null", "", "held no rule"},
+      {"{}", "", "held no rule"},
+      {R"({"name":"other","rule_type_id":"x","params":null})", "", "held no rule"},
+      {R"({"id":"team/cpu-1"})", "", "without its required \"actions\", \"consumer\","},
+      {nulled.dump(), "", "without its required \"params\", \"schedule\"."},
+      {deep, "", "JSON nested deeper than 512 levels"},
+      {"{\"id\":\"\xFF\xFE\"", "application/json", "invalid"},
+  };
   const auto before = r.state;
-  for (const auto& [body, type] :
-       std::vector<std::pair<std::string, std::string>>{{"{\"id\":", ""},
-                                                        {"<html>moved</html>", ""},
-                                                        {"null", ""},
-                                                        {"{}", ""},
-                                                        {R"({"name":"other","rule_type_id":"x","params":null})", ""},
-                                                        {"{\"id\":\"\xFF\xFE\"", "application/json"}}) {
-    SCOPED_TRACE(body);
-    fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, body, false, type});
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.body.substr(0, 60));
+    fake.AddFault({"GET", "/api/alerting/rule/", 1, {}, 200, a.body, false, a.type});
     d = tf->Refresh(r);
     EXPECT_EQ(FirstError(d).summary, "Unable to get alerting rule");
+    EXPECT_NE(FirstError(d).detail.find(a.says), std::string::npos) << FirstError(d).detail;
     EXPECT_EQ(r.state, before);
+  }
+  // An update answered so fails saying why, and writes nothing blank.
+  json renamed = cfg;
+  renamed["name"] = "cpu, renamed";
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.body.substr(0, 60));
+    fake.AddFault({"PUT", "/api/alerting/rule/", 1, {}, 200, a.body, false, a.type});
+    Instance attempt = r;
+    d = tf->Apply(attempt, &renamed);
+    EXPECT_EQ(FirstError(d).summary, "Update rule returned an empty response");
+    const std::string detail = FirstError(d).detail;
+    if (a.says == "held no rule") {
+      EXPECT_EQ(detail, "Update rule returned an empty response with HTTP status code [200].");
+    } else {
+      EXPECT_NE(detail.find(a.says), std::string::npos) << detail;
+    }
+    EXPECT_EQ(Terraform::Attr(attempt.state, "consumer"), "alerts");
+    EXPECT_EQ(Terraform::Attr(attempt.state, "interval"), "1m");
   }
   // A create answered without the rule records nothing (it once recorded the id "default/").
   Instance unanswered{kRule, {}, ""};
   json other = Minimal();
   other["rule_id"] = "cpu-2";
-  for (const char* body : {"null", "{}"}) {
-    fake.AddFault({"POST", "/api/alerting/rule/", 1, {}, 200, body});
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.body.substr(0, 60));
+    fake.AddFault({"POST", "/api/alerting/rule/", 1, {}, 200, a.body, false, a.type});
     d = tf->Apply(unanswered, &other);
-    EXPECT_EQ(FirstError(d).summary, "Create rule returned an empty response") << body;
-    EXPECT_TRUE(unanswered.state.IsNull()) << body;
+    EXPECT_EQ(FirstError(d).summary, "Create rule returned an empty response");
+    const std::string detail = FirstError(d).detail;
+    if (a.says == "held no rule") {
+      EXPECT_EQ(detail, "Create rule returned an empty response with HTTP status code [200].");
+    } else {
+      EXPECT_NE(detail.find(a.says), std::string::npos) << detail;
+    }
+    EXPECT_TRUE(unanswered.state.IsNull());
   }
   // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});

@@ -146,11 +146,35 @@ TEST_P(Spaces, DataSourceListsInPravineOrder) {
   EXPECT_EQ(listed[1]["description"], "");             // an empty text, not null
   EXPECT_EQ(listed[1]["disabled_features"], nullptr);  // absent in the answer
 
-  fake.AddFault({"GET", "/api/spaces/space", 1, {}, 503, ""});
-  auto [none, fd] = tf->ReadData(kSpaces, json::object());
-  ASSERT_TRUE(tfharness::HasError(fd));
-  EXPECT_EQ(fd[0].summary, "unable to list spaces");
-  EXPECT_EQ(fd[0].detail, "503 Service Unavailable");
+  // An answer that is no list of spaces is an error, not "no spaces" (JSON null once read as
+  // none); no spaces at all is the empty list.
+  struct Case {
+    int status;
+    std::string body;
+    std::string detail;  // "" for a read without error; else the start of the detail
+  };
+  const std::vector<Case> cases = {
+      {503, "", "503 Service Unavailable"},
+      {200, "null", "cannot decode Pravine spaces: expected a JSON array"},
+      {200, "{}", "cannot decode Pravine spaces: expected a JSON array"},
+      {200, "<html>moved</html>", "invalid JSON in Pravine's answer"},
+      {200, "[" + pravinetest::Nested(600) + "]", "invalid JSON in Pravine's answer: JSON nested deeper than 512"},
+      {200, "[{}]", "cannot decode Pravine space: the answer holds no \"id\""},
+      {200, "[]", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body.substr(0, 40));
+    fake.AddFault({"GET", "/api/spaces/space", 1, {}, c.status, c.body});
+    auto [got, fd] = tf->ReadData(kSpaces, json::object());
+    if (c.detail.empty()) {
+      ASSERT_FALSE(tfharness::HasError(fd)) << tfharness::Text(fd);
+      EXPECT_EQ(Terraform::Attr(got, "spaces"), json::array());
+      continue;
+    }
+    ASSERT_TRUE(tfharness::HasError(fd));
+    EXPECT_EQ(fd[0].summary, "unable to list spaces");
+    EXPECT_EQ(fd[0].detail.substr(0, c.detail.size()), c.detail);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, Spaces, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);

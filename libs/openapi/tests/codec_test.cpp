@@ -508,6 +508,39 @@ TEST(Codec, KeyOrdersAndAdditionalProperties) {
   EXPECT_EQ(*openapi::Marshal(o), R"({"Size":3,"a":null,"name":"x","zz":{"a":"\u003c","b":1}})");
 }
 
+// The required members an answer left out or gave as null, matched as reading matches keys; the
+// required nullable and the optional ones may be left out.
+TEST(Codec, MissingRequiredMembers) {
+  using Keys = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    const RecordDesc& desc;
+    std::string body;
+    Keys missing;
+  } cases[] = {
+      {"all there", Sample::Describe(), R"({"zeta":"","muted":[],"params":{},"schedule":{},"hue":"red"})", {}},
+      {"empty object", Sample::Describe(), "{}", {"zeta", "muted", "params", "schedule", "hue"}},
+      {"nulls",
+       Sample::Describe(),
+       R"({"zeta":null,"muted":null,"params":null,"schedule":null,"hue":"red"})",
+       {"zeta", "muted", "params", "schedule"}},
+      {"keys in another case",
+       Sample::Describe(),
+       R"({"ZETA":"z","Muted":[],"params":{},"Schedule":{},"hue":"red"})",
+       {}},
+      {"the later spelling counts",
+       Sample::Describe(),
+       R"({"Zeta":"z","zeta":null,"muted":[],"params":{},"schedule":{},"hue":"red"})",
+       {"zeta"}},
+      {"false is a value", Declared::Describe(), R"({"name":"n","enabled":false})", {}},
+      {"no object", Declared::Describe(), "[1]", {"name", "enabled"}},
+      {"exact keys only with additional properties", Open::Describe(), R"({"Name":"x","size":1})", {"name"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(openapi::MissingRequired(c.desc, nlohmann::json::parse(c.body)), c.missing) << c.name;
+  }
+}
+
 TEST(Codec, Accessors) {
   Sample s;
   // Nullable: unset, null, value.

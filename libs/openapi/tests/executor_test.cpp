@@ -171,9 +171,18 @@ TEST_F(Fixture, AnswersAndErrorStatuses) {
     std::string err;  // error text
     bool model;       // an error model was decoded
     bool result;      // a result was decoded
+    std::vector<std::string> missing = {};
   };
   std::vector<Case> cases = {
       {"2xx decoded", {200, "OK", "application/json; charset=utf-8", R"({"name":"n","x":1})"}, true, "", false, true},
+      // Decoded, with the required member it lacked named for the caller to judge.
+      {"2xx without a required member",
+       {200, "OK", "application/json", R"({"note":"x","name":null})"},
+       true,
+       "",
+       false,
+       true,
+       {"name"}},
       {"2xx empty body", {200, "OK", "application/json", ""}, true, "", false, false},
       {"2xx vendor JSON type", {200, "OK", "application/vnd.x+json", R"({"name":"n"})"}, true, "", false, true},
       {"2xx wrong kind", {200, "OK", "application/json", R"({"name":1})"}, false, "cannot unmarshal", false, true},
@@ -216,6 +225,7 @@ TEST_F(Fixture, AnswersAndErrorStatuses) {
     ASSERT_TRUE(out.Response) << c.name;
     EXPECT_EQ(out.Response->body, c.reply.body) << c.name;  // readable again
     EXPECT_EQ(out.Result.has_value(), c.result) << c.name;
+    EXPECT_EQ(out.Missing, c.missing) << c.name;
     if (!c.ok) {
       EXPECT_NE(out.Err->Message().find(c.err), std::string::npos) << c.name << ": " << out.Err->Message();
       EXPECT_TRUE(out.Err->IsGeneric());

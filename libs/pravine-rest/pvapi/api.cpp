@@ -353,12 +353,13 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
-    PravineSpaces out;
-    if (j->is_null()) return out;
+    // JSON null is no list: read as an empty one it would say there are no spaces, which is [].
     if (!j->is_array()) return common::Error("cannot decode Pravine spaces: expected a JSON array");
+    PravineSpaces out;
     for (const auto& e : *j) {
       auto s = PravineSpace::FromJson(e);
       if (!s.ok()) return s.error();
+      if (auto st = Identified(s->ID, "Pravine space", "id"); !st.ok()) return st.error();
       out.push_back(std::move(*s));
     }
     return out;
@@ -429,12 +430,12 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
-    PravineRoles out;
-    if (j->is_null()) return out;
     if (!j->is_array()) return common::Error("cannot decode Pravine roles: expected a JSON array");
+    PravineRoles out;
     for (const auto& e : *j) {
       auto r = PravineRole::FromJson(e);
       if (!r.ok()) return r.error();
+      if (auto st = Identified(r->Name, "Pravine role", "name"); !st.ok()) return st.error();
       out.push_back(std::move(*r));
     }
     return out;

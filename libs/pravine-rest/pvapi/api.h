@@ -186,6 +186,7 @@ std::string SpacePrefix(std::string_view space);
 
 struct PravineSpacesAPI {
   std::function<common::Result<std::optional<PravineSpace>>(const std::string& id)> Get;  // 404: none
+  // An answer that is no array (JSON null too), or holds a space without its id, is an error.
   std::function<common::Result<PravineSpaces>()> List;
   std::function<common::Result<PravineSpace>(const PravineSpace* space)> Create;
   std::function<common::Result<PravineSpace>(const PravineSpace* space)> Update;
@@ -197,6 +198,7 @@ struct PravineSpacesAPI {
 
 struct PravineRoleAPI {
   std::function<common::Result<std::optional<PravineRole>>(const std::string& name)> Get;  // 404: none
+  // As the spaces' List, a role without its name being the error.
   std::function<common::Result<PravineRoles>()> List;
   // Saves the role, then reads it back (404 on the read: none). Clears the caller's `Name`.
   std::function<common::Result<std::optional<PravineRole>>(PravineRole* role)> CreateOrUpdate;

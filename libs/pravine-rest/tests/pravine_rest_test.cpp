@@ -202,6 +202,47 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
   EXPECT_FALSE(pravinerest::pvapi::AsAPIError(none.error()));
 }
 
+// A list answer that is no list, or holds an element without its identifier, is an error: JSON
+// null once read as no spaces (no spaces is []), and {} in the list as a blank one.
+TEST_F(PravineRest, ListAnswersThatHoldNoList) {
+  auto& roles = *client->API->PravineRoles;
+  struct Case {
+    std::string name, path, body;
+    std::function<common::Result<size_t>()> call;
+    std::string message;  // "" for success with no elements
+  };
+  auto count = [](const auto& r) -> common::Result<size_t> {
+    if (!r.ok()) return r.error();
+    return r->size();
+  };
+  const std::vector<Case> cases = {
+      {"spaces null", "/api/spaces/space", "null", [&] { return count(spaces.List()); },
+       "cannot decode Pravine spaces: expected a JSON array"},
+      {"spaces object", "/api/spaces/space", "{}", [&] { return count(spaces.List()); },
+       "cannot decode Pravine spaces: expected a JSON array"},
+      {"space without id", "/api/spaces/space", R"([{"name":"x"}])", [&] { return count(spaces.List()); },
+       "cannot decode Pravine space: the answer holds no \"id\""},
+      {"no spaces", "/api/spaces/space", "[]", [&] { return count(spaces.List()); }, ""},
+      {"roles null", "/api/security/role", "null", [&] { return count(roles.List()); },
+       "cannot decode Pravine roles: expected a JSON array"},
+      {"role without name", "/api/security/role", "[{}]", [&] { return count(roles.List()); },
+       "cannot decode Pravine role: the answer holds no \"name\""},
+      {"no roles", "/api/security/role", "[]", [&] { return count(roles.List()); }, ""},
+  };
+  for (const auto& c : cases) {
+    fake.AddFault({"GET", c.path, 1, {}, 200, c.body});
+    auto got = c.call();
+    if (c.message.empty()) {
+      ASSERT_TRUE(got.ok()) << c.name << ": " << got.error().message();
+      EXPECT_EQ(*got, 0u) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(got.ok()) << c.name;
+    EXPECT_EQ(got.error().message(), c.message) << c.name;
+    EXPECT_FALSE(pravinerest::pvapi::AsAPIError(got.error())) << c.name;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -130,6 +130,7 @@ TEST_F(RuleOps, MinimalRuleSendsEmptyActionsNullThrottleNoTags) {
 
   auto update = *got;
   update.Enabled = true;
+  update.Params = nullptr;  // answered as {}
   auto [upd, udiags] = clients::pravine::UpdateAlertingRule(bg, source(), update);
   ASSERT_FALSE(udiags.HasError()) << udiags.Errors()[0].Summary;
   EXPECT_EQ(LastBody("PUT"), json::parse(R"({"actions": [], "name": "errors", "params": null,
@@ -233,35 +234,77 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   EXPECT_EQ(ud.Errors()[0].Detail, "Failed with: later");
 }
 
-// A success that holds no rule (JSON null, an object without the rule's id) is an error naming the
-// call: read as a blank rule it once wrote empty values over the state, and a create recorded the
-// id "<space>/".
+// A success that holds no whole rule is an error naming the call, with the reason as detail: read
+// as a blank rule, JSON null or an object without the rule's id once wrote empty values over the
+// state and a create recorded the id "<space>/"; an object without the other members a rule
+// requires (or with them null) wrote consumer "", interval "", params "null" and enabled false.
 TEST_F(RuleOps, AnswersWithoutTheRule) {
   auto rule = Minimal("r1");
   ASSERT_FALSE(clients::pravine::CreateAlertingRule(bg, source(), rule).second.HasError());
-  struct Case {
+  json nulled = *fake.Object(fakepravine::kRule, "team-a", "r1");
+  nulled["params"] = nullptr;
+  nulled["schedule"] = nullptr;
+  // The whole rule with an unknown member nested beyond the reader's limit.
+  std::string deep = fake.Object(fakepravine::kRule, "team-a", "r1")->dump();
+  std::string nested = "1";
+  for (int i = 0; i < 600; ++i) nested = "{\"a\":" + nested + "}";
+  deep.insert(deep.size() - 1, ",\"x\":" + nested);
+
+  struct Call {
     const char* method;
     std::function<clients::pravine::Found<models::AlertingRule>()> run;
     const char* summary;
+    const char* empty;  // the detail for an answer that holds no rule at all
   };
-  const std::vector<Case> cases = {
+  const std::vector<Call> calls = {
       {"POST", [&] { return clients::pravine::CreateAlertingRule(bg, source(), Minimal("r2")); },
-       "Create rule returned an empty response"},
+       "Create rule returned an empty response", "Create rule returned an empty response with HTTP status code [200]."},
       {"PUT", [&] { return clients::pravine::UpdateAlertingRule(bg, source(), rule); },
-       "Update rule returned an empty response"},
+       "Update rule returned an empty response", "Update rule returned an empty response with HTTP status code [200]."},
       {"GET", [&] { return clients::pravine::GetAlertingRule(bg, *holder, "r1", "team-a"); },
-       "Unable to get alerting rule"},
+       "Unable to get alerting rule", "The answer with HTTP status code [200] held no rule."},
   };
-  for (const char* body : {"null", " null\n", "{}", R"({"name":"errors","rule_type_id":".index-threshold"})"}) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(c.method) + " " + body);
-      fake.AddFault({c.method, "/api/alerting/rule", 1, {}, 200, body});
+  struct Answer {
+    const char* name;
+    std::string body;
+    std::string content_type;
+    std::string says;  // within the detail; "" for the call's own empty text
+  };
+  const std::vector<Answer> answers = {
+      {"null", "null", "", ""},
+      {"null among blanks", " null\n", "", ""},
+      {"empty object", "{}", "", ""},
+      {"no id", R"({"name":"errors","rule_type_id":".index-threshold"})", "", ""},
+      {"only the id", R"({"id":"r1"})", "",
+       "The answer with HTTP status code [200] held the rule without its required \"actions\", \"consumer\", "
+       "\"created_at\", \"enabled\", \"execution_status\", \"muted_alert_ids\", \"mute_all\", \"name\", "
+       "\"params\", \"rule_type_id\", \"schedule\", \"tags\", \"updated_at\"."},
+      {"params and schedule null", nulled.dump(), "",
+       "The answer with HTTP status code [200] held the rule without its required \"params\", \"schedule\"."},
+      {"not JSON", "<html>moved</html>", "text/html", "undefined response type"},
+      {"broken JSON", "{\"id\":", "application/json", "unexpected end of input"},
+      {"too deep", deep, "application/json", "JSON nested deeper than 512 levels"},
+  };
+  for (const auto& a : answers) {
+    for (const auto& c : calls) {
+      SCOPED_TRACE(std::string(c.method) + " " + a.name);
+      fake.AddFault({c.method, "/api/alerting/rule", 1, {}, 200, a.body, false, a.content_type});
       auto [got, d] = c.run();
       EXPECT_FALSE(got);
       ASSERT_EQ(d.Errors().size(), 1u);
       EXPECT_EQ(d.Errors()[0].Summary, c.summary);
+      if (a.says.empty()) {
+        EXPECT_EQ(d.Errors()[0].Detail, c.empty);
+      } else {
+        EXPECT_NE(d.Errors()[0].Detail.find(a.says), std::string::npos) << d.Errors()[0].Detail;
+      }
     }
   }
+  // The rule the fake answers in full is taken.
+  auto [got, d] = clients::pravine::GetAlertingRule(bg, *holder, "r1", "team-a");
+  EXPECT_FALSE(d.HasError());
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->Consumer, "alerts");
 }
 
 TEST_F(RuleOps, NoResponseAndNoClient) {

@@ -117,6 +117,41 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
   EXPECT_EQ(FirstError(d).detail, boom);
   EXPECT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
 
+  // Answers that hold no whole location fail the create (recording nothing) and the read (keeping
+  // the state), saying why: read as a location, one without its label and agent policy once wrote
+  // label "" and agent_policy_id "" over the state.
+  std::string deep = R"({"id":"fake-1","label":"dc-1","agentPolicyId":"policy-1","tags":)";
+  for (int i = 0; i < 600; ++i) deep += "[";
+  deep += std::string(600, ']') + "}";
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {R"({"id":"fake-1"})", "cannot decode private location: the answer holds no \"label\", \"agentPolicyId\""},
+      {R"({"id":"fake-1","label":null,"agentPolicyId":"policy-1"})",
+       "cannot decode private location: the answer holds no \"label\""},
+      {R"({"id":"fake-1","label":"dc-1","agentPolicyId":null})",
+       "cannot decode private location: the answer holds no \"agentPolicyId\""},
+      {"{}", "cannot decode private location: the answer holds no \"id\""},
+      {"null", "expected a JSON object"},
+      {"<html>moved</html>", "invalid JSON in Pravine's answer"},
+      {deep, "JSON nested deeper than 512 levels"},
+  };
+  const auto before = p.state;
+  for (const auto& [body, says] : answers) {
+    SCOPED_TRACE(body.substr(0, 60));
+    fake.AddFault({"GET", "/private_locations/fake-1", 1, {}, 200, body});
+    d = tf->Refresh(p);
+    EXPECT_EQ(FirstError(d).summary, "Failed to get private location `fake-1`");
+    EXPECT_NE(FirstError(d).detail.find(says), std::string::npos) << FirstError(d).detail;
+    EXPECT_EQ(p.state, before);
+
+    Instance other{kLocation, {}, ""};
+    json again = {{"label", "dc-2"}, {"agent_policy_id", "policy-2"}};
+    fake.AddFault({"POST", "/private_locations", 1, {}, 200, body});
+    d = tf->Apply(other, &again);
+    EXPECT_EQ(FirstError(d).summary, "Failed to create private location `dc-2`");
+    EXPECT_NE(FirstError(d).detail.find(says), std::string::npos) << FirstError(d).detail;
+    EXPECT_TRUE(other.state.IsNull());
+  }
+
   // A location in use by a monitor cannot be deleted: Pravine's reason is the detail.
   json mon = {{"name", "m"}, {"private_locations", {"dc-1"}}, {"icmp", {{"host", "h"}}}};
   Instance m{kMonitor, {}, ""};
