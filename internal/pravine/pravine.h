@@ -12,9 +12,6 @@ std::shared_ptr<sdk::schema::Resource> ResourceAlertingRule();
 std::shared_ptr<sdk::schema::Resource> ResourceActionConnector();
 std::shared_ptr<sdk::schema::Resource> DataSourceConnector();
 
-// "^[1-9][0-9]*(?:d|h|m|s)$": the durations of rule intervals and throttles.
-sdk::schema::SchemaValidateFunc StringIsAlertingDuration();
-
 // What the state keeps of a connector's secrets: "sha256:<salt>:<digest>" over their meaning (key
 // order and white space play no part), with a new random salt each time.
 std::string SecretsDigest(const std::string& secrets);
