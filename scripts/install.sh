@@ -33,10 +33,16 @@ dest="$mirror/registry.terraform.io/quenmar/orvalis/$version/linux_$arch"
 mkdir -p "$dest"
 install -m 0755 "$build/terraform-provider-orvalis" "$dest/terraform-provider-orvalis_v$version"
 "$strip" "$dest/terraform-provider-orvalis_v$version" 2>/dev/null || true
+# Terraform looks into ~/.terraform.d/plugins of its own accord, into any other mirror only when told.
+if [ "$mirror" = "$HOME/.terraform.d/plugins" ]; then
+  found="Terraform finds it in this mirror; to name the mirror explicitly"
+else
+  found="Terraform finds it in this mirror only when a CLI configuration names the mirror; to name it"
+fi
 cat <<MSG
 Installed $dest/terraform-provider-orvalis_v$version
 
-Terraform finds it in this mirror; to name the mirror explicitly, put this in ~/.terraformrc:
+$found, put this in ~/.terraformrc (or in a file named by TF_CLI_CONFIG_FILE):
 
 provider_installation {
   filesystem_mirror {

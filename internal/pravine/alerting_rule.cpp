@@ -261,13 +261,14 @@ utils::Diagnostics ResourceRuleDelete(const common::Context& ctx, sch::ResourceD
   return dd;
 }
 
-}  // namespace
-
+// "^[1-9][0-9]*(?:d|h|m|s)$": the durations of rule intervals and throttles.
 sch::SchemaValidateFunc StringIsAlertingDuration() {
   return val::StringMatch(
       "^[1-9][0-9]*(?:d|h|m|s)$",
       "string is not a valid Alerting duration in seconds (s), minutes (m), hours (h), or days (d)");
 }
+
+}  // namespace
 
 std::shared_ptr<sch::Resource> ResourceAlertingRule() {
   sch::Resource timeframe{

@@ -11,10 +11,6 @@ std::shared_ptr<sdk::schema::Resource> ResourceSpace();
 std::shared_ptr<sdk::schema::Resource> ResourceAlertingRule();
 std::shared_ptr<sdk::schema::Resource> ResourceActionConnector();
 std::shared_ptr<sdk::schema::Resource> DataSourceConnector();
-
-// "^[1-9][0-9]*(?:d|h|m|s)$": the durations of rule intervals and throttles.
-sdk::schema::SchemaValidateFunc StringIsAlertingDuration();
-
 std::shared_ptr<sdk::schema::Resource> ResourceRole();
 std::shared_ptr<sdk::schema::Resource> DataSourceRole();
 // Schema version 1, with the upgrader of version-0 state (one group-by text becomes a list).

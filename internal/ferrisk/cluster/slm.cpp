@@ -142,8 +142,8 @@ Diagnostics ResourceSlmDelete(const common::Context& ctx, sch::ResourceData& d, 
   return clients::ferrisk::DeleteSlm(ctx, *api, id.ResourceId);
 }
 
-}  // namespace
-
+// The check of `expand_wildcards`: every comma-separated piece, trimmed, is one of all, open,
+// closed, hidden, none.
 sdk::diag::Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfplugin::tftypes::AttributePath&) {
   static const std::vector<std::string> valid = {"all", "open", "closed", "hidden", "none"};
   const std::string& text = value.AsString();
@@ -160,6 +160,8 @@ sdk::diag::Diagnostics ValidateExpandWildcards(const sch::Dyn& value, const tfpl
     start = comma + 1;
   }
 }
+
+}  // namespace
 
 std::shared_ptr<sch::Resource> ResourceSlm() {
   auto r = std::make_shared<sch::Resource>();

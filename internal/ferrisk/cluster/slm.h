@@ -10,9 +10,4 @@ namespace ferrisk::cluster {
 // repository, what each snapshot holds and how long snapshots are kept.
 std::shared_ptr<sdk::schema::Resource> ResourceSlm();
 
-// The check of `expand_wildcards`: every comma-separated piece, trimmed, is one of all, open,
-// closed, hidden, none.
-sdk::diag::Diagnostics ValidateExpandWildcards(const sdk::schema::Dyn& value,
-                                               const tfplugin::tftypes::AttributePath& path);
-
 }  // namespace ferrisk::cluster

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
@@ -14,6 +16,7 @@
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
+#include "libs/common/result.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
@@ -24,6 +27,10 @@ namespace val = sdk::validation;
 using utils::Diagnostics;
 
 namespace {
+
+// Defined below, after the schema builders and operations that use them.
+const std::vector<std::string>& SnapshotRepositoryTypes();
+common::Result<sch::List> FlattenRepoSettings(const models::SnapshotRepository& repo, const sch::SchemaMap& block);
 
 // One block attribute: the types it belongs to ("" = every type) and its resource form.
 struct RepoAttr {
@@ -318,13 +325,14 @@ Diagnostics DataSourceSnapRepoRead(const common::Context& ctx, sch::ResourceData
   return gd;
 }
 
-}  // namespace
-
+// The block names, one per repository type.
 const std::vector<std::string>& SnapshotRepositoryTypes() {
   static const std::vector<std::string> types = {"fs", "url", "gcs", "azure", "s3", "hdfs"};
   return types;
 }
 
+// The server's settings (every value text) converted by the types of the block's attributes: one
+// map in a list. Unknown keys and blank values are skipped.
 common::Result<sch::List> FlattenRepoSettings(const models::SnapshotRepository& repo, const sch::SchemaMap& block) {
   sch::Map out;
   if (repo.Settings.is_object()) {
@@ -358,6 +366,8 @@ common::Result<sch::List> FlattenRepoSettings(const models::SnapshotRepository& 
   }
   return sch::List{out};
 }
+
+}  // namespace
 
 std::shared_ptr<sch::Resource> ResourceSnapshotRepository() {
   auto r = std::make_shared<sch::Resource>();

@@ -5,7 +5,9 @@
 #include "internal/utils/jsontext.h"
 
 namespace ferrisk::index {
+namespace {
 
+// The decoder's complaint when `text` is not a JSON object; empty when it is one (or null).
 std::string JSONObjectProblem(const std::string& text) {
   auto parsed = utils::DecodeFreeValue(text);
   if (!parsed.ok()) return parsed.error().message();
@@ -16,6 +18,8 @@ std::string JSONObjectProblem(const std::string& text) {
                                             : "number";
   return "cannot decode a JSON " + kind + " into an object";
 }
+
+}  // namespace
 
 std::pair<sdk::schema::Warnings, sdk::schema::Errors> ValidateStringIsJSONObject(const sdk::schema::Dyn& value,
                                                                                  const std::string& key) {

@@ -10,9 +10,6 @@
 
 namespace ferrisk::index {
 
-// The decoder's complaint when `text` is not a JSON object; empty when it is one (or null).
-std::string JSONObjectProblem(const std::string& text);
-
 // Older style: errors for a non-string value and for text that is not a JSON object.
 std::pair<sdk::schema::Warnings, sdk::schema::Errors> ValidateStringIsJSONObject(const sdk::schema::Dyn& value,
                                                                                  const std::string& key);

@@ -6,6 +6,7 @@
 #include "internal/clients/version.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
+#include "internal/models/security.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -79,8 +80,7 @@ sch::List FlattenFieldSecurity(const models::FieldSecurity& fs) {
                             {"except", fs.Except.value_or(std::vector<std::string>{})}}};
 }
 
-}  // namespace
-
+// The state forms of a role's index entries.
 sch::List FlattenIndicesData(const std::vector<models::IndexPerms>& indices) {
   sch::List out;
   for (const auto& i : indices) {
@@ -106,8 +106,6 @@ sch::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& 
   }
   return out;
 }
-
-namespace {
 
 Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);

@@ -5,6 +5,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
+#include "internal/models/security.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
