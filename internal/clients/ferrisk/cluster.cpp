@@ -33,12 +33,19 @@ MODELS_FIELDS(ferrisk::SnapshotPolicyWrapper, MODELS_FIELD("policy", Policy, kAl
 namespace clients::ferrisk {
 
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
-  auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to connect to the Ferrisk cluster";
+  auto [body, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ClusterInfo info;
-  if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A node always names itself, its cluster and its version: without them it is a blank cluster.
+  if (auto m = detail::Lacking(*parsed, {"name", "cluster_name", "cluster_uuid", "version.number"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   return {std::move(info), Diagnostics{}};
 }
 

@@ -80,12 +80,26 @@ Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const com
   });
   if (!a.resp) return {std::nullopt, a.diags};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
-  Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested DataStreamLifecycle: " + name);
+  const std::string summary = "Unable to get requested DataStreamLifecycle: " + name;
+  Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
+  auto parsed = models::ParseJson(a.resp->Body);
+  if (!parsed.ok()) return {std::nullopt, utils::Errorf(parsed.error().message())};
+  // The caller takes an empty list for a lifecycle that is gone: so the list must be there. JSON null
+  // or an answer without it says nothing about the lifecycle.
+  if (parsed->is_null()) return {std::nullopt, detail::HoldsNoObject(summary)};
   DataStreamLifecycleAnswer answer;
-  if (auto st = models::Unmarshal(a.resp->Body, answer); !st.ok())
-    return {std::nullopt, utils::Errorf(st.error().message())};
-  return {answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{}), {}};
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::Errorf(st.error().message())};
+  if (auto m = detail::Lacking(*parsed, {"data_streams"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  std::vector<models::DataStreamLifecycle> list =
+      answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{});
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (auto m = detail::Lacking(detail::ElementOf(*parsed, "data_streams", i), {"name"},
+                                 "data_streams[" + std::to_string(i) + "]")) {
+      return {std::nullopt, detail::HoldsNo(summary, *m)};
+    }
+  }
+  return {std::move(list), {}};
 }
 
 Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,

@@ -71,16 +71,22 @@ Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& ap
 
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
-        return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
-                                        ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested ingest pipeline: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
+                                    ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::IngestPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  // An answer without the name reads as a pipeline that carries only the name.
-  models::IngestPipeline p = found[name];
+  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A pipeline that is gone is a 404. A success without it, or without its processors (which every
+  // pipeline has, if only []), would read as a pipeline emptied on the server.
+  const nlohmann::json* entry = detail::MemberOf(*parsed, name);
+  if (!entry) return {std::nullopt, detail::HoldsNo(summary, name)};
+  if (auto m = detail::Lacking(*entry, {"processors"}, name)) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  models::IngestPipeline p = std::move(found[name]);
   p.Name = name;
   return {std::move(p), Diagnostics{}};
 }
@@ -147,14 +153,18 @@ std::optional<nlohmann::json> TryJSONUnmarshalString(const std::string& text) {
 
 Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
-        return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
-                                     ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested EnrichPolicy: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
+                                 ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   EnrichPoliciesResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // An empty list is how the server says the policy is gone; an answer without the list says nothing.
+  if (auto m = detail::Lacking(*parsed, {"policies"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
   if (resp.Policies.empty()) return {std::nullopt, {}};
   if (resp.Policies.size() > 1)
     tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
@@ -167,6 +177,13 @@ Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients:
     }
   }
   if (type.empty()) return {std::nullopt, utils::Errorf("Did not find expected policy type.")};
+  // Every policy has these; without them it would be read as one with no source, fields or match.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "policies", 0),
+                               {"config." + type + ".name", "config." + type + ".indices",
+                                "config." + type + ".match_field", "config." + type + ".enrich_fields"},
+                               "policies[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   const EnrichPolicyResponse& p = config.at(type);
   auto query = utils::EncodeFreeValue(p.Query);
   if (!query.ok()) return {std::nullopt, utils::FromErr(query.error())};

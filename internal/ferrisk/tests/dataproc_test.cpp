@@ -75,6 +75,27 @@ class Data : public OlderCluster {
     ExpectSettled(inst, cfg);
     EXPECT_EQ(Terraform::Attr(inst.state, attribute), R"({"id":9007199254740993,"n":[-9007199254740993,1.5]})");
   }
+  // Successes of the read (GET `path`) that do not hold the object: each fails the refresh with the
+  // read's summary and what the answer lacks, and the state stays as it was, neither blanked nor
+  // removed.
+  struct BadRead {
+    std::string body, detail;
+  };
+  void ExpectBadReadsKeepState(Instance& inst, const std::string& path, const std::string& summary,
+                               const std::vector<BadRead>& reads) {
+    ASSERT_FALSE(inst.state.IsNull());
+    const auto before = inst.state;
+    for (const auto& r : reads) {
+      SCOPED_TRACE(r.body);
+      fake.FailNext("GET", path, 200, r.body);
+      auto d = tf->Refresh(inst);
+      EXPECT_EQ(FirstError(d).summary, summary) << tfharness::Text(d);
+      EXPECT_EQ(FirstError(d).detail, r.detail);
+      EXPECT_EQ(inst.state, before);
+    }
+    EXPECT_FALSE(tfharness::HasError(tf->Refresh(inst)));
+    EXPECT_EQ(inst.state, before);
+  }
   // Import by identifier, then the configuration plans nothing.
   void ExpectImportMatches(const std::string& type, const std::string& id, const json& cfg) {
     Instance imported;
@@ -218,6 +239,20 @@ TEST_P(IngestPipeline, BadInput) {
   EXPECT_FALSE(p.state.IsNull());
 }
 
+TEST_P(IngestPipeline, AnswersWithoutThePipelineKeepTheState) {
+  Instance p{kPipeline, {}, ""};
+  MustApply(p, {{"name", "logs"}, {"description", "d"}, {"processors", json::array({R"({"drop":{}})"})}});
+  ExpectBadReadsKeepState(p, "/_ingest/pipeline/logs", "Unable to get requested ingest pipeline: logs",
+                          {
+                              {"null", "The answer holds no object: it is JSON null."},
+                              {"{}", "The answer holds no 'logs'."},
+                              {R"({"other":{"processors":[]}})", "The answer holds no 'logs'."},
+                              {R"({"logs":null})", "The answer holds no 'logs'."},
+                              {R"({"logs":{}})", "The answer holds no 'logs.processors'."},
+                              {R"({"logs":{"description":"d"}})", "The answer holds no 'logs.processors'."},
+                          });
+}
+
 // ---- enrich policies ----------------------------------------------------------------------------
 
 TEST_P(EnrichPolicy, Lifecycle) {
@@ -277,6 +312,33 @@ TEST_P(EnrichPolicy, Lifecycle) {
   auto d = tf->Apply(e, &cfg);
   EXPECT_EQ(FirstError(d).summary, "Unexpected response to executing enrich policy: FAILED");
   EXPECT_TRUE(fake.Object("enrich_policy", "by_email"));
+}
+
+// Only an empty list of policies (or a 404) is absence; what holds no list, or a policy without its
+// members, keeps the state.
+TEST_P(EnrichPolicy, AnswersWithoutThePolicyKeepTheState) {
+  fake.PutObject("index", "users", json::object());
+  Instance e{kEnrich, {}, ""};
+  MustApply(e, {{"name", "by_email"},
+                {"policy_type", "match"},
+                {"indices", json::array({"users"})},
+                {"match_field", "email"},
+                {"enrich_fields", json::array({"name"})},
+                {"execute", false}});
+  ExpectBadReadsKeepState(
+      e, "/_enrich/policy/by_email", "Unable to get requested EnrichPolicy: by_email",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {"{}", "The answer holds no 'policies'."},
+          {R"({"policies":null})", "The answer holds no 'policies'."},
+          {R"({"policies":[{"config":{"match":{"name":"by_email"}}}]})",
+           "The answer holds no 'policies[0].config.match.indices'."},
+          {R"({"policies":[{"config":{"match":{"name":"by_email","indices":["users"],"match_field":"email"}}}]})",
+           "The answer holds no 'policies[0].config.match.enrich_fields'."},
+      });
+  fake.FailNext("GET", "/_enrich/policy/by_email", 200, R"({"policies":[]})");
+  EXPECT_FALSE(tfharness::HasError(tf->Refresh(e)));
+  EXPECT_TRUE(e.state.IsNull());
 }
 
 TEST_P(EnrichPolicy, Validation) {

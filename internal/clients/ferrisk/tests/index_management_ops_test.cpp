@@ -144,6 +144,22 @@ TEST_F(IndexManagementOps, DataStreamLifecycles) {
   auto [bad, bd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
   ASSERT_TRUE(bd.HasError());
   EXPECT_EQ(bd[0].Detail, "");
+  // An answer without the list would read as a lifecycle that is gone: an error instead.
+  struct Bad {
+    std::string body, detail;
+  };
+  for (const auto& b : std::vector<Bad>{
+           {"{}", "The answer holds no 'data_streams'."},
+           {"null", "The answer holds no object: it is JSON null."},
+           {R"({"data_streams":null})", "The answer holds no 'data_streams'."},
+           {R"({"data_streams":[{"name":"logs-a"},{"lifecycle":{"enabled":true}}]})",
+            "The answer holds no 'data_streams[1].name'."},
+       }) {
+    fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, b.body);
+    auto [x, xd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+    EXPECT_FALSE(x) << b.body;
+    ExpectOneError(xd, "Unable to get requested DataStreamLifecycle: logs-a", b.detail);
+  }
 
   ASSERT_FALSE(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
   fake.FailNext("DELETE", "/_data_stream/logs-a/_lifecycle", 500, "boom");
