@@ -30,23 +30,25 @@ Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, c
 }
 
 Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
-        using E = ferriskclient::fkapi::IndicesGetDataStream;
-        return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested DataStream: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    using E = ferriskclient::fkapi::IndicesGetDataStream;
+    return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, std::vector<models::DataStream>> answer;
-  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  auto it = answer.find("data_streams");
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   // An empty list says the stream is gone; an answer without the list says nothing.
-  if (it == answer.end()) {
-    Diagnostics none;
-    none.AddError("Unable to get requested DataStream: " + name, "The answer holds no \"data_streams\".");
-    return {std::nullopt, none};
+  if (auto m = detail::Lacking(*parsed, {"data_streams"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  auto& streams = answer["data_streams"];
+  if (streams.empty()) return {std::nullopt, {}};
+  // A data stream has a name and its backing indices; without them it would read as a blank one.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "data_streams", 0), {"name", "indices"}, "data_streams[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
-  if (it->second.empty()) return {std::nullopt, {}};
-  return {std::move(it->second.front()), {}};
+  return {std::move(streams.front()), {}};
 }
 
 Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {

@@ -111,14 +111,16 @@ Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& 
 
 Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                     const std::string& id) {
-  auto [body, d] =
-      detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
-        return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
-                                         ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
-      });
+  const std::string summary = "Unable to find pipewick pipeline on cluster.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
+                                     ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::PipewickPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(id);
   if (it == found.end()) {
     Diagnostics miss;
@@ -126,6 +128,8 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
                   "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
     return {std::nullopt, miss};
   }
+  // The configuration text is what a Pipewick pipeline is; an entry without it is no pipeline.
+  if (auto m = detail::Lacking(parsed->at(id), {"pipeline"}, id)) return {std::nullopt, detail::HoldsNo(summary, *m)};
   it->second.PipelineID = id;
   return {std::move(it->second), Diagnostics{}};
 }
@@ -324,16 +328,25 @@ Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api,
 }
 
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get requested transform: " + name, true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get requested transform: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransform(ferriskclient::fkapi::TransformGetTransform::WithTransformID(name),
                                        ferriskclient::fkapi::TransformGetTransform::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.Transforms) {
-    for (const auto& t : *resp.Transforms) {
+    for (size_t i = 0; i < resp.Transforms->size(); ++i) {
+      const auto& t = (*resp.Transforms)[i];
       if (t.Id != name) continue;
+      // Every transform reads from a source into a destination.
+      if (auto m = detail::Lacking(detail::ElementOf(*parsed, "transforms", i), {"source", "dest"},
+                                   "transforms[" + std::to_string(i) + "]")) {
+        return {std::nullopt, detail::HoldsNo(summary, *m)};
+      }
       models::Transform out = t;
       out.Name = name;
       return {std::move(out), Diagnostics{}};
@@ -347,15 +360,25 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
 
 Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get transform stats: " + name;
+  auto [body, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransformStats(name, ferriskclient::fkapi::TransformGetTransformStats::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformStatsResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.TransformStats) {
-    for (const auto& s : *resp.TransformStats) {
-      if (s.Id == name) return {s, {}};
+    for (size_t i = 0; i < resp.TransformStats->size(); ++i) {
+      const auto& s = (*resp.TransformStats)[i];
+      if (s.Id != name) continue;
+      // Without its state a transform would pass for one that is not running.
+      if (auto m = detail::Lacking(detail::ElementOf(*parsed, "transforms", i), {"state"},
+                                   "transforms[" + std::to_string(i) + "]")) {
+        return {std::nullopt, detail::HoldsNo(summary, *m)};
+      }
+      return {s, {}};
     }
   }
   Diagnostics miss;
@@ -385,17 +408,19 @@ Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const 
 }
 
 Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  auto [body, d] = detail::Read(api, "Unable to find watch on cluster.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to find watch on cluster.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Watcher.GetWatch(id, ferriskclient::fkapi::WatcherGetWatch::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::Watch w;
-  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  // Every watch has a trigger: an answer without one holds no watch.
-  if (!w.Body.Trigger.is_object()) {
-    Diagnostics none;
-    none.AddError("Unable to find watch on cluster.", "The answer holds no watch \"" + id + "\".");
-    return {std::nullopt, none};
+  if (auto st = models::FromJson(*parsed, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // Every watch has a trigger, and its status says whether it is active: without the flag it would
+  // read as an inactive watch.
+  if (auto m = detail::Lacking(*parsed, {"watch.trigger", "status.state.active"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   w.WatchID = id;
   return {std::move(w), Diagnostics{}};

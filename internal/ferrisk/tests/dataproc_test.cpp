@@ -526,6 +526,20 @@ TEST_P(Transform, Validation) {
   EXPECT_FALSE(tfharness::HasError(tf->Plan(fresh, &good).diags));
 }
 
+TEST_P(Transform, AnswersWithoutTheTransformKeepTheState) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  MustApply(t, TransformConfig("orders"));
+  ExpectBadReadsKeepState(
+      t, "/_transform/orders", "Unable to get requested transform: orders",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {R"({"count":1,"transforms":[{"id":"orders"}]})", "The answer holds no 'transforms[0].source'."},
+          {R"({"count":1,"transforms":[{"id":"orders","source":{"index":["orders"]}}]})",
+           "The answer holds no 'transforms[0].dest'."},
+      });
+}
+
 // ---- watches ------------------------------------------------------------------------------------
 
 TEST_P(Watch, MetadataKeepsLargeIntegers) {
@@ -584,6 +598,18 @@ TEST_P(Watch, Lifecycle) {
   }
 }
 
+TEST_P(Watch, AnswersWithoutTheWatchKeepTheState) {
+  Instance w{kWatch, {}, ""};
+  MustApply(w, {{"watch_id", "errors"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}});
+  ExpectBadReadsKeepState(
+      w, "/_watcher/watch/errors", "Unable to find watch on cluster.",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {"{}", "The answer holds no 'watch'."},
+          {R"({"found":true,"watch":{"trigger":{"schedule":{"interval":"1m"}}}})", "The answer holds no 'status'."},
+      });
+}
+
 // ---- Pipewick pipelines -------------------------------------------------------------------------
 
 TEST_P(PipewickPipeline, Lifecycle) {
@@ -637,6 +663,16 @@ TEST_P(PipewickPipeline, Lifecycle) {
   if (InProcess()) {
     EXPECT_TRUE(Warned("Pipewick pipeline \"ingest\" not found, removing from state"));
   }
+}
+
+TEST_P(PipewickPipeline, AnswersWithoutThePipelineKeepTheState) {
+  Instance p{kPipewick, {}, ""};
+  MustApply(p, {{"pipeline_id", "ingest"}, {"pipeline", "input { stdin {} }"}});
+  ExpectBadReadsKeepState(p, "/_pipewick/pipeline/ingest", "Unable to find pipewick pipeline on cluster.",
+                          {
+                              {"null", "The answer holds no object: it is JSON null."},
+                              {R"({"ingest":{}})", "The answer holds no 'ingest.pipeline'."},
+                          });
 }
 
 TEST_P(PipewickPipeline, MetadataKeepsLargeIntegers) {

@@ -384,6 +384,10 @@ TEST_F(DataOps, SuccessesWithoutTheObjectAreErrors) {
   auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
   const Get ingest = [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); };
   const Get enrich = [&] { return wrap(clients::ferrisk::GetEnrichPolicy(ctx, *api, "x")); };
+  const Get pipewick = [&] { return wrap(clients::ferrisk::GetPipewickPipeline(ctx, *api, "x")); };
+  const Get transform = [&] { return wrap(clients::ferrisk::GetTransform(ctx, *api, "x")); };
+  const Get stats = [&] { return wrap(clients::ferrisk::GetTransformStats(ctx, *api, "x")); };
+  const Get watch = [&] { return wrap(clients::ferrisk::GetWatch(ctx, *api, "x")); };
   const std::string kIngest = "Unable to get requested ingest pipeline: x";
   const std::string kEnrich = "Unable to get requested EnrichPolicy: x";
   const std::string kNull = "The answer holds no object: it is JSON null.";
@@ -406,6 +410,23 @@ TEST_F(DataOps, SuccessesWithoutTheObjectAreErrors) {
        "The answer holds no 'policies[0].config.match.name'."},
       {"/_enrich/policy/x", R"({"policies":[{"config":{"match":{"name":"x","match_field":"f","enrich_fields":[]}}}]})",
        enrich, kEnrich, "The answer holds no 'policies[0].config.match.indices'."},
+      {"/_pipewick/pipeline/x", "null", pipewick, "Unable to find pipewick pipeline on cluster.", kNull},
+      {"/_pipewick/pipeline/x", R"({"x":{}})", pipewick, "Unable to find pipewick pipeline on cluster.",
+       "The answer holds no 'x.pipeline'."},
+      {"/_transform/x", "null", transform, "Unable to get requested transform: x", kNull},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":"x"}]})", transform, "Unable to get requested transform: x",
+       "The answer holds no 'transforms[0].source'."},
+      {"/_transform/x", R"({"count":2,"transforms":[{"id":"y"},{"id":"x","source":{"index":["s"]}}]})", transform,
+       "Unable to get requested transform: x", "The answer holds no 'transforms[1].dest'."},
+      {"/_transform/x/_stats", "null", stats, "Unable to get transform stats: x", kNull},
+      {"/_transform/x/_stats", R"({"count":1,"transforms":[{"id":"x"}]})", stats, "Unable to get transform stats: x",
+       "The answer holds no 'transforms[0].state'."},
+      {"/_watcher/watch/x", "null", watch, "Unable to find watch on cluster.", kNull},
+      {"/_watcher/watch/x", "{}", watch, "Unable to find watch on cluster.", "The answer holds no 'watch'."},
+      {"/_watcher/watch/x", R"({"watch":{"trigger":{"schedule":{"interval":"1m"}}}})", watch,
+       "Unable to find watch on cluster.", "The answer holds no 'status'."},
+      {"/_watcher/watch/x", R"({"watch":{"trigger":{}},"status":{"state":{}}})", watch,
+       "Unable to find watch on cluster.", "The answer holds no 'status.state.active'."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " " + c.body);
