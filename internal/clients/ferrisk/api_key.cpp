@@ -35,11 +35,16 @@ namespace clients::ferrisk {
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
   auto body = models::Marshal(key);
   if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
-  auto [answer, d] = detail::Read(api, "Unable to create apikey", false,
-                                  [&](ferriskclient::Client& c) { return c.API.Security.CreateAPIKey(*body); });
+  const std::string summary = "Unable to create apikey";
+  auto [answer, d] =
+      detail::Read(api, summary, false, [&](ferriskclient::Client& c) { return c.API.Security.CreateAPIKey(*body); });
   if (!answer) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*answer);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ApiKeyCreateResponse created;
-  if (auto st = models::Unmarshal(*answer, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // The key's id and secret are given out once, here: without them the key is made but unusable.
+  if (auto m = detail::Lacking(*parsed, {"id", "api_key"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
   return {std::move(created), Diagnostics{}};
 }
 
@@ -70,16 +75,24 @@ Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
 }
 
 Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id) {
-  auto [answer, d] = detail::Read(api, "Unable to get an apikey.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get an apikey.";
+  auto [answer, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetAPIKey(ferriskclient::fkapi::SecurityGetAPIKey::WithID(id));
   });
   if (!answer) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*answer);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   ApiKeyList list;
-  if (auto st = models::Unmarshal(*answer, list); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, list); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (!list.ApiKeys || list.ApiKeys->size() != 1) {
     Diagnostics miss;
     miss.AddError("Unable to find an apikey in the cluster", "Unable to find \"" + id + "\" apikey in the cluster");
     return {std::nullopt, miss};
+  }
+  // Without the flag an invalidated key would read as one still in use.
+  if (auto m =
+          detail::Lacking(detail::ElementOf(*parsed, "api_keys", 0), {"id", "name", "invalidated"}, "api_keys[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   return {std::move(list.ApiKeys->front()), Diagnostics{}};
 }

@@ -1,9 +1,12 @@
 #pragma once
-// Shared steps of the operations: client lookup, the call, transport failures, status checks and
-// decoding, in the order every operation runs them.
+// Shared steps of the operations: client lookup, the call, transport failures, status checks,
+// decoding and the checks of what a success holds, in the order every operation runs them.
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
@@ -13,6 +16,25 @@
 #include "libs/ferrisk-client/client.h"
 
 namespace clients::ferrisk::detail {
+
+// A success that lacks what the object cannot be without. Read as it is, it would write a blank
+// object over the state, or pass for absence and drop the resource from it; it is neither. Every
+// read reports it alike: the operation's summary, and the member the answer lacks ("p1.processors").
+Diagnostics HoldsNo(const std::string& summary, const std::string& member);
+// The same for an answer that is JSON null.
+Diagnostics HoldsNoObject(const std::string& summary);
+
+// The member `key` of `obj`; none when `obj` is no object, lacks it or holds null there.
+const nlohmann::json* MemberOf(const nlohmann::json& obj, const std::string& key);
+
+// Element `i` of the list `key` of `obj`; JSON null when there is none.
+const nlohmann::json& ElementOf(const nlohmann::json& obj, const std::string& key, size_t i);
+
+// The first of `members` (dotted paths look into nested objects) that `obj` lacks or holds as
+// null, named up to the step that is missing ("status" for "status.state.active" when there is no
+// status) and below `at` when that is given; none when `obj` holds them all.
+std::optional<std::string> Lacking(const nlohmann::json& obj, const std::vector<std::string>& members,
+                                   const std::string& at = "");
 
 // The answer of one call, or the diagnostics that ended it before one came.
 struct Answer {
@@ -48,12 +70,7 @@ std::pair<std::optional<std::string>, Diagnostics> Read(clients::ApiClient& api,
   if (d.HasError()) return {std::nullopt, d};
   // Every read answers an object: null holds none, and decoded it would be a blank one written
   // over the state.
-  if (common::IsJsonNull(a.resp->Body)) {
-    Diagnostics none;
-    none.AddError(summary, "The server answered HTTP " + std::to_string(a.resp->StatusCode) +
-                               " with JSON null instead of the object.");
-    return {std::nullopt, none};
-  }
+  if (common::IsJsonNull(a.resp->Body)) return {std::nullopt, HoldsNoObject(summary)};
   return {std::move(a.resp->Body), Diagnostics{}};
 }
 

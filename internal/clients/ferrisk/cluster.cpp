@@ -33,12 +33,19 @@ MODELS_FIELDS(ferrisk::SnapshotPolicyWrapper, MODELS_FIELD("policy", Policy, kAl
 namespace clients::ferrisk {
 
 Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::ApiClient& api) {
-  auto [body, d] = detail::Read(api, "Unable to connect to the Ferrisk cluster", false, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to connect to the Ferrisk cluster";
+  auto [body, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ClusterInfo info;
-  if (auto st = models::Unmarshal(*body, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A node always names itself, its cluster and its version: without them it is a blank cluster.
+  if (auto m = detail::Lacking(*parsed, {"name", "cluster_name", "cluster_uuid", "version.number"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   return {std::move(info), Diagnostics{}};
 }
 
@@ -56,14 +63,16 @@ Diagnostics PutSnapshotRepository(const common::Context& ctx, clients::ApiClient
 
 Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& ctx, clients::ApiClient& api,
                                                         const std::string& name) {
-  auto [body, d] = detail::Read(
-      api, "Unable to get the information about snapshot repository: " + name, true, [&](ferriskclient::Client& c) {
-        return c.API.Snapshot.GetRepository(ferriskclient::fkapi::SnapshotGetRepository::WithRepository({name}),
-                                            ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get the information about snapshot repository: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.Snapshot.GetRepository(ferriskclient::fkapi::SnapshotGetRepository::WithRepository({name}),
+                                        ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::SnapshotRepository> repos;
-  if (auto st = models::Unmarshal(*body, repos); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, repos); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = repos.find(name);
   if (it == repos.end()) {
     Diagnostics miss;
@@ -71,6 +80,8 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
                   "Repository \"" + name + "\" is missing in the FK API response");
     return {std::nullopt, miss};
   }
+  // A repository is of a type; without one it would read as a repository of none.
+  if (auto m = detail::Lacking(parsed->at(name), {"type"}, name)) return {std::nullopt, detail::HoldsNo(summary, *m)};
   if (it->second.Name.empty()) it->second.Name = name;
   return {std::move(it->second), Diagnostics{}};
 }
@@ -91,19 +102,26 @@ Diagnostics PutSlm(const common::Context& ctx, clients::ApiClient& api, const mo
 }
 
 Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  auto [body, d] = detail::Read(api, "Unable to get SLM policy from FK API", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get SLM policy from FK API";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.SlmGetLifecycle(ferriskclient::fkapi::SlmGetLifecycle::WithPolicyID({id}),
                                  ferriskclient::fkapi::SlmGetLifecycle::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, SnapshotPolicyWrapper> policies;
-  if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = policies.find(id);
   if (it == policies.end()) {
     Diagnostics miss;
     miss.AddError("Unable to find the SLM policy in the response",
                   "Unable to find \"" + id + "\" policy in the FK API response.");
     return {std::nullopt, miss};
+  }
+  // What every policy is made of: when, into which repository, under which snapshot name.
+  if (auto m = detail::Lacking(parsed->at(id), {"policy.schedule", "policy.repository", "policy.name"}, id)) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   return {std::move(it->second.Policy), Diagnostics{}};
 }
@@ -123,29 +141,36 @@ Diagnostics PutSettings(const common::Context& ctx, clients::ApiClient& api, con
 }
 
 Found<nlohmann::json> GetSettings(const common::Context& ctx, clients::ApiClient& api) {
-  auto [body, d] = detail::Read(api, "Unable to read cluster settings.", false, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to read cluster settings.";
+  auto [body, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     return c.API.Cluster.GetSettings(ferriskclient::fkapi::ClusterGetSettings::WithFlatSettings(true),
                                      ferriskclient::fkapi::ClusterGetSettings::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
   auto parsed = models::ParseJson(*body);
   if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
+  // The server answers both scopes, if only as {}: without one, every setting there would read as
+  // removed.
+  if (auto m = detail::Lacking(*parsed, {"persistent", "transient"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   return {std::move(*parsed), Diagnostics{}};
 }
 
 Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  auto [body, d] = detail::Read(api, "Unable to get stored script: " + id, true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get stored script: " + id;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.GetScript(id, ferriskclient::fkapi::GetScript::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   ScriptWrapper w;
-  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  // A script that is gone is a 404: a success without the script holds none, and is no proof
-  // that it is gone.
-  if (!w.Script) {
-    Diagnostics none;
-    none.AddError("Unable to get stored script: " + id, "The answer holds no script.");
-    return {std::nullopt, none};
+  if (auto st = models::FromJson(*parsed, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A script that is gone is a 404: a success without the script (or without its language and
+  // source) holds none, and is no proof that it is gone.
+  if (auto m = detail::Lacking(*parsed, {"script.lang", "script.source"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   return {std::move(w.Script), Diagnostics{}};
 }

@@ -30,23 +30,25 @@ Diagnostics PutDataStream(const common::Context& ctx, clients::ApiClient& api, c
 }
 
 Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested DataStream: " + name, true, [&](ferriskclient::Client& c) {
-        using E = ferriskclient::fkapi::IndicesGetDataStream;
-        return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested DataStream: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    using E = ferriskclient::fkapi::IndicesGetDataStream;
+    return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, std::vector<models::DataStream>> answer;
-  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  auto it = answer.find("data_streams");
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   // An empty list says the stream is gone; an answer without the list says nothing.
-  if (it == answer.end()) {
-    Diagnostics none;
-    none.AddError("Unable to get requested DataStream: " + name, "The answer holds no \"data_streams\".");
-    return {std::nullopt, none};
+  if (auto m = detail::Lacking(*parsed, {"data_streams"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  auto& streams = answer["data_streams"];
+  if (streams.empty()) return {std::nullopt, {}};
+  // A data stream has a name and its backing indices; without them it would read as a blank one.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "data_streams", 0), {"name", "indices"}, "data_streams[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
-  if (it->second.empty()) return {std::nullopt, {}};
-  return {std::move(it->second.front()), {}};
+  return {std::move(streams.front()), {}};
 }
 
 Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -80,12 +82,26 @@ Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const com
   });
   if (!a.resp) return {std::nullopt, a.diags};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
-  Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested DataStreamLifecycle: " + name);
+  const std::string summary = "Unable to get requested DataStreamLifecycle: " + name;
+  Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
+  auto parsed = models::ParseJson(a.resp->Body);
+  if (!parsed.ok()) return {std::nullopt, utils::Errorf(parsed.error().message())};
+  // The caller takes an empty list for a lifecycle that is gone: so the list must be there. JSON null
+  // or an answer without it says nothing about the lifecycle.
+  if (parsed->is_null()) return {std::nullopt, detail::HoldsNoObject(summary)};
   DataStreamLifecycleAnswer answer;
-  if (auto st = models::Unmarshal(a.resp->Body, answer); !st.ok())
-    return {std::nullopt, utils::Errorf(st.error().message())};
-  return {answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{}), {}};
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::Errorf(st.error().message())};
+  if (auto m = detail::Lacking(*parsed, {"data_streams"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  std::vector<models::DataStreamLifecycle> list =
+      answer.DataStreams.value_or(std::vector<models::DataStreamLifecycle>{});
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (auto m = detail::Lacking(detail::ElementOf(*parsed, "data_streams", i), {"name"},
+                                 "data_streams[" + std::to_string(i) + "]")) {
+      return {std::nullopt, detail::HoldsNo(summary, *m)};
+    }
+  }
+  return {std::move(list), {}};
 }
 
 Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,

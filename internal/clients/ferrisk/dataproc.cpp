@@ -71,16 +71,22 @@ Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& ap
 
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested ingest pipeline: " + name, true, [&](ferriskclient::Client& c) {
-        return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
-                                        ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested ingest pipeline: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.Ingest.GetPipeline(ferriskclient::fkapi::IngestGetPipeline::WithPipelineID(name),
+                                    ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::IngestPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  // An answer without the name reads as a pipeline that carries only the name.
-  models::IngestPipeline p = found[name];
+  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // A pipeline that is gone is a 404. A success without it, or without its processors (which every
+  // pipeline has, if only []), would read as a pipeline emptied on the server.
+  const nlohmann::json* entry = detail::MemberOf(*parsed, name);
+  if (!entry) return {std::nullopt, detail::HoldsNo(summary, name)};
+  if (auto m = detail::Lacking(*entry, {"processors"}, name)) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  models::IngestPipeline p = std::move(found[name]);
   p.Name = name;
   return {std::move(p), Diagnostics{}};
 }
@@ -105,14 +111,16 @@ Diagnostics PutPipewickPipeline(const common::Context& ctx, clients::ApiClient& 
 
 Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                     const std::string& id) {
-  auto [body, d] =
-      detail::Read(api, "Unable to find pipewick pipeline on cluster.", true, [&](ferriskclient::Client& c) {
-        return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
-                                         ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
-      });
+  const std::string summary = "Unable to find pipewick pipeline on cluster.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.PipewickGetPipeline(ferriskclient::fkapi::PipewickGetPipeline::WithDocumentID(id),
+                                     ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::PipewickPipeline> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(id);
   if (it == found.end()) {
     Diagnostics miss;
@@ -120,6 +128,8 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
                   "Unable to find \"" + id + "\" pipewick pipeline in the cluster");
     return {std::nullopt, miss};
   }
+  // The configuration text is what a Pipewick pipeline is; an entry without it is no pipeline.
+  if (auto m = detail::Lacking(parsed->at(id), {"pipeline"}, id)) return {std::nullopt, detail::HoldsNo(summary, *m)};
   it->second.PipelineID = id;
   return {std::move(it->second), Diagnostics{}};
 }
@@ -147,14 +157,18 @@ std::optional<nlohmann::json> TryJSONUnmarshalString(const std::string& text) {
 
 Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to get requested EnrichPolicy: " + name, true, [&](ferriskclient::Client& c) {
-        return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
-                                     ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
-      });
+  const std::string summary = "Unable to get requested EnrichPolicy: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    return c.API.EnrichGetPolicy(ferriskclient::fkapi::EnrichGetPolicy::WithName(std::vector<std::string>{name}),
+                                 ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   EnrichPoliciesResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // An empty list is how the server says the policy is gone; an answer without the list says nothing.
+  if (auto m = detail::Lacking(*parsed, {"policies"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
   if (resp.Policies.empty()) return {std::nullopt, {}};
   if (resp.Policies.size() > 1)
     tfplugin::tflog::Warn(ctx, "Somehow found more than one policy for policy named " + name);
@@ -167,6 +181,13 @@ Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients:
     }
   }
   if (type.empty()) return {std::nullopt, utils::Errorf("Did not find expected policy type.")};
+  // Every policy has these; without them it would be read as one with no source, fields or match.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "policies", 0),
+                               {"config." + type + ".name", "config." + type + ".indices",
+                                "config." + type + ".match_field", "config." + type + ".enrich_fields"},
+                               "policies[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   const EnrichPolicyResponse& p = config.at(type);
   auto query = utils::EncodeFreeValue(p.Query);
   if (!query.ok()) return {std::nullopt, utils::FromErr(query.error())};
@@ -307,16 +328,25 @@ Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api,
 }
 
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get requested transform: " + name, true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get requested transform: " + name;
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransform(ferriskclient::fkapi::TransformGetTransform::WithTransformID(name),
                                        ferriskclient::fkapi::TransformGetTransform::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.Transforms) {
-    for (const auto& t : *resp.Transforms) {
+    for (size_t i = 0; i < resp.Transforms->size(); ++i) {
+      const auto& t = (*resp.Transforms)[i];
       if (t.Id != name) continue;
+      // Every transform reads from a source into a destination.
+      if (auto m = detail::Lacking(detail::ElementOf(*parsed, "transforms", i), {"source", "dest"},
+                                   "transforms[" + std::to_string(i) + "]")) {
+        return {std::nullopt, detail::HoldsNo(summary, *m)};
+      }
       models::Transform out = t;
       out.Name = name;
       return {std::move(out), Diagnostics{}};
@@ -330,15 +360,25 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
 
 Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get transform stats: " + name, false, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get transform stats: " + name;
+  auto [body, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     return c.API.TransformGetTransformStats(name, ferriskclient::fkapi::TransformGetTransformStats::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformStatsResponse resp;
-  if (auto st = models::Unmarshal(*body, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   if (resp.TransformStats) {
-    for (const auto& s : *resp.TransformStats) {
-      if (s.Id == name) return {s, {}};
+    for (size_t i = 0; i < resp.TransformStats->size(); ++i) {
+      const auto& s = (*resp.TransformStats)[i];
+      if (s.Id != name) continue;
+      // Without its state a transform would pass for one that is not running.
+      if (auto m = detail::Lacking(detail::ElementOf(*parsed, "transforms", i), {"state"},
+                                   "transforms[" + std::to_string(i) + "]")) {
+        return {std::nullopt, detail::HoldsNo(summary, *m)};
+      }
+      return {s, {}};
     }
   }
   Diagnostics miss;
@@ -368,17 +408,19 @@ Diagnostics PutWatch(const common::Context& ctx, clients::ApiClient& api, const 
 }
 
 Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  auto [body, d] = detail::Read(api, "Unable to find watch on cluster.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to find watch on cluster.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Watcher.GetWatch(id, ferriskclient::fkapi::WatcherGetWatch::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::Watch w;
-  if (auto st = models::Unmarshal(*body, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
-  // Every watch has a trigger: an answer without one holds no watch.
-  if (!w.Body.Trigger.is_object()) {
-    Diagnostics none;
-    none.AddError("Unable to find watch on cluster.", "The answer holds no watch \"" + id + "\".");
-    return {std::nullopt, none};
+  if (auto st = models::FromJson(*parsed, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  // Every watch has a trigger, and its status says whether it is active: without the flag it would
+  // read as an inactive watch.
+  if (auto m = detail::Lacking(*parsed, {"watch.trigger", "status.state.active"})) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   w.WatchID = id;
   return {std::move(w), Diagnostics{}};

@@ -1,7 +1,9 @@
 #pragma once
 // The search-engine operations: one stateless function per object and verb. Each calls one endpoint
 // of the holder's search-engine client, treats 404 on reads as absence (no object, no diagnostics),
-// turns error statuses into diagnostics ("Failed with: " and the body) and decodes the models.
+// turns error statuses into diagnostics ("Failed with: " and the body) and decodes the models. A
+// success that lacks a member the object cannot be without (JSON null, {}) is an error naming that
+// member ("The answer holds no 'processors'."), never a blank object nor absence.
 //
 // Writing operations build their body before looking up the client, so a body that cannot be
 // serialised is reported even by a holder without a search-engine client.
@@ -133,7 +135,8 @@ Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api
 // value is not sent. The client is looked up before the body is built.
 Diagnostics PutDataStreamLifecycle(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
                                    const std::string& expandWildcards, models::LifecycleSettings settings);
-// One entry per matching data stream (possibly none); none on 404.
+// One entry per matching data stream (possibly none: the lifecycle is gone); none on 404. An answer
+// without "data_streams" is an error.
 Found<std::vector<models::DataStreamLifecycle>> GetDataStreamLifecycle(const common::Context& ctx,
                                                                        clients::ApiClient& api, const std::string& name,
                                                                        const std::string& expandWildcards);
@@ -195,7 +198,7 @@ Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id);
 
 Diagnostics PutIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                               const models::IngestPipeline& pipeline);
-// An answer that lacks the name still yields a pipeline, one that carries only the name.
+// An answer that lacks the pipeline, or its processors, is an error.
 Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clients::ApiClient& api,
                                                 const std::string& name);
 Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
@@ -207,7 +210,8 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
 Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
 // The policy type is detected from the answer ("range", then "match", then "geo_match"); the query
-// comes back as compact JSON text, "null" when the policy has none. An empty policy list is absence.
+// comes back as compact JSON text, "null" when the policy has none. An empty policy list is absence;
+// an answer without the list is an error.
 Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
                                             const std::string& name);
 // A query text that is not JSON is logged and left out of the body.

@@ -55,14 +55,22 @@ Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ct
   });
   if (!a.resp) return {std::nullopt, utils::WithTextAsDetail(a.diags)};
   if (a.resp->StatusCode == 404) return {std::nullopt, {}};
-  Diagnostics d = utils::CheckError(*a.resp, "Unable to get requested index: " + target);
+  const std::string summary = "Unable to get requested index: " + target;
+  Diagnostics d = utils::CheckError(*a.resp, summary);
   if (d.HasError()) return {std::nullopt, d};
-  if (common::IsJsonNull(a.resp->Body)) {
-    return {std::nullopt, utils::ErrorText("Unable to get requested index: " + target + ": the answer is JSON null")};
-  }
+  auto parsed = models::ParseJson(a.resp->Body);
+  if (!parsed.ok()) return {std::nullopt, utils::ErrorText(parsed.error().message())};
+  if (parsed->is_null()) return {std::nullopt, detail::HoldsNoObject(summary)};
   std::map<std::string, models::Index> indices;
-  if (auto st = models::Unmarshal(a.resp->Body, indices); !st.ok()) {
+  if (auto st = models::FromJson(*parsed, indices); !st.ok()) {
     return {std::nullopt, utils::ErrorText(st.error().message())};
+  }
+  // The server answers all three for every index, if only as {}: without one, the index would read
+  // as one without aliases, mappings or settings.
+  for (const auto& entry : indices) {
+    if (auto m = detail::Lacking(parsed->at(entry.first), {"aliases", "mappings", "settings"}, entry.first)) {
+      return {std::nullopt, detail::HoldsNo(summary, *m)};
+    }
   }
   return {std::move(indices), Diagnostics{}};
 }
@@ -73,9 +81,7 @@ Found<models::Index> GetIndex(const common::Context& ctx, clients::ApiClient& ap
   if (!indices) return {std::nullopt, {}};
   // A missing index is a 404; a success naming no index at all holds none, and is no proof that
   // the index is gone. (One naming other indices answers for an alias of that name.)
-  if (indices->empty()) {
-    return {std::nullopt, utils::ErrorText("Unable to get requested index: " + name + ": the answer holds no index")};
-  }
+  if (indices->empty()) return {std::nullopt, detail::HoldsNo("Unable to get requested index: " + name, name)};
   auto it = indices->find(name);
   if (it == indices->end()) return {std::nullopt, {}};
   models::Index out;

@@ -7,19 +7,29 @@ namespace clients::ferrisk {
 
 namespace {
 
+// What a read of a map keyed by object name looks for.
+struct Keyed {
+  std::string summary;  // the operation's
+  std::string miss_summary, miss_detail;
+  std::vector<std::string> required;  // members the entry cannot be without
+};
+
 // Decodes a map keyed by object name and takes the requested entry.
 template <class T>
-Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, const std::string& name,
-              const std::string& miss_summary, const std::string& miss_detail) {
+Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, const std::string& name, const Keyed& k) {
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, T> found;
-  if (auto st = models::Unmarshal(*body, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = found.find(name);
   if (it == found.end()) {
     Diagnostics miss;
-    miss.AddError(miss_summary, miss_detail);
+    miss.AddError(k.miss_summary, k.miss_detail);
     return {std::nullopt, miss};
   }
+  if (auto m = detail::Lacking(parsed->at(name), k.required, name))
+    return {std::nullopt, detail::HoldsNo(k.summary, *m)};
   return {std::move(it->second), Diagnostics{}};
 }
 
@@ -34,13 +44,18 @@ Diagnostics PutUser(const common::Context& ctx, clients::ApiClient& api, const m
 }
 
 Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
-  auto [body, d] = detail::Read(api, "Unable to get a user.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get a user.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetUser(
         ferriskclient::fkapi::SecurityGetUser::WithUsername(std::vector<std::string>{username}),
         ferriskclient::fkapi::SecurityGetUser::WithContext(ctx));
   });
-  return Pick<models::User>(body, d, username, "Unable to find a user in the cluster",
-                            "Unable to find \"" + username + "\" user in the cluster");
+  // Without them a user would read as one with no roles, disabled.
+  return Pick<models::User>(body, d, username,
+                            {summary,
+                             "Unable to find a user in the cluster",
+                             "Unable to find \"" + username + "\" user in the cluster",
+                             {"roles", "enabled"}});
 }
 
 Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
@@ -80,12 +95,17 @@ Diagnostics PutRole(const common::Context& ctx, clients::ApiClient& api, const m
 }
 
 Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get a role.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get a role.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetRole(ferriskclient::fkapi::SecurityGetRole::WithName(std::vector<std::string>{name}),
                                   ferriskclient::fkapi::SecurityGetRole::WithContext(ctx));
   });
-  return Pick<models::Role>(body, d, name, "Unable to find a role in the cluster",
-                            "Unable to find \"" + name + "\" role in the cluster");
+  // The server lists both, if only as []: without them a role would read as one that grants nothing.
+  return Pick<models::Role>(body, d, name,
+                            {summary,
+                             "Unable to find a role in the cluster",
+                             "Unable to find \"" + name + "\" role in the cluster",
+                             {"cluster", "indices"}});
 }
 
 Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
@@ -105,12 +125,15 @@ Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, 
 
 Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api,
                                           const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to get a role mapping.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to get a role mapping.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     return c.API.Security.GetRoleMapping(
         ferriskclient::fkapi::SecurityGetRoleMapping::WithName(std::vector<std::string>{name}),
         ferriskclient::fkapi::SecurityGetRoleMapping::WithContext(ctx));
   });
-  auto out = Pick<models::RoleMapping>(body, d, name, "unable to find role mapping '" + name + "' in the cluster", "");
+  // Without them a mapping would read as a disabled one that matches nothing.
+  auto out = Pick<models::RoleMapping>(
+      body, d, name, {summary, "unable to find role mapping '" + name + "' in the cluster", "", {"enabled", "rules"}});
   if (out.first) out.first->Name = name;
   return out;
 }

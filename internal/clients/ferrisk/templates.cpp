@@ -38,18 +38,25 @@ Diagnostics PutIlm(const common::Context& ctx, clients::ApiClient& api, const mo
 }
 
 Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  auto [body, d] =
-      detail::Read(api, "Unable to fetch ILM policy from the cluster.", true, [&](ferriskclient::Client& c) {
-        using E = ferriskclient::fkapi::ILMGetLifecycle;
-        return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
-      });
+  const std::string summary = "Unable to fetch ILM policy from the cluster.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
+    using E = ferriskclient::fkapi::ILMGetLifecycle;
+    return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
+  });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::PolicyDefinition> policies;
-  if (auto st = models::Unmarshal(*body, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   auto it = policies.find(name);
   if (it == policies.end()) {
     return {std::nullopt, OneError("Unable to find a ILM policy in the cluster",
                                    "Unable to find \"" + name + "\" ILM policy in the cluster")};
+  }
+  // The server lists a policy's phases, if only as {}: without them it would read as one that does
+  // nothing.
+  if (auto m = detail::Lacking(parsed->at(name), {"policy.phases"}, name)) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   it->second.Policy.Name.clear();
   return {std::move(it->second), Diagnostics{}};
@@ -73,18 +80,26 @@ Diagnostics PutComponentTemplate(const common::Context& ctx, clients::ApiClient&
 
 Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Context& ctx, clients::ApiClient& api,
                                                               const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to request index template.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::ClusterGetComponentTemplate;
     return c.API.Cluster.GetComponentTemplate(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ComponentTemplatesResponse answer;
-  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   size_t n = answer.ComponentTemplates ? answer.ComponentTemplates->size() : 0;
   if (n != 1) {
     return {std::nullopt,
             OneError("Wrong number of templates returned", "Ferrisk API returned " + std::to_string(n) +
                                                                " when requested '" + name + "' component template.")};
+  }
+  // A component template is its template; without it (or its name) it would read as a blank one.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "component_templates", 0),
+                               {"name", "component_template.template"}, "component_templates[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   return {std::move(answer.ComponentTemplates->front()), Diagnostics{}};
 }
@@ -107,18 +122,26 @@ Diagnostics PutIndexTemplate(const common::Context& ctx, clients::ApiClient& api
 
 Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx, clients::ApiClient& api,
                                                       const std::string& name) {
-  auto [body, d] = detail::Read(api, "Unable to request index template.", true, [&](ferriskclient::Client& c) {
+  const std::string summary = "Unable to request index template.";
+  auto [body, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
     using E = ferriskclient::fkapi::IndicesGetIndexTemplate;
     return c.API.Indices.GetIndexTemplate(E::WithName(name), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
+  auto parsed = models::ParseJson(*body);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::IndexTemplatesResponse answer;
-  if (auto st = models::Unmarshal(*body, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   size_t n = answer.IndexTemplates ? answer.IndexTemplates->size() : 0;
   if (n != 1) {
     return {std::nullopt,
             OneError("Wrong number of templates returned",
                      "Ferrisk API returned " + std::to_string(n) + " when requested '" + name + "' template.")};
+  }
+  // An index template is what it matches; without that (or its name) it would read as a blank one.
+  if (auto m = detail::Lacking(detail::ElementOf(*parsed, "index_templates", 0),
+                               {"name", "index_template.index_patterns"}, "index_templates[0]")) {
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
   }
   return {std::move(answer.IndexTemplates->front()), Diagnostics{}};
 }

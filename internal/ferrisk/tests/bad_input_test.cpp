@@ -130,8 +130,9 @@ TEST_P(BadInput, DeeplyNestedJsonIsRefused) {
 }
 
 // Answers that are not the object keep the state as it was: JSON null (once read as a blank user,
-// and as an index gone), a success naming no index, and an error body that is not UTF-8, whose
-// message must still reach Terraform (protobuf refuses to send such text).
+// and as an index gone), a success naming no index or an object without the members it cannot be
+// without (read as a blank one), and an error body that is not UTF-8, whose message must still reach
+// Terraform (protobuf refuses to send such text).
 TEST_P(BadInput, AnswersThatAreNotTheObjectKeepTheState) {
   Instance index{kIndex, {}, ""};
   json cfg = {{"name", "logs"}, {"deletion_protection", false}};
@@ -143,8 +144,10 @@ TEST_P(BadInput, AnswersThatAreNotTheObjectKeepTheState) {
     std::string body, says;
   };
   const std::vector<Case> cases = {
-      {200, "null", "the answer is JSON null"},
-      {200, "{}", "the answer holds no index"},
+      {200, "null", "The answer holds no object: it is JSON null."},
+      {200, "{}", "The answer holds no 'logs'."},
+      {200, R"({"logs":{}})", "The answer holds no 'logs.aliases'."},
+      {200, R"({"logs":{"aliases":{},"mappings":{}}})", "The answer holds no 'logs.settings'."},
       {500, "\xFF\xFE busy", " busy"},
   };
   for (const auto& c : cases) {
@@ -164,10 +167,19 @@ TEST_P(BadInput, AnswersThatAreNotTheObjectKeepTheState) {
   d = tf->Apply(user, &ucfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const tft::Value user_before = user.state;
-  fake.FailNext("GET", "/_security/user/u1", 200, "null");
-  d = tf->Refresh(user);
-  EXPECT_EQ(FirstError(d).summary, "Unable to get a user.");
-  EXPECT_EQ(user.state, user_before);
+  const std::vector<Case> user_cases = {
+      {200, "null", "The answer holds no object: it is JSON null."},
+      {200, R"({"u1":{}})", "The answer holds no 'u1.roles'."},
+      {200, R"({"u1":{"username":"u1","roles":["r"]}})", "The answer holds no 'u1.enabled'."},
+  };
+  for (const auto& c : user_cases) {
+    SCOPED_TRACE(c.body);
+    fake.FailNext("GET", "/_security/user/u1", c.status, c.body);
+    d = tf->Refresh(user);
+    EXPECT_EQ(FirstError(d).summary, "Unable to get a user.");
+    EXPECT_EQ(FirstError(d).detail, c.says);
+    EXPECT_EQ(user.state, user_before);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BadInput, ::testing::Bool(),

@@ -186,6 +186,21 @@ TEST_P(ClusterSettings, ErrorsAndValidation) {
   EXPECT_EQ(e.summary, "Unable to read cluster settings.");
   EXPECT_EQ(e.detail, "Failed with: gone");
   EXPECT_FALSE(s.state.IsNull());  // a failed read never removes the resource
+
+  // A success without a scope would read as every setting there removed: an error, the state kept.
+  const auto before = s.state;
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"null", "The answer holds no object: it is JSON null."},
+      {"{}", "The answer holds no 'persistent'."},
+      {R"({"persistent":{"a.b":"1"}})", "The answer holds no 'transient'."},
+  };
+  for (const auto& [body, detail] : answers) {
+    fake.FailNext("GET", "/_cluster/settings", 200, body);
+    e = FirstError(tf->Refresh(s));
+    EXPECT_EQ(e.summary, "Unable to read cluster settings.") << body;
+    EXPECT_EQ(e.detail, detail) << body;
+    EXPECT_EQ(s.state, before) << body;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ferrisk, ClusterSettings, ::testing::Bool(),

@@ -106,6 +106,23 @@ TEST_P(DataStreamLifecycle, PatternsAndBadInput) {
   });
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
   EXPECT_EQ(Terraform::Attr(r.state, "data_retention"), "2d");
+  // Answers without the list say nothing about the lifecycle: an error, and the state stays (an empty
+  // list is the one that says it is gone).
+  const auto before = r.state;
+  const std::vector<std::pair<std::string, std::string>> answers = {
+      {"null", "The answer holds no object: it is JSON null."},
+      {"{}", "The answer holds no 'data_streams'."},
+      {R"({"data_streams":null})", "The answer holds no 'data_streams'."},
+      {R"({"data_streams":[{"lifecycle":{"enabled":true,"data_retention":"1d"}}]})",
+       "The answer holds no 'data_streams[0].name'."},
+  };
+  for (const auto& [body, detail] : answers) {
+    fake.FailNext("GET", "/_data_stream/logs-*/_lifecycle", 200, body);
+    auto e = FirstError(tf->Refresh(r));
+    EXPECT_EQ(e.summary, "Unable to get requested DataStreamLifecycle: logs-*") << body;
+    EXPECT_EQ(e.detail, detail) << body;
+    EXPECT_EQ(r.state, before) << body;
+  }
   ASSERT_FALSE(tfharness::HasError(tf->Apply(r, nullptr)));
   EXPECT_TRUE(Lifecycle("logs-a").is_null());
   EXPECT_TRUE(Lifecycle("logs-b").is_null());

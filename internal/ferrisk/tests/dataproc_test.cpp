@@ -75,6 +75,27 @@ class Data : public OlderCluster {
     ExpectSettled(inst, cfg);
     EXPECT_EQ(Terraform::Attr(inst.state, attribute), R"({"id":9007199254740993,"n":[-9007199254740993,1.5]})");
   }
+  // Successes of the read (GET `path`) that do not hold the object: each fails the refresh with the
+  // read's summary and what the answer lacks, and the state stays as it was, neither blanked nor
+  // removed.
+  struct BadRead {
+    std::string body, detail;
+  };
+  void ExpectBadReadsKeepState(Instance& inst, const std::string& path, const std::string& summary,
+                               const std::vector<BadRead>& reads) {
+    ASSERT_FALSE(inst.state.IsNull());
+    const auto before = inst.state;
+    for (const auto& r : reads) {
+      SCOPED_TRACE(r.body);
+      fake.FailNext("GET", path, 200, r.body);
+      auto d = tf->Refresh(inst);
+      EXPECT_EQ(FirstError(d).summary, summary) << tfharness::Text(d);
+      EXPECT_EQ(FirstError(d).detail, r.detail);
+      EXPECT_EQ(inst.state, before);
+    }
+    EXPECT_FALSE(tfharness::HasError(tf->Refresh(inst)));
+    EXPECT_EQ(inst.state, before);
+  }
   // Import by identifier, then the configuration plans nothing.
   void ExpectImportMatches(const std::string& type, const std::string& id, const json& cfg) {
     Instance imported;
@@ -218,6 +239,20 @@ TEST_P(IngestPipeline, BadInput) {
   EXPECT_FALSE(p.state.IsNull());
 }
 
+TEST_P(IngestPipeline, AnswersWithoutThePipelineKeepTheState) {
+  Instance p{kPipeline, {}, ""};
+  MustApply(p, {{"name", "logs"}, {"description", "d"}, {"processors", json::array({R"({"drop":{}})"})}});
+  ExpectBadReadsKeepState(p, "/_ingest/pipeline/logs", "Unable to get requested ingest pipeline: logs",
+                          {
+                              {"null", "The answer holds no object: it is JSON null."},
+                              {"{}", "The answer holds no 'logs'."},
+                              {R"({"other":{"processors":[]}})", "The answer holds no 'logs'."},
+                              {R"({"logs":null})", "The answer holds no 'logs'."},
+                              {R"({"logs":{}})", "The answer holds no 'logs.processors'."},
+                              {R"({"logs":{"description":"d"}})", "The answer holds no 'logs.processors'."},
+                          });
+}
+
 // ---- enrich policies ----------------------------------------------------------------------------
 
 TEST_P(EnrichPolicy, Lifecycle) {
@@ -277,6 +312,33 @@ TEST_P(EnrichPolicy, Lifecycle) {
   auto d = tf->Apply(e, &cfg);
   EXPECT_EQ(FirstError(d).summary, "Unexpected response to executing enrich policy: FAILED");
   EXPECT_TRUE(fake.Object("enrich_policy", "by_email"));
+}
+
+// Only an empty list of policies (or a 404) is absence; what holds no list, or a policy without its
+// members, keeps the state.
+TEST_P(EnrichPolicy, AnswersWithoutThePolicyKeepTheState) {
+  fake.PutObject("index", "users", json::object());
+  Instance e{kEnrich, {}, ""};
+  MustApply(e, {{"name", "by_email"},
+                {"policy_type", "match"},
+                {"indices", json::array({"users"})},
+                {"match_field", "email"},
+                {"enrich_fields", json::array({"name"})},
+                {"execute", false}});
+  ExpectBadReadsKeepState(
+      e, "/_enrich/policy/by_email", "Unable to get requested EnrichPolicy: by_email",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {"{}", "The answer holds no 'policies'."},
+          {R"({"policies":null})", "The answer holds no 'policies'."},
+          {R"({"policies":[{"config":{"match":{"name":"by_email"}}}]})",
+           "The answer holds no 'policies[0].config.match.indices'."},
+          {R"({"policies":[{"config":{"match":{"name":"by_email","indices":["users"],"match_field":"email"}}}]})",
+           "The answer holds no 'policies[0].config.match.enrich_fields'."},
+      });
+  fake.FailNext("GET", "/_enrich/policy/by_email", 200, R"({"policies":[]})");
+  EXPECT_FALSE(tfharness::HasError(tf->Refresh(e)));
+  EXPECT_TRUE(e.state.IsNull());
 }
 
 TEST_P(EnrichPolicy, Validation) {
@@ -464,6 +526,20 @@ TEST_P(Transform, Validation) {
   EXPECT_FALSE(tfharness::HasError(tf->Plan(fresh, &good).diags));
 }
 
+TEST_P(Transform, AnswersWithoutTheTransformKeepTheState) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  MustApply(t, TransformConfig("orders"));
+  ExpectBadReadsKeepState(
+      t, "/_transform/orders", "Unable to get requested transform: orders",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {R"({"count":1,"transforms":[{"id":"orders"}]})", "The answer holds no 'transforms[0].source'."},
+          {R"({"count":1,"transforms":[{"id":"orders","source":{"index":["orders"]}}]})",
+           "The answer holds no 'transforms[0].dest'."},
+      });
+}
+
 // ---- watches ------------------------------------------------------------------------------------
 
 TEST_P(Watch, MetadataKeepsLargeIntegers) {
@@ -522,6 +598,18 @@ TEST_P(Watch, Lifecycle) {
   }
 }
 
+TEST_P(Watch, AnswersWithoutTheWatchKeepTheState) {
+  Instance w{kWatch, {}, ""};
+  MustApply(w, {{"watch_id", "errors"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}});
+  ExpectBadReadsKeepState(
+      w, "/_watcher/watch/errors", "Unable to find watch on cluster.",
+      {
+          {"null", "The answer holds no object: it is JSON null."},
+          {"{}", "The answer holds no 'watch'."},
+          {R"({"found":true,"watch":{"trigger":{"schedule":{"interval":"1m"}}}})", "The answer holds no 'status'."},
+      });
+}
+
 // ---- Pipewick pipelines -------------------------------------------------------------------------
 
 TEST_P(PipewickPipeline, Lifecycle) {
@@ -575,6 +663,16 @@ TEST_P(PipewickPipeline, Lifecycle) {
   if (InProcess()) {
     EXPECT_TRUE(Warned("Pipewick pipeline \"ingest\" not found, removing from state"));
   }
+}
+
+TEST_P(PipewickPipeline, AnswersWithoutThePipelineKeepTheState) {
+  Instance p{kPipewick, {}, ""};
+  MustApply(p, {{"pipeline_id", "ingest"}, {"pipeline", "input { stdin {} }"}});
+  ExpectBadReadsKeepState(p, "/_pipewick/pipeline/ingest", "Unable to find pipewick pipeline on cluster.",
+                          {
+                              {"null", "The answer holds no object: it is JSON null."},
+                              {R"({"ingest":{}})", "The answer holds no 'ingest.pipeline'."},
+                          });
 }
 
 TEST_P(PipewickPipeline, MetadataKeepsLargeIntegers) {

@@ -31,6 +31,29 @@ TEST_P(Cluster, InfoReportsErrorStatusesWithTheBody) {
   EXPECT_EQ(e.detail, R"(Failed with: {"error":"nope"})");
 }
 
+// A success that is not the cluster's identity is an error naming what it lacks, not a blank cluster.
+TEST_P(Cluster, InfoRefusesAnswersWithoutTheCluster) {
+  json partial = fake.ClusterInfo();
+  partial["version"].erase("number");
+  struct Case {
+    std::string body, detail;
+  };
+  const std::vector<Case> cases = {
+      {"{}", "The answer holds no 'name'."},
+      {"null", "The answer holds no object: it is JSON null."},
+      {R"({"name":"n","cluster_name":"c","tagline":"t"})", "The answer holds no 'cluster_uuid'."},
+      {partial.dump(), "The answer holds no 'version.number'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    fake.FailNext("GET", "/", 200, c.body);
+    auto [state, d] = tf->ReadData("orvalis_ferrisk_info", json::object());
+    auto e = FirstError(d);
+    EXPECT_EQ(e.summary, "Unable to connect to the Ferrisk cluster");
+    EXPECT_EQ(e.detail, c.detail);
+  }
+}
+
 TEST(ClusterInfoWithoutEngine, NeedsTheFerriskBlock) {
   Terraform tf(NewServer());
   auto d = tf.Configure(json::object());

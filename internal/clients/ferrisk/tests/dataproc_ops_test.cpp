@@ -71,14 +71,11 @@ TEST_F(DataOps, IngestPipelines) {
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
 
-  // An answer that lists other pipelines only yields one that carries just the name.
+  // An answer that lists other pipelines only is no pipeline emptied on the server: an error.
   fake.FailNext("GET", "/_ingest/pipeline/p2", 200, R"({"other":{"description":"x"}})");
   auto [only_name, dn] = clients::ferrisk::GetIngestPipeline(ctx, *api, "p2");
-  ASSERT_TRUE(dn.empty());
-  ASSERT_TRUE(only_name);
-  EXPECT_EQ(only_name->Name, "p2");
-  EXPECT_FALSE(only_name->Description);
-  EXPECT_FALSE(only_name->Processors);
+  EXPECT_FALSE(only_name);
+  ExpectOneError(dn, "Unable to get requested ingest pipeline: p2", "The answer holds no 'p2'.");
 
   // An unknown processor is refused as the engine refuses it.
   models::IngestPipeline unknown = p;
@@ -171,9 +168,12 @@ TEST_F(DataOps, EnrichPolicies) {
   const std::vector<Read> reads = {
       {R"({"policies":[{"config":{"match":{"name":"ep","indices":["a"],"match_field":"f","enrich_fields":["g"]}}}]})",
        "match", "null", ""},
-      {R"({"policies":[{"config":{"match":{"name":"ep"},"range":{"name":"ep"}}}]})", "range", "null", ""},
-      {R"({"policies":[{"config":{"geo_match":{"name":"ep"}}},{"config":{"match":{"name":"ep"}}}]})", "geo_match",
-       "null", ""},
+      {R"({"policies":[{"config":{"match":{"name":"ep"},"range":{"name":"ep","indices":[],"match_field":"f",)"
+       R"("enrich_fields":[]}}}]})",
+       "range", "null", ""},
+      {R"({"policies":[{"config":{"geo_match":{"name":"ep","indices":["a"],"match_field":"f","enrich_fields":["g"]}}},)"
+       R"({"config":{"match":{"name":"ep"}}}]})",
+       "geo_match", "null", ""},
       {R"({"policies":[{"config":{"other":{"name":"ep"}}}]})", "", "", "Did not find expected policy type."},
   };
   for (const auto& r : reads) {
@@ -375,6 +375,75 @@ TEST_F(DataOps, BrokenAnswersAreOneErrorEach) {
   }
   fake.FailNext("PUT", "/_enrich/policy/x/_execute", 200, "{broken");
   EXPECT_TRUE(clients::ferrisk::ExecuteEnrichPolicy(ctx, *api, "x").HasError());
+}
+
+// A success that does not hold the object (JSON null, {}, members missing) is an error that names the
+// operation and what is missing: never a blank object, never absence.
+TEST_F(DataOps, SuccessesWithoutTheObjectAreErrors) {
+  using Get = std::function<std::pair<bool, clients::ferrisk::Diagnostics>()>;
+  auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
+  const Get ingest = [&] { return wrap(clients::ferrisk::GetIngestPipeline(ctx, *api, "x")); };
+  const Get enrich = [&] { return wrap(clients::ferrisk::GetEnrichPolicy(ctx, *api, "x")); };
+  const Get pipewick = [&] { return wrap(clients::ferrisk::GetPipewickPipeline(ctx, *api, "x")); };
+  const Get transform = [&] { return wrap(clients::ferrisk::GetTransform(ctx, *api, "x")); };
+  const Get stats = [&] { return wrap(clients::ferrisk::GetTransformStats(ctx, *api, "x")); };
+  const Get watch = [&] { return wrap(clients::ferrisk::GetWatch(ctx, *api, "x")); };
+  const std::string kIngest = "Unable to get requested ingest pipeline: x";
+  const std::string kEnrich = "Unable to get requested EnrichPolicy: x";
+  const std::string kNull = "The answer holds no object: it is JSON null.";
+  struct Case {
+    std::string path, body;
+    Get get;
+    std::string summary, detail;
+  };
+  const std::vector<Case> cases = {
+      {"/_ingest/pipeline/x", "null", ingest, kIngest, kNull},
+      {"/_ingest/pipeline/x", "{}", ingest, kIngest, "The answer holds no 'x'."},
+      {"/_ingest/pipeline/x", R"({"x":null})", ingest, kIngest, "The answer holds no 'x'."},
+      {"/_ingest/pipeline/x", R"({"x":{}})", ingest, kIngest, "The answer holds no 'x.processors'."},
+      {"/_ingest/pipeline/x", R"({"x":{"description":"d","processors":null}})", ingest, kIngest,
+       "The answer holds no 'x.processors'."},
+      {"/_enrich/policy/x", "null", enrich, kEnrich, kNull},
+      {"/_enrich/policy/x", "{}", enrich, kEnrich, "The answer holds no 'policies'."},
+      {"/_enrich/policy/x", R"({"policies":null})", enrich, kEnrich, "The answer holds no 'policies'."},
+      {"/_enrich/policy/x", R"({"policies":[{"config":{"match":{}}}]})", enrich, kEnrich,
+       "The answer holds no 'policies[0].config.match.name'."},
+      {"/_enrich/policy/x", R"({"policies":[{"config":{"match":{"name":"x","match_field":"f","enrich_fields":[]}}}]})",
+       enrich, kEnrich, "The answer holds no 'policies[0].config.match.indices'."},
+      {"/_pipewick/pipeline/x", "null", pipewick, "Unable to find pipewick pipeline on cluster.", kNull},
+      {"/_pipewick/pipeline/x", R"({"x":{}})", pipewick, "Unable to find pipewick pipeline on cluster.",
+       "The answer holds no 'x.pipeline'."},
+      {"/_transform/x", "null", transform, "Unable to get requested transform: x", kNull},
+      {"/_transform/x", R"({"count":1,"transforms":[{"id":"x"}]})", transform, "Unable to get requested transform: x",
+       "The answer holds no 'transforms[0].source'."},
+      {"/_transform/x", R"({"count":2,"transforms":[{"id":"y"},{"id":"x","source":{"index":["s"]}}]})", transform,
+       "Unable to get requested transform: x", "The answer holds no 'transforms[1].dest'."},
+      {"/_transform/x/_stats", "null", stats, "Unable to get transform stats: x", kNull},
+      {"/_transform/x/_stats", R"({"count":1,"transforms":[{"id":"x"}]})", stats, "Unable to get transform stats: x",
+       "The answer holds no 'transforms[0].state'."},
+      {"/_watcher/watch/x", "null", watch, "Unable to find watch on cluster.", kNull},
+      {"/_watcher/watch/x", "{}", watch, "Unable to find watch on cluster.", "The answer holds no 'watch'."},
+      {"/_watcher/watch/x", R"({"watch":{"trigger":{"schedule":{"interval":"1m"}}}})", watch,
+       "Unable to find watch on cluster.", "The answer holds no 'status'."},
+      {"/_watcher/watch/x", R"({"watch":{"trigger":{}},"status":{"state":{}}})", watch,
+       "Unable to find watch on cluster.", "The answer holds no 'status.state.active'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    fake.FailNext("GET", c.path, 200, c.body);
+    auto [found, d] = c.get();
+    EXPECT_FALSE(found);
+    ExpectOneError(d, c.summary, c.detail);
+    if (!d.empty()) {
+      EXPECT_EQ(d[0].Detail, c.detail);
+    }
+  }
+
+  // What the server says of a policy that is gone stays absence.
+  fake.FailNext("GET", "/_enrich/policy/x", 200, R"({"policies":[]})");
+  auto [none, dn] = clients::ferrisk::GetEnrichPolicy(ctx, *api, "x");
+  EXPECT_FALSE(none);
+  EXPECT_TRUE(dn.empty());
 }
 
 }  // namespace

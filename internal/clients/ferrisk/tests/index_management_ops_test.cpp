@@ -77,15 +77,24 @@ TEST_F(IndexManagementOps, DataStreams) {
   auto [empty, ed] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
   EXPECT_FALSE(empty);
   EXPECT_TRUE(ed.empty());
-  for (const char* body : {R"({})", "null"}) {
-    fake.FailNext("GET", "/_data_stream/logs-a", 200, body);
+  struct Bad {
+    std::string body, detail;
+  };
+  for (const auto& b : std::vector<Bad>{
+           {"{}", "The answer holds no 'data_streams'."},
+           {"null", "The answer holds no object: it is JSON null."},
+           {R"({"data_streams":null})", "The answer holds no 'data_streams'."},
+           {R"({"data_streams":[{}]})", "The answer holds no 'data_streams[0].name'."},
+           {R"({"data_streams":[{"name":"logs-a","generation":1}]})", "The answer holds no 'data_streams[0].indices'."},
+       }) {
+    fake.FailNext("GET", "/_data_stream/logs-a", 200, b.body);
     auto [x, xd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
-    EXPECT_FALSE(x) << body;
-    ASSERT_EQ(xd.size(), 1u) << body;
-    EXPECT_EQ(xd[0].Summary, "Unable to get requested DataStream: logs-a") << body;
+    EXPECT_FALSE(x) << b.body;
+    ExpectOneError(xd, "Unable to get requested DataStream: logs-a", b.detail);
   }
   // Several: the first.
-  fake.FailNext("GET", "/_data_stream/logs-a", 200, R"({"data_streams":[{"name":"one"},{"name":"two"}]})");
+  fake.FailNext("GET", "/_data_stream/logs-a", 200,
+                R"({"data_streams":[{"name":"one","indices":[]},{"name":"two","indices":[]}]})");
   auto [first, fd] = clients::ferrisk::GetDataStream(ctx, *api, "logs-a");
   ASSERT_TRUE(first);
   EXPECT_EQ(first->Name, "one");
@@ -144,6 +153,22 @@ TEST_F(IndexManagementOps, DataStreamLifecycles) {
   auto [bad, bd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
   ASSERT_TRUE(bd.HasError());
   EXPECT_EQ(bd[0].Detail, "");
+  // An answer without the list would read as a lifecycle that is gone: an error instead.
+  struct Bad {
+    std::string body, detail;
+  };
+  for (const auto& b : std::vector<Bad>{
+           {"{}", "The answer holds no 'data_streams'."},
+           {"null", "The answer holds no object: it is JSON null."},
+           {R"({"data_streams":null})", "The answer holds no 'data_streams'."},
+           {R"({"data_streams":[{"name":"logs-a"},{"lifecycle":{"enabled":true}}]})",
+            "The answer holds no 'data_streams[1].name'."},
+       }) {
+    fake.FailNext("GET", "/_data_stream/logs-a/_lifecycle", 200, b.body);
+    auto [x, xd] = clients::ferrisk::GetDataStreamLifecycle(ctx, *api, "logs-a", "");
+    EXPECT_FALSE(x) << b.body;
+    ExpectOneError(xd, "Unable to get requested DataStreamLifecycle: logs-a", b.detail);
+  }
 
   ASSERT_FALSE(clients::ferrisk::DeleteDataStreamLifecycle(ctx, *api, "logs-a", "").HasError());
   fake.FailNext("DELETE", "/_data_stream/logs-a/_lifecycle", 500, "boom");
@@ -175,6 +200,16 @@ TEST_F(IndexManagementOps, LifecyclePolicies) {
   fake.FailNext("GET", "/_ilm/policy/p1", 200, R"({"other":{"policy":{"phases":{}}}})");
   auto [miss, md] = clients::ferrisk::GetIlm(ctx, *api, "p1");
   ExpectOneError(md, "Unable to find a ILM policy in the cluster", "Unable to find \"p1\" ILM policy in the cluster");
+  for (const auto& [body, detail] : std::vector<std::pair<std::string, std::string>>{
+           {"null", "The answer holds no object: it is JSON null."},
+           {R"({"p1":{}})", "The answer holds no 'p1.policy'."},
+           {R"({"p1":{"modified_date":"x","policy":{"_meta":{}}}})", "The answer holds no 'p1.policy.phases'."},
+       }) {
+    fake.FailNext("GET", "/_ilm/policy/p1", 200, body);
+    auto [blank, bd] = clients::ferrisk::GetIlm(ctx, *api, "p1");
+    EXPECT_FALSE(blank) << body;
+    ExpectOneError(bd, "Unable to fetch ILM policy from the cluster.", detail);
+  }
 
   ASSERT_FALSE(clients::ferrisk::DeleteIlm(ctx, *api, "p1").HasError());
   auto dd = clients::ferrisk::DeleteIlm(ctx, *api, "p1");
@@ -218,8 +253,29 @@ TEST_F(IndexManagementOps, Templates) {
       R"({"component_templates":[{"name":"a","component_template":{}},{"name":"b","component_template":{}}]})");
   ExpectOneError(clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Wrong number of templates returned",
                  "Ferrisk API returned 2 when requested 'c1' component template.");
-  fake.FailNext("GET", "/_index_template/t1", 200, R"({"index_templates":[{"name":"other","index_template":{}}]})");
+  fake.FailNext("GET", "/_index_template/t1", 200,
+                R"({"index_templates":[{"name":"other","index_template":{"index_patterns":["o-*"]}}]})");
   EXPECT_EQ(clients::ferrisk::GetIndexTemplate(ctx, *api, "t1").first->Name, "other");
+  // One entry that is not a template is no blank template.
+  struct Bad {
+    std::string path, body, detail;
+  };
+  for (const auto& b : std::vector<Bad>{
+           {"/_index_template/t1", "null", "The answer holds no object: it is JSON null."},
+           {"/_index_template/t1", R"({"index_templates":[{"name":"t1"}]})",
+            "The answer holds no 'index_templates[0].index_template'."},
+           {"/_index_template/t1", R"({"index_templates":[{"name":"t1","index_template":{"priority":1}}]})",
+            "The answer holds no 'index_templates[0].index_template.index_patterns'."},
+           {"/_index_template/t1", R"({"index_templates":[{"index_template":{"index_patterns":["t1-*"]}}]})",
+            "The answer holds no 'index_templates[0].name'."},
+           {"/_component_template/c1", R"({"component_templates":[{"name":"c1","component_template":{}}]})",
+            "The answer holds no 'component_templates[0].component_template.template'."},
+       }) {
+    fake.FailNext("GET", b.path, 200, b.body);
+    auto d = b.path == "/_index_template/t1" ? clients::ferrisk::GetIndexTemplate(ctx, *api, "t1").second
+                                             : clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second;
+    ExpectOneError(d, "Unable to request index template.", b.detail);
+  }
   fake.FailNext("GET", "/_component_template/c1", 500, "down");
   ExpectOneError(clients::ferrisk::GetComponentTemplate(ctx, *api, "c1").second, "Unable to request index template.",
                  "Failed with: down");

@@ -1,6 +1,7 @@
 // The operations against the fake search engine: the bodies and paths they send, absence on 404,
 // error statuses as diagnostics, lookups in keyed answers, and the body-before-client rule.
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,103 @@ TEST_F(Ops, KeyedReadsReportMissingEntries) {
   EXPECT_FALSE(m);
   ExpectOneError(dm, "unable to find role mapping 'ops' in the cluster", "");
   EXPECT_EQ(dm[0].Detail, "");
+}
+
+// A success that does not hold the object (JSON null, {}, members missing) is an error that names the
+// operation and what is missing: never a blank object, never absence.
+TEST_F(Ops, SuccessesWithoutTheObjectAreErrors) {
+  using Get = std::function<std::pair<bool, clients::ferrisk::Diagnostics>()>;
+  auto wrap = [](auto r) { return std::make_pair(r.first.has_value(), r.second); };
+  const Get info = [&] { return wrap(clients::ferrisk::GetClusterInfo(ctx, *api)); };
+  const Get settings = [&] { return wrap(clients::ferrisk::GetSettings(ctx, *api)); };
+  const Get script = [&] { return wrap(clients::ferrisk::GetScript(ctx, *api, "s")); };
+  const Get repo = [&] { return wrap(clients::ferrisk::GetSnapshotRepository(ctx, *api, "r")); };
+  const Get slm = [&] { return wrap(clients::ferrisk::GetSlm(ctx, *api, "daily")); };
+  const Get user = [&] { return wrap(clients::ferrisk::GetUser(ctx, *api, "alice")); };
+  const Get role = [&] { return wrap(clients::ferrisk::GetRole(ctx, *api, "r")); };
+  const Get mapping = [&] { return wrap(clients::ferrisk::GetRoleMapping(ctx, *api, "m")); };
+  const Get index = [&] { return wrap(clients::ferrisk::GetIndex(ctx, *api, "logs")); };
+  const Get indices = [&] { return wrap(clients::ferrisk::GetIndices(ctx, *api, "logs")); };
+  const Get key = [&] { return wrap(clients::ferrisk::GetApiKey(*api, "k")); };
+  models::ApiKey new_key;
+  new_key.Name = "k";
+  const Get create_key = [&] { return wrap(clients::ferrisk::CreateApiKey(*api, new_key)); };
+  const std::string kInfo = "Unable to connect to the Ferrisk cluster";
+  const std::string kIndex = "Unable to get requested index: logs";
+  const std::string kNull = "The answer holds no object: it is JSON null.";
+  struct Case {
+    std::string method, path, body;
+    Get get;
+    std::string summary, detail;
+  };
+  const std::vector<Case> cases = {
+      {"GET", "/", "null", info, kInfo, kNull},
+      {"GET", "/", "{}", info, kInfo, "The answer holds no 'name'."},
+      {"GET", "/", R"({"name":"n","cluster_name":"c","cluster_uuid":"u","version":{"build_flavor":"default"}})", info,
+       kInfo, "The answer holds no 'version.number'."},
+      {"GET", "/", R"({"name":"n","cluster_name":"c","version":{"number":"8.0.0"}})", info, kInfo,
+       "The answer holds no 'cluster_uuid'."},
+      {"GET", "/_cluster/settings", "{}", settings, "Unable to read cluster settings.",
+       "The answer holds no 'persistent'."},
+      {"GET", "/_cluster/settings", R"({"persistent":{"a.b":"1"}})", settings, "Unable to read cluster settings.",
+       "The answer holds no 'transient'."},
+      {"GET", "/_scripts/s", "{}", script, "Unable to get stored script: s", "The answer holds no 'script'."},
+      {"GET", "/_scripts/s", R"({"_id":"s","found":true,"script":{"lang":"lullscript"}})", script,
+       "Unable to get stored script: s", "The answer holds no 'script.source'."},
+      {"GET", "/_snapshot/r", "null", repo, "Unable to get the information about snapshot repository: r", kNull},
+      {"GET", "/_snapshot/r", R"({"r":{"settings":{}}})", repo,
+       "Unable to get the information about snapshot repository: r", "The answer holds no 'r.type'."},
+      {"GET", "/_slm/policy/daily", R"({"daily":{}})", slm, "Unable to get SLM policy from FK API",
+       "The answer holds no 'daily.policy'."},
+      {"GET", "/_slm/policy/daily", R"({"daily":{"policy":{"name":"<s>","repository":"r"}}})", slm,
+       "Unable to get SLM policy from FK API", "The answer holds no 'daily.policy.schedule'."},
+      {"GET", "/_security/user/alice", "null", user, "Unable to get a user.", kNull},
+      {"GET", "/_security/user/alice", R"({"alice":{}})", user, "Unable to get a user.",
+       "The answer holds no 'alice.roles'."},
+      {"GET", "/_security/user/alice", R"({"alice":{"roles":["a"]}})", user, "Unable to get a user.",
+       "The answer holds no 'alice.enabled'."},
+      {"GET", "/_security/role/r", R"({"r":{"cluster":["all"]}})", role, "Unable to get a role.",
+       "The answer holds no 'r.indices'."},
+      {"GET", "/_security/role_mapping/m", R"({"m":{"enabled":true,"roles":["a"]}})", mapping,
+       "Unable to get a role mapping.", "The answer holds no 'm.rules'."},
+      {"GET", "/logs", "null", index, kIndex, kNull},
+      {"GET", "/logs", "{}", index, kIndex, "The answer holds no 'logs'."},
+      {"GET", "/logs", R"({"logs":{}})", index, kIndex, "The answer holds no 'logs.aliases'."},
+      {"GET", "/logs", R"({"logs":{"aliases":{},"mappings":{},"settings":null}})", index, kIndex,
+       "The answer holds no 'logs.settings'."},
+      {"GET", "/logs", R"({"logs":{"aliases":{},"settings":{}}})", indices, kIndex,
+       "The answer holds no 'logs.mappings'."},
+      {"GET", "/_security/api_key", "null", key, "Unable to get an apikey.", kNull},
+      {"GET", "/_security/api_key", R"({"api_keys":[{}]})", key, "Unable to get an apikey.",
+       "The answer holds no 'api_keys[0].id'."},
+      {"GET", "/_security/api_key", R"({"api_keys":[{"id":"k","name":"k"}]})", key, "Unable to get an apikey.",
+       "The answer holds no 'api_keys[0].invalidated'."},
+      {"PUT", "/_security/api_key", "{}", create_key, "Unable to create apikey", "The answer holds no 'id'."},
+      {"PUT", "/_security/api_key", R"({"id":"k","name":"k"})", create_key, "Unable to create apikey",
+       "The answer holds no 'api_key'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + c.body);
+    fake.FailNext(c.method, c.path, 200, c.body);
+    auto [found, d] = c.get();
+    EXPECT_FALSE(found);
+    ExpectOneError(d, c.summary, c.detail);
+    if (!d.empty()) {
+      EXPECT_EQ(d[0].Detail, c.detail);
+    }
+  }
+
+  // A pattern that matches no index is still an empty map, and other indices than the one asked
+  // for (the name was an alias) still no index.
+  fake.FailNext("GET", "/logs*", 200, "{}");
+  auto [none, dn] = clients::ferrisk::GetIndices(ctx, *api, "logs*");
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty());
+  EXPECT_TRUE(dn.empty());
+  fake.FailNext("GET", "/logs", 200, R"({"logs-1":{"aliases":{"logs":{}},"mappings":{},"settings":{}}})");
+  auto [alias, da] = clients::ferrisk::GetIndex(ctx, *api, "logs");
+  EXPECT_FALSE(alias);
+  EXPECT_TRUE(da.empty());
 }
 
 TEST_F(Ops, PasswordChangeSendsOnlyWhatIsSet) {
