@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/jsonnumber.h"
 #include "libs/common/jsonstring.h"
 
 namespace utils {
@@ -57,7 +57,7 @@ Decimal Shortest(double abs_value) {
   return d;
 }
 
-void AppendExp(std::string& out, const Decimal& d, bool clean_negative) {
+void AppendExp(std::string& out, const Decimal& d) {
   out.push_back(d.digits[0]);
   if (d.digits.size() > 1) {
     out.push_back('.');
@@ -68,7 +68,7 @@ void AppendExp(std::string& out, const Decimal& d, bool clean_negative) {
   out.push_back(exp < 0 ? '-' : '+');
   int a = exp < 0 ? -exp : exp;
   std::string digits = std::to_string(a);
-  if (digits.size() < 2 && !(clean_negative && exp < 0)) digits.insert(0, "0");
+  if (digits.size() < 2) digits.insert(0, "0");
   out += digits;
 }
 
@@ -140,88 +140,18 @@ common::Result<json> Decode(std::string_view text, bool exact) {
   }
 }
 
-// Whether an integer and a double are the same number, without rounding either.
-template <class I>
-bool SameNumber(I i, double d) {
-  if (!std::isfinite(d) || std::trunc(d) != d) return false;
-  // 2^63 and 2^64 are exact doubles: inside those bounds the double converts without loss.
-  if constexpr (std::is_signed_v<I>) {
-    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
-    return static_cast<int64_t>(d) == i;
-  } else {
-    if (d < 0 || d >= 18446744073709551616.0) return false;
-    return static_cast<uint64_t>(d) == i;
-  }
-}
-
-bool NumbersEqual(const json& a, const json& b) {
-  const bool af = a.is_number_float(), bf = b.is_number_float();
-  if (af && bf) return a.get<double>() == b.get<double>();
-  if (af || bf) {
-    const json& i = af ? b : a;
-    double d = (af ? a : b).get<double>();
-    return i.is_number_unsigned() ? SameNumber(i.get<uint64_t>(), d) : SameNumber(i.get<int64_t>(), d);
-  }
-  if (a.is_number_unsigned() == b.is_number_unsigned()) return a == b;
-  // One signed, one unsigned: equal only when the signed one is not negative.
-  const json& s = a.is_number_unsigned() ? b : a;
-  const json& u = a.is_number_unsigned() ? a : b;
-  return s.get<int64_t>() >= 0 && static_cast<uint64_t>(s.get<int64_t>()) == u.get<uint64_t>();
-}
-
 }  // namespace
 
 common::Result<json> DecodeFreeValue(std::string_view text) { return Decode(text, false); }
 
 common::Result<json> DecodeExactValue(std::string_view text) { return Decode(text, true); }
 
-bool DeepEqual(const json& a, const json& b) {
-  if (a.is_number() && b.is_number()) return NumbersEqual(a, b);
-  if (a.type() != b.type()) return false;
-  switch (a.type()) {
-    case json::value_t::null:
-      return true;
-    case json::value_t::boolean:
-      return a.get<bool>() == b.get<bool>();
-    case json::value_t::string:
-      return a.get_ref<const std::string&>() == b.get_ref<const std::string&>();
-    case json::value_t::array: {
-      if (a.size() != b.size()) return false;
-      for (size_t i = 0; i < a.size(); i++) {
-        if (!DeepEqual(a[i], b[i])) return false;
-      }
-      return true;
-    }
-    case json::value_t::object: {
-      if (a.size() != b.size()) return false;
-      for (auto it = a.begin(); it != a.end(); ++it) {
-        auto other = b.find(it.key());
-        if (other == b.end() || !DeepEqual(it.value(), *other)) return false;
-      }
-      return true;
-    }
-    default:
-      return a == b;
-  }
-}
+bool DeepEqual(const json& a, const json& b) { return common::JsonDeepEqual(a, b); }
 
 void AppendJsonString(std::string& out, std::string_view s) { common::AppendJsonString(out, s, common::kGoJsonStyle); }
 
 void AppendJsonInt(std::string& out, int64_t v) { out += std::to_string(v); }
 void AppendJsonUint(std::string& out, uint64_t v) { out += std::to_string(v); }
-
-bool AppendJsonDouble(std::string& out, double v) {
-  if (!std::isfinite(v)) return false;
-  if (std::signbit(v)) out.push_back('-');
-  double a = std::fabs(v);
-  Decimal d = Shortest(a);
-  if (a != 0 && (a < 1e-6 || a >= 1e21)) {
-    AppendExp(out, d, /*clean_negative=*/true);
-  } else {
-    AppendFixed(out, d);
-  }
-  return true;
-}
 
 std::string FormatFloatShortest(double v) {
   if (std::isnan(v)) return "NaN";
@@ -232,7 +162,7 @@ std::string FormatFloatShortest(double v) {
   Decimal d = Shortest(a);
   int exp = a == 0 ? 0 : d.dp - 1;
   if (exp < -4 || exp >= 6) {
-    AppendExp(out, d, /*clean_negative=*/false);
+    AppendExp(out, d);
   } else {
     AppendFixed(out, d);
   }

@@ -5,13 +5,15 @@
 // Free values (decoded JSON of unknown shape) are nlohmann::json values. Numbers decoded into
 // a free value are doubles; integers a caller puts in are written as integers. Exact values
 // (DecodeExactValue) keep the integers of the text, so that JSON a user writes comes back with
-// the same digits.
+// the same digits. Each number either reader gives, written by AppendFreeValue and read again by
+// it, is the same value (DeepEqual).
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "libs/common/jsonnumber.h"
 #include "libs/common/jsonstring.h"
 #include "libs/common/result.h"
 
@@ -33,7 +35,8 @@ common::Result<nlohmann::json> DecodeFreeValue(std::string_view text);
 // zero); larger ones and numbers with a fraction or exponent are doubles.
 common::Result<nlohmann::json> DecodeExactValue(std::string_view text);
 
-// Deep equality: numbers compare by value without rounding (1, 1.0 and 1e0 are equal, the
+// Deep equality by meaning (common::JsonDeepEqual): numbers compare by value without rounding
+// (1, 1.0 and 1e0 are equal, the integer 1152921504606846976 and the double 2^60 are equal, the
 // integers 9007199254740993 and 9007199254740992 are not), map key order plays no part, values
 // of different kinds are never equal.
 bool DeepEqual(const nlohmann::json& a, const nlohmann::json& b);
@@ -44,8 +47,10 @@ bool DeepEqual(const nlohmann::json& a, const nlohmann::json& b);
 void AppendJsonString(std::string& out, std::string_view s);
 void AppendJsonInt(std::string& out, int64_t v);
 void AppendJsonUint(std::string& out, uint64_t v);
-// Shortest round-trip form; exponent form below 1e-6 and from 1e21. False for NaN and infinities.
-bool AppendJsonDouble(std::string& out, double v);
+// Shortest round-trip form; exponent form below 1e-6 and from 2^53, so that the exact reader
+// takes a large double back as that double and not as another integer. False for NaN and
+// infinities.
+using common::AppendJsonDouble;
 
 // Appends a free value in compact form, object keys in ascending byte order.
 common::Status AppendFreeValue(std::string& out, const nlohmann::json& v);

@@ -29,7 +29,10 @@ bool DiffIndexSettingSuppress(std::string_view key, std::string_view old_value, 
 
 // Nested maps flattened into dotted keys; lists are not walked into, empty nested maps vanish.
 nlohmann::json FlattenMap(const nlohmann::json& map);
-// Every value rendered as text (RenderValue), keys given the "index." prefix when missing.
+// Every value rendered as text, keys given the "index." prefix when missing. Values render as
+// RenderValue does, but numbers, and texts that are one JSON number, render one way per value
+// (whole values in decimal), so that a number equals the server's text of it: 1000000, 1e6 and
+// "1000000" are one setting, 9007199254740993 and 9007199254740992 are two.
 std::map<std::string, std::string> NormalizeIndexSettings(const nlohmann::json& map);
 
 // True for null, blank texts, empty lists and zero numbers; never for booleans or maps.

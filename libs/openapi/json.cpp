@@ -1,13 +1,12 @@
 #include "libs/openapi/json.h"
 
-#include "libs/common/jsonstring.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/jsonnumber.h"
 #include "libs/common/jsonstring.h"
 
 namespace openapi {
@@ -60,7 +59,11 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 }  // namespace
 
 std::string FormatFloat32(float v) { return FormatShortest<float>(v, 1e-6f, 1e21f); }
-std::string FormatFloat64(double v) { return FormatShortest<double>(v, 1e-6, 1e21); }
+std::string FormatFloat64(double v) {
+  std::string out;
+  if (!common::AppendJsonDouble(out, v)) return std::to_string(v);
+  return out;
+}
 std::string FormatFloat32Plain(float v) {
   char buf[128];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);

@@ -4,7 +4,9 @@
 // The writer produces the exact bytes the Pravine APIs are sent: no white space, "<", ">" and "&"
 // as \u003c, \u003e and \u0026, U+2028 and U+2029 escaped, each byte that is not valid UTF-8 as
 // \ufffd, 32-bit floats in the shortest form that reads back as the same 32-bit value, 64-bit floats
-// likewise, and free-form objects with their keys in ascending byte order.
+// likewise in the form of common::AppendJsonDouble (exponent form from 2^53, so that a reader that
+// keeps integers reads them back as doubles), and free-form objects with their keys in ascending
+// byte order.
 #include <cstdint>
 #include <string>
 #include <string_view>

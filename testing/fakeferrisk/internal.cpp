@@ -8,8 +8,9 @@ Json SettingString(const Json& v) {
   if (v.is_null()) return nullptr;
   if (v.is_string()) return v;
   if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-  if (v.is_number_integer()) return std::to_string(v.get<long long>());
+  // Unsigned first: is_number_integer() holds for unsigned values too, beyond 2^63 as well.
   if (v.is_number_unsigned()) return std::to_string(v.get<unsigned long long>());
+  if (v.is_number_integer()) return std::to_string(v.get<long long>());
   if (v.is_number_float()) return v.dump();
   if (v.is_array()) {
     Json out = Json::array();

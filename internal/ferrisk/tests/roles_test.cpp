@@ -1,6 +1,8 @@
 // The security role and role mapping resources and data sources end to end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "internal/clients/api_client.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/roles.h"
@@ -331,6 +333,59 @@ TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
   EXPECT_EQ((*stored)["metadata"]["id"].get<uint64_t>(), 9007199254740993u);
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
   EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+}
+
+// Metadata numbers written with an exponent reach the server as those values, and the state keeps
+// the values the server answers, so that the next plan is empty: a double from 2^53 on written as
+// its padded digits would read back as another integer, and every plan would change it again.
+TEST_P(Roles, RoleMappingMetadataKeepsNumberValues) {
+  Instance m{kMapping, {}, ""};
+  json cfg = {
+      {"name", "nums"},
+      {"roles", {"r"}},
+      {"rules", R"({"field": {"username": "*"}})"},
+      {"metadata", R"({"n": 1.152921504606846976e18, "m": -1.152921504606846976e18, "i": 1152921504606846976,)"
+                   R"( "x": 1e21, "y": 1.8446744073709550e19, "u": 18446744073709551615, "s": 9007199254740993,)"
+                   R"( "f": 0.1, "z": 1.5e-7, "w": -0.0})"}};
+  ApplyClean(m, cfg);
+  auto stored = fake.Object(fakeferrisk::kRoleMapping, "nums");
+  ASSERT_TRUE(stored);
+  const Json& meta = (*stored)["metadata"];
+  const struct {
+    const char* key;
+    Json want;
+  } sent[] = {
+      {"n", Json(1152921504606846976.0)},
+      {"m", Json(-1152921504606846976.0)},
+      {"i", Json(1152921504606846976u)},
+      {"x", Json(1e21)},
+      {"y", Json(18446744073709549568.0)},
+      {"u", Json(18446744073709551615u)},
+      {"s", Json(9007199254740993u)},
+      {"f", Json(0.1)},
+      {"z", Json(1.5e-7)},
+      {"w", Json(-0.0)},
+  };
+  for (const auto& c : sent) {
+    ASSERT_TRUE(meta.contains(c.key)) << c.key;
+    EXPECT_EQ(meta[c.key].type(), c.want.type()) << c.key << ": " << meta[c.key].dump();
+    EXPECT_EQ(meta[c.key], c.want) << c.key;
+  }
+  EXPECT_TRUE(std::signbit(meta["w"].get<double>()));
+  EXPECT_EQ(Terraform::Attr(m.state, "metadata"),
+            R"({"f":0.1,"i":1152921504606846976,"m":-1.152921504606847e+18,"n":1.152921504606847e+18,)"
+            R"("s":9007199254740993,"u":18446744073709551615,"w":-0,"x":1e+21,"y":1.844674407370955e+19,)"
+            R"("z":1.5e-7})");
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
+  // The padded digits are another number: a change.
+  json padded = cfg;
+  padded["metadata"] =
+      R"({"n": 1152921504606847000, "m": -1.152921504606846976e18, "i": 1152921504606846976, "x": 1e21,)"
+      R"( "y": 1.8446744073709550e19, "u": 18446744073709551615, "s": 9007199254740993, "f": 0.1, "z": 1.5e-7,)"
+      R"( "w": -0.0})";
+  EXPECT_TRUE(tf->Plan(m, &padded).changed);
 }
 
 // Integers beyond 2^53 in the free JSON of roles and role mappings reach the server and come back

@@ -160,6 +160,67 @@ TEST_P(Templates, ComponentTemplatesAndComposition) {
   EXPECT_FALSE(fake.Object("component_template", "base"));
 }
 
+// The server keeps settings as text: a configured number equals the server's text of the same
+// value whatever the form of either, a large double reaches it as that double (not its padded
+// digits, another integer), and a neighbouring value is a change.
+TEST_P(Templates, SettingsNumbersKeepTheirValues) {
+  Instance c{kComponent, {}, ""};
+  json cfg = {
+      {"name", "nums"},
+      {"template", json::array({{{"settings", R"({"index": {"max_result_window": 1000000,)"
+                                              R"( "big": 1.152921504606846976e18, "neg": -1.152921504606846976e18,)"
+                                              R"( "exact": 9007199254740993, "top": 18446744073709551615,)"
+                                              R"( "huge": 1e21, "wide": 1.8446744073709550e19,)"
+                                              R"( "tiny": 1.5e-7, "zero": -0.0}})"}}})}};
+  ApplyClean(c, cfg);
+  auto stored = fake.Object("component_template", "nums");
+  ASSERT_TRUE(stored);
+  const json& index = (*stored)["template"]["settings"]["index"];
+  const struct {
+    const char *key, *text;  // as the server keeps the value sent
+  } sent[] = {
+      {"max_result_window", "1000000"},
+      {"big", "1.152921504606847e+18"},
+      {"neg", "-1.152921504606847e+18"},
+      {"exact", "9007199254740993"},
+      {"top", "18446744073709551615"},
+      {"huge", "1e+21"},
+      {"wide", "1.844674407370955e+19"},
+      {"tiny", "1.5e-07"},
+      {"zero", "0"},  // "-0" reads as the integer 0
+  };
+  for (const auto& s : sent) EXPECT_EQ(index.value(s.key, json()), s.text) << s.key;
+
+  Instance imported;
+  auto d = tf->Import(kComponent, "cluster-1/nums", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  const struct {
+    const char* settings;
+    bool changed;
+  } plans[] = {
+      {R"({"index.max_result_window": "1000000", "index.big": 1152921504606846976,)"
+       R"( "index.neg": "-1152921504606846976", "index.exact": "9007199254740993", "index.top": "18446744073709551615",)"
+       R"( "index.huge": 1000000000000000000000, "index.wide": 18446744073709549568, "index.tiny": 0.00000015,)"
+       R"( "index.zero": 0})",
+       false},
+      {R"({"index": {"max_result_window": 1000000, "big": 1152921504606847000, "neg": -1.152921504606846976e18,)"
+       R"( "exact": 9007199254740993, "top": 18446744073709551615, "huge": 1e21, "wide": 1.8446744073709550e19,)"
+       R"( "tiny": 1.5e-7, "zero": -0.0}})",
+       true},
+      {R"({"index": {"max_result_window": 1000000, "big": 1.152921504606846976e18, "neg": -1.152921504606846976e18,)"
+       R"( "exact": 9007199254740992, "top": 18446744073709551615, "huge": 1e21, "wide": 1.8446744073709550e19,)"
+       R"( "tiny": 1.5e-7, "zero": -0.0}})",
+       true},
+  };
+  for (const auto& p : plans) {
+    json other = cfg;
+    other["template"][0]["settings"] = p.settings;
+    EXPECT_EQ(tf->Plan(c, &other).changed, p.changed) << p.settings;
+  }
+}
+
 TEST_P(Templates, BadInput) {
   struct Case {
     const char* type;

@@ -87,6 +87,56 @@ TEST_P(Cluster, UserMetadataKeepsLargeIntegers) {
   EXPECT_FALSE(tf->Plan(user, &cfg).changed);
 }
 
+// Numbers the server answers in the metadata reach the state as the same value, in a form that
+// reads back as that value: a double from 2^53 on keeps its exponent, since its padded digits
+// (2^60 as 1152921504606847000) would name another integer. The configuration may write the value
+// in any form; another value is a change.
+TEST_P(Cluster, UserMetadataKeepsAnsweredNumbers) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "nums"}, {"password", "s3cret-pass"}, {"roles", {"viewer"}}, {"metadata", R"({"n":0})"}};
+  auto d = tf->Apply(user, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const struct {
+    const char* answered;  // the number as the server writes it
+    const char* state;     // as the state keeps it
+    const char* same;      // the same value written otherwise
+    const char* other;     // a neighbouring value
+  } cases[] = {
+      {"1.152921504606846976e18", "1.152921504606847e+18", "1152921504606846976", "1152921504606847000"},
+      {"1152921504606846976", "1152921504606846976", "1.152921504606846976e18", "1152921504606846977"},
+      {"9007199254740992", "9007199254740992", "9007199254740992.0", "9007199254740993"},
+      {"9007199254740993", "9007199254740993", "9007199254740993", "9007199254740992.0"},
+      {"1e21", "1e+21", "1000000000000000000000", "1.0000000000000001e21"},
+      {"1.8446744073709550e19", "1.844674407370955e+19", "18446744073709549568", "18446744073709550000"},
+      {"18446744073709551615", "18446744073709551615", "18446744073709551615", "18446744073709551614"},
+      {"-1.152921504606846976e18", "-1.152921504606847e+18", "-1152921504606846976", "-1152921504606847000"},
+      {"-9223372036854775808", "-9223372036854775808", "-9.223372036854775808e18", "-9223372036854775807"},
+      {"0.1", "0.1", "1e-1", "0.10000000000000002"},
+      {"1.5e-7", "1.5e-7", "0.00000015", "1.5e-8"},
+      {"-0.0", "-0", "0", "1e-300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answered);
+    const std::string answer = std::string(R"({"nums":{"username":"nums","roles":["viewer"],"full_name":null,)") +
+                               R"("email":null,"enabled":true,"metadata":{"n":)" + c.answered + "}}}";
+    // A later row of the same shape takes over the user's reads.
+    fake.AddRoute({"GET", "/_security/user/nums", {"with_profile_uid"}, [answer](fakeferrisk::Call&) {
+                     fakeferrisk::Reply r;
+                     r.body = answer;
+                     return r;
+                   }});
+    d = tf->Refresh(user);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(user.state, "metadata"), std::string(R"({"n":)") + c.state + "}");
+    for (const char* written : {c.answered, c.state, c.same}) {
+      cfg["metadata"] = std::string(R"({"n": )") + written + "}";
+      EXPECT_FALSE(tf->Plan(user, &cfg).changed) << written;
+    }
+    cfg["metadata"] = std::string(R"({"n": )") + c.other + "}";
+    EXPECT_TRUE(tf->Plan(user, &cfg).changed) << c.other;
+  }
+}
+
 TEST_P(Cluster, UserErrorsAndValidation) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "bob"}, {"password", "abcdef1"}, {"roles", {"r"}}};

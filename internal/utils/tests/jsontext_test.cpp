@@ -78,12 +78,18 @@ TEST(JsonText, NumberForms) {
       {1e-6, "0.000001", "1e-06"},
       {1e-7, "1e-7", "1e-07"},
       {1.5e-7, "1.5e-7", "1.5e-07"},
-      {1e20, "100000000000000000000", "1e+20"},
+      {1e15, "1000000000000000", "1e+15"},
+      // From 2^53 on, plain digits padded with zeros would read back as another integer.
+      {9007199254740991.0, "9007199254740991", "9.007199254740991e+15"},
+      {9007199254740992.0, "9.007199254740992e+15", "9.007199254740992e+15"},
+      {-9007199254740992.0, "-9.007199254740992e+15", "-9.007199254740992e+15"},
+      {1152921504606846976.0, "1.152921504606847e+18", "1.152921504606847e+18"},
+      {1e20, "1e+20", "1e+20"},
       {1e21, "1e+21", "1e+21"},
       {1.5e21, "1.5e+21", "1.5e+21"},
       {1e-100, "1e-100", "1e-100"},
       {-123.456, "-123.456", "-123.456"},
-      {9007199254740993.0, "9007199254740992", "9.007199254740992e+15"},
+      {9007199254740993.0, "9.007199254740992e+15", "9.007199254740992e+15"},
   };
   for (const auto& c : cases) {
     std::string out;
@@ -104,7 +110,7 @@ TEST(JsonText, FreeValuesSortKeysAndDecodeNumbersAsDoubles) {
   EXPECT_TRUE((*v)["b"].is_number_float());
   auto enc = EncodeFreeValue(*v);
   ASSERT_TRUE(enc.ok());
-  EXPECT_EQ(*enc, R"({"B":{"y":12345678901234567000,"z":1},"a":[true,null,"x\u003c"],"b":1})");
+  EXPECT_EQ(*enc, R"({"B":{"y":1.2345678901234567e+19,"z":1},"a":[true,null,"x\u003c"],"b":1})");
   // Integers a caller puts in stay integers.
   EXPECT_EQ(*EncodeFreeValue(json{{"n", int64_t{-3}}, {"u", uint64_t{18446744073709551615u}}}),
             R"({"n":-3,"u":18446744073709551615})");
@@ -253,10 +259,77 @@ TEST(JsonText, ExactValuesKeepIntegers) {
       {"0.1", "0.10", true},
       {R"({"a":[1,{"b":9007199254740993}]})", R"({"a":[1.0,{"b":9007199254740993}]})", true},
       {R"({"a":[1,{"b":9007199254740993}]})", R"({"a":[1,{"b":9007199254740992}]})", false},
+      // One value in any form; a double equals the integer it is, and no other.
+      {"1e21", "1000000000000000000000", true},
+      {"1e21", "1.0e21", true},
+      {"1000000000000000000000", "1.0e21", true},
+      {"1152921504606846976", "1.152921504606846976e18", true},
+      {"1152921504606846977", "1.152921504606846976e18", false},
+      {"1152921504606847000", "1.152921504606846976e18", false},
+      {"-1152921504606846976", "-1.152921504606846976e18", true},
+      {"18446744073709549568", "1.8446744073709550e19", true},
+      {"18446744073709551615", "1.8446744073709550e19", false},
+      {"-9223372036854775808", "-9.223372036854775808e18", true},
+      {"0.1", "1e-1", true},
+      {"1.5e-7", "0.00000015", true},
+      {"-0.0", "0", true},
   };
   for (const auto& c : compare) {
     EXPECT_EQ(DeepEqual(*DecodeExactValue(c.a), *DecodeExactValue(c.b)), c.equal) << c.a << " vs " << c.b;
     EXPECT_EQ(DeepEqual(*DecodeExactValue(c.b), *DecodeExactValue(c.a)), c.equal) << c.b << " vs " << c.a;
+  }
+}
+
+// Read, write and read again: each number either reader accepts comes back as the same value, and
+// the written form is stable. Integers that fit 64 bits stay integers for the exact reader; doubles
+// from 2^53 on are written with an exponent, so that they are not read back as another integer.
+TEST(JsonText, NumbersSurviveRoundTrips) {
+  const struct {
+    const char* text;
+    const char* exact;  // written after the exact reader
+    bool integer;       // the exact reader keeps an integer
+    const char* free;   // written after the free reader (doubles only)
+  } cases[] = {
+      {"9007199254740992", "9007199254740992", true, "9.007199254740992e+15"},
+      {"9007199254740993", "9007199254740993", true, "9.007199254740992e+15"},
+      {"9007199254740992.0", "9.007199254740992e+15", false, "9.007199254740992e+15"},
+      {"1.152921504606846976e18", "1.152921504606847e+18", false, "1.152921504606847e+18"},
+      {"1152921504606846976", "1152921504606846976", true, "1.152921504606847e+18"},
+      {"1e21", "1e+21", false, "1e+21"},
+      {"1000000000000000000000", "1e+21", false, "1e+21"},
+      {"1.8446744073709550e19", "1.844674407370955e+19", false, "1.844674407370955e+19"},
+      {"18446744073709551615", "18446744073709551615", true, "1.8446744073709552e+19"},
+      {"18446744073709551616", "1.8446744073709552e+19", false, "1.8446744073709552e+19"},
+      {"-1.152921504606846976e18", "-1.152921504606847e+18", false, "-1.152921504606847e+18"},
+      {"-9007199254740993", "-9007199254740993", true, "-9.007199254740992e+15"},
+      {"-9223372036854775808", "-9223372036854775808", true, "-9.223372036854776e+18"},
+      {"-9223372036854775809", "-9.223372036854776e+18", false, "-9.223372036854776e+18"},
+      {"2251799813685248.5", "2251799813685248.5", false, "2251799813685248.5"},
+      {"0.1", "0.1", false, "0.1"},
+      {"1.5e-7", "1.5e-7", false, "1.5e-7"},
+      {"-0.0", "-0", false, "-0"},
+      {"-0", "-0", false, "-0"},
+  };
+  using Decoder = common::Result<json> (*)(std::string_view);
+  for (const auto& c : cases) {
+    for (auto [decode, want] : {std::pair<Decoder, const char*>{DecodeExactValue, c.exact},
+                                std::pair<Decoder, const char*>{DecodeFreeValue, c.free}}) {
+      SCOPED_TRACE(std::string(c.text) + (decode == DecodeExactValue ? " (exact)" : " (free)"));
+      auto first = decode(c.text);
+      ASSERT_TRUE(first.ok()) << first.error().message();
+      if (decode == DecodeExactValue) {
+        EXPECT_EQ(first->is_number_integer(), c.integer) << first->dump();
+      }
+      auto text = EncodeFreeValue(*first);
+      ASSERT_TRUE(text.ok());
+      EXPECT_EQ(*text, want);
+      auto second = decode(*text);
+      ASSERT_TRUE(second.ok()) << second.error().message();
+      EXPECT_TRUE(DeepEqual(*first, *second)) << first->dump() << " came back as " << second->dump();
+      EXPECT_EQ(first->type(), second->type());
+      EXPECT_EQ(std::signbit(first->get<double>()), std::signbit(second->get<double>()));
+      EXPECT_EQ(*EncodeFreeValue(*second), *text);
+    }
   }
 }
 

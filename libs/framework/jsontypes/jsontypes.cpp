@@ -1,5 +1,6 @@
 #include "libs/framework/jsontypes/jsontypes.h"
 
+#include "libs/common/jsonnumber.h"
 #include "libs/common/jsonstring.h"
 
 namespace framework::jsontypes {
@@ -55,7 +56,9 @@ bool NormalizedTypeImpl::SemanticEquals(const common::Context&, const tft::Value
   if (prior.IsNull() || prior.IsUnknown() || proposed.IsNull() || proposed.IsUnknown()) return prior == proposed;
   nlohmann::json a, b;
   if (!Parse(prior.AsString(), &a, diags) || !Parse(proposed.AsString(), &b, diags)) return false;
-  return a == b;
+  // By value without rounding, as the older-style JSON attributes compare: json's own == takes an
+  // integer to the nearest double, which makes 9007199254740993 equal to 9007199254740992.0.
+  return common::JsonDeepEqual(a, b);
 }
 
 diag::Diagnostics Normalized::Unmarshal(nlohmann::json* target) const {

@@ -897,6 +897,36 @@ TEST(Skips, StockModifiersAndValidatorsSkipOnlyWhatChangesNothing) {
   EXPECT_TRUE(stringvalidator::OneOf({"x"})->Skips(unk));
 }
 
+// Normalized JSON compares numbers by value without rounding, as the older-style JSON attributes
+// do: one value in any form is equal, neighbouring integers beyond 2^53 are not, and an integer is
+// not equal to a double that is only its nearest.
+TEST(JsonTypes, NormalizedComparesNumbersByValue) {
+  const struct {
+    const char *a, *b;
+    bool equal;
+  } cases[] = {
+      {R"({"n":1.152921504606846976e18})", R"({"n":1152921504606846976})", true},
+      {R"({"n":1.152921504606846976e18})", R"({"n":1.152921504606847e+18})", true},
+      {R"({"n":1.152921504606846976e18})", R"({"n":1152921504606847000})", false},
+      {R"({"n":1e21})", R"({"n":1000000000000000000000})", true},
+      {R"({"n":1e21})", R"({"n":1.0e21})", true},
+      {R"({"n":9007199254740993})", R"({"n":9007199254740992})", false},
+      {R"({"n":9007199254740993})", R"({"n":9007199254740992.0})", false},
+      {R"({"n":9007199254740992})", R"({"n":9007199254740992.0})", true},
+      {R"({"n":18446744073709551615})", R"({"n":1.8446744073709552e19})", false},
+      {R"({"n":-0.0})", R"({"n":0})", true},
+      {R"({"n":0.1, "m":[1, 1.5e-7]})", R"({"m":[1.0, 0.00000015], "n":1e-1})", true},
+  };
+  for (const auto& c : cases) {
+    for (auto [x, y] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
+      auto [equal, d] = jsontypes::NewNormalizedValue(x).StringSemanticEquals(common::Context::Background(),
+                                                                              jsontypes::NewNormalizedValue(y));
+      EXPECT_FALSE(d.HasError()) << x;
+      EXPECT_EQ(equal, c.equal) << x << " vs " << y;
+    }
+  }
+}
+
 TEST(PrivateState, KeysAndEncoding) {
   auto ctx = common::Context::Background();
   privatestate::Data data;

@@ -185,10 +185,27 @@ TEST(Codec, NumberForms) {
                                         {0.000001, "0.000001"},
                                         {0.0000001, "1e-7"},
                                         {1e21, "1e+21"},
-                                        {1e20, "100000000000000000000"},
+                                        {1e20, "1e+20"},
+                                        {9007199254740991.0, "9007199254740991"},
+                                        {9007199254740992.0, "9.007199254740992e+15"},
+                                        {1152921504606846976.0, "1.152921504606847e+18"},
+                                        {-1152921504606846976.0, "-1.152921504606847e+18"},
                                         {0.1, "0.1"},
                                         {-1.5e-10, "-1.5e-10"}}) {
     EXPECT_EQ(openapi::FormatFloat64(c.in), c.want) << c.want;
+  }
+  // Any JSON value read back from what the writer wrote is the value it held, of the same kind: a
+  // double from 2^53 on is read back as a double, not as an integer.
+  for (const char* text : {"1.152921504606846976e18", "1152921504606846976", "18446744073709551615",
+                           "1.8446744073709550e19", "-9.223372036854775808e18", "1e21", "0.1", "1.5e-7"}) {
+    auto held = openapi::ParseJSON(text);
+    ASSERT_TRUE(held.ok()) << text;
+    openapi::Writer w;
+    w.Json(*held);
+    auto back = openapi::ParseJSON(w.out());
+    ASSERT_TRUE(back.ok()) << w.out();
+    EXPECT_EQ(back->type(), held->type()) << text << " written " << w.out();
+    EXPECT_EQ(back->dump(), held->dump()) << text << " written " << w.out();
   }
   Sample s;
   s.Ratio = 0.1f;
