@@ -144,8 +144,10 @@ Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::v
 // The fake search engine in its own process.
 class FakeProcess {
  public:
-  // `name` names its port and log files in the case directory ("fake", "pravine").
-  FakeProcess(const std::string& exe, const fs::path& dir, const std::string& name = "fake") {
+  // `name` names its port and log files in the case directory ("fake", "pravine"); `extra` are further
+  // arguments for the fake.
+  FakeProcess(const std::string& exe, const fs::path& dir, const std::string& name = "fake",
+              std::vector<std::string> extra = {}) {
     fs::path port_file = dir / (name + ".port");
     fs::path log = dir / (name + ".log");
     posix_spawn_file_actions_t fa;
@@ -154,7 +156,9 @@ class FakeProcess {
     posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
     std::string pf = port_file.string();
-    std::vector<char*> args = {const_cast<char*>(exe.c_str()), const_cast<char*>("--port-file"), pf.data(), nullptr};
+    std::vector<char*> args = {const_cast<char*>(exe.c_str()), const_cast<char*>("--port-file"), pf.data()};
+    for (auto& a : extra) args.push_back(a.data());
+    args.push_back(nullptr);
     int rc = posix_spawn(&pid_, exe.c_str(), &fa, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&fa);
     if (rc != 0) Fail("cannot start the fake search engine " + exe + ": " + std::strerror(rc));
@@ -237,7 +241,8 @@ class Case {
       if (UsesPravine()) {
         const char* exe = std::getenv("ACC_FAKE_PRAVINE");
         if (!exe) Fail("ACC_FAKE_PRAVINE must be set (ctest sets it)");
-        pravine = std::make_unique<FakeProcess>(exe, dir_, "pravine");
+        pravine =
+            std::make_unique<FakeProcess>(exe, dir_, "pravine", std::vector<std::string>{"--api-key", kPravineApiKey});
         pravine_ = pravine.get();
         vars_["@PRAVINE_URL@"] = pravine->Url();
       }
@@ -261,6 +266,8 @@ class Case {
 
  private:
   static constexpr const char* kClusterUuid = "Fq3mDkZ8TqWc9b1n2v4FzA";
+  // Accepted by the fake Pravine beside its user, for cases that configure an API key.
+  static constexpr const char* kPravineApiKey = "acc-pravine-key";
 
   void Setup() {
     std::string arch_dir;

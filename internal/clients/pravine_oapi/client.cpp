@@ -13,8 +13,12 @@ namespace qt = quenmartransport;
 
 common::Result<qt::Response> Transport::RoundTrip(qt::Request& req) {
   if (req.method != "GET" && req.method != "HEAD") req.header.Add("pvn-xsrf", "true");
-  if (!cfg_.Username.empty()) qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
-  if (!cfg_.APIKey.empty()) req.header.Add("Authorization", "ApiKey " + cfg_.APIKey);
+  // One Authorization value only: servers read the first of several or refuse the request, and the
+  // user name may be inherited from the search engine's settings while the key is Pravine's own.
+  if (!cfg_.APIKey.empty())
+    req.header.Set("Authorization", "ApiKey " + cfg_.APIKey);
+  else if (!cfg_.Username.empty())
+    qt::SetBasicAuth(req, cfg_.Username, cfg_.Password);
   return next_->RoundTrip(req);
 }
 

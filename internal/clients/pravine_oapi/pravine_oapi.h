@@ -25,8 +25,8 @@ struct Client {
   std::shared_ptr<pvapi::ClientWithResponses> API;
 };
 
-// The request decorator: "pvn-xsrf: true" unless the method is GET or HEAD, basic credentials when a
-// user name is set, then "ApiKey <key>" added when an API key is set (both may go out together).
+// The request decorator: "pvn-xsrf: true" unless the method is GET or HEAD, and one Authorization
+// value: "ApiKey <key>" when an API key is set, else basic credentials when a user name is set.
 class Transport : public quenmartransport::RoundTripper {
  public:
   Transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)

@@ -22,7 +22,9 @@ struct Client {
   std::shared_ptr<pvapi::ClientWithResponses> API;
 };
 
-// Adds the headers Pravine wants on every request, then hands it on.
+// Adds the headers Pravine wants on every request, then hands it on: "pvn-xsrf" on changing requests
+// and one Authorization value, "ApiKey <key>" when an API key is set, else basic credentials when a
+// user name is set.
 class Transport : public quenmartransport::RoundTripper {
  public:
   Transport(Config cfg, std::shared_ptr<quenmartransport::RoundTripper> next)

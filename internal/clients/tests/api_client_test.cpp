@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <strings.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -434,6 +436,7 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
   };
   std::vector<Case> cases = {
       {"API key", "k3y", "admin", "pw", "ApiKey k3y"},
+      {"API key without a user", "k3y", "", "", "ApiKey k3y"},
       {"basic", "", "admin", "s3cret", "Basic YWRtaW46czNjcmV0"},
       {"basic with nothing configured", "", "", "", "Basic Og=="},
   };
@@ -468,8 +471,16 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
     EXPECT_EQ(reqs[0].target, "/s/default/api/alerting/rule/r");
     EXPECT_EQ(reqs[1].target, "/s/default/api/observability/slos/s");
     EXPECT_EQ(reqs[3].target, "/s/default/api/actions/connector/c");
-    for (size_t i : {0u, 1u, 3u}) EXPECT_EQ(reqs[i].HeaderFold("Authorization"), c.want) << c.name << " " << i;
-    EXPECT_EQ(reqs[2].HeaderFold("Authorization"), "") << c.name;
+    // Exactly one Authorization value: servers read only the first of several, or refuse them.
+    auto authorizations = [](const openapi::testsupport::Recorded& r) {
+      std::vector<std::string> out;
+      for (const auto& [k, v] : r.headers)
+        if (strcasecmp(k.c_str(), "Authorization") == 0) out.push_back(v);
+      return out;
+    };
+    for (size_t i : {0u, 1u, 3u})
+      EXPECT_EQ(authorizations(reqs[i]), std::vector<std::string>{c.want}) << c.name << " " << i;
+    EXPECT_EQ(authorizations(reqs[2]), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(reqs[0].HeaderFold("User-Agent"), "orvalis/0.11.14 test");
     EXPECT_FALSE((*alerting)->GetConfig().Debug);
   }

@@ -2,6 +2,8 @@
 // values, the space prefix, and the space and status calls with their errors.
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
 #include <functional>
 
 #include "libs/pravine-rest/client.h"
@@ -63,6 +65,9 @@ TEST_F(PravineRest, HeadersAndCredentials) {
     auto req = Last();
     EXPECT_EQ(req.path, "/api/status") << c.name;
     EXPECT_EQ(req.Header("Authorization").empty() ? "-" : req.Header("Authorization"), c.authorization) << c.name;
+    int authorizations = 0;
+    for (const auto& header : req.headers) authorizations += strcasecmp(header.first.c_str(), "Authorization") == 0;
+    EXPECT_EQ(authorizations, c.authorization == "-" ? 0 : 1) << c.name;
     EXPECT_EQ(req.Header("pvn-xsrf"), "true") << c.name;
     EXPECT_EQ(req.Header("Content-Type"), "application/json") << c.name;
     EXPECT_EQ(req.Header("Accept"), "application/json") << c.name;

@@ -58,9 +58,13 @@ TEST(PravineOapiHolder, DecoratorHeaders) {
   const std::vector<Case> cases = {
       {"GET without credentials", "GET", {"", "", "", "", false, {}}, {}, {}},
       {"GET with a user", "GET", {"", "admin", "s3cret", "", false, {}}, {}, {basic}},
+      {"GET with a user and an empty password", "GET", {"", "admin", "", "", false, {}}, {}, {"Basic YWRtaW46"}},
       {"POST with an API key", "POST", {"", "", "", "k1", false, {}}, {"true"}, {"ApiKey k1"}},
       {"DELETE with only a password", "DELETE", {"", "", "s3cret", "", false, {}}, {"true"}, {}},
-      {"POST with both: basic first", "POST", {"", "admin", "s3cret", "k1", false, {}}, {"true"}, {basic, "ApiKey k1"}},
+      // The user name is often inherited from the search engine's settings: the key alone goes out.
+      {"POST with a user and an API key", "POST", {"", "admin", "s3cret", "k1", false, {}}, {"true"}, {"ApiKey k1"}},
+      {"GET with a user, no password and an API key", "GET", {"", "admin", "", "k1", false, {}}, {}, {"ApiKey k1"}},
+      {"DELETE with a password and an API key", "DELETE", {"", "", "s3cret", "k1", false, {}}, {"true"}, {"ApiKey k1"}},
   };
   Recorder rec;
   const common::Context ctx = common::Context::Background();

@@ -76,7 +76,10 @@ TEST(TavrinClient, Credentials) {
       {"user name with an empty password", "bob", "", "", {"Basic Ym9iOg=="}},
       {"user name and password", "bob", "pw", "", {"Basic Ym9iOnB3"}},
       {"API key", "", "", "K1", {"ApiKey K1"}},
-      {"both: basic first", "bob", "pw", "K1", {"Basic Ym9iOnB3", "ApiKey K1"}},
+      // The user name is often inherited from the search engine's settings: the key alone goes out.
+      {"user name, password and API key", "bob", "pw", "K1", {"ApiKey K1"}},
+      {"user name with an empty password and API key", "bob", "", "K1", {"ApiKey K1"}},
+      {"password and API key", "", "secret", "K1", {"ApiKey K1"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
