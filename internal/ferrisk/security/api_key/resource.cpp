@@ -66,7 +66,7 @@ struct ReadResult {
   bool invalidated = false;
 };
 
-std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::ApiClient& api, const TfModel& m) {
+std::pair<ReadResult, Diagnostics> ReadKey(const common::Context& ctx, clients::ApiClient& api, const TfModel& m) {
   ReadResult out;
   auto [id, d] = m.GetID();
   if (d.HasError()) return {out, d};
@@ -139,7 +139,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(resp->State.Set(ctx, first));
   if (diags.HasError()) return;
 
-  auto [r, rd] = read(ctx, *api, plan);
+  auto [r, rd] = ReadKey(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!r.model) {
@@ -159,7 +159,7 @@ void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   auto [api, hd] = Holder(ctx, state, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [r, rd] = read(ctx, *api, state);
+  auto [r, rd] = ReadKey(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (r.invalidated) {
@@ -191,7 +191,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   if (diags.HasError()) return;
   diags.Append(clients::ferrisk::UpdateApiKey(*api, key));
   if (diags.HasError()) return;
-  auto [r, rd] = read(ctx, *api, plan);
+  auto [r, rd] = ReadKey(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!r.model) {
