@@ -13,13 +13,6 @@ using fw::diag::Diagnostics;
 
 namespace {
 
-// The holder's diagnostics: all of them when one is an error, else none.
-bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
-  if (!in.HasError()) return false;
-  out->Append(in);
-  return true;
-}
-
 std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const TfModel& m,
                                                      const clients::ApiClientPtr& provider) {
   return clients::ClientForResource(ctx, m.FerriskConnection, provider);
@@ -29,7 +22,7 @@ std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const comm
                                                                       clients::ApiClient& api) {
   Diagnostics d;
   auto [v, vd] = api.ServerVersion(ctx);
-  if (TakeErrors(vd, &d)) return {std::nullopt, d};
+  if (utils::TakeErrors(vd, &d)) return {std::nullopt, d};
   if (!v) {
     d.AddError("Unable to determine the server version", "");
     return {std::nullopt, d};
@@ -124,7 +117,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, created->Id);
-  if (TakeErrors(idd, &diags)) return;
+  if (utils::TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->String());
   plan.KeyID = types::StringValue(created->Id);
   plan.Name = types::StringValue(created->Name);
