@@ -10,7 +10,6 @@
 // Terraform starts the provider from a filesystem mirror; the mirror holds this program, which, when
 // Terraform starts it, runs the real provider as its child and appends the child's rusage to a file
 // (one line per provider process: user seconds, system seconds, max RSS in KiB).
-#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -28,6 +27,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/testutil/process.h"
 
 extern char** environ;
 
@@ -75,29 +76,11 @@ void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) <<
 
 pid_t Spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
             const fs::path& out) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
   pid_t pid;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) Die("cannot start " + argv[0] + ": " + std::strerror(rc));
-  return pid;
-}
-
-int Wait(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (int rc = testutil::Spawn({.argv = argv, .out = out, .cwd = cwd, .env = env}, &pid); rc != 0) {
+    Die("cannot start " + argv[0] + ": " + std::strerror(rc));
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return pid;
 }
 
 struct Usage {
@@ -172,7 +155,7 @@ class Bench {
     args.insert(args.begin(), terraform_);
     args.push_back("-no-color");
     auto start = Clock::now();
-    int rc = Wait(Spawn(args, dir_ / sub, env, dir_ / "out.txt"));
+    int rc = testutil::Wait(Spawn(args, dir_ / sub, env, dir_ / "out.txt"));
     Result r;
     r.wall = std::chrono::duration<double>(Clock::now() - start).count();
     if (rc != 0 && !(args[1] == "plan" && rc == 2))
@@ -199,7 +182,7 @@ class Fake {
   }
   ~Fake() {
     kill(pid_, SIGTERM);
-    Wait(pid_);
+    testutil::Wait(pid_);
   }
   const std::string& Url() const { return url_; }
 

@@ -92,10 +92,10 @@ common::Context WithCredentials(const common::Context& ctx, const config::Pravin
 
 common::Context ApiClient::SetAlertingAuthContext(const common::Context& ctx) const {
   return WithCredentials<alerting::ContextKey, alerting::APIKey, alerting::BasicAuth>(
-      ctx, pravineConfig_, alerting::ContextAPIKeys, alerting::ContextBasicAuth);
+      ctx, pravine_config_, alerting::ContextAPIKeys, alerting::ContextBasicAuth);
 }
 common::Context ApiClient::SetSloAuthContext(const common::Context& ctx) const {
-  return WithCredentials<slo::ContextKey, slo::APIKey, slo::BasicAuth>(ctx, pravineConfig_, slo::ContextAPIKeys,
+  return WithCredentials<slo::ContextKey, slo::APIKey, slo::BasicAuth>(ctx, pravine_config_, slo::ContextAPIKeys,
                                                                        slo::ContextBasicAuth);
 }
 
@@ -108,7 +108,7 @@ common::Result<std::shared_ptr<PravineRestClient>> ApiClient::GetPravineClient()
   return Present(pravine_, "pravine client not found");
 }
 common::Result<std::shared_ptr<PravineOapiClient>> ApiClient::GetPravineOapiClient() const {
-  return Present(pravineOapi_, "pravine_oapi client not found");
+  return Present(pravine_oapi_, "pravine_oapi client not found");
 }
 common::Result<std::shared_ptr<AlertingAPI>> ApiClient::GetAlertingClient() const {
   return Present(alerting_, "alerting client not found");
@@ -125,15 +125,15 @@ common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const
 
 std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
   std::lock_guard<std::mutex> lock(mu_);
-  if (!ferriskClusterInfo_) return std::nullopt;
-  return *ferriskClusterInfo_;
+  if (!ferrisk_cluster_info_) return std::nullopt;
+  return *ferrisk_cluster_info_;
 }
 
 // ------------------------------------------------------------------------------- cluster identity
 
 std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::ServerInfo(const common::Context& ctx) {
   std::lock_guard<std::mutex> lock(mu_);
-  if (ferriskClusterInfo_) return {*ferriskClusterInfo_, {}};
+  if (ferrisk_cluster_info_) return {*ferrisk_cluster_info_, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
   auto res = ferrisk_->API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   if (!res.ok()) return {std::nullopt, Error(res.error().message())};
@@ -141,7 +141,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::Se
   if (diags.HasError()) return {std::nullopt, diags};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
-  ferriskClusterInfo_ = std::make_shared<const models::ClusterInfo>(info);
+  ferrisk_cluster_info_ = std::make_shared<const models::ClusterInfo>(info);
   return {std::move(info), fwdiag::Diagnostics{}};
 }
 
@@ -207,7 +207,7 @@ std::pair<std::string, fwdiag::Diagnostics> ApiClient::ServerFlavor(const common
 
 common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, const std::string& version) {
   auto holder = std::make_shared<ApiClient>();
-  holder->pravineConfig_ = cfg.Pravine;
+  holder->pravine_config_ = cfg.Pravine;
   holder->version_ = version;
   auto fk = BuildFkClient(cfg);
   if (!fk.ok()) return fk.error();
@@ -232,7 +232,7 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   holder->tavrin_ = *tavrin;
   auto oapi = pravine_oapi::NewClient(cfg.PravineOapi, *http);
   if (!oapi.ok()) return common::Wrap("Unable to create PravineOapi client", oapi.error());
-  holder->pravineOapi_ = *oapi;
+  holder->pravine_oapi_ = *oapi;
   return holder;
 }
 
@@ -275,7 +275,7 @@ std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Clie
   auto holder = std::make_shared<ApiClient>();
   holder->ferrisk_ = std::move(fk);
   if (auto cached = provider.CachedClusterInfo()) {
-    holder->ferriskClusterInfo_ = std::make_shared<const models::ClusterInfo>(std::move(*cached));
+    holder->ferrisk_cluster_info_ = std::make_shared<const models::ClusterInfo>(std::move(*cached));
   }
   holder->pravine_ = provider.pravine_;
   holder->tavrin_ = provider.tavrin_;

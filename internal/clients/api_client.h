@@ -85,7 +85,7 @@ class ApiClient {
   common::Context SetSloAuthContext(const common::Context& ctx) const;
 
   const std::string& version() const { return version_; }
-  const config::PravineRestConfig& PravineConfig() const { return pravineConfig_; }
+  const config::PravineRestConfig& PravineConfig() const { return pravine_config_; }
 
   // The cached cluster identity (none before the first successful fetch).
   std::optional<models::ClusterInfo> CachedClusterInfo() const;
@@ -104,13 +104,13 @@ class ApiClient {
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
   // By pointer, so that this header needs no model records; guarded by mu_.
-  std::shared_ptr<const models::ClusterInfo> ferriskClusterInfo_;
+  std::shared_ptr<const models::ClusterInfo> ferrisk_cluster_info_;
   std::shared_ptr<PravineRestClient> pravine_;
-  std::shared_ptr<PravineOapiClient> pravineOapi_;
+  std::shared_ptr<PravineOapiClient> pravine_oapi_;
   std::shared_ptr<AlertingAPI> alerting_;
   std::shared_ptr<ConnectorsClient> connectors_;
   std::shared_ptr<SloAPI> slo_;
-  config::PravineRestConfig pravineConfig_;
+  config::PravineRestConfig pravine_config_;
   std::shared_ptr<TavrinClient> tavrin_;
   std::string version_;
   mutable std::mutex mu_;

@@ -21,27 +21,38 @@ std::shared_ptr<quenmartransport::RoundTripper> NewPravineTransport(const std::s
   return utils::NewDebugTransport(name, transport);
 }
 
+common::Error CAFileOpenError(const std::string& path, const std::string& reason) {
+  common::Error cause("open " + path + ": " + reason);
+  return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + cause.message(), cause);
+}
+
+common::Result<std::optional<std::string>> ReadCAFiles(const std::vector<std::string>& paths,
+                                                       const CAFileErrors& errors) {
+  if (paths.empty()) return std::optional<std::string>();
+  std::string pem;
+  for (const auto& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return errors.unopened(path, std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto certs = quenmartransport::ParseCertificatesPEM(text.str());
+    if (certs.ok()) {
+      pem += *certs;
+    } else if (errors.unparsed) {
+      return errors.unparsed(path, certs.error());
+    }
+  }
+  return std::optional<std::string>(std::move(pem));
+}
+
 common::Result<std::shared_ptr<quenmartransport::RoundTripper>> NewPravineHTTPClient(
     const config::PravineRestConfig& cfg) {
-  std::optional<std::string> roots;
-  if (!cfg.CAs.empty()) {
-    std::string pem;
-    for (const auto& path : cfg.CAs) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        common::Error cause("open " + path + ": " + std::strerror(errno));
-        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + cause.message(),
-                             cause);
-      }
-      std::ostringstream text;
-      text << in.rdbuf();
-      auto certs = quenmartransport::ParseCertificatesPEM(text.str());
-      if (!certs.ok()) return common::Error("unable to load CA file " + path + ": " + certs.error().message());
-      pem += *certs;
-    }
-    roots = pem;
-  }
-  return NewPravineTransport("Pravine", cfg.DisableVerifySSL, std::move(roots), /*cookie_jar=*/true);
+  auto roots = ReadCAFiles(
+      cfg.CAs, {.unopened = CAFileOpenError, .unparsed = [](const std::string& path, const common::Error& parse) {
+                  return common::Error("unable to load CA file " + path + ": " + parse.message());
+                }});
+  if (!roots.ok()) return roots.error();
+  return NewPravineTransport("Pravine", cfg.DisableVerifySSL, std::move(*roots), /*cookie_jar=*/true);
 }
 
 }  // namespace clients

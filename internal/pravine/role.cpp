@@ -7,6 +7,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/rest.h"
 #include "internal/clients/version.h"
+#include "internal/ferrisk/security/role_schema.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -19,6 +20,8 @@ namespace pravine {
 
 namespace sch = sdk::schema;
 namespace val = sdk::validation;
+using ferrisk::security::FieldSecuritySchema;
+using ferrisk::security::StringSet;
 using utils::Diagnostics;
 
 namespace {
@@ -203,24 +206,6 @@ Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, con
   if (auto dd = clients::pravine::DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
   d.SetId("");
   return {};
-}
-
-sch::Schema StringSet(bool required, std::string description) {
-  return sch::Schema{.Type = sch::TypeSet,
-                     .Required = required,
-                     .Optional = !required,
-                     .Description = std::move(description),
-                     .Elem = sch::Schema{.Type = sch::TypeString}};
-}
-
-sch::Schema FieldSecuritySchema() {
-  return sch::Schema{
-      .Type = sch::TypeList,
-      .Optional = true,
-      .Description = "The document fields that the role grants access to.",
-      .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
-                                       {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
-      .MaxItems = 1};
 }
 
 sch::Schema QuerySchema() {

@@ -109,8 +109,6 @@ sch::Schema HistogramSide() {
                   true);
 }
 
-}  // namespace
-
 sch::SchemaMap GetSloSchema(int version) {
   sch::SchemaMap m = {
       {"id",
@@ -299,8 +297,6 @@ std::pair<std::optional<models::Slo>, utils::Diagnostics> GetSloFromResourceData
   if (auto [v, ok] = d.GetOk("tags"); ok) m.Tags = v.AsStrings();
   return {std::move(m), utils::Diagnostics{}};
 }
-
-namespace {
 
 // The indicator block of an answer; an empty name when the answer holds no kind this resource writes.
 std::pair<std::string, sch::Dyn> IndicatorToState(const slo::SloResponseIndicator& ind) {

@@ -25,6 +25,12 @@ Diagnostics WithTextAsDetail(const Diagnostics& diags) {
   return out;
 }
 
+bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
+  if (!in.HasError()) return false;
+  out->Append(in);
+  return true;
+}
+
 sdk::diag::Diagnostics ToSdk(const Diagnostics& diags) {
   sdk::diag::Diagnostics out;
   for (const auto& d : diags) {

@@ -33,6 +33,10 @@ Diagnostics ErrorText(const std::string& text);
 // The same diagnostics with every empty error detail filled with the summary.
 Diagnostics WithTextAsDetail(const Diagnostics& diags);
 
+// When `in` holds an error, all of `in` (its warnings too) is appended to `out` and the answer is
+// true; otherwise `out` is left as it is, so a caller that goes on does not repeat the warnings.
+bool TakeErrors(const Diagnostics& in, Diagnostics* out);
+
 // The older framework's form: errors stay errors, all else is a warning, paths are kept.
 sdk::diag::Diagnostics ToSdk(const Diagnostics& diags);
 

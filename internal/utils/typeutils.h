@@ -55,14 +55,14 @@ bool IsKnown(const V& v) {
   return !v.IsNull() && !v.IsUnknown();
 }
 
-namespace typeutils_detail {
+namespace detail {
 inline void AddAt(framework::diag::Diagnostics& diags, const framework::diag::Diagnostics& found,
                   const framework::path::Path& p) {
   diags.Append(ConvertToAttrDiags(found, p));
 }
 template <class F, class In, class Meta>
 using Out = std::decay_t<std::invoke_result_t<F, const In&, Meta>>;
-}  // namespace typeutils_detail
+}  // namespace detail
 
 // ---- reading framework values -----------------------------------------------------------------
 
@@ -73,7 +73,7 @@ Slice<T> ListTypeAs(const common::Context& ctx, const framework::types::List& va
                     framework::diag::Diagnostics& diags) {
   if (!IsKnown(value)) return std::nullopt;
   std::vector<T> out;
-  typeutils_detail::AddAt(diags, value.ElementsAs(ctx, &out, false), p);
+  detail::AddAt(diags, value.ElementsAs(ctx, &out, false), p);
   return out;
 }
 
@@ -82,7 +82,7 @@ StringMap<T> MapTypeAs(const common::Context& ctx, const framework::types::Map& 
                        framework::diag::Diagnostics& diags) {
   if (!IsKnown(value)) return std::nullopt;
   std::map<std::string, T> out;
-  typeutils_detail::AddAt(diags, value.ElementsAs(ctx, &out, false), p);
+  detail::AddAt(diags, value.ElementsAs(ctx, &out, false), p);
   return out;
 }
 
@@ -91,7 +91,7 @@ std::optional<T> ObjectTypeAs(const common::Context& ctx, const framework::types
                               const framework::path::Path& p, framework::diag::Diagnostics& diags) {
   if (!IsKnown(value)) return std::nullopt;
   T out{};
-  typeutils_detail::AddAt(diags, value.As(ctx, &out, {}), p);
+  detail::AddAt(diags, value.As(ctx, &out, {}), p);
   return out;
 }
 
@@ -104,14 +104,14 @@ StringMap<T> NormalizedTypeToMap(const framework::jsontypes::Normalized& value, 
   nlohmann::json j;
   framework::diag::Diagnostics found = value.Unmarshal(&j);
   if (found.HasError() || j.is_null()) {
-    typeutils_detail::AddAt(diags, found, p);
+    detail::AddAt(diags, found, p);
     return std::nullopt;
   }
   std::map<std::string, T> out;
   if (!j.is_object()) {
     found.AddError("Normalized JSON Unmarshal Error",
                    std::string("cannot decode a JSON ") + j.type_name() + " into a map of values");
-    typeutils_detail::AddAt(diags, found, p);
+    detail::AddAt(diags, found, p);
     return std::nullopt;
   }
   try {
@@ -123,10 +123,10 @@ StringMap<T> NormalizedTypeToMap(const framework::jsontypes::Normalized& value, 
     }
   } catch (const std::exception& e) {
     found.AddError("Normalized JSON Unmarshal Error", e.what());
-    typeutils_detail::AddAt(diags, found, p);
+    detail::AddAt(diags, found, p);
     return std::nullopt;
   }
-  typeutils_detail::AddAt(diags, found, p);
+  detail::AddAt(diags, found, p);
   return out;
 }
 
@@ -135,8 +135,8 @@ StringMap<T> NormalizedTypeToMap(const framework::jsontypes::Normalized& value, 
 // f(const T1&, ListMeta) -> T2, for every element in order, whatever f reports.
 template <class T1, class F>
 auto TransformSlice(const common::Context& ctx, const Slice<T1>& in, const framework::path::Path& p,
-                    framework::diag::Diagnostics& diags, F&& f) -> Slice<typeutils_detail::Out<F, T1, ListMeta>> {
-  using T2 = typeutils_detail::Out<F, T1, ListMeta>;
+                    framework::diag::Diagnostics& diags, F&& f) -> Slice<detail::Out<F, T1, ListMeta>> {
+  using T2 = detail::Out<F, T1, ListMeta>;
   if (!in) return std::nullopt;
   std::vector<T2> out;
   out.reserve(in->size());
@@ -151,8 +151,8 @@ auto TransformSlice(const common::Context& ctx, const Slice<T1>& in, const frame
 template <class T1, class F>
 auto TransformSliceToMap(const common::Context& ctx, const Slice<T1>& in, const framework::path::Path& p,
                          framework::diag::Diagnostics& diags, F&& f)
-    -> StringMap<typename typeutils_detail::Out<F, T1, ListMeta>::second_type> {
-  using T2 = typename typeutils_detail::Out<F, T1, ListMeta>::second_type;
+    -> StringMap<typename detail::Out<F, T1, ListMeta>::second_type> {
+  using T2 = typename detail::Out<F, T1, ListMeta>::second_type;
   if (!in) return std::nullopt;
   std::map<std::string, T2> out;
   for (size_t i = 0; i < in->size(); ++i) {
@@ -166,8 +166,8 @@ auto TransformSliceToMap(const common::Context& ctx, const Slice<T1>& in, const 
 // f(const T1&, MapMeta) -> T2 for every entry, under the same key.
 template <class T1, class F>
 auto TransformMap(const common::Context& ctx, const StringMap<T1>& in, const framework::path::Path& p,
-                  framework::diag::Diagnostics& diags, F&& f) -> StringMap<typeutils_detail::Out<F, T1, MapMeta>> {
-  using T2 = typeutils_detail::Out<F, T1, MapMeta>;
+                  framework::diag::Diagnostics& diags, F&& f) -> StringMap<detail::Out<F, T1, MapMeta>> {
+  using T2 = detail::Out<F, T1, MapMeta>;
   if (!in) return std::nullopt;
   std::map<std::string, T2> out;
   for (const auto& [key, value] : *in) out.emplace(key, f(value, MapMeta{ctx, key, p.AtMapKey(key), diags}));
@@ -177,8 +177,8 @@ auto TransformMap(const common::Context& ctx, const StringMap<T1>& in, const fra
 // f(const T1&, MapMeta) -> T2 for every entry, in the map's order (which callers must not rely on).
 template <class T1, class F>
 auto TransformMapToSlice(const common::Context& ctx, const StringMap<T1>& in, const framework::path::Path& p,
-                         framework::diag::Diagnostics& diags, F&& f) -> Slice<typeutils_detail::Out<F, T1, MapMeta>> {
-  using T2 = typeutils_detail::Out<F, T1, MapMeta>;
+                         framework::diag::Diagnostics& diags, F&& f) -> Slice<detail::Out<F, T1, MapMeta>> {
+  using T2 = detail::Out<F, T1, MapMeta>;
   if (!in) return std::nullopt;
   std::vector<T2> out;
   out.reserve(in->size());
@@ -188,8 +188,7 @@ auto TransformMapToSlice(const common::Context& ctx, const StringMap<T1>& in, co
 
 template <class T1, class F>
 auto TransformObject(const common::Context& ctx, const std::optional<T1>& in, const framework::path::Path& p,
-                     framework::diag::Diagnostics& diags, F&& f)
-    -> std::optional<typeutils_detail::Out<F, T1, ObjectMeta>> {
+                     framework::diag::Diagnostics& diags, F&& f) -> std::optional<detail::Out<F, T1, ObjectMeta>> {
   if (!in) return std::nullopt;
   return f(*in, ObjectMeta{ctx, p, diags});
 }
@@ -200,7 +199,7 @@ auto TransformObject(const common::Context& ctx, const std::optional<T1>& in, co
 
 template <class T1, class F>
 auto ListTypeToSlice(const common::Context& ctx, const framework::types::List& value, const framework::path::Path& p,
-                     framework::diag::Diagnostics& diags, F&& f) -> Slice<typeutils_detail::Out<F, T1, ListMeta>> {
+                     framework::diag::Diagnostics& diags, F&& f) -> Slice<detail::Out<F, T1, ListMeta>> {
   if (!IsKnown(value)) return std::nullopt;
   auto read = ListTypeAs<T1>(ctx, value, p, diags);
   if (diags.HasError()) return std::nullopt;
@@ -210,7 +209,7 @@ auto ListTypeToSlice(const common::Context& ctx, const framework::types::List& v
 template <class T1, class F>
 auto ListTypeToMap(const common::Context& ctx, const framework::types::List& value, const framework::path::Path& p,
                    framework::diag::Diagnostics& diags, F&& f)
-    -> StringMap<typename typeutils_detail::Out<F, T1, ListMeta>::second_type> {
+    -> StringMap<typename detail::Out<F, T1, ListMeta>::second_type> {
   if (!IsKnown(value)) return std::nullopt;
   auto read = ListTypeAs<T1>(ctx, value, p, diags);
   if (diags.HasError()) return std::nullopt;
@@ -219,7 +218,7 @@ auto ListTypeToMap(const common::Context& ctx, const framework::types::List& val
 
 template <class T1, class F>
 auto MapTypeToMap(const common::Context& ctx, const framework::types::Map& value, const framework::path::Path& p,
-                  framework::diag::Diagnostics& diags, F&& f) -> StringMap<typeutils_detail::Out<F, T1, MapMeta>> {
+                  framework::diag::Diagnostics& diags, F&& f) -> StringMap<detail::Out<F, T1, MapMeta>> {
   if (!IsKnown(value)) return std::nullopt;
   auto read = MapTypeAs<T1>(ctx, value, p, diags);
   if (diags.HasError()) return std::nullopt;
@@ -229,7 +228,7 @@ auto MapTypeToMap(const common::Context& ctx, const framework::types::Map& value
 template <class T1, class F>
 auto ObjectTypeToStruct(const common::Context& ctx, const framework::types::Object& value,
                         const framework::path::Path& p, framework::diag::Diagnostics& diags, F&& f)
-    -> std::optional<typeutils_detail::Out<F, T1, ObjectMeta>> {
+    -> std::optional<detail::Out<F, T1, ObjectMeta>> {
   if (!IsKnown(value)) return std::nullopt;
   auto read = ObjectTypeAs<T1>(ctx, value, p, diags);
   if (diags.HasError()) return std::nullopt;
@@ -250,7 +249,7 @@ framework::types::List SliceToListType(const common::Context& ctx, const Slice<T
   if (!in) return framework::types::ListNull(element);
   auto elems = TransformSlice<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [list, found] = framework::types::ListValueFrom(ctx, element, *elems);
-  typeutils_detail::AddAt(diags, found, p);
+  detail::AddAt(diags, found, p);
   return list;
 }
 
@@ -261,7 +260,7 @@ framework::types::Map MapToMapType(const common::Context& ctx, const StringMap<T
   if (!in) return framework::types::MapNull(element);
   auto elems = TransformMap<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [map, found] = framework::types::MapValueFrom(ctx, element, *elems);
-  typeutils_detail::AddAt(diags, found, p);
+  detail::AddAt(diags, found, p);
   return map;
 }
 
@@ -273,7 +272,7 @@ framework::types::Object StructToObjectType(const common::Context& ctx, const st
   if (!in) return framework::types::ObjectNull(attrTypes);
   auto record = TransformObject<T1>(ctx, in, p, diags, std::forward<F>(f));
   auto [object, found] = framework::types::ObjectValueFrom(ctx, attrTypes, *record);
-  typeutils_detail::AddAt(diags, found, p);
+  detail::AddAt(diags, found, p);
   return object;
 }
 
@@ -283,7 +282,7 @@ framework::types::List ListValueFrom(const common::Context& ctx, const Slice<T>&
                                      const framework::attr::Type& element, const framework::path::Path& p,
                                      framework::diag::Diagnostics& diags) {
   auto [list, found] = framework::types::ListValueFrom(ctx, element, in);
-  typeutils_detail::AddAt(diags, found, p);
+  detail::AddAt(diags, found, p);
   return list;
 }
 

@@ -223,21 +223,21 @@ common::Result<std::shared_ptr<BaseClient>> NewBaseClient(Config cfg) {
 BaseClient::BaseClient(std::shared_ptr<qt::Interface> transport, std::string meta_header, bool compatibility_header,
                        bool disable_meta_header)
     : Transport(std::move(transport)),
-      metaHeader_(std::move(meta_header)),
-      compatibilityHeader_(compatibility_header),
-      disableMetaHeader_(disable_meta_header) {}
+      meta_header_(std::move(meta_header)),
+      compatibility_header_(compatibility_header),
+      disable_meta_header_(disable_meta_header) {}
 
 common::Result<qt::Response> BaseClient::Perform(qt::Request& req) {
-  if (compatibilityHeader_) {
+  if (compatibility_header_) {
     if (req.body) req.header.Set("Content-Type", kCompatibilityMediaType);
     req.header.Set("Accept", kCompatibilityMediaType);
   }
-  if (disableMetaHeader_) {
+  if (disable_meta_header_) {
     req.header.Del(kMetaHeaderName);
   } else if (std::string existing = req.header.Get(kMetaHeaderName); !existing.empty()) {
-    req.header.Set(kMetaHeaderName, metaHeader_ + "," + existing);
+    req.header.Set(kMetaHeaderName, meta_header_ + "," + existing);
   } else {
-    req.header.Add(kMetaHeaderName, metaHeader_);
+    req.header.Add(kMetaHeaderName, meta_header_);
   }
   auto res = Transport->Perform(req);
   if (!res.ok()) return res.error();
@@ -266,14 +266,14 @@ common::Status BaseClient::DiscoverNodes() {
 
 common::Status BaseClient::DoProductCheck(const std::function<common::Status()>& check) {
   {
-    std::shared_lock<std::shared_mutex> lock(productCheckMu_);
-    if (productCheckSuccess_) return common::Status::Ok();
+    std::shared_lock<std::shared_mutex> lock(product_check_mu_);
+    if (product_check_success_) return common::Status::Ok();
   }
-  std::unique_lock<std::shared_mutex> lock(productCheckMu_);
-  if (productCheckSuccess_) return common::Status::Ok();
+  std::unique_lock<std::shared_mutex> lock(product_check_mu_);
+  if (product_check_success_) return common::Status::Ok();
   auto st = check();
   if (!st.ok()) return st;
-  productCheckSuccess_ = true;
+  product_check_success_ = true;
   return common::Status::Ok();
 }
 

@@ -46,15 +46,15 @@ class BaseClient : public quenmartransport::Interface, public quenmartransport::
   common::Status DoProductCheck(const std::function<common::Status()>& check);
 
   std::shared_ptr<quenmartransport::Interface> Transport;
-  const std::string& MetaHeader() const { return metaHeader_; }
-  bool CompatibilityHeader() const { return compatibilityHeader_; }
+  const std::string& MetaHeader() const { return meta_header_; }
+  bool CompatibilityHeader() const { return compatibility_header_; }
 
  private:
-  std::string metaHeader_;
-  bool compatibilityHeader_;
-  bool disableMetaHeader_;
-  std::shared_mutex productCheckMu_;
-  bool productCheckSuccess_ = false;
+  std::string meta_header_;
+  bool compatibility_header_;
+  bool disable_meta_header_;
+  std::shared_mutex product_check_mu_;
+  bool product_check_success_ = false;
 };
 
 // The product check of one answer's headers.

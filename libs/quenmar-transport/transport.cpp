@@ -34,39 +34,39 @@ void SetBasicAuth(Request& req, const std::string& user, const std::string& pass
 // ---- construction ----
 
 Client::Client(const Config& cfg)
-    : userAgent_(cfg.UserAgent),
+    : user_agent_(cfg.UserAgent),
       urls_(cfg.URLs),
       username_(cfg.Username),
       password_(cfg.Password),
       apikey_(cfg.APIKey),
       servicetoken_(cfg.ServiceToken),
       header_(cfg.Header),
-      retryOnStatus_(cfg.RetryOnStatus),
-      disableRetry_(cfg.DisableRetry),
-      maxRetries_(cfg.MaxRetries),
-      retryOnError_(cfg.RetryOnError),
-      retryBackoff_(cfg.RetryBackoff),
-      discoverNodesInterval_(cfg.DiscoverNodesInterval),
-      compressRequestBody_(cfg.CompressRequestBody),
-      compressRequestBodyLevel_(cfg.CompressRequestBodyLevel),
+      retry_on_status_(cfg.RetryOnStatus),
+      disable_retry_(cfg.DisableRetry),
+      max_retries_(cfg.MaxRetries),
+      retry_on_error_(cfg.RetryOnError),
+      retry_backoff_(cfg.RetryBackoff),
+      discover_nodes_interval_(cfg.DiscoverNodesInterval),
+      compress_request_body_(cfg.CompressRequestBody),
+      compress_request_body_level_(cfg.CompressRequestBodyLevel),
       instrumentation_(cfg.Instrumentation),
       transport_(cfg.Transport),
       logger_(cfg.Logger),
       selector_(cfg.Selector),
-      poolFunc_(cfg.ConnectionPoolFunc),
+      pool_func_(cfg.ConnectionPoolFunc),
       timers_(cfg.Timers ? cfg.Timers : DefaultTimers()) {
   // What every request gets unless it brings its own, worked out once.
   if (const std::string* ua = header_.First("User-Agent"); ua && !ua->empty()) {
-    userAgentValue_ = *ua;
+    user_agent_value_ = *ua;
   } else {
-    userAgentValue_ = userAgent_;
+    user_agent_value_ = user_agent_;
   }
   if (!apikey_.empty()) {
-    authValue_ = "APIKey " + apikey_;
+    auth_value_ = "APIKey " + apikey_;
   } else if (!servicetoken_.empty()) {
-    authValue_ = "Bearer " + servicetoken_;
+    auth_value_ = "Bearer " + servicetoken_;
   } else if (!username_.empty() && !password_.empty()) {
-    authValue_ = BasicAuthValue(username_, password_);
+    auth_value_ = BasicAuthValue(username_, password_);
   }
 }
 
@@ -129,8 +129,8 @@ common::Result<std::shared_ptr<Client>> New(Config cfg) {
     });
   }
   // 13: compressor.
-  client->gzipCompressor_ = cfg.PoolCompressor ? NewPooledGzipCompressor(cfg.CompressRequestBodyLevel)
-                                               : NewSimpleGzipCompressor(cfg.CompressRequestBodyLevel);
+  client->gzip_compressor_ = cfg.PoolCompressor ? NewPooledGzipCompressor(cfg.CompressRequestBodyLevel)
+                                                : NewSimpleGzipCompressor(cfg.CompressRequestBodyLevel);
   return client;
 }
 
@@ -155,14 +155,14 @@ Request& Client::SetReqAuth(const URL& u, Request& req) const {
   if (req.header.FindRaw("Authorization")) return req;
   if (u.has_user) {
     SetBasicAuth(req, u.username, u.password);
-  } else if (!authValue_.empty()) {
-    req.header.Set("Authorization", authValue_);
+  } else if (!auth_value_.empty()) {
+    req.header.Set("Authorization", auth_value_);
   }
   return req;
 }
 
 Request& Client::SetReqUserAgent(Request& req) const {
-  req.header.Set("User-Agent", userAgentValue_);
+  req.header.Set("User-Agent", user_agent_value_);
   return req;
 }
 
@@ -194,8 +194,8 @@ common::Result<Response> Client::Perform(Request& req) {
   // caller's for the attempts; the caller gets its own bytes back on return.
   Buffer compressed;
   std::optional<std::string> original;
-  if (req.body && compressRequestBody_) {
-    auto buf = gzipCompressor_->Compress(*req.body);
+  if (req.body && compress_request_body_) {
+    auto buf = gzip_compressor_->Compress(*req.body);
     if (!buf.ok()) return buf.error();
     compressed = buf.value();
     original = std::move(*req.body);
@@ -213,14 +213,14 @@ common::Result<Response> Client::Perform(Request& req) {
       if (original) *req.body = std::move(*original);
       comp->CollectBuffer(std::move(compressed));
     }
-  } restore{req, compressed, original, gzipCompressor_};
+  } restore{req, compressed, original, gzip_compressor_};
 
   // The request's own path, kept for the next attempt only when a node's path is put in front of it.
   std::optional<std::pair<std::string, std::string>> incoming;
 
   std::optional<Response> last_resp;
   std::optional<common::Error> last_err;
-  for (int i = 0; i <= maxRetries_; ++i) {
+  for (int i = 0; i <= max_retries_; ++i) {
     ConnectionPtr conn;
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -257,7 +257,7 @@ common::Result<Response> Client::Perform(Request& req) {
         std::lock_guard<std::mutex> lock(mu_);
         (void)pool_->OnFailure(conn);
       }
-      if (!disableRetry_ && (!retryOnError_ || retryOnError_(req, result.error()))) retry = true;
+      if (!disable_retry_ && (!retry_on_error_ || retry_on_error_(req, result.error()))) retry = true;
     } else {
       {
         std::lock_guard<std::mutex> lock(mu_);
@@ -269,18 +269,18 @@ common::Result<Response> Client::Perform(Request& req) {
         ++metrics_->responses[last_resp->status_code];
       }
       if (instrumentation_) instrumentation_->AfterResponse(req.ctx, *last_resp);
-      if (!disableRetry_ &&
-          std::find(retryOnStatus_.begin(), retryOnStatus_.end(), last_resp->status_code) != retryOnStatus_.end()) {
+      if (!disable_retry_ && std::find(retry_on_status_.begin(), retry_on_status_.end(), last_resp->status_code) !=
+                                 retry_on_status_.end()) {
         retry = true;
       }
     }
     if (!retry) break;
-    if (retryBackoff_) {
-      if (req.ctx.WaitFor(retryBackoff_(i + 1))) {
+    if (retry_backoff_) {
+      if (req.ctx.WaitFor(retry_backoff_(i + 1))) {
         return common::Error(req.ctx.Err()).WithKind("context");
       }
     }
-    if (i < maxRetries_ && incoming) {
+    if (i < max_retries_ && incoming) {
       req.url.path = incoming->first;
       req.url.raw_path = incoming->second;
     }
@@ -507,8 +507,8 @@ common::Status Client::DiscoverNodes() {
   std::shared_ptr<ConnectionPool> held = pool_;  // its lock is released even if it is replaced
   auto* lk = dynamic_cast<Lockable*>(held.get());
   if (lk) lk->Lock();
-  if (poolFunc_) {
-    pool_ = poolFunc_(conns, selector_);
+  if (pool_func_) {
+    pool_ = pool_func_(conns, selector_);
   } else if (auto* up = dynamic_cast<UpdatableConnectionPool*>(pool_.get())) {
     auto st = up->Update(conns);
     if (!st.ok()) DebugLogf("Error updating pool: %s\n", st.error().message().c_str());

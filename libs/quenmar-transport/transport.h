@@ -139,9 +139,9 @@ class Client : public Interface,
   // Accessors for inspection.
   std::shared_ptr<ConnectionPool> pool();
   std::shared_ptr<RoundTripper> transport() const { return transport_; }
-  int MaxRetries() const { return maxRetries_; }
-  int CompressRequestBodyLevel() const { return compressRequestBodyLevel_; }
-  const std::vector<int>& RetryOnStatus() const { return retryOnStatus_; }
+  int MaxRetries() const { return max_retries_; }
+  int CompressRequestBodyLevel() const { return compress_request_body_level_; }
+  const std::vector<int>& RetryOnStatus() const { return retry_on_status_; }
 
  private:
   friend common::Result<std::shared_ptr<Client>> New(Config cfg);
@@ -157,29 +157,29 @@ class Client : public Interface,
   };
 
   std::mutex mu_;  // guards pool_ and every call into it
-  std::string userAgent_;
-  std::string userAgentValue_;  // the global header's user agent, else userAgent_
-  std::string authValue_;       // from the API key, the service token or the user name and password
+  std::string user_agent_;
+  std::string user_agent_value_;  // the global header's user agent, else user_agent_
+  std::string auth_value_;        // from the API key, the service token or the user name and password
   std::vector<URL> urls_;
   std::string username_, password_, apikey_, servicetoken_;
   Header header_;
-  std::vector<int> retryOnStatus_;
-  bool disableRetry_ = false;
-  int maxRetries_ = 0;
-  RetryOnErrorFunc retryOnError_;
-  RetryBackoffFunc retryBackoff_;
-  [[maybe_unused]] std::chrono::nanoseconds discoverNodesInterval_{
+  std::vector<int> retry_on_status_;
+  bool disable_retry_ = false;
+  int max_retries_ = 0;
+  RetryOnErrorFunc retry_on_error_;
+  RetryBackoffFunc retry_backoff_;
+  [[maybe_unused]] std::chrono::nanoseconds discover_nodes_interval_{
       0};  // the timer set up in New uses the config's copy
-  bool compressRequestBody_ = false;
-  int compressRequestBodyLevel_ = 0;
-  std::shared_ptr<GzipCompressor> gzipCompressor_;
+  bool compress_request_body_ = false;
+  int compress_request_body_level_ = 0;
+  std::shared_ptr<GzipCompressor> gzip_compressor_;
   std::shared_ptr<Instrumentation> instrumentation_;
   std::unique_ptr<MetricsState> metrics_;
   std::shared_ptr<RoundTripper> transport_;
   std::shared_ptr<Logger> logger_;
   std::shared_ptr<Selector> selector_;
   std::shared_ptr<ConnectionPool> pool_;
-  ConnectionPoolFunc poolFunc_;
+  ConnectionPoolFunc pool_func_;
   std::shared_ptr<Timers> timers_;
 };
 

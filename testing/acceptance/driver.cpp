@@ -5,9 +5,7 @@
 // Environment (set by CMake): ACC_MIRROR (the filesystem mirror holding the built provider),
 // ACC_FAKE_SERVER (the fake's executable), ACC_WORK (where case directories go).
 // Exit status: 0 passed, 1 failed, 77 skipped (no terraform binary).
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +26,8 @@
 #include <vector>
 
 #include <httplib.h>
+
+#include "testing/testutil/process.h"
 
 extern char** environ;
 
@@ -117,26 +117,12 @@ struct Exit {
 // Runs argv in `cwd` with `env`, stdout and stderr together into `out_file`.
 Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
          const fs::path& out_file) {
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
   pid_t pid;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) Fail("cannot start " + argv[0] + ": " + std::strerror(rc));
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  if (int rc = testutil::Spawn({.argv = argv, .out = out_file, .cwd = cwd, .env = env}, &pid); rc != 0) {
+    Fail("cannot start " + argv[0] + ": " + std::strerror(rc));
   }
   Exit e;
-  e.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  e.code = testutil::Wait(pid);
   e.output = ReadFile(out_file);
   return e;
 }
@@ -150,18 +136,11 @@ class FakeProcess {
               std::vector<std::string> extra = {}) {
     fs::path port_file = dir / (name + ".port");
     fs::path log = dir / (name + ".log");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    std::string pf = port_file.string();
-    std::vector<char*> args = {const_cast<char*>(exe.c_str()), const_cast<char*>("--port-file"), pf.data()};
-    for (auto& a : extra) args.push_back(a.data());
-    args.push_back(nullptr);
-    int rc = posix_spawn(&pid_, exe.c_str(), &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) Fail("cannot start the fake search engine " + exe + ": " + std::strerror(rc));
+    std::vector<std::string> argv = {exe, "--port-file", port_file.string()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    if (int rc = testutil::Spawn({.argv = std::move(argv), .out = log}, &pid_); rc != 0) {
+      Fail("cannot start the fake search engine " + exe + ": " + std::strerror(rc));
+    }
     for (int i = 0; i < 1000 && !fs::exists(port_file); ++i) {
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -20,51 +20,15 @@ constexpr const char* kPipewick = "pipewick_pipeline";
 // ---- ingest pipelines ----
 
 const std::set<std::string>& Processors() {
-  static const std::set<std::string> names = {"append",
-                                              "attachment",
-                                              "bytes",
-                                              "circle",
-                                              "community_id",
-                                              "convert",
-                                              "csv",
-                                              "date",
-                                              "date_index_name",
-                                              "dissect",
-                                              "dot_expander",
-                                              "drop",
-                                              "enrich",
-                                              "fail",
-                                              "fingerprint",
-                                              "foreach",
-                                              "geo_grid",
-                                              "geoip",
-                                              "grok",
-                                              "gsub",
-                                              "html_strip",
-                                              "inference",
-                                              "ip_location",
-                                              "join",
-                                              "json",
-                                              "kv",
-                                              "lowercase",
-                                              "network_direction",
-                                              "pipeline",
-                                              "redact",
-                                              "registered_domain",
-                                              "remove",
-                                              "rename",
-                                              "reroute",
-                                              "script",
-                                              "set",
-                                              "set_security_user",
-                                              "sort",
-                                              "split",
-                                              "terminate",
-                                              "trim",
-                                              "uppercase",
-                                              "uri_parts",
-                                              "urldecode",
-                                              "user_agent"};
+  // clang-format off
+  static const std::set<std::string> names = {
+      "append", "attachment", "bytes", "circle", "community_id", "convert", "csv", "date", "date_index_name",
+      "dissect", "dot_expander", "drop", "enrich", "fail", "fingerprint", "foreach", "geo_grid", "geoip",
+      "grok", "gsub", "html_strip", "inference", "ip_location", "join", "json", "kv", "lowercase",
+      "network_direction", "pipeline", "redact", "registered_domain", "remove", "rename", "reroute", "script",
+      "set", "set_security_user", "sort", "split", "terminate", "trim", "uppercase", "uri_parts", "urldecode",
+      "user_agent"};
+  // clang-format on
   return names;
 }
 

@@ -325,29 +325,17 @@ const std::map<std::string, std::set<std::string>>& PhaseActions() {
 
 // Settings of each action; a version beside a setting is the first one that knows it.
 const std::map<std::string, std::map<std::string, std::string>>& ActionSettings() {
+  // clang-format off
   static const std::map<std::string, std::map<std::string, std::string>> m = {
-      {"allocate",
-       {{"number_of_replicas", ""},
-        {"total_shards_per_node", "7.16.0"},
-        {"include", ""},
-        {"exclude", ""},
-        {"require", ""}}},
+      {"allocate", {{"number_of_replicas", ""}, {"total_shards_per_node", "7.16.0"}, {"include", ""}, {"exclude", ""}, {"require", ""}}},
       {"delete", {{"delete_searchable_snapshot", ""}}},
       {"forcemerge", {{"max_num_segments", ""}, {"index_codec", ""}}},
       {"freeze", {}},
       {"migrate", {{"enabled", ""}}},
       {"readonly", {}},
-      {"rollover",
-       {{"max_age", ""},
-        {"max_docs", ""},
-        {"max_size", ""},
-        {"max_primary_shard_docs", "8.2.0"},
-        {"max_primary_shard_size", ""},
-        {"min_age", "8.4.0"},
-        {"min_docs", "8.4.0"},
-        {"min_size", "8.4.0"},
-        {"min_primary_shard_docs", "8.4.0"},
-        {"min_primary_shard_size", "8.4.0"}}},
+      {"rollover", {{"max_age", ""}, {"max_docs", ""}, {"max_size", ""}, {"max_primary_shard_docs", "8.2.0"},
+                    {"max_primary_shard_size", ""}, {"min_age", "8.4.0"}, {"min_docs", "8.4.0"}, {"min_size", "8.4.0"},
+                    {"min_primary_shard_docs", "8.4.0"}, {"min_primary_shard_size", "8.4.0"}}},
       {"searchable_snapshot", {{"snapshot_repository", ""}, {"force_merge_index", ""}}},
       {"set_priority", {{"priority", ""}}},
       {"shrink", {{"number_of_shards", ""}, {"max_primary_shard_size", ""}, {"allow_write_after_shrink", "8.14.0"}}},
@@ -355,6 +343,7 @@ const std::map<std::string, std::map<std::string, std::string>>& ActionSettings(
       {"wait_for_snapshot", {{"policy", ""}}},
       {"downsample", {{"fixed_interval", ""}, {"wait_timeout", ""}}},
   };
+  // clang-format on
   return m;
 }
 

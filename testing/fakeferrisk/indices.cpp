@@ -63,53 +63,15 @@ std::string NameProblem(const std::string& n) {
 }
 
 const std::set<std::string>& KnownTypes() {
-  static const std::set<std::string> t = {"text",
-                                          "keyword",
-                                          "match_only_text",
-                                          "wildcard",
-                                          "constant_keyword",
-                                          "long",
-                                          "integer",
-                                          "short",
-                                          "byte",
-                                          "double",
-                                          "float",
-                                          "half_float",
-                                          "scaled_float",
-                                          "unsigned_long",
-                                          "date",
-                                          "date_nanos",
-                                          "boolean",
-                                          "binary",
-                                          "object",
-                                          "nested",
-                                          "flattened",
-                                          "ip",
-                                          "geo_point",
-                                          "geo_shape",
-                                          "point",
-                                          "shape",
-                                          "completion",
-                                          "search_as_you_type",
-                                          "token_count",
-                                          "dense_vector",
-                                          "sparse_vector",
-                                          "rank_feature",
-                                          "rank_features",
-                                          "alias",
-                                          "join",
-                                          "percolator",
-                                          "integer_range",
-                                          "float_range",
-                                          "long_range",
-                                          "double_range",
-                                          "date_range",
-                                          "ip_range",
-                                          "version",
-                                          "histogram",
-                                          "aggregate_metric_double",
-                                          "semantic_text",
-                                          "passthrough"};
+  // clang-format off
+  static const std::set<std::string> t = {
+      "text", "keyword", "match_only_text", "wildcard", "constant_keyword", "long", "integer", "short", "byte",
+      "double", "float", "half_float", "scaled_float", "unsigned_long", "date", "date_nanos", "boolean", "binary",
+      "object", "nested", "flattened", "ip", "geo_point", "geo_shape", "point", "shape", "completion",
+      "search_as_you_type", "token_count", "dense_vector", "sparse_vector", "rank_feature", "rank_features", "alias",
+      "join", "percolator", "integer_range", "float_range", "long_range", "double_range", "date_range", "ip_range",
+      "version", "histogram", "aggregate_metric_double", "semantic_text", "passthrough"};
+  // clang-format on
   return t;
 }
 
@@ -272,20 +234,13 @@ std::optional<Reply> CheckCountSetting(const Json& settings, const std::string& 
 }
 
 bool IsStaticSetting(const std::string& key) {
-  static const std::vector<std::string> exact = {"index.number_of_shards",
-                                                 "index.number_of_routing_shards",
-                                                 "index.codec",
-                                                 "index.routing_partition_size",
-                                                 "index.load_fixed_bitset_filters_eagerly",
-                                                 "index.shard.check_on_startup",
-                                                 "index.mapping.coerce",
-                                                 "index.store.type",
-                                                 "index.mode",
-                                                 "index.uuid",
-                                                 "index.creation_date",
-                                                 "index.version.created",
-                                                 "index.provided_name",
-                                                 "index.soft_deletes.enabled"};
+  // clang-format off
+  static const std::vector<std::string> exact = {
+      "index.number_of_shards", "index.number_of_routing_shards", "index.codec", "index.routing_partition_size",
+      "index.load_fixed_bitset_filters_eagerly", "index.shard.check_on_startup", "index.mapping.coerce",
+      "index.store.type", "index.mode", "index.uuid", "index.creation_date", "index.version.created",
+      "index.provided_name", "index.soft_deletes.enabled"};
+  // clang-format on
   if (std::find(exact.begin(), exact.end(), key) != exact.end()) return true;
   return key.rfind("index.sort.", 0) == 0 || key.rfind("index.analysis.", 0) == 0;
 }

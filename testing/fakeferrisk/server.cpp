@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/testutil/url.h"
 
 namespace fakeferrisk {
 
@@ -55,31 +56,11 @@ std::vector<std::string> Segments(const std::string& path) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecode(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(s[i]);
-    }
-  }
-  return out;
-}
-
 // Segments of the raw path, each decoded after the split, so that an encoded "/" stays inside its
 // segment as a real server reads it.
 std::vector<std::string> RawSegments(const std::string& raw_path) {
   std::vector<std::string> out = Segments(raw_path);
-  for (auto& s : out) s = PercentDecode(s);
+  for (auto& s : out) s = testutil::PercentDecode(s);
   return out;
 }
 

@@ -4,21 +4,6 @@
 
 namespace fakepravine {
 
-std::optional<Answer> StatusRoutes(State& st, const Call& c);
-std::optional<Answer> RuleRoutes(State& st, const Call& c);
-std::optional<Answer> ConnectorRoutes(State& st, const Call& c);
-std::optional<Answer> SloRoutes(State& st, const Call& c);
-std::optional<Answer> SpaceRoutes(State& st, const Call& c);
-std::optional<Answer> RoleRoutes(State& st, const Call& c);
-std::optional<Answer> SavedObjectRoutes(State& st, const Call& c);
-std::optional<Answer> SyntheticsRoutes(State& st, const Call& c);
-std::optional<Answer> TavrinPolicyRoutes(State& st, const Call& c);
-std::optional<Answer> TavrinPackageRoutes(State& st, const Call& c);
-std::optional<Answer> TavrinOutputRoutes(State& st, const Call& c);
-std::optional<Answer> TavrinServerHostRoutes(State& st, const Call& c);
-std::optional<Answer> TavrinEnrollmentTokenRoutes(State& st, const Call& c);
-std::optional<Answer> DataViewRoutes(State& st, const Call& c);
-
 const std::vector<RouteGroup>& RouteGroups() {
   static const std::vector<RouteGroup> groups = {
       StatusRoutes,

@@ -11,14 +11,12 @@ namespace {
 using Key = std::tuple<std::string, std::string, std::string>;
 
 const std::map<std::string, std::string>& Icons() {
-  static const std::map<std::string, std::string> icons = {{"index-pattern", "indexPatternApp"},
-                                                           {"dashboard", "dashboardApp"},
-                                                           {"visualization", "visualizeApp"},
-                                                           {"search", "discoverApp"},
-                                                           {"lens", "lensApp"},
-                                                           {"map", "gisApp"},
-                                                           {"tag", "tag"},
-                                                           {"config", "advancedSettingsApp"}};
+  // clang-format off
+  static const std::map<std::string, std::string> icons = {
+      {"index-pattern", "indexPatternApp"}, {"dashboard", "dashboardApp"}, {"visualization", "visualizeApp"},
+      {"search", "discoverApp"},           {"lens", "lensApp"},           {"map", "gisApp"},
+      {"tag", "tag"},                      {"config", "advancedSettingsApp"}};
+  // clang-format on
   return icons;
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testing/fakepravine/routes.h"
+#include "testing/testutil/url.h"
 
 namespace fakepravine {
 namespace {
@@ -28,33 +29,13 @@ std::string Base64(const std::string& in) {
   return out;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string Decode(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '%' && i + 2 < s.size() && HexValue(s[i + 1]) >= 0 && HexValue(s[i + 2]) >= 0) {
-      out += static_cast<char>(HexValue(s[i + 1]) * 16 + HexValue(s[i + 2]));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
 // Path segments split before decoding, so that an escaped "/" stays inside its segment.
 std::vector<std::string> Segments(const std::string& raw) {
   std::vector<std::string> out;
   size_t i = raw.empty() || raw[0] != '/' ? 0 : 1;
   while (i <= raw.size()) {
     size_t j = raw.find('/', i);
-    out.push_back(Decode(raw.substr(i, j == std::string::npos ? std::string::npos : j - i)));
+    out.push_back(testutil::PercentDecode(raw.substr(i, j == std::string::npos ? std::string::npos : j - i)));
     if (j == std::string::npos) break;
     i = j + 1;
   }

@@ -14,26 +14,18 @@ std::string QueryParam(const std::string& query, const std::string& key) {
 }
 
 const std::vector<RegistryPackage>& Registry() {
+  // clang-format off
   static const std::vector<RegistryPackage> packages = {
-      {"tcp",
-       "Custom TCP Logs",
-       {"1.16.0", "1.17.0"},
-       Json::object(),
+      {"tcp", "Custom TCP Logs", {"1.16.0", "1.17.0"}, Json::object(),
        {{"tcp-tcp", {{"tcp.generic", {{"listen_address", "localhost"}, {"listen_port", 8080}}}}}}},
-      {"sql",
-       "SQL Input",
-       {"1.0.0", "1.1.0-beta.1"},
-       Json{{"hosts", Json::array({"localhost:3306"})}},
+      {"sql", "SQL Input", {"1.0.0", "1.1.0-beta.1"}, Json{{"hosts", Json::array({"localhost:3306"})}},
        {{"sql-sql/metrics", {{"sql.sql", {{"period", "10s"}, {"driver", "mysql"}}}}}}},
-      {"nginx",
-       "Nginx",
-       {"1.19.0", "1.20.0"},
-       Json::object(),
-       {{"nginx-logfile",
-         {{"nginx.access", {{"paths", Json::array({"/var/log/nginx/access.log*"})}}},
-          {"nginx.error", {{"paths", Json::array({"/var/log/nginx/error.log*"})}}}}},
+      {"nginx", "Nginx", {"1.19.0", "1.20.0"}, Json::object(),
+       {{"nginx-logfile", {{"nginx.access", {{"paths", Json::array({"/var/log/nginx/access.log*"})}}},
+                           {"nginx.error", {{"paths", Json::array({"/var/log/nginx/error.log*"})}}}}},
         {"nginx-nginx/metrics", {{"nginx.stubstatus", {{"period", "10s"}}}}}}},
   };
+  // clang-format on
   return packages;
 }
 

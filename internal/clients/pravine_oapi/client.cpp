@@ -1,11 +1,6 @@
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "internal/clients/pravine_http.h"
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/utils/debug_logging.h"
-#include "libs/common/strings.h"
 
 namespace clients::pravine_oapi {
 
@@ -29,22 +24,10 @@ namespace {
 common::Result<std::shared_ptr<qt::RoundTripper>> OwnTransport(const Config& cfg) {
   qt::TLSConfig tls;
   tls.InsecureSkipVerify = cfg.Insecure;
-  if (!cfg.CACerts.empty()) {
-    std::string pool;
-    for (const auto& path : cfg.CACerts) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        common::Error cause("open " + path + ": " + std::strerror(errno));
-        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + cause.message(),
-                             cause);
-      }
-      std::ostringstream text;
-      text << in.rdbuf();
-      // A file without certificates adds nothing.
-      if (auto certs = qt::ParseCertificatesPEM(text.str()); certs.ok()) pool += *certs;
-    }
-    tls.RootCAs = pool;
-  }
+  // A file without certificates adds nothing.
+  auto roots = clients::ReadCAFiles(cfg.CACerts, {.unopened = clients::CAFileOpenError});
+  if (!roots.ok()) return roots.error();
+  tls.RootCAs = std::move(*roots);
   auto http = std::make_shared<qt::HTTPTransport>();
   http->TLS = tls;
   return utils::NewDebugTransport("Pravine", http);

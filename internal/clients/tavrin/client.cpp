@@ -1,8 +1,5 @@
 #include "internal/clients/tavrin/client.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "internal/clients/pravine_http.h"
 #include "libs/common/strings.h"
 
@@ -24,22 +21,12 @@ common::Result<qt::Response> Transport::RoundTrip(qt::Request& req) {
 common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg) {
   // Only the listed authorities are trusted once any file is named; a file without certificates
   // adds none and is no error.
-  std::optional<std::string> roots;
-  if (!cfg.CACerts.empty()) {
-    roots = std::string();
-    for (const auto& path : cfg.CACerts) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) {
-        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " +
-                             std::string(std::strerror(errno)));
-      }
-      std::ostringstream text;
-      text << in.rdbuf();
-      auto certs = qt::ParseCertificatesPEM(text.str());
-      if (certs.ok()) *roots += *certs;
-    }
-  }
-  auto http = std::make_shared<Transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(roots)));
+  auto roots = clients::ReadCAFiles(
+      cfg.CACerts, {.unopened = [](const std::string& path, const std::string& reason) {
+        return common::Error("unable to open CA certificate file " + common::Quote(path) + ": " + reason);
+      }});
+  if (!roots.ok()) return roots.error();
+  auto http = std::make_shared<Transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(*roots)));
   std::string server = cfg.URL;
   if (server.empty() || server.back() != '/') server += "/";
   auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(http)});

@@ -11,14 +11,18 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <thread>
 
 #include "generated/alerting/client.h"
 #include "generated/connectors/connectors.gen.h"
 #include "generated/slo/client.h"
 #include "internal/clients/pravine_http.h"
+#include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/connection/connection.h"
 #include "libs/common/strings.h"
+#include "libs/common/testsupport/certs.h"
 #include "libs/openapi/testsupport/recorder.h"
 #include "testing/fakepravine/fakepravine.h"
 
@@ -248,6 +252,83 @@ TEST_F(HolderTest, UnreadablePravineCertificateFailsTheHolder) {
                                             common::Quote(path) + ": open " + path + ": No such file or directory");
   }
   EXPECT_EQ(common::Quote("/nonexistent/ca \"2\"\t.pem"), R"("/nonexistent/ca \"2\"\t.pem")");
+}
+
+// The three Pravine-side holders read their CA files alike but word an unusable one each its own
+// way: the REST and dashboard-app holders keep the open failure as the cause, Tavrin's has none, and
+// only the REST client refuses a file without certificates.
+TEST(CAFiles, EachHolderKeepsItsTexts) {
+  common::testsupport::TempDir dir;
+  const std::string missing = dir.path() + "/missing.pem";
+  const std::string no_certs = dir.Write("no-certs.pem", "no certificates here\n");
+  const std::string open_failure = "open " + missing + ": No such file or directory";
+  using Build = std::function<std::optional<common::Error>(const std::vector<std::string>&)>;
+  auto error_of = [](const auto& made) { return made.ok() ? std::nullopt : std::optional(made.error()); };
+  const Build rest = [&](const std::vector<std::string>& paths) {
+    clients::config::PravineRestConfig cfg;
+    cfg.Address = "https://127.0.0.1:1";
+    cfg.CAs = paths;
+    return error_of(clients::NewPravineHTTPClient(cfg));
+  };
+  // The dashboard-app and Tavrin holders take the same settings.
+  clients::config::PravineOapiConfig oapi_cfg;
+  oapi_cfg.URL = "https://127.0.0.1:1";
+  const Build oapi = [&](const std::vector<std::string>& paths) {
+    auto cfg = oapi_cfg;
+    cfg.CACerts = paths;
+    return error_of(clients::pravine_oapi::NewClient(cfg, nullptr));
+  };
+  const Build tavrin = [&](const std::vector<std::string>& paths) {
+    auto cfg = oapi_cfg;
+    cfg.CACerts = paths;
+    return error_of(clients::tavrin::NewClient(cfg));
+  };
+  struct Case {
+    const char* name;
+    Build build;
+    std::string path;
+    std::optional<std::string> message;  // none: the holder is made
+    std::optional<std::string> cause;
+  } cases[] = {
+      {"rest, missing", rest, missing,
+       "unable to open CA certificate file " + common::Quote(missing) + ": " + open_failure, open_failure},
+      {"rest, no certificates", rest, no_certs, "unable to load CA file " + no_certs + ": no certificate found",
+       std::nullopt},
+      {"dashboard app, missing", oapi, missing,
+       "unable to open CA certificate file " + common::Quote(missing) + ": " + open_failure, open_failure},
+      {"dashboard app, no certificates", oapi, no_certs, std::nullopt, std::nullopt},
+      {"tavrin, missing", tavrin, missing,
+       "unable to open CA certificate file " + common::Quote(missing) + ": No such file or directory", std::nullopt},
+      {"tavrin, no certificates", tavrin, no_certs, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto err = c.build({c.path});
+    ASSERT_EQ(err.has_value(), c.message.has_value()) << c.name << ": " << (err ? err->message() : "made");
+    if (!err) continue;
+    EXPECT_EQ(err->message(), *c.message) << c.name;
+    EXPECT_EQ(err->cause() ? std::optional(err->cause()->message()) : std::nullopt, c.cause) << c.name;
+  }
+}
+
+// The files' certificates in the order named; a file without any adds none; no file, no roots.
+TEST(CAFiles, ReadInOrder) {
+  common::testsupport::TempDir dir;
+  const auto a = common::testsupport::MakeCert("ca a", nullptr, true, 1);
+  const auto b = common::testsupport::MakeCert("ca b", nullptr, true, 2);
+  const std::string a_path = dir.Write("a.pem", a.cert_pem);
+  const std::string b_path = dir.Write("b.pem", "leading text\n" + b.cert_pem);
+  const std::string none = dir.Write("none.pem", "");
+  const clients::CAFileErrors errors{.unopened = clients::CAFileOpenError};
+  auto roots = clients::ReadCAFiles({b_path, none, a_path}, errors);
+  ASSERT_TRUE(roots.ok()) << roots.error().message();
+  EXPECT_EQ(*roots, b.cert_pem + a.cert_pem);
+  roots = clients::ReadCAFiles({}, errors);
+  ASSERT_TRUE(roots.ok());
+  EXPECT_EQ(*roots, std::nullopt);
+  for (const auto& kc : {a, b}) {
+    X509_free(kc.cert);
+    EVP_PKEY_free(kc.key);
+  }
 }
 
 TEST_F(HolderTest, ServerVersionFromPravineStatus) {

@@ -67,18 +67,15 @@ sch::Schema OneOf(std::string description, std::string def, std::vector<std::str
 }
 
 const std::vector<RepoAttr>& RepoAttrs() {
+  // clang-format off
   static const std::vector<RepoAttr> attrs = {
       // Common to every type.
       {"chunk_size", {}, Str("Maximum size of files in snapshots.")},
-      {"compress",
-       {},
-       Bool("If true, metadata files, such as index mappings and settings, are compressed in snapshots.", true)},
+      {"compress", {}, Bool("If true, metadata files, such as index mappings and settings, are compressed in snapshots.", true)},
       {"max_snapshot_bytes_per_sec", {}, Str("Maximum snapshot creation rate per node.", "40mb")},
       {"max_restore_bytes_per_sec", {}, Str("Maximum snapshot restore rate per node.")},
       {"readonly", {}, Bool("If true, the repository is read-only.", false)},
-      {"max_number_of_snapshots",
-       {"fs", "url"},
-       Int("Maximum number of snapshots the repository can contain.", 500, 1)},
+      {"max_number_of_snapshots", {"fs", "url"}, Int("Maximum number of snapshots the repository can contain.", 500, 1)},
       // Own attributes.
       {"location", {"fs"}, Required("Location of the shared filesystem used to store and retrieve snapshots.")},
       {"url",
@@ -92,29 +89,17 @@ const std::vector<RepoAttr>& RepoAttrs() {
       {"http_max_retries", {"url"}, Int("Maximum number of retries for http and https URLs.", 5, 0)},
       {"http_socket_timeout", {"url"}, Str("Maximum wait time for data transfers over a connection.", "50s")},
       {"bucket", {"gcs", "s3"}, Required("The name of the bucket to be used for snapshots.")},
-      {"container",
-       {"azure"},
-       Required("Container name. You must create the container before creating the repository.")},
-      {"client",
-       {"gcs", "azure", "s3"},
-       Str("The name of the client to use to connect to the storage service.", "default")},
-      {"base_path",
-       {"gcs", "azure", "s3"},
-       OptionalComputed("Specifies the path within the bucket or container to the repository data.")},
-      {"location_mode",
-       {"azure"},
-       OneOf("Location mode: primary_only or secondary_only.", "primary_only", {"primary_only", "secondary_only"})},
-      {"server_side_encryption",
-       {"s3"},
-       Bool("When true, files are encrypted server-side using AES-256 algorithm.", false)},
-      {"buffer_size",
-       {"s3"},
-       OptionalComputed("Minimum threshold below which the chunk is uploaded using a single request.")},
+      {"container", {"azure"}, Required("Container name. You must create the container before creating the repository.")},
+      {"client", {"gcs", "azure", "s3"}, Str("The name of the client to use to connect to the storage service.", "default")},
+      {"base_path", {"gcs", "azure", "s3"}, OptionalComputed("Specifies the path within the bucket or container to the repository data.")},
+      {"location_mode", {"azure"}, OneOf("Location mode: primary_only or secondary_only.", "primary_only", {"primary_only", "secondary_only"})},
+      {"server_side_encryption", {"s3"}, Bool("When true, files are encrypted server-side using AES-256 algorithm.", false)},
+      {"buffer_size", {"s3"}, OptionalComputed("Minimum threshold below which the chunk is uploaded using a single request.")},
       {"canned_acl",
        {"s3"},
        OneOf("The S3 repository supports all S3 canned ACLs.", "private",
-             {"private", "public-read", "public-read-write", "authenticated-read", "log-delivery-write",
-              "bucket-owner-read", "bucket-owner-full-control"})},
+             {"private", "public-read", "public-read-write", "authenticated-read", "log-delivery-write", "bucket-owner-read",
+              "bucket-owner-full-control"})},
       {"storage_class",
        {"s3"},
        OneOf("Sets the S3 storage class for objects stored in the snapshot repository.", "standard",
@@ -124,6 +109,7 @@ const std::vector<RepoAttr>& RepoAttrs() {
       {"path", {"hdfs"}, Required("The file path within the filesystem where data is stored/loaded.")},
       {"load_defaults", {"hdfs"}, Bool("Whether to load the default Hadoop configuration or not.", true)},
   };
+  // clang-format on
   return attrs;
 }
 

@@ -245,6 +245,8 @@ sch::SchemaMap SchemaOf(const Processor& p) {
 }  // namespace
 }  // namespace processor
 
+namespace {
+
 std::shared_ptr<sdk::schema::Resource> DataSourceProcessor(const processor::Processor& p) {
   auto r = std::make_shared<sdk::schema::Resource>();
   r->Description = p.description;
@@ -259,6 +261,8 @@ std::shared_ptr<sdk::schema::Resource> DataSourceProcessor(const processor::Proc
       });
   return r;
 }
+
+}  // namespace
 
 std::vector<std::pair<std::string, std::shared_ptr<sdk::schema::Resource>>> DataSourceProcessors() {
   std::vector<std::pair<std::string, std::shared_ptr<sdk::schema::Resource>>> out;

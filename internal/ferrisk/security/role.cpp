@@ -5,6 +5,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/version.h"
 #include "internal/connection/connection.h"
+#include "internal/ferrisk/security/role_schema.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/models/security.h"
 #include "internal/utils/diags.h"
@@ -252,14 +253,6 @@ Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::Resource
   return ResourceSecurityRoleRead(ctx, d, meta);
 }
 
-sch::Schema StringSet(bool required, std::string description) {
-  return sch::Schema{.Type = sch::TypeSet,
-                     .Required = required,
-                     .Optional = !required,
-                     .Description = std::move(description),
-                     .Elem = sch::Schema{.Type = sch::TypeString}};
-}
-
 sch::Schema ComputedStringSet(std::string description) {
   return sch::Schema{.Type = sch::TypeSet,
                      .Computed = true,
@@ -273,16 +266,6 @@ sch::Schema QuerySchema() {
                      .DiffSuppressFunc = JsonSuppress,
                      .Description = "A search query that defines the documents the role grants access to.",
                      .ValidateFunc = val::StringIsJSON};
-}
-
-sch::Schema FieldSecuritySchema() {
-  return sch::Schema{
-      .Type = sch::TypeList,
-      .Optional = true,
-      .Description = "The document fields that the role grants access to.",
-      .Elem = sch::Resource{.Schema = {{"grant", StringSet(false, "Fields the owners of the role may read.")},
-                                       {"except", StringSet(false, "Fields the owners of the role may not read.")}}},
-      .MaxItems = 1};
 }
 
 sch::Schema ComputedFieldSecuritySchema() {

@@ -90,22 +90,18 @@ TEST_P(Indices, SettingValuesThatDoNotFit) {
     json settings;
     std::string summary, detail;
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {{{"index.blocks.read", "yes"}},
-       "failed to convert setting to bool",
+      {{{"index.blocks.read", "yes"}}, "failed to convert setting to bool",
        "expected setting to be a bool but it was a string. Attempted to parse it but got "},
       {{{"index.number_of_shards", 5}}, "failed to convert setting to int", "expected setting to be a int but got 5"},
-      {{{"index.number_of_shards", "five"}},
-       "failed to convert setting to int",
+      {{{"index.number_of_shards", "five"}}, "failed to convert setting to int",
        "expected setting to be an int but it was a string. Attempted to parse it but got "},
-      {{{"index.sort.field", "ts"}},
-       "failed to convert setting to []string",
-       "expected setting to be a thing []string but got "},
-      {{{"index.sort.order", "asc"}},
-       "failed to convert setting to []string",
-       "expected setting to be a []string but got "},
+      {{{"index.sort.field", "ts"}}, "failed to convert setting to []string", "expected setting to be a thing []string but got "},
+      {{{"index.sort.order", "asc"}}, "failed to convert setting to []string", "expected setting to be a []string but got "},
       {{{"index.codec", 3}}, "failed to convert setting to string", "expected setting to be a string but got 3"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     fake.DeleteObject("index", "bad");
     Index("bad", c.settings);

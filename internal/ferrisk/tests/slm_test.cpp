@@ -136,15 +136,13 @@ TEST_P(Slm, ConfigurationChecks) {
     json extra;
     std::string summary, detail;  // of the first error
   };
+  // clang-format off
   const std::vector<Case> cases = {
-      {{{"expand_wildcards", "open,all,bogus"}},
-       "Invalid value was provided.",
-       "\"bogus\" is not valid value for this field."},
-      {{{"expand_wildcards", "open, bogus"}},
-       "Invalid value was provided.",
-       "\" bogus\" is not valid value for this field."},
+      {{{"expand_wildcards", "open,all,bogus"}}, "Invalid value was provided.", "\"bogus\" is not valid value for this field."},
+      {{{"expand_wildcards", "open, bogus"}}, "Invalid value was provided.", "\" bogus\" is not valid value for this field."},
       {{{"expand_wildcards", ""}}, "Invalid value was provided.", "\"\" is not valid value for this field."},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Instance s{kType, {}, ""};
     json cfg = {{"name", "v"}, {"schedule", "@daily"}, {"repository", "repo"}};

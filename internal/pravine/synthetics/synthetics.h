@@ -18,12 +18,6 @@ namespace pravine::synthetics {
 
 using framework::diag::Diagnostics;
 
-class FKApiClient {
- public:
-  virtual ~FKApiClient() = default;
-  virtual clients::ApiClientPtr GetClient() const = 0;
-};
-
 // How the monitor and the private location report a missing REST client.
 inline const clients::Missing kRestClientMissing{
     .summary = "unable to get pravine client",
@@ -162,8 +156,7 @@ framework::schema::Schema GetSchema();
 class MonitorResource : public framework::resource::Resource,
                         public framework::resource::ResourceWithConfigure,
                         public framework::resource::ResourceWithImportState,
-                        public framework::resource::ResourceWithConfigValidators,
-                        public FKApiClient {
+                        public framework::resource::ResourceWithConfigValidators {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;
@@ -183,7 +176,6 @@ class MonitorResource : public framework::resource::Resource,
               framework::resource::DeleteResponse* resp) override;
   void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
                    framework::resource::ImportStateResponse* resp) override;
-  clients::ApiClientPtr GetClient() const override { return client_; }
 
  private:
   clients::ApiClientPtr client_;

@@ -139,21 +139,16 @@ TEST_P(ImportSavedObjects, FailuresLeaveNoResource) {
     fakepravine::Fault fault;
     std::string file, summary, detail;  // detail "" for any
   } cases[] = {
+      // clang-format off
       {"empty file", {}, "", "failed to import saved objects", "You must provide data parameters"},
-      {"server error",
-       {"POST", "/_import", 1, {}, 500, ""},
-       kFile,
-       "failed to import saved objects",
-       "500 Internal Server Error"},
+      {"server error", {"POST", "/_import", 1, {}, 500, ""}, kFile, "failed to import saved objects", "500 Internal Server Error"},
       {"broken answer", {"POST", "/_import", 1, {}, 200, "{\"success\":"}, kFile, "failed to import saved objects", ""},
       // Once: the import is not sent again on a new connection (the fault would be used up).
       {"dropped connection", {"POST", "/_import", 1, {}, 0, "", true}, kFile, "failed to import saved objects", ""},
-      {"wrong kind",
-       {"POST", "/_import", 1, {}, 200, R"({"success":true,"successCount":"2"})"},
-       kFile,
-       "failed to decode response",
-       ""},
+      {"wrong kind", {"POST", "/_import", 1, {}, 200, R"({"success":true,"successCount":"2"})"}, kFile,
+       "failed to decode response", ""},
       {"bad file", {}, "not json\n", "failed to import saved objects", "400 Bad Request"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

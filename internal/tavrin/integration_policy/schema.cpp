@@ -10,7 +10,7 @@ namespace fw = framework;
 
 namespace {
 
-fw::schema::Schema build(bool v1) {
+fw::schema::Schema BuildSchema(bool v1) {
   auto d = [v1](const char* text) { return v1 ? std::string(text) : std::string(); };
   auto json = [v1](const char* text, bool computed) {
     fw::schema::StringAttribute a{
@@ -87,15 +87,15 @@ fw::schema::Schema build(bool v1) {
 
 }  // namespace
 
-fw::schema::Schema GetSchema() { return build(true); }
-fw::schema::Schema GetSchemaV0() { return build(false); }
+fw::schema::Schema GetSchema() { return BuildSchema(true); }
+fw::schema::Schema GetSchemaV0() { return BuildSchema(false); }
 
 fw::attr::Type GetInputTypeV1() {
-  static const fw::attr::Type t = build(true).Blocks.at("input").Type().ElementType();
+  static const fw::attr::Type t = BuildSchema(true).Blocks.at("input").Type().ElementType();
   return t;
 }
 fw::attr::Type GetInputTypeV0() {
-  static const fw::attr::Type t = build(false).Blocks.at("input").Type().ElementType();
+  static const fw::attr::Type t = BuildSchema(false).Blocks.at("input").Type().ElementType();
   return t;
 }
 

@@ -57,7 +57,7 @@ void FillBody(const common::Context& ctx, const OutputModel& m, bool update, Bod
 }
 
 template <class Union, class Body>
-void encode(Union& u, const Body& body, Diagnostics& diags) {
+void EncodeBody(Union& u, const Body& body, Diagnostics& diags) {
   common::Status st;
   if constexpr (std::is_same_v<Body, pvapi::NewOutputFerrisk>)
     st = u.FromNewOutputFerrisk(body);
@@ -81,7 +81,7 @@ std::pair<Union, Diagnostics> ToAPI(const common::Context& ctx, const OutputMode
     }
     FillBody(ctx, m, update, body, diags);
     if (diags.HasError()) return;
-    encode(u, body, diags);
+    EncodeBody(u, body, diags);
   };
   if (type == "pipewick")
     build(Pipewick{});

@@ -116,6 +116,28 @@ TEST(Diags, ErrorForms) {
   EXPECT_EQ(utils::WithTextAsDetail(in), want);
 }
 
+TEST(Diags, TakeErrorsOnlyWhenOneIsAnError) {
+  const Diagnostics held{fw::diag::NewWarningDiagnostic("earlier", "")};
+  struct Case {
+    const char* name;
+    Diagnostics in;
+    bool taken;
+  } cases[] = {
+      {"none", {}, false},
+      {"warnings only", {fw::diag::NewWarningDiagnostic("w", "wd")}, false},
+      {"an error with a warning",
+       {fw::diag::NewWarningDiagnostic("w", "wd"), fw::diag::NewErrorDiagnostic("e", "ed")},
+       true},
+  };
+  for (const auto& c : cases) {
+    Diagnostics out = held;
+    EXPECT_EQ(utils::TakeErrors(c.in, &out), c.taken) << c.name;
+    Diagnostics want = held;
+    if (c.taken) want.Append(c.in);
+    EXPECT_EQ(out, want) << c.name;
+  }
+}
+
 TEST(Diags, ConvertToAttrDiags) {
   const Path old_at = fw::path::Root("old");
   const Path at = fw::path::Root("inputs").AtListIndex(1);

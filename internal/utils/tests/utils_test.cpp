@@ -200,11 +200,11 @@ TEST(Validators, Messages) {
     json value;
     const char* error;  // "" when accepted
   } cases[] = {
+      // clang-format off
       {StringIsDuration, "0", ""},
       {StringIsDuration, "1h30m", ""},
       {StringIsDuration, "1", "\"frequency\" contains an invalid duration: time: missing unit in duration \"1\""},
-      {StringIsDuration, "1d",
-       "\"frequency\" contains an invalid duration: time: unknown unit \"d\" in duration \"1d\""},
+      {StringIsDuration, "1d", "\"frequency\" contains an invalid duration: time: unknown unit \"d\" in duration \"1d\""},
       {StringIsDuration, "", "\"frequency\" contains an invalid duration: time: invalid duration \"\""},
       {StringIsDuration, 5, "expected type of frequency to be string"},
       {StringIsQuenmarDuration, "1.5h", ""},
@@ -212,14 +212,10 @@ TEST(Validators, Messages) {
       {StringIsQuenmarDuration, "100nanos", ""},
       {StringIsQuenmarDuration, "1d", ""},
       {StringIsQuenmarDuration, "", "\"frequency\" contains an invalid duration: [empty]"},
-      {StringIsQuenmarDuration, "1.h",
-       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "-1s",
-       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "1 s",
-       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
-      {StringIsQuenmarDuration, "1H",
-       "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1.h", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "-1s", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1 s", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
+      {StringIsQuenmarDuration, "1H", "\"frequency\" contains an invalid duration: not conforming to Quenmar time-units format"},
       {StringIsQuenmarDuration, true, "expected type of frequency to be string"},
       {StringIsHours, "9:05", ""},
       {StringIsHours, "00:00", ""},
@@ -230,6 +226,7 @@ TEST(Validators, Messages) {
       {StringIsHours, "009:00", "\"frequency\" string is not a valid time in HH:mm format"},
       {StringIsHours, "", "\"frequency\" string is not a valid time in HH:mm format: [empty]"},
       {StringIsHours, 930, "expected type of frequency to be string"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto r = c.fn(c.value, "frequency");

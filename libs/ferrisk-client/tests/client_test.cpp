@@ -112,11 +112,10 @@ TEST(ClientRoot, CloudIdDecoding) {
 }
 
 TEST(ClientRoot, VersionsUserAgentAndMetaHeader) {
-  const std::pair<const char*, const char*> cases[] = {{"8.17.1", "8.17.1"},
-                                                       {"8.0.0-SNAPSHOT", "8.0.0p"},
-                                                       {"1.22rc1", "1.22p"},
-                                                       {"devel +abc 1.2", "0.0p"},
-                                                       {"abc", "0.0p"}};
+  // clang-format off
+  const std::pair<const char*, const char*> cases[] = {
+      {"8.17.1", "8.17.1"}, {"8.0.0-SNAPSHOT", "8.0.0p"}, {"1.22rc1", "1.22p"}, {"devel +abc 1.2", "0.0p"}, {"abc", "0.0p"}};
+  // clang-format on
   for (auto [in, want] : cases) EXPECT_EQ(fc::detail::BuildStrippedVersion(in), want) << in;
   EXPECT_TRUE(std::regex_match(fc::detail::DefaultUserAgent(),
                                std::regex(R"(cpp-ferrisk/8\.17\.1 \(linux \w+; \w+ [0-9.]+\))")))

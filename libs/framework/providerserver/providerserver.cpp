@@ -208,31 +208,31 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
   std::call_once(once_, [&] {
     provider::MetadataResponse meta;
     provider_->Metadata(ctx, {}, &meta);
-    typeName_ = meta.TypeName;
+    type_name_ = meta.TypeName;
     version_ = meta.Version;
     provider::SchemaResponse ps;
     provider_->Schema(ctx, {}, &ps);
-    Fill(&providerEntry_, std::move(ps.Schema), ps.Diagnostics);
-    initDiags_.Append(providerEntry_.Diagnostics);
+    Fill(&provider_entry_, std::move(ps.Schema), ps.Diagnostics);
+    init_diags_.Append(provider_entry_.Diagnostics);
 
     for (const auto& f : provider_->Resources(ctx)) {
       auto r = f();
       if (!r) continue;
       resource::MetadataResponse m;
-      r->Metadata(ctx, {typeName_}, &m);
+      r->Metadata(ctx, {type_name_}, &m);
       if (m.TypeName.empty()) {
-        initDiags_.AddError("Resource Type Name Missing",
-                            "The " + TypeNameOf(r) +
-                                " Resource returned an empty string from the Metadata method. This is always an issue "
-                                "with the provider and should be reported to the provider developers.");
+        init_diags_.AddError("Resource Type Name Missing",
+                             "The " + TypeNameOf(r) +
+                                 " Resource returned an empty string from the Metadata method. This is always an issue "
+                                 "with the provider and should be reported to the provider developers.");
         continue;
       }
       if (resources_.count(m.TypeName)) {
-        initDiags_.AddError("Duplicate Resource Type Defined",
-                            "The " + m.TypeName +
-                                " resource type name was returned for multiple resources. Resource type names must be "
-                                "unique. This is always an issue with the provider and should be reported to the "
-                                "provider developers.");
+        init_diags_.AddError("Duplicate Resource Type Defined",
+                             "The " + m.TypeName +
+                                 " resource type name was returned for multiple resources. Resource type names must be "
+                                 "unique. This is always an issue with the provider and should be reported to the "
+                                 "provider developers.");
         continue;
       }
       auto& e = resources_.try_emplace(m.TypeName).first->second;
@@ -243,29 +243,30 @@ const diag::Diagnostics& Server::Init(const common::Context& ctx) {
       auto ds = f();
       if (!ds) continue;
       datasource::MetadataResponse m;
-      ds->Metadata(ctx, {typeName_}, &m);
+      ds->Metadata(ctx, {type_name_}, &m);
       if (m.TypeName.empty()) {
-        initDiags_.AddError(
+        init_diags_.AddError(
             "Data Source Type Name Missing",
             "The " + TypeNameOf(ds) +
                 " DataSource returned an empty string from the Metadata method. This is always an issue "
                 "with the provider and should be reported to the provider developers.");
         continue;
       }
-      if (dataSources_.count(m.TypeName)) {
-        initDiags_.AddError("Duplicate Data Source Type Defined",
-                            "The " + m.TypeName +
-                                " data source type name was returned for multiple data sources. Data source type names "
-                                "must be unique. This is always an issue with the provider and should be reported to "
-                                "the provider developers.");
+      if (data_sources_.count(m.TypeName)) {
+        init_diags_.AddError(
+            "Duplicate Data Source Type Defined",
+            "The " + m.TypeName +
+                " data source type name was returned for multiple data sources. Data source type names "
+                "must be unique. This is always an issue with the provider and should be reported to "
+                "the provider developers.");
         continue;
       }
-      auto& e = dataSources_.try_emplace(m.TypeName).first->second;
+      auto& e = data_sources_.try_emplace(m.TypeName).first->second;
       e.Factory = f;
       e.Described = std::move(ds);
     }
   });
-  return initDiags_;
+  return init_diags_;
 }
 
 // Asked for on a type's first use: a process serves a few of the types, and asking every type's
@@ -293,8 +294,8 @@ const Server::ResourceEntry* Server::FindResource(const common::Context& ctx, co
 
 const Server::DataSourceEntry* Server::FindDataSource(const common::Context& ctx, const std::string& name,
                                                       diag::Diagnostics* d) {
-  auto it = dataSources_.find(name);
-  if (it == dataSources_.end()) {
+  auto it = data_sources_.find(name);
+  if (it == data_sources_.end()) {
     d->AddError("Data Source Type Not Found", "No data source type named \"" + name + "\" was found in the provider.");
     return nullptr;
   }
@@ -309,7 +310,7 @@ std::shared_ptr<resource::Resource> Server::NewResource(const common::Context& c
     resource::ConfigureRequest req;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      req.ProviderData = resourceData_;
+      req.ProviderData = resource_data_;
     }
     resource::ConfigureResponse resp;
     c->Configure(ctx, req, &resp);
@@ -325,7 +326,7 @@ std::shared_ptr<datasource::DataSource> Server::NewDataSource(const common::Cont
     datasource::ConfigureRequest req;
     {
       std::lock_guard<std::mutex> lock(mu_);
-      req.ProviderData = dataSourceData_;
+      req.ProviderData = data_source_data_;
     }
     datasource::ConfigureResponse resp;
     c->Configure(ctx, req, &resp);
@@ -342,7 +343,7 @@ grpc::Status Server::GetMetadata(const common::Context& ctx, const pb::GetMetada
     diag::Diagnostics d = Init(ctx);
     SetCapabilities(resp->mutable_server_capabilities());
     for (const auto& [name, _] : resources_) resp->add_resources()->set_type_name(name);
-    for (const auto& [name, _] : dataSources_) resp->add_data_sources()->set_type_name(name);
+    for (const auto& [name, _] : data_sources_) resp->add_data_sources()->set_type_name(name);
     ToProto(d, resp->mutable_diagnostics());
     return grpc::Status::OK;
   });
@@ -353,12 +354,12 @@ grpc::Status Server::GetProviderSchema(const common::Context& ctx, const pb::Get
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     SetCapabilities(resp->mutable_server_capabilities());
-    SchemaToProto(providerEntry_, resp->mutable_provider());
+    SchemaToProto(provider_entry_, resp->mutable_provider());
     for (auto& [name, e] : resources_) {
       d.Append(Built<ResourceEntry, resource::SchemaResponse>(ctx, e).Diagnostics);
       SchemaToProto(e, &(*resp->mutable_resource_schemas())[name]);
     }
-    for (auto& [name, e] : dataSources_) {
+    for (auto& [name, e] : data_sources_) {
       d.Append(Built<DataSourceEntry, datasource::SchemaResponse>(ctx, e).Diagnostics);
       SchemaToProto(e, &(*resp->mutable_data_source_schemas())[name]);
     }
@@ -395,11 +396,11 @@ grpc::Status Server::ValidateProviderConfig(const common::Context& ctx, const pb
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     tft::Value v;
-    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
-      tfsdk::Config config(providerEntry_.Def->Type, v);
+    if (!d.HasError() && Decode(req.config(), provider_entry_.Def->Type.TerraformType(), "Configuration", &v, &d)) {
+      tfsdk::Config config(provider_entry_.Def->Type, v);
       ValidateWith<provider::ProviderWithConfigValidators, provider::ProviderWithValidateConfig,
                    provider::ValidateConfigRequest, provider::ValidateConfigResponse>(ctx, provider_.get(),
-                                                                                      *providerEntry_.Def, config, &d);
+                                                                                      *provider_entry_.Def, config, &d);
     }
     ToProto(d, resp->mutable_diagnostics());
     return grpc::Status::OK;
@@ -552,15 +553,15 @@ grpc::Status Server::ConfigureProvider(const common::Context& ctx, const pb::Con
   return Guard(resp->mutable_diagnostics(), [&]() -> grpc::Status {
     diag::Diagnostics d = Init(ctx);
     tft::Value v;
-    if (!d.HasError() && Decode(req.config(), providerEntry_.Def->Type.TerraformType(), "Configuration", &v, &d) &&
-        CheckValueTypes(*providerEntry_.Def, v, "configuration", &d)) {
-      provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(providerEntry_.Def->Type, v)};
+    if (!d.HasError() && Decode(req.config(), provider_entry_.Def->Type.TerraformType(), "Configuration", &v, &d) &&
+        CheckValueTypes(*provider_entry_.Def, v, "configuration", &d)) {
+      provider::ConfigureRequest creq{req.terraform_version(), tfsdk::Config(provider_entry_.Def->Type, v)};
       provider::ConfigureResponse cresp;
       provider_->Configure(ctx, creq, &cresp);
       d.Append(cresp.Diagnostics);
       std::lock_guard<std::mutex> lock(mu_);
-      resourceData_ = cresp.ResourceData;
-      dataSourceData_ = cresp.DataSourceData;
+      resource_data_ = cresp.ResourceData;
+      data_source_data_ = cresp.DataSourceData;
     }
     ToProto(d, resp->mutable_diagnostics());
     return grpc::Status::OK;

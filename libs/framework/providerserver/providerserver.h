@@ -79,14 +79,14 @@ class Server : public tfplugin::tfprotov6::ProviderServer {
 
   std::shared_ptr<provider::Provider> provider_;
   std::once_flag once_;
-  diag::Diagnostics initDiags_;
-  std::string typeName_, version_;
-  Entry providerEntry_;
+  diag::Diagnostics init_diags_;
+  std::string type_name_, version_;
+  Entry provider_entry_;
   std::map<std::string, ResourceEntry> resources_;
-  std::map<std::string, DataSourceEntry> dataSources_;
+  std::map<std::string, DataSourceEntry> data_sources_;
 
   std::mutex mu_;  // guards the provider data below
-  std::any resourceData_, dataSourceData_;
+  std::any resource_data_, data_source_data_;
 };
 
 }  // namespace framework::providerserver

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace openapigen {
+namespace openapi::gen {
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -487,4 +487,4 @@ std::string DoerModelsSource(const DoerClient& c, const DoerFile& f) {
   return o.str();
 }
 
-}  // namespace openapigen
+}  // namespace openapi::gen

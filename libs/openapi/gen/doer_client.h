@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace openapigen {
+namespace openapi::gen {
 
 struct DoerCall {
   std::vector<std::string> comments;
@@ -84,4 +84,4 @@ std::string DoerClientSource(const DoerClient& c);
 std::string DoerModelsHeader(const DoerClient& c, const DoerFile& f);
 std::string DoerModelsSource(const DoerClient& c, const DoerFile& f);
 
-}  // namespace openapigen
+}  // namespace openapi::gen

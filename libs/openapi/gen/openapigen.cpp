@@ -81,6 +81,7 @@
 
 #include "libs/openapi/gen/doer_client.h"
 
+namespace openapi::gen {
 namespace {
 
 std::string g_where;
@@ -278,8 +279,8 @@ struct Client {
   Plain plain;
   // A client sending through a doer (libs/openapi/gen/doer_client.h) has `call` operations.
   std::string doer_models;
-  std::vector<openapigen::DoerCall> calls;
-  openapigen::DoerModels doer_files;
+  std::vector<DoerCall> calls;
+  DoerModels doer_files;
 };
 
 // ---------------------------------------------------------------------------- plain clients: reading
@@ -643,9 +644,9 @@ Client Parse(const std::string& path) {
     } else if (kw == "models") {
       c.doer_models = Word(rest);
     } else if (kw == "call") {
-      openapigen::DoerCall call;
+      DoerCall call;
       call.comments = take();
-      const std::string err = openapigen::ParseDoerCall(rest, &call);
+      const std::string err = ParseDoerCall(rest, &call);
       if (!err.empty()) Die(err);
       c.calls.push_back(std::move(call));
     } else {
@@ -1211,9 +1212,7 @@ void WriteIfChanged(const std::filesystem::path& p, const std::string& text) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   std::string out_dir, check_dir, root_name, build_dir = "<build-dir>", desc;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -1245,16 +1244,16 @@ int main(int argc, char** argv) {
         {c.api_stem + ".cpp", ApiSource(c)}, {"CMakeLists.txt", CMakeLists(c)},
     };
   } else {
-    openapigen::DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls, c.doer_files.files()};
-    files = {{"client.h", openapigen::DoerClientHeader(d)}, {"client.cpp", openapigen::DoerClientSource(d)}};
+    DoerClient d{Banner(c, "// "), c.ns, c.docs["client.h"], c.doer_models, c.calls, c.doer_files.files()};
+    files = {{"client.h", DoerClientHeader(d)}, {"client.cpp", DoerClientSource(d)}};
     std::set<std::string> sources = {"client.cpp"};
     for (const auto& f : d.files) {
-      files.emplace_back(f.stem + ".h", openapigen::DoerModelsHeader(d, f));
+      files.emplace_back(f.stem + ".h", DoerModelsHeader(d, f));
       bool tables = false;
-      for (const auto& it : f.items) tables = tables || it.kind == openapigen::DoerItem::kRecord;
+      for (const auto& it : f.items) tables = tables || it.kind == DoerItem::kRecord;
       // A file of aliases and includes only has no source.
       if (!tables) continue;
-      files.emplace_back(f.stem + ".cpp", openapigen::DoerModelsSource(d, f));
+      files.emplace_back(f.stem + ".cpp", DoerModelsSource(d, f));
       sources.insert(f.stem + ".cpp");
     }
     std::ostringstream cm;
@@ -1288,3 +1287,8 @@ int main(int argc, char** argv) {
   std::cerr << "Refresh it with: cmake --build " << build_dir << " --target regenerate-openapi\n";
   return 1;
 }
+
+}  // namespace
+}  // namespace openapi::gen
+
+int main(int argc, char** argv) { return openapi::gen::Main(argc, argv); }

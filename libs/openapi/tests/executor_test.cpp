@@ -173,6 +173,7 @@ TEST_F(Fixture, AnswersAndErrorStatuses) {
     bool result;      // a result was decoded
     std::vector<std::string> missing = {};
   };
+  // clang-format off
   std::vector<Case> cases = {
       {"2xx decoded", {200, "OK", "application/json; charset=utf-8", R"({"name":"n","x":1})"}, true, "", false, true},
       // Decoded, with the required member it lacked named for the caller to judge.
@@ -186,38 +187,14 @@ TEST_F(Fixture, AnswersAndErrorStatuses) {
       {"2xx empty body", {200, "OK", "application/json", ""}, true, "", false, false},
       {"2xx vendor JSON type", {200, "OK", "application/vnd.x+json", R"({"name":"n"})"}, true, "", false, true},
       {"2xx wrong kind", {200, "OK", "application/json", R"({"name":1})"}, false, "cannot unmarshal", false, true},
-      {"2xx problem+json",
-       {200, "OK", "application/problem+json", R"({"name":"n"})"},
-       false,
-       "undefined response type",
-       false,
-       true},
-      {"401 with model",
-       {401, "Unauthorized", "Application/JSON", R"({"message":"no","statusCode":401})"},
-       false,
-       "401 Unauthorized",
-       true,
-       false},
-      {"404 empty body still gives a model",
-       {404, "Not Found", "application/json", ""},
-       false,
-       "404 Not Found",
-       true,
-       false},
+      {"2xx problem+json", {200, "OK", "application/problem+json", R"({"name":"n"})"}, false, "undefined response type", false, true},
+      {"401 with model", {401, "Unauthorized", "Application/JSON", R"({"message":"no","statusCode":401})"}, false, "401 Unauthorized", true, false},
+      {"404 empty body still gives a model", {404, "Not Found", "application/json", ""}, false, "404 Not Found", true, false},
       {"401 HTML", {401, "Unauthorized", "text/html", "<html></html>"}, false, "undefined response type", false, false},
-      {"409 undeclared",
-       {409, "Conflict", "application/json", R"({"message":"exists"})"},
-       false,
-       "409 Conflict",
-       false,
-       false},
-      {"500",
-       {500, "Internal Server Error", "application/json", "{}"},
-       false,
-       "500 Internal Server Error",
-       false,
-       false},
+      {"409 undeclared", {409, "Conflict", "application/json", R"({"message":"exists"})"}, false, "409 Conflict", false, false},
+      {"500", {500, "Internal Server Error", "application/json", "{}"}, false, "500 Internal Server Error", false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     rec.Answer(c.reply);
     auto out = Update("s", "t").PvnXsrf("true").Body(Thing{"n", {}}).Execute();

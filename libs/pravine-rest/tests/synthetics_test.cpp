@@ -119,21 +119,14 @@ TEST_F(Synthetics, ErrorsAndDecodingFailures) {
     int code;             // 0: not an APIError
     std::string message;  // expected text (a part of it when code is 0)
   } cases[] = {
-      {"404 with Pravine's body",
-       {"GET",
-        "/monitors/",
-        1,
-        {},
-        404,
-        R"({"statusCode":404,"error":"Not Found","message":"Monitor id m1 not found!"})"},
-       404,
-       "Not Found: Monitor id m1 not found!"},
+      // clang-format off
+      {"404 with Pravine's body", {"GET", "/monitors/", 1, {}, 404, R"({"statusCode":404,"error":"Not Found","message":"Monitor id m1 not found!"})"},
+       404, "Not Found: Monitor id m1 not found!"},
       {"error status without a JSON body", {"GET", "/monitors/", 1, {}, 502, "<html>bad gateway</html>"}, 502, "502"},
       {"200 that is not JSON", {"GET", "/monitors/", 1, {}, 200, "not json"}, 0, "invalid JSON"},
-      {"max_redirects as a number",
-       {"GET", "/monitors/", 1, {}, 200, R"({"type":"http","max_redirects":3})"},
-       0,
+      {"max_redirects as a number", {"GET", "/monitors/", 1, {}, 200, R"({"type":"http","max_redirects":3})"}, 0,
        "\"max_redirects\" is not a string"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     fake.AddFault(c.fault);

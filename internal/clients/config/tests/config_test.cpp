@@ -20,26 +20,14 @@ namespace {
 namespace tft = tfplugin::tftypes;
 using nlohmann::json;
 
-const char* const kVariables[] = {"FERRISK_USERNAME",
-                                  "FERRISK_PASSWORD",
-                                  "FERRISK_API_KEY",
-                                  "FERRISK_BEARER_TOKEN",
-                                  "FERRISK_FK_CLIENT_AUTHENTICATION",
-                                  "FERRISK_ENDPOINTS",
-                                  "FERRISK_INSECURE",
-                                  "PRAVINE_USERNAME",
-                                  "PRAVINE_PASSWORD",
-                                  "PRAVINE_API_KEY",
-                                  "PRAVINE_ENDPOINT",
-                                  "PRAVINE_CA_CERTS",
-                                  "PRAVINE_INSECURE",
-                                  "TAVRIN_ENDPOINT",
-                                  "TAVRIN_USERNAME",
-                                  "TAVRIN_PASSWORD",
-                                  "TAVRIN_API_KEY",
-                                  "TAVRIN_CA_CERTS",
-                                  "TF_LOG",
-                                  "FERRISK_URL"};
+// clang-format off
+const char* const kVariables[] = {
+    "FERRISK_USERNAME", "FERRISK_PASSWORD", "FERRISK_API_KEY", "FERRISK_BEARER_TOKEN",
+    "FERRISK_FK_CLIENT_AUTHENTICATION", "FERRISK_ENDPOINTS", "FERRISK_INSECURE", "PRAVINE_USERNAME",
+    "PRAVINE_PASSWORD", "PRAVINE_API_KEY", "PRAVINE_ENDPOINT", "PRAVINE_CA_CERTS", "PRAVINE_INSECURE",
+    "TAVRIN_ENDPOINT", "TAVRIN_USERNAME", "TAVRIN_PASSWORD", "TAVRIN_API_KEY", "TAVRIN_CA_CERTS", "TF_LOG",
+    "FERRISK_URL"};
+// clang-format on
 
 // A Terraform value of `type` from JSON; absent members are null, blocks absent are empty.
 tft::Value FromJson(const tft::Type& type, const json& j) {
@@ -358,65 +346,35 @@ TEST_F(ConfigTest, FilesAndClientCertificates) {
     std::string newer_summary, older_summary, detail_part;
     std::function<void(const ferriskclient::Config&)> check;
   };
+  // clang-format off
   std::vector<FileCase> cases = {
-      {"CA file read whole",
-       {{"ca_file", ca}},
-       "",
-       "",
-       "",
+      {"CA file read whole", {{"ca_file", ca}}, "", "", "",
        [](const ferriskclient::Config& c) { EXPECT_EQ(c.CACert, std::optional<std::string>("CA BYTES")); }},
       {"unreadable CA file", {{"ca_file", missing}}, "Unable to read CA file", "Unable to read CA File", missing, {}},
-      {"a directory as CA file",
-       {{"ca_file", ::testing::TempDir()}},
-       "Unable to read CA file",
-       "Unable to read CA File",
-       "",
-       {}},
-      {"client certificate from files",
-       {{"cert_file", cert}, {"key_file", key}},
-       "",
-       "",
-       "",
+      {"a directory as CA file", {{"ca_file", ::testing::TempDir()}}, "Unable to read CA file",
+       "Unable to read CA File", "", {}},
+      {"client certificate from files", {{"cert_file", cert}, {"key_file", key}}, "", "", "",
        [&](const ferriskclient::Config& c) {
          auto t = std::dynamic_pointer_cast<quenmartransport::HTTPTransport>(c.Transport);
          ASSERT_TRUE(t && t->TLS && t->TLS->ClientCertificate);
          EXPECT_EQ(t->TLS->ClientCertificate->CertificatePEM.empty(), false);
          EXPECT_FALSE(t->TLS->InsecureSkipVerify);
        }},
-      {"client certificate from data",
-       {{"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}},
-       "",
-       "",
-       "",
+      {"client certificate from data", {{"cert_data", pair.cert_pem}, {"key_data", pair.key_pem}}, "", "", "",
        [](const ferriskclient::Config& c) {
          auto t = std::dynamic_pointer_cast<quenmartransport::HTTPTransport>(c.Transport);
          ASSERT_TRUE(t && t->TLS && t->TLS->ClientCertificate);
        }},
-      {"certificate file without key file",
-       {{"cert_file", cert}},
-       "Unable to read key file",
-       "Unable to read key file",
-       "Path to key file has not been configured or is empty",
-       {}},
-      {"certificate and key files that do not load",
-       {{"cert_file", ca}, {"key_file", key}},
-       "Unable to read certificate or key file",
-       "Unable to read certificate or key file",
-       "",
-       {}},
-      {"certificate data without key data",
-       {{"cert_data", pair.cert_pem}},
-       "Unable to parse key",
-       "Unable to parse key",
-       "Key data has not been configured or is empty",
-       {}},
-      {"certificate data that does not parse",
-       {{"cert_data", "junk"}, {"key_data", "junk"}},
-       "Unable to parse certificate or key",
-       "Unable to parse certificate or key",
-       "",
-       {}},
+      {"certificate file without key file", {{"cert_file", cert}}, "Unable to read key file", "Unable to read key file",
+       "Path to key file has not been configured or is empty", {}},
+      {"certificate and key files that do not load", {{"cert_file", ca}, {"key_file", key}},
+       "Unable to read certificate or key file", "Unable to read certificate or key file", "", {}},
+      {"certificate data without key data", {{"cert_data", pair.cert_pem}}, "Unable to parse key",
+       "Unable to parse key", "Key data has not been configured or is empty", {}},
+      {"certificate data that does not parse", {{"cert_data", "junk"}, {"key_data", "junk"}},
+       "Unable to parse certificate or key", "Unable to parse certificate or key", "", {}},
   };
+  // clang-format on
   for (const auto& tc : cases) {
     for (Style style : {Style::Newer, Style::Older}) {
       SCOPED_TRACE(std::string(tc.name) + " (" + Name(style) + " style)");

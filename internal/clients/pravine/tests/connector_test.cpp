@@ -126,14 +126,11 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
     const char* want;  // by meaning; members asserted below
     std::vector<std::string> absent;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {".email", "{}", "", R"({"hasAuth": true, "service": "other"})", {}},
       {".email", R"({"hasAuth": false, "service": ""})", "", R"({"hasAuth": false, "service": ""})", {}},
-      {".cases-webhook",
-       "{}",
-       "",
-       R"({"createIncidentMethod": "post", "hasAuth": true, "updateIncidentMethod": "put"})",
-       {}},
+      {".cases-webhook", "{}", "", R"({"createIncidentMethod": "post", "hasAuth": true, "updateIncidentMethod": "put"})", {}},
       {".index", R"({"index": "i"})", "", R"({"index": "i", "refresh": false})", {}},
       {".servicenow", R"({"apiUrl": "u"})", R"({"isOAuth": false})", R"({"isOAuth": false, "usesTableApi": true})", {}},
       {".servicenow-sir", R"({"apiUrl": "u"})", R"({"isOAuth": true})", R"({"usesTableApi": true})", {"isOAuth"}},
@@ -141,12 +138,9 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
       {".servicenow-itom", R"({"apiUrl": "u"})", "", R"({"isOAuth": false})", {}},
       {".swimlane", R"({"apiUrl": "u"})", "", R"({"mappings": {}})", {}},
       {".xmatters", "{}", "", R"({"usesBasic": true})", {}},
-      {".jira",
-       R"({"apiUrl": "u", "projectKey": "P", "extra": 1})",
-       "",
-       R"({"apiUrl": "u", "projectKey": "P"})",
-       {"extra"}},
+      {".jira", R"({"apiUrl": "u", "projectKey": "P", "extra": 1})", "", R"({"apiUrl": "u", "projectKey": "P"})", {"extra"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto got = clients::pravine::ConnectorConfigWithDefaults(c.type, c.planned, c.backend);
     ASSERT_TRUE(got.ok()) << c.type << " " << c.planned << ": " << got.error().message();

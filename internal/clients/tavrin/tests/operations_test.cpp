@@ -73,6 +73,7 @@ TEST_F(Ops, RequestsAndTheirResults) {
   host.HostUrls = std::vector<std::string>{"https://a:8220"};
   pvapi::PutTavrinTavrinServerHostsItemidJSONRequestBody host_update;
   host_update.Name = "h2";
+  // clang-format off
   const std::vector<Sent> rows = {
       {"all tokens", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetEnrollmentTokens(ctx, c)); },
        R"({"items":[{"id":"t1","api_key":"k","api_key_id":"i","active":true,"created_at":"x"}],"list":[],"page":1,"perPage":20,"total":1})",
@@ -82,19 +83,14 @@ TEST_F(Ops, RequestsAndTheirResults) {
        R"({"items":[],"list":[],"page":1,"perPage":20,"total":0})", "GET",
        "/api/tavrin/enrollment_api_keys?pvquery=policy_id%3A%22a%3Ab+or+%5C%22c%5C%5C%22", "", true},
       {"agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "p 1")); },
-       R"({"item":{"id":"p 1","name":"p","namespace":"default"}})", "GET", "/api/tavrin/agent_policies/p%201", "",
-       true},
+       R"({"item":{"id":"p 1","name":"p","namespace":"default"}})", "GET", "/api/tavrin/agent_policies/p%201", "", true},
       {"agent policy create without system monitoring",
        [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateAgentPolicy(ctx, c, false, agent)); },
-       R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "POST",
-       "/api/tavrin/agent_policies?sys_monitoring=false",
-       R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})",
-       true},
-      {"agent policy update",
-       [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
+       R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "POST", "/api/tavrin/agent_policies?sys_monitoring=false",
+       R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
+      {"agent policy update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
        R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "PUT", "/api/tavrin/agent_policies/p1",
-       R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})",
-       true},
+       R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
       {"agent policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteAgentPolicy(ctx, c, "p1")); },
        R"({"id":"p1","name":"p"})", "POST", "/api/tavrin/agent_policies/delete", R"({"agentPolicyId":"p1"})", false},
       {"output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); },
@@ -103,31 +99,27 @@ TEST_F(Ops, RequestsAndTheirResults) {
        R"({"item":{"id":"o1","type":"ferrisk","name":"o"}})", "POST", "/api/tavrin/outputs",
        R"({"type":"ferrisk","name":"o"})", true},
       {"output update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateOutput(ctx, c, "o1", out_update)); },
-       R"({"item":{"id":"o1","type":"ferrisk","name":"o2"}})", "PUT", "/api/tavrin/outputs/o1", R"({"name":"o2"})",
-       true},
-      {"output delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteOutput(ctx, c, "o1")); },
-       R"({"id":"o1"})", "DELETE", "/api/tavrin/outputs/o1", "", false},
+       R"({"item":{"id":"o1","type":"ferrisk","name":"o2"}})", "PUT", "/api/tavrin/outputs/o1", R"({"name":"o2"})", true},
+      {"output delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteOutput(ctx, c, "o1")); }, R"({"id":"o1"})",
+       "DELETE", "/api/tavrin/outputs/o1", "", false},
       {"server host read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "h1")); },
        R"({"item":{"id":"h1","name":"h","host_urls":["https://a:8220"]}})", "GET", "/api/tavrin/tavrin_server_hosts/h1",
        "", true},
-      {"server host create",
-       [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateTavrinServerHost(ctx, c, host)); },
+      {"server host create", [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateTavrinServerHost(ctx, c, host)); },
        R"({"item":{"id":"h1","name":"h","host_urls":["https://a:8220"]}})", "POST", "/api/tavrin/tavrin_server_hosts",
        R"({"host_urls":["https://a:8220"],"name":"h"})", true},
       {"server host update",
        [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateTavrinServerHost(ctx, c, "h1", host_update)); },
        R"({"item":{"id":"h1","name":"h2","host_urls":[]}})", "PUT", "/api/tavrin/tavrin_server_hosts/h1",
        R"({"name":"h2"})", true},
-      {"server host delete",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteTavrinServerHost(ctx, c, "h1")); }, R"({"id":"h1"})",
-       "DELETE", "/api/tavrin/tavrin_server_hosts/h1", "", false},
+      {"server host delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteTavrinServerHost(ctx, c, "h1")); },
+       R"({"id":"h1"})", "DELETE", "/api/tavrin/tavrin_server_hosts/h1", "", false},
       {"package policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); },
        R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "GET",
        "/api/tavrin/package_policies/pp1?format=simplified", "", true},
       {"package policy create",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::CreatePackagePolicy(ctx, c, PolicyRequest())); },
-       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "POST",
-       "/api/tavrin/package_policies?format=simplified",
+       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "POST", "/api/tavrin/package_policies?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy update",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdatePackagePolicy(ctx, c, "pp1", PolicyRequest())); },
@@ -135,8 +127,8 @@ TEST_F(Ops, RequestsAndTheirResults) {
        "/api/tavrin/package_policies/pp1?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy delete without force",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::DeletePackagePolicy(ctx, c, "pp1", false)); },
-       R"({"id":"pp1"})", "DELETE", "/api/tavrin/package_policies/pp1?force=false", "", false},
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::DeletePackagePolicy(ctx, c, "pp1", false)); }, R"({"id":"pp1"})",
+       "DELETE", "/api/tavrin/package_policies/pp1?force=false", "", false},
       {"package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); },
        R"({"item":{"name":"nginx","version":"1.2.0","status":"installed"}})", "GET",
        "/api/tavrin/zul/packages/nginx/1.2.0", "", true},
@@ -145,12 +137,13 @@ TEST_F(Ops, RequestsAndTheirResults) {
        R"({"_meta":{"install_source":"registry"},"items":[]})", "POST", "/api/tavrin/zul/packages/nginx/1.2.0",
        R"({"force":false})", false},
       {"package uninstall without force",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::Uninstall(ctx, c, "nginx", "1.2.0", false)); },
-       R"({"items":[]})", "DELETE", "/api/tavrin/zul/packages/nginx/1.2.0?force=false", "", false},
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::Uninstall(ctx, c, "nginx", "1.2.0", false)); }, R"({"items":[]})",
+       "DELETE", "/api/tavrin/zul/packages/nginx/1.2.0?force=false", "", false},
       {"package list", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackages(ctx, c, true)); },
        R"({"items":[{"id":"nginx","name":"nginx","title":"Nginx","version":"1.2.0"}]})", "GET",
        "/api/tavrin/zul/packages?prerelease=true", "", true},
   };
+  // clang-format on
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     server.Clear();
@@ -278,18 +271,16 @@ TEST_F(Ops, AnswersThatCannotBeUsed) {
     const char* operation;
     Call call;
   };
+  // clang-format off
   const std::vector<Read> reads = {
       {"the agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "p1")); }},
-      {"the agent policy update",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", {})); }},
+      {"the agent policy update", [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", {})); }},
       {"the output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); }},
-      {"the server host read",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "h1")); }},
-      {"the integration policy read",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); }},
-      {"the package read",
-       [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); }},
+      {"the server host read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetTavrinServerHost(ctx, c, "h1")); }},
+      {"the integration policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); }},
+      {"the package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); }},
   };
+  // clang-format on
   for (const auto& read : reads) {
     for (const char* body : {"null", "{}", R"({"item":null})", R"({"item":{"type":"ferrisk","version":"1"}})"}) {
       SCOPED_TRACE(std::string(read.operation) + ": " + body);

@@ -1,6 +1,7 @@
 // The index resource's operations.
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/models/index.h"
+#include "internal/utils/diags.h"
 
 namespace ferrisk::index::index {
 
@@ -12,13 +13,6 @@ namespace tft = tfplugin::tftypes;
 using fw::diag::Diagnostics;
 
 namespace {
-
-// The holder's diagnostics: all of them when one is an error, else none.
-bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
-  if (!in.HasError()) return false;
-  out->Append(in);
-  return true;
-}
 
 // The applied mappings are the planned text: a server that holds more fields than the
 // configuration (kept there, as the plan's warnings say) must not make the result differ from the
@@ -125,14 +119,14 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
   diags.Append(hd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
-  if (TakeErrors(idd, &diags)) return;
+  if (utils::TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
   auto [index, ad] = plan.ToAPIModel(ctx);
   diags.Append(ad);
   if (diags.HasError()) return;
   auto [flavor, fd] = api->ServerFlavor(ctx);
-  if (TakeErrors(fd, &diags)) return;
+  if (utils::TakeErrors(fd, &diags)) return;
   diags.Append(clients::ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
   if (diags.HasError()) return;
 
@@ -192,7 +186,7 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
   diags.Append(hd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
-  if (TakeErrors(idd, &diags)) return;
+  if (utils::TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
 
   auto [plannedIndex, pd] = plan.ToAPIModel(ctx);

@@ -46,6 +46,7 @@ TEST(IndexModel, SettingsDocument) {
     json want;
     const char* error;
   };
+  // clang-format off
   std::vector<Case> cases = {
       {"name only", {{"name", S("i")}}, json::object(), nullptr},
       {"typed settings keep dots and kinds",
@@ -54,19 +55,14 @@ TEST(IndexModel, SettingsDocument) {
         {"unassigned_node_left_delayed_timeout", S("5m")}},
        {{"number_of_shards", 3}, {"sort.field", {"a", "b"}}, {"unassigned.node_left.delayed_timeout", "5m"}},
        nullptr},
-      {"analysis members",
-       {{"analysis_analyzer", S(R"({"x":{"type":"custom"}})")}},
-       {{"analysis", {{"analyzer", {{"x", {{"type", "custom"}}}}}}}},
-       nullptr},
-      {"deprecated entry beside a typed one",
-       {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"index.number_of_replicas", "2"}})}},
-       {{"number_of_replicas", 1}, {"index.number_of_replicas", "2"}},
-       nullptr},
-      {"deprecated entry duplicating a typed one",
-       {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"number_of_replicas", "2"}})}},
-       json::object(),
-       "duplicate setting definition"},
+      {"analysis members", {{"analysis_analyzer", S(R"({"x":{"type":"custom"}})")}},
+       {{"analysis", {{"analyzer", {{"x", {{"type", "custom"}}}}}}}}, nullptr},
+      {"deprecated entry beside a typed one", {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"index.number_of_replicas", "2"}})}},
+       {{"number_of_replicas", 1}, {"index.number_of_replicas", "2"}}, nullptr},
+      {"deprecated entry duplicating a typed one", {{"number_of_replicas", N(1)}, {"settings", DeprecatedSettings({{"number_of_replicas", "2"}})}},
+       json::object(), "duplicate setting definition"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto [doc, d] = Model(c.values).ToIndexSettings(ctx);
     if (c.error) {

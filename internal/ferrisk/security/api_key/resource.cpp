@@ -13,13 +13,6 @@ using fw::diag::Diagnostics;
 
 namespace {
 
-// The holder's diagnostics: all of them when one is an error, else none.
-bool TakeErrors(const Diagnostics& in, Diagnostics* out) {
-  if (!in.HasError()) return false;
-  out->Append(in);
-  return true;
-}
-
 std::pair<clients::ApiClientPtr, Diagnostics> Holder(const common::Context& ctx, const TfModel& m,
                                                      const clients::ApiClientPtr& provider) {
   return clients::ClientForResource(ctx, m.FerriskConnection, provider);
@@ -29,7 +22,7 @@ std::pair<std::optional<clients::Version>, Diagnostics> ServerVersion(const comm
                                                                       clients::ApiClient& api) {
   Diagnostics d;
   auto [v, vd] = api.ServerVersion(ctx);
-  if (TakeErrors(vd, &d)) return {std::nullopt, d};
+  if (utils::TakeErrors(vd, &d)) return {std::nullopt, d};
   if (!v) {
     d.AddError("Unable to determine the server version", "");
     return {std::nullopt, d};
@@ -66,7 +59,7 @@ struct ReadResult {
   bool invalidated = false;
 };
 
-std::pair<ReadResult, Diagnostics> read(const common::Context& ctx, clients::ApiClient& api, const TfModel& m) {
+std::pair<ReadResult, Diagnostics> ReadKey(const common::Context& ctx, clients::ApiClient& api, const TfModel& m) {
   ReadResult out;
   auto [id, d] = m.GetID();
   if (d.HasError()) return {out, d};
@@ -124,7 +117,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [id, idd] = api->ID(ctx, created->Id);
-  if (TakeErrors(idd, &diags)) return;
+  if (utils::TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->String());
   plan.KeyID = types::StringValue(created->Id);
   plan.Name = types::StringValue(created->Name);
@@ -139,7 +132,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(resp->State.Set(ctx, first));
   if (diags.HasError()) return;
 
-  auto [r, rd] = read(ctx, *api, plan);
+  auto [r, rd] = ReadKey(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!r.model) {
@@ -159,7 +152,7 @@ void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRe
   auto [api, hd] = Holder(ctx, state, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [r, rd] = read(ctx, *api, state);
+  auto [r, rd] = ReadKey(ctx, *api, state);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (r.invalidated) {
@@ -191,7 +184,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   if (diags.HasError()) return;
   diags.Append(clients::ferrisk::UpdateApiKey(*api, key));
   if (diags.HasError()) return;
-  auto [r, rd] = read(ctx, *api, plan);
+  auto [r, rd] = ReadKey(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!r.model) {

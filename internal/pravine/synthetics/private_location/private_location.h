@@ -31,8 +31,7 @@ framework::schema::Schema GetSchema();
 
 class PrivateLocationResource : public framework::resource::Resource,
                                 public framework::resource::ResourceWithConfigure,
-                                public framework::resource::ResourceWithImportState,
-                                public synthetics::FKApiClient {
+                                public framework::resource::ResourceWithImportState {
  public:
   void Metadata(const common::Context& ctx, const framework::resource::MetadataRequest& req,
                 framework::resource::MetadataResponse* resp) override;
@@ -50,7 +49,6 @@ class PrivateLocationResource : public framework::resource::Resource,
               framework::resource::DeleteResponse* resp) override;
   void ImportState(const common::Context& ctx, const framework::resource::ImportStateRequest& req,
                    framework::resource::ImportStateResponse* resp) override;
-  clients::ApiClientPtr GetClient() const override { return client_; }
 
  private:
   clients::ApiClientPtr client_;

@@ -194,19 +194,14 @@ TEST(MonitorState, AnswersThatFailTheConversion) {
     std::function<void(pravinerest::pvapi::SyntheticsMonitor&)> edit;
     std::string summary, detail;
   } cases[] = {
-      {"schedule", [](auto& a) { a.Schedule->Number = "ten"; }, "Failed to convert schedule to int64",
-       "parsing \"ten\": invalid syntax"},
-      {"timeout", [](auto& a) { a.Timeout = "1.5"; }, "Failed to convert timeout to int64",
-       "parsing \"1.5\": invalid syntax"},
+      // clang-format off
+      {"schedule", [](auto& a) { a.Schedule->Number = "ten"; }, "Failed to convert schedule to int64", "parsing \"ten\": invalid syntax"},
+      {"timeout", [](auto& a) { a.Timeout = "1.5"; }, "Failed to convert timeout to int64", "parsing \"1.5\": invalid syntax"},
       {"type", [](auto& a) { a.Type = "dns"; }, "Failed to convert monitor fields", "unsupported monitor type: dns"},
-      {"max_redirects", [](auto& a) { a.MaxRedirects = "many"; }, "Failed to parse max_redirects",
-       "parsing \"many\": invalid syntax"},
-      {"icmp wait",
-       [](auto& a) {
-         a.Type = "icmp";
-         a.Wait = "99999999999999999999";
-       },
-       "Failed to convert monitor fields", "parsing \"99999999999999999999\": value out of range"},
+      {"max_redirects", [](auto& a) { a.MaxRedirects = "many"; }, "Failed to parse max_redirects", "parsing \"many\": invalid syntax"},
+      {"icmp wait", [](auto& a) { a.Type = "icmp"; a.Wait = "99999999999999999999"; }, "Failed to convert monitor fields",
+       "parsing \"99999999999999999999\": value out of range"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     auto a = Answer();

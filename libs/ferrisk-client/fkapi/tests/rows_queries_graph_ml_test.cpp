@@ -9,6 +9,7 @@ std::vector<Case> QueriesGraphMlCases() {
   const std::string& Q = kCommonQuery;
   const std::string mt = "error_trace=true&filter_path=a%2Cb&human=true&pretty=true";
   (void)mt;
+  // clang-format off
   return {
       // ---- Event queries ----
       {"UqlDelete", [](API& a) { return a.UqlDelete(""); }, "DELETE", "/_uql/search/", ""},
@@ -36,8 +37,8 @@ std::vector<Case> QueriesGraphMlCases() {
        },
        "GET", "/_uql/search/status/q1", Q, false, true},
       {"UqlSearch", [](API& a) { return a.UqlSearch("logs", kBody); }, "POST", "/logs/_uql/search", "", true},
-      {"UqlSearch empty index no body", [](API& a) { return a.UqlSearch("", std::nullopt); }, "POST", "//_uql/search",
-       ""},
+      {"UqlSearch empty index no body", [](API& a) { return a.UqlSearch("", std::nullopt); }, "POST",
+       "//_uql/search", ""},
       {"UqlSearch all",
        [](API& a) {
          using E = ferriskclient::fkapi::UqlSearch;
@@ -88,11 +89,7 @@ std::vector<Case> QueriesGraphMlCases() {
          return a.ClosePointInTime(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "DELETE", "/_pit", Q, true, true},
-      {"GraphExplore",
-       [](API& a) {
-         return a.GraphExplore({"a", "b"});
-       },
-       "POST", "/a,b/_graph/explore", ""},
+      {"GraphExplore", [](API& a) { return a.GraphExplore({"a", "b"}); }, "POST", "/a,b/_graph/explore", ""},
       {"GraphExplore one empty name",
        [](API& a) {
          using E = ferriskclient::fkapi::GraphExplore;
@@ -108,11 +105,11 @@ std::vector<Case> QueriesGraphMlCases() {
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&routing=r1&timeout=2000ms", true, true},
 
       // ---- Migration ----
-      {"Migration.Deprecations", [](API& a) { return a.Migration.Deprecations(); }, "GET", "/_migration/deprecations",
-       ""},
+      {"Migration.Deprecations", [](API& a) { return a.Migration.Deprecations(); }, "GET",
+       "/_migration/deprecations", ""},
       {"Migration.Deprecations empty index",
-       [](API& a) { return a.Migration.Deprecations(ferriskclient::fkapi::MigrationDeprecations::WithIndex("")); },
-       "GET", "/_migration/deprecations", ""},
+       [](API& a) { return a.Migration.Deprecations(ferriskclient::fkapi::MigrationDeprecations::WithIndex("")); }, "GET",
+       "/_migration/deprecations", ""},
       {"Migration.Deprecations all",
        [](API& a) {
          using E = ferriskclient::fkapi::MigrationDeprecations;
@@ -145,14 +142,12 @@ std::vector<Case> QueriesGraphMlCases() {
                               E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/_close",
-       "allow_no_match=true&error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms", true,
-       true},
-      {"ML.DeleteExpiredData", [](API& a) { return a.ML.DeleteExpiredData(); }, "DELETE", "/_ml/_delete_expired_data",
-       ""},
+       "allow_no_match=true&error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms",
+       true, true},
+      {"ML.DeleteExpiredData", [](API& a) { return a.ML.DeleteExpiredData(); }, "DELETE",
+       "/_ml/_delete_expired_data", ""},
       {"ML.DeleteExpiredData zero rate",
-       [](API& a) {
-         return a.ML.DeleteExpiredData(ferriskclient::fkapi::MLDeleteExpiredData::WithRequestsPerSecond(0));
-       },
+       [](API& a) { return a.ML.DeleteExpiredData(ferriskclient::fkapi::MLDeleteExpiredData::WithRequestsPerSecond(0)); },
        "DELETE", "/_ml/_delete_expired_data", "requests_per_second=0"},
       {"ML.DeleteExpiredData all",
        [](API& a) {
@@ -161,7 +156,8 @@ std::vector<Case> QueriesGraphMlCases() {
                                        E::WithTimeout(1s), ROWS_COMMON(E));
        },
        "DELETE", "/_ml/_delete_expired_data/j1",
-       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&requests_per_second=10&timeout=1000ms", true, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&requests_per_second=10&timeout=1000ms", true,
+       true},
       {"ML.DeleteForecast", [](API& a) { return a.ML.DeleteForecast("j1"); }, "DELETE",
        "/_ml/anomaly_detectors/j1/_forecast", ""},
       {"ML.DeleteForecast all",
@@ -171,7 +167,8 @@ std::vector<Case> QueriesGraphMlCases() {
                                     ROWS_COMMON(E));
        },
        "DELETE", "/_ml/anomaly_detectors/j1/_forecast/f1",
-       "allow_no_forecasts=true&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
+       "allow_no_forecasts=true&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false,
+       true},
       {"ML.DeleteJob", [](API& a) { return a.ML.DeleteJob("j1"); }, "DELETE", "/_ml/anomaly_detectors/j1", ""},
       {"ML.DeleteJob all",
        [](API& a) {
@@ -200,8 +197,8 @@ std::vector<Case> QueriesGraphMlCases() {
          return a.ML.EstimateModelMemory(kBody, ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/_estimate_model_memory", Q, true, true},
-      {"ML.FlushJob", [](API& a) { return a.ML.FlushJob("j1", ferriskclient::fkapi::MLFlushJob::WithStart("")); },
-       "POST", "/_ml/anomaly_detectors/j1/_flush", ""},
+      {"ML.FlushJob", [](API& a) { return a.ML.FlushJob("j1", ferriskclient::fkapi::MLFlushJob::WithStart("")); }, "POST",
+       "/_ml/anomaly_detectors/j1/_flush", ""},
       {"ML.FlushJob all",
        [](API& a) {
          using E = ferriskclient::fkapi::MLFlushJob;
@@ -212,8 +209,8 @@ std::vector<Case> QueriesGraphMlCases() {
        "advance_time=now&calc_interim=true&end=e&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&"
        "skip_time=k&start=s",
        true, true},
-      {"ML.Forecast", [](API& a) { return a.ML.Forecast("j1", ferriskclient::fkapi::MLForecast::WithDuration(0s)); },
-       "POST", "/_ml/anomaly_detectors/j1/_forecast", ""},
+      {"ML.Forecast", [](API& a) { return a.ML.Forecast("j1", ferriskclient::fkapi::MLForecast::WithDuration(0s)); }, "POST",
+       "/_ml/anomaly_detectors/j1/_forecast", ""},
       {"ML.Forecast all",
        [](API& a) {
          using E = ferriskclient::fkapi::MLForecast;
@@ -256,7 +253,8 @@ std::vector<Case> QueriesGraphMlCases() {
          return a.ML.DeleteFilter("f1", ROWS_COMMON(E));
        },
        "DELETE", "/_ml/filters/f1", Q, false, true},
-      {"ML.GetCalendarEvents", [](API& a) { return a.ML.GetCalendarEvents(""); }, "GET", "/_ml/calendars//events", ""},
+      {"ML.GetCalendarEvents", [](API& a) { return a.ML.GetCalendarEvents(""); }, "GET", "/_ml/calendars//events",
+       ""},
       // A present end is sent even when its text is empty; an empty start is not.
       {"ML.GetCalendarEvents empty end and start",
        [](API& a) {
@@ -273,17 +271,16 @@ std::vector<Case> QueriesGraphMlCases() {
        "GET", "/_ml/calendars/c1/events",
        "end=500&error_trace=true&filter_path=a%2Cb&from=0&human=true&job_id=j1&pretty=true&size=10&start=s", false,
        true},
-      {"ML.GetCalendars",
-       [](API& a) { return a.ML.GetCalendars(ferriskclient::fkapi::MLGetCalendars::WithCalendarID("")); }, "POST",
-       "/_ml/calendars", ""},
+      {"ML.GetCalendars", [](API& a) { return a.ML.GetCalendars(ferriskclient::fkapi::MLGetCalendars::WithCalendarID("")); },
+       "POST", "/_ml/calendars", ""},
       {"ML.GetCalendars all",
        [](API& a) {
          using E = ferriskclient::fkapi::MLGetCalendars;
          return a.ML.GetCalendars(E::WithBody(kBody), E::WithCalendarID("c1"), E::WithFrom(0), E::WithSize(100),
                                   ROWS_COMMON(E));
        },
-       "POST", "/_ml/calendars/c1", "error_trace=true&filter_path=a%2Cb&from=0&human=true&pretty=true&size=100", true,
-       true},
+       "POST", "/_ml/calendars/c1", "error_trace=true&filter_path=a%2Cb&from=0&human=true&pretty=true&size=100",
+       true, true},
 
       // ---- ML: datafeeds and data-frame analytics ----
       {"ML.DeleteDataFrameAnalytics", [](API& a) { return a.ML.DeleteDataFrameAnalytics(""); }, "DELETE",
@@ -344,8 +341,8 @@ std::vector<Case> QueriesGraphMlCases() {
        false, true},
 
       // ---- ML: trained models ----
-      {"ML.ClearTrainedModelDeploymentCache", [](API& a) { return a.ML.ClearTrainedModelDeploymentCache(""); }, "POST",
-       "/_ml/trained_models//deployment/cache/_clear", ""},
+      {"ML.ClearTrainedModelDeploymentCache", [](API& a) { return a.ML.ClearTrainedModelDeploymentCache(""); },
+       "POST", "/_ml/trained_models//deployment/cache/_clear", ""},
       {"ML.ClearTrainedModelDeploymentCache all",
        [](API& a) {
          using E = ferriskclient::fkapi::MLClearTrainedModelDeploymentCache;
@@ -360,7 +357,8 @@ std::vector<Case> QueriesGraphMlCases() {
          return a.ML.DeleteTrainedModel("m1", E::WithForce(false), E::WithTimeout(-1s), ROWS_COMMON(E));
        },
        "DELETE", "/_ml/trained_models/m1",
-       "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=-1000000000nanos", false, true},
+       "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=-1000000000nanos", false,
+       true},
       // Alias first in the call, model first in the path.
       {"ML.DeleteTrainedModelAlias", [](API& a) { return a.ML.DeleteTrainedModelAlias("al", "m1"); }, "DELETE",
        "/_ml/trained_models/m1/model_aliases/al", ""},
@@ -384,8 +382,9 @@ std::vector<Case> QueriesGraphMlCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::MLGetBuckets;
          return a.ML.GetBuckets("j1", E::WithBody(kBody), E::WithTimestamp("t1"), E::WithAnomalyScore(75),
-                                E::WithDesc(false), E::WithEnd("e"), E::WithExcludeInterim(true), E::WithExpand(true),
-                                E::WithFrom(0), E::WithSize(10), E::WithSort("ts"), E::WithStart("s"), ROWS_COMMON(E));
+                                E::WithDesc(false), E::WithEnd("e"), E::WithExcludeInterim(true),
+                                E::WithExpand(true), E::WithFrom(0), E::WithSize(10), E::WithSort("ts"),
+                                E::WithStart("s"), ROWS_COMMON(E));
        },
        "POST", "/_ml/anomaly_detectors/j1/results/buckets/t1",
        "anomaly_score=75&desc=false&end=e&error_trace=true&exclude_interim=true&expand=true&filter_path=a%2Cb&"
@@ -394,8 +393,8 @@ std::vector<Case> QueriesGraphMlCases() {
       {"ML.GetCategories", [](API& a) { return a.ML.GetCategories("j1"); }, "POST",
        "/_ml/anomaly_detectors/j1/results/categories", ""},
       {"ML.GetCategories negative category",
-       [](API& a) { return a.ML.GetCategories("j1", ferriskclient::fkapi::MLGetCategories::WithCategoryID(-3)); },
-       "POST", "/_ml/anomaly_detectors/j1/results/categories/-3", ""},
+       [](API& a) { return a.ML.GetCategories("j1", ferriskclient::fkapi::MLGetCategories::WithCategoryID(-3)); }, "POST",
+       "/_ml/anomaly_detectors/j1/results/categories/-3", ""},
       {"ML.GetCategories all",
        [](API& a) {
          using E = ferriskclient::fkapi::MLGetCategories;
@@ -405,6 +404,7 @@ std::vector<Case> QueriesGraphMlCases() {
        "POST", "/_ml/anomaly_detectors/j1/results/categories/0",
        "error_trace=true&filter_path=a%2Cb&from=0&human=true&partition_field_value=p&pretty=true&size=3", true, true},
   };
+  // clang-format on
 }
 
 std::vector<Refusal> QueriesGraphMlRefusals() {
@@ -417,6 +417,7 @@ std::vector<Row> QueriesGraphMlRows() {
   auto ml = [](std::string f, std::string name, std::vector<std::pair<std::string, std::string>> args) {
     return Row{"ML." + f, "ML" + f, "ml." + name, true, std::move(args)};
   };
+  // clang-format off
   return {
       {"UqlDelete", "UqlDelete", "uql.delete", true, {{"DocumentID", S}}},
       {"UqlGet", "UqlGet", "uql.get", true, {{"DocumentID", S}}},
@@ -428,11 +429,8 @@ std::vector<Row> QueriesGraphMlRows() {
       {"ClosePointInTime", "ClosePointInTime", "close_point_in_time", true, {}},
       {"GraphExplore", "GraphExplore", "graph.explore", true, {{"Index", L}}},
       {"Migration.Deprecations", "MigrationDeprecations", "migration.deprecations", true, {}},
-      {"Migration.GetFeatureUpgradeStatus",
-       "MigrationGetFeatureUpgradeStatus",
-       "migration.get_feature_upgrade_status",
-       true,
-       {}},
+      {"Migration.GetFeatureUpgradeStatus", "MigrationGetFeatureUpgradeStatus",
+       "migration.get_feature_upgrade_status", true, {}},
       {"Migration.PostFeatureUpgrade", "MigrationPostFeatureUpgrade", "migration.post_feature_upgrade", true, {}},
       ml("CloseJob", "close_job", {{"JobID", S}}),
       ml("DeleteExpiredData", "delete_expired_data", {}),
@@ -460,6 +458,7 @@ std::vector<Row> QueriesGraphMlRows() {
       ml("GetBuckets", "get_buckets", {{"JobID", S}}),
       ml("GetCategories", "get_categories", {{"JobID", S}}),
   };
+  // clang-format on
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace fkapi_rows {
 namespace {
 
 std::vector<Case> ResourceEndpointCases() {
+  // clang-format off
   return {
       // ---- Cluster: settings and component templates ----
       {"Cluster.GetSettings", [](API& a) { return a.Cluster.GetSettings(); }, "GET", "/_cluster/settings", ""},
@@ -57,17 +58,19 @@ std::vector<Case> ResourceEndpointCases() {
        "create=true&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms",
        true, true},
       // Sub-delimiters, ":" and "@" stay; "/", "?" and the blank are escaped.
-      {"Cluster.DeleteComponentTemplate", [](API& a) { return a.Cluster.DeleteComponentTemplate("a/b?c d:e@f+g"); },
-       "DELETE", "/_component_template/a%2Fb%3Fc%20d:e@f+g", ""},
-      {"Cluster.DeleteComponentTemplate empty", [](API& a) { return a.Cluster.DeleteComponentTemplate(""); }, "DELETE",
-       "/_component_template/", ""},
+      {"Cluster.DeleteComponentTemplate",
+       [](API& a) { return a.Cluster.DeleteComponentTemplate("a/b?c d:e@f+g"); }, "DELETE",
+       "/_component_template/a%2Fb%3Fc%20d:e@f+g", ""},
+      {"Cluster.DeleteComponentTemplate empty", [](API& a) { return a.Cluster.DeleteComponentTemplate(""); },
+       "DELETE", "/_component_template/", ""},
       {"Cluster.DeleteComponentTemplate all",
        [](API& a) {
          using E = ferriskclient::fkapi::ClusterDeleteComponentTemplate;
          return a.Cluster.DeleteComponentTemplate("t1", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_component_template/t1",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Cluster.ExistsComponentTemplate", [](API& a) { return a.Cluster.ExistsComponentTemplate("t1"); }, "HEAD",
        "/_component_template/t1", ""},
       {"Cluster.ExistsComponentTemplate all",
@@ -98,8 +101,7 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::IndicesGet;
          return a.Indices.Get({"a", "b"}, E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
                               E::WithFeatures("aliases"), E::WithFlatSettings(true), E::WithIgnoreUnavailable(true),
-                              E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s),
-                              ROWS_COMMON(E));
+                              E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a,b",
        "allow_no_indices=false&error_trace=true&expand_wildcards=open&features=aliases&filter_path=a%2Cb&"
@@ -107,11 +109,8 @@ std::vector<Case> ResourceEndpointCases() {
        "master_timeout=1000ms&pretty=true",
        false, true},
       // A value holding "/", "?" or "#" stays inside its segment.
-      {"Indices.Delete",
-       [](API& a) {
-         return a.Indices.Delete({"a/_doc", "x?y#z"});
-       },
-       "DELETE", "/a%2F_doc,x%3Fy%23z", ""},
+      {"Indices.Delete", [](API& a) { return a.Indices.Delete({"a/_doc", "x?y#z"}); }, "DELETE",
+       "/a%2F_doc,x%3Fy%23z", ""},
       {"Indices.Delete all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesDelete;
@@ -143,10 +142,11 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.PutSettings all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesPutSettings;
-         return a.Indices.PutSettings(
-             kBody, E::WithIndex("books"), E::WithAllowNoIndices(false), E::WithExpandWildcards("open"),
-             E::WithFlatSettings(true), E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s),
-             E::WithPreserveExisting(false), E::WithReopen(true), E::WithTimeout(2s), ROWS_COMMON(E));
+         return a.Indices.PutSettings(kBody, E::WithIndex("books"), E::WithAllowNoIndices(false),
+                                      E::WithExpandWildcards("open"), E::WithFlatSettings(true),
+                                      E::WithIgnoreUnavailable(true), E::WithMasterTimeout(1s),
+                                      E::WithPreserveExisting(false), E::WithReopen(true), E::WithTimeout(2s),
+                                      ROWS_COMMON(E));
        },
        "PUT", "/books/_settings",
        "allow_no_indices=false&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=true&"
@@ -165,18 +165,16 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "PUT", "/a,b/_aliases/x",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", true, true},
-      {"Indices.DeleteAlias",
-       [](API& a) {
-         return a.Indices.DeleteAlias({"a", "b"}, {"x"});
-       },
-       "DELETE", "/a,b/_aliases/x", ""},
+      {"Indices.DeleteAlias", [](API& a) { return a.Indices.DeleteAlias({"a", "b"}, {"x"}); }, "DELETE",
+       "/a,b/_aliases/x", ""},
       {"Indices.DeleteAlias all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesDeleteAlias;
          return a.Indices.DeleteAlias({"a"}, {"x", "y"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/a/_aliases/x,y",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Indices.PutIndexTemplate", [](API& a) { return a.Indices.PutIndexTemplate("t", kBody); }, "PUT",
        "/_index_template/t", "", true},
       {"Indices.PutIndexTemplate all",
@@ -186,15 +184,16 @@ std::vector<Case> ResourceEndpointCases() {
                                            E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_index_template/t",
-       "cause=c+d&create=false&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", true,
-       true},
-      {"Indices.GetIndexTemplate", [](API& a) { return a.Indices.GetIndexTemplate(); }, "GET", "/_index_template", ""},
+       "cause=c+d&create=false&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
+       true, true},
+      {"Indices.GetIndexTemplate", [](API& a) { return a.Indices.GetIndexTemplate(); }, "GET", "/_index_template",
+       ""},
       {"Indices.GetIndexTemplate all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesGetIndexTemplate;
          return a.Indices.GetIndexTemplate(E::WithName("logs-*"), E::WithFlatSettings(true),
-                                           E::WithIncludeDefaults(false), E::WithLocal(true), E::WithMasterTimeout(1s),
-                                           ROWS_COMMON(E));
+                                           E::WithIncludeDefaults(false), E::WithLocal(true),
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_index_template/logs-%2A",
        "error_trace=true&filter_path=a%2Cb&flat_settings=true&human=true&include_defaults=false&local=true&"
@@ -208,7 +207,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Indices.DeleteIndexTemplate("t", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_index_template/t",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Indices.PutDataLifecycle", [](API& a) { return a.Indices.PutDataLifecycle({"ds"}); }, "PUT",
        "/_data_stream/ds/_lifecycle", ""},
       {"Indices.PutDataLifecycle one empty name", [](API& a) { return a.Indices.PutDataLifecycle({""}); }, "PUT",
@@ -247,17 +247,18 @@ std::vector<Case> ResourceEndpointCases() {
        "error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&"
        "timeout=2000ms",
        false, true},
-      {"Indices.CreateDataStream", [](API& a) { return a.Indices.CreateDataStream("ds"); }, "PUT", "/_data_stream/ds",
-       ""},
-      {"Indices.CreateDataStream empty", [](API& a) { return a.Indices.CreateDataStream(""); }, "PUT", "/_data_stream/",
-       ""},
+      {"Indices.CreateDataStream", [](API& a) { return a.Indices.CreateDataStream("ds"); }, "PUT",
+       "/_data_stream/ds", ""},
+      {"Indices.CreateDataStream empty", [](API& a) { return a.Indices.CreateDataStream(""); }, "PUT",
+       "/_data_stream/", ""},
       {"Indices.CreateDataStream all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesCreateDataStream;
          return a.Indices.CreateDataStream("ds", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "PUT", "/_data_stream/ds",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Indices.DeleteDataStream", [](API& a) { return a.Indices.DeleteDataStream({"ds"}); }, "DELETE",
        "/_data_stream/ds", ""},
       {"Indices.DeleteDataStream all",
@@ -267,8 +268,8 @@ std::vector<Case> ResourceEndpointCases() {
                                            ROWS_COMMON(E));
        },
        "DELETE", "/_data_stream/a,b",
-       "error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false,
-       true},
+       "error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
+       false, true},
       {"Indices.GetDataStream", [](API& a) { return a.Indices.GetDataStream(); }, "GET", "/_data_stream", ""},
       {"Indices.GetDataStream all",
        [](API& a) {
@@ -291,7 +292,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Ingest.DeletePipeline("p", E::WithMasterTimeout(1s), E::WithTimeout(-5ns), ROWS_COMMON(E));
        },
        "DELETE", "/_ingest/pipeline/p",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-5nanos", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-5nanos", false,
+       true},
       {"Ingest.GetPipeline", [](API& a) { return a.Ingest.GetPipeline(); }, "GET", "/_ingest/pipeline", ""},
       {"Ingest.GetPipeline all",
        [](API& a) {
@@ -301,8 +303,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "GET", "/_ingest/pipeline/p",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&summary=false", false, true},
-      {"Ingest.PutPipeline", [](API& a) { return a.Ingest.PutPipeline("p", kBody); }, "PUT", "/_ingest/pipeline/p", "",
-       true},
+      {"Ingest.PutPipeline", [](API& a) { return a.Ingest.PutPipeline("p", kBody); }, "PUT", "/_ingest/pipeline/p",
+       "", true},
       {"Ingest.PutPipeline all",
        [](API& a) {
          using E = ferriskclient::fkapi::IngestPutPipeline;
@@ -325,18 +327,16 @@ std::vector<Case> ResourceEndpointCases() {
        "PUT", "/_snapshot/r",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms&verify=false",
        true, true},
-      {"Snapshot.DeleteRepository",
-       [](API& a) {
-         return a.Snapshot.DeleteRepository({"a", "b"});
-       },
-       "DELETE", "/_snapshot/a,b", ""},
+      {"Snapshot.DeleteRepository", [](API& a) { return a.Snapshot.DeleteRepository({"a", "b"}); }, "DELETE",
+       "/_snapshot/a,b", ""},
       {"Snapshot.DeleteRepository all",
        [](API& a) {
          using E = ferriskclient::fkapi::SnapshotDeleteRepository;
          return a.Snapshot.DeleteRepository({"r"}, E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "DELETE", "/_snapshot/r",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Snapshot.GetRepository", [](API& a) { return a.Snapshot.GetRepository(); }, "GET", "/_snapshot", ""},
       {"Snapshot.GetRepository all",
        [](API& a) {
@@ -349,7 +349,8 @@ std::vector<Case> ResourceEndpointCases() {
 
       // ---- Index lifecycle ----
       {"ILM.DeleteLifecycle", [](API& a) { return a.ILM.DeleteLifecycle("p"); }, "DELETE", "/_ilm/policy/p", ""},
-      {"ILM.DeleteLifecycle empty", [](API& a) { return a.ILM.DeleteLifecycle(""); }, "DELETE", "/_ilm/policy/", ""},
+      {"ILM.DeleteLifecycle empty", [](API& a) { return a.ILM.DeleteLifecycle(""); }, "DELETE", "/_ilm/policy/",
+       ""},
       {"ILM.DeleteLifecycle all",
        [](API& a) {
          using E = ferriskclient::fkapi::ILMDeleteLifecycle;
@@ -372,7 +373,8 @@ std::vector<Case> ResourceEndpointCases() {
        "PUT", "/_ilm/policy/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
       // ---- Security: users ----
-      {"Security.PutUser", [](API& a) { return a.Security.PutUser("u", kBody); }, "PUT", "/_security/user/u", "", true},
+      {"Security.PutUser", [](API& a) { return a.Security.PutUser("u", kBody); }, "PUT", "/_security/user/u", "",
+       true},
       {"Security.PutUser all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityPutUser;
@@ -386,8 +388,8 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityGetUser;
          return a.Security.GetUser(E::WithUsername("a", "b"), E::WithWithProfileUID(true), ROWS_COMMON(E));
        },
-       "GET", "/_security/user/a,b", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=true",
-       false, true},
+       "GET", "/_security/user/a,b",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=true", false, true},
       // Everything but letters, digits and "-._~" is escaped here.
       {"Security.DeleteUser", [](API& a) { return a.Security.DeleteUser("a/b:c@d"); }, "DELETE",
        "/_security/user/a%2Fb%3Ac%40d", ""},
@@ -400,8 +402,8 @@ std::vector<Case> ResourceEndpointCases() {
        true},
       {"Security.EnableUser", [](API& a) { return a.Security.EnableUser("u"); }, "PUT", "/_security/user/u/_enable",
        ""},
-      {"Security.EnableUser empty", [](API& a) { return a.Security.EnableUser(""); }, "PUT", "/_security/user//_enable",
-       ""},
+      {"Security.EnableUser empty", [](API& a) { return a.Security.EnableUser(""); }, "PUT",
+       "/_security/user//_enable", ""},
       {"Security.EnableUser all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityEnableUser;
@@ -409,8 +411,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "PUT", "/_security/user/u/_enable", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        false, true},
-      {"Security.DisableUser", [](API& a) { return a.Security.DisableUser("u"); }, "PUT", "/_security/user/u/_disable",
-       ""},
+      {"Security.DisableUser", [](API& a) { return a.Security.DisableUser("u"); }, "PUT",
+       "/_security/user/u/_disable", ""},
       {"Security.DisableUser all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityDisableUser;
@@ -429,7 +431,8 @@ std::vector<Case> ResourceEndpointCases() {
        true, true},
 
       // ---- Security: roles and role mappings ----
-      {"Security.PutRole", [](API& a) { return a.Security.PutRole("r", kBody); }, "PUT", "/_security/role/r", "", true},
+      {"Security.PutRole", [](API& a) { return a.Security.PutRole("r", kBody); }, "PUT", "/_security/role/r", "",
+       true},
       {"Security.PutRole all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityPutRole;
@@ -461,15 +464,15 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "PUT", "/_security/role_mapping/m", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
        true, true},
-      {"Security.GetRoleMapping", [](API& a) { return a.Security.GetRoleMapping(); }, "GET", "/_security/role_mapping",
-       ""},
+      {"Security.GetRoleMapping", [](API& a) { return a.Security.GetRoleMapping(); }, "GET",
+       "/_security/role_mapping", ""},
       {"Security.GetRoleMapping all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityGetRoleMapping;
          return a.Security.GetRoleMapping(E::WithName("alpha", "beta"), ROWS_COMMON(E));
        },
-       "GET", "/_security/role_mapping/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
+       "GET", "/_security/role_mapping/alpha,beta", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
+       false, true},
       {"Security.DeleteRoleMapping", [](API& a) { return a.Security.DeleteRoleMapping("m"); }, "DELETE",
        "/_security/role_mapping/m", ""},
       {"Security.DeleteRoleMapping all",
@@ -477,19 +480,19 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityDeleteRoleMapping;
          return a.Security.DeleteRoleMapping("m", E::WithRefresh("true"), ROWS_COMMON(E));
        },
-       "DELETE", "/_security/role_mapping/m", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
-       false, true},
+       "DELETE", "/_security/role_mapping/m",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", false, true},
 
       // ---- Security: API keys ----
-      {"Security.CreateAPIKey", [](API& a) { return a.Security.CreateAPIKey(kBody); }, "PUT", "/_security/api_key", "",
-       true},
+      {"Security.CreateAPIKey", [](API& a) { return a.Security.CreateAPIKey(kBody); }, "PUT", "/_security/api_key",
+       "", true},
       {"Security.CreateAPIKey all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityCreateAPIKey;
          return a.Security.CreateAPIKey(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
-       "PUT", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true,
-       true},
+       "PUT", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for",
+       true, true},
       {"Security.GetAPIKey", [](API& a) { return a.Security.GetAPIKey(); }, "GET", "/_security/api_key", ""},
       {"Security.GetAPIKey all",
        [](API& a) {
@@ -502,7 +505,8 @@ std::vector<Case> ResourceEndpointCases() {
        "active_only=false&error_trace=true&filter_path=a%2Cb&human=true&id=i&name=n&owner=true&pretty=true&"
        "realm_name=rl&username=u&with_limited_by=true&with_profile_uid=false",
        false, true},
-      {"Security.UpdateAPIKey", [](API& a) { return a.Security.UpdateAPIKey("k"); }, "PUT", "/_security/api_key/k", ""},
+      {"Security.UpdateAPIKey", [](API& a) { return a.Security.UpdateAPIKey("k"); }, "PUT", "/_security/api_key/k",
+       ""},
       {"Security.UpdateAPIKey all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityUpdateAPIKey;
@@ -519,7 +523,8 @@ std::vector<Case> ResourceEndpointCases() {
        "DELETE", "/_security/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
       // ---- Watches ----
-      {"Watcher.DeleteWatch", [](API& a) { return a.Watcher.DeleteWatch("w1"); }, "DELETE", "/_watcher/watch/w1", ""},
+      {"Watcher.DeleteWatch", [](API& a) { return a.Watcher.DeleteWatch("w1"); }, "DELETE", "/_watcher/watch/w1",
+       ""},
       {"Watcher.DeleteWatch all",
        [](API& a) {
          using E = ferriskclient::fkapi::WatcherDeleteWatch;
@@ -559,11 +564,7 @@ std::vector<Case> ResourceEndpointCases() {
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&flat_settings=false&"
        "human=true&ignore_unavailable=true&include_defaults=true&local=false&pretty=true",
        false, true},
-      {"Indices.Open",
-       [](API& a) {
-         return a.Indices.Open({"a", "b"});
-       },
-       "POST", "/a,b/_open", ""},
+      {"Indices.Open", [](API& a) { return a.Indices.Open({"a", "b"}); }, "POST", "/a,b/_open", ""},
       {"Indices.Open all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesOpen;
@@ -591,19 +592,16 @@ std::vector<Case> ResourceEndpointCases() {
       {"Indices.GetMapping all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesGetMapping;
-         return a.Indices.GetMapping(E::WithIndex("a", "b"), E::WithAllowNoIndices(true), E::WithExpandWildcards("all"),
-                                     E::WithIgnoreUnavailable(false), E::WithLocal(true), E::WithMasterTimeout(1s),
-                                     ROWS_COMMON(E));
+         return a.Indices.GetMapping(E::WithIndex("a", "b"), E::WithAllowNoIndices(true),
+                                     E::WithExpandWildcards("all"), E::WithIgnoreUnavailable(false),
+                                     E::WithLocal(true), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/a,b/_mapping",
        "allow_no_indices=true&error_trace=true&expand_wildcards=all&filter_path=a%2Cb&human=true&"
        "ignore_unavailable=false&local=true&master_timeout=1000ms&pretty=true",
        false, true},
-      {"Indices.GetFieldMapping",
-       [](API& a) {
-         return a.Indices.GetFieldMapping({"f1", "f2"});
-       },
-       "GET", "/_mapping/field/f1,f2", ""},
+      {"Indices.GetFieldMapping", [](API& a) { return a.Indices.GetFieldMapping({"f1", "f2"}); }, "GET",
+       "/_mapping/field/f1,f2", ""},
       {"Indices.GetFieldMapping one empty field", [](API& a) { return a.Indices.GetFieldMapping({""}); }, "GET",
        "/_mapping/field/", ""},
       {"Indices.GetFieldMapping all",
@@ -619,8 +617,8 @@ std::vector<Case> ResourceEndpointCases() {
        false, true},
       {"Indices.GetSettings", [](API& a) { return a.Indices.GetSettings(); }, "GET", "/_settings", ""},
       {"Indices.GetSettings name alone",
-       [](API& a) { return a.Indices.GetSettings(ferriskclient::fkapi::IndicesGetSettings::WithName("index.*")); },
-       "GET", "/_settings/index.%2A", ""},
+       [](API& a) { return a.Indices.GetSettings(ferriskclient::fkapi::IndicesGetSettings::WithName("index.*")); }, "GET",
+       "/_settings/index.%2A", ""},
       {"Indices.GetSettings all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesGetSettings;
@@ -634,9 +632,8 @@ std::vector<Case> ResourceEndpointCases() {
        "human=true&ignore_unavailable=false&include_defaults=true&local=false&master_timeout=1000ms&pretty=true",
        false, true},
       {"Indices.GetAlias", [](API& a) { return a.Indices.GetAlias(); }, "GET", "/_alias", ""},
-      {"Indices.GetAlias name alone",
-       [](API& a) { return a.Indices.GetAlias(ferriskclient::fkapi::IndicesGetAlias::WithName("x")); }, "GET",
-       "/_alias/x", ""},
+      {"Indices.GetAlias name alone", [](API& a) { return a.Indices.GetAlias(ferriskclient::fkapi::IndicesGetAlias::WithName("x")); },
+       "GET", "/_alias/x", ""},
       {"Indices.GetAlias all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesGetAlias;
@@ -660,7 +657,8 @@ std::vector<Case> ResourceEndpointCases() {
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
        "ignore_unavailable=false&local=true&pretty=true",
        false, true},
-      {"Indices.UpdateAliases", [](API& a) { return a.Indices.UpdateAliases(kBody); }, "POST", "/_aliases", "", true},
+      {"Indices.UpdateAliases", [](API& a) { return a.Indices.UpdateAliases(kBody); }, "POST", "/_aliases", "",
+       true},
       {"Indices.UpdateAliases all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesUpdateAliases;
@@ -688,8 +686,7 @@ std::vector<Case> ResourceEndpointCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesSimulateIndexTemplate;
          return a.Indices.SimulateIndexTemplate("idx", E::WithBody(kBody), E::WithCause("c"), E::WithCreate(true),
-                                                E::WithIncludeDefaults(false), E::WithMasterTimeout(1s),
-                                                ROWS_COMMON(E));
+                                                E::WithIncludeDefaults(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_index_template/_simulate_index/idx",
        "cause=c&create=true&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&"
@@ -701,8 +698,8 @@ std::vector<Case> ResourceEndpointCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesSimulateTemplate;
          return a.Indices.SimulateTemplate(E::WithBody(kBody), E::WithName("t"), E::WithCause("c"),
-                                           E::WithCreate(false), E::WithIncludeDefaults(true), E::WithMasterTimeout(1s),
-                                           ROWS_COMMON(E));
+                                           E::WithCreate(false), E::WithIncludeDefaults(true),
+                                           E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "POST", "/_index_template/_simulate/t",
        "cause=c&create=false&error_trace=true&filter_path=a%2Cb&human=true&include_defaults=true&"
@@ -719,8 +716,8 @@ std::vector<Case> ResourceEndpointCases() {
                                                ROWS_COMMON(E));
        },
        "GET", "/i/_lifecycle/explain",
-       "error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&master_timeout=1000ms&pretty=true", false,
-       true},
+       "error_trace=true&filter_path=a%2Cb&human=true&include_defaults=false&master_timeout=1000ms&pretty=true",
+       false, true},
       {"Indices.ModifyDataStream", [](API& a) { return a.Indices.ModifyDataStream(kBody); }, "POST",
        "/_data_stream/_modify", "", true},
       {"Indices.ModifyDataStream all",
@@ -729,8 +726,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Indices.ModifyDataStream(kBody, ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_modify", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
-      {"Indices.DataStreamsStats", [](API& a) { return a.Indices.DataStreamsStats(); }, "GET", "/_data_stream/_stats",
-       ""},
+      {"Indices.DataStreamsStats", [](API& a) { return a.Indices.DataStreamsStats(); }, "GET",
+       "/_data_stream/_stats", ""},
       {"Indices.DataStreamsStats all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesDataStreamsStats;
@@ -745,7 +742,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Indices.MigrateToDataStream("al", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_data_stream/_migrate/al",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Indices.PromoteDataStream", [](API& a) { return a.Indices.PromoteDataStream("ds"); }, "POST",
        "/_data_stream/_promote/ds", ""},
       {"Indices.PromoteDataStream all",
@@ -755,17 +753,13 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "POST", "/_data_stream/_promote/ds",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
-      {"Indices.ReloadSearchAnalyzers",
-       [](API& a) {
-         return a.Indices.ReloadSearchAnalyzers({"a", "b"});
-       },
-       "POST", "/a,b/_reload_search_analyzers", ""},
+      {"Indices.ReloadSearchAnalyzers", [](API& a) { return a.Indices.ReloadSearchAnalyzers({"a", "b"}); }, "POST",
+       "/a,b/_reload_search_analyzers", ""},
       {"Indices.ReloadSearchAnalyzers all",
        [](API& a) {
          using E = ferriskclient::fkapi::IndicesReloadSearchAnalyzers;
          return a.Indices.ReloadSearchAnalyzers({"i"}, E::WithAllowNoIndices(true), E::WithExpandWildcards("open"),
-                                                E::WithIgnoreUnavailable(false), E::WithResource("syn"),
-                                                ROWS_COMMON(E));
+                                                E::WithIgnoreUnavailable(false), E::WithResource("syn"), ROWS_COMMON(E));
        },
        "POST", "/i/_reload_search_analyzers",
        "allow_no_indices=true&error_trace=true&expand_wildcards=open&filter_path=a%2Cb&human=true&"
@@ -786,7 +780,8 @@ std::vector<Case> ResourceEndpointCases() {
 
       // ---- More of ILM ----
       {"ILM.ExplainLifecycle", [](API& a) { return a.ILM.ExplainLifecycle("i"); }, "GET", "/i/_ilm/explain", ""},
-      {"ILM.ExplainLifecycle empty", [](API& a) { return a.ILM.ExplainLifecycle(""); }, "GET", "//_ilm/explain", ""},
+      {"ILM.ExplainLifecycle empty", [](API& a) { return a.ILM.ExplainLifecycle(""); }, "GET", "//_ilm/explain",
+       ""},
       {"ILM.ExplainLifecycle all",
        [](API& a) {
          using E = ferriskclient::fkapi::ILMExplainLifecycle;
@@ -795,12 +790,8 @@ std::vector<Case> ResourceEndpointCases() {
        "GET", "/i/_ilm/explain",
        "error_trace=true&filter_path=a%2Cb&human=true&only_errors=true&only_managed=false&pretty=true", false, true},
       {"ILM.GetStatus", [](API& a) { return a.ILM.GetStatus(); }, "GET", "/_ilm/status", ""},
-      {"ILM.GetStatus all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::ILMGetStatus;
-         return a.ILM.GetStatus(ROWS_COMMON(E));
-       },
-       "GET", "/_ilm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.GetStatus all", [](API& a) { using E = ferriskclient::fkapi::ILMGetStatus; return a.ILM.GetStatus(ROWS_COMMON(E)); }, "GET",
+       "/_ilm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.MigrateToDataTiers", [](API& a) { return a.ILM.MigrateToDataTiers(); }, "POST",
        "/_ilm/migrate_to_data_tiers", ""},
       {"ILM.MigrateToDataTiers all",
@@ -819,42 +810,23 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "POST", "/_ilm/move/i", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"ILM.RemovePolicy", [](API& a) { return a.ILM.RemovePolicy("i"); }, "POST", "/i/_ilm/remove", ""},
-      {"ILM.RemovePolicy all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::ILMRemovePolicy;
-         return a.ILM.RemovePolicy("i", ROWS_COMMON(E));
-       },
+      {"ILM.RemovePolicy all", [](API& a) { using E = ferriskclient::fkapi::ILMRemovePolicy; return a.ILM.RemovePolicy("i", ROWS_COMMON(E)); },
        "POST", "/i/_ilm/remove", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Retry", [](API& a) { return a.ILM.Retry("i"); }, "POST", "/i/_ilm/retry", ""},
-      {"ILM.Retry all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::ILMRetry;
-         return a.ILM.Retry("i", ROWS_COMMON(E));
-       },
-       "POST", "/i/_ilm/retry", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Retry all", [](API& a) { using E = ferriskclient::fkapi::ILMRetry; return a.ILM.Retry("i", ROWS_COMMON(E)); }, "POST",
+       "/i/_ilm/retry", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Start", [](API& a) { return a.ILM.Start(); }, "POST", "/_ilm/start", ""},
-      {"ILM.Start all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::ILMStart;
-         return a.ILM.Start(ROWS_COMMON(E));
-       },
-       "POST", "/_ilm/start", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Start all", [](API& a) { using E = ferriskclient::fkapi::ILMStart; return a.ILM.Start(ROWS_COMMON(E)); }, "POST",
+       "/_ilm/start", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"ILM.Stop", [](API& a) { return a.ILM.Stop(); }, "POST", "/_ilm/stop", ""},
-      {"ILM.Stop all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::ILMStop;
-         return a.ILM.Stop(ROWS_COMMON(E));
-       },
-       "POST", "/_ilm/stop", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"ILM.Stop all", [](API& a) { using E = ferriskclient::fkapi::ILMStop; return a.ILM.Stop(ROWS_COMMON(E)); }, "POST", "/_ilm/stop",
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
 
       // ---- More of Ingest and Snapshot ----
       {"Ingest.ProcessorGrok", [](API& a) { return a.Ingest.ProcessorGrok(); }, "GET", "/_ingest/processor/grok", ""},
       {"Ingest.ProcessorGrok all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::IngestProcessorGrok;
-         return a.Ingest.ProcessorGrok(ROWS_COMMON(E));
-       },
-       "GET", "/_ingest/processor/grok", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::IngestProcessorGrok; return a.Ingest.ProcessorGrok(ROWS_COMMON(E)); }, "GET",
+       "/_ingest/processor/grok", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Ingest.Simulate", [](API& a) { return a.Ingest.Simulate(kBody); }, "POST", "/_ingest/pipeline/_simulate", "",
        true},
       {"Ingest.Simulate all",
@@ -872,7 +844,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Snapshot.CleanupRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_cleanup",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"Snapshot.RepositoryAnalyze", [](API& a) { return a.Snapshot.RepositoryAnalyze("r"); }, "POST",
        "/_snapshot/r/_analyze", ""},
       {"Snapshot.RepositoryAnalyze all",
@@ -889,8 +862,8 @@ std::vector<Case> ResourceEndpointCases() {
        "human=true&max_blob_size=10mb&max_total_data_size=1gb&pretty=true&rare_action_probability=0&"
        "rarely_abort_writes=true&read_node_count=3&seed=-4&timeout=30000ms",
        false, true},
-      {"Snapshot.RepositoryVerifyIntegrity", [](API& a) { return a.Snapshot.RepositoryVerifyIntegrity("r"); }, "POST",
-       "/_snapshot/r/_verify_integrity", ""},
+      {"Snapshot.RepositoryVerifyIntegrity", [](API& a) { return a.Snapshot.RepositoryVerifyIntegrity("r"); },
+       "POST", "/_snapshot/r/_verify_integrity", ""},
       {"Snapshot.RepositoryVerifyIntegrity all",
        [](API& a) {
          using E = ferriskclient::fkapi::SnapshotRepositoryVerifyIntegrity;
@@ -916,7 +889,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Snapshot.VerifyRepository("r", E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r/_verify",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
 
       // ---- More of Security ----
       {"Security.QueryUser", [](API& a) { return a.Security.QueryUser(); }, "POST", "/_security/_query/user", ""},
@@ -925,8 +899,8 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityQueryUser;
          return a.Security.QueryUser(E::WithBody(kBody), E::WithWithProfileUID(false), ROWS_COMMON(E));
        },
-       "POST", "/_security/_query/user",
-       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=false", true, true},
+       "POST", "/_security/_query/user", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&with_profile_uid=false",
+       true, true},
       {"Security.BulkPutRole", [](API& a) { return a.Security.BulkPutRole(kBody); }, "POST", "/_security/role", "",
        true},
       {"Security.BulkPutRole all",
@@ -935,15 +909,14 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Security.BulkPutRole(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
-      {"Security.BulkDeleteRole", [](API& a) { return a.Security.BulkDeleteRole(kBody); }, "DELETE", "/_security/role",
-       "", true},
+      {"Security.BulkDeleteRole", [](API& a) { return a.Security.BulkDeleteRole(kBody); }, "DELETE",
+       "/_security/role", "", true},
       {"Security.BulkDeleteRole all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityBulkDeleteRole;
          return a.Security.BulkDeleteRole(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
-       "DELETE", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true,
-       true},
+       "DELETE", "/_security/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=wait_for", true, true},
       {"Security.QueryRole", [](API& a) { return a.Security.QueryRole(); }, "POST", "/_security/_query/role", ""},
       {"Security.QueryRole all",
        [](API& a) {
@@ -951,11 +924,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.Security.QueryRole(E::WithBody(kBody), ROWS_COMMON(E));
        },
        "POST", "/_security/_query/role", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
-      {"Security.ClearCachedRoles",
-       [](API& a) {
-         return a.Security.ClearCachedRoles({"alpha", "beta"});
-       },
-       "POST", "/_security/role/alpha,beta/_clear_cache", ""},
+      {"Security.ClearCachedRoles", [](API& a) { return a.Security.ClearCachedRoles({"alpha", "beta"}); }, "POST",
+       "/_security/role/alpha,beta/_clear_cache", ""},
       {"Security.ClearCachedRoles one empty name", [](API& a) { return a.Security.ClearCachedRoles({""}); }, "POST",
        "/_security/role//_clear_cache", ""},
       {"Security.ClearCachedRoles all",
@@ -963,8 +933,7 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityClearCachedRoles;
          return a.Security.ClearCachedRoles({"r"}, ROWS_COMMON(E));
        },
-       "POST", "/_security/role/r/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
+       "POST", "/_security/role/r/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Security.BulkUpdateAPIKeys", [](API& a) { return a.Security.BulkUpdateAPIKeys(kBody); }, "POST",
        "/_security/api_key/_bulk_update", "", true},
       {"Security.BulkUpdateAPIKeys all",
@@ -972,8 +941,7 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityBulkUpdateAPIKeys;
          return a.Security.BulkUpdateAPIKeys(kBody, ROWS_COMMON(E));
        },
-       "POST", "/_security/api_key/_bulk_update", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true,
-       true},
+       "POST", "/_security/api_key/_bulk_update", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.QueryAPIKeys", [](API& a) { return a.Security.QueryAPIKeys(); }, "POST", "/_security/_query/api_key",
        ""},
       {"Security.QueryAPIKeys all",
@@ -986,24 +954,22 @@ std::vector<Case> ResourceEndpointCases() {
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&typed_keys=false&with_limited_by=true&"
        "with_profile_uid=true",
        true, true},
-      {"Security.GrantAPIKey", [](API& a) { return a.Security.GrantAPIKey(kBody); }, "POST", "/_security/api_key/grant",
-       "", true},
+      {"Security.GrantAPIKey", [](API& a) { return a.Security.GrantAPIKey(kBody); }, "POST",
+       "/_security/api_key/grant", "", true},
       {"Security.GrantAPIKey all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityGrantAPIKey;
          return a.Security.GrantAPIKey(kBody, E::WithRefresh("true"), ROWS_COMMON(E));
        },
-       "POST", "/_security/api_key/grant", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true",
-       true, true},
-      {"Security.CreateCrossClusterAPIKey", [](API& a) { return a.Security.CreateCrossClusterAPIKey(kBody); }, "POST",
-       "/_security/cross_cluster/api_key", "", true},
+       "POST", "/_security/api_key/grant", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&refresh=true", true, true},
+      {"Security.CreateCrossClusterAPIKey", [](API& a) { return a.Security.CreateCrossClusterAPIKey(kBody); },
+       "POST", "/_security/cross_cluster/api_key", "", true},
       {"Security.CreateCrossClusterAPIKey all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityCreateCrossClusterAPIKey;
          return a.Security.CreateCrossClusterAPIKey(kBody, ROWS_COMMON(E));
        },
-       "POST", "/_security/cross_cluster/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true,
-       true},
+       "POST", "/_security/cross_cluster/api_key", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
       {"Security.UpdateCrossClusterAPIKey", [](API& a) { return a.Security.UpdateCrossClusterAPIKey("k", kBody); },
        "PUT", "/_security/cross_cluster/api_key/k", "", true},
       {"Security.UpdateCrossClusterAPIKey empty", [](API& a) { return a.Security.UpdateCrossClusterAPIKey("", kBody); },
@@ -1013,20 +979,15 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SecurityUpdateCrossClusterAPIKey;
          return a.Security.UpdateCrossClusterAPIKey("k", kBody, ROWS_COMMON(E));
        },
-       "PUT", "/_security/cross_cluster/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true,
-       true},
-      {"Security.ClearAPIKeyCache",
-       [](API& a) {
-         return a.Security.ClearAPIKeyCache({"a", "b"});
-       },
-       "POST", "/_security/api_key/a,b/_clear_cache", ""},
+       "PUT", "/_security/cross_cluster/api_key/k", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
+      {"Security.ClearAPIKeyCache", [](API& a) { return a.Security.ClearAPIKeyCache({"a", "b"}); }, "POST",
+       "/_security/api_key/a,b/_clear_cache", ""},
       {"Security.ClearAPIKeyCache all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityClearAPIKeyCache;
          return a.Security.ClearAPIKeyCache({"a"}, ROWS_COMMON(E));
        },
-       "POST", "/_security/api_key/a/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
+       "POST", "/_security/api_key/a/_clear_cache", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
 
       // ---- More of Watcher ----
       {"Watcher.AckWatch", [](API& a) { return a.Watcher.AckWatch("w1"); }, "PUT", "/_watcher/watch/w1/_ack", ""},
@@ -1035,26 +996,19 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::WatcherAckWatch;
          return a.Watcher.AckWatch("w1", E::WithActionID("a1", "a2"), ROWS_COMMON(E));
        },
-       "PUT", "/_watcher/watch/w1/_ack/a1,a2", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
+       "PUT", "/_watcher/watch/w1/_ack/a1,a2", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.ActivateWatch", [](API& a) { return a.Watcher.ActivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_activate", ""},
       {"Watcher.ActivateWatch all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::WatcherActivateWatch;
-         return a.Watcher.ActivateWatch("w1", ROWS_COMMON(E));
-       },
-       "PUT", "/_watcher/watch/w1/_activate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::WatcherActivateWatch; return a.Watcher.ActivateWatch("w1", ROWS_COMMON(E)); }, "PUT",
+       "/_watcher/watch/w1/_activate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"Watcher.DeactivateWatch", [](API& a) { return a.Watcher.DeactivateWatch("w1"); }, "PUT",
        "/_watcher/watch/w1/_deactivate", ""},
       {"Watcher.DeactivateWatch all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::WatcherDeactivateWatch;
-         return a.Watcher.DeactivateWatch("w1", ROWS_COMMON(E));
-       },
-       "PUT", "/_watcher/watch/w1/_deactivate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
-      {"Watcher.ExecuteWatch", [](API& a) { return a.Watcher.ExecuteWatch(); }, "PUT", "/_watcher/watch/_execute", ""},
+       [](API& a) { using E = ferriskclient::fkapi::WatcherDeactivateWatch; return a.Watcher.DeactivateWatch("w1", ROWS_COMMON(E)); },
+       "PUT", "/_watcher/watch/w1/_deactivate", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Watcher.ExecuteWatch", [](API& a) { return a.Watcher.ExecuteWatch(); }, "PUT", "/_watcher/watch/_execute",
+       ""},
       {"Watcher.ExecuteWatch all",
        [](API& a) {
          using E = ferriskclient::fkapi::WatcherExecuteWatch;
@@ -1062,7 +1016,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "PUT", "/_watcher/watch/w1/_execute", "debug=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
        true, true},
-      {"Watcher.QueryWatches", [](API& a) { return a.Watcher.QueryWatches(); }, "POST", "/_watcher/_query/watches", ""},
+      {"Watcher.QueryWatches", [](API& a) { return a.Watcher.QueryWatches(); }, "POST", "/_watcher/_query/watches",
+       ""},
       {"Watcher.QueryWatches all",
        [](API& a) {
          using E = ferriskclient::fkapi::WatcherQueryWatches;
@@ -1072,26 +1027,15 @@ std::vector<Case> ResourceEndpointCases() {
 
       // ---- More of the top level ----
       {"Ping", [](API& a) { return a.Ping(); }, "HEAD", "/", ""},
-      {"Ping all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::Ping;
-         return a.Ping(ROWS_COMMON(E));
-       },
-       "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"Ping all", [](API& a) { using E = ferriskclient::fkapi::Ping; return a.Ping(ROWS_COMMON(E)); }, "HEAD", "/", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptContext", [](API& a) { return a.GetScriptContext(); }, "GET", "/_script_context", ""},
       {"GetScriptContext all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::GetScriptContext;
-         return a.GetScriptContext(ROWS_COMMON(E));
-       },
-       "GET", "/_script_context", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::GetScriptContext; return a.GetScriptContext(ROWS_COMMON(E)); }, "GET",
+       "/_script_context", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"GetScriptLanguages", [](API& a) { return a.GetScriptLanguages(); }, "GET", "/_script_language", ""},
       {"GetScriptLanguages all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::GetScriptLanguages;
-         return a.GetScriptLanguages(ROWS_COMMON(E));
-       },
-       "GET", "/_script_language", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::GetScriptLanguages; return a.GetScriptLanguages(ROWS_COMMON(E)); }, "GET",
+       "/_script_language", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"EnrichStats", [](API& a) { return a.EnrichStats(); }, "GET", "/_enrich/_stats", ""},
       {"EnrichStats all",
        [](API& a) {
@@ -1103,32 +1047,18 @@ std::vector<Case> ResourceEndpointCases() {
       {"SlmExecuteLifecycle", [](API& a) { return a.SlmExecuteLifecycle("nightly"); }, "PUT",
        "/_slm/policy/nightly/_execute", ""},
       {"SlmExecuteLifecycle all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::SlmExecuteLifecycle;
-         return a.SlmExecuteLifecycle("p", ROWS_COMMON(E));
-       },
-       "PUT", "/_slm/policy/p/_execute", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::SlmExecuteLifecycle; return a.SlmExecuteLifecycle("p", ROWS_COMMON(E)); }, "PUT",
+       "/_slm/policy/p/_execute", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmExecuteRetention", [](API& a) { return a.SlmExecuteRetention(); }, "POST", "/_slm/_execute_retention", ""},
       {"SlmExecuteRetention all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::SlmExecuteRetention;
-         return a.SlmExecuteRetention(ROWS_COMMON(E));
-       },
-       "POST", "/_slm/_execute_retention", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::SlmExecuteRetention; return a.SlmExecuteRetention(ROWS_COMMON(E)); }, "POST",
+       "/_slm/_execute_retention", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStats", [](API& a) { return a.SlmGetStats(); }, "GET", "/_slm/stats", ""},
-      {"SlmGetStats all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::SlmGetStats;
-         return a.SlmGetStats(ROWS_COMMON(E));
-       },
-       "GET", "/_slm/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmGetStats all", [](API& a) { using E = ferriskclient::fkapi::SlmGetStats; return a.SlmGetStats(ROWS_COMMON(E)); }, "GET",
+       "/_slm/stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmGetStatus", [](API& a) { return a.SlmGetStatus(); }, "GET", "/_slm/status", ""},
-      {"SlmGetStatus all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::SlmGetStatus;
-         return a.SlmGetStatus(ROWS_COMMON(E));
-       },
-       "GET", "/_slm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+      {"SlmGetStatus all", [](API& a) { using E = ferriskclient::fkapi::SlmGetStatus; return a.SlmGetStatus(ROWS_COMMON(E)); }, "GET",
+       "/_slm/status", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"SlmStart", [](API& a) { return a.SlmStart(); }, "POST", "/_slm/start", ""},
       {"SlmStart all",
        [](API& a) {
@@ -1145,14 +1075,13 @@ std::vector<Case> ResourceEndpointCases() {
          return a.SlmStop(E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "POST", "/_slm/stop",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
-      {"TransformGetNodeStats", [](API& a) { return a.TransformGetNodeStats(); }, "GET", "/_transform/_node_stats", ""},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
+      {"TransformGetNodeStats", [](API& a) { return a.TransformGetNodeStats(); }, "GET", "/_transform/_node_stats",
+       ""},
       {"TransformGetNodeStats all",
-       [](API& a) {
-         using E = ferriskclient::fkapi::TransformGetNodeStats;
-         return a.TransformGetNodeStats(ROWS_COMMON(E));
-       },
-       "GET", "/_transform/_node_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
+       [](API& a) { using E = ferriskclient::fkapi::TransformGetNodeStats; return a.TransformGetNodeStats(ROWS_COMMON(E)); }, "GET",
+       "/_transform/_node_stats", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
       {"TransformPreviewTransform", [](API& a) { return a.TransformPreviewTransform(); }, "POST",
        "/_transform/_preview", ""},
       {"TransformPreviewTransform all",
@@ -1161,8 +1090,7 @@ std::vector<Case> ResourceEndpointCases() {
          return a.TransformPreviewTransform(E::WithBody(kBody), E::WithTransformID("t1"), E::WithTimeout(1s),
                                             ROWS_COMMON(E));
        },
-       "POST", "/_transform/t1/_preview", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms",
-       true, true},
+       "POST", "/_transform/t1/_preview", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true, true},
       {"TransformUpgradeTransforms", [](API& a) { return a.TransformUpgradeTransforms(); }, "POST",
        "/_transform/_upgrade", ""},
       {"TransformUpgradeTransforms all",
@@ -1179,8 +1107,8 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::TransformResetTransform;
          return a.TransformResetTransform("t1", E::WithForce(false), E::WithTimeout(1s), ROWS_COMMON(E));
        },
-       "POST", "/_transform/t1/_reset",
-       "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms", false, true},
+       "POST", "/_transform/t1/_reset", "error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms",
+       false, true},
       {"TransformScheduleNowTransform", [](API& a) { return a.TransformScheduleNowTransform("t1"); }, "POST",
        "/_transform/t1/_schedule_now", ""},
       {"TransformScheduleNowTransform all",
@@ -1188,8 +1116,7 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::TransformScheduleNowTransform;
          return a.TransformScheduleNowTransform("t1", E::WithTimeout(1s), ROWS_COMMON(E));
        },
-       "POST", "/_transform/t1/_schedule_now",
-       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
+       "POST", "/_transform/t1/_schedule_now", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", false, true},
 
       // ---- Top level: documents, delete by query, vector tiles ----
       {"Index", [](API& a) { return a.Index("books", kBody); }, "POST", "/books/_doc", "", true},
@@ -1208,16 +1135,10 @@ std::vector<Case> ResourceEndpointCases() {
        "version_type=external&wait_for_active_shards=all",
        true, true},
       {"Index last id wins before the method is chosen",
-       [](API& a) {
-         return a.Index("books", kBody, ferriskclient::fkapi::Index::WithDocumentID("7"),
-                        ferriskclient::fkapi::Index::WithDocumentID(""));
-       },
+       [](API& a) { return a.Index("books", kBody, ferriskclient::fkapi::Index::WithDocumentID("7"), ferriskclient::fkapi::Index::WithDocumentID("")); },
        "POST", "/books/_doc", "", true},
-      {"DeleteByQuery",
-       [](API& a) {
-         return a.DeleteByQuery({"logs-a", "logs-b"}, kBody);
-       },
-       "POST", "/logs-a,logs-b/_delete_by_query", "", true},
+      {"DeleteByQuery", [](API& a) { return a.DeleteByQuery({"logs-a", "logs-b"}, kBody); }, "POST",
+       "/logs-a,logs-b/_delete_by_query", "", true},
       {"DeleteByQuery all",
        [](API& a) {
          using E = ferriskclient::fkapi::DeleteByQuery;
@@ -1240,8 +1161,8 @@ std::vector<Case> ResourceEndpointCases() {
        "version=true&wait_for_active_shards=1&wait_for_completion=false",
        true, true},
       {"DeleteByQuery whole-number slices",
-       [](API& a) { return a.DeleteByQuery({"i"}, std::nullopt, ferriskclient::fkapi::DeleteByQuery::WithSlices(0)); },
-       "POST", "/i/_delete_by_query", "slices=0"},
+       [](API& a) { return a.DeleteByQuery({"i"}, std::nullopt, ferriskclient::fkapi::DeleteByQuery::WithSlices(0)); }, "POST",
+       "/i/_delete_by_query", "slices=0"},
       {"DeleteByQueryRethrottle", [](API& a) { return a.DeleteByQueryRethrottle("t1", std::nullopt); }, "POST",
        "/_delete_by_query/t1/_rethrottle", ""},
       {"DeleteByQueryRethrottle positional zero", [](API& a) { return a.DeleteByQueryRethrottle("t1", 0); }, "POST",
@@ -1253,11 +1174,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "POST", "/_delete_by_query/t1/_rethrottle",
        "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&requests_per_second=10", false, true},
-      {"SearchMvt",
-       [](API& a) {
-         return a.SearchMvt({"a", "b"}, "loc", 1, 2, 3);
-       },
-       "POST", "/a,b/_mvt/loc/3/1/2", ""},
+      {"SearchMvt", [](API& a) { return a.SearchMvt({"a", "b"}, "loc", 1, 2, 3); }, "POST", "/a,b/_mvt/loc/3/1/2",
+       ""},
       {"SearchMvt zeros and empty field", [](API& a) { return a.SearchMvt({"a"}, "", 0, 0, 0); }, "POST",
        "/a/_mvt//0/0/0", ""},
       {"SearchMvt all",
@@ -1297,8 +1215,8 @@ std::vector<Case> ResourceEndpointCases() {
                             ROWS_COMMON(E));
        },
        "PUT", "/_scripts/s/c",
-       "context=c&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", true,
-       true},
+       "context=c&error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms",
+       true, true},
       {"DeleteScript", [](API& a) { return a.DeleteScript("s"); }, "DELETE", "/_scripts/s", ""},
       {"DeleteScript all",
        [](API& a) {
@@ -1308,8 +1226,8 @@ std::vector<Case> ResourceEndpointCases() {
        "DELETE", "/_scripts/s", "master_timeout=30000ms&pretty=true&timeout=1000ms"},
 
       // ---- Snapshot lifecycle ----
-      {"SlmDeleteLifecycle", [](API& a) { return a.SlmDeleteLifecycle("a/b?c"); }, "DELETE", "/_slm/policy/a%2Fb%3Fc",
-       ""},
+      {"SlmDeleteLifecycle", [](API& a) { return a.SlmDeleteLifecycle("a/b?c"); }, "DELETE",
+       "/_slm/policy/a%2Fb%3Fc", ""},
       {"SlmDeleteLifecycle all",
        [](API& a) {
          using E = ferriskclient::fkapi::SlmDeleteLifecycle;
@@ -1322,8 +1240,8 @@ std::vector<Case> ResourceEndpointCases() {
          using E = ferriskclient::fkapi::SlmGetLifecycle;
          return a.SlmGetLifecycle(E::WithPolicyID("daily-snap", "weekly-snap"), ROWS_COMMON(E));
        },
-       "GET", "/_slm/policy/daily-snap,weekly-snap", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false,
-       true},
+       "GET", "/_slm/policy/daily-snap,weekly-snap", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true",
+       false, true},
       {"SlmPutLifecycle", [](API& a) { return a.SlmPutLifecycle("p"); }, "PUT", "/_slm/policy/p", ""},
       {"SlmPutLifecycle all",
        [](API& a) {
@@ -1341,8 +1259,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "DELETE", "/_enrich/policy/p",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true", false, true},
-      {"EnrichExecutePolicy", [](API& a) { return a.EnrichExecutePolicy("p"); }, "PUT", "/_enrich/policy/p/_execute",
-       ""},
+      {"EnrichExecutePolicy", [](API& a) { return a.EnrichExecutePolicy("p"); }, "PUT",
+       "/_enrich/policy/p/_execute", ""},
       {"EnrichExecutePolicy empty", [](API& a) { return a.EnrichExecutePolicy(""); }, "PUT",
        "/_enrich/policy//_execute", ""},
       {"EnrichExecutePolicy all",
@@ -1361,7 +1279,8 @@ std::vector<Case> ResourceEndpointCases() {
        },
        "GET", "/_enrich/policy/a,b", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        false, true},
-      {"EnrichPutPolicy", [](API& a) { return a.EnrichPutPolicy("p", kBody); }, "PUT", "/_enrich/policy/p", "", true},
+      {"EnrichPutPolicy", [](API& a) { return a.EnrichPutPolicy("p", kBody); }, "PUT", "/_enrich/policy/p", "",
+       true},
       {"EnrichPutPolicy all",
        [](API& a) {
          using E = ferriskclient::fkapi::EnrichPutPolicy;
@@ -1386,8 +1305,8 @@ std::vector<Case> ResourceEndpointCases() {
          return a.PipewickGetPipeline(E::WithDocumentID("p"), ROWS_COMMON(E));
        },
        "GET", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", false, true},
-      {"PipewickPutPipeline", [](API& a) { return a.PipewickPutPipeline("p", kBody); }, "PUT", "/_pipewick/pipeline/p",
-       "", true},
+      {"PipewickPutPipeline", [](API& a) { return a.PipewickPutPipeline("p", kBody); }, "PUT",
+       "/_pipewick/pipeline/p", "", true},
       {"PipewickPutPipeline all",
        [](API& a) {
          using E = ferriskclient::fkapi::PipewickPutPipeline;
@@ -1396,8 +1315,8 @@ std::vector<Case> ResourceEndpointCases() {
        "PUT", "/_pipewick/pipeline/p", "error_trace=true&filter_path=a%2Cb&human=true&pretty=true", true, true},
 
       // ---- Transforms ----
-      {"TransformDeleteTransform", [](API& a) { return a.TransformDeleteTransform("t1"); }, "DELETE", "/_transform/t1",
-       ""},
+      {"TransformDeleteTransform", [](API& a) { return a.TransformDeleteTransform("t1"); }, "DELETE",
+       "/_transform/t1", ""},
       {"TransformDeleteTransform all",
        [](API& a) {
          using E = ferriskclient::fkapi::TransformDeleteTransform;
@@ -1412,8 +1331,7 @@ std::vector<Case> ResourceEndpointCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::TransformGetTransform;
          return a.TransformGetTransform(E::WithTransformID("t1"), E::WithAllowNoMatch(false),
-                                        E::WithExcludeGenerated(true), E::WithFrom(0), E::WithSize(100),
-                                        ROWS_COMMON(E));
+                                        E::WithExcludeGenerated(true), E::WithFrom(0), E::WithSize(100), ROWS_COMMON(E));
        },
        "GET", "/_transform/t1",
        "allow_no_match=false&error_trace=true&exclude_generated=true&filter_path=a%2Cb&from=0&human=true&"
@@ -1430,10 +1348,10 @@ std::vector<Case> ResourceEndpointCases() {
        "GET", "/_transform/t1/_stats",
        "allow_no_match=true&error_trace=true&filter_path=a%2Cb&from=0&human=true&pretty=true&size=0&timeout=250ms",
        false, true},
-      {"TransformPutTransform", [](API& a) { return a.TransformPutTransform(kBody, "t1"); }, "PUT", "/_transform/t1",
-       "", true},
-      {"TransformPutTransform empty", [](API& a) { return a.TransformPutTransform(kBody, ""); }, "PUT", "/_transform/",
-       "", true},
+      {"TransformPutTransform", [](API& a) { return a.TransformPutTransform(kBody, "t1"); }, "PUT",
+       "/_transform/t1", "", true},
+      {"TransformPutTransform empty", [](API& a) { return a.TransformPutTransform(kBody, ""); }, "PUT",
+       "/_transform/", "", true},
       {"TransformPutTransform all",
        [](API& a) {
          using E = ferriskclient::fkapi::TransformPutTransform;
@@ -1450,7 +1368,8 @@ std::vector<Case> ResourceEndpointCases() {
                                            ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_update",
-       "defer_validation=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true, true},
+       "defer_validation=false&error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=1000ms", true,
+       true},
       {"TransformStartTransform", [](API& a) { return a.TransformStartTransform("t1"); }, "POST",
        "/_transform/t1/_start", ""},
       {"TransformStartTransform empty", [](API& a) { return a.TransformStartTransform(""); }, "POST",
@@ -1468,14 +1387,14 @@ std::vector<Case> ResourceEndpointCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::TransformStopTransform;
          return a.TransformStopTransform("t1", E::WithAllowNoMatch(true), E::WithForce(false), E::WithTimeout(1s),
-                                         E::WithWaitForCheckpoint(true), E::WithWaitForCompletion(false),
-                                         ROWS_COMMON(E));
+                                         E::WithWaitForCheckpoint(true), E::WithWaitForCompletion(false), ROWS_COMMON(E));
        },
        "POST", "/_transform/t1/_stop",
        "allow_no_match=true&error_trace=true&filter_path=a%2Cb&force=false&human=true&pretty=true&timeout=1000ms&"
        "wait_for_checkpoint=true&wait_for_completion=false",
        false, true},
   };
+  // clang-format on
 }
 
 }  // namespace

@@ -7,10 +7,11 @@ namespace {
 
 std::vector<Case> SecurityCases() {
   const std::string& Q = kCommonQuery;
+  // clang-format off
   return {
       // ---- Application privileges ----
-      {"Security.PutPrivileges", [](API& a) { return a.Security.PutPrivileges(kBody); }, "PUT", "/_security/privilege",
-       "", true},
+      {"Security.PutPrivileges", [](API& a) { return a.Security.PutPrivileges(kBody); }, "PUT",
+       "/_security/privilege", "", true},
       {"Security.PutPrivileges no body", [](API& a) { return a.Security.PutPrivileges(std::nullopt); }, "PUT",
        "/_security/privilege", ""},
       {"Security.PutPrivileges all",
@@ -19,7 +20,8 @@ std::vector<Case> SecurityCases() {
          return a.Security.PutPrivileges(kBody, E::WithRefresh("wait_for"), ROWS_COMMON(E));
        },
        "PUT", "/_security/privilege", Q + "&refresh=wait_for", true, true},
-      {"Security.GetPrivileges", [](API& a) { return a.Security.GetPrivileges(); }, "GET", "/_security/privilege", ""},
+      {"Security.GetPrivileges", [](API& a) { return a.Security.GetPrivileges(); }, "GET", "/_security/privilege",
+       ""},
       {"Security.GetPrivileges name only",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityGetPrivileges;
@@ -70,10 +72,7 @@ std::vector<Case> SecurityCases() {
          return a.Security.HasPrivileges(kBody, E::WithUser("user1"), ROWS_COMMON(E));
        },
        "POST", "/_security/user/user1/_has_privileges", Q, true, true},
-      {"Security.ClearCachedPrivileges",
-       [](API& a) {
-         return a.Security.ClearCachedPrivileges({"app1", "app2"});
-       },
+      {"Security.ClearCachedPrivileges", [](API& a) { return a.Security.ClearCachedPrivileges({"app1", "app2"}); },
        "POST", "/_security/privilege/app1,app2/_clear_cache", ""},
       {"Security.ClearCachedPrivileges one empty", [](API& a) { return a.Security.ClearCachedPrivileges({""}); },
        "POST", "/_security/privilege//_clear_cache", ""},
@@ -88,9 +87,7 @@ std::vector<Case> SecurityCases() {
       {"Security.GetServiceAccounts", [](API& a) { return a.Security.GetServiceAccounts(); }, "GET",
        "/_security/service", ""},
       {"Security.GetServiceAccounts service only",
-       [](API& a) {
-         return a.Security.GetServiceAccounts(ferriskclient::fkapi::SecurityGetServiceAccounts::WithService("s1"));
-       },
+       [](API& a) { return a.Security.GetServiceAccounts(ferriskclient::fkapi::SecurityGetServiceAccounts::WithService("s1")); },
        "GET", "/_security/service/s1", ""},
       {"Security.GetServiceAccounts all",
        [](API& a) {
@@ -100,8 +97,8 @@ std::vector<Case> SecurityCases() {
        "GET", "/_security/service/ns/s1", Q, false, true},
       {"Security.GetServiceCredentials", [](API& a) { return a.Security.GetServiceCredentials("ns", "s1"); }, "GET",
        "/_security/service/ns/s1/credential", ""},
-      {"Security.GetServiceCredentials empty", [](API& a) { return a.Security.GetServiceCredentials("", ""); }, "GET",
-       "/_security/service///credential", ""},
+      {"Security.GetServiceCredentials empty", [](API& a) { return a.Security.GetServiceCredentials("", ""); },
+       "GET", "/_security/service///credential", ""},
       {"Security.GetServiceCredentials all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityGetServiceCredentials;
@@ -112,10 +109,7 @@ std::vector<Case> SecurityCases() {
       {"Security.CreateServiceToken", [](API& a) { return a.Security.CreateServiceToken("ns", "s1"); }, "PUT",
        "/_security/service/ns/s1/credential/token", ""},
       {"Security.CreateServiceToken empty name",
-       [](API& a) {
-         return a.Security.CreateServiceToken("ns", "s1",
-                                              ferriskclient::fkapi::SecurityCreateServiceToken::WithName(""));
-       },
+       [](API& a) { return a.Security.CreateServiceToken("ns", "s1", ferriskclient::fkapi::SecurityCreateServiceToken::WithName("")); },
        "PUT", "/_security/service/ns/s1/credential/token", ""},
       {"Security.CreateServiceToken all",
        [](API& a) {
@@ -123,8 +117,8 @@ std::vector<Case> SecurityCases() {
          return a.Security.CreateServiceToken("ns", "s1", E::WithName("t1"), E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "POST", "/_security/service/ns/s1/credential/token/t1", Q + "&refresh=true", false, true},
-      {"Security.DeleteServiceToken", [](API& a) { return a.Security.DeleteServiceToken("t1", "ns", "s1"); }, "DELETE",
-       "/_security/service/ns/s1/credential/token/t1", ""},
+      {"Security.DeleteServiceToken", [](API& a) { return a.Security.DeleteServiceToken("t1", "ns", "s1"); },
+       "DELETE", "/_security/service/ns/s1/credential/token/t1", ""},
       {"Security.DeleteServiceToken empty name", [](API& a) { return a.Security.DeleteServiceToken("", "ns", "s1"); },
        "DELETE", "/_security/service/ns/s1/credential/token/", ""},
       {"Security.DeleteServiceToken all",
@@ -134,10 +128,8 @@ std::vector<Case> SecurityCases() {
        },
        "DELETE", "/_security/service/ns/s1/credential/token/t1", Q + "&refresh=true", false, true},
       {"Security.ClearCachedServiceTokens",
-       [](API& a) {
-         return a.Security.ClearCachedServiceTokens({"t1", "t2"}, "ns", "s1");
-       },
-       "POST", "/_security/service/ns/s1/credential/token/t1,t2/_clear_cache", ""},
+       [](API& a) { return a.Security.ClearCachedServiceTokens({"t1", "t2"}, "ns", "s1"); }, "POST",
+       "/_security/service/ns/s1/credential/token/t1,t2/_clear_cache", ""},
       {"Security.ClearCachedServiceTokens one empty",
        [](API& a) { return a.Security.ClearCachedServiceTokens({""}, "ns", "s1"); }, "POST",
        "/_security/service/ns/s1/credential/token//_clear_cache", ""},
@@ -175,17 +167,12 @@ std::vector<Case> SecurityCases() {
          return a.Security.Authenticate(ROWS_COMMON(E));
        },
        "GET", "/_security/_authenticate", Q, false, true},
-      {"Security.ClearCachedRealms",
-       [](API& a) {
-         return a.Security.ClearCachedRealms({"r1", "r2"});
-       },
-       "POST", "/_security/realm/r1,r2/_clear_cache", ""},
+      {"Security.ClearCachedRealms", [](API& a) { return a.Security.ClearCachedRealms({"r1", "r2"}); }, "POST",
+       "/_security/realm/r1,r2/_clear_cache", ""},
       {"Security.ClearCachedRealms one empty", [](API& a) { return a.Security.ClearCachedRealms({""}); }, "POST",
        "/_security/realm//_clear_cache", ""},
       {"Security.ClearCachedRealms no usernames",
-       [](API& a) {
-         return a.Security.ClearCachedRealms({"r1"}, ferriskclient::fkapi::SecurityClearCachedRealms::WithUsernames());
-       },
+       [](API& a) { return a.Security.ClearCachedRealms({"r1"}, ferriskclient::fkapi::SecurityClearCachedRealms::WithUsernames()); },
        "POST", "/_security/realm/r1/_clear_cache", ""},
       {"Security.ClearCachedRealms all",
        [](API& a) {
@@ -203,11 +190,8 @@ std::vector<Case> SecurityCases() {
          return a.Security.ActivateUserProfile(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/profile/_activate", Q, true, true},
-      {"Security.GetUserProfile",
-       [](API& a) {
-         return a.Security.GetUserProfile({"u1", "u2"});
-       },
-       "GET", "/_security/profile/u1,u2", ""},
+      {"Security.GetUserProfile", [](API& a) { return a.Security.GetUserProfile({"u1", "u2"}); }, "GET",
+       "/_security/profile/u1,u2", ""},
       {"Security.GetUserProfile one empty", [](API& a) { return a.Security.GetUserProfile({""}); }, "GET",
        "/_security/profile/", ""},
       {"Security.GetUserProfile all",
@@ -217,8 +201,8 @@ std::vector<Case> SecurityCases() {
        },
        "GET", "/_security/profile/u1", "data=a%2Cb&" + Q, false, true},
       // The body comes before the uid.
-      {"Security.UpdateUserProfileData", [](API& a) { return a.Security.UpdateUserProfileData(kBody, "u1"); }, "PUT",
-       "/_security/profile/u1/_data", "", true},
+      {"Security.UpdateUserProfileData", [](API& a) { return a.Security.UpdateUserProfileData(kBody, "u1"); },
+       "PUT", "/_security/profile/u1/_data", "", true},
       {"Security.UpdateUserProfileData zero and negative",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityUpdateUserProfileData;
@@ -232,16 +216,14 @@ std::vector<Case> SecurityCases() {
                                                  E::WithRefresh("true"), ROWS_COMMON(E));
        },
        "PUT", "/_security/profile/u1/_data",
-       "error_trace=true&filter_path=a%2Cb&human=true&if_primary_term=3&if_seq_no=12&pretty=true&refresh=true", true,
-       true},
+       "error_trace=true&filter_path=a%2Cb&human=true&if_primary_term=3&if_seq_no=12&pretty=true&refresh=true",
+       true, true},
       {"Security.EnableUserProfile", [](API& a) { return a.Security.EnableUserProfile("u1"); }, "PUT",
        "/_security/profile/u1/_enable", ""},
       {"Security.EnableUserProfile empty", [](API& a) { return a.Security.EnableUserProfile(""); }, "PUT",
        "/_security/profile//_enable", ""},
       {"Security.EnableUserProfile empty refresh",
-       [](API& a) {
-         return a.Security.EnableUserProfile("u1", ferriskclient::fkapi::SecurityEnableUserProfile::WithRefresh(""));
-       },
+       [](API& a) { return a.Security.EnableUserProfile("u1", ferriskclient::fkapi::SecurityEnableUserProfile::WithRefresh("")); },
        "PUT", "/_security/profile/u1/_enable", ""},
       {"Security.EnableUserProfile all",
        [](API& a) {
@@ -265,8 +247,8 @@ std::vector<Case> SecurityCases() {
          return a.Security.SuggestUserProfiles(E::WithBody(kBody), E::WithData("a", "b"), ROWS_COMMON(E));
        },
        "POST", "/_security/profile/_suggest", "data=a%2Cb&" + Q, true, true},
-      {"Security.HasPrivilegesUserProfile", [](API& a) { return a.Security.HasPrivilegesUserProfile(kBody); }, "POST",
-       "/_security/profile/_has_privileges", "", true},
+      {"Security.HasPrivilegesUserProfile", [](API& a) { return a.Security.HasPrivilegesUserProfile(kBody); },
+       "POST", "/_security/profile/_has_privileges", "", true},
       {"Security.HasPrivilegesUserProfile all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityHasPrivilegesUserProfile;
@@ -305,16 +287,16 @@ std::vector<Case> SecurityCases() {
          return a.Security.SamlInvalidate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/invalidate", Q, true, true},
-      {"Security.SamlLogout", [](API& a) { return a.Security.SamlLogout(kBody); }, "POST", "/_security/saml/logout", "",
-       true},
+      {"Security.SamlLogout", [](API& a) { return a.Security.SamlLogout(kBody); }, "POST", "/_security/saml/logout",
+       "", true},
       {"Security.SamlLogout all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecuritySamlLogout;
          return a.Security.SamlLogout(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/saml/logout", Q, true, true},
-      {"Security.SamlPrepareAuthentication", [](API& a) { return a.Security.SamlPrepareAuthentication(kBody); }, "POST",
-       "/_security/saml/prepare", "", true},
+      {"Security.SamlPrepareAuthentication", [](API& a) { return a.Security.SamlPrepareAuthentication(kBody); },
+       "POST", "/_security/saml/prepare", "", true},
       {"Security.SamlPrepareAuthentication all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecuritySamlPrepareAuthentication;
@@ -323,8 +305,8 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/saml/prepare", Q, true, true},
       {"Security.SamlServiceProviderMetadata", [](API& a) { return a.Security.SamlServiceProviderMetadata("r1"); },
        "GET", "/_security/saml/metadata/r1", ""},
-      {"Security.SamlServiceProviderMetadata empty", [](API& a) { return a.Security.SamlServiceProviderMetadata(""); },
-       "GET", "/_security/saml/metadata/", ""},
+      {"Security.SamlServiceProviderMetadata empty",
+       [](API& a) { return a.Security.SamlServiceProviderMetadata(""); }, "GET", "/_security/saml/metadata/", ""},
       {"Security.SamlServiceProviderMetadata all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecuritySamlServiceProviderMetadata;
@@ -339,16 +321,16 @@ std::vector<Case> SecurityCases() {
          return a.Security.OidcAuthenticate(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oidc/authenticate", Q, true, true},
-      {"Security.OidcLogout", [](API& a) { return a.Security.OidcLogout(kBody); }, "POST", "/_security/oidc/logout", "",
-       true},
+      {"Security.OidcLogout", [](API& a) { return a.Security.OidcLogout(kBody); }, "POST", "/_security/oidc/logout",
+       "", true},
       {"Security.OidcLogout all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityOidcLogout;
          return a.Security.OidcLogout(kBody, ROWS_COMMON(E));
        },
        "POST", "/_security/oidc/logout", Q, true, true},
-      {"Security.OidcPrepareAuthentication", [](API& a) { return a.Security.OidcPrepareAuthentication(kBody); }, "POST",
-       "/_security/oidc/prepare", "", true},
+      {"Security.OidcPrepareAuthentication", [](API& a) { return a.Security.OidcPrepareAuthentication(kBody); },
+       "POST", "/_security/oidc/prepare", "", true},
       {"Security.OidcPrepareAuthentication all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityOidcPrepareAuthentication;
@@ -357,8 +339,8 @@ std::vector<Case> SecurityCases() {
        "POST", "/_security/oidc/prepare", Q, true, true},
 
       // ---- Enrollment and settings ----
-      {"Security.EnrollPravine", [](API& a) { return a.Security.EnrollPravine(); }, "GET", "/_security/enroll/pravine",
-       ""},
+      {"Security.EnrollPravine", [](API& a) { return a.Security.EnrollPravine(); }, "GET",
+       "/_security/enroll/pravine", ""},
       {"Security.EnrollPravine all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityEnrollPravine;
@@ -374,19 +356,17 @@ std::vector<Case> SecurityCases() {
        "GET", "/_security/enroll/node", Q, false, true},
       {"Security.GetSettings", [](API& a) { return a.Security.GetSettings(); }, "GET", "/_security/settings", ""},
       {"Security.GetSettings sub-millisecond",
-       [](API& a) {
-         return a.Security.GetSettings(ferriskclient::fkapi::SecurityGetSettings::WithMasterTimeout(500us));
-       },
-       "GET", "/_security/settings", "master_timeout=500000nanos"},
+       [](API& a) { return a.Security.GetSettings(ferriskclient::fkapi::SecurityGetSettings::WithMasterTimeout(500us)); }, "GET",
+       "/_security/settings", "master_timeout=500000nanos"},
       {"Security.GetSettings all",
        [](API& a) {
          using E = ferriskclient::fkapi::SecurityGetSettings;
          return a.Security.GetSettings(E::WithMasterTimeout(30s), ROWS_COMMON(E));
        },
-       "GET", "/_security/settings", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true",
-       false, true},
-      {"Security.UpdateSettings", [](API& a) { return a.Security.UpdateSettings(kBody); }, "PUT", "/_security/settings",
-       "", true},
+       "GET", "/_security/settings",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=30000ms&pretty=true", false, true},
+      {"Security.UpdateSettings", [](API& a) { return a.Security.UpdateSettings(kBody); }, "PUT",
+       "/_security/settings", "", true},
       {"Security.UpdateSettings no body", [](API& a) { return a.Security.UpdateSettings(std::nullopt); }, "PUT",
        "/_security/settings", ""},
       {"Security.UpdateSettings all",
@@ -395,9 +375,10 @@ std::vector<Case> SecurityCases() {
          return a.Security.UpdateSettings(kBody, E::WithTimeout(-1s), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "PUT", "/_security/settings",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-1000000000nanos", true,
-       true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-1000000000nanos",
+       true, true},
   };
+  // clang-format on
 }
 
 std::vector<Refusal> SecurityRefusals() {

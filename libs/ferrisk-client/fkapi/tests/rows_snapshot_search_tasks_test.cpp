@@ -7,6 +7,7 @@ namespace {
 
 std::vector<Case> SnapshotSearchTasksCases() {
   const std::string& Q = kCommonQuery;
+  // clang-format off
   return {
       // ---- Snapshots ----
       // The body is the third argument, before the target name.
@@ -20,8 +21,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "PUT", "/_snapshot/r1/s1/_clone/t1",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=500ms&pretty=true", true, true},
       {"Snapshot.Create", [](API& a) { return a.Snapshot.Create("r1", "s1"); }, "PUT", "/_snapshot/r1/s1", ""},
-      {"Snapshot.Create empty repository", [](API& a) { return a.Snapshot.Create("", "s1"); }, "PUT", "/_snapshot//s1",
-       ""},
+      {"Snapshot.Create empty repository", [](API& a) { return a.Snapshot.Create("", "s1"); }, "PUT",
+       "/_snapshot//s1", ""},
       // Path values keep only unreserved characters.
       {"Snapshot.Create escaped", [](API& a) { return a.Snapshot.Create("a/b", "c:d@e"); }, "PUT",
        "/_snapshot/a%2Fb/c%3Ad%40e", ""},
@@ -46,11 +47,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "DELETE", "/_snapshot/r1/s1,s2",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_completion=true",
        false, true},
-      {"Snapshot.Get",
-       [](API& a) {
-         return a.Snapshot.Get("r1", {"s1", "s2"});
-       },
-       "GET", "/_snapshot/r1/s1,s2", ""},
+      {"Snapshot.Get", [](API& a) { return a.Snapshot.Get("r1", {"s1", "s2"}); }, "GET", "/_snapshot/r1/s1,s2", ""},
       {"Snapshot.Get zero offset and size",
        [](API& a) {
          using E = ferriskclient::fkapi::SnapshotGet;
@@ -80,8 +77,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
                                    E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
        "POST", "/_snapshot/r1/s1/_restore",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_completion=true", true,
-       true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_completion=true",
+       true, true},
       {"Snapshot.Status", [](API& a) { return a.Snapshot.Status(); }, "GET", "/_snapshot/_status", ""},
       {"Snapshot.Status repository only",
        [](API& a) { return a.Snapshot.Status(ferriskclient::fkapi::SnapshotStatus::WithRepository("r1")); }, "GET",
@@ -92,8 +89,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
       {"Snapshot.Status all",
        [](API& a) {
          using E = ferriskclient::fkapi::SnapshotStatus;
-         return a.Snapshot.Status(E::WithRepository("r1"), E::WithSnapshot("s1", "s2"), E::WithIgnoreUnavailable(false),
-                                  E::WithMasterTimeout(1s), ROWS_COMMON(E));
+         return a.Snapshot.Status(E::WithRepository("r1"), E::WithSnapshot("s1", "s2"),
+                                  E::WithIgnoreUnavailable(false), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
        "GET", "/_snapshot/r1/s1,s2/_status",
        "error_trace=true&filter_path=a%2Cb&human=true&ignore_unavailable=false&master_timeout=1000ms&pretty=true",
@@ -119,11 +116,11 @@ std::vector<Case> SnapshotSearchTasksCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::SearchTemplate;
          return a.SearchTemplate(kBody, E::WithIndex("a"), E::WithAllowNoIndices(false),
-                                 E::WithCcsMinimizeRoundtrips(true), E::WithExpandWildcards("all"),
-                                 E::WithExplain(true), E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true),
-                                 E::WithPreference("p"), E::WithProfile(false), E::WithRestTotalHitsAsInt(true),
-                                 E::WithRouting("r1", "r2"), E::WithScroll(1min),
-                                 E::WithSearchType("dfs_query_then_fetch"), E::WithTypedKeys(true), ROWS_COMMON(E));
+                                 E::WithCcsMinimizeRoundtrips(true), E::WithExpandWildcards("all"), E::WithExplain(true),
+                                 E::WithIgnoreThrottled(false), E::WithIgnoreUnavailable(true), E::WithPreference("p"),
+                                 E::WithProfile(false), E::WithRestTotalHitsAsInt(true), E::WithRouting("r1", "r2"),
+                                 E::WithScroll(1min), E::WithSearchType("dfs_query_then_fetch"),
+                                 E::WithTypedKeys(true), ROWS_COMMON(E));
        },
        "POST", "/a/_search/template",
        "allow_no_indices=false&ccs_minimize_roundtrips=true&error_trace=true&expand_wildcards=all&explain=true&"
@@ -142,8 +139,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
       // The index part is written even when empty.
       {"Termvectors empty index", [](API& a) { return a.Termvectors(""); }, "POST", "//_termvectors", ""},
       {"Termvectors zero version",
-       [](API& a) { return a.Termvectors("i", ferriskclient::fkapi::Termvectors::WithVersion(0)); }, "POST",
-       "/i/_termvectors", "version=0"},
+       [](API& a) { return a.Termvectors("i", ferriskclient::fkapi::Termvectors::WithVersion(0)); }, "POST", "/i/_termvectors",
+       "version=0"},
       {"Termvectors all",
        [](API& a) {
          using E = ferriskclient::fkapi::Termvectors;
@@ -160,9 +157,10 @@ std::vector<Case> SnapshotSearchTasksCases() {
        true, true},
 
       // ---- Node shutdown ----
-      {"ShutdownDeleteNode", [](API& a) { return a.ShutdownDeleteNode("node-a"); }, "DELETE", "/_nodes/node-a/shutdown",
+      {"ShutdownDeleteNode", [](API& a) { return a.ShutdownDeleteNode("node-a"); }, "DELETE",
+       "/_nodes/node-a/shutdown", ""},
+      {"ShutdownDeleteNode empty", [](API& a) { return a.ShutdownDeleteNode(""); }, "DELETE", "/_nodes//shutdown",
        ""},
-      {"ShutdownDeleteNode empty", [](API& a) { return a.ShutdownDeleteNode(""); }, "DELETE", "/_nodes//shutdown", ""},
       {"ShutdownDeleteNode all",
        [](API& a) {
          using E = ferriskclient::fkapi::ShutdownDeleteNode;
@@ -256,8 +254,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
 
       // ---- Tasks ----
       {"Tasks.Cancel", [](API& a) { return a.Tasks.Cancel(); }, "POST", "/_tasks/_cancel", ""},
-      {"Tasks.Cancel empty id",
-       [](API& a) { return a.Tasks.Cancel(ferriskclient::fkapi::TasksCancel::WithTaskID("")); }, "POST",
+      {"Tasks.Cancel empty id", [](API& a) { return a.Tasks.Cancel(ferriskclient::fkapi::TasksCancel::WithTaskID("")); }, "POST",
        "/_tasks/_cancel", ""},
       {"Tasks.Cancel all",
        [](API& a) {
@@ -277,11 +274,11 @@ std::vector<Case> SnapshotSearchTasksCases() {
          return a.Tasks.Get("t1", E::WithTimeout(500ms), E::WithWaitForCompletion(true), ROWS_COMMON(E));
        },
        "GET", "/_tasks/t1",
-       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=500ms&wait_for_completion=true", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&pretty=true&timeout=500ms&wait_for_completion=true", false,
+       true},
       {"Tasks.List", [](API& a) { return a.Tasks.List(); }, "GET", "/_tasks", ""},
-      {"Tasks.List empty parent",
-       [](API& a) { return a.Tasks.List(ferriskclient::fkapi::TasksList::WithParentTaskID("")); }, "GET", "/_tasks",
-       ""},
+      {"Tasks.List empty parent", [](API& a) { return a.Tasks.List(ferriskclient::fkapi::TasksList::WithParentTaskID("")); }, "GET",
+       "/_tasks", ""},
       {"Tasks.List all",
        [](API& a) {
          using E = ferriskclient::fkapi::TasksList;
@@ -311,12 +308,9 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "if_primary_term=1&if_seq_no=0&lang=lullscript&pretty=true&refresh=wait_for&require_alias=true&"
        "retry_on_conflict=3&routing=r&timeout=1000ms&wait_for_active_shards=all",
        true, true},
-      {"UpdateByQuery",
-       [](API& a) {
-         return a.UpdateByQuery({"a", "b"});
-       },
-       "POST", "/a,b/_update_by_query", ""},
-      {"UpdateByQuery one empty name", [](API& a) { return a.UpdateByQuery({""}); }, "POST", "//_update_by_query", ""},
+      {"UpdateByQuery", [](API& a) { return a.UpdateByQuery({"a", "b"}); }, "POST", "/a,b/_update_by_query", ""},
+      {"UpdateByQuery one empty name", [](API& a) { return a.UpdateByQuery({""}); }, "POST", "//_update_by_query",
+       ""},
       {"UpdateByQuery zero values and empty lists",
        [](API& a) {
          using E = ferriskclient::fkapi::UpdateByQuery;
@@ -329,14 +323,15 @@ std::vector<Case> SnapshotSearchTasksCases() {
          using E = ferriskclient::fkapi::UpdateByQuery;
          return a.UpdateByQuery(
              {"a"}, E::WithBody(kBody), E::WithAllowNoIndices(true), E::WithAnalyzer("std"),
-             E::WithAnalyzeWildcard(false), E::WithConflicts("proceed"), E::WithDefaultOperator("AND"), E::WithDf("f"),
-             E::WithExpandWildcards("open"), E::WithFrom(1), E::WithIgnoreUnavailable(true), E::WithLenient(false),
-             E::WithMaxDocs(100), E::WithPipeline("p"), E::WithPreference("pref"), E::WithQuery("x:1"),
-             E::WithRefresh(true), E::WithRequestCache(false), E::WithRequestsPerSecond(50), E::WithRouting("r1", "r2"),
-             E::WithScroll(1min), E::WithScrollSize(500), E::WithSearchTimeout(2s),
-             E::WithSearchType("query_then_fetch"), E::WithSlices("auto"), E::WithSort("f:asc"), E::WithStats("s"),
-             E::WithTerminateAfter(9), E::WithTimeout(3s), E::WithVersion(true), E::WithVersionType(true),
-             E::WithWaitForActiveShards("1"), E::WithWaitForCompletion(false), ROWS_COMMON(E));
+             E::WithAnalyzeWildcard(false), E::WithConflicts("proceed"), E::WithDefaultOperator("AND"),
+             E::WithDf("f"), E::WithExpandWildcards("open"), E::WithFrom(1), E::WithIgnoreUnavailable(true),
+             E::WithLenient(false), E::WithMaxDocs(100), E::WithPipeline("p"), E::WithPreference("pref"),
+             E::WithQuery("x:1"), E::WithRefresh(true), E::WithRequestCache(false), E::WithRequestsPerSecond(50),
+             E::WithRouting("r1", "r2"), E::WithScroll(1min), E::WithScrollSize(500), E::WithSearchTimeout(2s),
+             E::WithSearchType("query_then_fetch"), E::WithSlices("auto"), E::WithSort("f:asc"),
+             E::WithStats("s"), E::WithTerminateAfter(9), E::WithTimeout(3s), E::WithVersion(true),
+             E::WithVersionType(true), E::WithWaitForActiveShards("1"), E::WithWaitForCompletion(false),
+             ROWS_COMMON(E));
        },
        "POST", "/a/_update_by_query",
        "allow_no_indices=true&analyze_wildcard=false&analyzer=std&conflicts=proceed&default_operator=AND&df=f&"
@@ -372,8 +367,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
          using E = ferriskclient::fkapi::SimulateIngest;
          return a.SimulateIngest(kBody, E::WithIndex("i1"), E::WithPipeline("p1"), ROWS_COMMON(E));
        },
-       "POST", "/_ingest/i1/_simulate", "error_trace=true&filter_path=a%2Cb&human=true&pipeline=p1&pretty=true", true,
-       true},
+       "POST", "/_ingest/i1/_simulate", "error_trace=true&filter_path=a%2Cb&human=true&pipeline=p1&pretty=true",
+       true, true},
 
       // ---- Async search ----
       {"AsyncSearch.Delete", [](API& a) { return a.AsyncSearch.Delete("id1"); }, "DELETE", "/_async_search/id1", ""},
@@ -406,8 +401,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "error_trace=true&filter_path=a%2Cb&human=true&keep_alive=1000ms&pretty=true", false, true},
       {"AsyncSearch.Submit", [](API& a) { return a.AsyncSearch.Submit(); }, "POST", "/_async_search", ""},
       {"AsyncSearch.Submit track total hits number",
-       [](API& a) { return a.AsyncSearch.Submit(ferriskclient::fkapi::AsyncSearchSubmit::WithTrackTotalHits(100)); },
-       "POST", "/_async_search", "track_total_hits=100"},
+       [](API& a) { return a.AsyncSearch.Submit(ferriskclient::fkapi::AsyncSearchSubmit::WithTrackTotalHits(100)); }, "POST",
+       "/_async_search", "track_total_hits=100"},
       {"AsyncSearch.Submit all",
        [](API& a) {
          using E = ferriskclient::fkapi::AsyncSearchSubmit;
@@ -448,7 +443,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
                                                      ROWS_COMMON(E));
        },
        "DELETE", "/_autoscaling/policy/p1",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-1nanos", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=-1nanos", false,
+       true},
       {"AutoscalingGetAutoscalingCapacity", [](API& a) { return a.AutoscalingGetAutoscalingCapacity(); }, "GET",
        "/_autoscaling/capacity", ""},
       {"AutoscalingGetAutoscalingCapacity all",
@@ -467,8 +463,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
        },
        "GET", "/_autoscaling/policy/p1",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
-      {"AutoscalingPutAutoscalingPolicy", [](API& a) { return a.AutoscalingPutAutoscalingPolicy("p1", kBody); }, "PUT",
-       "/_autoscaling/policy/p1", "", true},
+      {"AutoscalingPutAutoscalingPolicy", [](API& a) { return a.AutoscalingPutAutoscalingPolicy("p1", kBody); },
+       "PUT", "/_autoscaling/policy/p1", "", true},
       {"AutoscalingPutAutoscalingPolicy all",
        [](API& a) {
          using E = ferriskclient::fkapi::AutoscalingPutAutoscalingPolicy;
@@ -497,8 +493,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::CatMLDatafeeds;
          return a.Cat.MLDatafeeds(E::WithDatafeedID("f1"), E::WithAllowNoMatch(true), E::WithFormat("txt"),
-                                  E::WithH("id"), E::WithHelp(true), E::WithS("id"), E::WithTime("s"), E::WithV(false),
-                                  ROWS_COMMON(E));
+                                  E::WithH("id"), E::WithHelp(true), E::WithS("id"), E::WithTime("s"),
+                                  E::WithV(false), ROWS_COMMON(E));
        },
        "GET", "/_cat/ml/datafeeds/f1",
        "allow_no_match=true&error_trace=true&filter_path=a%2Cb&format=txt&h=id&help=true&human=true&pretty=true&"
@@ -509,8 +505,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
        [](API& a) {
          using E = ferriskclient::fkapi::CatMLJobs;
          return a.Cat.MLJobs(E::WithJobID("j1"), E::WithAllowNoMatch(true), E::WithBytes("b"), E::WithFormat("json"),
-                             E::WithH("a", "b"), E::WithHelp(false), E::WithS("a"), E::WithTime("d"), E::WithV(true),
-                             ROWS_COMMON(E));
+                             E::WithH("a", "b"), E::WithHelp(false), E::WithS("a"), E::WithTime("d"),
+                             E::WithV(true), ROWS_COMMON(E));
        },
        "GET", "/_cat/ml/anomaly_detectors/j1",
        "allow_no_match=true&bytes=b&error_trace=true&filter_path=a%2Cb&format=json&h=a%2Cb&help=false&human=true&"
@@ -552,14 +548,15 @@ std::vector<Case> SnapshotSearchTasksCases() {
        },
        "DELETE", "/_ccr/auto_follow/p1",
        "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
-      {"CCR.GetAutoFollowPattern", [](API& a) { return a.CCR.GetAutoFollowPattern(); }, "GET", "/_ccr/auto_follow", ""},
+      {"CCR.GetAutoFollowPattern", [](API& a) { return a.CCR.GetAutoFollowPattern(); }, "GET", "/_ccr/auto_follow",
+       ""},
       {"CCR.GetAutoFollowPattern all",
        [](API& a) {
          using E = ferriskclient::fkapi::CCRGetAutoFollowPattern;
          return a.CCR.GetAutoFollowPattern(E::WithName("p1"), E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
-       "GET", "/_ccr/auto_follow/p1", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
-       false, true},
+       "GET", "/_ccr/auto_follow/p1",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false, true},
       {"CCR.PauseAutoFollowPattern", [](API& a) { return a.CCR.PauseAutoFollowPattern(""); }, "POST",
        "/_ccr/auto_follow//pause", ""},
       {"CCR.PauseAutoFollowPattern all",
@@ -576,8 +573,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
          using E = ferriskclient::fkapi::CCRPutAutoFollowPattern;
          return a.CCR.PutAutoFollowPattern("p1", kBody, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
-       "PUT", "/_ccr/auto_follow/p1", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
-       true, true},
+       "PUT", "/_ccr/auto_follow/p1",
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", true, true},
       {"CCR.ResumeAutoFollowPattern", [](API& a) { return a.CCR.ResumeAutoFollowPattern("p1"); }, "POST",
        "/_ccr/auto_follow/p1/resume", ""},
       {"CCR.ResumeAutoFollowPattern all",
@@ -596,20 +593,16 @@ std::vector<Case> SnapshotSearchTasksCases() {
          return a.CCR.Follow("f1", kBody, E::WithMasterTimeout(1s), E::WithWaitForActiveShards("2"), ROWS_COMMON(E));
        },
        "PUT", "/f1/_ccr/follow",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_active_shards=2", true,
-       true},
-      {"CCR.FollowInfo",
-       [](API& a) {
-         return a.CCR.FollowInfo({"a", "b"});
-       },
-       "GET", "/a,b/_ccr/info", ""},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&wait_for_active_shards=2",
+       true, true},
+      {"CCR.FollowInfo", [](API& a) { return a.CCR.FollowInfo({"a", "b"}); }, "GET", "/a,b/_ccr/info", ""},
       {"CCR.FollowInfo all",
        [](API& a) {
          using E = ferriskclient::fkapi::CCRFollowInfo;
          return a.CCR.FollowInfo({"a"}, E::WithMasterTimeout(1s), ROWS_COMMON(E));
        },
-       "GET", "/a/_ccr/info", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true", false,
-       true},
+       "GET", "/a/_ccr/info", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
+       false, true},
       {"CCR.FollowStats", [](API& a) { return a.CCR.FollowStats({""}); }, "GET", "//_ccr/stats", ""},
       {"CCR.FollowStats all",
        [](API& a) {
@@ -650,7 +643,8 @@ std::vector<Case> SnapshotSearchTasksCases() {
          return a.CCR.Stats(E::WithMasterTimeout(1s), E::WithTimeout(2s), ROWS_COMMON(E));
        },
        "GET", "/_ccr/stats",
-       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false, true},
+       "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true&timeout=2000ms", false,
+       true},
       {"CCR.Unfollow", [](API& a) { return a.CCR.Unfollow("f1"); }, "POST", "/f1/_ccr/unfollow", ""},
       {"CCR.Unfollow all",
        [](API& a) {
@@ -660,6 +654,7 @@ std::vector<Case> SnapshotSearchTasksCases() {
        "POST", "/f1/_ccr/unfollow", "error_trace=true&filter_path=a%2Cb&human=true&master_timeout=1000ms&pretty=true",
        false, true},
   };
+  // clang-format on
 }
 
 std::vector<Refusal> SnapshotSearchTasksRefusals() {
@@ -676,11 +671,9 @@ std::vector<Refusal> SnapshotSearchTasksRefusals() {
 }
 
 std::vector<Row> SnapshotSearchTasksRows() {
+  // clang-format off
   return {
-      {"Snapshot.Clone",
-       "SnapshotClone",
-       "snapshot.clone",
-       false,
+      {"Snapshot.Clone", "SnapshotClone", "snapshot.clone", false,
        {{"Repository", S}, {"Snapshot", S}, {"Body", B}, {"TargetSnapshot", S}}},
       {"Snapshot.Create", "SnapshotCreate", "snapshot.create", false, {{"Repository", S}, {"Snapshot", S}}},
       {"Snapshot.Delete", "SnapshotDelete", "snapshot.delete", false, {{"Repository", S}, {"Snapshot", L}}},
@@ -695,80 +688,48 @@ std::vector<Row> SnapshotSearchTasksRows() {
       {"ShutdownGetNode", "ShutdownGetNode", "shutdown.get_node", false, {}},
       {"ShutdownPutNode", "ShutdownPutNode", "shutdown.put_node", false, {{"Body", B}, {"NodeID", S}}},
       {"SynonymsDeleteSynonym", "SynonymsDeleteSynonym", "synonyms.delete_synonym", false, {{"DocumentID", S}}},
-      {"SynonymsDeleteSynonymRule",
-       "SynonymsDeleteSynonymRule",
-       "synonyms.delete_synonym_rule",
-       false,
+      {"SynonymsDeleteSynonymRule", "SynonymsDeleteSynonymRule", "synonyms.delete_synonym_rule", false,
        {{"RuleID", S}, {"SetID", S}}},
       {"SynonymsGetSynonym", "SynonymsGetSynonym", "synonyms.get_synonym", false, {{"DocumentID", S}}},
-      {"SynonymsGetSynonymRule",
-       "SynonymsGetSynonymRule",
-       "synonyms.get_synonym_rule",
-       false,
+      {"SynonymsGetSynonymRule", "SynonymsGetSynonymRule", "synonyms.get_synonym_rule", false,
        {{"RuleID", S}, {"SetID", S}}},
       {"SynonymsGetSynonymsSets", "SynonymsGetSynonymsSets", "synonyms.get_synonyms_sets", false, {}},
       {"SynonymsPutSynonym", "SynonymsPutSynonym", "synonyms.put_synonym", false, {{"DocumentID", S}, {"Body", B}}},
-      {"SynonymsPutSynonymRule",
-       "SynonymsPutSynonymRule",
-       "synonyms.put_synonym_rule",
-       false,
+      {"SynonymsPutSynonymRule", "SynonymsPutSynonymRule", "synonyms.put_synonym_rule", false,
        {{"Body", B}, {"RuleID", S}, {"SetID", S}}},
       {"Tasks.Cancel", "TasksCancel", "tasks.cancel", false, {}},
       {"Tasks.Get", "TasksGet", "tasks.get", false, {{"TaskID", S}}},
       {"Tasks.List", "TasksList", "tasks.list", false, {}},
       {"Update", "Update", "update", false, {{"Index", S}, {"DocumentID", S}, {"Body", B}}},
       {"UpdateByQuery", "UpdateByQuery", "update_by_query", false, {{"Index", L}}},
-      {"UpdateByQueryRethrottle",
-       "UpdateByQueryRethrottle",
-       "update_by_query_rethrottle",
-       false,
+      {"UpdateByQueryRethrottle", "UpdateByQueryRethrottle", "update_by_query_rethrottle", false,
        {{"TaskID", S}, {"RequestsPerSecond", I}}},
       {"SimulateIngest", "SimulateIngest", "simulate.ingest", false, {{"Body", B}}},
       {"AsyncSearch.Delete", "AsyncSearchDelete", "async_search.delete", true, {{"DocumentID", S}}},
       {"AsyncSearch.Get", "AsyncSearchGet", "async_search.get", true, {{"DocumentID", S}}},
       {"AsyncSearch.Status", "AsyncSearchStatus", "async_search.status", true, {{"DocumentID", S}}},
       {"AsyncSearch.Submit", "AsyncSearchSubmit", "async_search.submit", true, {}},
-      {"AutoscalingDeleteAutoscalingPolicy",
-       "AutoscalingDeleteAutoscalingPolicy",
-       "autoscaling.delete_autoscaling_policy",
-       true,
-       {{"Name", S}}},
-      {"AutoscalingGetAutoscalingCapacity",
-       "AutoscalingGetAutoscalingCapacity",
-       "autoscaling.get_autoscaling_capacity",
-       true,
-       {}},
-      {"AutoscalingGetAutoscalingPolicy",
-       "AutoscalingGetAutoscalingPolicy",
-       "autoscaling.get_autoscaling_policy",
-       true,
-       {{"Name", S}}},
-      {"AutoscalingPutAutoscalingPolicy",
-       "AutoscalingPutAutoscalingPolicy",
-       "autoscaling.put_autoscaling_policy",
-       true,
-       {{"Name", S}, {"Body", B}}},
+      {"AutoscalingDeleteAutoscalingPolicy", "AutoscalingDeleteAutoscalingPolicy",
+       "autoscaling.delete_autoscaling_policy", true, {{"Name", S}}},
+      {"AutoscalingGetAutoscalingCapacity", "AutoscalingGetAutoscalingCapacity",
+       "autoscaling.get_autoscaling_capacity", true, {}},
+      {"AutoscalingGetAutoscalingPolicy", "AutoscalingGetAutoscalingPolicy", "autoscaling.get_autoscaling_policy",
+       true, {{"Name", S}}},
+      {"AutoscalingPutAutoscalingPolicy", "AutoscalingPutAutoscalingPolicy", "autoscaling.put_autoscaling_policy",
+       true, {{"Name", S}, {"Body", B}}},
       {"Cat.MLDataFrameAnalytics", "CatMLDataFrameAnalytics", "cat.ml_data_frame_analytics", true, {}},
       {"Cat.MLDatafeeds", "CatMLDatafeeds", "cat.ml_datafeeds", true, {}},
       {"Cat.MLJobs", "CatMLJobs", "cat.ml_jobs", true, {}},
       {"Cat.MLTrainedModels", "CatMLTrainedModels", "cat.ml_trained_models", true, {}},
       {"Cat.Transforms", "CatTransforms", "cat.transforms", true, {}},
-      {"CCR.DeleteAutoFollowPattern",
-       "CCRDeleteAutoFollowPattern",
-       "ccr.delete_auto_follow_pattern",
-       true,
+      {"CCR.DeleteAutoFollowPattern", "CCRDeleteAutoFollowPattern", "ccr.delete_auto_follow_pattern", true,
        {{"Name", S}}},
       {"CCR.GetAutoFollowPattern", "CCRGetAutoFollowPattern", "ccr.get_auto_follow_pattern", true, {}},
-      {"CCR.PauseAutoFollowPattern", "CCRPauseAutoFollowPattern", "ccr.pause_auto_follow_pattern", true, {{"Name", S}}},
-      {"CCR.PutAutoFollowPattern",
-       "CCRPutAutoFollowPattern",
-       "ccr.put_auto_follow_pattern",
-       true,
+      {"CCR.PauseAutoFollowPattern", "CCRPauseAutoFollowPattern", "ccr.pause_auto_follow_pattern", true,
+       {{"Name", S}}},
+      {"CCR.PutAutoFollowPattern", "CCRPutAutoFollowPattern", "ccr.put_auto_follow_pattern", true,
        {{"Name", S}, {"Body", B}}},
-      {"CCR.ResumeAutoFollowPattern",
-       "CCRResumeAutoFollowPattern",
-       "ccr.resume_auto_follow_pattern",
-       true,
+      {"CCR.ResumeAutoFollowPattern", "CCRResumeAutoFollowPattern", "ccr.resume_auto_follow_pattern", true,
        {{"Name", S}}},
       {"CCR.Follow", "CCRFollow", "ccr.follow", true, {{"Index", S}, {"Body", B}}},
       {"CCR.FollowInfo", "CCRFollowInfo", "ccr.follow_info", true, {{"Index", L}}},
@@ -779,6 +740,7 @@ std::vector<Row> SnapshotSearchTasksRows() {
       {"CCR.Stats", "CCRStats", "ccr.stats", true, {}},
       {"CCR.Unfollow", "CCRUnfollow", "ccr.unfollow", true, {{"Index", S}}},
   };
+  // clang-format on
 }
 
 }  // namespace

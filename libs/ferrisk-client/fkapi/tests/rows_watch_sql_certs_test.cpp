@@ -245,6 +245,7 @@ std::vector<Case> WatchSqlCertsCases() {
 std::vector<Refusal> WatchSqlCertsRefusals() { return {}; }
 
 std::vector<Row> WatchSqlCertsRows() {
+  // clang-format off
   return {
       {"Watcher.GetSettings", "WatcherGetSettings", "watcher.get_settings", true, {}},
       {"Watcher.Start", "WatcherStart", "watcher.start", true, {}},
@@ -260,27 +261,16 @@ std::vector<Row> WatchSqlCertsRows() {
       {"SSL.Certificates", "SSLCertificates", "ssl.certificates", true, {}},
       {"Norrin.Info", "NorrinInfo", "norrin.info", true, {}},
       {"Norrin.Usage", "NorrinUsage", "norrin.usage", true, {}},
-      {"TextStructureFindFieldStructure",
-       "TextStructureFindFieldStructure",
-       "text_structure.find_field_structure",
-       true,
-       {{"Index", S}, {"Field", S}}},
-      {"TextStructureFindMessageStructure",
-       "TextStructureFindMessageStructure",
-       "text_structure.find_message_structure",
-       true,
+      {"TextStructureFindFieldStructure", "TextStructureFindFieldStructure", "text_structure.find_field_structure",
+       true, {{"Index", S}, {"Field", S}}},
+      {"TextStructureFindMessageStructure", "TextStructureFindMessageStructure",
+       "text_structure.find_message_structure", true, {{"Body", B}}},
+      {"TextStructureFindStructure", "TextStructureFindStructure", "text_structure.find_structure", true,
        {{"Body", B}}},
-      {"TextStructureFindStructure",
-       "TextStructureFindStructure",
-       "text_structure.find_structure",
-       true,
-       {{"Body", B}}},
-      {"TextStructureTestGrokPattern",
-       "TextStructureTestGrokPattern",
-       "text_structure.test_grok_pattern",
-       true,
+      {"TextStructureTestGrokPattern", "TextStructureTestGrokPattern", "text_structure.test_grok_pattern", true,
        {{"Body", B}}},
   };
+  // clang-format on
 }
 
 }  // namespace

@@ -27,24 +27,12 @@ TEST(AnyValue, DefaultTextOfEachKind) {
     ferriskclient::fkapi::AnyValue v;
     std::string text;
   } cases[] = {
-      {true, "true"},
-      {false, "false"},
-      {50, "50"},
-      {-7, "-7"},
-      {int64_t{1} << 40, "1099511627776"},
-      {75.5, "75.5"},
-      {80.0, "80"},
-      {1e6, "1e+06"},
-      {123456.0, "123456"},
-      {1234567.0, "1.234567e+06"},
-      {0.0001, "0.0001"},
-      {0.00001, "1e-05"},
-      {-2.5e-7, "-2.5e-07"},
-      {0.1, "0.1"},
-      {1e21, "1e+21"},
-      {0.0, "0"},
-      {"60", "60"},
-      {std::string(""), ""},
+      // clang-format off
+      {true, "true"},      {false, "false"},   {50, "50"},           {-7, "-7"},          {int64_t{1} << 40, "1099511627776"},
+      {75.5, "75.5"},      {80.0, "80"},       {1e6, "1e+06"},       {123456.0, "123456"}, {1234567.0, "1.234567e+06"},
+      {0.0001, "0.0001"},  {0.00001, "1e-05"}, {-2.5e-7, "-2.5e-07"}, {0.1, "0.1"},        {1e21, "1e+21"},
+      {0.0, "0"},          {"60", "60"},       {std::string(""), ""},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(c.v.Text(), c.text);
 }
@@ -81,18 +69,17 @@ TEST(Escaping, DotSegmentValuesStayNames) {
     std::function<common::Result<ferriskclient::fkapi::Response>()> call;
     std::string path;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {[&] { return api.Get(".", ".."); }, "/%2E/_doc/%2E%2E"},
       {[&] { return api.Get("...", ".a"); }, "/.../_doc/.a"},
       {[&] { return api.Security.DeleteUser(".."); }, "/_security/user/%2E%2E"},
       {[&] { return api.Security.DeleteRole("."); }, "/_security/role/%2E"},
       {[&] { return api.Indices.Get({".."}); }, "/%2E%2E"},
-      {[&] {
-         return api.Indices.Get({"..", "."});
-       },
-       "/..,."},
+      {[&] { return api.Indices.Get({"..", "."}); }, "/..,."},
       {[&] { return api.Indices.Get({"a..b"}); }, "/a..b"},
   };
+  // clang-format on
   for (size_t i = 0; i < cases.size(); ++i) {
     ASSERT_TRUE(cases[i].call().ok()) << cases[i].path;
     ASSERT_EQ(t.requests.size(), i + 1);
@@ -204,63 +191,45 @@ TEST(Hooks, OrderOnEveryWayOut) {
     bool transport_fails;
     std::vector<std::string> want;
   };
+  // clang-format off
   std::vector<Case> cases = {
       {"success with body",
-       [](ferriskclient::fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); },
-       false,
+       [](ferriskclient::fkapi::API& a) { return a.Cluster.PutComponentTemplate("a/b", std::string("{}")); }, false,
        {"Start cluster.put_component_template", "RecordPathPart name=a/b",
         "BeforeRequest cluster.put_component_template", "RecordRequestBody cluster.put_component_template {}",
         "AfterRequest ferrisk cluster.put_component_template", "Close"}},
       {"success without body field",
-       [](ferriskclient::fkapi::API& a) {
-         return a.Indices.Get({"a", "b"});
-       },
-       false,
+       [](ferriskclient::fkapi::API& a) { return a.Indices.Get({"a", "b"}); }, false,
        {"Start indices.get", "RecordPathPart index=a,b", "BeforeRequest indices.get",
         "AfterRequest ferrisk indices.get", "Close"}},
-      {"absent body is still recorded",
-       [](ferriskclient::fkapi::API& a) { return a.ILM.PutLifecycle("p"); },
-       false,
+      {"absent body is still recorded", [](ferriskclient::fkapi::API& a) { return a.ILM.PutLifecycle("p"); }, false,
        {"Start ilm.put_lifecycle", "RecordPathPart policy=p", "BeforeRequest ilm.put_lifecycle",
         "RecordRequestBody ilm.put_lifecycle <none>", "AfterRequest ferrisk ilm.put_lifecycle", "Close"}},
-      {"optional part not written is not recorded",
-       [](ferriskclient::fkapi::API& a) { return a.Security.GetUser(); },
-       false,
+      {"optional part not written is not recorded", [](ferriskclient::fkapi::API& a) { return a.Security.GetUser(); }, false,
        {"Start security.get_user", "BeforeRequest security.get_user", "AfterRequest ferrisk security.get_user",
         "Close"}},
-      {"empty required text part is recorded",
-       [](ferriskclient::fkapi::API& a) { return a.GetScript(""); },
-       false,
+      {"empty required text part is recorded", [](ferriskclient::fkapi::API& a) { return a.GetScript(""); }, false,
        {"Start get_script", "RecordPathPart id=", "BeforeRequest get_script", "AfterRequest ferrisk get_script",
         "Close"}},
-      {"path parts in path order",
-       [](ferriskclient::fkapi::API& a) {
-         return a.Indices.DeleteAlias({"i"}, {"x", "y"});
-       },
-       false,
+      {"path parts in path order", [](ferriskclient::fkapi::API& a) { return a.Indices.DeleteAlias({"i"}, {"x", "y"}); }, false,
        {"Start indices.delete_alias", "RecordPathPart index=i", "RecordPathPart name=x,y",
         "BeforeRequest indices.delete_alias", "AfterRequest ferrisk indices.delete_alias", "Close"}},
-      {"no path parts reported",
-       [](ferriskclient::fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
+      {"no path parts reported", [](ferriskclient::fkapi::API& a) { return a.Indices.PutMapping({"i"}, std::string("{}")); },
        false,
        {"Start indices.put_mapping", "BeforeRequest indices.put_mapping", "RecordRequestBody indices.put_mapping {}",
         "AfterRequest ferrisk indices.put_mapping", "Close"}},
       {"integer parts in path order, not call order",
-       [](ferriskclient::fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); },
-       false,
+       [](ferriskclient::fkapi::API& a) { return a.SearchMvt({"i"}, "loc", 1, 2, 3); }, false,
        {"Start search_mvt", "RecordPathPart index=i", "RecordPathPart field=loc", "RecordPathPart zoom=3",
         "RecordPathPart x=1", "RecordPathPart y=2", "BeforeRequest search_mvt", "RecordRequestBody search_mvt <none>",
         "AfterRequest ferrisk search_mvt", "Close"}},
-      {"transport error",
-       [](ferriskclient::fkapi::API& a) { return a.Watcher.GetWatch("w"); },
-       true,
+      {"transport error", [](ferriskclient::fkapi::API& a) { return a.Watcher.GetWatch("w"); }, true,
        {"Start watcher.get_watch", "RecordPathPart id=w", "BeforeRequest watcher.get_watch",
         "AfterRequest ferrisk watcher.get_watch", "RecordError connection refused", "Close"}},
-      {"required part missing",
-       [](ferriskclient::fkapi::API& a) { return a.Indices.Delete({}); },
-       false,
+      {"required part missing", [](ferriskclient::fkapi::API& a) { return a.Indices.Delete({}); }, false,
        {"Start indices.delete", "Close"}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     InstrumentedTransport t;
     auto ins = std::make_shared<RecordingInstrumentation>();

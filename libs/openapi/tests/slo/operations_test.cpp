@@ -64,35 +64,27 @@ TEST_F(SloOperations, EveryOperationOnTheWire) {
     const char* reply;
   };
   const std::string S = "team a", I = "a/b c";
+  // clang-format off
   std::vector<Op> ops = {
       {"CreateSloOp", [=](A a, C c) { return Send(a.CreateSloOp(c, S)); },
        [=](A a, C c) { return Send(a.CreateSloOp(c, S).PvnXsrf("true").Body(Create())); }, "POST", B,
        R"({"budgetingMethod":"occurrences","description":"","indicator":{"params":{"good":{"aggregation":"","field":""},"index":"","timestampField":"","total":{"aggregation":"","field":""}},"type":"sli.histogram.custom"},"name":"n","objective":{"target":0.99},"timeWindow":{"duration":"1w","type":"rolling"}})",
        "createSloRequest is required and must be specified", R"({"id":"new"})"},
       {"DeleteSloInstancesOp", [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S)); },
-       [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S).PvnXsrf("true").Body(del)); }, "POST",
-       B + "/_delete_instances", R"({"list":[{"instanceId":"i1","sloId":"s1"}]})",
-       "deleteSloInstancesRequest is required and must be specified", "{}"},
+       [=](A a, C c) { return Send(a.DeleteSloInstancesOp(c, S).PvnXsrf("true").Body(del)); }, "POST", B + "/_delete_instances",
+       R"({"list":[{"instanceId":"i1","sloId":"s1"}]})", "deleteSloInstancesRequest is required and must be specified", "{}"},
       {"DeleteSloOp", [=](A a, C c) { return Send(a.DeleteSloOp(c, S, I)); },
        [=](A a, C c) { return Send(a.DeleteSloOp(c, S, I).PvnXsrf("true")); }, "DELETE", B + "/a%2Fb%20c", "", "", ""},
       {"DisableSloOp", [=](A a, C c) { return Send(a.DisableSloOp(c, S, I)); },
-       [=](A a, C c) { return Send(a.DisableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/disable", "",
-       "", ""},
+       [=](A a, C c) { return Send(a.DisableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/disable", "", "", ""},
       {"EnableSloOp", [=](A a, C c) { return Send(a.EnableSloOp(c, S, I)); },
-       [=](A a, C c) { return Send(a.EnableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/enable", "", "",
-       ""},
+       [=](A a, C c) { return Send(a.EnableSloOp(c, S, I).PvnXsrf("true")); }, "POST", B + "/a%2Fb%20c/enable", "", "", ""},
       {"FindSlosOp", [=](A a, C c) { return Send(a.FindSlosOp(c, S)); },
        [=](A a, C c) {
-         return Send(a.FindSlosOp(c, S)
-                         .PvnXsrf("true")
-                         .Query("pqlQuery", "slo.name:a b")
-                         .Query("page", 0)
-                         .Query("perPage", 25)
-                         .Query("sortBy", "status")
-                         .Query("sortDirection", "asc"));
+         return Send(a.FindSlosOp(c, S).PvnXsrf("true").Query("pqlQuery", "slo.name:a b").Query("page", 0).Query("perPage", 25)
+                         .Query("sortBy", "status").Query("sortDirection", "asc"));
        },
-       "GET", B + "?page=0&perPage=25&pqlQuery=slo.name%3Aa+b&sortBy=status&sortDirection=asc", "", "",
-       R"({"page":1,"results":[]})"},
+       "GET", B + "?page=0&perPage=25&pqlQuery=slo.name%3Aa+b&sortBy=status&sortDirection=asc", "", "", R"({"page":1,"results":[]})"},
       {"GetSloOp", [=](A a, C c) { return Send(a.GetSloOp(c, S, I)); },
        [=](A a, C c) { return Send(a.GetSloOp(c, S, I).PvnXsrf("true").Query("instanceId", "host-1")); }, "GET",
        B + "/a%2Fb%20c?instanceId=host-1", "", "", R"({"id":"s1","groupBy":"*"})"},
@@ -104,6 +96,7 @@ TEST_F(SloOperations, EveryOperationOnTheWire) {
        [=](A a, C c) { return Send(a.UpdateSloOp(c, S, I).PvnXsrf("true").Body(upd)); }, "PUT", B + "/a%2Fb%20c",
        R"({"name":"u"})", "updateSloRequest is required and must be specified", R"({"id":"s1","groupBy":["a"]})"},
   };
+  // clang-format on
   for (const auto& op : ops) {
     rec.Clear();
     rec.Answer(200, "OK", op.reply);

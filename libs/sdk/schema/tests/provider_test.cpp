@@ -611,48 +611,39 @@ TEST_F(ProviderTest, ValidationMessages) {
     std::vector<std::string> want;
   };
   const std::string combo = "Invalid combination of arguments";
+  // clang-format off
   std::vector<Case> cases = {
       {"valid", base({}), {}},
       {"neither of exactly one",
        base({}, {"a"}),
-       {"E|" + combo + "|\"a\": one of `a,b` must be specified @a",
-        "E|" + combo + "|\"b\": one of `a,b` must be specified @b"}},
+       {"E|" + combo + "|\"a\": one of `a,b` must be specified @a", "E|" + combo + "|\"b\": one of `a,b` must be specified @b"}},
       {"both of exactly one, no conflict diagnostics",
        base({{"b", S("")}}),
        {"E|" + combo + "|\"a\": only one of `a,b` can be specified, but `a,b` were specified. @a",
         "E|" + combo + "|\"b\": only one of `a,b` can be specified, but `a,b` were specified. @b"}},
       {"unknown does not count", base({{"a", Value::Unknown(tft::Type::String())}}), {}},
       {"at least one", base({}, {"c"}), {"E|" + combo + "|\"c\": one of `c,d` must be specified @c"}},
-      {"required with",
-       base({{"d", S("v")}}),
-       {"E|Missing required argument|\"d\": all of `d,e` must be specified @d"}},
-      {"required",
-       base({}, {"req"}),
+      {"required with", base({{"d", S("v")}}), {"E|Missing required argument|\"d\": all of `d,e` must be specified @d"}},
+      {"required", base({}, {"req"}),
        {"E|Missing required argument|The argument \"req\" is required, but no definition was found. @req"}},
-      {"computed only",
-       base({{"comp", S("v")}}),
+      {"computed only", base({{"comp", S("v")}}),
        {"E|Value for unconfigurable attribute|Can't configure a value for \"comp\": its value will be decided "
         "automatically based on the result of applying this configuration. @comp"}},
       {"deprecated", base({{"old", S("v")}}), {"W|Argument is deprecated|use new @old"}},
       {"nested required with",
        base({{"block", Value::List(block_t, {block({{"x", S("1")}})})}}),
        {"E|Missing required argument|\"block.0.x\": all of `block.0.x,block.0.y` must be specified @block[0].x"}},
-      {"max items",
-       base({{"block", Value::List(block_t, {block({}), block({})})}}),
+      {"max items", base({{"block", Value::List(block_t, {block({}), block({})})}}),
        {"E|Too many list items|Attribute supports 1 item maximum, but config has 2 declared. @block"}},
-      {"nested validator",
-       base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
+      {"nested validator", base({{"block", Value::List(block_t, {block({{"n", N(0)}})})}}),
        {"E|expected block.0.n to be at least (1), got 0| @block[0].n"}},
-      {"whole numbers",
-       base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
+      {"whole numbers", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("1.5").value())}})})}}),
        {"E|Attribute must be a whole number|Expected a whole number, got 1.5 @block[0].n"}},
-      {"beyond int64",
-       base({{"block",
-              Value::List(block_t,
-                          {block({{"n", Value::Number(tft::Number::Parse("9223372036854775808").value())}})})}}),
+      {"beyond int64", base({{"block", Value::List(block_t, {block({{"n", Value::Number(tft::Number::Parse("9223372036854775808").value())}})})}}),
        {"E|Attribute must be a whole number|Expected a whole number within the 64-bit integer range, got "
         "9223372036854775808 @block[0].n"}},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(Validate("test_combo", c.config), c.want) << c.name;
 
   // Element validators name the element.

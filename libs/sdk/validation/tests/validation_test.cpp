@@ -14,6 +14,7 @@ struct Case {
 };
 
 TEST(ValidationTest, MessagesTable) {
+  // clang-format off
   const std::vector<Case> cases = {
       {"json ok", StringIsJSON, Dyn(R"({"a":1})"), {}},
       {"json empty text", StringIsJSON, Dyn(""), {}},
@@ -22,24 +23,15 @@ TEST(ValidationTest, MessagesTable) {
       {"len long", StringLenBetween(1, 3), Dyn("abcd"), {"expected length of k to be in the range (1 - 3), got abcd"}},
       {"len empty", StringLenBetween(1, 255), Dyn(""), {"expected length of k to be in the range (1 - 255), got "}},
       {"in slice", StringInSlice({"asc", "desc"}, false), Dyn("asc"), {}},
-      {"in slice case",
-       StringInSlice({"asc", "desc"}, false),
-       Dyn("ASC"),
+      {"in slice case", StringInSlice({"asc", "desc"}, false), Dyn("ASC"),
        {"expected k to be one of [\"asc\" \"desc\"], got ASC"}},
       {"in slice ignore case", StringInSlice({"asc", "desc"}, true), Dyn("Desc"), {}},
-      {"not in slice",
-       StringNotInSlice({".", ".."}, true),
-       Dyn(".."),
+      {"not in slice", StringNotInSlice({".", ".."}, true), Dyn(".."),
        {"expected k to not be any of [\".\" \"..\"], got .."}},
       {"not in slice ok", StringNotInSlice({".", ".."}, true), Dyn("a"), {}},
-      {"match message",
-       StringMatch("^[^-_+]", "cannot start with -, _, +"),
-       Dyn("-x"),
+      {"match message", StringMatch("^[^-_+]", "cannot start with -, _, +"), Dyn("-x"),
        {"invalid value for k (cannot start with -, _, +)"}},
-      {"match plain",
-       StringMatch("^a+$", ""),
-       Dyn("b"),
-       {"expected value of k to match regular expression \"^a+$\", got b"}},
+      {"match plain", StringMatch("^a+$", ""), Dyn("b"), {"expected value of k to match regular expression \"^a+$\", got b"}},
       {"match ok", StringMatch("^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$", "m"), Dyn("my-stream.1"), {}},
       {"int at least", IntAtLeast(1), Dyn(0), {"expected k to be at least (1), got 0"}},
       {"int at least type", IntAtLeast(1), Dyn("1"), {"expected type of k to be integer"}},
@@ -49,12 +41,11 @@ TEST(ValidationTest, MessagesTable) {
       {"float type", FloatAtLeast(0), Dyn("x"), {"expected type of k to be float"}},
       {"whitespace", StringIsNotWhiteSpace, Dyn(" \t"), {"expected \"k\" to not be an empty string or whitespace"}},
       {"whitespace ok", StringIsNotWhiteSpace, Dyn(" x "), {}},
-      {"all",
-       All({StringLenBetween(1, 2), StringMatch("^a", "starts with a")}),
-       Dyn("bbb"),
+      {"all", All({StringLenBetween(1, 2), StringMatch("^a", "starts with a")}), Dyn("bbb"),
        {"expected length of k to be in the range (1 - 2), got bbb", "invalid value for k (starts with a)"}},
       {"any passes", Any({IntAtLeast(10), IntBetween(0, 1)}), Dyn(1), {}},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto [warnings, errors] = c.f(c.value, "k");
     EXPECT_TRUE(warnings.empty()) << c.name;

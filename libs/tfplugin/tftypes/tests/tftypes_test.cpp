@@ -683,6 +683,7 @@ TEST(JSON, DirectDecodingTakesStateAsTerraformWritesIt) {
 }
 
 TEST(JSON, StringsKeepEveryCharacter) {
+  // clang-format off
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"("plain text")", "plain text"},
       {R"("a\"b\\c\/d")", "a\"b\\c/d"},
@@ -692,12 +693,10 @@ TEST(JSON, StringsKeepEveryCharacter) {
       {R"("x\ud83d\ude00y")", "x\xf0\x9f\x98\x80y"},
       {R"("")", ""},
       // Plain runs broken by escapes and multi-byte characters, at the start, middle and end.
-      {"\"ab\\ncd\xc3\xa9"
-       "ef\\u00e9gh\\\\\"",
-       "ab\ncd\xc3\xa9"
-       "ef\xc3\xa9gh\\"},
+      {"\"ab\\ncd\xc3\xa9" "ef\\u00e9gh\\\\\"", "ab\ncd\xc3\xa9" "ef\xc3\xa9gh\\"},
       {"\"\xc3\xa9x\\\"\"", "\xc3\xa9x\""},
   };
+  // clang-format on
   for (const auto& [json, want] : cases) {
     auto v = DecodeJSON(json, Type::String());
     ASSERT_TRUE(v.ok()) << json << ": " << v.error().message();
