@@ -404,6 +404,15 @@ common::Status Unmarshal(std::string_view text, T& out) {
   return FromJson(*parsed, out);
 }
 
+// As Unmarshal, answering the parsed text too: for checks of what the answer holds beyond `out`.
+template <class T>
+common::Result<nlohmann::json> UnmarshalParsed(std::string_view text, T& out) {
+  auto parsed = ParseJson(text);
+  if (!parsed.ok()) return parsed;
+  if (auto st = FromJson(*parsed, out); !st.ok()) return st.error();
+  return parsed;
+}
+
 }  // namespace models
 
 // Declares the field table of a record; place after the record's definition, inside namespace models.

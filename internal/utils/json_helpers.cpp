@@ -1,5 +1,5 @@
-#include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -32,23 +32,6 @@ std::optional<json> DecodeSettings(std::string_view text) {
   return std::move(v).value();
 }
 
-// One text per number value, equal exactly for the numbers DeepEqual finds equal: a whole value
-// that fits 64 bits in decimal (the double 2^60 as 1152921504606846976, -0 as 0), any other in its
-// shortest form.
-std::string NumberText(const json& v) {
-  if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
-  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
-  const double d = v.get<double>();
-  if (std::trunc(d) == d) {
-    // 2^63 and 2^64 are exact doubles: inside those bounds the double converts without loss.
-    if (d >= -9223372036854775808.0 && d < 9223372036854775808.0) return std::to_string(static_cast<int64_t>(d));
-    if (d >= 0 && d < 18446744073709551616.0) return std::to_string(static_cast<uint64_t>(d));
-  }
-  std::string out;
-  AppendJsonDouble(out, d);
-  return out;
-}
-
 // Whether a text is exactly one JSON number, without white space.
 bool IsNumberText(const std::string& s, json* number) {
   if (s.empty() || (s.front() != '-' && (s.front() < '0' || s.front() > '9')) || s.back() < '0' || s.back() > '9') {
@@ -60,41 +43,15 @@ bool IsNumberText(const std::string& s, json* number) {
   return true;
 }
 
-// A setting value as text. The server keeps settings as text and answers 1000000 as "1000000":
-// numbers, and texts that are one JSON number, take the text of NumberText, so that a number and
-// the server's text of it are one setting whatever their form (2^60 written 1.152921504606846976e18,
-// 1152921504606846976 or "1152921504606846976"). Everything else renders as RenderValue does.
-std::string SettingText(const json& v) {
-  switch (v.type()) {
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::number_float:
-      return NumberText(v);
-    case json::value_t::string: {
-      json number;
-      return IsNumberText(v.get_ref<const std::string&>(), &number) ? NumberText(number) : v.get<std::string>();
-    }
-    case json::value_t::array: {
-      std::string out = "[";
-      for (size_t i = 0; i < v.size(); i++) {
-        if (i) out.push_back(' ');
-        out += SettingText(v[i]);
-      }
-      return out + "]";
-    }
-    case json::value_t::object: {
-      std::string out = "map[";
-      bool first = true;
-      for (auto it = v.begin(); it != v.end(); ++it) {
-        if (!first) out.push_back(' ');
-        first = false;
-        out += it.key() + ":" + SettingText(it.value());
-      }
-      return out + "]";
-    }
-    default:
-      return RenderValue(v);
-  }
+// A setting value's text where it differs from RenderValue's. The server keeps settings as text
+// and answers 1000000 as "1000000": numbers, and texts that are one JSON number, take the text of
+// common::JsonNumberText, so that a number and the server's text of it are one setting whatever
+// their form (2^60 written 1.152921504606846976e18, 1152921504606846976 or "1152921504606846976").
+std::optional<std::string> SettingText(const json& v) {
+  if (v.is_number()) return common::JsonNumberText(v);
+  json number;
+  if (v.is_string() && IsNumberText(v.get_ref<const std::string&>(), &number)) return common::JsonNumberText(number);
+  return std::nullopt;
 }
 
 bool IsUnicodeSpace(uint32_t cp) {
@@ -172,7 +129,7 @@ std::map<std::string, std::string> NormalizeIndexSettings(const json& map) {
   for (auto it = map.begin(); it != map.end(); ++it) {
     const std::string& k = it.key();
     std::string key = k.rfind("index.", 0) == 0 ? k : "index." + k;
-    out[key] = SettingText(it.value());
+    out[key] = RenderValueWith(it.value(), SettingText);
   }
   return out;
 }

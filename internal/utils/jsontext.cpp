@@ -323,7 +323,10 @@ std::string IndentJson(std::string_view src, std::string_view prefix, std::strin
   return out;
 }
 
-std::string RenderValue(const json& v) {
+std::string RenderValueWith(const json& v, std::optional<std::string> (*leaf)(const json&)) {
+  if (leaf && !v.is_array() && !v.is_object()) {
+    if (auto text = leaf(v)) return std::move(*text);
+  }
   switch (v.type()) {
     case json::value_t::null:
     case json::value_t::discarded:
@@ -344,7 +347,7 @@ std::string RenderValue(const json& v) {
       for (const auto& e : v) {
         if (!first) out.push_back(' ');
         first = false;
-        out += RenderValue(e);
+        out += RenderValueWith(e, leaf);
       }
       return out + "]";
     }
@@ -356,7 +359,7 @@ std::string RenderValue(const json& v) {
         first = false;
         out += it.key();
         out.push_back(':');
-        out += RenderValue(it.value());
+        out += RenderValueWith(it.value(), leaf);
       }
       return out + "]";
     }
@@ -365,5 +368,7 @@ std::string RenderValue(const json& v) {
   }
   return "";
 }
+
+std::string RenderValue(const json& v) { return RenderValueWith(v, nullptr); }
 
 }  // namespace utils

@@ -8,6 +8,7 @@
 // the same digits. Each number either reader gives, written by AppendFreeValue and read again by
 // it, is the same value (DeepEqual).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ std::string IndentJson(std::string_view compact, std::string_view prefix, std::s
 // the shortest form (exponent form below 1e-4 and from 1e6, e.g. 1e+06), lists as [a b], maps
 // as map[k:v k2:v2] in key order.
 std::string RenderValue(const nlohmann::json& v);
+// The same walk, with `leaf` rendering first each value inside (at any depth) that is no list or
+// map; where it answers none, the default form.
+std::string RenderValueWith(const nlohmann::json& v, std::optional<std::string> (*leaf)(const nlohmann::json&));
 std::string FormatFloatShortest(double v);  // the number rule of RenderValue
 
 }  // namespace utils

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
@@ -15,18 +16,25 @@ using nlohmann::json;
 // 2^53: every whole double below it is written as its own integer.
 constexpr double kExactIntegerLimit = 9007199254740992.0;
 
+// `d` as the integer type I when it is a whole number inside I's range. 2^63 and 2^64 are exact
+// doubles: inside those bounds the double converts without loss.
+template <class I>
+bool WholeAs(double d, I* out) {
+  if (!std::isfinite(d) || std::trunc(d) != d) return false;
+  if constexpr (std::is_signed_v<I>) {
+    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
+  } else {
+    if (d < 0 || d >= 18446744073709551616.0) return false;
+  }
+  *out = static_cast<I>(d);
+  return true;
+}
+
 // Whether an integer and a double are the same number, without rounding either.
 template <class I>
 bool SameNumber(I i, double d) {
-  if (!std::isfinite(d) || std::trunc(d) != d) return false;
-  // 2^63 and 2^64 are exact doubles: inside those bounds the double converts without loss.
-  if constexpr (std::is_signed_v<I>) {
-    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
-    return static_cast<int64_t>(d) == i;
-  } else {
-    if (d < 0 || d >= 18446744073709551616.0) return false;
-    return static_cast<uint64_t>(d) == i;
-  }
+  I whole;
+  return WholeAs(d, &whole) && whole == i;
 }
 
 bool NumbersEqual(const json& a, const json& b) {
@@ -64,6 +72,17 @@ bool AppendJsonDouble(std::string& out, double v) {
   while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
   out += digits;
   return true;
+}
+
+std::string JsonNumberText(const json& v) {
+  if (v.is_number_unsigned()) return std::to_string(v.get<uint64_t>());
+  if (v.is_number_integer()) return std::to_string(v.get<int64_t>());
+  const double d = v.get<double>();
+  if (int64_t i; WholeAs(d, &i)) return std::to_string(i);
+  if (uint64_t u; WholeAs(d, &u)) return std::to_string(u);
+  std::string out;
+  AppendJsonDouble(out, d);
+  return out;
 }
 
 bool JsonDeepEqual(const json& a, const json& b) {

@@ -15,6 +15,11 @@ namespace common {
 // below 2^53 the plain form of a whole double is that integer exactly. False for NaN and infinities.
 bool AppendJsonDouble(std::string& out, double v);
 
+// One text per number value, equal exactly where JsonDeepEqual finds two numbers equal: a whole
+// value that fits 64 bits in decimal (the double 2^60 as 1152921504606846976, -0 as 0), any other
+// in the form of AppendJsonDouble.
+std::string JsonNumberText(const nlohmann::json& number);
+
 // Deep equality of decoded JSON. Numbers are equal when they have the same value, without rounding
 // either side: 1, 1.0 and 1e0 are equal, 1e21 and 1000000000000000000000 are equal, the integer
 // 1152921504606846976 equals the double 2^60, but the integers 9007199254740993 and

@@ -38,10 +38,9 @@ Found<models::ClusterInfo> GetClusterInfo(const common::Context& ctx, clients::A
     return c.API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ClusterInfo info;
-  if (auto st = models::FromJson(*parsed, info); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, info);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // A node always names itself, its cluster and its version: without them it is a blank cluster.
   if (auto m = detail::Lacking(*parsed, {"name", "cluster_name", "cluster_uuid", "version.number"})) {
     return {std::nullopt, detail::HoldsNo(summary, *m)};
@@ -69,10 +68,9 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
                                         ferriskclient::fkapi::SnapshotGetRepository::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::SnapshotRepository> repos;
-  if (auto st = models::FromJson(*parsed, repos); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, repos);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   auto it = repos.find(name);
   if (it == repos.end()) {
     Diagnostics miss;
@@ -108,10 +106,9 @@ Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiCli
                                  ferriskclient::fkapi::SlmGetLifecycle::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, SnapshotPolicyWrapper> policies;
-  if (auto st = models::FromJson(*parsed, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, policies);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   auto it = policies.find(id);
   if (it == policies.end()) {
     Diagnostics miss;
@@ -163,10 +160,9 @@ Found<models::Script> GetScript(const common::Context& ctx, clients::ApiClient& 
     return c.API.GetScript(id, ferriskclient::fkapi::GetScript::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   ScriptWrapper w;
-  if (auto st = models::FromJson(*parsed, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, w);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // A script that is gone is a 404: a success without the script (or without its language and
   // source) holds none, and is no proof that it is gone.
   if (auto m = detail::Lacking(*parsed, {"script.lang", "script.source"})) {

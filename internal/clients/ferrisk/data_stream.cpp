@@ -36,10 +36,9 @@ Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::Api
     return c.API.Indices.GetDataStream(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, std::vector<models::DataStream>> answer;
-  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, answer);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // An empty list says the stream is gone; an answer without the list says nothing.
   if (auto m = detail::Lacking(*parsed, {"data_streams"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
   auto& streams = answer["data_streams"];

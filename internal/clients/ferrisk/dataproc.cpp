@@ -77,10 +77,9 @@ Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clie
                                     ferriskclient::fkapi::IngestGetPipeline::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::IngestPipeline> found;
-  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, found);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // A pipeline that is gone is a 404. A success without it, or without its processors (which every
   // pipeline has, if only []), would read as a pipeline emptied on the server.
   const nlohmann::json* entry = detail::MemberOf(*parsed, name);
@@ -117,10 +116,9 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
                                      ferriskclient::fkapi::PipewickGetPipeline::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::PipewickPipeline> found;
-  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, found);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   auto it = found.find(id);
   if (it == found.end()) {
     Diagnostics miss;
@@ -163,10 +161,9 @@ Found<models::EnrichPolicy> GetEnrichPolicy(const common::Context& ctx, clients:
                                  ferriskclient::fkapi::EnrichGetPolicy::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   EnrichPoliciesResponse resp;
-  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, resp);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // An empty list is how the server says the policy is gone; an answer without the list says nothing.
   if (auto m = detail::Lacking(*parsed, {"policies"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
   if (resp.Policies.empty()) return {std::nullopt, {}};
@@ -334,10 +331,9 @@ Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiCl
                                        ferriskclient::fkapi::TransformGetTransform::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformResponse resp;
-  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, resp);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   if (resp.Transforms) {
     for (size_t i = 0; i < resp.Transforms->size(); ++i) {
       const auto& t = (*resp.Transforms)[i];
@@ -365,10 +361,9 @@ Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clie
     return c.API.TransformGetTransformStats(name, ferriskclient::fkapi::TransformGetTransformStats::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::GetTransformStatsResponse resp;
-  if (auto st = models::FromJson(*parsed, resp); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, resp);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   if (resp.TransformStats) {
     for (size_t i = 0; i < resp.TransformStats->size(); ++i) {
       const auto& s = (*resp.TransformStats)[i];
@@ -413,10 +408,9 @@ Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& ap
     return c.API.Watcher.GetWatch(id, ferriskclient::fkapi::WatcherGetWatch::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::Watch w;
-  if (auto st = models::FromJson(*parsed, w); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, w);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   // Every watch has a trigger, and its status says whether it is active: without the flag it would
   // read as an inactive watch.
   if (auto m = detail::Lacking(*parsed, {"watch.trigger", "status.state.active"})) {

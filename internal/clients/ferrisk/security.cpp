@@ -18,10 +18,9 @@ struct Keyed {
 template <class T>
 Found<T> Pick(const std::optional<std::string>& body, const Diagnostics& d, const std::string& name, const Keyed& k) {
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, T> found;
-  if (auto st = models::FromJson(*parsed, found); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, found);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   auto it = found.find(name);
   if (it == found.end()) {
     Diagnostics miss;

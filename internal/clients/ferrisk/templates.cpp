@@ -44,10 +44,9 @@ Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiC
     return c.API.ILM.GetLifecycle(E::WithPolicy(name), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   std::map<std::string, models::PolicyDefinition> policies;
-  if (auto st = models::FromJson(*parsed, policies); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, policies);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   auto it = policies.find(name);
   if (it == policies.end()) {
     return {std::nullopt, OneError("Unable to find a ILM policy in the cluster",
@@ -86,10 +85,9 @@ Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Cont
     return c.API.Cluster.GetComponentTemplate(E::WithName(std::vector<std::string>{name}), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::ComponentTemplatesResponse answer;
-  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, answer);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   size_t n = answer.ComponentTemplates ? answer.ComponentTemplates->size() : 0;
   if (n != 1) {
     return {std::nullopt,
@@ -128,10 +126,9 @@ Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx
     return c.API.Indices.GetIndexTemplate(E::WithName(name), E::WithContext(ctx));
   });
   if (!body) return {std::nullopt, d};
-  auto parsed = models::ParseJson(*body);
-  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   models::IndexTemplatesResponse answer;
-  if (auto st = models::FromJson(*parsed, answer); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
+  auto parsed = models::UnmarshalParsed(*body, answer);
+  if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
   size_t n = answer.IndexTemplates ? answer.IndexTemplates->size() : 0;
   if (n != 1) {
     return {std::nullopt,
