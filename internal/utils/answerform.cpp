@@ -1,0 +1,198 @@
+#include "internal/utils/answerform.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/utils/jsontext.h"
+
+namespace utils {
+
+namespace {
+
+using nlohmann::json;
+
+bool Applies(const AnswerRewrite& r, std::string_view member) { return r.member.empty() || r.member == member; }
+
+// A member rule's `same`, else the walk.
+json Keep(const json& configured, const json& answered, AnswerRewrites rewrites, std::string_view member);
+
+bool SameLeaf(const json& configured, const json& answered, AnswerRewrites rewrites, std::string_view member) {
+  for (const auto& r : rewrites) {
+    if (r.same != nullptr && Applies(r, member) && r.same(configured, answered)) return true;
+  }
+  return false;
+}
+
+json KeepObject(const json& configured, const json& answered, AnswerRewrites rewrites) {
+  json out = json::object();
+  for (const auto& [name, value] : configured.items()) {
+    const json* found = nullptr;
+    if (auto it = answered.find(name); it != answered.end()) found = &*it;
+    for (const auto& r : rewrites) {
+      if (found != nullptr) break;
+      if (r.answered_as.empty() || r.member != name) continue;
+      if (auto it = answered.find(std::string(r.answered_as)); it != answered.end()) found = &*it;
+    }
+    if (found != nullptr) {
+      out[name] = Keep(value, *found, rewrites, name);
+    } else if (value.is_null()) {
+      out[name] = nullptr;  // servers leave out what is null
+    }
+  }
+  return out;
+}
+
+json Keep(const json& configured, const json& answered, AnswerRewrites rewrites, std::string_view member) {
+  if (DeepEqual(configured, answered) || SameLeaf(configured, answered, rewrites, member)) return configured;
+  if (configured.is_object() && answered.is_object()) return KeepObject(configured, answered, rewrites);
+  if (configured.is_array() && answered.is_array() && configured.size() == answered.size()) {
+    json out = json::array();
+    for (size_t i = 0; i < configured.size(); i++) out.push_back(Keep(configured[i], answered[i], rewrites, {}));
+    return out;
+  }
+  return answered;
+}
+
+// Milliseconds of a duration in the search engine's units; none for another text.
+std::optional<double> DurationMillis(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) != 0 || s[i] == '.')) i++;
+  if (i == 0 || i == s.size()) return std::nullopt;
+  double n = 0;
+  try {
+    size_t used = 0;
+    n = std::stod(std::string(s.substr(0, i)), &used);
+    if (used != i) return std::nullopt;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  const std::string_view unit = s.substr(i);
+  static constexpr std::pair<std::string_view, double> kUnits[] = {
+      {"d", 86400000}, {"h", 3600000}, {"m", 60000}, {"s", 1000}, {"ms", 1}, {"micros", 1e-3}, {"nanos", 1e-6},
+  };
+  for (const auto& [name, scale] : kUnits) {
+    if (unit == name) return n * scale;
+  }
+  return std::nullopt;
+}
+
+struct UrlParts {
+  std::string scheme, host, port, rest;
+};
+
+UrlParts SplitUrl(std::string_view url) {
+  UrlParts p;
+  auto lower = [](std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+  };
+  const auto sep = url.find("://");
+  if (sep == std::string_view::npos) {
+    p.rest = std::string(url);
+    return p;
+  }
+  p.scheme = lower(url.substr(0, sep));
+  std::string_view after = url.substr(sep + 3);
+  const auto slash = after.find_first_of("/?#");
+  std::string_view authority = after.substr(0, slash);
+  p.rest = slash == std::string_view::npos ? "" : std::string(after.substr(slash));
+  // A port follows the last colon after any bracketed IPv6 address.
+  const auto bracket = authority.rfind(']');
+  const auto colon = authority.rfind(':');
+  if (colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket)) {
+    p.port = std::string(authority.substr(colon + 1));
+    authority = authority.substr(0, colon);
+  }
+  p.host = lower(authority);
+  if ((p.scheme == "https" && p.port == "443") || (p.scheme == "http" && p.port == "80")) p.port.clear();
+  if (p.rest == "/") p.rest.clear();
+  return p;
+}
+
+}  // namespace
+
+json KeepConfigured(const json& configured, const json& answered, AnswerRewrites rewrites) {
+  return Keep(configured, answered, rewrites, {});
+}
+
+bool AnswerMeans(const json& configured, const json& answered, AnswerRewrites rewrites) {
+  return DeepEqual(KeepConfigured(configured, answered, rewrites), configured);
+}
+
+bool SameButForRewrites(const json& a, const json& b, AnswerRewrites rewrites) {
+  if (!AnswerMeans(a, b, rewrites)) return false;
+  // The other way, so that a member only `b` holds counts too: the rules read with the names
+  // swapped (their `same` takes either order).
+  std::vector<AnswerRewrite> reversed;
+  reversed.reserve(rewrites.size());
+  for (const auto& r : rewrites) {
+    if (r.answered_as.empty()) {
+      reversed.push_back(r);
+    } else {
+      reversed.push_back({r.answered_as, r.member, r.same});
+    }
+  }
+  return AnswerMeans(b, a, reversed);
+}
+
+common::Result<std::string> KeepConfiguredText(std::optional<std::string_view> kept, const json& answered,
+                                               AnswerRewrites rewrites) {
+  if (kept && !kept->empty()) {
+    if (auto configured = DecodeExactValue(*kept); configured.ok()) {
+      json out = KeepConfigured(*configured, answered, rewrites);
+      if (DeepEqual(out, *configured)) return std::string(*kept);
+      return EncodeFreeValue(out);
+    }
+  }
+  return EncodeFreeValue(answered);
+}
+
+bool BooleanAsText(const json& configured, const json& answered) {
+  if (configured.is_boolean() && answered.is_string()) {
+    return answered.get_ref<const std::string&>() == (configured.get<bool>() ? "true" : "false");
+  }
+  if (configured.is_string() && answered.is_boolean()) return BooleanAsText(answered, configured);
+  return false;
+}
+
+bool OneAsList(const json& configured, const json& answered) {
+  if (answered.is_array() && !configured.is_array()) return answered.size() == 1 && DeepEqual(configured, answered[0]);
+  if (configured.is_array() && !answered.is_array()) return OneAsList(answered, configured);
+  return false;
+}
+
+bool SameUrl(std::string_view a, std::string_view b) {
+  if (a == b) return true;
+  const UrlParts x = SplitUrl(a), y = SplitUrl(b);
+  return !x.scheme.empty() && x.scheme == y.scheme && x.host == y.host && x.port == y.port && x.rest == y.rest;
+}
+
+bool UrlWithDefaultPort(const json& configured, const json& answered) {
+  return configured.is_string() && answered.is_string() &&
+         SameUrl(configured.get_ref<const std::string&>(), answered.get_ref<const std::string&>());
+}
+
+bool DurationAsMillis(const json& configured, const json& answered) {
+  const json* text = configured.is_string() ? &configured : answered.is_string() ? &answered : nullptr;
+  const json* millis = configured.is_number() ? &configured : answered.is_number() ? &answered : nullptr;
+  if (text == nullptr || millis == nullptr) return false;
+  auto ms = DurationMillis(text->get_ref<const std::string&>());
+  return ms && std::fabs(*ms - millis->get<double>()) < 0.5;
+}
+
+bool ScriptTextAsObject(const json& configured, const json& answered) {
+  if (configured.is_string() && answered.is_object()) {
+    auto source = answered.find("source");
+    return source != answered.end() && DeepEqual(*source, configured);
+  }
+  if (configured.is_object() && answered.is_string()) return ScriptTextAsObject(answered, configured);
+  return false;
+}
+
+}  // namespace utils

@@ -1,0 +1,71 @@
+#pragma once
+// What a server answers for a configured object, kept to what the configuration wrote. Servers
+// complete an object with their defaults and write some members back in their own form (a boolean
+// as text, one value as a one-element list, a long member name for a short one); the state keeps
+// the configured form wherever the answer means it, so that none of that plans a change, while a
+// configured member the server changed or dropped still shows as drift.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "libs/common/result.h"
+
+namespace utils {
+
+// One way a server writes a configured member back.
+struct AnswerRewrite {
+  // The configured member's name, at any depth; empty: a member of any name.
+  std::string_view member;
+  // The name the answer writes the member under, when it renames it; empty: its own name.
+  std::string_view answered_as;
+  // Whether the answered value means the configured one though it is written otherwise (either
+  // order: SameButForRewrites asks it both ways); null: only
+  // values of the same meaning (and, in objects and lists, what the walk keeps) are the same.
+  bool (*same)(const nlohmann::json& configured, const nlohmann::json& answered) = nullptr;
+};
+using AnswerRewrites = std::span<const AnswerRewrite>;
+
+// The answer kept to what `configured` names, recursively: of an object only the configured members
+// (found under their own name or a name a rewrite gives), of a list of the configured length its
+// elements each kept to the configured one; a value that means the configured one is the configured
+// one. A configured member the answer lacks is left out (a configured null stays null), one the
+// answer holds otherwise has the answer's value, so the result differs from `configured` exactly
+// where the server changed or dropped what was configured.
+nlohmann::json KeepConfigured(const nlohmann::json& configured, const nlohmann::json& answered,
+                              AnswerRewrites rewrites = {});
+
+// Whether the answer means `configured`: KeepConfigured gives it back. Members only the answer
+// holds play no part.
+bool AnswerMeans(const nlohmann::json& configured, const nlohmann::json& answered, AnswerRewrites rewrites = {});
+
+// Whether two values are one but for the rewrites: each means the other, so neither holds a member
+// the other lacks. For comparing a configuration with a state that may hold the server's form.
+bool SameButForRewrites(const nlohmann::json& a, const nlohmann::json& b, AnswerRewrites rewrites = {});
+
+// The state's text of a JSON attribute after a read: `kept` (the prior state's or the plan's text)
+// itself when the answer means it, else the answer kept to it, compact. Without a text to keep (none,
+// empty, or no JSON) the whole answer, compact.
+common::Result<std::string> KeepConfiguredText(std::optional<std::string_view> kept, const nlohmann::json& answered,
+                                               AnswerRewrites rewrites = {});
+
+// ---- rewrites servers make ------------------------------------------------------------------------
+
+// A boolean answered as its text: true and "true", false and "false".
+bool BooleanAsText(const nlohmann::json& configured, const nlohmann::json& answered);
+// One value answered as a list of that one value: "a" and ["a"].
+bool OneAsList(const nlohmann::json& configured, const nlohmann::json& answered);
+// Two URLs that name the same place: the scheme's default port (80 for http, 443 for https) written
+// or not, a lone trailing "/" written or not, the scheme and host in any case.
+bool SameUrl(std::string_view a, std::string_view b);
+// SameUrl of two JSON texts.
+bool UrlWithDefaultPort(const nlohmann::json& configured, const nlohmann::json& answered);
+// A duration text ("15m", "1h", "30s", "500ms", "2d") and the whole number of milliseconds it means.
+bool DurationAsMillis(const nlohmann::json& configured, const nlohmann::json& answered);
+// A script given as its source text and answered as an object holding that "source" (with the
+// server's "lang" and other defaults).
+bool ScriptTextAsObject(const nlohmann::json& configured, const nlohmann::json& answered);
+
+}  // namespace utils

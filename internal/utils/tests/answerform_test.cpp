@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "internal/utils/answerform.h"
+
+namespace utils {
+namespace {
+
+using nlohmann::json;
+
+constexpr AnswerRewrite kRewrites[] = {
+    {"dynamic", {}, BooleanAsText},     {"copy_to", {}, OneAsList},
+    {"aggs", "aggregations", nullptr},  {"throttle_period", "throttle_period_in_millis", DurationAsMillis},
+    {"script", {}, ScriptTextAsObject},
+};
+
+TEST(AnswerForm, KeepsWhatTheConfigurationWrote) {
+  struct Case {
+    const char* what;
+    const char* configured;
+    const char* answered;
+    const char* want;
+  } cases[] = {
+      {"defaults added", R"({"a":1})", R"({"a":1,"b":"x","c":{"d":true}})", R"({"a":1})"},
+      {"nested defaults", R"({"p":{"q":1}})", R"({"p":{"q":1.0,"r":2}})", R"({"p":{"q":1}})"},
+      {"value changed", R"({"a":1,"b":2})", R"({"a":1,"b":3,"c":4})", R"({"a":1,"b":3})"},
+      {"member dropped", R"({"a":1,"b":2})", R"({"a":1})", R"({"a":1})"},
+      {"configured null left out", R"({"a":null,"b":1})", R"({"b":1})", R"({"a":null,"b":1})"},
+      {"boolean as text", R"({"m":{"dynamic":false}})", R"({"m":{"dynamic":"false"}})", R"({"m":{"dynamic":false}})"},
+      {"other boolean text", R"({"dynamic":false})", R"({"dynamic":"true"})", R"({"dynamic":"true"})"},
+      {"text rule only for its member", R"({"x":false})", R"({"x":"false"})", R"({"x":"false"})"},
+      {"one as list", R"({"copy_to":"n"})", R"({"copy_to":["n"]})", R"({"copy_to":"n"})"},
+      {"two in the list", R"({"copy_to":"n"})", R"({"copy_to":["n","m"]})", R"({"copy_to":["n","m"]})"},
+      {"renamed member", R"({"aggs":{"x":{"max":{"field":"f"}}}})",
+       R"({"aggregations":{"x":{"max":{"field":"f","missing":0}}}})", R"({"aggs":{"x":{"max":{"field":"f"}}}})"},
+      {"renamed and converted", R"({"throttle_period":"15m"})", R"({"throttle_period_in_millis":900000})",
+       R"({"throttle_period":"15m"})"},
+      {"renamed, other value", R"({"throttle_period":"15m"})", R"({"throttle_period_in_millis":60000})",
+       R"({"throttle_period":60000})"},
+      {"script text", R"({"script":"return true"})", R"({"script":{"source":"return true","lang":"painless"}})",
+       R"({"script":"return true"})"},
+      {"list elements kept", R"([{"a":1},{"b":2}])", R"([{"a":1,"z":0},{"b":2,"z":0}])", R"([{"a":1},{"b":2}])"},
+      {"list of another length", R"([{"a":1}])", R"([{"a":1,"z":0},{"b":2}])", R"([{"a":1,"z":0},{"b":2}])"},
+      {"kinds differ", R"({"a":"1"})", R"({"a":1})", R"({"a":1})"},
+      {"object for a text", R"({"a":"x"})", R"({"a":{"x":1}})", R"({"a":{"x":1}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json configured = json::parse(c.configured), answered = json::parse(c.answered);
+    EXPECT_EQ(KeepConfigured(configured, answered, kRewrites), json::parse(c.want));
+    EXPECT_EQ(AnswerMeans(configured, answered, kRewrites), json::parse(c.want) == configured);
+  }
+}
+
+TEST(AnswerForm, SameButForRewritesCountsMembersEachWay) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {R"({"aggs":{"x":1}})", R"({"aggregations":{"x":1}})", true},
+      {R"({"aggs":{"x":1}})", R"({"aggregations":{"x":1},"y":2})", false},
+      {R"({"aggs":{"x":1},"y":2})", R"({"aggregations":{"x":1}})", false},
+      {R"({"throttle_period":"1h"})", R"({"throttle_period_in_millis":3600000})", true},
+      {R"({"dynamic":true,"copy_to":"a"})", R"({"dynamic":"true","copy_to":["a"]})", true},
+      {R"({"a":1})", R"({"a":1.0})", true},
+      {R"({"a":1})", R"({"a":2})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(SameButForRewrites(json::parse(c.a), json::parse(c.b), kRewrites), c.want);
+  }
+}
+
+TEST(AnswerForm, TextKeptVerbatimWhenTheAnswerMeansIt) {
+  const json answered = json::parse(R"({"b":2,"a":1,"c":3})");
+  EXPECT_EQ(*KeepConfiguredText(std::string_view("{ \"b\": 2,\n \"a\": 1 }"), answered), "{ \"b\": 2,\n \"a\": 1 }");
+  EXPECT_EQ(*KeepConfiguredText(std::string_view(R"({"a":5})"), answered), R"({"a":1})");
+  EXPECT_EQ(*KeepConfiguredText(std::nullopt, answered), R"({"a":1,"b":2,"c":3})");
+  EXPECT_EQ(*KeepConfiguredText(std::string_view(""), answered), R"({"a":1,"b":2,"c":3})");
+  EXPECT_EQ(*KeepConfiguredText(std::string_view("not json"), answered), R"({"a":1,"b":2,"c":3})");
+}
+
+TEST(AnswerForm, Urls) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"https://search.example.test", "https://search.example.test:443", true},
+      {"https://search.example.test/", "https://search.example.test:443", true},
+      {"HTTPS://Search.Example.test", "https://search.example.test:443", true},
+      {"http://h", "http://h:80", true},
+      {"http://h", "http://h:443", false},
+      {"https://h:9200", "https://h:9200/", true},
+      {"https://h/path", "https://h:443/path", true},
+      {"https://h/path", "https://h:443/other", false},
+      {"https://[::1]", "https://[::1]:443", true},
+      {"https://h:8443", "https://h:443", false},
+      {"h:443", "h", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(SameUrl(c.a, c.b), c.want);
+    EXPECT_EQ(SameUrl(c.b, c.a), c.want);
+  }
+}
+
+TEST(AnswerForm, Durations) {
+  EXPECT_TRUE(DurationAsMillis("15m", 900000));
+  EXPECT_TRUE(DurationAsMillis(900000, "15m"));
+  EXPECT_TRUE(DurationAsMillis("1.5s", 1500));
+  EXPECT_TRUE(DurationAsMillis("2d", 172800000));
+  EXPECT_TRUE(DurationAsMillis("250ms", 250));
+  EXPECT_FALSE(DurationAsMillis("15m", 900001));
+  EXPECT_FALSE(DurationAsMillis("15x", 15));
+  EXPECT_FALSE(DurationAsMillis("m", 0));
+  EXPECT_FALSE(DurationAsMillis("15m", "900000"));
+}
+
+}  // namespace
+}  // namespace utils
