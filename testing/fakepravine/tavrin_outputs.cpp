@@ -47,6 +47,7 @@ Answer Output(State& st, const Call& c) {
     if (st.objects.count(OutputKey(id))) return {409, ErrorBody(409, "Output with id " + id + " already exists")};
     Json doc = WithoutNulls(c.body);
     doc["id"] = id;
+    if (doc.contains("hosts")) doc["hosts"] = tavrin::UrlsInServerForm(doc["hosts"]);
     if (!doc.contains("is_default")) doc["is_default"] = false;
     if (!doc.contains("is_default_monitoring")) doc["is_default_monitoring"] = false;
     doc["is_preconfigured"] = false;
@@ -71,7 +72,7 @@ Answer Output(State& st, const Call& c) {
     if (v.is_null())
       doc.erase(k);
     else
-      doc[k] = v;
+      doc[k] = k == "hosts" ? tavrin::UrlsInServerForm(v) : v;
   }
   tavrin::KeepOneDefault(st, kTavrinOutput, id, doc, {"is_default", "is_default_monitoring"});
   it->second = doc;

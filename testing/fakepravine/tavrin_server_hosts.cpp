@@ -35,7 +35,7 @@ Answer Host(State& st, const Call& c) {
     if (st.objects.count(HostKey(id))) return {409, ErrorBody(409, "Tavrin server host " + id + " already exists")};
     Json doc = {{"id", id},
                 {"name", c.body["name"]},
-                {"host_urls", c.body["host_urls"]},
+                {"host_urls", tavrin::UrlsInServerForm(c.body["host_urls"])},
                 {"is_default", c.body.value("is_default", false)},
                 {"is_internal", c.body.value("is_internal", false)},
                 {"is_preconfigured", false},
@@ -58,6 +58,7 @@ Answer Host(State& st, const Call& c) {
   Json doc = it->second;
   for (const char* k : {"name", "host_urls", "is_default", "is_internal", "proxy_id"})
     if (c.body.contains(k)) doc[k] = c.body[k];
+  if (c.body.contains("host_urls")) doc["host_urls"] = tavrin::UrlsInServerForm(c.body["host_urls"]);
   tavrin::KeepOneDefault(st, kTavrinServerHost, id, doc, {"is_default"});
   it->second = doc;
   return {200, {{"item", doc}}};
