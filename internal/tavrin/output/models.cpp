@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/output/output.h"
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
@@ -101,7 +102,7 @@ Diagnostics FromRecord(const common::Context& ctx, const Record& r, OutputModel&
   out.OutputID = types::StringPointerValue(r.Id);
   out.Name = types::StringValue(r.Name);
   out.Type = types::StringValue(r.Type);
-  out.Hosts = utils::SliceToListType_String(ctx, r.Hosts, Root("hosts"), diags);
+  out.Hosts = KeptHostUrls(ctx, m.Hosts, r.Hosts, Root("hosts"), diags);
   out.CaSha256 = types::StringPointerValue(r.CaSha256);
   out.CaTrustedFingerprint = types::StringPointerValue(r.CaTrustedFingerprint);
   out.ConfigYaml = types::StringPointerValue(r.ConfigYaml);

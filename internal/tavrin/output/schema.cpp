@@ -1,4 +1,5 @@
 // The output's schema.
+#include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/output/output.h"
 #include "libs/framework/booldefault/booldefault.h"
 #include "libs/framework/listvalidator/listvalidator.h"
@@ -35,7 +36,8 @@ fw::schema::Schema GetSchema() {
                fw::schema::ListAttribute{.Description = "A list of hosts.",
                                          .Optional = true,
                                          .ElementType = types::StringType,
-                                         .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
+                                         .Validators = {fw::listvalidator::SizeAtLeast(1)},
+                                         .PlanModifiers = {HostUrlsAsStated()}}},
               {"ca_sha256", fw::schema::StringAttribute{.Description = "Fingerprint of the Ferrisk CA certificate.",
                                                         .Optional = true}},
               {"ca_trusted_fingerprint",

@@ -1,4 +1,5 @@
 // The server host's conversions to and from Tavrin's server-host records.
+#include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/server_host/server_host.h"
 #include "internal/utils/typeutils.h"
 
@@ -38,7 +39,7 @@ Diagnostics ServerHostModel::PopulateFromAPI(const common::Context& ctx, const s
   Id = types::StringValue(host->Id);
   HostID = types::StringValue(host->Id);
   Name = types::StringValue(host->Name);
-  Hosts = utils::SliceToListType_String(ctx, host->HostUrls, Root("hosts"), diags);
+  Hosts = KeptHostUrls(ctx, Hosts, host->HostUrls, Root("hosts"), diags);
   Default = types::BoolPointerValue(host->IsDefault);
   return diags;
 }

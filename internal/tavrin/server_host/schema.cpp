@@ -1,4 +1,5 @@
 // The server host's schema.
+#include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/server_host/server_host.h"
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/listvalidator/listvalidator.h"
@@ -31,7 +32,8 @@ fw::schema::Schema GetSchema() {
                fw::schema::ListAttribute{.Description = "A list of hosts.",
                                          .Required = true,
                                          .ElementType = types::StringType,
-                                         .Validators = {fw::listvalidator::SizeAtLeast(1)}}},
+                                         .Validators = {fw::listvalidator::SizeAtLeast(1)},
+                                         .PlanModifiers = {HostUrlsAsStated()}}},
               // Computed as well: Tavrin answers the flag also when it was not configured.
               {"default",
                fw::schema::BoolAttribute{.Description = "Set as default.",

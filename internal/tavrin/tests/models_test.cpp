@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/tavrin/enrollment_tokens/enrollment_tokens.h"
+#include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/integration/integration.h"
 #include "internal/tavrin/integration_ds/integration_ds.h"
 #include "internal/tavrin/output/output.h"
@@ -230,6 +231,41 @@ TEST(ServerHost, Conversions) {
   EXPECT_TRUE(m.Default.IsNull());
   auto hosts = utils::ListTypeToSlice_String(ctx, m.Hosts, framework::path::Root("hosts"), ud);
   EXPECT_EQ(hosts, (std::vector<std::string>{"https://b", "https://a"}));  // the server's order
+}
+
+TEST(HostUrls, KeptWhereTheAnswerMeansThem) {
+  using Urls = std::optional<std::vector<std::string>>;
+  struct Case {
+    const char* name;
+    types::List kept;
+    Urls answered, want;
+  };
+  const std::vector<Case> cases = {
+      {"default ports and a lone slash", Strings({"https://a.test", "http://b.test/", "HTTPS://C.test"}),
+       Urls{{"https://a.test:443", "http://b.test:80", "https://c.test:443"}},
+       Urls{{"https://a.test", "http://b.test/", "HTTPS://C.test"}}},
+      {"a changed one is the answer's", Strings({"https://a.test", "https://b.test"}),
+       Urls{{"https://a.test:443", "https://b.test:9200"}}, Urls{{"https://a.test", "https://b.test:9200"}}},
+      {"a path is no lone slash", Strings({"https://a.test/x"}), Urls{{"https://a.test:443/x/"}},
+       Urls{{"https://a.test:443/x/"}}},
+      {"another length is the whole answer", Strings({"https://a.test", "https://b.test"}),
+       Urls{{"https://a.test:443"}}, Urls{{"https://a.test:443"}}},
+      {"the server's order", Strings({"https://a.test", "https://b.test"}),
+       Urls{{"https://b.test:443", "https://a.test:443"}}, Urls{{"https://b.test:443", "https://a.test:443"}}},
+      {"no scheme, no rewrite", Strings({"ls:5044"}), Urls{{"ls:5044"}}, Urls{{"ls:5044"}}},
+      {"nothing kept (an import)", NullStrings(), Urls{{"https://a.test:443"}}, Urls{{"https://a.test:443"}}},
+      {"unknown kept", types::ListUnknown(framework::attr::StringType()), Urls{{"https://a.test:443"}},
+       Urls{{"https://a.test:443"}}},
+      {"no answer", Strings({"https://a.test"}), std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    framework::diag::Diagnostics d;
+    auto list = tavrin::KeptHostUrls(ctx, c.kept, c.answered, framework::path::Root("hosts"), d);
+    ASSERT_FALSE(d.HasError());
+    EXPECT_EQ(list.IsNull(), !c.want.has_value());
+    EXPECT_EQ(utils::ListTypeToSlice_String(ctx, list, framework::path::Root("hosts"), d), c.want);
+  }
 }
 
 TEST(EnrollmentTokens, Conversions) {

@@ -212,6 +212,73 @@ TEST_F(TavrinTypes, ServerHostImport) {
   EXPECT_FALSE(Stored(fakepravine::kTavrinServerHost, "srv"));
 }
 
+// Tavrin stores host URLs with the scheme's default port, the scheme and host in lower case and no
+// lone trailing "/": the state keeps the configured form wherever the answer means it, a URL changed
+// on the server is drift, and an import in the server's form plans nothing for what means the same.
+TEST_F(TavrinTypes, HostUrlsKeptAsConfigured) {
+  struct Case {
+    const char* type;
+    const char* kind;
+    const char* id_attr;
+    const char* member;
+    json cfg;
+  };
+  const json hosts = {"https://Search.Example.test", "http://b.example.test/", "https://c.example.test:9200"};
+  const json stored = {"https://search.example.test:443", "http://b.example.test:80", "https://c.example.test:9200"};
+  const std::vector<Case> cases = {
+      {kOutput,
+       fakepravine::kTavrinOutput,
+       "output_id",
+       "hosts",
+       {{"name", "out"}, {"type", "ferrisk"}, {"hosts", hosts}}},
+      {kHost, fakepravine::kTavrinServerHost, "host_id", "host_urls", {{"name", "host"}, {"hosts", hosts}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    Instance s{c.type, {}, ""};
+    json cfg = c.cfg;
+    ApplyOk(s, cfg);
+    const std::string id = Terraform::Attr(s.state, c.id_attr);
+    EXPECT_EQ(Terraform::Attr(s.state, "hosts"), hosts);
+    EXPECT_EQ((*Stored(c.kind, id))[c.member], stored);
+
+    // Written otherwise on the server but meaning the same: no change. One URL changed there: that
+    // one is drift, the others stay as configured, and the apply sends the configuration again.
+    auto doc = *Stored(c.kind, id);
+    doc[c.member] = {"HTTPS://search.example.test:443/", "http://b.example.test", "https://c.example.test:9200/"};
+    fake.PutObject(c.kind, "", id, doc);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_EQ(Terraform::Attr(s.state, "hosts"), hosts);
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    doc[c.member] = stored;
+    doc[c.member][1] = "http://moved.example.test:80";
+    fake.PutObject(c.kind, "", id, doc);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_EQ(Terraform::Attr(s.state, "hosts"), (json{hosts[0], "http://moved.example.test:80", hosts[2]}));
+    EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+    ApplyOk(s, cfg);
+    EXPECT_EQ((*Stored(c.kind, id))[c.member], stored);
+    EXPECT_EQ(Terraform::Attr(s.state, "hosts"), hosts);
+
+    // Imported, the state holds the server's form; the configuration means it, so nothing is
+    // planned. A URL changed in the configuration is one in-place update, after which the state
+    // holds the configured URLs.
+    Instance imported{c.type, {}, ""};
+    auto d = tf->Import(c.type, id, &imported);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(imported.state, "hosts"), stored);
+    EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+    cfg["hosts"][2] = "https://c.example.test";
+    tfharness::PlanResult plan;
+    ApplyOk(imported, cfg, &plan);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    EXPECT_EQ(Terraform::Attr(imported.state, "hosts"), cfg["hosts"]);
+    EXPECT_EQ((*Stored(c.kind, id))[c.member][2], "https://c.example.test:443");
+    d = tf->Apply(imported, nullptr);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  }
+}
+
 TEST_F(TavrinTypes, EnrollmentTokensByPolicy) {
   auto token = [&](const std::string& id, const std::string& policy) {
     json t = {{"id", id},
