@@ -114,6 +114,7 @@ std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle
     } else if (k == "mappings") {
       if (!v.is_object())
         return ErrorReply(400, "mapper_parsing_exception", "Failed to parse mapping: mappings must be an object");
+      // Kept as put: the server parses a template's mappings only when it makes an index of them.
       out["mappings"] = v;
     } else if (k == "aliases") {
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[aliases] must be an object");

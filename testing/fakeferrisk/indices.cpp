@@ -2,6 +2,7 @@
 // them. Stored document of kind "index":
 //   {"settings": {flat "index.*" keys, values as strings or string arrays},
 //    "mappings": {...normalized...}, "aliases": {name: {...}}}
+// Mappings are kept in the form the server answers them (NormalizeField).
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -99,7 +100,7 @@ void NormalizeDynamic(Json& def) {
 std::optional<Reply> NormalizeProperties(Json& props, const std::string& prefix);
 
 // A field definition in the form the server answers with: object fields with sub-fields lose
-// "type": "object", "dynamic" becomes text.
+// "type": "object", "dynamic" becomes text, a single copy_to target a list.
 std::optional<Reply> NormalizeField(Json& def, const std::string& path) {
   if (!def.is_object())
     return MapperError("Expected map for property [type] on field [" + path + "] but got a class java.lang.String");
@@ -128,6 +129,8 @@ std::optional<Reply> NormalizeField(Json& def, const std::string& path) {
   }
   if (def.contains("properties"))
     return MapperError("unknown parameter [properties] on mapper [" + path + "] of type [" + kind + "]");
+  // One copy_to target is kept as a list of one.
+  if (auto to = def.find("copy_to"); to != def.end() && to->is_string()) *to = Json::array({*to});
   if (def.contains("fields")) {
     if (!def["fields"].is_object()) return MapperError("Expected map for property [fields] on field [" + path + "]");
     for (auto& [name, sub] : def["fields"].items()) {

@@ -162,36 +162,52 @@ TEST_P(Cluster, IndexMappingsModifier) {
   Instance idx{kType, {}, ""};
   json cfg = {{"name", "docs"},
               {"deletion_protection", false},
-              {"mappings", R"({"properties":{"a":{"type":"keyword"},"o":{"properties":{"x":{"type":"long"}}}}})"}};
+              {"mappings", R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},)"
+                           R"("o":{"properties":{"x":{"type":"long"},"y":{"type":"long"}}}}})"}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
 
-  // The server gains a field the configuration does not list.
+  // A field only the server added (dynamic mapping) is no change: the state keeps what was configured.
   auto doc = fake.Object(fakeferrisk::kIndex, "docs");
   ASSERT_TRUE(doc);
-  (*doc)["mappings"]["properties"]["b"] = {{"type", "text"}};
-  (*doc)["mappings"]["properties"]["o"]["properties"]["y"] = {{"type", "long"}};
+  (*doc)["mappings"]["properties"]["seen"] = {{"type", "long"}};
   fake.PutObject(fakeferrisk::kIndex, "docs", *doc);
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
-
-  // Kept, with a warning per field, and no replacement.
+  EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), cfg["mappings"]);
   auto plan = tf->Plan(idx, &cfg);
+  ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_FALSE(plan.changed);
+  EXPECT_TRUE(plan.diags.empty()) << tfharness::Text(plan.diags);
+
+  // Fields the configuration drops stay on the server: kept, with a warning per field, and no replacement.
+  json dropped = cfg;
+  dropped["mappings"] = R"({"properties":{"a":{"type":"keyword"},"o":{"properties":{"x":{"type":"long"}}}}})";
+  plan = tf->Plan(idx, &dropped);
   ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
   EXPECT_EQ(Terraform::Attr(plan.planned, "mappings"), Terraform::Attr(idx.state, "mappings"));
   EXPECT_TRUE(plan.requires_replace.empty());
   EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["b"]] in mappings is ignored.)"))
       << tfharness::Text(plan.diags);
-
-  // An object field whose configuration lacks its properties keeps the state's.
-  json no_props = cfg;
-  no_props["mappings"] = R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},"o":{}}})";
-  plan = tf->Plan(idx, &no_props);
-  EXPECT_TRUE(
-      HasWarning(plan.diags, R"(removing field [mappings["properties"]["o"]["properties"]] in mappings is ignored.)"))
+  EXPECT_TRUE(HasWarning(plan.diags,
+                         R"(removing field [mappings["properties"]["o"]["properties"]["y"]] in mappings is ignored.)"))
       << tfharness::Text(plan.diags);
 
-  // A type change, a dropped type and mappings without properties all replace.
+  // An object field whose configuration lacks its properties keeps the state's; naming its type
+  // "object" is no change of type.
+  for (const char* m : {R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},"o":{}}})",
+                        R"({"properties":{"a":{"type":"keyword"},"b":{"type":"text"},"o":{"type":"object"}}})"}) {
+    json no_props = cfg;
+    no_props["mappings"] = m;
+    plan = tf->Plan(idx, &no_props);
+    EXPECT_TRUE(plan.requires_replace.empty()) << m;
+    EXPECT_TRUE(
+        HasWarning(plan.diags, R"(removing field [mappings["properties"]["o"]["properties"]] in mappings is ignored.)"))
+        << m << tfharness::Text(plan.diags);
+  }
+
+  // A type change, a dropped type, an object made another kind and mappings without properties all replace.
   for (const char* m :
-       {R"({"properties":{"a":{"type":"text"}}})", R"({"properties":{"a":{}}})", R"({"dynamic":false})"}) {
+       {R"({"properties":{"a":{"type":"text"}}})", R"({"properties":{"a":{}}})",
+        R"({"properties":{"o":{"type":"nested","properties":{"x":{"type":"long"}}}}})", R"({"dynamic":false})"}) {
     json changed = cfg;
     changed["mappings"] = m;
     auto p = tf->Plan(idx, &changed);
@@ -200,9 +216,95 @@ TEST_P(Cluster, IndexMappingsModifier) {
   }
 }
 
-// The server holds a field the configuration lacks and the user adds another: the plan keeps the
-// configured text (Terraform accepts nothing else), the apply's result matches it, and after the
-// next refresh the plan is empty.
+// The engine answers "dynamic" as text, one copy_to target as a list and an object field with
+// sub-fields without its type: none of that plans a change or sends the mappings again, from a
+// state that holds the configured form or (as earlier versions and an import wrote it) the engine's.
+TEST_P(Cluster, IndexMappingsInTheEnginesForm) {
+  Instance idx{kType, {}, ""};
+  const std::string mappings =
+      R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},"full":{"type":"text"},)"
+      R"("o":{"type":"object","dynamic":true,"properties":{"a":{"type":"long"}}}}})";
+  json cfg = {{"name", "people"}, {"deletion_protection", false}, {"mappings", mappings}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  const json stored = fake.Object(fakeferrisk::kIndex, "people").value()["mappings"];
+  EXPECT_EQ(stored["dynamic"], "false");
+  EXPECT_EQ(stored["properties"]["first"]["copy_to"], json::array({"full"}));
+  EXPECT_FALSE(stored["properties"]["o"].contains("type"));
+
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), mappings);
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  fake.ClearRequests();
+  cfg["number_of_replicas"] = 0;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  EXPECT_EQ(fake.Count("PUT", "/people/_settings"), 1u);
+  EXPECT_EQ(fake.Count("PUT", "/people/_mapping"), 0u);
+
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kType, "cluster-1/people", &imported)));
+  EXPECT_EQ(json::parse(Terraform::Attr(imported.state, "mappings").get<std::string>()), stored);
+  auto plan = tf->Plan(imported, &cfg);
+  ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+  EXPECT_EQ(Terraform::Attr(plan.planned, "mappings"), Terraform::Attr(imported.state, "mappings"));
+  fake.ClearRequests();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(imported, &cfg)));  // deletion_protection and timeouts
+  EXPECT_EQ(fake.Count("PUT", "/people/_mapping"), 0u);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(imported)));
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+}
+
+// A configured member the server changed is drift: planned, and the apply sends the configuration.
+TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
+  const std::string mappings = R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},)"
+                               R"("full":{"type":"text"},"other":{"type":"text"}}})";
+  struct Case {
+    const char* what;
+    void (*change)(json& stored);  // made behind Terraform's back
+  } cases[] = {
+      {"dynamic", [](json& m) { m["dynamic"] = "strict"; }},
+      {"copy_to", [](json& m) { m["properties"]["first"]["copy_to"] = json::array({"other"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance idx{kType, {}, ""};
+    json cfg = {{"name", std::string("drift-") + c.what}, {"deletion_protection", false}, {"mappings", mappings}};
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+    const std::string name = cfg["name"], path = "/" + name + "/_mapping";
+    json doc = fake.Object(fakeferrisk::kIndex, name).value();
+    c.change(doc["mappings"]);
+    fake.PutObject(fakeferrisk::kIndex, name, doc);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_NE(Terraform::Attr(idx.state, "mappings"), mappings);
+    fake.ClearRequests();
+    tfharness::PlanResult plan;
+    auto d = tf->Apply(idx, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    ASSERT_EQ(fake.Count("PUT", path), 1u);
+    EXPECT_EQ(fake.Last("PUT", path)->JsonBody(), json::parse(mappings));
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  }
+}
+
+// Mappings the configuration leaves out take the whole answer on every read.
+TEST_P(Cluster, IndexMappingsLeftOutTakeTheAnswer) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "unmapped"}, {"deletion_protection", false}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  json doc = fake.Object(fakeferrisk::kIndex, "unmapped").value();
+  doc["mappings"] = json::parse(R"({"dynamic":"false","properties":{"seen":{"type":"long"}}})");
+  fake.PutObject(fakeferrisk::kIndex, "unmapped", doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(json::parse(Terraform::Attr(idx.state, "mappings").get<std::string>()),
+            json::parse(R"({"dynamic":"false","properties":{"seen":{"type":"long"}}})"));
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+}
+
+// The server holds a field the configuration never named and the user adds another: the plan
+// keeps the configured text (Terraform accepts nothing else), the apply's result matches it, and
+// after the next refresh the state still holds what was configured and the plan is empty.
 TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   Instance idx{kType, {}, ""};
   json cfg = {
@@ -221,7 +323,7 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(plan.planned, "mappings"), added);
   EXPECT_TRUE(plan.requires_replace.empty());
-  EXPECT_TRUE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["seen"]] in mappings is ignored.)"))
+  EXPECT_FALSE(HasWarning(plan.diags, R"(removing field [mappings["properties"]["seen"]] in mappings is ignored.)"))
       << tfharness::Text(plan.diags);
   EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
   auto put = fake.Last("PUT", "/dyn/_mapping");
@@ -230,7 +332,7 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "dyn").value()["mappings"]["properties"].size(), 3u);
 
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
-  EXPECT_EQ(json::parse(Terraform::Attr(idx.state, "mappings").get<std::string>())["properties"].size(), 3u);
+  EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
   auto next = tf->Plan(idx, &cfg);
   ASSERT_FALSE(tfharness::HasError(next.diags)) << tfharness::Text(next.diags);
   EXPECT_FALSE(next.changed);

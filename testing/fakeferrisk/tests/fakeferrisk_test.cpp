@@ -98,10 +98,16 @@ TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
                 .status,
             200);
 
-  // A put mapping adds fields and keeps the ones it does not name.
-  ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"properties":{"b":{"type":"long"}}})").status, 200);
+  // A put mapping adds fields and keeps the ones it does not name; one copy_to target is kept as a list.
+  ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"properties":{"b":{"type":"long","copy_to":"a"}}})").status, 200);
   EXPECT_EQ(Do("GET", "/books/_mapping").body["books"]["mappings"]["properties"],
-            Json::parse(R"({"a":{"type":"keyword"},"b":{"type":"long"}})"));
+            Json::parse(R"({"a":{"type":"keyword"},"b":{"type":"long","copy_to":["a"]}})"));
+  // A template's mappings are answered as put: only an index made of them is parsed.
+  const Json tmpl = Json::parse(R"({"dynamic":false,"properties":{"b":{"type":"long","copy_to":"a"}}})");
+  ASSERT_EQ(Do("PUT", "/_component_template/ct", Json({{"template", {{"mappings", tmpl}}}}).dump()).status, 200);
+  EXPECT_EQ(
+      Do("GET", "/_component_template/ct").body["component_templates"][0]["component_template"]["template"]["mappings"],
+      tmpl);
   Answer a = Do("PUT", "/books/_mapping", R"({"properties":{"a":{"type":"text"}}})");
   EXPECT_EQ(a.status, 400);
   EXPECT_EQ(a.body["error"]["reason"], "mapper [a] cannot be changed from type [keyword] to [text]");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/utils/customtypes/duration.h"
+#include "libs/common/result.h"
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 
@@ -120,8 +122,9 @@ struct TfModel {
   void SetSettingsFromServer(const nlohmann::json& flat);
   // Sets each analysis attribute the server reports components for (used after an import).
   void SetAnalysisFromServer(const nlohmann::json& settings);
+  // Mappings are kept to the model's own text where the answer means it, unless `answerMappings`.
   framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
-                                               const models::Index& apiModel);
+                                               const models::Index& apiModel, bool answerMappings = false);
 };
 
 // `prior`: the aliases of the planned or prior model, whose `routing` the answer cannot carry.
@@ -132,6 +135,13 @@ std::pair<AliasTfModel, framework::diag::Diagnostics> NewAliasModelFromAPI(const
                                                                            const models::IndexAlias& alias);
 framework::diag::Diagnostics SetSettingsFromAPI(const common::Context& ctx, TfModel* model,
                                                 const models::Index& apiModel);
+
+// Whether two mappings are one but for the forms the engine answers them in ("dynamic" as text, a
+// single copy_to as a list, an object field without its type, no empty field list).
+bool SameMappings(const nlohmann::json& a, const nlohmann::json& b);
+// The mappings' text after a read: `kept` (the prior state's text) itself when the answer means it,
+// else the answer kept to what `kept` names; without a text to keep, the whole answer.
+common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> kept, const nlohmann::json& answered);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
 // replacement when a field's type changes (mappings.cpp).

@@ -1,7 +1,9 @@
-// The mappings plan modifier: fields the server holds but the configuration lacks are kept (with a
-// warning), and a field whose type changes plans a replacement. The walk works on the decoded
-// trees in place, so its cost grows with the size of the mappings, not with their depth squared.
+// The mappings as the engine answers them, and the mappings plan modifier: fields the state holds
+// but the configuration lacks are kept (with a warning), and a field whose type changes plans a
+// replacement. The walk works on the decoded trees in place, so its cost grows with the size of the
+// mappings, not with their depth squared.
 #include "internal/ferrisk/index/index/index.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/jsontext.h"
 
 namespace ferrisk::index::index {
@@ -9,6 +11,36 @@ namespace ferrisk::index::index {
 namespace fw = framework;
 
 namespace {
+
+// The forms the engine writes configured mappings back in, at any depth.
+constexpr utils::AnswerRewrite kAnswerForms[] = {
+    {"dynamic", {}, utils::BooleanAsText},
+    {"copy_to", {}, utils::OneAsList},
+};
+
+const std::string kProperties = "properties";
+
+// Field definitions with "type": "object" wherever they name no type, which is what they mean (the
+// engine leaves the type out of an object field with sub-fields), and without empty field lists
+// (the engine drops them).
+void WriteObjectTypes(nlohmann::json& holder) {
+  auto props = holder.find(kProperties);
+  if (props == holder.end() || !props->is_object()) return;
+  if (props->empty()) {
+    holder.erase(props);
+    return;
+  }
+  for (auto& [_, def] : props->items()) {
+    if (!def.is_object()) continue;
+    if (!def.contains("type")) def["type"] = "object";
+    WriteObjectTypes(def);
+  }
+}
+
+nlohmann::json WithObjectTypes(nlohmann::json mappings) {
+  if (mappings.is_object()) WriteObjectTypes(mappings);
+  return mappings;
+}
 
 nlohmann::json ObjectOrEmpty(const std::string& text) {
   auto parsed = utils::DecodeExactValue(text);
@@ -35,7 +67,11 @@ void WarnRemoved(const KeyStack& keys, fw::diag::Diagnostics* diags) {
                              "completely");
 }
 
-const std::string kProperties = "properties";
+// A field definition's type; none means an object.
+nlohmann::json KindOf(const nlohmann::json& def) {
+  auto type = def.find("type");
+  return type == def.end() ? nlohmann::json("object") : *type;
+}
 
 // Merges `state` (a properties object) into `config` in place; true when a replacement is needed.
 bool Merge(KeyStack& keys, const nlohmann::json& state, nlohmann::json& config, fw::diag::Diagnostics* diags) {
@@ -53,9 +89,8 @@ bool Merge(KeyStack& keys, const nlohmann::json& state, nlohmann::json& config, 
     }
     nlohmann::json& cfgDef = *cfgIt;
     if (stateDef.is_object() && cfgDef.is_object()) {  // else not a field definition: left alone
-      if (stateDef.contains("type")) {
-        if (!cfgDef.contains("type") || cfgDef["type"] != stateDef["type"]) return true;
-      } else if (auto sp = stateDef.find(kProperties); sp != stateDef.end()) {
+      if (KindOf(cfgDef) != KindOf(stateDef)) return true;
+      if (auto sp = stateDef.find(kProperties); sp != stateDef.end() && sp->is_object() && !sp->empty()) {
         keys.push_back(&kProperties);
         if (auto cp = cfgDef.find(kProperties); cp != cfgDef.end()) {
           if (Merge(keys, *sp, *cp, diags)) return true;
@@ -85,20 +120,40 @@ void MappingsPlanModifier::PlanModifyString(const common::Context&, const fw::pl
   }
   const nlohmann::json state = ObjectOrEmpty(req.StateValue.ValueString());
   nlohmann::json config = ObjectOrEmpty(req.ConfigValue.ValueString());
-  auto sp = state.find(kProperties);
-  if (sp == state.end()) return;
-  auto cp = config.find(kProperties);
-  if (cp == config.end()) {
-    resp->RequiresReplace = true;
-    return;
+  // The state may hold the engine's form of the fields (a read before the configured form was kept).
+  if (auto sp = state.find(kProperties); sp != state.end() && sp->is_object() && !sp->empty()) {
+    auto cp = config.find(kProperties);
+    if (cp == config.end()) {
+      resp->RequiresReplace = true;
+      return;
+    }
+    if (!cp->is_object()) return;
+    KeyStack keys = {&kProperties};
+    if (Merge(keys, *sp, *cp, &resp->Diagnostics)) {
+      resp->RequiresReplace = true;
+      return;
+    }
   }
-  if (!sp->is_object() || !cp->is_object()) return;
-  KeyStack keys = {&kProperties};
-  resp->RequiresReplace = Merge(keys, *sp, *cp, &resp->Diagnostics);
   // Terraform accepts only the configured or the prior text for a configured attribute. When the
   // merge means the prior mappings, the prior text is planned; otherwise the configured text stays
   // planned (the server's extra fields stay on the server, as the warnings say) and the apply keeps it.
-  if (config == state) resp->PlanValue = req.StateValue;
+  if (SameMappings(config, state)) resp->PlanValue = req.StateValue;
+}
+
+bool SameMappings(const nlohmann::json& a, const nlohmann::json& b) {
+  return utils::SameButForRewrites(WithObjectTypes(a), WithObjectTypes(b), kAnswerForms);
+}
+
+common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> kept, const nlohmann::json& answered) {
+  if (kept && !kept->empty()) {
+    auto configured = utils::DecodeExactValue(*kept);
+    if (configured.ok() && configured->is_object()) {
+      const nlohmann::json answer = WithObjectTypes(answered);
+      if (utils::AnswerMeans(WithObjectTypes(*configured), answer, kAnswerForms)) return std::string(*kept);
+      return utils::EncodeFreeValue(utils::KeepConfigured(*configured, answer, kAnswerForms));
+    }
+  }
+  return utils::EncodeFreeValue(answered);
 }
 
 }  // namespace ferrisk::index::index

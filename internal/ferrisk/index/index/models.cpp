@@ -279,7 +279,7 @@ void TfModel::SetSettingsFromServer(const nlohmann::json& flat) {
 }
 
 Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
-                                     const models::Index& apiModel) {
+                                     const models::Index& apiModel, bool answerMappings) {
   Diagnostics d;
   Name = types::StringValue(indexName);
   auto [aliases, ad] = AliasesFromAPI(ctx, apiModel, Alias);
@@ -287,7 +287,9 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::stri
   if (d.HasError()) return d;
   Alias = aliases;
   if (!apiModel.Mappings.is_null()) {
-    auto text = utils::EncodeFreeValue(apiModel.Mappings);
+    const bool keep = !answerMappings && !Mappings.IsNull() && !Mappings.IsUnknown();
+    const std::string prior = keep ? Mappings.ValueString() : std::string();
+    auto text = MappingsFromAnswer(keep ? std::optional<std::string_view>(prior) : std::nullopt, apiModel.Mappings);
     if (!text.ok()) {
       d.AddError("failed to marshal index mappings", text.error().message());
       return d;

@@ -2,6 +2,7 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/models/index.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
 
 namespace ferrisk::index::index {
 
@@ -21,15 +22,30 @@ void KeepPlannedMappings(const fw::jsontypes::Normalized& planned, TfModel* read
   if (!planned.IsNull() && !planned.IsUnknown()) read->Mappings = planned;
 }
 
+// Private state, set while the configuration leaves the mappings out: a read then takes the whole
+// answer, not the answer kept to the prior text.
+constexpr const char* kMappingsFromServer = "mappings_from_server";
+
+Diagnostics NoteMappingsSource(const common::Context& ctx, const fw::tfsdk::Config& config,
+                               fw::privatestate::ProviderData* priv) {
+  auto [configured, d] = config.ValueAtPath(fw::path::Root("mappings"));
+  if (d.HasError()) return d;
+  return priv->SetKey(ctx, kMappingsFromServer, configured.IsNull() ? "true" : "");
+}
+
+bool MappingsFromServer(const common::Context& ctx, const fw::privatestate::ProviderData& priv) {
+  return priv.GetKey(ctx, kMappingsFromServer).first == "true";
+}
+
 // Takes the model by value: a refresh hands its state over, a create or update a copy of its plan.
 std::pair<std::optional<TfModel>, Diagnostics> ReadIndex(const common::Context& ctx, clients::ApiClient& api,
-                                                         TfModel copy) {
+                                                         TfModel copy, bool answerMappings = false) {
   auto [id, d] = copy.GetID();
   if (d.HasError()) return {std::nullopt, d};
   auto [index, gd] = clients::ferrisk::GetIndex(ctx, api, id->ResourceId);
   if (gd.HasError()) return {std::nullopt, gd};
   if (!index) return {std::nullopt, {}};
-  Diagnostics pd = copy.PopulateFromAPI(ctx, id->ResourceId, *index);
+  Diagnostics pd = copy.PopulateFromAPI(ctx, id->ResourceId, *index, answerMappings);
   if (pd.HasError()) return {std::nullopt, pd};
   return {std::move(copy), Diagnostics{}};
 }
@@ -76,16 +92,11 @@ Diagnostics UpdateSettings(const common::Context& ctx, clients::ApiClient& api, 
 Diagnostics UpdateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                            const fw::jsontypes::Normalized& planned, const fw::jsontypes::Normalized& prior) {
   if (planned.IsNull() || planned.IsUnknown()) return {};
+  // The prior text may hold the engine's form of the same mappings: that is no change to send.
   if (!prior.IsNull() && !prior.IsUnknown()) {
-    auto [equal, d] = planned.StringSemanticEquals(ctx, prior);
-    if (d.HasError()) {
-      Diagnostics out;
-      out.AddError("Semantic Equality Check Error",
-                   "An unexpected error occurred while performing semantic equality checks. Please report this issue "
-                   "to the provider developers.");
-      return out;
-    }
-    if (equal) return {};
+    auto want = utils::DecodeExactValue(planned.ValueString());
+    auto have = utils::DecodeExactValue(prior.ValueString());
+    if (want.ok() && have.ok() && SameMappings(*want, *have)) return {};
   }
   return clients::ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
 }
@@ -142,6 +153,7 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
     return;
   }
   KeepPlannedMappings(planned, &*read);
+  diags.Append(NoteMappingsSource(ctx, req.Config, &resp->Private));
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
@@ -157,7 +169,7 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
   // Only an import leaves `name` unset: its read also takes the settings and analysis components
   // the server reports. Later reads keep the configured analysis texts.
   const bool imported = state.Name.IsNull();
-  auto [read, rd] = ReadIndex(ctx, *api, std::move(state));
+  auto [read, rd] = ReadIndex(ctx, *api, std::move(state), MappingsFromServer(ctx, req.Private));
   diags.Append(rd);
   if (diags.HasError()) return;
   if (!read) {
@@ -219,6 +231,7 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
   }
   // After a failed mappings change the server's text is what holds.
   if (!mappingsFailed) KeepPlannedMappings(plan.Mappings, &*read);
+  diags.Append(NoteMappingsSource(ctx, req.Config, &resp->Private));
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 

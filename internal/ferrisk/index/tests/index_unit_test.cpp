@@ -110,6 +110,75 @@ TEST(IndexModel, ReadBack) {
   EXPECT_FALSE(alias.IsHidden.ValueBool());
 }
 
+// The engine answers "dynamic" as text, one copy_to target as a list, an object field with
+// sub-fields without its type and no empty field list; any of that means the configured mappings.
+TEST(IndexMappings, TheEnginesFormsMeanTheConfiguredOnes) {
+  struct Case {
+    const char* what;
+    const char* configured;
+    const char* answered;
+    bool same;
+  } cases[] = {
+      {"dynamic as text", R"({"dynamic":false})", R"({"dynamic":"false"})", true},
+      {"nested dynamic as text",
+       R"({"properties":{"o":{"type":"object","dynamic":true,"properties":{"a":{"type":"long"}}}}})",
+       R"({"properties":{"o":{"dynamic":"true","properties":{"a":{"type":"long"}}}}})", true},
+      {"one copy_to", R"({"properties":{"f":{"type":"text","copy_to":"all"}}})",
+       R"({"properties":{"f":{"type":"text","copy_to":["all"]}}})", true},
+      {"copy_to in a sub-field", R"({"properties":{"o":{"properties":{"f":{"type":"text","copy_to":"o.all"}}}}})",
+       R"({"properties":{"o":{"properties":{"f":{"type":"text","copy_to":["o.all"]}}}}})", true},
+      {"empty field list", R"({"dynamic":"strict","properties":{}})", R"({"dynamic":"strict"})", true},
+      {"other dynamic", R"({"dynamic":false})", R"({"dynamic":"strict"})", false},
+      {"dynamic text for another member", R"({"properties":{"f":{"type":"text","index":false}}})",
+       R"({"properties":{"f":{"type":"text","index":"false"}}})", false},
+      {"copy_to of two", R"({"properties":{"f":{"type":"text","copy_to":"all"}}})",
+       R"({"properties":{"f":{"type":"text","copy_to":["all","other"]}}})", false},
+      {"object typed as another kind", R"({"properties":{"o":{"type":"nested","properties":{"a":{"type":"long"}}}}})",
+       R"({"properties":{"o":{"properties":{"a":{"type":"long"}}}}})", false},
+      {"a field only one side holds", R"({"properties":{"a":{"type":"long"}}})",
+       R"({"properties":{"a":{"type":"long"},"b":{"type":"long"}}})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const json configured = json::parse(c.configured), answered = json::parse(c.answered);
+    EXPECT_EQ(SameMappings(configured, answered), c.same);
+    EXPECT_EQ(SameMappings(answered, configured), c.same);
+  }
+}
+
+TEST(IndexMappings, ReadKeepsTheTextItMeans) {
+  const std::string answer =
+      R"({"dynamic":"false","properties":{"first":{"type":"text","copy_to":["full"]},"full":{"type":"text"},)"
+      R"("o":{"properties":{"a":{"type":"long"}}},"seen":{"type":"long"}}})";
+  const std::string configured =
+      R"({ "dynamic": false, "properties": { "first": { "type": "text", "copy_to": "full" },
+           "full": { "type": "text" }, "o": { "type": "object", "properties": { "a": { "type": "long" } } } } })";
+  struct Case {
+    const char* what;
+    std::optional<std::string> kept;
+    std::optional<std::string> want;  // none: the kept text itself
+  } cases[] = {
+      {"the configured form", configured, std::nullopt},
+      {"the engine's own form", answer, std::nullopt},
+      {"a changed member is the answer's",
+       R"({"dynamic":true,"properties":{"first":{"type":"text","copy_to":"full"}}})",
+       R"({"dynamic":"false","properties":{"first":{"type":"text","copy_to":"full"}}})"},
+      {"a dropped member is gone", R"({"properties":{"gone":{"type":"keyword"},"full":{"type":"text"}}})",
+       R"({"properties":{"full":{"type":"text"}}})"},
+      {"nothing to keep", std::nullopt, answer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto text = MappingsFromAnswer(c.kept, json::parse(answer));
+    ASSERT_TRUE(text.ok());
+    if (c.want) {
+      EXPECT_EQ(json::parse(*text), json::parse(*c.want));
+    } else {
+      EXPECT_EQ(*text, *c.kept);
+    }
+  }
+}
+
 TEST(JsonObjectValidators, BothStyles) {
   struct Case {
     const char* text;
