@@ -199,6 +199,17 @@ Reply PutTransform(Call& c) {
   bool pivot = body.contains("pivot") && !body["pivot"].is_null();
   bool latest = body.contains("latest") && !body["latest"].is_null();
   if (pivot == latest) return Validation("Exactly one of [pivot, latest] must be set");
+  if (pivot) {
+    // The pivot's aggregations are taken under the short name too and kept under the long one.
+    Json& p = body["pivot"];
+    if (!p.is_object()) return ErrorReply(400, "x_content_parse_exception", "[pivot] expected an object");
+    if (p.contains("aggs")) {
+      if (p.contains("aggregations"))
+        return ErrorReply(400, "x_content_parse_exception", "[pivot] found both [aggregations] and [aggs]");
+      p["aggregations"] = std::move(p["aggs"]);
+      p.erase("aggs");
+    }
+  }
   body["id"] = id;
   body["version"] = "8.0.0";
   body["create_time"] = 1700000000000;

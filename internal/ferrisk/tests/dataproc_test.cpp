@@ -446,6 +446,48 @@ TEST_P(Transform, Lifecycle) {
   }
 }
 
+TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
+  // The engine answers "aggs" as "aggregations": neither form replaces the transform.
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("short");
+  cfg["pivot"] = R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggs": {"n": {"max": {"field": "ts"}}}})";
+  MustApply(t, cfg);
+  EXPECT_EQ(Terraform::Attr(t.state, "pivot"), cfg["pivot"]);
+  json stored;
+  fake.WithStore([&](fakeferrisk::Store& s) { return (stored = (*s.Find("transform", "short"))["pivot"]), true; });
+  EXPECT_EQ(
+      stored,
+      json::parse(R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"max":{"field":"ts"}}}})"));
+  ExpectSettled(t, cfg);
+
+  // An import holds the long name, as states written before did; the short one plans nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kTransform, "cluster-1/short", &imported)));
+  EXPECT_EQ(json::parse(Terraform::Attr(imported.state, "pivot").get<std::string>()), stored);
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+  // Nor does the long name in the configuration over a state with the short one.
+  json long_name = cfg;
+  long_name["pivot"] =
+      R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggregations": {"n": {"max": {"field": "ts"}}}})";
+  EXPECT_FALSE(tf->Plan(t, &long_name).changed);
+
+  // Under either name a changed aggregation replaces, and so does one changed on the server.
+  json other = cfg;
+  other["pivot"] = R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggs": {"n": {"min": {"field": "ts"}}}})";
+  auto plan = tf->Plan(imported, &other);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("transform", "short"))["pivot"]["aggregations"]["n"]["max"]["field"] = "created";
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  plan = tf->Plan(t, &cfg);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  MustApply(t, cfg);
+  ExpectSettled(t, cfg);
+}
+
 TEST_P(Transform, BatchRunKeepsEnabled) {
   // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
   Reconfigure("8.10.0");
