@@ -24,4 +24,22 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text) {
 
 common::Result<std::string> Encode(const nlohmann::json& v) { return utils::EncodeFreeValue(v); }
 
+sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites) {
+  return [rewrites](const std::string& key, const std::string& old_value, const std::string& new_value,
+                    const sdk::schema::ResourceData& d) {
+    if (Suppress(key, old_value, new_value, d)) return true;
+    if (key.ends_with(".#")) return false;
+    auto stored = utils::DecodeExactValue(old_value);
+    auto configured = utils::DecodeExactValue(new_value);
+    // The configured text first: the rewrites name its members as the configuration writes them.
+    return stored.ok() && configured.ok() && utils::SameButForRewrites(*configured, *stored, rewrites);
+  };
+}
+
+common::Result<std::string> KeptText(const sdk::schema::ResourceData& d, const std::string& key,
+                                     const nlohmann::json& answered, utils::AnswerRewrites rewrites) {
+  const std::string kept = d.Get(key).AsString();
+  return utils::KeepConfiguredText(kept, answered, rewrites);
+}
+
 }  // namespace ferrisk

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "internal/utils/answerform.h"
 #include "libs/common/result.h"
 #include "libs/sdk/schema/schema.h"
 
@@ -21,5 +22,16 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text);
 
 // Compact text, object members sorted by name.
 common::Result<std::string> Encode(const nlohmann::json& v);
+
+// Diff suppressor of a JSON text that the server answers in its own form: no change when the
+// configured and the stored text mean the same but for `rewrites` (utils::SameButForRewrites),
+// else as Suppress. `rewrites` must outlive the schema (a table of static storage).
+sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites);
+
+// The text a read writes into the JSON attribute `key`: the answer kept to the text the attribute
+// holds (the prior state on refresh, the planned value after a write), that text itself where the
+// answer means it; with none, as after an import, the whole answer.
+common::Result<std::string> KeptText(const sdk::schema::ResourceData& d, const std::string& key,
+                                     const nlohmann::json& answered, utils::AnswerRewrites rewrites);
 
 }  // namespace ferrisk

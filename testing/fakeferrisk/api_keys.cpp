@@ -46,21 +46,6 @@ int64_t NowMillis() {
       .count();
 }
 
-// "1d", "12h", "30m", "45s", "500ms" as milliseconds; none for other texts.
-std::optional<int64_t> TimeMillis(const std::string& v) {
-  size_t i = 0;
-  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
-  if (i == 0 || i == v.size()) return std::nullopt;
-  int64_t n = std::stoll(v.substr(0, i));
-  std::string unit = v.substr(i);
-  if (unit == "ms") return n;
-  if (unit == "s") return n * 1000;
-  if (unit == "m") return n * 60'000;
-  if (unit == "h") return n * 3'600'000;
-  if (unit == "d") return n * 86'400'000;
-  return std::nullopt;
-}
-
 Reply BadDescriptor(const std::string& role, const std::string& problem) {
   return ErrorReply(400, "parse_exception", "failed to parse role [" + role + "]. " + problem);
 }

@@ -199,6 +199,17 @@ Reply PutTransform(Call& c) {
   bool pivot = body.contains("pivot") && !body["pivot"].is_null();
   bool latest = body.contains("latest") && !body["latest"].is_null();
   if (pivot == latest) return Validation("Exactly one of [pivot, latest] must be set");
+  if (pivot) {
+    // The pivot's aggregations are taken under the short name too and kept under the long one.
+    Json& p = body["pivot"];
+    if (!p.is_object()) return ErrorReply(400, "x_content_parse_exception", "[pivot] expected an object");
+    if (p.contains("aggs")) {
+      if (p.contains("aggregations"))
+        return ErrorReply(400, "x_content_parse_exception", "[pivot] found both [aggregations] and [aggs]");
+      p["aggregations"] = std::move(p["aggs"]);
+      p.erase("aggs");
+    }
+  }
   body["id"] = id;
   body["version"] = "8.0.0";
   body["create_time"] = 1700000000000;
@@ -299,6 +310,116 @@ Reply DeleteTransform(Call& c) {
 }
 
 // ---- watches ----
+// The engine keeps a watch as it parsed it and answers it in that form: defaults filled in, a
+// script text as an object, a throttle period as its milliseconds. A problem is the text after
+// "could not parse watch [id]. ".
+
+using Problem = std::optional<std::string>;
+
+Problem ParsedScript(Json& script, const std::string& where) {
+  if (script.is_string()) script = Json{{"source", script}};
+  if (!script.is_object() || (!script.contains("source") && !script.contains("id")))
+    return "[" + where + "] expected a script text or an object with [source] or [id]";
+  // A stored script keeps the language it was stored with.
+  if (script.contains("source") && !script.contains("lang")) script["lang"] = "painless";
+  return std::nullopt;
+}
+
+Problem ParsedSearchRequest(Json& search, const std::string& where) {
+  if (!search.is_object() || !search.contains("request") || !search["request"].is_object())
+    return "[" + where + "] missing required field [request]";
+  Json& request = search["request"];
+  if (!request.contains("search_type")) request["search_type"] = "query_then_fetch";
+  if (!request.contains("rest_total_hits_as_int")) request["rest_total_hits_as_int"] = true;
+  return std::nullopt;
+}
+
+// "throttle_period" (a time value) as "throttle_period_in_millis".
+Problem ParsedThrottle(Json& owner, const std::string& where) {
+  if (!owner.contains("throttle_period")) return std::nullopt;
+  const Json& period = owner["throttle_period"];
+  std::optional<int64_t> ms;
+  if (period.is_string()) ms = TimeMillis(period.get<std::string>());
+  if (period.is_number_integer()) ms = period.get<int64_t>();
+  if (!ms) return "[" + where + "] failed to parse [throttle_period] as a time value";
+  owner.erase("throttle_period");
+  owner["throttle_period_in_millis"] = *ms;
+  return std::nullopt;
+}
+
+Problem ParsedInput(Json& input, const std::string& where) {
+  if (!input.is_object() || input.size() != 1) return "[" + where + "] expected one input type";
+  const std::string type = input.begin().key();
+  Json& conf = input.begin().value();
+  if (type == "search") return ParsedSearchRequest(conf, where + ".search");
+  if (type == "chain") {
+    if (!conf.is_object() || !conf.contains("inputs") || !conf["inputs"].is_array())
+      return "[" + where + ".chain] missing required field [inputs]";
+    for (auto& named : conf["inputs"]) {
+      if (!named.is_object() || named.size() != 1) return "[" + where + ".chain] expected named inputs";
+      if (auto p = ParsedInput(named.begin().value(), where + ".chain." + named.begin().key())) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+Problem ParsedCondition(Json& condition, const std::string& where) {
+  if (!condition.is_object() || condition.size() != 1) return "[" + where + "] expected one condition type";
+  if (condition.contains("script")) return ParsedScript(condition["script"], where + ".script");
+  return std::nullopt;
+}
+
+Problem ParsedTransform(Json& transform, const std::string& where) {
+  if (!transform.is_object() || transform.size() != 1) return "[" + where + "] expected one transform type";
+  const std::string type = transform.begin().key();
+  Json& conf = transform.begin().value();
+  if (type == "script") return ParsedScript(conf, where + ".script");
+  if (type == "search") return ParsedSearchRequest(conf, where + ".search");
+  if (type == "chain") {
+    if (!conf.is_array()) return "[" + where + ".chain] expected a list of transforms";
+    for (auto& t : conf) {
+      if (auto p = ParsedTransform(t, where + ".chain")) return p;
+    }
+  }
+  return std::nullopt;
+}
+
+Problem ParsedAction(Json& action, const std::string& where) {
+  if (!action.is_object()) return "[" + where + "] expected an object";
+  if (auto p = ParsedThrottle(action, where)) return p;
+  if (action.contains("condition")) {
+    if (auto p = ParsedCondition(action["condition"], where + ".condition")) return p;
+  }
+  if (action.contains("transform")) {
+    if (auto p = ParsedTransform(action["transform"], where + ".transform")) return p;
+  }
+  if (action.contains("logging")) {
+    Json& logging = action["logging"];
+    if (!logging.is_object() || !logging.contains("text"))
+      return "[" + where + ".logging] missing required field [text]";
+    if (!logging.contains("level")) logging["level"] = "info";
+  }
+  return std::nullopt;
+}
+
+Problem ParsedWatch(Json& body) {
+  if (auto p = ParsedThrottle(body, "watch")) return p;
+  if (body.contains("input") && !body["input"].is_null()) {
+    if (auto p = ParsedInput(body["input"], "input")) return p;
+  }
+  if (body.contains("condition") && !body["condition"].is_null()) {
+    if (auto p = ParsedCondition(body["condition"], "condition")) return p;
+  }
+  if (body.contains("transform") && !body["transform"].is_null()) {
+    if (auto p = ParsedTransform(body["transform"], "transform")) return p;
+  }
+  if (body.contains("actions") && body["actions"].is_object()) {
+    for (auto& [name, action] : body["actions"].items()) {
+      if (auto p = ParsedAction(action, "actions." + name)) return p;
+    }
+  }
+  return std::nullopt;
+}
 
 Reply PutWatch(Call& c) {
   const std::string& id = c.Var("id");
@@ -316,6 +437,8 @@ Reply PutWatch(Call& c) {
   }
   if (!body.contains("trigger") || !body["trigger"].is_object() || body["trigger"].empty())
     return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]. missing required field [trigger]");
+  if (auto p = ParsedWatch(body))
+    return ErrorReply(400, "parse_exception", "could not parse watch [" + id + "]. " + *p);
   Json* have = c.store.Find(kWatch, id);
   int version = have ? (*have)["version"].get<int>() + 1 : 1;
   c.store.Put(kWatch, id, {{"watch", body}, {"active", active}, {"version", version}});

@@ -1,6 +1,8 @@
 #include "testing/fakeferrisk/internal.h"
 
 #include <cctype>
+#include <limits>
+#include <utility>
 
 namespace fakeferrisk::internal {
 
@@ -98,6 +100,22 @@ bool IsTimeValue(const std::string& v) {
     if (unit == u) return true;
   }
   return false;
+}
+
+std::optional<int64_t> TimeMillis(const std::string& v) {
+  size_t i = 0;
+  while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]))) ++i;
+  if (i == 0 || i == v.size() || i > 18) return std::nullopt;
+  const int64_t n = std::stoll(v.substr(0, i));
+  const std::string unit = v.substr(i);
+  static constexpr std::pair<const char*, int64_t> kUnits[] = {
+      {"ms", 1}, {"s", 1000}, {"m", 60'000}, {"h", 3'600'000}, {"d", 86'400'000}};
+  for (const auto& [name, scale] : kUnits) {
+    if (unit != name) continue;
+    if (n > std::numeric_limits<int64_t>::max() / scale) return std::nullopt;
+    return n * scale;
+  }
+  return std::nullopt;
 }
 
 void CheckTimeParams(const Call& call, const std::vector<std::string>& names, std::optional<Reply>& error) {

@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the route groups of the fake.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ std::vector<std::string> SplitComma(const std::string& s);
 bool Glob(const std::string& pattern, const std::string& name);
 // "1m", "30000ms", "-1": the time values of the real server's query parameters.
 bool IsTimeValue(const std::string& v);
+// "1d", "12h", "30m", "45s", "500ms" as milliseconds; none for other texts.
+std::optional<int64_t> TimeMillis(const std::string& v);
 // Checks the query parameters given as time values; sets `error` on a bad one.
 void CheckTimeParams(const Call& call, const std::vector<std::string>& names, std::optional<Reply>& error);
 

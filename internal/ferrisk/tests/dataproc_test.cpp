@@ -64,16 +64,20 @@ class Data : public OlderCluster {
     EXPECT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
   }
   // A free-JSON attribute with integers beyond 2^53 goes out (PUT `path`) and comes back into state
-  // with its digits, compact with sorted keys; nothing plans after a refresh.
-  void ExpectLargeIntegersKept(Instance& inst, json cfg, const std::string& attribute, const std::string& path) {
-    cfg[attribute] = R"({"id": 9007199254740993, "n": [-9007199254740993, 1.50]})";
+  // with its digits: compact with sorted keys, or as written where the read keeps the configured
+  // text; nothing plans after a refresh.
+  void ExpectLargeIntegersKept(Instance& inst, json cfg, const std::string& attribute, const std::string& path,
+                               bool kept_as_written = false) {
+    const std::string written = R"({"id": 9007199254740993, "n": [-9007199254740993, 1.50]})";
+    cfg[attribute] = written;
     MustApply(inst, cfg);
     auto put = fake.Last("PUT", path);
     ASSERT_TRUE(put);
     EXPECT_NE(put->body.find("9007199254740993,"), std::string::npos) << put->body;
     EXPECT_NE(put->body.find("-9007199254740993,"), std::string::npos) << put->body;
     ExpectSettled(inst, cfg);
-    EXPECT_EQ(Terraform::Attr(inst.state, attribute), R"({"id":9007199254740993,"n":[-9007199254740993,1.5]})");
+    EXPECT_EQ(Terraform::Attr(inst.state, attribute),
+              kept_as_written ? written : R"({"id":9007199254740993,"n":[-9007199254740993,1.5]})");
   }
   // Successes of the read (GET `path`) that do not hold the object: each fails the refresh with the
   // read's summary and what the answer lacks, and the state stays as it was, neither blanked nor
@@ -442,6 +446,48 @@ TEST_P(Transform, Lifecycle) {
   }
 }
 
+TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
+  // The engine answers "aggs" as "aggregations": neither form replaces the transform.
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("short");
+  cfg["pivot"] = R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggs": {"n": {"max": {"field": "ts"}}}})";
+  MustApply(t, cfg);
+  EXPECT_EQ(Terraform::Attr(t.state, "pivot"), cfg["pivot"]);
+  json stored;
+  fake.WithStore([&](fakeferrisk::Store& s) { return (stored = (*s.Find("transform", "short"))["pivot"]), true; });
+  EXPECT_EQ(
+      stored,
+      json::parse(R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"n":{"max":{"field":"ts"}}}})"));
+  ExpectSettled(t, cfg);
+
+  // An import holds the long name, as states written before did; the short one plans nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kTransform, "cluster-1/short", &imported)));
+  EXPECT_EQ(json::parse(Terraform::Attr(imported.state, "pivot").get<std::string>()), stored);
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+  // Nor does the long name in the configuration over a state with the short one.
+  json long_name = cfg;
+  long_name["pivot"] =
+      R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggregations": {"n": {"max": {"field": "ts"}}}})";
+  EXPECT_FALSE(tf->Plan(t, &long_name).changed);
+
+  // Under either name a changed aggregation replaces, and so does one changed on the server.
+  json other = cfg;
+  other["pivot"] = R"({"group_by": {"user": {"terms": {"field": "user"}}}, "aggs": {"n": {"min": {"field": "ts"}}}})";
+  auto plan = tf->Plan(imported, &other);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("transform", "short"))["pivot"]["aggregations"]["n"]["max"]["field"] = "created";
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  plan = tf->Plan(t, &cfg);
+  EXPECT_FALSE(plan.requires_replace.empty());
+  MustApply(t, cfg);
+  ExpectSettled(t, cfg);
+}
+
 TEST_P(Transform, BatchRunKeepsEnabled) {
   // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
   Reconfigure("8.10.0");
@@ -545,7 +591,7 @@ TEST_P(Transform, AnswersWithoutTheTransformKeepTheState) {
 TEST_P(Watch, MetadataKeepsLargeIntegers) {
   Instance w{kWatch, {}, ""};
   ExpectLargeIntegersKept(w, {{"watch_id", "big"}, {"trigger", R"({"schedule": {"interval": "1m"}})"}}, "metadata",
-                          "/_watcher/watch/big");
+                          "/_watcher/watch/big", true);
 }
 
 TEST_P(Watch, Lifecycle) {
@@ -596,6 +642,75 @@ TEST_P(Watch, Lifecycle) {
   if (InProcess()) {
     EXPECT_TRUE(Warned("Watch \"errors\" not found, removing from state"));
   }
+}
+
+// A watch the engine answers in the form it parsed it in: the search request with its defaults,
+// script texts as objects with their language, the logging action's level, the action's throttle
+// period in milliseconds.
+json ParsedFormsWatch() {
+  return {{"watch_id", "forms"},
+          {"trigger", R"({"schedule": {"interval": "10m"}})"},
+          {"input", R"({"search": {"request": {"indices": ["logs"], "body": {"query": {"match_all": {}}}}}})"},
+          {"condition", R"({"script": "return true"})"},
+          {"actions", R"({"log": {"throttle_period": "15m", "logging": {"text": "found"}}})"},
+          {"transform", R"({"script": {"source": "return ctx.payload"}})"}};
+}
+
+TEST_P(Watch, AnswerInTheEnginesFormKeepsTheConfiguredTexts) {
+  Instance w{kWatch, {}, ""};
+  const json cfg = ParsedFormsWatch();
+  auto plan = MustApply(w, cfg);
+  for (const char* attribute : {"input", "condition", "actions", "transform"}) {
+    EXPECT_EQ(Terraform::Attr(w.state, attribute), cfg[attribute]) << attribute;
+  }
+  ExpectSettled(w, cfg);
+  json stored;
+  fake.WithStore([&](fakeferrisk::Store& s) { return (stored = (*s.Find("watch", "forms"))["watch"]), true; });
+  EXPECT_EQ(stored["input"]["search"]["request"]["search_type"], "query_then_fetch");
+  EXPECT_EQ(stored["condition"], json::parse(R"({"script":{"source":"return true","lang":"painless"}})"));
+  EXPECT_EQ(stored["actions"]["log"],
+            json::parse(R"({"throttle_period_in_millis":900000,"logging":{"text":"found","level":"info"}})"));
+
+  // What the server changes behind Terraform's back plans only where the configuration named it.
+  struct Change {
+    const char* what;
+    const char* pointer;
+    json value;
+    bool planned;
+  } changes[] = {
+      {"a configured text", "/actions/log/logging/text", "other", true},
+      {"the throttle period", "/actions/log/throttle_period_in_millis", 60000, true},
+      {"a script's source", "/condition/script/source", "return false", true},
+      {"a default the configuration never named", "/input/search/request/search_type", "dfs_query_then_fetch", false},
+      {"the logging level", "/actions/log/logging/level", "debug", false},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    fake.WithStore([&](fakeferrisk::Store& s) {
+      (*s.Find("watch", "forms"))["watch"][json::json_pointer(c.pointer)] = c.value;
+      return true;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+    EXPECT_EQ(tf->Plan(w, &cfg).changed, c.planned);
+    MustApply(w, cfg);
+    ExpectSettled(w, cfg);
+  }
+
+  // A member the configuration no longer names is planned and sent.
+  json plain = cfg;
+  plain["actions"] = R"({"log": {"logging": {"text": "found"}}})";
+  plan = MustApply(w, plain);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_FALSE(fake.Last("PUT", "/_watcher/watch/forms")->JsonBody()["actions"]["log"].contains("throttle_period"));
+  ExpectSettled(w, plain);
+
+  // An import takes the engine's form: one update in place sends the configuration, then nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kWatch, "cluster-1/forms", &imported)));
+  plan = MustApply(imported, cfg);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  ExpectSettled(imported, cfg);
 }
 
 TEST_P(Watch, AnswersWithoutTheWatchKeepTheState) {

@@ -10,6 +10,7 @@
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/transform/transform.h"
 #include "internal/models/objects.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -60,6 +61,13 @@ bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const 
   }
   return false;
 }
+
+// The engine takes a pivot's aggregations under either name and answers them as "aggregations";
+// the two are one member, whichever the configuration or a stored state holds.
+constexpr utils::AnswerRewrite kPivotForms[] = {
+    {"aggs", "aggregations", nullptr},
+    {"aggregations", "aggs", nullptr},
+};
 
 const char* const kSettings[] = {"align_checkpoints",    "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
                                  "max_page_search_size", "num_failure_retries",   "unattended"};
@@ -213,12 +221,16 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     }
     writes.emplace_back("destination", sch::List{m});
   }
-  for (const auto& [key, value] :
-       {std::pair<const char*, const nlohmann::json*>{"pivot", &t.Pivot}, {"latest", &t.Latest}}) {
-    if (value->is_null()) continue;
-    auto v = JsonOrNull(*value);
+  const struct {
+    const char* key;
+    const nlohmann::json& value;
+    utils::AnswerRewrites forms;
+  } methods[] = {{"pivot", t.Pivot, kPivotForms}, {"latest", t.Latest, {}}};
+  for (const auto& m : methods) {
+    if (m.value.is_null()) continue;
+    auto v = ferrisk::KeptText(d, m.key, m.value, m.forms);
     if (!v.ok()) return utils::FromErr(v.error());
-    writes.emplace_back(key, *v);
+    writes.emplace_back(m.key, *v);
   }
   if (!kept("frequency")) writes.emplace_back("frequency", TextOrNull(t.Frequency));
   if (t.Sync) {
@@ -490,6 +502,7 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
       {"pivot",
        [] {
          auto s = JsonText("The pivot method transforms the data by aggregating and grouping it.", true);
+         s.DiffSuppressFunc = ferrisk::SuppressAnswerForms(kPivotForms);
          s.ExactlyOneOf = {"pivot", "latest"};
          return s;
        }()},

@@ -5,6 +5,7 @@
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/watcher/watcher.h"
 #include "internal/models/objects.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
@@ -29,6 +30,14 @@ const Member kMembers[] = {
     {"metadata", &models::WatchBody::Metadata},
 };
 
+// How the engine writes back a watch it parsed: an action's "throttle_period" as its milliseconds,
+// a script given as its text as an object holding it. What it only adds (a search request's
+// "search_type", a logging action's "level", a script's "lang") the kept texts leave out anyway.
+constexpr utils::AnswerRewrite kAnswerForms[] = {
+    {"throttle_period", "throttle_period_in_millis", utils::DurationAsMillis},
+    {"script", {}, utils::ScriptTextAsObject},
+};
+
 Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
@@ -44,12 +53,12 @@ Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   }
   utils::StateWrites writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
-    auto t = ferrisk::Encode(w->Body.*m.field);
+    auto t = ferrisk::KeptText(d, m.attribute, w->Body.*m.field, kAnswerForms);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back(m.attribute, *t);
   }
   if (!w->Body.Transform.is_null()) {
-    auto t = ferrisk::Encode(w->Body.Transform);
+    auto t = ferrisk::KeptText(d, "transform", w->Body.Transform, kAnswerForms);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back("transform", *t);
   }
@@ -96,7 +105,7 @@ sch::Schema JsonText(bool required, const char* default_value, std::string descr
   sch::Schema s{.Type = sch::TypeString,
                 .Required = required,
                 .Optional = !required,
-                .DiffSuppressFunc = ferrisk::Suppress,
+                .DiffSuppressFunc = ferrisk::SuppressAnswerForms(kAnswerForms),
                 .Description = std::move(description),
                 .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
