@@ -1,13 +1,22 @@
 // The action connector resource and data source. Identifier "<space>/<connector id>".
 //
-// `config` is completed at plan time with the defaults its type gets from the server, so that a
-// configuration omitting them plans no change. `secrets` is never read back: the state keeps them
-// as last applied (sensitive), which is what references to the attribute see.
+// The server completes `config` with its type's defaults: a read keeps the text last applied (or
+// refreshed) wherever the answer means it, so that members only the server added plan no change
+// for any type. A state holding the server's completed form (an import, or an earlier release)
+// plans no change either where the type's defaults tell that the configuration means it.
+// `secrets` is never read back: the state keeps them as last applied (sensitive), which is what
+// references to the attribute see.
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
@@ -36,13 +45,25 @@ models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d)
   return c;
 }
 
-utils::Diagnostics FlattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d) {
+// The answered configuration kept to `kept` (the text last applied or refreshed) where it means
+// it; without one, or for a type without a configuration, the answer as it is.
+common::Result<std::string> ConfigToState(const std::string& answered, std::optional<std::string_view> kept) {
+  if (!kept || answered.empty()) return answered;
+  auto value = utils::DecodeExactValue(answered);
+  if (!value.ok()) return answered;
+  return utils::KeepConfiguredText(kept, *value);
+}
+
+utils::Diagnostics FlattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d,
+                                          std::optional<std::string_view> kept_config) {
+  auto config = ConfigToState(c.ConfigJSON, kept_config);
+  if (!config.ok()) return utils::FromErr(config.error());
   const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
       {"space_id", c.SpaceID},
       {"name", c.Name},
       {"connector_type_id", c.ConnectorTypeID},
-      {"config", c.ConfigJSON},
+      {"config", *config},
       {"is_deprecated", c.IsDeprecated},
       {"is_missing_secrets", c.IsMissingSecrets},
       {"is_preconfigured", c.IsPreconfigured},
@@ -60,7 +81,9 @@ utils::Diagnostics ResourceConnectorRead(const common::Context& ctx, sch::Resour
     return {};
   }
   if (gd.HasError()) return gd;
-  return FlattenActionConnector(*connector, d);
+  auto [kept, has_kept] = d.GetOk("config");
+  return FlattenActionConnector(*connector, d,
+                                has_kept ? std::optional<std::string_view>(kept.AsString()) : std::nullopt);
 }
 
 using ConnectorCall = std::pair<std::string, utils::Diagnostics> (*)(const common::Context&, const clients::ApiClient&,
@@ -104,6 +127,10 @@ utils::Diagnostics ResourceConnectorDelete(const common::Context& ctx, sch::Reso
   return {};
 }
 
+// A changed `config` of the same type. The state may hold the server's completed form (an import,
+// or a state an earlier release wrote) or the configured text: either way, when it is what the next
+// read would store after an apply, the plan keeps it. Otherwise the configuration is planned as the
+// read will keep it (the type's record drops members it does not know).
 common::Status ConnectorCustomizeDiff(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
   if (!d.HasChange("config") || !d.NewValueKnown("config")) return common::Status::Ok();
   auto [prior, planned] = d.GetChange("config");
@@ -114,15 +141,20 @@ common::Status ConnectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   if (state.IsNull() || state.IsUnknown()) return common::Status::Ok();
   auto stored = state.GetAttr("config");
   if (!stored || stored->IsNull() || stored->IsUnknown()) return common::Status::Ok();
-  auto text =
-      clients::pravine::ConnectorConfigWithDefaults(planned_type.AsString(), planned.AsString(), prior.AsString());
-  if (!text.ok()) return text.error();
-  // Types passed through unread keep the planned text as written: one that means what the stored
-  // text means (other white space or key order) is no change either.
-  if (*text != prior.AsString() && utils::DiffJsonSuppress("config", prior.AsString(), *text)) {
+  const std::string& prior_text = prior.AsString();
+  const std::string& planned_text = planned.AsString();
+  auto answered_text = clients::pravine::ConnectorConfigWithDefaults(planned_type.AsString(), planned_text, prior_text);
+  if (!answered_text.ok()) return answered_text.error();
+  auto prior_value = utils::DecodeExactValue(prior_text);
+  auto answered = utils::DecodeExactValue(*answered_text);
+  if (!prior_value.ok() || !answered.ok()) return common::Status::Ok();
+  if (utils::DeepEqual(*prior_value, *answered)) return d.SetNew("config", prior);
+  auto kept = utils::KeepConfiguredText(std::string_view(planned_text), *answered);
+  if (!kept.ok()) return kept.error();
+  if (auto kept_value = utils::DecodeExactValue(*kept); kept_value.ok() && utils::DeepEqual(*prior_value, *kept_value))
     return d.SetNew("config", prior);
-  }
-  return d.SetNew("config", *text);
+  if (*kept != planned_text) return d.SetNew("config", *kept);
+  return common::Status::Ok();
 }
 
 utils::Diagnostics DatasourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -143,7 +175,7 @@ utils::Diagnostics DatasourceConnectorRead(const common::Context& ctx, sch::Reso
                          ("found with " + what));
   }
   d.SetId(space + "/" + found[0].ConnectorID);
-  return FlattenActionConnector(found[0], d);
+  return FlattenActionConnector(found[0], d, std::nullopt);
 }
 
 sch::Schema Flag(std::string description) {

@@ -3,12 +3,15 @@
 // the model is built, never dropped. `alert_delay` is not read back: the state keeps what was set.
 #include <cstdio>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
 #include "internal/ferrisk/jsonattr.h"
 #include "internal/pravine/pravine.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -195,7 +198,11 @@ utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceDat
   }
   if (gd.HasError()) return gd;
 
-  auto params = utils::EncodeFreeValue(rule->Params);
+  // The server completes params with the rule type's defaults: the state keeps the text last
+  // applied (or refreshed) wherever the answer means it, and takes the whole answer on import.
+  auto [kept, has_kept] = d.GetOk("params");
+  auto params = utils::KeepConfiguredText(has_kept ? std::optional<std::string_view>(kept.AsString()) : std::nullopt,
+                                          rule->Params);
   if (!params.ok()) return utils::FromErr(params.error());
   common::Status failed = common::Status::Ok();
   sch::List actions = ActionsToState(rule->Actions, failed);

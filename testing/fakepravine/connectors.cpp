@@ -17,6 +17,7 @@ Json WithServerDefaults(const Json& type, Json config) {
       {".servicenow-itom", {{"isOAuth", false}}},
       {".swimlane", {{"mappings", Json::object()}}},
       {".xmatters", {{"usesBasic", true}}},
+      {".webhook", {{"method", "post"}, {"hasAuth", true}, {"headers", nullptr}}},
   };
   if (!config.is_object() || !type.is_string()) return config;
   auto it = defaults.find(type.get<std::string>());

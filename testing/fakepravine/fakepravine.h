@@ -7,7 +7,8 @@
 //   "ApiKey <key>"; anything else is 401 with Pravine's error body.
 // - "pvn-xsrf" required on changing requests (POST, PUT, DELETE): 400 when missing.
 // - GET /api/status reports the configured version.
-// - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"), action
+// - Objects kept as JSON by kind, space and id: alerting rules ("/api/alerting/rule"; the params
+//   of the rule types it knows completed with their defaults), action
 //   connectors ("/api/actions/connector", list at "/api/actions/connectors"; secrets are kept but
 //   never answered; the configuration gets the defaults each type's server fills), SLOs
 //   ("/api/observability/slos"), spaces ("/api/spaces/space", with the reserved default space),

@@ -1,7 +1,48 @@
 #include "testing/fakepravine/routes.h"
 
+#include <map>
+#include <optional>
+#include <string>
+
 namespace fakepravine {
 namespace {
+
+// What the rule types' parameter schemas fill in when a rule leaves them out; Pravine keeps and
+// answers a rule's params so completed. Types the fake does not know keep their params as sent.
+const std::map<std::string, Json>& ParamDefaults() {
+  static const std::map<std::string, Json> defaults = {
+      {".index-threshold", {{"aggType", "count"}, {"groupBy", "all"}}},
+      {".fk-query",
+       {{"aggType", "count"}, {"groupBy", "all"}, {"searchType", "fkQuery"}, {"excludeHitsFromPreviousRun", true}}},
+  };
+  return defaults;
+}
+
+std::string KindOf(const Json& v) {
+  if (v.is_string()) return "string";
+  if (v.is_boolean()) return "boolean";
+  if (v.is_number()) return "number";
+  if (v.is_array()) return "Array";
+  if (v.is_null()) return "null";
+  return "Object";
+}
+
+// The params checked against the type's schema and completed with its defaults; an error text when
+// a member with a default holds another kind of value.
+std::optional<std::string> CompleteParams(const Json& type, Json& params) {
+  if (!type.is_string() || !params.is_object()) return std::nullopt;
+  auto it = ParamDefaults().find(type.get<std::string>());
+  if (it == ParamDefaults().end()) return std::nullopt;
+  for (const auto& [k, v] : it->second.items()) {
+    auto have = params.find(k);
+    if (have == params.end()) {
+      params[k] = v;
+    } else if (KindOf(*have) != KindOf(v)) {
+      return "params invalid: [" + k + "]: expected value of type [" + KindOf(v) + "] but got [" + KindOf(*have) + "]";
+    }
+  }
+  return std::nullopt;
+}
 
 Answer Rule(State& st, const Call& c) {
   const std::string& method = c.method;
@@ -29,6 +70,7 @@ Answer Rule(State& st, const Call& c) {
     if (!rule.contains("tags")) rule["tags"] = Json::array();
     // A rule's params are always an object: sent as null they come back empty.
     if (!rule.contains("params") || rule["params"].is_null()) rule["params"] = Json::object();
+    if (auto bad = CompleteParams(rule["rule_type_id"], rule["params"])) return {400, ErrorBody(400, *bad)};
     if (!rule.contains("throttle")) rule["throttle"] = nullptr;
     if (!rule.contains("notify_when")) rule["notify_when"] = nullptr;
     rule.update({{"created_at", now},
@@ -67,8 +109,11 @@ Answer Rule(State& st, const Call& c) {
     for (const char* k : {"consumer", "rule_type_id", "enabled"})
       if (body.contains(k))
         return {400, ErrorBody(400, std::string("[request body.") + k + "]: definition for this key is missing")};
-    for (const auto& [k, v] : body.items()) it->second[k] = v;
-    if (it->second["params"].is_null()) it->second["params"] = Json::object();
+    Json rule = it->second;
+    for (const auto& [k, v] : body.items()) rule[k] = v;
+    if (rule["params"].is_null()) rule["params"] = Json::object();
+    if (auto bad = CompleteParams(rule["rule_type_id"], rule["params"])) return {400, ErrorBody(400, *bad)};
+    it->second = std::move(rule);
     it->second["updated_at"] = Now();
     it->second["revision"] = it->second["revision"].get<int>() + 1;
     return {200, it->second};

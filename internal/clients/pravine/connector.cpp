@@ -167,6 +167,12 @@ common::Result<std::string> ConnectorConfigWithDefaults(const std::string& type_
     return RecordWithDefaults<ConfigPropertiesSwimlane>(
         planned, [](auto& r) { Default(r.Mappings, ConfigPropertiesSwimlaneMappings{}); });
   }
+  if (type_id == ".webhook") {
+    return RecordWithDefaults<ConfigPropertiesWebhook>(planned, [](auto& r) {
+      Default(r.HasAuth, true);
+      Default(r.Method, std::string("post"));
+    });
+  }
   if (type_id == ".xmatters") {
     return RecordWithDefaults<ConfigPropertiesXmatters>(planned, [](auto& r) { Default(r.UsesBasic, true); });
   }

@@ -1,8 +1,11 @@
 // The action connector resource and data source through the provider in this process against the
-// fake Pravine: every connector type planning no change after its create, secrets kept in state as
-// configured (also over a state that held a digest of them), import, drift and the data source's
-// matches.
+// fake Pravine: every connector type planning no change after its create, the configuration kept as
+// configured while the server completes it, secrets kept in state as configured (also over a state
+// that held a digest of them), import, drift and the data source's matches.
 #include "internal/pravine/tests/fixture.h"
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -59,7 +62,7 @@ TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
       {".swimlane", {{"apiUrl", "https://swimlane"}, {"appId", "app"}, {"connectorType", "all"}}, {{"apiToken", "t"}}},
       {".teams", nullptr, {{"webhookUrl", "https://teams/1"}}},
       {".tines", {{"url", "https://tines"}}, {{"email", "e@example.com"}, {"token", "t"}}},
-      {".webhook", {{"url", "https://hook"}, {"method", "post"}}, {{"user", "u"}, {"password", "p"}}},
+      {".webhook", {{"url", "https://hook"}}, {{"user", "u"}, {"password", "p"}}},
       {".xmatters", {{"configUrl", "https://xmatters"}}, {{"user", "u"}, {"password", "p"}}},
   };
   for (const auto& c : cases) {
@@ -84,32 +87,40 @@ TEST_P(ActionConnector, EveryTypePlansNoChangeAfterCreate) {
   }
 }
 
-TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
+// The server completes `config` with its type's defaults; the state keeps what the configuration
+// wrote. A changed member is planned as written, an explicit false stays false, and a member no
+// longer configured is an update (the state still holds it) after which the server fills its default.
+TEST_P(ActionConnector, ConfigKeptAsConfiguredAndUpdatedInPlace) {
   Instance conn{kConnector, {}, ""};
   json cfg = {
       {"name", "mail"}, {"connector_type_id", ".email"}, {"config", R"({"from":"a@example.com","host":"smtp"})"}};
   auto d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = ConnectorId(conn);
-  // The server's defaults are in state, in the record's rendering.
-  json stored_config = json::parse(Terraform::Attr(conn.state, "config").get<std::string>());
-  EXPECT_EQ(stored_config["hasAuth"], true);
-  EXPECT_EQ(stored_config["service"], "other");
-  EXPECT_EQ(stored_config["clientId"], nullptr);
+  EXPECT_EQ((*Stored("default", id))["config"]["hasAuth"], true);
+  EXPECT_EQ((*Stored("default", id))["config"]["service"], "other");
+  EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
 
-  // A changed host plans the completed text; an explicit false stays false.
   cfg["config"] = R"({"from":"a@example.com","host":"smtp2","hasAuth":false})";
   auto plan = tf->Plan(conn, &cfg);
   EXPECT_TRUE(plan.changed);
   EXPECT_TRUE(plan.requires_replace.empty());
-  json planned = json::parse(Terraform::Attr(plan.planned, "config").get<std::string>());
-  EXPECT_EQ(planned["hasAuth"], false);
-  EXPECT_EQ(planned["service"], "other");
+  EXPECT_EQ(Terraform::Attr(plan.planned, "config"), cfg["config"]);
   d = tf->Apply(conn, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(ConnectorId(conn), id);
   EXPECT_EQ((*Stored("default", id))["config"]["host"], "smtp2");
+  EXPECT_EQ((*Stored("default", id))["config"]["hasAuth"], false);
   EXPECT_FALSE(LastBody("PUT").contains("connector_type_id"));
+  EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
+  EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+
+  cfg["config"] = R"({"from":"a@example.com","host":"smtp2"})";
+  d = tf->Apply(conn, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ((*Stored("default", id))["config"]["hasAuth"], true);
+  EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
   EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
 
   // A new type replaces the connector; its configuration is sent as written.
@@ -132,6 +143,85 @@ TEST_P(ActionConnector, ConfigCompletedAtPlanAndUpdatedInPlace) {
   d = tf->Refresh(conn);
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_TRUE(conn.state.IsNull());
+}
+
+// A state that holds the server's completed configuration (an import, or what earlier releases
+// stored) plans nothing where the type's defaults tell that the configuration means it, else one
+// update in place that sends the configuration; after it the state holds the configured text.
+TEST_P(ActionConnector, StateHoldingTheServersFormSettles) {
+  struct Case {
+    const char* type;
+    const char* config;
+    const char* stored;  // the state's config before the plan
+    bool update;
+  } cases[] = {
+      {".webhook", R"({"url":"https://hook"})", R"({"hasAuth":true,"method":"post","url":"https://hook"})", false},
+      {".email", R"({"from":"a@example.com","host":"smtp"})",
+       R"({"clientId":null,"from":"a@example.com","hasAuth":true,"host":"smtp","oauthTokenUrl":null,)"
+       R"("secure":null,"service":"other","tenantId":null})",
+       false},
+      {".index", R"({"index":"logs"})", R"({"executionTimeField":null,"index":"logs","refresh":false})", false},
+      // A member only the server added that the type's defaults do not know: one update.
+      {".gemini", R"({"apiUrl":"https://gemini","gcpProjectID":"p","gcpRegion":"eu"})",
+       R"({"apiUrl":"https://gemini","defaultModel":"pro","gcpProjectID":"p","gcpRegion":"eu"})", true},
+      // A member the configuration no longer names: one update.
+      {".webhook", R"({"url":"https://hook"})", R"({"hasAuth":true,"method":"put","url":"https://hook"})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.stored);
+    json cfg = {{"name", "c"}, {"connector_type_id", c.type}, {"config", c.config}};
+    Instance conn{kConnector, {}, ""};
+    auto d = tf->Apply(conn, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto attrs = conn.state.Attributes().ToMap();
+    attrs["config"] = tfplugin::tftypes::Value::String(c.stored);
+    conn.state = tfplugin::tftypes::Value::Object(conn.state.Type(), std::move(attrs));
+    tfharness::PlanResult plan;
+    fake.ClearRequests();
+    d = tf->Apply(conn, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(plan.changed, c.update);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    EXPECT_EQ(Last("PUT").has_value(), c.update);
+    EXPECT_EQ(Terraform::Attr(conn.state, "config"), c.update ? cfg["config"] : json(c.stored));
+    EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(conn, nullptr)));
+  }
+}
+
+// Whatever the type, a member only the server holds plans no change, while a configured member the
+// server changed or dropped is planned back.
+TEST_P(ActionConnector, ServerAddedMembersOfAnyTypeAreNoChange) {
+  json cfg = {{"name", "ai"},
+              {"connector_type_id", ".gemini"},
+              {"config", R"({"apiUrl":"https://gemini","gcpProjectID":"p","gcpRegion":"eu"})"}};
+  Instance conn{kConnector, {}, ""};
+  auto d = tf->Apply(conn, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string id = ConnectorId(conn);
+  struct Case {
+    const char* what;
+    std::function<void(json&)> server;
+    bool planned;
+  } cases[] = {
+      {"a member added", [](json& c) { c["defaultModel"] = "pro"; }, false},
+      {"a configured member changed", [](json& c) { c["gcpRegion"] = "us"; }, true},
+      {"a configured member dropped", [](json& c) { c.erase("gcpProjectID"); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stored = *Stored("default", id);
+    c.server(stored["config"]);
+    fake.PutObject(fakepravine::kConnector, "default", id, stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
+    tfharness::PlanResult plan;
+    d = tf->Apply(conn, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(plan.changed, c.planned);
+    EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
+    EXPECT_EQ((*Stored("default", id))["config"]["gcpRegion"], "eu");
+    EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+  }
 }
 
 // The state holds the secrets as configured (sensitive), as references to the attribute need: a

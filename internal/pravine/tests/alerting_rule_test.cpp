@@ -1,11 +1,14 @@
 // The alerting rule resource through the provider in this process against the fake Pravine: the
-// version gates, the validators, the enabled state, identifiers holding "/", drift and import.
+// version gates, the validators, the enabled state, params kept as configured while the server
+// completes them, identifiers holding "/", drift and import.
 #include "internal/pravine/tests/fixture.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,7 +51,7 @@ TEST_P(AlertingRule, LifecycleInTheDefaultSpace) {
   EXPECT_EQ(sent["actions"], json::array());
   EXPECT_EQ(sent["throttle"], nullptr);
   EXPECT_FALSE(sent.contains("tags"));
-  EXPECT_EQ(Terraform::Attr(r.state, "params"), R"({"aggType":"avg","threshold":[10]})");
+  EXPECT_EQ(Terraform::Attr(r.state, "params"), cfg["params"]);  // as configured, not as completed
   EXPECT_EQ(Terraform::Attr(r.state, "last_execution_status"), "pending");
   EXPECT_NE(Terraform::Attr(r.state, "last_execution_date").get<std::string>().find(" +0000 UTC"), std::string::npos);
 
@@ -200,6 +203,95 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
   EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 }
 
+// The server completes params with the rule type's defaults. The state keeps what the
+// configuration wrote: the defaults plan nothing, while a configured member changed or dropped on
+// the server, one the configuration no longer names, and a state holding the completed params (an
+// earlier release's) each plan one update in place that sends the configuration, then nothing.
+TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
+  const std::string threshold = R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10]})";
+  struct Case {
+    const char* what;
+    const char* type;
+    std::string params;                           // as configured for the create
+    json completed;                               // the params the server then keeps
+    std::function<void(json&)> server = nullptr;  // a change behind Terraform's back
+    std::string then = "";                        // params configured next; "" the same
+    json state = nullptr;                         // params forced into state before the plan
+  };
+  const std::vector<Case> cases = {
+      {"index threshold", ".index-threshold", threshold,
+       json::parse(R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10],"aggType":"count",
+                       "groupBy":"all"})")},
+      {"search-engine query", ".fk-query", R"({"index":["logs-*"],"size":10,"timeField":"@timestamp"})",
+       json::parse(R"({"index":["logs-*"],"size":10,"timeField":"@timestamp","aggType":"count","groupBy":"all",
+                       "searchType":"fkQuery","excludeHitsFromPreviousRun":true})")},
+      {"a configured default", ".index-threshold", R"({"threshold":[10],"groupBy":"all"})",
+       json::parse(R"({"threshold":[10],"groupBy":"all","aggType":"count"})")},
+      {"changed on the server", ".index-threshold", threshold, nullptr,
+       [](json& p) { p["threshold"] = json::array({99}); }},
+      {"dropped on the server", ".index-threshold", threshold, nullptr, [](json& p) { p.erase("timeField"); }},
+      {"no longer configured", ".index-threshold", R"({"threshold":[10],"aggType":"avg"})", nullptr, nullptr,
+       R"({"threshold":[10]})"},
+      {"newly configured", ".index-threshold", threshold, nullptr, nullptr,
+       R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10],"aggType":"max"})"},
+      {"a state with the completed params", ".index-threshold", threshold, nullptr, nullptr, "",
+       json::parse(R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10],"aggType":"count",
+                       "groupBy":"all"})")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json cfg = Minimal();
+    cfg["rule_type_id"] = c.type;
+    cfg["params"] = c.params;
+    Instance r{kRule, {}, ""};
+    auto d = tf->Apply(r, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    const std::string id = Terraform::Attr(r.state, "rule_id");
+    if (!c.completed.is_null()) {
+      EXPECT_EQ((*Stored("default", id))["params"], c.completed);
+    }
+    EXPECT_EQ(Terraform::Attr(r.state, "params"), c.params);
+    EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
+    const bool changes = c.server || !c.then.empty() || !c.state.is_null();
+    if (c.server) {
+      auto stored = *Stored("default", id);
+      c.server(stored["params"]);
+      fake.PutObject(fakepravine::kRule, "default", id, stored);
+      ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+    }
+    if (!c.then.empty()) cfg["params"] = c.then;
+    if (!c.state.is_null()) {
+      auto attrs = r.state.Attributes().ToMap();
+      attrs["params"] = tfplugin::tftypes::Value::String(c.state.dump());
+      r.state = tfplugin::tftypes::Value::Object(r.state.Type(), std::move(attrs));
+    }
+    if (changes) {
+      tfharness::PlanResult plan;
+      fake.ClearRequests();
+      d = tf->Apply(r, &cfg, &plan);
+      ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+      EXPECT_TRUE(plan.changed);
+      EXPECT_TRUE(plan.requires_replace.empty());
+      EXPECT_EQ(LastBody("PUT")["params"], json::parse(cfg["params"].get<std::string>()));
+      EXPECT_EQ(Terraform::Attr(r.state, "params"), cfg["params"]);
+      EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+    }
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(r, nullptr)));
+  }
+
+  // A member with a default given as another kind of value is the server's refusal.
+  json cfg = Minimal();
+  cfg["params"] = R"({"threshold":[10],"aggType":1})";
+  Instance r{kRule, {}, ""};
+  auto d = tf->Apply(r, &cfg);
+  EXPECT_EQ(FirstError(d).summary, "Unable to create alerting rule");
+  EXPECT_NE(FirstError(d).detail.find("params invalid: [aggType]: expected value of type [string] but got [number]"),
+            std::string::npos)
+      << FirstError(d).detail;
+  EXPECT_TRUE(r.state.IsNull());
+}
+
 TEST_P(AlertingRule, Validation) {
   struct Case {
     json patch;
@@ -259,12 +351,19 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   EXPECT_TRUE(Stored("ops", "team/cpu-1"));
   EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 
-  // Import of that rule: every attribute from the server, and the same configuration plans nothing.
+  // Import of that rule: every attribute from the server. Its params hold the type's defaults,
+  // which the configuration leaves out: one update in place, then nothing.
   Instance imported{kRule, {}, ""};
   d = tf->Import(kRule, "ops/team/cpu-1", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "space_id"), "ops");
   EXPECT_EQ(Terraform::Attr(imported.state, "rule_id"), "team/cpu-1");
+  EXPECT_EQ(Terraform::Attr(imported.state, "params"), R"({"aggType":"avg","groupBy":"all","threshold":[10]})");
+  tfharness::PlanResult plan;
+  d = tf->Apply(imported, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
   EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
   Instance bad{kRule, {}, ""};
   EXPECT_EQ(FirstError(tf->Import(kRule, "no-slash", &bad)).summary, "Wrong resource ID.");

@@ -138,6 +138,8 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
       {".servicenow-itom", R"({"apiUrl": "u"})", "", R"({"isOAuth": false})", {}},
       {".swimlane", R"({"apiUrl": "u"})", "", R"({"mappings": {}})", {}},
       {".xmatters", "{}", "", R"({"usesBasic": true})", {}},
+      {".webhook", R"({"url": "https://hook"})", "", R"({"hasAuth": true, "method": "post", "url": "https://hook"})", {"headers"}},
+      {".webhook", R"({"url": "u", "method": "put", "hasAuth": false})", "", R"({"hasAuth": false, "method": "put"})", {}},
       {".jira", R"({"apiUrl": "u", "projectKey": "P", "extra": 1})", "", R"({"apiUrl": "u", "projectKey": "P"})", {"extra"}},
   };
   // clang-format on
@@ -154,7 +156,7 @@ TEST(ConnectorTypeTable, ConfigDefaults) {
   EXPECT_TRUE(email.contains("clientId") && email["clientId"].is_null()) << email.dump();
 
   // Types without defaults, and unknown ones, come back as they were, even when not JSON.
-  for (const char* type : {".webhook", ".slack", ".nope"}) {
+  for (const char* type : {".slack", ".tines", ".nope"}) {
     auto got = clients::pravine::ConnectorConfigWithDefaults(type, "not json {", "");
     ASSERT_TRUE(got.ok());
     EXPECT_EQ(*got, "not json {");
