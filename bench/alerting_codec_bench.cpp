@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   rule.Id = "rule-1";
   rule.Name = "error rate above threshold";
   rule.Consumer = "alerts";
-  rule.RuleTypeId = ".es-query";
+  rule.RuleTypeId = ".fk-query";
   rule.Enabled = true;
   rule.Schedule.Interval = "1m";
   rule.Params = nlohmann::json{{"index", {"logs-*"}}, {"size", 100}, {"threshold", {0.5}}, {"timeField", "@timestamp"}};

@@ -25,7 +25,7 @@ TEST_F(FakePravine, AlertingRuleLifecycle) {
   alerting::CreateRuleRequest rule;
   rule.Name = "errors";
   rule.Consumer = "alerts";
-  rule.RuleTypeId = ".es-query";
+  rule.RuleTypeId = ".fk-query";
   rule.Schedule.Interval = "1m";
   rule.Params = alerting::Json{{"size", 100}};
   auto created = api.CreateRuleId(ctx, "team-a", "r/1").PvnXsrf("true").Body(rule).Execute();

@@ -128,7 +128,7 @@ TEST(AlertingModels, Writes) {
 
 TEST(AlertingModels, ReadsRuleAnswers) {
   auto rule = Dec<RuleResponseProperties>(R"({
-    "id":"r1","name":"n","consumer":"alerts","enabled":true,"rule_type_id":".es-query","mute_all":false,
+    "id":"r1","name":"n","consumer":"alerts","enabled":true,"rule_type_id":".fk-query","mute_all":false,
     "created_at":"2024-05-01T10:00:00.123Z","updated_at":"yesterday","notify_when":null,"throttle":"1m",
     "schedule":{"interval":"1m"},"params":{"size":100},"tags":["t"],"muted_alert_ids":[],"created_by":"admin",
     "execution_status":{"status":"ok","last_execution_date":"2024-05-01T10:01:00Z","last_duration":12},

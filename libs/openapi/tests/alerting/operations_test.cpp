@@ -36,12 +36,12 @@ CreateRuleRequest Rule() {
   CreateRuleRequest r;
   r.Name = "n";
   r.Consumer = "alerts";
-  r.RuleTypeId = ".es-query";
+  r.RuleTypeId = ".fk-query";
   r.Schedule.Interval = "1m";
   return r;
 }
 const char* kRuleBody =
-    R"({"consumer":"alerts","name":"n","params":null,"rule_type_id":".es-query","schedule":{"interval":"1m"}})";
+    R"({"consumer":"alerts","name":"n","params":null,"rule_type_id":".fk-query","schedule":{"interval":"1m"}})";
 
 std::vector<Op> Operations() {
   const std::string S = "team a";  // space
