@@ -48,9 +48,9 @@ TEST_F(IntegrationPolicy, CreateUpdateSecretsAndDestroy) {
   json cfg = Base();
   cfg["vars_json"] = R"({"password": "hunter2", "host": "db"})";
   // The configuration's order of inputs is kept, whatever order the answer has.
-  cfg["input"] = {
-      Input("nginx-nginx/metrics"),
-      Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})};
+  cfg["input"] = json::array(
+      {Input("nginx-nginx/metrics"),
+       Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto post = Last("POST");
@@ -112,12 +112,14 @@ TEST_F(IntegrationPolicy, CreateAndUpdateKeepTheConfiguredInputs) {
     json want;  // the state's input ids
   };
   const Step steps[] = {
-      {"create with one of the two", {Input(metrics, {{"vars_json", R"({"hosts":["http://127.0.0.1"]})"}})}, {metrics}},
-      {"a var and the flag of the configured one",
-       {Input(metrics, {{"enabled", false}, {"vars_json", R"({"hosts":["http://127.0.0.2"]})"}})},
+      {"create with one of the two",
+       json::array({Input(metrics, {{"vars_json", R"({"hosts":["http://127.0.0.1"]})"}})}),
        {metrics}},
-      {"both, the second first", {Input(logfile), Input(metrics)}, {logfile, metrics}},
-      {"back to the other one alone", {Input(logfile)}, {logfile}},
+      {"a var and the flag of the configured one",
+       json::array({Input(metrics, {{"enabled", false}, {"vars_json", R"({"hosts":["http://127.0.0.2"]})"}})}),
+       {metrics}},
+      {"both, the second first", json::array({Input(logfile), Input(metrics)}), {logfile, metrics}},
+      {"back to the other one alone", json::array({Input(logfile)}), {logfile}},
       {"none", json::array(), json::array()},
   };
   Instance p{kType, {}, ""};
@@ -147,7 +149,7 @@ TEST_F(IntegrationPolicy, CreateAndUpdateKeepTheConfiguredInputs) {
 TEST_F(IntegrationPolicy, KeptInputTakesUnconfiguredValuesFromTheAnswer) {
   Instance p{kType, {}, ""};
   json cfg = Base();
-  cfg["input"] = {Input("nginx-nginx/metrics", {{"vars_json", R"({"hosts": ["http://127.0.0.1"]})"}})};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics", {{"vars_json", R"({"hosts": ["http://127.0.0.1"]})"}})});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const json in = Terraform::Attr(p.state, "input")[0];
@@ -163,7 +165,7 @@ TEST_F(IntegrationPolicy, KeptInputTakesUnconfiguredValuesFromTheAnswer) {
 TEST_F(IntegrationPolicy, RefreshKeepsTheListedInputs) {
   Instance p{kType, {}, ""};
   json cfg = Base();
-  cfg["input"] = {Input("nginx-nginx/metrics"), Input("nginx-logfile")};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics"), Input("nginx-logfile")});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = Terraform::Attr(p.state, "id");
@@ -186,7 +188,7 @@ TEST_F(IntegrationPolicy, ImportTakesEveryInputThenTheConfigurationsApply) {
   Instance made{kType, {}, ""};
   json cfg = Base();
   cfg["policy_id"] = "nginx-imp";
-  cfg["input"] = {Input("nginx-nginx/metrics")};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics")});
   ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &cfg)));
   Instance p{kType, {}, ""};
   auto d = tf->Import(kType, "nginx-imp", &p);
@@ -247,7 +249,8 @@ TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
               {"integration_name", "sql"},
               {"integration_version", "1.0.0"},
               {"vars_json", R"({"password":{"isSecretRef":true,"id":"s9"},"hosts":["h:3306"]})"},
-              {"input", {Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})}}};
+              {"input",
+               json::array({Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})})}};
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 
