@@ -19,6 +19,8 @@ struct RegistryPackage {
   std::vector<std::string> versions;                          // ascending; a "-" marks a prerelease
   Json vars;                                                  // policy-level defaults
   std::map<std::string, std::map<std::string, Json>> inputs;  // input id -> stream id -> default vars
+  std::map<std::string, Json> input_vars;                     // input id -> the input's own defaults
+  std::vector<std::string> required;                          // policy-level variables without a default
 };
 const std::vector<RegistryPackage>& Registry();
 const RegistryPackage* FindPackage(const std::string& name);

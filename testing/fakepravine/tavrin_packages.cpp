@@ -17,13 +17,19 @@ const std::vector<RegistryPackage>& Registry() {
   // clang-format off
   static const std::vector<RegistryPackage> packages = {
       {"tcp", "Custom TCP Logs", {"1.16.0", "1.17.0"}, Json::object(),
-       {{"tcp-tcp", {{"tcp.generic", {{"listen_address", "localhost"}, {"listen_port", 8080}}}}}}},
+       {{"tcp-tcp", {{"tcp.generic", {{"listen_address", "localhost"}, {"listen_port", 8080}}}}}}, {}, {}},
       {"sql", "SQL Input", {"1.0.0", "1.1.0-beta.1"}, Json{{"hosts", Json::array({"localhost:3306"})}},
-       {{"sql-sql/metrics", {{"sql.sql", {{"period", "10s"}, {"driver", "mysql"}}}}}}},
+       {{"sql-sql/metrics", {{"sql.sql", {{"period", "10s"}, {"driver", "mysql"}}}}}}, {}, {}},
       {"nginx", "Nginx", {"1.19.0", "1.20.0"}, Json::object(),
        {{"nginx-logfile", {{"nginx.access", {{"paths", Json::array({"/var/log/nginx/access.log*"})}}},
                            {"nginx.error", {{"paths", Json::array({"/var/log/nginx/error.log*"})}}}}},
-        {"nginx-nginx/metrics", {{"nginx.stubstatus", {{"period", "10s"}}}}}}},
+        {"nginx-nginx/metrics", {{"nginx.stubstatus", {{"period", "10s"}}}}}},
+       {{"nginx-nginx/metrics", {{"hosts", Json::array({"http://127.0.0.1:80"})}}}}, {}},
+      // A policy must give it the token its senders present; every other variable has a default.
+      {"webhook", "Webhook Input", {"2.3.0"}, Json{{"listen_address", "localhost"}, {"listen_port", 8383}, {"tls", false}},
+       {{"webhook-http", {{"webhook.events", {{"path", "/events"}, {"content_type", "application/json"}}},
+                          {"webhook.health", {{"path", "/health"}, {"period", "30s"}}}}}},
+       {{"webhook-http", {{"max_body_bytes", 1048576}, {"preserve_original_event", false}}}}, {"secret_token"}},
   };
   // clang-format on
   return packages;

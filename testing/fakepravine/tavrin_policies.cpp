@@ -130,6 +130,13 @@ void KeepSecrets(State& st, Json& vars, Json& refs) {
   }
 }
 
+// The package's defaults with what the request sets over them: Tavrin answers every variable.
+Json WithDefaults(const Json& defaults, const Json& given) {
+  Json out = defaults.is_object() ? defaults : Json::object();
+  for (const auto& [name, value] : given.items()) out[name] = value;
+  return out;
+}
+
 // The simplified policy a request describes, or the 400 it deserves.
 std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& body) {
   auto bad = [](const std::string& m) {
@@ -162,36 +169,52 @@ std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& 
            {"output_id", nullptr},
            {"overrides", nullptr}};
   if (body.contains("description") && body["description"].is_string()) out["description"] = body["description"];
-  Json vars = body.contains("vars") ? body["vars"] : p->vars;
-  if (!vars.is_object()) return bad("[request body.vars]: expected value of type [object]");
+  const Json given_vars = body.value("vars", Json::object());
+  if (!given_vars.is_object()) return bad("[request body.vars]: expected value of type [object]");
+  Json vars = WithDefaults(p->vars, given_vars);
+  for (const auto& name : p->required) {
+    if (!vars.contains(name) || vars[name].is_null() || vars[name] == "") {
+      return bad("Package policy is invalid: vars." + name + ": " + name + " is required");
+    }
+  }
   KeepSecrets(st, vars, refs);
   out["vars"] = vars;
+  auto input_defaults = [p](const std::string& input_id) {
+    auto it = p->input_vars.find(input_id);
+    return it == p->input_vars.end() ? Json::object() : it->second;
+  };
   Json inputs = Json::object();
   const Json given = body.value("inputs", Json::object());
   if (!given.is_object()) return bad("[request body.inputs]: expected value of type [object]");
   for (const auto& [input_id, in] : given.items()) {
     auto def = p->inputs.find(input_id);
     if (def == p->inputs.end()) return bad("Input not found: " + input_id);
-    if (!in.is_object()) return bad("[request body.inputs." + input_id + "]: expected value of type [object]");
+    const std::string at = "[request body.inputs." + input_id;
+    if (!in.is_object()) return bad(at + "]: expected value of type [object]");
     Json input{{"enabled", in.value("enabled", true)}};
+    const Json given_streams = in.value("streams", Json::object());
+    if (!given_streams.is_object()) return bad(at + ".streams]: expected an object");
     Json streams = Json::object();
-    if (in.contains("streams")) {
-      if (!in["streams"].is_object()) return bad("[request body.inputs." + input_id + ".streams]: expected an object");
-      for (const auto& [stream_id, s] : in["streams"].items()) {
-        auto sd = def->second.find(stream_id);
-        if (sd == def->second.end()) return bad("Stream not found: " + stream_id);
-        Json stream{{"enabled", s.value("enabled", true)}, {"vars", s.value("vars", sd->second)}};
-        KeepSecrets(st, stream["vars"], refs);
-        streams[stream_id] = stream;
-      }
-    } else {
-      for (const auto& [stream_id, defaults] : def->second)
-        streams[stream_id] = {{"enabled", true}, {"vars", defaults}};
+    for (const auto& [stream_id, s] : given_streams.items()) {
+      auto sd = def->second.find(stream_id);
+      if (sd == def->second.end()) return bad("Stream not found: " + stream_id);
+      const Json stream_vars = s.is_object() ? s.value("vars", Json::object()) : Json();
+      if (!stream_vars.is_object()) return bad(at + ".streams." + stream_id + "]: expected an object with object vars");
+      Json stream{{"enabled", s.value("enabled", true)}, {"vars", WithDefaults(sd->second, stream_vars)}};
+      KeepSecrets(st, stream["vars"], refs);
+      streams[stream_id] = stream;
+    }
+    // Every stream of the input: those the request leaves out as the package has them.
+    for (const auto& [stream_id, defaults] : def->second) {
+      if (!streams.contains(stream_id)) streams[stream_id] = {{"enabled", true}, {"vars", defaults}};
     }
     input["streams"] = streams;
-    if (in.contains("vars")) {
-      input["vars"] = in["vars"];
-      KeepSecrets(st, input["vars"], refs);
+    const Json input_vars = in.value("vars", Json::object());
+    if (!input_vars.is_object()) return bad(at + ".vars]: expected value of type [object]");
+    Json merged = WithDefaults(input_defaults(input_id), input_vars);
+    if (!merged.empty() || in.contains("vars")) {
+      KeepSecrets(st, merged, refs);
+      input["vars"] = merged;
     }
     inputs[input_id] = input;
   }
@@ -203,6 +226,7 @@ std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& 
     for (const auto& [stream_id, defaults] : stream_defaults)
       streams[stream_id] = {{"enabled", false}, {"vars", defaults}};
     inputs[input_id] = {{"enabled", false}, {"streams", streams}};
+    if (Json defaults = input_defaults(input_id); !defaults.empty()) inputs[input_id]["vars"] = defaults;
   }
   out["inputs"] = inputs;
   out["secret_references"] = refs;

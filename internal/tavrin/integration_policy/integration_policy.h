@@ -26,7 +26,8 @@ using Normalized = framework::jsontypes::Normalized;
 // ones nobody configured included (disabled), so the state must not simply take them all.
 enum class InputSelection {
   kPlanned,  // after create and update: exactly the plan's inputs, in its order
-  kListed,   // after a refresh: the prior state's inputs that the answer still has, in their order
+  kListed,   // after a refresh: the prior state's inputs that the answer still has, in their order, each
+             // one's JSON kept to what the prior state holds (Tavrin adds the package's defaults)
   kAll,      // after an import: every returned input, by input_id
 };
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "internal/tavrin/integration_policy/integration_policy.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/typeutils.h"
 
 namespace tavrin::integration_policy {
@@ -57,6 +58,27 @@ json StreamJson(const pvapi::PackagePolicyInputStream& s) {
   json out = json::object();
   if (s.Enabled) out["enabled"] = *s.Enabled;
   if (s.Vars) out["vars"] = json(*s.Vars);
+  return out;
+}
+
+// A JSON attribute after a refresh: Tavrin answers every variable and stream of the package, the
+// defaults of what nobody configured included, so the answer is kept to what the prior state holds
+// (what was applied); a configured member the answer changed or lost still shows. Without a prior
+// value (none configured, or an import) the whole answer.
+Normalized KeepToPrior(const Normalized& prior, const Normalized& answered) {
+  if (!utils::IsKnown(prior) || !utils::IsKnown(answered)) return answered;
+  json whole;
+  if (answered.Unmarshal(&whole).HasError()) return answered;
+  auto kept = utils::KeepConfiguredText(prior.ValueString(), whole);
+  return kept.ok() ? fw::jsontypes::NewNormalizedValue(*kept) : answered;
+}
+
+// A listed input after a refresh: the answer's, its JSON kept to the prior state's.
+IntegrationPolicyInputModel KeepListed(const IntegrationPolicyInputModel& prior,
+                                       const IntegrationPolicyInputModel& answered) {
+  IntegrationPolicyInputModel out = answered;
+  out.StreamsJson = KeepToPrior(prior.StreamsJson, answered.StreamsJson);
+  out.VarsJson = KeepToPrior(prior.VarsJson, answered.VarsJson);
   return out;
 }
 
@@ -126,7 +148,7 @@ std::vector<IntegrationPolicyInputModel> SelectInputs(
     if (selection == InputSelection::kPlanned) {
       out.push_back(FillPlanned(want, got));
     } else if (got != nullptr) {  // kListed: one the answer lost goes
-      out.push_back(*got);
+      out.push_back(KeepListed(want, *got));
     }
   }
   return out;
@@ -151,7 +173,16 @@ Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
                                                      " names no package, and the state holds none to keep.");
     return diags;
   }
-  VarsJson = utils::MapToNormalizedType(p->Vars, fw::path::Root("vars_json"), diags);
+  // As for the inputs: after an apply a known planned value stands (a disagreeing answer shows at
+  // the next refresh), a refresh keeps the answer to the prior state, an import takes it all.
+  const Normalized vars = utils::MapToNormalizedType(p->Vars, fw::path::Root("vars_json"), diags);
+  if (selection == InputSelection::kAll) {
+    VarsJson = vars;
+  } else if (selection == InputSelection::kListed) {
+    VarsJson = KeepToPrior(VarsJson, vars);
+  } else if (VarsJson.IsUnknown()) {
+    VarsJson = vars;
+  }
 
   auto listed = utils::ListTypeAs<IntegrationPolicyInputModel>(ctx, Input, fw::path::Root("input"), diags);
   if (!p->Inputs && (selection == InputSelection::kAll || !listed)) {

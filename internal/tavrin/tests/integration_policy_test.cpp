@@ -34,6 +34,25 @@ class IntegrationPolicy : public Fixture {
     for (const auto& in : Terraform::Attr(inst.state, "input")) ids.push_back(in["input_id"]);
     return ids;
   }
+  // The webhook package's minimal configuration: the token (its one variable without a default),
+  // one input variable and one of the input's two streams.
+  static json Webhook() {
+    return {{"name", "hooks-1"},
+            {"namespace", "default"},
+            {"agent_policy_id", "agent-1"},
+            {"integration_name", "webhook"},
+            {"integration_version", "2.3.0"},
+            {"vars_json", R"({"secret_token": "tok-1"})"},
+            {"input", json::array({Input("webhook-http",
+                                         {{"vars_json", R"({"max_body_bytes": 65536})"},
+                                          {"streams_json", R"({"webhook.events": {"vars": {"path": "/hooks"}}})"}})})}};
+  }
+  // A JSON attribute of the state, decoded: "vars_json", or "input.<attribute>" of the first input.
+  static json StateJson(const Instance& inst, const std::string& attr) {
+    const json text = attr.rfind("input.", 0) == 0 ? Terraform::Attr(inst.state, "input")[0][attr.substr(6)]
+                                                   : Terraform::Attr(inst.state, attr);
+    return text.is_string() ? json::parse(text.get<std::string>()) : text;
+  }
   json Base() {
     return {{"name", "nginx-1"},
             {"namespace", "default"},
@@ -48,9 +67,9 @@ TEST_F(IntegrationPolicy, CreateUpdateSecretsAndDestroy) {
   json cfg = Base();
   cfg["vars_json"] = R"({"password": "hunter2", "host": "db"})";
   // The configuration's order of inputs is kept, whatever order the answer has.
-  cfg["input"] = {
-      Input("nginx-nginx/metrics"),
-      Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})};
+  cfg["input"] = json::array(
+      {Input("nginx-nginx/metrics"),
+       Input("nginx-logfile", {{"streams_json", R"({"nginx.access":{"enabled":true,"vars":{"paths":["/a.log"]}}})"}})});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   auto post = Last("POST");
@@ -112,12 +131,14 @@ TEST_F(IntegrationPolicy, CreateAndUpdateKeepTheConfiguredInputs) {
     json want;  // the state's input ids
   };
   const Step steps[] = {
-      {"create with one of the two", {Input(metrics, {{"vars_json", R"({"hosts":["http://127.0.0.1"]})"}})}, {metrics}},
-      {"a var and the flag of the configured one",
-       {Input(metrics, {{"enabled", false}, {"vars_json", R"({"hosts":["http://127.0.0.2"]})"}})},
+      {"create with one of the two",
+       json::array({Input(metrics, {{"vars_json", R"({"hosts":["http://127.0.0.1"]})"}})}),
        {metrics}},
-      {"both, the second first", {Input(logfile), Input(metrics)}, {logfile, metrics}},
-      {"back to the other one alone", {Input(logfile)}, {logfile}},
+      {"a var and the flag of the configured one",
+       json::array({Input(metrics, {{"enabled", false}, {"vars_json", R"({"hosts":["http://127.0.0.2"]})"}})}),
+       {metrics}},
+      {"both, the second first", json::array({Input(logfile), Input(metrics)}), {logfile, metrics}},
+      {"back to the other one alone", json::array({Input(logfile)}), {logfile}},
       {"none", json::array(), json::array()},
   };
   Instance p{kType, {}, ""};
@@ -147,7 +168,7 @@ TEST_F(IntegrationPolicy, CreateAndUpdateKeepTheConfiguredInputs) {
 TEST_F(IntegrationPolicy, KeptInputTakesUnconfiguredValuesFromTheAnswer) {
   Instance p{kType, {}, ""};
   json cfg = Base();
-  cfg["input"] = {Input("nginx-nginx/metrics", {{"vars_json", R"({"hosts": ["http://127.0.0.1"]})"}})};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics", {{"vars_json", R"({"hosts": ["http://127.0.0.1"]})"}})});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const json in = Terraform::Attr(p.state, "input")[0];
@@ -158,12 +179,173 @@ TEST_F(IntegrationPolicy, KeptInputTakesUnconfiguredValuesFromTheAnswer) {
   EXPECT_EQ(in["vars_json"], R"({"hosts": ["http://127.0.0.1"]})");
 }
 
+// Tavrin answers every variable of the package with its default and every stream of an input; the
+// state keeps the configuration's own text, before and after a refresh, so nothing plans.
+TEST_F(IntegrationPolicy, AnsweredDefaultsAreNoChange) {
+  Instance p{kType, {}, ""};
+  const json cfg = Webhook();
+  ApplyClean(p, cfg);
+  auto stored = *Policy(Terraform::Attr(p.state, "id"));
+  EXPECT_EQ(stored["vars"]["listen_port"], 8383);
+  EXPECT_EQ(stored["inputs"]["webhook-http"]["vars"]["preserve_original_event"], false);
+  EXPECT_EQ(stored["inputs"]["webhook-http"]["streams"]["webhook.events"]["vars"]["content_type"], "application/json");
+  EXPECT_TRUE(stored["inputs"]["webhook-http"]["streams"].contains("webhook.health"));
+  for (bool refreshed : {false, true}) {
+    SCOPED_TRACE(refreshed ? "after a refresh" : "after the apply");
+    if (refreshed) {
+      ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    }
+    EXPECT_EQ(Terraform::Attr(p.state, "vars_json"), cfg["vars_json"]);
+    const json in = Terraform::Attr(p.state, "input")[0];
+    EXPECT_EQ(in["vars_json"], cfg["input"][0]["vars_json"]);
+    EXPECT_EQ(in["streams_json"], cfg["input"][0]["streams_json"]);
+  }
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+}
+
+// Changed on the server: a configured member is drift (the state shows the answer's value, an apply
+// sends the configuration again); what only the server's defaults hold is no change.
+TEST_F(IntegrationPolicy, ConfiguredMembersChangedOnTheServerAreDrift) {
+  struct Row {
+    const char* name;
+    void (*change)(json& stored);
+    const char* attr;  // as StateJson reads it
+    const char* want;  // its value after the refresh
+    bool drift;
+  };
+  const Row rows[] = {
+      {"a policy default", [](json& st) { st["vars"]["listen_port"] = 9000; }, "vars_json",
+       R"({"secret_token":"tok-1"})", false},
+      {"the unconfigured stream",
+       [](json& st) { st["inputs"]["webhook-http"]["streams"]["webhook.health"]["enabled"] = false; },
+       "input.streams_json", R"({"webhook.events":{"vars":{"path":"/hooks"}}})", false},
+      {"a configured stream's default",
+       [](json& st) {
+         st["inputs"]["webhook-http"]["streams"]["webhook.events"]["vars"]["content_type"] = "text/plain";
+       },
+       "input.streams_json", R"({"webhook.events":{"vars":{"path":"/hooks"}}})", false},
+      {"a configured stream variable",
+       [](json& st) { st["inputs"]["webhook-http"]["streams"]["webhook.events"]["vars"]["path"] = "/elsewhere"; },
+       "input.streams_json", R"({"webhook.events":{"vars":{"path":"/elsewhere"}}})", true},
+      {"the configured stream dropped",
+       [](json& st) { st["inputs"]["webhook-http"]["streams"].erase("webhook.events"); }, "input.streams_json", "{}",
+       true},
+      {"a configured input variable dropped",
+       [](json& st) { st["inputs"]["webhook-http"]["vars"].erase("max_body_bytes"); }, "input.vars_json", "{}", true},
+      {"the token set anew",
+       [](json& st) {
+         st["vars"]["secret_token"] = {{"id", "secret-new"}, {"isSecretRef", true}};
+         st["secret_references"] = json::array({{{"id", "secret-new"}}});
+       },
+       "vars_json", R"({"secret_token":{"id":"secret-new","isSecretRef":true}})", true},
+  };
+  const json cfg = Webhook();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Instance p{kType, {}, ""};
+    ApplyClean(p, cfg);
+    const std::string id = Terraform::Attr(p.state, "id");
+    json stored = *Policy(id);
+    row.change(stored);
+    fake.PutObject(fakepravine::kTavrinPackagePolicy, "", id, stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_EQ(StateJson(p, row.attr), json::parse(row.want));
+    EXPECT_EQ(tf->Plan(p, &cfg).changed, row.drift);
+    if (row.drift) {
+      // The apply sends the configuration again.
+      ApplyClean(p, cfg);
+      const json sent = json::parse(Last("PUT")->body);
+      EXPECT_EQ(sent["vars"], json({{"secret_token", "tok-1"}}));
+      EXPECT_EQ(sent["inputs"]["webhook-http"], json::parse(R"({"enabled":true,"vars":{"max_body_bytes":65536},
+          "streams":{"webhook.events":{"vars":{"path":"/hooks"}}}})"));
+    }
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(p, nullptr)));
+  }
+}
+
+// A member the configuration no longer names is a change, sent; the server's default takes its place
+// and the next plan is empty.
+TEST_F(IntegrationPolicy, MembersNoLongerConfiguredAreSent) {
+  struct Step {
+    const char* name;
+    const char* vars;
+    const char* input_vars;
+    const char* streams;
+    const char* sent;    // a JSON pointer into the update's body
+    json sent_want;      // its value
+    const char* stored;  // a JSON pointer into what the server keeps
+    json stored_want;
+  };
+  const Step steps[] = {
+      {"a policy variable over its default", R"({"secret_token":"tok-1","listen_port":9000})",
+       R"({"max_body_bytes":65536})", R"({"webhook.events":{"vars":{"path":"/hooks"}}})", "/vars/listen_port", 9000,
+       "/vars/listen_port", 9000},
+      {"back to the token alone",
+       R"({"secret_token":"tok-1"})",
+       R"({"max_body_bytes":65536})",
+       R"({"webhook.events":{"vars":{"path":"/hooks"}}})",
+       "/vars",
+       {{"secret_token", "tok-1"}},
+       "/vars/listen_port",
+       8383},
+      {"no input variable", R"({"secret_token":"tok-1"})", "{}", R"({"webhook.events":{"vars":{"path":"/hooks"}}})",
+       "/inputs/webhook-http/vars", json::object(), "/inputs/webhook-http/vars/max_body_bytes", 1048576},
+      {"the other stream disabled, the first's variable dropped",
+       R"({"secret_token":"tok-1"})",
+       "{}",
+       R"({"webhook.events":{},"webhook.health":{"enabled":false}})",
+       "/inputs/webhook-http/streams",
+       {{"webhook.events", json::object()}, {"webhook.health", {{"enabled", false}}}},
+       "/inputs/webhook-http/streams/webhook.events/vars/path",
+       "/events"},
+  };
+  Instance p{kType, {}, ""};
+  ApplyClean(p, Webhook());
+  const std::string id = Terraform::Attr(p.state, "id");
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    json cfg = Webhook();
+    cfg["vars_json"] = step.vars;
+    cfg["input"][0]["vars_json"] = step.input_vars;
+    cfg["input"][0]["streams_json"] = step.streams;
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    ApplyClean(p, cfg);
+    EXPECT_EQ(json::parse(Last("PUT")->body)[json::json_pointer(step.sent)], step.sent_want);
+    EXPECT_EQ((*Policy(id))[json::json_pointer(step.stored)], step.stored_want);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  }
+}
+
+// An import knows no configuration and takes the whole answer, as does a state an earlier version
+// wrote (both hold the server's completed form): the configuration then plans one in-place update,
+// after which nothing plans.
+TEST_F(IntegrationPolicy, ImportTakesTheWholeAnswerThenOneUpdateSettles) {
+  json cfg = Webhook();
+  cfg["policy_id"] = "hooks-imp";
+  Instance made{kType, {}, ""};
+  ApplyClean(made, cfg);
+  Instance p{kType, {}, ""};
+  auto d = tf->Import(kType, "hooks-imp", &p);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(StateJson(p, "vars_json")["listen_port"], 8383);
+  EXPECT_TRUE(StateJson(p, "input.streams_json").contains("webhook.health"));
+  EXPECT_EQ(StateJson(p, "input.vars_json")["preserve_original_event"], false);
+  auto plan = tf->Plan(p, &cfg);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  ApplyClean(p, cfg);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  EXPECT_EQ(Terraform::Attr(p.state, "input")[0]["streams_json"], cfg["input"][0]["streams_json"]);
+}
+
 // A refresh keeps the inputs the state lists: one gone from the answer goes (and the next plan
 // adds it back), one the answer adds stays out.
 TEST_F(IntegrationPolicy, RefreshKeepsTheListedInputs) {
   Instance p{kType, {}, ""};
   json cfg = Base();
-  cfg["input"] = {Input("nginx-nginx/metrics"), Input("nginx-logfile")};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics"), Input("nginx-logfile")});
   auto d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   const std::string id = Terraform::Attr(p.state, "id");
@@ -186,7 +368,7 @@ TEST_F(IntegrationPolicy, ImportTakesEveryInputThenTheConfigurationsApply) {
   Instance made{kType, {}, ""};
   json cfg = Base();
   cfg["policy_id"] = "nginx-imp";
-  cfg["input"] = {Input("nginx-nginx/metrics")};
+  cfg["input"] = json::array({Input("nginx-nginx/metrics")});
   ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &cfg)));
   Instance p{kType, {}, ""};
   auto d = tf->Import(kType, "nginx-imp", &p);
@@ -247,7 +429,8 @@ TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
               {"integration_name", "sql"},
               {"integration_version", "1.0.0"},
               {"vars_json", R"({"password":{"isSecretRef":true,"id":"s9"},"hosts":["h:3306"]})"},
-              {"input", {Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})}}};
+              {"input",
+               json::array({Input("a-input", {{"vars_json", R"({"x":1})"}}), Input("z-input", {{"enabled", false}})})}};
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 

@@ -129,6 +129,42 @@ TEST(IntegrationPolicyInputs, ValuesOfAKeptInput) {
   EXPECT_TRUE(got[0].Enabled.IsNull());
 }
 
+// After a refresh a kept input's JSON holds what the prior state holds, with the answer's values:
+// Tavrin's defaults and streams nobody configured stay out, a changed or lost member shows.
+TEST(IntegrationPolicyInputs, RefreshKeepsTheAnswerToThePriorJson) {
+  struct Row {
+    const char* name;
+    std::optional<std::string> prior;  // none: null
+    std::string answered;
+    std::string want;  // the state's text
+  };
+  const std::string answered =
+      R"({"a":{"enabled":true,"vars":{"p":"/x","q":1}},"b":{"enabled":true,"vars":{"r":"30s"}}})";
+  const Row rows[] = {
+      {"the prior's members, its own text", R"({ "a": {"vars": {"p": "/x"}} })", answered,
+       R"({ "a": {"vars": {"p": "/x"}} })"},
+      {"a configured value changed", R"({"a":{"vars":{"p":"/y"}}})", answered, R"({"a":{"vars":{"p":"/x"}}})"},
+      {"a configured flag changed", R"({"b":{"enabled":false}})", answered, R"({"b":{"enabled":true}})"},
+      {"a configured stream lost", R"({"c":{"enabled":true}})", answered, "{}"},
+      {"no prior value: the whole answer", std::nullopt, answered, answered},
+      {"a prior value of another kind: the whole answer", "[1]", answered, answered},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    IntegrationPolicyInputModel prior;
+    prior.InputID = types::StringValue("in");
+    prior.StreamsJson = row.prior ? fw::jsontypes::NewNormalizedValue(*row.prior) : fw::jsontypes::NewNormalizedNull();
+    prior.VarsJson = prior.StreamsJson;
+    IntegrationPolicyInputModel got = prior;
+    got.StreamsJson = fw::jsontypes::NewNormalizedValue(row.answered);
+    got.VarsJson = got.StreamsJson;
+    auto kept = SelectInputs({got}, std::vector{prior}, InputSelection::kListed);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].StreamsJson.ValueString(), row.want);
+    EXPECT_EQ(kept[0].VarsJson.ValueString(), row.want);
+  }
+}
+
 // A returned policy whose variables come from `vars`, one input "in" with `input_vars` and one
 // stream "s" with `stream_vars`, listing `refs`.
 pvapi::PackagePolicy Answer(json vars, json input_vars, json stream_vars, std::vector<std::string> refs) {
