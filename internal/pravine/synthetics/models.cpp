@@ -474,7 +474,10 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.PrivateLocations = ListOrNull(ctx, privateLocations, "private_locations", diags);
   out.Enabled = types::BoolPointerValue(m.Enabled);
   out.Tags = ListOrNull(ctx, m.Tags, "tags", diags);
-  out.Alert = alert;
+  // A switch left out of a configured alert is Pravine's to fill in: no change.
+  out.Alert = utils::IsKnown(Alert)
+                  ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))
+                  : alert;
   out.APMServiceName = types::StringValue(m.APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
   out.RetestOnFailure = RetestOnFailure;

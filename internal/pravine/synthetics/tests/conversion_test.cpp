@@ -256,6 +256,36 @@ TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
   }
 }
 
+TEST(MonitorState, AlertSwitchesFilledInByPravineAreNoChange) {
+  auto alert = [](std::optional<bool> status, std::optional<bool> tls) {
+    TfAlertConfigV0 a;
+    if (status) a.Status = TfStatusConfigV0{types::BoolValue(*status)};
+    if (tls) a.TLS = TfStatusConfigV0{types::BoolValue(*tls)};
+    return types::ObjectValueFrom(kCtx, AlertAttrTypes(), a).first;
+  };
+  pravinerest::pvapi::MonitorAlertConfig both;
+  both.Status = pravinerest::pvapi::SyntheticsStatusConfig{false};
+  both.Tls = pravinerest::pvapi::SyntheticsStatusConfig{true};
+  struct Case {
+    std::string name;
+    types::Object prior, want;
+  } cases[] = {
+      {"tls left out of the configuration", alert(false, std::nullopt), alert(false, std::nullopt)},
+      {"a configured switch changed on the server", alert(true, std::nullopt), alert(false, std::nullopt)},
+      {"not configured: the whole answer", types::ObjectUnknown(AlertAttrTypes()), alert(false, true)},
+  };
+  for (const auto& c : cases) {
+    TfModelV0 prior = Planned();
+    prior.HTTP = PlannedHTTP();
+    prior.Alert = c.prior;
+    auto a = Answer();
+    a.Alert = both;
+    auto [m, d] = prior.ToModelV0(kCtx, a);
+    ASSERT_FALSE(d.HasError()) << c.name;
+    EXPECT_EQ(m->Alert, c.want) << c.name;
+  }
+}
+
 TEST(MonitorState, AnswersThatFailTheConversion) {
   struct Case {
     std::string name;
