@@ -13,7 +13,7 @@ constexpr const char* kWholeAnswerKey = "whole_answer";
 }  // namespace
 
 fw::diag::Diagnostics MarkWholeAnswer(const common::Context& ctx, fw::privatestate::ProviderData* data, bool whole) {
-  return data->SetKey(ctx, kWholeAnswerKey, whole ? "true" : "");
+  return data->SetKey(ctx, kWholeAnswerKey, whole ? "true" : "false");
 }
 
 std::shared_ptr<const fw::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig() {
@@ -24,8 +24,9 @@ std::shared_ptr<const fw::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeans
       [](const common::Context& ctx, const fw::planmodifier::MapRequest& req,
          fw::mapplanmodifier::RequiresReplaceIfFuncResponse* resp) {
         resp->RequiresReplace = true;
+        // Without the mark the state may be an older release's, which kept the whole answer too.
         auto [whole, d] = req.Private.GetKey(ctx, kWholeAnswerKey);
-        if (whole.empty() || d.HasError()) return;
+        if (whole == "false" || d.HasError()) return;
         if (ValueMeansConfigured(req.ConfigValue.ToAttrValue(), req.StateValue.ToAttrValue()))
           resp->RequiresReplace = false;
       },

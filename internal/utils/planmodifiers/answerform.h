@@ -13,6 +13,7 @@ namespace utils::planmodifiers {
 
 // Records in the private state whether the state holds the whole answer (a read with no prior
 // value to keep it to sets it; a create or update, which keep the answer to the plan, clears it).
+// A state without the mark (written by an older release) counts as holding the whole answer.
 framework::diag::Diagnostics MarkWholeAnswer(const common::Context& ctx, framework::privatestate::ProviderData* data,
                                              bool whole);
 
