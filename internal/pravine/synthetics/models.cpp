@@ -471,9 +471,13 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
       if (l.IsServiceManaged) managed.push_back(l.Id);
     out.Locations = ListOrNull(ctx, managed, "locations", diags);
   }
-  out.PrivateLocations = ListOrNull(ctx, privateLocations, "private_locations", diags);
+  // Pravine answers an empty list and no list alike: a configured empty list stays as written.
+  auto keepEmpty = [](const types::List& answered, const types::List& prior) {
+    return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
+  };
+  out.PrivateLocations = keepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
-  out.Tags = ListOrNull(ctx, m.Tags, "tags", diags);
+  out.Tags = keepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
   // A switch left out of a configured alert is Pravine's to fill in: no change.
   out.Alert = utils::IsKnown(Alert)
                   ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))

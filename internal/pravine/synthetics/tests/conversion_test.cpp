@@ -180,6 +180,13 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m2->Schedule, types::Int64Value(0));
   EXPECT_EQ(m2->HTTP->SslSupportedProtocols, Strings({}));
 
+  // Configured empty lists stay empty lists: Pravine answers them as none.
+  TfModelV0 empties = prior;
+  empties.Tags = Strings({});
+  auto [m4, d4] = empties.ToModelV0(kCtx, Answer());
+  ASSERT_FALSE(d4.HasError());
+  EXPECT_EQ(m4->Tags, Strings({}));
+
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
   TfModelV0 imported;
   imported.ID = types::StringValue("default/m1");
