@@ -234,6 +234,11 @@ common::Result<fw::jsontypes::Normalized> KeepAnsweredFlat(
   return KeepAnswered(prior, answered(*configured, m));
 }
 
+// Pravine answers an empty list and no list alike: a configured empty list stays as written.
+types::List KeepEmpty(const types::List& answered, const types::List& prior) {
+  return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
+}
+
 TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags,
                           const pravinerest::pvapi::SyntheticsMonitor& m, const std::string& kind) {
   TfSSLConfig s;
@@ -265,6 +270,7 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   h.MaxRedirects = types::Int64Value(redirects);
   static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, m, "http");
   if (diags.HasError()) return std::nullopt;
+  h.SslCertificateAuthorities = KeepEmpty(h.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
   h.ProxyURL = types::StringValue(m.ProxyUrl);
@@ -291,6 +297,7 @@ std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context
   TfTCPMonitorFieldsV0 t;
   static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
+  t.SslCertificateAuthorities = KeepEmpty(t.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   t.Host = types::StringValue(m.Host);
   t.ProxyURL = types::StringValue(m.ProxyUrl);
   t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
@@ -471,13 +478,9 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
       if (l.IsServiceManaged) managed.push_back(l.Id);
     out.Locations = ListOrNull(ctx, managed, "locations", diags);
   }
-  // Pravine answers an empty list and no list alike: a configured empty list stays as written.
-  auto keepEmpty = [](const types::List& answered, const types::List& prior) {
-    return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
-  };
-  out.PrivateLocations = keepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
+  out.PrivateLocations = KeepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
-  out.Tags = keepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
+  out.Tags = KeepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
   // A switch left out of a configured alert is Pravine's to fill in: no change.
   out.Alert = utils::IsKnown(Alert)
                   ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))

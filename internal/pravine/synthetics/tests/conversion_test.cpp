@@ -183,9 +183,11 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   // Configured empty lists stay empty lists: Pravine answers them as none.
   TfModelV0 empties = prior;
   empties.Tags = Strings({});
+  empties.HTTP->SslCertificateAuthorities = Strings({});
   auto [m4, d4] = empties.ToModelV0(kCtx, Answer());
   ASSERT_FALSE(d4.HasError());
   EXPECT_EQ(m4->Tags, Strings({}));
+  EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
   TfModelV0 imported;
