@@ -487,7 +487,10 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
                   : alert;
   out.APMServiceName = types::StringValue(m.APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
+  // Pravine answers the switch as the attempts it makes: two with a retest, one without. Only a
+  // configured switch is read back, so that a change made in Pravine shows as drift.
   out.RetestOnFailure = RetestOnFailure;
+  if (utils::IsKnown(RetestOnFailure) && m.MaxAttempts > 0) out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

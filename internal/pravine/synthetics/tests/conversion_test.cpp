@@ -189,6 +189,16 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m4->Tags, Strings({}));
   EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
+  // The retest switch from the attempts Pravine makes, where it is configured.
+  for (auto [attempts, want] :
+       {std::pair{int64_t{2}, true}, std::pair{int64_t{1}, false}, std::pair{int64_t{0}, false}}) {
+    auto retested = Answer();
+    retested.MaxAttempts = attempts;
+    auto [m5, d5] = prior.ToModelV0(kCtx, retested);
+    ASSERT_FALSE(d5.HasError());
+    EXPECT_EQ(m5->RetestOnFailure, types::BoolValue(want)) << attempts;
+  }
+
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
   TfModelV0 imported;
   imported.ID = types::StringValue("default/m1");
