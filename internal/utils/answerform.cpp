@@ -195,4 +195,17 @@ bool ScriptTextAsObject(const json& configured, const json& answered) {
   return false;
 }
 
+bool NumberAsText(const json& configured, const json& answered) {
+  if (configured.is_number() && answered.is_string()) {
+    const auto& text = answered.get_ref<const std::string&>();
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front())) != 0 ||
+        std::isspace(static_cast<unsigned char>(text.back())) != 0)
+      return false;
+    auto number = DecodeExactValue(text);
+    return number.ok() && number->is_number() && DeepEqual(configured, *number);
+  }
+  if (configured.is_string() && answered.is_number()) return NumberAsText(answered, configured);
+  return false;
+}
+
 }  // namespace utils

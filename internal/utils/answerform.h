@@ -67,5 +67,8 @@ bool DurationAsMillis(const nlohmann::json& configured, const nlohmann::json& an
 // A script given as its source text and answered as an object holding that "source" (with the
 // server's "lang" and other defaults).
 bool ScriptTextAsObject(const nlohmann::json& configured, const nlohmann::json& answered);
+// A number answered as the text of that number: 200 and "200", 1.5 and "1.50". Only a text that is
+// one JSON number and nothing else counts.
+bool NumberAsText(const nlohmann::json& configured, const nlohmann::json& answered);
 
 }  // namespace utils

@@ -1,6 +1,51 @@
 #include "internal/utils/typeutils.h"
 
+#include "internal/utils/answerform.h"
+#include "libs/tfplugin/tftypes/tftypes.h"
+
 namespace utils {
+
+namespace {
+
+namespace tft = tfplugin::tftypes;
+
+std::optional<nlohmann::json> AsJson(const framework::attr::Value& v) {
+  if (!v.Raw.IsWhollyKnown()) return std::nullopt;
+  auto text = tft::EncodeJSON(v.Raw, v.Type.TerraformType());
+  if (!text.ok()) return std::nullopt;
+  auto j = DecodeExactValue(*text);
+  if (!j.ok()) return std::nullopt;
+  return *j;
+}
+
+// A typed value's null members are those the configuration did not set.
+void DropNullMembers(nlohmann::json& j) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end();) {
+      if (it->is_null()) {
+        it = j.erase(it);
+      } else {
+        DropNullMembers(*it);
+        ++it;
+      }
+    }
+  } else if (j.is_array()) {
+    for (auto& e : j) DropNullMembers(e);
+  }
+}
+
+// The configured JSON of `kept` and what it keeps of `answered`; none when either is not usable.
+std::optional<std::pair<nlohmann::json, nlohmann::json>> Kept(const framework::attr::Value& kept,
+                                                              const framework::attr::Value& answered) {
+  if (kept.Raw.IsNull()) return std::nullopt;
+  auto k = AsJson(kept), a = AsJson(answered);
+  if (!k || !a) return std::nullopt;
+  DropNullMembers(*k);
+  nlohmann::json out = KeepConfigured(*k, *a);
+  return std::pair{std::move(*k), std::move(out)};
+}
+
+}  // namespace
 
 Slice<std::string> ListTypeToSlice_String(const common::Context& ctx, const framework::types::List& value,
                                           const framework::path::Path& p, framework::diag::Diagnostics& diags) {
@@ -13,6 +58,22 @@ framework::types::List SliceToListType_String(const common::Context& ctx, const 
   return SliceToListType<std::string>(
       ctx, in, framework::attr::StringType(), p, diags,
       [](const std::string& s, const ListMeta&) { return framework::types::StringValue(s); });
+}
+
+framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered) {
+  auto k = Kept(kept, answered);
+  if (!k) return answered;
+  if (DeepEqual(k->first, k->second)) return kept;
+  auto text = EncodeFreeValue(k->second);
+  if (!text.ok()) return answered;
+  auto v = tft::DecodeJSON(*text, kept.Type.TerraformType());
+  if (!v.ok()) return answered;
+  return {kept.Type, *v};
+}
+
+bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state) {
+  auto k = Kept(config, state);
+  return k && DeepEqual(k->first, k->second);
 }
 
 }  // namespace utils

@@ -330,4 +330,15 @@ framework::jsontypes::Normalized MapToNormalizedType(const StringMap<T>& in, con
   return framework::jsontypes::NewNormalizedValue(std::move(out));
 }
 
+// ---- answers kept to what the configuration wrote (the typed side of answerform.h) ----------------
+
+// `answered` kept to what `kept` (the plan's or the prior state's value of one attribute) sets: of
+// objects and maps only the members and keys that `kept` holds non-null, recursively. A null member
+// of `kept` stays null (the configuration left it to the server, so what the server fills in there
+// is no change); a set member the answer changed or dropped takes the answer. `kept` itself when
+// the answer means it; without a wholly known, non-null `kept` the whole answer.
+framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered);
+// Whether `state` means `config` as KeepConfiguredValue reads it: `config` comes back from it.
+bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state);
+
 }  // namespace utils

@@ -1,5 +1,6 @@
 // Data views ("/api/data_views/data_view"): kept whole under their own space; a view shared with
-// other spaces (its "namespaces") is found from those too.
+// other spaces (its "namespaces") is found from those too. Custom labels and popularity counts of
+// single fields change through ".../{id}/fields".
 #include <set>
 
 #include "testing/fakepravine/routes.h"
@@ -103,6 +104,30 @@ Answer Update(Json& view, const Call& c) {
   return {200, {{"data_view", view}}};
 }
 
+// ".../{id}/fields": what Pravine keeps of single fields, custom labels and popularity counts,
+// merged into the view's "fieldAttrs" (a null member removes it).
+Answer UpdateFields(Json& view, const Call& c) {
+  if (!c.body.is_object() || !c.body.contains("fields") || !c.body["fields"].is_object())
+    return BadRequest("[request body.fields]: expected value of type [object] but got [undefined]");
+  Json& attrs = view["fieldAttrs"];
+  if (!attrs.is_object()) attrs = Json::object();
+  for (const auto& [name, f] : c.body["fields"].items()) {
+    if (!f.is_object()) return BadRequest("[request body.fields." + name + "]: expected value of type [object]");
+    for (const auto& [k, v] : f.items()) {
+      if (k != "customLabel" && k != "count")
+        return BadRequest("[request body.fields." + name + "." + k + "]: definition for this key is missing");
+      if (v.is_null()) {
+        if (attrs.contains(name)) attrs[name].erase(k);
+      } else {
+        attrs[name][k] = v;
+      }
+    }
+    if (attrs.contains(name) && attrs[name].empty()) attrs.erase(name);
+  }
+  view["version"] = "WzMsMV0=";
+  return {200, {{"data_view", view}}};
+}
+
 }  // namespace
 
 std::optional<Answer> DataViewRoutes(State& st, const Call& c) {
@@ -112,10 +137,11 @@ std::optional<Answer> DataViewRoutes(State& st, const Call& c) {
     if (c.method == "POST") return Create(st, c);
     return NotFound();
   }
-  if (seg.size() != 4) return NotFound();
+  if (seg.size() != 4 && !(seg.size() == 5 && seg[4] == "fields" && c.method == "POST")) return NotFound();
   const std::string& id = seg[3];
   auto it = Find(st, c.space, id);
   if (it == st.objects.end()) return Missing(id);
+  if (seg.size() == 5) return UpdateFields(it->second, c);
   if (c.method == "GET") return Answer{200, {{"data_view", it->second}}};
   if (c.method == "POST") return Update(it->second, c);
   if (c.method == "DELETE") {

@@ -42,6 +42,22 @@ Answer Role(State& st, const Call& c) {
     for (const char* k : {"cluster", "indices", "run_as"})
       if (!doc["ferrisk"].contains(k)) doc["ferrisk"][k] = Json::array();
     if (!doc.contains("pravine")) doc["pravine"] = Json::array();
+    // Pravine answers each entry in one form: an index entry with its restricted-indices flag, a
+    // privilege entry with both its base and its feature privileges, empty where not given.
+    for (const char* k : {"indices", "remote_indices"}) {
+      if (!doc["ferrisk"].contains(k) || !doc["ferrisk"][k].is_array()) continue;
+      for (auto& e : doc["ferrisk"][k])
+        if (e.is_object() && !e.contains("allow_restricted_indices")) e["allow_restricted_indices"] = false;
+    }
+    if (doc["pravine"].is_array()) {
+      for (auto& e : doc["pravine"]) {
+        if (!e.is_object()) continue;
+        if (!e.contains("base")) e["base"] = Json::array();
+        if (!e.contains("feature")) e["feature"] = Json::object();
+      }
+    }
+    doc["_transform_error"] = Json::array();
+    doc["_unrecognized_applications"] = Json::array();
     st.objects[key(name)] = doc;
     return {204, nullptr};
   }

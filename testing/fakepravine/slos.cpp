@@ -23,10 +23,12 @@ Answer Slo(State& st, const Call& c) {
     if (!s.contains("settings")) s["settings"] = Json::object();
     if (!s["settings"].contains("syncDelay")) s["settings"]["syncDelay"] = "1m";
     if (!s["settings"].contains("frequency")) s["settings"]["frequency"] = "1m";
+    if (!s["settings"].contains("preventInitialBackfill")) s["settings"]["preventInitialBackfill"] = false;
     if (!s.contains("groupBy")) s["groupBy"] = "*";
     if (!s.contains("tags")) s["tags"] = Json::array();
     s.update({{"enabled", true},
               {"revision", 1},
+              {"version", 2},
               {"instanceId", "*"},
               {"createdAt", now},
               {"updatedAt", now},

@@ -3,6 +3,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/pravine/data_view/data_view.h"
+#include "internal/utils/planmodifiers/answerform.h"
 #include "internal/utils/typeutils.h"
 
 namespace pravine::data_view {
@@ -58,6 +59,7 @@ void DataViewResource::Create(const common::Context& ctx, const fw::resource::Cr
   }
   diags.Append(plan.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
+  diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, false));
   diags.Append(resp->State.Set(ctx, plan));
 }
 
@@ -84,8 +86,11 @@ void DataViewResource::Read(const common::Context& ctx, const fw::resource::Read
     resp->State.RemoveResource(ctx);
     return;
   }
+  // Without a prior view (an import) the state takes the whole answer.
+  const bool whole = !utils::IsKnown(state.DataView);
   diags.Append(state.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
+  if (whole) diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, true));
   diags.Append(resp->State.Set(ctx, state));
 }
 
@@ -112,6 +117,7 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   if (diags.HasError()) return;
   diags.Append(plan.PopulateFromAPI(ctx, view, space));
   if (diags.HasError()) return;
+  diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, false));
   diags.Append(resp->State.Set(ctx, plan));
 }
 

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "internal/pravine/data_view/data_view.h"
+#include "internal/utils/planmodifiers/answerform.h"
 #include "internal/utils/typeutils.h"
 #include "libs/framework/booldefault/booldefault.h"
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
@@ -113,7 +114,7 @@ s::Attributes InnerAttributes() {
            .NestedObject =
                {.Attributes = {{"custom_label", s::StringAttribute{.Description = "Custom label.", .Optional = true}},
                                {"count", s::Int64Attribute{.Description = "Popularity count.", .Optional = true}}}},
-           .PlanModifiers = {fw::mapplanmodifier::RequiresReplace()}}},
+           .PlanModifiers = {utils::planmodifiers::MapRequiresReplaceUnlessAnswerMeansConfig()}}},
       {"runtime_field_map",
        s::MapNestedAttribute{
            .Description = "Runtime field definitions, by field name.",

@@ -1,7 +1,12 @@
 // The monitor's model: the plan as a monitor request, and Pravine's answer back as state.
 #include <charconv>
 
+#include <initializer_list>
+
+#include <nlohmann/json.hpp>
+
 #include "internal/pravine/synthetics/synthetics.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
 
@@ -151,6 +156,89 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
 
 // ---- answer to model ---------------------------------------------------------------------------
 
+// Pravine writes the numbers of a check (statuses, byte counts) back as texts.
+constexpr utils::AnswerRewrite kJsonRewrites[] = {{{}, {}, utils::NumberAsText}};
+
+// A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
+// answer means it, so that what Pravine fills in is no change and what it changed or dropped is.
+// Without a prior text the whole answer is taken; without an answer the prior stays.
+common::Result<fw::jsontypes::Normalized> KeepAnswered(const fw::jsontypes::Normalized& prior,
+                                                       const std::optional<nlohmann::json>& answered) {
+  if (!answered) return prior;
+  if (prior.IsNull() || prior.IsUnknown()) return ToNormalizedValue(*answered);
+  auto text = utils::KeepConfiguredText(prior.ValueString(), *answered, kJsonRewrites);
+  if (!text.ok()) return text.error();
+  if (*text == prior.ValueString()) return prior;
+  return fw::jsontypes::NewNormalizedValue(*text);
+}
+
+// Sets (or, for none, removes) the member at `path` of `obj`, making the objects on the way.
+void SetAt(nlohmann::json& obj, std::initializer_list<const char*> path, const std::optional<nlohmann::json>& v) {
+  nlohmann::json* at = &obj;
+  size_t i = 0;
+  for (const char* name : path) {
+    const bool last = ++i == path.size();
+    if (!at->is_object()) {
+      if (!v) return;
+      *at = nlohmann::json::object();
+    }
+    if (last) {
+      if (v)
+        (*at)[name] = *v;
+      else
+        at->erase(name);
+      return;
+    }
+    if (!v && !at->contains(name)) return;
+    at = &(*at)[name];
+  }
+}
+
+std::optional<nlohmann::json> TextOrNone(const std::string& s) {
+  if (s.empty()) return std::nullopt;
+  return nlohmann::json(s);
+}
+std::optional<nlohmann::json> TextsOrNone(const std::vector<std::string>& v) {
+  if (v.empty()) return std::nullopt;
+  return nlohmann::json(v);
+}
+
+// `check` and `response` as the answer holds them, nested again from Pravine's flat keys. The
+// members the answer is read for come from it (those it lacks are left out); any other member
+// the configuration names is taken as kept, since the answer is not read for it.
+nlohmann::json AnsweredCheck(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
+  nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
+  SetAt(a, {"request", "method"}, TextOrNone(m.CheckRequestMethod));
+  SetAt(a, {"request", "headers"}, m.CheckRequestHeaders);
+  SetAt(a, {"request", "body"}, m.CheckRequestBody);
+  SetAt(a, {"response", "status"}, TextsOrNone(m.CheckResponseStatus));
+  SetAt(a, {"response", "body", "positive"}, TextsOrNone(m.CheckResponseBodyPositive));
+  return a;
+}
+nlohmann::json AnsweredResponse(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
+  nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
+  SetAt(a, {"include_body"}, TextOrNone(m.ResponseIncludeBody));
+  SetAt(a, {"include_headers"}, nlohmann::json(m.ResponseIncludeHeaders));
+  SetAt(a, {"include_body_max_bytes"}, TextOrNone(m.ResponseIncludeBodyMaxBytes));
+  return a;
+}
+
+// `check` or `response` from the answer, against a configured (prior) text. A null prior stays
+// null: these are not computed, and Pravine answers its defaults for them whatever was sent.
+common::Result<fw::jsontypes::Normalized> KeepAnsweredFlat(
+    const fw::jsontypes::Normalized& prior, const pravinerest::pvapi::SyntheticsMonitor& m,
+    nlohmann::json (*answered)(const nlohmann::json&, const pravinerest::pvapi::SyntheticsMonitor&)) {
+  if (prior.IsNull() || prior.IsUnknown()) return prior;
+  auto configured = utils::DecodeExactValue(prior.ValueString());
+  if (!configured.ok()) return prior;
+  return KeepAnswered(prior, answered(*configured, m));
+}
+
+// Pravine answers an empty list and no list alike: a configured empty list stays as written.
+types::List KeepEmpty(const types::List& answered, const types::List& prior) {
+  return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
+}
+
 TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags,
                           const pravinerest::pvapi::SyntheticsMonitor& m, const std::string& kind) {
   TfSSLConfig s;
@@ -171,20 +259,18 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
                                                              const TfHTTPMonitorFieldsV0& prior,
                                                              const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfHTTPMonitorFieldsV0 h;
-  h.ProxyHeader = prior.ProxyHeader;
-  if (m.ProxyHeaders) {
-    auto v = ToNormalizedValue(*m.ProxyHeaders);
-    if (!v.ok()) {
-      diags.AddError("Failed to parse proxy_headers", v.error().message());
-      return std::nullopt;
-    }
-    h.ProxyHeader = *v;
+  auto proxyHeader = KeepAnswered(prior.ProxyHeader, m.ProxyHeaders);
+  if (!proxyHeader.ok()) {
+    diags.AddError("Failed to parse proxy_headers", proxyHeader.error().message());
+    return std::nullopt;
   }
+  h.ProxyHeader = *proxyHeader;
   auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
   if (!ok) return std::nullopt;
   h.MaxRedirects = types::Int64Value(redirects);
   static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, m, "http");
   if (diags.HasError()) return std::nullopt;
+  h.SslCertificateAuthorities = KeepEmpty(h.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
   h.ProxyURL = types::StringValue(m.ProxyUrl);
@@ -192,8 +278,16 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   h.IPv6 = types::BoolPointerValue(m.Ipv6);
   h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
   h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
-  h.Check = prior.Check;
-  h.Response = prior.Response;
+  auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck);
+  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse);
+  for (const auto* r : {&check, &response}) {
+    if (!r->ok()) {
+      diags.AddError("Failed to parse the monitor's checks", r->error().message());
+      return std::nullopt;
+    }
+  }
+  h.Check = *check;
+  h.Response = *response;
   return h;
 }
 
@@ -203,6 +297,7 @@ std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context
   TfTCPMonitorFieldsV0 t;
   static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
   if (diags.HasError()) return std::nullopt;
+  t.SslCertificateAuthorities = KeepEmpty(t.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   t.Host = types::StringValue(m.Host);
   t.ProxyURL = types::StringValue(m.ProxyUrl);
   t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
@@ -228,12 +323,9 @@ common::Result<TfBrowserMonitorFieldsV0> ToTfBrowserMonitorFieldsV0(const common
                                                                     const TfBrowserMonitorFieldsV0& prior,
                                                                     const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfBrowserMonitorFieldsV0 b;
-  b.PlaywrightOptions = prior.PlaywrightOptions;
-  if (m.PlaywrightOptions) {
-    auto v = ToNormalizedValue(*m.PlaywrightOptions);
-    if (!v.ok()) return v.error();
-    b.PlaywrightOptions = *v;
-  }
+  auto playwright = KeepAnswered(prior.PlaywrightOptions, m.PlaywrightOptions);
+  if (!playwright.ok()) return playwright.error();
+  b.PlaywrightOptions = *playwright;
   b.SyntheticsArgs = prior.SyntheticsArgs.IsNull() ? types::ListNull(types::StringType) : prior.SyntheticsArgs;
   if (m.SyntheticsArgs) {
     Diagnostics d;
@@ -362,15 +454,12 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
     return {std::nullopt, diags};
   }
 
-  out.Params = Params;
-  if (m.Params) {
-    auto v = ToNormalizedValue(*m.Params);
-    if (!v.ok()) {
-      diags.AddError("Failed to parse params", v.error().message());
-      return {std::nullopt, diags};
-    }
-    out.Params = *v;
+  auto params = KeepAnswered(Params, m.Params);
+  if (!params.ok()) {
+    diags.AddError("Failed to parse params", params.error().message());
+    return {std::nullopt, diags};
   }
+  out.Params = *params;
   auto [alert, ad] = ToTfAlertConfigV0(ctx, m.Alert);
   diags.Append(ad);
   if (diags.HasError()) return {std::nullopt, diags};
@@ -389,13 +478,19 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
       if (l.IsServiceManaged) managed.push_back(l.Id);
     out.Locations = ListOrNull(ctx, managed, "locations", diags);
   }
-  out.PrivateLocations = ListOrNull(ctx, privateLocations, "private_locations", diags);
+  out.PrivateLocations = KeepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
-  out.Tags = ListOrNull(ctx, m.Tags, "tags", diags);
-  out.Alert = alert;
+  out.Tags = KeepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
+  // A switch left out of a configured alert is Pravine's to fill in: no change.
+  out.Alert = utils::IsKnown(Alert)
+                  ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))
+                  : alert;
   out.APMServiceName = types::StringValue(m.APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
+  // Pravine answers the switch as the attempts it makes: two with a retest, one without. Only a
+  // configured switch is read back, so that a change made in Pravine shows as drift.
   out.RetestOnFailure = RetestOnFailure;
+  if (utils::IsKnown(RetestOnFailure) && m.MaxAttempts > 0) out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

@@ -173,6 +173,39 @@ TEST_P(DataViews, Lifecycle) {
   EXPECT_FALSE(Stored("default", second));
 }
 
+// What Pravine keeps of fields besides the configured members (popularity counts, labels set up
+// there) is no change; a state holding all of it with no mark of this release plans one in-place
+// update, never a replacement.
+TEST_P(DataViews, FieldAttributesPravineKeepsBesides) {
+  Instance s{kType, {}, ""};
+  json cfg = {{"data_view", {{"title", "logs-*"}, {"field_attrs", {{"host", {{"custom_label", "Host"}}}}}}}};
+  auto d = tf->Apply(s, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  const std::string viewId = View(s)["id"];
+  auto stored = *Stored("default", viewId);
+  const json everything = {{"host", {{"customLabel", "Host"}, {"count", 4}}}, {"msg", {{"count", 1}}}};
+  stored["fieldAttrs"] = everything;
+  fake.PutObject(fakepravine::kDataView, "default", viewId, stored);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_EQ(View(s)["field_attrs"], json({{"host", {{"custom_label", "Host"}, {"count", nullptr}}}}));
+  EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+
+  json old = {{"id", "default/" + viewId}, {"space_id", "default"}, {"override", false}, {"data_view", View(s)}};
+  old["data_view"]["field_attrs"] = {{"host", {{"custom_label", "Host"}, {"count", 4}}},
+                                     {"msg", {{"custom_label", nullptr}, {"count", 1}}}};
+  Instance older{kType, tf->ResourceConfig(kType, old), ""};
+  auto plan = tf->Plan(older, &cfg);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  d = tf->Apply(older, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ((*Stored("default", viewId))["fieldAttrs"], everything);  // an update does not carry them
+  EXPECT_FALSE(tf->Plan(older, &cfg).changed);
+  // Once the state is this release's own, a changed label replaces the view as before.
+  cfg["data_view"]["field_attrs"]["host"]["custom_label"] = "Server";
+  EXPECT_FALSE(tf->Plan(older, &cfg).requires_replace.empty());
+}
+
 TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
   fake.PutObject(fakepravine::kDataView, "team", "v/1",
                  {{"id", "v/1"},

@@ -119,5 +119,26 @@ TEST(AnswerForm, Durations) {
   EXPECT_FALSE(DurationAsMillis("15m", "900000"));
 }
 
+TEST(AnswerForm, NumbersAsText) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"200", R"("200")", true},   {"1.5", R"("1.50")", true},   {"200", R"("201")", false},
+      {"200", R"(" 200")", false}, {"200", R"("200x")", false},  {"200", R"("")", false},
+      {"200", "200", false},       {"true", R"("true")", false}, {R"("200")", R"("200")", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(NumberAsText(json::parse(c.a), json::parse(c.b)), c.want);
+    EXPECT_EQ(NumberAsText(json::parse(c.b), json::parse(c.a)), c.want);
+  }
+  constexpr AnswerRewrite kStatus[] = {{{}, {}, NumberAsText}};
+  EXPECT_EQ(
+      KeepConfigured(json::parse(R"({"status":[200,201]})"), json::parse(R"({"status":["200","201"],"m":1})"), kStatus),
+      json::parse(R"({"status":[200,201]})"));
+}
+
 }  // namespace
 }  // namespace utils

@@ -582,4 +582,42 @@ TEST(PlanModifiers, Defaults) {
   EXPECT_EQ(utils::planmodifiers::BoolDefault(true)->MarkdownDescription(Ctx()), "Sets the value to [true] if unknown");
 }
 
+// ---- answers kept to what the configuration wrote ------------------------------------------------
+
+// A map of {name, size} as Pravine-like servers answer field attributes: entries and members the
+// configuration never set are no change, a set member changed or dropped is.
+TEST(KeepConfiguredValue, MapsOfObjects) {
+  auto item = [](std::optional<std::string> name, std::optional<int64_t> size) {
+    return types::ObjectValueMust(ItemAttrs(),
+                                  {{"name", (name ? types::StringValue(*name) : types::StringNull()).ToAttrValue()},
+                                   {"size", (size ? types::Int64Value(*size) : types::Int64Null()).ToAttrValue()}})
+        .ToAttrValue();
+  };
+  auto map = [](std::map<std::string, fw::attr::Value> m) {
+    return types::MapValueMust(ItemType(), std::move(m)).ToAttrValue();
+  };
+  const auto kept = map({{"a", item("A", std::nullopt)}, {"b", item("B", 2)}});
+  struct Case {
+    std::string name;
+    fw::attr::Value answered, want;
+    bool means;
+  } cases[] = {
+      {"members and entries only the answer holds",
+       map({{"a", item("A", 7)}, {"b", item("B", 2)}, {"z", item("Z", 1)}}), kept, true},
+      {"a set member changed", map({{"a", item("A", 7)}, {"b", item("C", 2)}}),
+       map({{"a", item("A", std::nullopt)}, {"b", item("C", 2)}}), false},
+      {"a set member dropped", map({{"a", item("A", std::nullopt)}, {"b", item(std::nullopt, 2)}}),
+       map({{"a", item("A", std::nullopt)}, {"b", item(std::nullopt, 2)}}), false},
+      {"an entry dropped", map({{"a", item("A", 1)}}), map({{"a", item("A", std::nullopt)}}), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(utils::KeepConfiguredValue(kept, c.answered).Equal(c.want)) << c.name;
+    EXPECT_EQ(utils::ValueMeansConfigured(kept, c.answered), c.means) << c.name;
+  }
+  // Nothing configured to keep to: the whole answer.
+  const auto answered = map({{"z", item("Z", 1)}});
+  EXPECT_TRUE(utils::KeepConfiguredValue(types::MapNull(ItemType()).ToAttrValue(), answered).Equal(answered));
+  EXPECT_FALSE(utils::ValueMeansConfigured(types::MapNull(ItemType()).ToAttrValue(), answered));
+}
+
 }  // namespace

@@ -139,6 +139,7 @@ pravinerest::pvapi::SyntheticsMonitor Answer() {
   a.Schedule = pravinerest::pvapi::MonitorScheduleConfig{"10", "m"};
   a.Locations = {{"japan", "Japan", std::nullopt, true}, {"p1", "dc-1", std::nullopt, false}};
   a.MaxRedirects = "0";
+  a.CheckRequestMethod = "POST";
   return a;
 }
 
@@ -173,10 +174,30 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   answered.SslSupportedProtocols = std::vector<std::string>{};
   auto [m2, d2] = prior.ToModelV0(kCtx, answered);
   ASSERT_FALSE(d2.HasError());
-  EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1},"z":"\u003c\u0026\u003e"})");
+  // Kept to the configured members: "z" only the answer holds, "b" it dropped, "a" it changed.
+  EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1}})");
   EXPECT_EQ(m2->HTTP->Password.ValueString(), "from-server");
   EXPECT_EQ(m2->Schedule, types::Int64Value(0));
   EXPECT_EQ(m2->HTTP->SslSupportedProtocols, Strings({}));
+
+  // Configured empty lists stay empty lists: Pravine answers them as none.
+  TfModelV0 empties = prior;
+  empties.Tags = Strings({});
+  empties.HTTP->SslCertificateAuthorities = Strings({});
+  auto [m4, d4] = empties.ToModelV0(kCtx, Answer());
+  ASSERT_FALSE(d4.HasError());
+  EXPECT_EQ(m4->Tags, Strings({}));
+  EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
+
+  // The retest switch from the attempts Pravine makes, where it is configured.
+  for (auto [attempts, want] :
+       {std::pair{int64_t{2}, true}, std::pair{int64_t{1}, false}, std::pair{int64_t{0}, false}}) {
+    auto retested = Answer();
+    retested.MaxAttempts = attempts;
+    auto [m5, d5] = prior.ToModelV0(kCtx, retested);
+    ASSERT_FALSE(d5.HasError());
+    EXPECT_EQ(m5->RetestOnFailure, types::BoolValue(want)) << attempts;
+  }
 
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
   TfModelV0 imported;
@@ -186,6 +207,102 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
   EXPECT_TRUE(m3->RetestOnFailure.IsNull());
   EXPECT_TRUE(m3->HTTP->Check.IsNull());
+}
+
+// The JSON attributes against the configured (prior) text: what Pravine fills in or writes as text
+// is no change, a configured member it changed or dropped is.
+TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
+  struct Case {
+    std::string name;
+    const char* check;  // prior `check`, nullptr for null
+    const char* response;
+    const char* params;
+    std::function<void(pravinerest::pvapi::SyntheticsMonitor&)> edit;
+    const char* wantCheck;  // nullptr: null; "=": the prior text itself
+    const char* wantResponse;
+    const char* wantParams;
+  } cases[] = {
+      {"defaults and numbers as texts", R"({ "response": { "status": [200, 201] } })",
+       R"({"include_body": "always", "include_body_max_bytes": 2048})", R"({"env": "prod"})",
+       [](auto& a) {
+         a.CheckRequestMethod = "GET";
+         a.CheckResponseStatus = {"200", "201"};
+         a.ResponseIncludeBody = "always";
+         a.ResponseIncludeHeaders = true;
+         a.ResponseIncludeBodyMaxBytes = "2048";
+         a.Params = json::parse(R"({"env":"prod","added":"x"})");
+       },
+       "=", "=", "="},
+      {"a status changed on the server", R"({"request":{"method":"POST"},"response":{"status":[200]}})", nullptr,
+       nullptr, [](auto& a) { a.CheckResponseStatus = {"500"}; },
+       R"({"request":{"method":"POST"},"response":{"status":["500"]}})", nullptr, nullptr},
+      {"configured headers dropped", R"({"request":{"method":"POST","headers":{"X-A":"1"}}})", nullptr, nullptr,
+       [](auto&) {}, R"({"request":{"method":"POST"}})", nullptr, nullptr},
+      {"a member the answer is not read for counts as kept", R"({"request":{"method":"POST"},"response":{"json":[1]}})",
+       nullptr, nullptr, [](auto&) {}, "=", nullptr, nullptr},
+      {"a params value changed", nullptr, nullptr, R"({"env":"prod"})",
+       [](auto& a) { a.Params = json::parse(R"({"env":"dev"})"); }, nullptr, nullptr, R"({"env":"dev"})"},
+      {"unconfigured checks stay null whatever Pravine answers", nullptr, nullptr, nullptr,
+       [](auto& a) {
+         a.ResponseIncludeBody = "on_error";
+         a.Params = json::parse(R"({"k":"v"})");
+       },
+       nullptr, nullptr, R"({"k":"v"})"},
+  };
+  auto normalized = [](const char* text) {
+    return text ? fw::jsontypes::NewNormalizedValue(text) : fw::jsontypes::NewNormalizedNull();
+  };
+  auto expect = [](const fw::jsontypes::Normalized& got, const char* prior, const char* want, const std::string& what) {
+    if (want == nullptr) {
+      EXPECT_TRUE(got.IsNull()) << what;
+    } else {
+      EXPECT_EQ(got.ValueString(), std::string(want) == "=" ? prior : want) << what;
+    }
+  };
+  for (const auto& c : cases) {
+    TfModelV0 prior = Planned();
+    prior.HTTP = PlannedHTTP();
+    prior.HTTP->Check = normalized(c.check);
+    prior.HTTP->Response = normalized(c.response);
+    prior.Params = normalized(c.params);
+    auto a = Answer();
+    c.edit(a);
+    auto [m, d] = prior.ToModelV0(kCtx, a);
+    ASSERT_FALSE(d.HasError()) << c.name;
+    expect(m->HTTP->Check, c.check, c.wantCheck, c.name + ": check");
+    expect(m->HTTP->Response, c.response, c.wantResponse, c.name + ": response");
+    expect(m->Params, c.params, c.wantParams, c.name + ": params");
+  }
+}
+
+TEST(MonitorState, AlertSwitchesFilledInByPravineAreNoChange) {
+  auto alert = [](std::optional<bool> status, std::optional<bool> tls) {
+    TfAlertConfigV0 a;
+    if (status) a.Status = TfStatusConfigV0{types::BoolValue(*status)};
+    if (tls) a.TLS = TfStatusConfigV0{types::BoolValue(*tls)};
+    return types::ObjectValueFrom(kCtx, AlertAttrTypes(), a).first;
+  };
+  pravinerest::pvapi::MonitorAlertConfig both;
+  both.Status = pravinerest::pvapi::SyntheticsStatusConfig{false};
+  both.Tls = pravinerest::pvapi::SyntheticsStatusConfig{true};
+  struct Case {
+    std::string name;
+    types::Object prior, want;
+  } cases[] = {
+      {"tls left out of the configuration", alert(false, std::nullopt), alert(false, std::nullopt)},
+      {"a configured switch changed on the server", alert(true, std::nullopt), alert(false, std::nullopt)},
+      {"not configured: the whole answer", types::ObjectUnknown(AlertAttrTypes()), alert(false, true)},
+  };
+  for (const auto& c : cases) {
+    TfModelV0 prior = Planned();
+    prior.HTTP = PlannedHTTP();
+    prior.Alert = c.prior;
+    auto a = Answer();
+    a.Alert = both;
+    auto [m, d] = prior.ToModelV0(kCtx, a);
+    ASSERT_FALSE(d.HasError()) << c.name;
+    EXPECT_EQ(m->Alert, c.want) << c.name;
+  }
 }
 
 TEST(MonitorState, AnswersThatFailTheConversion) {
