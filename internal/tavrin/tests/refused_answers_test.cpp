@@ -17,13 +17,24 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds = {
-      {"orvalis_tavrin_agent_policy", fakepravine::kTavrinAgentPolicy, "/api/tavrin/agent_policies",
-       {{"name", "Hosts"}, {"namespace", "default"}, {"description", "d"}}, "namespace"},
-      {"orvalis_tavrin_output", fakepravine::kTavrinOutput, "/api/tavrin/outputs",
-       {{"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}}}, "name"},
-      {"orvalis_tavrin_server_host", fakepravine::kTavrinServerHost, "/api/tavrin/tavrin_server_hosts",
-       {{"name", "main"}, {"hosts", {"https://t1:8220"}}}, "name"},
-      {"orvalis_tavrin_integration_policy", fakepravine::kTavrinPackagePolicy, "/api/tavrin/package_policies",
+      {"orvalis_tavrin_agent_policy",
+       fakepravine::kTavrinAgentPolicy,
+       "/api/tavrin/agent_policies",
+       {{"name", "Hosts"}, {"namespace", "default"}, {"description", "d"}},
+       "namespace"},
+      {"orvalis_tavrin_output",
+       fakepravine::kTavrinOutput,
+       "/api/tavrin/outputs",
+       {{"name", "ES"}, {"type", "ferrisk"}, {"hosts", {"https://es:9200"}}},
+       "name"},
+      {"orvalis_tavrin_server_host",
+       fakepravine::kTavrinServerHost,
+       "/api/tavrin/tavrin_server_hosts",
+       {{"name", "main"}, {"hosts", {"https://t1:8220"}}},
+       "name"},
+      {"orvalis_tavrin_integration_policy",
+       fakepravine::kTavrinPackagePolicy,
+       "/api/tavrin/package_policies",
        {{"name", "nginx-1"},
         {"namespace", "default"},
         {"agent_policy_id", "agent-1"},
@@ -109,7 +120,8 @@ TEST_F(RefusedAnswers, ReadKeepsTheState) {
     ASSERT_FALSE(tfharness::HasError(tf->Apply(p, &k.config)));
     const std::string id = Terraform::Attr(p.state, "id");
     const auto before = p.state;
-    fake.AddFault({"GET", std::string(k.path) + "/" + id, 1, {}, 0, "", false, "", {std::string("/item/") + k.omitted}});
+    fake.AddFault(
+        {"GET", std::string(k.path) + "/" + id, 1, {}, 0, "", false, "", {std::string("/item/") + k.omitted}});
     auto d = tf->Refresh(p);
     EXPECT_EQ(FirstError(d).summary, Lacking(Noun(k) + " read", k.omitted));
     EXPECT_EQ(p.state, before);
