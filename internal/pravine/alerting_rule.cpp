@@ -246,7 +246,12 @@ utils::Diagnostics WriteRule(const common::Context& ctx, sch::ResourceData& d, c
   auto [rule, rd] = GetAlertingRuleFromResourceData(d, *version);
   if (rd.HasError()) return rd;
   auto [saved, sd] = call(ctx, clients::pravine::HolderAlertingSource(*api), rule);
-  if (sd.HasError()) return sd;
+  if (sd.HasError()) {
+    // A create whose answer was refused after the rule was made: kept by its id beside the error,
+    // Terraform taints it and the next apply replaces it.
+    if (saved && d.Id().empty()) d.SetId(rule.SpaceID + "/" + saved->RuleID);
+    return sd;
+  }
   d.SetId(rule.SpaceID + "/" + saved->RuleID);
   return ResourceRuleRead(ctx, d, meta);
 }

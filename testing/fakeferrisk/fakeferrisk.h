@@ -142,6 +142,9 @@ struct Fault {
   int status = 0;                      // answer with this status instead of the handler's answer
   std::string body;                    // its body (empty: a server-like error document)
   bool product_header = true;          // false: this answer lacks the product header
+  // With no status: the request is carried out, then these members (JSON pointers, "/api_key") are
+  // left out of its answer: the server did its work, its answer is short.
+  std::vector<std::string> omit = {};
 };
 
 struct Options {

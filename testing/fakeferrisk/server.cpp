@@ -288,6 +288,19 @@ Json DefaultClusterInfo() {
 
 const char* kCompatType = "application/vnd.ferrisk+json";
 
+// Leaves the members the pointers name out of a JSON answer; pointers to nothing change nothing.
+void OmitMembers(Reply& rep, const std::vector<std::string>& pointers) {
+  Json body = Json::parse(rep.body, nullptr, false);
+  if (body.is_discarded()) return;
+  for (const auto& p : pointers) {
+    Json::json_pointer ptr(p);
+    if (ptr.empty() || !body.contains(ptr)) continue;
+    Json& parent = body.at(ptr.parent_pointer());
+    if (parent.is_object()) parent.erase(ptr.back());
+  }
+  rep.body = body.dump();
+}
+
 }  // namespace
 
 // ---- small public helpers ----
@@ -659,6 +672,7 @@ struct Server::Impl {
         return;
       }
       Reply rep = Answer(r);
+      if (!f->omit.empty()) OmitMembers(rep, f->omit);
       Write(hreq, hres, rep, f->product_header);
       Finish(rec, rep.status, true);
       return;

@@ -22,7 +22,8 @@
 //   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
 //   dashboards ("/api/pravine/dashboards/export|import"), Pipewick pipelines
 //   ("/api/pipewick/pipeline", list at ".../pipelines") and short URLs ("/api/short_url").
-// - Fault injection (status, delay, dropped connection) and a record of every request.
+// - Fault injection (status, delay, dropped connection, members left out of an answer) and a record
+//   of every request.
 //
 // The routes live in one file per group of objects (routes.h).
 //
@@ -92,6 +93,9 @@ struct Fault {
   std::string body;               // empty: Pravine's error body for the status; else sent as it is
   bool drop = false;              // close the connection without an answer (after the delay)
   std::string content_type = {};  // of `body`; empty: JSON when it is JSON, else plain text
+  // With no status: the request is carried out, then these members (JSON pointers into the answer,
+  // "/item/namespace") are left out of what is sent: the server did its work, its answer is short.
+  std::vector<std::string> omit = {};
 };
 
 struct Options {

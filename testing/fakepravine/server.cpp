@@ -64,6 +64,16 @@ void DropConnection(int local_port, int peer_port) {
   closedir(dir);
 }
 
+// Leaves the members the pointers name out of an answer; pointers to nothing change nothing.
+void OmitMembers(Json& body, const std::vector<std::string>& pointers) {
+  for (const auto& p : pointers) {
+    Json::json_pointer ptr(p);
+    if (ptr.empty() || !body.contains(ptr)) continue;
+    Json& parent = body.at(ptr.parent_pointer());
+    if (parent.is_object()) parent.erase(ptr.back());
+  }
+}
+
 }  // namespace
 
 std::string Request::Header(const std::string& name) const {
@@ -175,6 +185,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
       }
       std::lock_guard<std::mutex> lock(impl->mu);
       answer = impl->Route(req, space, seg, rec.query);
+      if (fault) OmitMembers(answer.body, fault->omit);
     }
     res.status = answer.status;
     if (!answer.raw.empty()) raw = answer.raw;

@@ -502,6 +502,9 @@ PlanResult Terraform::Plan(const Instance& inst, const nlohmann::json* config_js
   PlanResult out;
   tft::Value config = config_json ? ConfigFromJson(b, *config_json) : tft::Value::Null(t);
   tft::Value prior = inst.state.IsKnown() && !inst.state.Type().IsDynamic() ? inst.state : tft::Value::Null(t);
+  // A tainted object is planned as a new one (its replacement); only its destroy sees it.
+  const bool replace_tainted = inst.tainted && !prior.IsNull() && !config.IsNull();
+  if (replace_tainted) prior = tft::Value::Null(t);
   if (!config.IsNull()) {
     pb::ValidateResourceConfig::Request vreq;
     vreq.set_type_name(inst.type);
@@ -537,7 +540,7 @@ PlanResult Terraform::Plan(const Instance& inst, const nlohmann::json* config_js
   pb::PlanResourceChange::Response again;
   EXPECT_TRUE(server_->PlanResourceChange(ctx_, req, &again).ok());
   EXPECT_EQ(again.planned_state().msgpack(), resp.planned_state().msgpack()) << "planning is not deterministic";
-  out.changed = !(out.planned == prior);
+  out.changed = replace_tainted || !(out.planned == prior);
   return out;
 }
 
@@ -559,7 +562,20 @@ Diags Terraform::Apply(Instance& inst, const nlohmann::json* config_json, PlanRe
     pb::ApplyResourceChange::Response resp;
     EXPECT_TRUE(server_->ApplyResourceChange(ctx_, req, &resp).ok());
     Append(d, FromProto(resp.diagnostics()));
-    if (HasError(FromProto(resp.diagnostics()))) return false;
+    if (HasError(FromProto(resp.diagnostics()))) {
+      // A failed create that returns an object: Terraform records it tainted (unknowns in it would
+      // be one more error).
+      if (prior.IsNull() && !planned.IsNull()) {
+        tft::Value made = Decode(resp.new_state(), t);
+        if (!made.IsNull()) {
+          EXPECT_TRUE(WhollyKnown(made)) << "a failed create returned unknowns: " << made.DebugString();
+          inst.state = made;
+          inst.priv = resp.private_();
+          inst.tainted = true;
+        }
+      }
+      return false;
+    }
     tft::Value next = Decode(resp.new_state(), t);
     std::vector<std::string> tolerated;
     if (!planned.IsNull())
@@ -568,12 +584,13 @@ Diags Terraform::Apply(Instance& inst, const nlohmann::json* config_json, PlanRe
       EXPECT_TRUE(next.IsNull()) << "a destroy left a state";
     inst.state = next;
     inst.priv = resp.private_();
+    inst.tainted = false;
     return true;
   };
 
   tft::Value config = config_json ? ConfigFromJson(b, *config_json) : tft::Value::Null(t);
   if (!plan.changed) return d;
-  if (!plan.requires_replace.empty() && !inst.state.IsNull()) {
+  if (((inst.tainted && config_json) || !plan.requires_replace.empty()) && !inst.state.IsNull()) {
     // Destroy, then a create planned from nothing.
     Instance gone = inst;
     PlanResult del = Plan(gone, nullptr);

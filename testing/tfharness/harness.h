@@ -44,6 +44,9 @@ struct Instance {
   std::string type;
   tfplugin::tftypes::Value state;  // null: none
   std::string priv;
+  // A create failed after the provider returned a state: Terraform keeps that object tainted, and
+  // the next apply replaces it (destroy, then create).
+  bool tainted = false;
 };
 
 class Terraform {
@@ -59,8 +62,8 @@ class Terraform {
   tfplugin::tftypes::Value DataConfig(const std::string& type, const nlohmann::json& config) const;
 
   PlanResult Plan(const Instance& inst, const nlohmann::json* config);
-  // Plan and apply, replacing (destroy, then create) when the plan asks for it. `config` null
-  // destroys. Returns the diagnostics of every step.
+  // Plan and apply, replacing (destroy, then create) when the plan asks for it or the instance is
+  // tainted. `config` null destroys. Returns the diagnostics of every step.
   Diags Apply(Instance& inst, const nlohmann::json* config, PlanResult* plan_out = nullptr);
   Diags Refresh(Instance& inst);
   Diags Import(const std::string& type, const std::string& id, Instance* out);

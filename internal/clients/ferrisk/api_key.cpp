@@ -44,7 +44,11 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const 
   models::ApiKeyCreateResponse created;
   if (auto st = models::FromJson(*parsed, created); !st.ok()) return {std::nullopt, utils::FromErr(st.error())};
   // The key's id and secret are given out once, here: without them the key is made but unusable.
-  if (auto m = detail::Lacking(*parsed, {"id", "api_key"})) return {std::nullopt, detail::HoldsNo(summary, *m)};
+  if (auto m = detail::Lacking(*parsed, {"id", "api_key"})) {
+    // One that names its id was made: it comes beside the error, for the caller to keep the id.
+    if (*m != "id") return {std::move(created), detail::HoldsNo(summary, *m)};
+    return {std::nullopt, detail::HoldsNo(summary, *m)};
+  }
   return {std::move(created), Diagnostics{}};
 }
 

@@ -185,6 +185,8 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
 
 // ---- API keys (no request context) -----------------------------------------------------------------
 
+// An answer with the key's id but without its secret is an error given beside the key: it was made,
+// and the caller keeps its id.
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
 // {} when given empty (which clears it).

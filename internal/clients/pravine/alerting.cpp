@@ -184,6 +184,7 @@ Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const
                                        out.Response->status_code))) {
     Diagnostics d;
     d.AddError("Create rule returned an empty response", *why);
+    if (out.Result && !out.Result->Id.empty()) return {RuleResponseToModel(rule.SpaceID, &*out.Result), d};
     return {std::nullopt, d};
   }
   return {RuleResponseToModel(rule.SpaceID, &*out.Result), {}};

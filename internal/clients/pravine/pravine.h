@@ -45,6 +45,8 @@ class HolderAlertingSource : public AlertingClientSource {
 
 // ---- alerting rules ------------------------------------------------------------------------------
 
+// An answer that names the new rule but is refused gives the rule beside the error: it was made,
+// and the caller keeps its id.
 Found<models::AlertingRule> CreateAlertingRule(const common::Context& ctx, const AlertingClientSource& api,
                                                const models::AlertingRule& rule);
 // The model's RuleID names the rule; its enabled state is then brought in line with the model

@@ -129,7 +129,8 @@ Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(
   const std::string summary = "Failed to create private location `" + label + "`";
   auto created = c.API->PravineSynthetics->PrivateLocation->Create(ctx, config);
   if (!created.ok()) return {std::nullopt, Failed(summary, created.error())};
-  if (auto d = Incomplete(summary, *created); d.HasError()) return {std::nullopt, d};
+  // Made, whatever its answer lacks: the location comes beside the error for its id.
+  if (auto d = Incomplete(summary, *created); d.HasError()) return {std::move(*created), d};
   return {std::move(*created), {}};
 }
 

@@ -63,6 +63,8 @@ Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context
 Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::MonitorID& id,
                           const std::string& space, const std::string& name);
 
+// An answer without the label or agent policy is an error given beside the location: it was made,
+// and the caller keeps its id.
 Found<pravinerest::pvapi::PrivateLocation> CreatePrivateLocation(
     const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::PrivateLocationConfig& config,
     const std::string& label);

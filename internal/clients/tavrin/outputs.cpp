@@ -16,6 +16,14 @@ Found<pvapi::OutputUnion> UpdateOutput(const common::Context& ctx, const Client&
   return detail::Item(c.API->PutTavrinOutputsOutputidWithResponse(ctx, id, body), false, "the output update");
 }
 
+std::string OutputId(const pvapi::OutputUnion& output) {
+  if (!output.Raw()) return "";
+  auto j = openapi::ParseJSON(*output.Raw());
+  if (!j.ok() || !j->is_object()) return "";
+  auto id = j->find("id");
+  return id != j->end() && id->is_string() ? id->get<std::string>() : "";
+}
+
 Diagnostics DeleteOutput(const common::Context& ctx, const Client& c, const std::string& id) {
   return detail::Done(c.API->DeleteTavrinOutputsOutputidWithResponse(ctx, id), true);
 }

@@ -3,7 +3,9 @@
 // `Client`. Each returns diagnostics beside its result: a transport failure is one error whose
 // summary is the error's text, a status the operation does not take is "Unexpected status code
 // from server: got HTTP <n>" with the answer's body as detail. Reads that find nothing return no
-// object and no diagnostics; deletes of what is already gone succeed.
+// object and no diagnostics; deletes of what is already gone succeed. A 200 answer whose object lacks
+// a required member that reading would leave blank is an error naming the members, given beside the
+// object: a create that gets one has made the object, and keeps nothing of the answer but its id.
 #include <optional>
 #include <string>
 #include <utility>
@@ -49,6 +51,8 @@ Found<pvapi::OutputUnion> CreateOutput(const common::Context& ctx, const Client&
 Found<pvapi::OutputUnion> UpdateOutput(const common::Context& ctx, const Client& c, const std::string& id,
                                        const pvapi::UpdateOutputUnion& body);
 Diagnostics DeleteOutput(const common::Context& ctx, const Client& c, const std::string& id);
+// The "id" of an answered output; "" when it holds none.
+std::string OutputId(const pvapi::OutputUnion& output);
 
 // ---- server hosts (server_hosts.cpp) ---------------------------------------------------------------
 

@@ -131,6 +131,32 @@ TEST_P(ApiKey, DestroyInvalidatesTheKey) {
   EXPECT_TRUE(k.state.IsNull());
 }
 
+// A key made but answered without its secret: kept by its id, tainted; the next apply invalidates it
+// and makes one whose secret is known.
+TEST_P(ApiKey, MadeKeyAnsweredWithoutItsSecretIsReplaced) {
+  Instance k{kType, {}, ""};
+  json cfg = {{"name", "short"}};
+  for (const char* method : {"PUT", "POST"})
+    fake.AddFault({method, "/_security/api_key", 1, {}, false, 0, "", true, {"/api_key"}});
+  auto d = tf->Apply(k, &cfg);
+  fake.ClearFaults();
+  EXPECT_EQ(FirstError(d).summary, "Unable to create apikey");
+  ASSERT_TRUE(k.tainted);
+  const std::string made = Terraform::Attr(k.state, "key_id");
+  EXPECT_TRUE(fake.Object("api_key", made));
+  EXPECT_TRUE(Terraform::Attr(k.state, "api_key").is_null());
+
+  d = tf->Refresh(k);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  d = tf->Apply(k, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(k.tainted);
+  EXPECT_NE(Terraform::Attr(k.state, "key_id"), made);
+  EXPECT_FALSE(Terraform::Attr(k.state, "api_key").get<std::string>().empty());
+  EXPECT_EQ(fake.Last("DELETE", "/_security/api_key")->JsonBody(), json({{"ids", {made}}}));
+  EXPECT_FALSE(tf->Plan(k, &cfg).changed);
+}
+
 TEST_P(ApiKey, VersionGates) {
   // The version the last read recorded decides between update in place and replacement.
   struct Case {

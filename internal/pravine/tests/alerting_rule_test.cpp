@@ -422,12 +422,14 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
     EXPECT_EQ(Terraform::Attr(attempt.state, "consumer"), "alerts");
     EXPECT_EQ(Terraform::Attr(attempt.state, "interval"), "1m");
   }
-  // A create answered without the rule records nothing (it once recorded the id "default/").
-  Instance unanswered{kRule, {}, ""};
+  // A create answered without the rule records nothing (it once recorded the id "default/"); one
+  // answered with a rule that names itself but lacks what a rule requires records that rule by its
+  // id, tainted.
   json other = Minimal();
   other["rule_id"] = "cpu-2";
   for (const auto& a : answers) {
     SCOPED_TRACE(a.body.substr(0, 60));
+    Instance unanswered{kRule, {}, ""};
     fake.AddFault({"POST", "/api/alerting/rule/", 1, {}, 200, a.body, false, a.type});
     d = tf->Apply(unanswered, &other);
     EXPECT_EQ(FirstError(d).summary, "Create rule returned an empty response");
@@ -437,7 +439,12 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
     } else {
       EXPECT_NE(detail.find(a.says), std::string::npos) << detail;
     }
-    EXPECT_TRUE(unanswered.state.IsNull());
+    if (a.says.starts_with("without its required")) {
+      EXPECT_TRUE(unanswered.tainted);
+      EXPECT_EQ(Terraform::Attr(unanswered.state, "id"), "default/team/cpu-1");
+    } else {
+      EXPECT_TRUE(unanswered.state.IsNull());
+    }
   }
   // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});
@@ -448,6 +455,39 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
   d = tf->Apply(r, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_FALSE(Stored("ops", "team/cpu-1"));
+}
+
+// A create that the server carried out but answered without a member a rule requires: the rule is
+// kept by its id, tainted; it reads back whole, and the next apply deletes it and makes another.
+TEST_P(AlertingRule, MadeRuleWhoseAnswerIsRefusedIsReplaced) {
+  Instance r{kRule, {}, ""};
+  json cfg = Minimal();
+  fake.AddFault({"POST", "/api/alerting/rule/", 1, {}, 0, "", false, "", {"/consumer"}});
+  auto d = tf->Apply(r, &cfg);
+  EXPECT_EQ(FirstError(d).summary, "Create rule returned an empty response");
+  EXPECT_NE(FirstError(d).detail.find("without its required \"consumer\"."), std::string::npos) << FirstError(d).detail;
+  ASSERT_TRUE(r.tainted);
+  const std::string id = Terraform::Attr(r.state, "id");
+  ASSERT_EQ(id.rfind("default/", 0), 0u) << id;
+  const std::string made = id.substr(std::string("default/").size());
+  EXPECT_TRUE(Stored("default", made));
+
+  d = tf->Refresh(r);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(r.state, "consumer"), "alerts");
+  EXPECT_TRUE(r.tainted);
+
+  fake.ClearRequests();
+  d = tf->Apply(r, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(r.tainted);
+  EXPECT_FALSE(Stored("default", made));
+  EXPECT_NE(Terraform::Attr(r.state, "id"), id);
+  EXPECT_EQ(Count("DELETE", "/rule/" + made), 1);
+  const auto reqs = fake.Requests();
+  ASSERT_FALSE(reqs.empty());
+  EXPECT_EQ(reqs.front().method, "DELETE");
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, AlertingRule, ::testing::Bool(), pravinetest::ProviderWithFake::Mode);

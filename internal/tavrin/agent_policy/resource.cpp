@@ -38,7 +38,15 @@ void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource:
   auto [policy, d] =
       clients::tavrin::CreateAgentPolicy(ctx, *client, IsTrue(plan.SysMonitoring), plan.ToAPICreateModel());
   diags.Append(d);
-  if (diags.HasError()) return;
+  if (diags.HasError()) {
+    // Made, but its answer refused: recorded by its id beside the error, Terraform taints it and the
+    // next apply replaces it instead of making another.
+    if (policy) {
+      plan.ID = plan.PolicyID = fw::types::StringValue(policy->Id);
+      diags.Append(resp->State.Set(ctx, plan));
+    }
+    return;
+  }
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
   diags.Append(resp->State.Set(ctx, plan));
 }

@@ -42,11 +42,18 @@ void IntegrationPolicyResource::Write(const common::Context& ctx, const fw::tfsd
   auto [policy, d] = update ? clients::tavrin::UpdatePackagePolicy(ctx, *client, plan.PolicyID.ValueString(), body)
                             : clients::tavrin::CreatePackagePolicy(ctx, *client, body);
   diags->Append(d);
-  if (diags->HasError() || !policy) return;
-  diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
-  if (diags->HasError()) return;
-  diags->Append(plan.PopulateFromAPI(ctx, &*policy, InputSelection::kPlanned));
-  if (diags->HasError()) return;
+  if (!policy) return;
+  if (!diags->HasError()) diags->Append(HandleReqRespSecrets(ctx, body, &*policy, priv));
+  if (!diags->HasError()) diags->Append(plan.PopulateFromAPI(ctx, &*policy, InputSelection::kPlanned));
+  if (diags->HasError()) {
+    // A policy made but whose answer was refused: kept by its id beside the error, to be tainted and
+    // replaced. An update keeps the state it had.
+    if (!update) {
+      plan.ID = plan.PolicyID = fw::types::StringValue(policy->Id);
+      diags->Append(state->Set(ctx, plan));
+    }
+    return;
+  }
   diags->Append(state->Set(ctx, plan));
 }
 

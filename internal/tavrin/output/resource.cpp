@@ -40,9 +40,15 @@ void OutputResource::Create(const common::Context& ctx, const fw::resource::Crea
   if (diags.HasError()) return;
   auto [created, cd] = clients::tavrin::CreateOutput(ctx, *tc, body);
   diags.Append(cd);
-  if (diags.HasError()) return;
-  diags.Append(plan.PopulateFromAPI(ctx, created));
-  if (diags.HasError()) return;
+  if (!diags.HasError()) diags.Append(plan.PopulateFromAPI(ctx, created));
+  if (diags.HasError()) {
+    // Made, but its answer refused: kept by its id beside the error, to be tainted and replaced.
+    if (auto id = created ? clients::tavrin::OutputId(*created) : ""; !id.empty()) {
+      plan.ID = plan.OutputID = fw::types::StringValue(id);
+      diags.Append(resp->State.Set(ctx, plan));
+    }
+    return;
+  }
   diags.Append(resp->State.Set(ctx, plan));
 }
 

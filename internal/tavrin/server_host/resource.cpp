@@ -55,9 +55,15 @@ void ServerHostResource::Create(const common::Context& ctx, const fw::resource::
   if (diags.HasError()) return;
   auto [created, cd] = clients::tavrin::CreateTavrinServerHost(ctx, *tc, body);
   diags.Append(cd);
-  if (diags.HasError()) return;
-  diags.Append(plan.PopulateFromAPI(ctx, created));
-  if (diags.HasError()) return;
+  if (!diags.HasError()) diags.Append(plan.PopulateFromAPI(ctx, created));
+  if (diags.HasError()) {
+    // Made, but its answer refused: kept by its id beside the error, to be tainted and replaced.
+    if (created && !created->Id.empty()) {
+      plan.Id = plan.HostID = fw::types::StringValue(created->Id);
+      diags.Append(resp->State.Set(ctx, plan));
+    }
+    return;
+  }
   diags.Append(resp->State.Set(ctx, plan));
 }
 

@@ -99,8 +99,18 @@ TEST_F(AgentPolicy, ImportMonitoringFlagsAndMatchingConfiguration) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    json stored = {{"id", "imp"},        {"name", "Imported"},        {"namespace", "ops"},
-                   {"description", "d"}, {"data_output_id", "out-1"}, {"monitoring_output_id", nullptr}};
+    json stored = {{"id", "imp"},
+                   {"name", "Imported"},
+                   {"namespace", "ops"},
+                   {"description", "d"},
+                   {"data_output_id", "out-1"},
+                   {"monitoring_output_id", nullptr},
+                   {"status", "active"},
+                   {"is_managed", false},
+                   {"is_protected", false},
+                   {"revision", 1},
+                   {"updated_at", "2024-01-01T00:00:00.000Z"},
+                   {"updated_by", "admin"}};
     if (!row.monitoring.is_null()) stored["monitoring_enabled"] = row.monitoring;
     fake.PutObject(fakepravine::kTavrinAgentPolicy, "", "imp", stored);
     Instance p{kType, {}, ""};

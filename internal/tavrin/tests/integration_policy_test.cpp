@@ -411,7 +411,12 @@ TEST_F(IntegrationPolicy, ImportShowsReferencesAndSortsInputs) {
       {"package", {{"name", "sql"}, {"version", "1.0.0"}}},
       {"vars", {{"hosts", {"h:3306"}}, {"password", {{"id", "s9"}, {"isSecretRef", true}}}}},
       {"secret_references", {{{"id", "s9"}}}},
-      {"inputs", {{"z-input", {{"enabled", false}}}, {"a-input", {{"enabled", true}, {"vars", {{"x", 1}}}}}}}};
+      {"inputs", {{"z-input", {{"enabled", false}}}, {"a-input", {{"enabled", true}, {"vars", {{"x", 1}}}}}}},
+      {"revision", 1},
+      {"created_at", "2024-01-01T00:00:00.000Z"},
+      {"created_by", "admin"},
+      {"updated_at", "2024-01-01T00:00:00.000Z"},
+      {"updated_by", "admin"}};
   fake.PutObject(fakepravine::kTavrinPackagePolicy, "", "imp", stored);
   Instance p{kType, {}, ""};
   auto d = tf->Import(kType, "imp", &p);

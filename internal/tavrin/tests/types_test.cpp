@@ -136,6 +136,7 @@ TEST_F(TavrinTypes, OutputImportAndForeignKinds) {
     SCOPED_TRACE(kind);
     auto other = *Stored(fakepravine::kTavrinOutput, "es");
     other["type"] = kind;
+    if (other["type"] == "kafka") other["auth_type"] = "none";
     fake.PutObject(fakepravine::kTavrinOutput, "", "es", other);
     Instance copy = s;
     d = tf->Refresh(copy);

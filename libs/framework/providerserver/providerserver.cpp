@@ -196,6 +196,14 @@ grpc::Status Guard(Diags* diags, F&& fn) {
   }
 }
 
+// The value with every unknown in it null.
+tft::Value UnknownsNull(const tft::Value& v) {
+  auto out = tft::Transform(v, [](const tft::AttributePath&, const tft::Value& x) -> common::Result<tft::Value> {
+    return x.IsKnown() ? x : tft::Value::Null(x.Type());
+  });
+  return out.ok() ? *out : v;
+}
+
 }  // namespace
 
 tfprotov6::ProviderServerFactory NewProtocol6(std::shared_ptr<provider::Provider> p) {
@@ -731,6 +739,10 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
                    "resource errors.");
       }
       out = KeepSemanticallyEqual(ctx, def, planned, cresp.State.Raw, &d);
+      // A create that fails after the server made the object returns what it knows of it (its id at
+      // least) beside the error, and Terraform records the object tainted, to be replaced. What the
+      // state still holds unknown was never learned: null, as Terraform would make it after its error.
+      if (d.HasError() && !out.IsNull()) out = UnknownsNull(out);
       outPrivate = cresp.Private;
     } else {
       resource::UpdateRequest ureq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned),

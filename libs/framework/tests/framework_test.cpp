@@ -191,6 +191,7 @@ class FrameworkTest : public ::testing::Test {
   void SetUp() override {
     testprovider::TheWorld().gone = false;
     testprovider::TheWorld().createLeavesNull = false;
+    testprovider::TheWorld().createFailsMade = false;
     testprovider::TheWorld().readThrows = 0;
     server = providerserver::NewProtocol6(testprovider::New())();
     pb::GetProviderSchema::Response s;
@@ -591,6 +592,29 @@ TEST_F(FrameworkTest, CreateWithoutStateIsAnError) {
   auto d = Diags(applied.resp);
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].summary, "Missing Resource State After Create");
+}
+
+// A create that fails after the object was made returns its state beside the error, for Terraform
+// to record it tainted: what the plan left unknown is null there, as nothing may come back unknown.
+TEST_F(FrameworkTest, FailedCreateReturnsTheMadeObjectWithoutUnknowns) {
+  testprovider::TheWorld().createFailsMade = true;
+  V config = Config({{"name", S("abc")}});
+  auto plan = Plan("tst_thing", V::Null(thing), config);
+  ASSERT_TRUE(Attr(plan.state, "note").IsUnknown());
+  auto applied = Apply(V::Null(thing), plan, config);
+  auto d = Diags(applied.resp);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].summary, "Made, but answered without its note");
+  ASSERT_FALSE(applied.state.IsNull());
+  EXPECT_EQ(Attr(applied.state, "id"), S("id-made"));
+  EXPECT_EQ(Attr(applied.state, "name"), S("abc"));
+  EXPECT_TRUE(Attr(applied.state, "note").IsNull());
+  bool known = true;
+  tft::Walk(applied.state, [&](const tft::AttributePath&, const V& v) {
+    known = known && v.IsKnown();
+    return true;
+  });
+  EXPECT_TRUE(known) << applied.state.DebugString();
 }
 
 TEST_F(FrameworkTest, UpgradeFromVersionZeroWithPriorSchema) {

@@ -179,6 +179,12 @@ class Thing : public resource::Resource,
     thingModel m;
     resp->Diagnostics.Append(req.Plan.Get(ctx, &m));
     if (resp->Diagnostics.HasError()) return;
+    if (TheWorld().createFailsMade) {
+      m.Id = types::StringValue("id-made");
+      resp->Diagnostics.Append(resp->State.Set(ctx, m));
+      resp->Diagnostics.AddError("Made, but answered without its note", "");
+      return;
+    }
     resp->Diagnostics.Append(Complete(ctx, &m));
     resp->Diagnostics.Append(resp->State.Set(ctx, m));
     resp->Diagnostics.Append(resp->Private.SetKey(ctx, "created", "true"));

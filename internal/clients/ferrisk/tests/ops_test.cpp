@@ -191,7 +191,8 @@ TEST_F(Ops, SuccessesWithoutTheObjectAreErrors) {
     SCOPED_TRACE(c.path + " " + c.body);
     fake.FailNext(c.method, c.path, 200, c.body);
     auto [found, d] = c.get();
-    EXPECT_FALSE(found);
+    // A key answered with its id but not its secret was made: it comes beside the error.
+    EXPECT_EQ(found, c.method == "PUT" && c.body.find("\"id\"") != std::string::npos);
     ExpectOneError(d, c.summary, c.detail);
     if (!d.empty()) {
       EXPECT_EQ(d[0].Detail, c.detail);

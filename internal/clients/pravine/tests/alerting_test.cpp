@@ -290,7 +290,13 @@ TEST_F(RuleOps, AnswersWithoutTheRule) {
       SCOPED_TRACE(std::string(c.method) + " " + a.name);
       fake.AddFault({c.method, "/api/alerting/rule", 1, {}, 200, a.body, false, a.content_type});
       auto [got, d] = c.run();
-      EXPECT_FALSE(got);
+      // A create answered with a rule that names itself made it: the rule comes beside the error.
+      if (std::string(c.method) == "POST" && a.says.find("without its required") != std::string::npos) {
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->RuleID, "r1");
+      } else {
+        EXPECT_FALSE(got);
+      }
       ASSERT_EQ(d.Errors().size(), 1u);
       EXPECT_EQ(d.Errors()[0].Summary, c.summary);
       if (a.says.empty()) {

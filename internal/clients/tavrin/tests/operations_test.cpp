@@ -83,13 +83,13 @@ TEST_F(Ops, RequestsAndTheirResults) {
        R"({"items":[],"list":[],"page":1,"perPage":20,"total":0})", "GET",
        "/api/tavrin/enrollment_api_keys?pvquery=policy_id%3A%22a%3Ab+or+%5C%22c%5C%5C%22", "", true},
       {"agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "p 1")); },
-       R"({"item":{"id":"p 1","name":"p","namespace":"default"}})", "GET", "/api/tavrin/agent_policies/p%201", "", true},
+       R"({"item":{"id":"p 1","name":"p","namespace":"default","status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u"}})", "GET", "/api/tavrin/agent_policies/p%201", "", true},
       {"agent policy create without system monitoring",
        [&](auto& ctx, auto& c) { return Of(clients::tavrin::CreateAgentPolicy(ctx, c, false, agent)); },
-       R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "POST", "/api/tavrin/agent_policies?sys_monitoring=false",
+       R"({"item":{"id":"p1","name":"p","namespace":"default","status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u"}})", "POST", "/api/tavrin/agent_policies?sys_monitoring=false",
        R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
       {"agent policy update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
-       R"({"item":{"id":"p1","name":"p","namespace":"default"}})", "PUT", "/api/tavrin/agent_policies/p1",
+       R"({"item":{"id":"p1","name":"p","namespace":"default","status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u"}})", "PUT", "/api/tavrin/agent_policies/p1",
        R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
       {"agent policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteAgentPolicy(ctx, c, "p1")); },
        R"({"id":"p1","name":"p"})", "POST", "/api/tavrin/agent_policies/delete", R"({"agentPolicyId":"p1"})", false},
@@ -115,22 +115,22 @@ TEST_F(Ops, RequestsAndTheirResults) {
       {"server host delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteTavrinServerHost(ctx, c, "h1")); },
        R"({"id":"h1"})", "DELETE", "/api/tavrin/tavrin_server_hosts/h1", "", false},
       {"package policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackagePolicy(ctx, c, "pp1")); },
-       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "GET",
+       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true,"revision":1,"created_at":"t","created_by":"u","updated_at":"t","updated_by":"u"}})", "GET",
        "/api/tavrin/package_policies/pp1?format=simplified", "", true},
       {"package policy create",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::CreatePackagePolicy(ctx, c, PolicyRequest())); },
-       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "POST", "/api/tavrin/package_policies?format=simplified",
+       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true,"revision":1,"created_at":"t","created_by":"u","updated_at":"t","updated_by":"u"}})", "POST", "/api/tavrin/package_policies?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy update",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdatePackagePolicy(ctx, c, "pp1", PolicyRequest())); },
-       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true}})", "PUT",
+       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true,"revision":1,"created_at":"t","created_by":"u","updated_at":"t","updated_by":"u"}})", "PUT",
        "/api/tavrin/package_policies/pp1?format=simplified",
        R"({"name":"nginx-1","package":{"name":"nginx","version":"1.2.0"},"policy_id":null})", true},
       {"package policy delete without force",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::DeletePackagePolicy(ctx, c, "pp1", false)); }, R"({"id":"pp1"})",
        "DELETE", "/api/tavrin/package_policies/pp1?force=false", "", false},
       {"package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); },
-       R"({"item":{"name":"nginx","version":"1.2.0","status":"installed"}})", "GET",
+       R"({"item":{"name":"nginx","title":"Nginx","version":"1.2.0","status":"installed"}})", "GET",
        "/api/tavrin/zul/packages/nginx/1.2.0", "", true},
       {"package install without force",
        [](auto& ctx, auto& c) { return Of(clients::tavrin::InstallPackage(ctx, c, "nginx", "1.2.0", false)); },
@@ -292,6 +292,58 @@ TEST_F(Ops, AnswersThatCannotBeUsed) {
                 "Unexpected response from server to " + std::string(read.operation) + ": HTTP 200 without the object");
       EXPECT_EQ(got.diags[0].Detail, body);
     }
+  }
+}
+
+// A success whose object lacks members it requires: an error naming those that reading would leave
+// blank (the empty text, false, zero), with the object beside it for its id. The nullable members
+// (an agent policy's output ids) and the optional ones (its description) may be left out.
+TEST_F(Ops, AnswersLackingRequiredMembers) {
+  struct Row {
+    const char* operation;
+    Call call;
+    const char* body;
+    const char* lacking;  // "" when the object is whole enough
+  };
+  // clang-format off
+  const std::vector<Row> rows = {
+      {"the agent policy read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetAgentPolicy(ctx, c, "x")); },
+       R"({"item":{"id":"x","name":"p"}})",
+       R"("is_managed", "is_protected", "namespace", "revision", "status", "updated_at", "updated_by")"},
+      {"the agent policy create", [](auto& ctx, auto& c) { return Of(clients::tavrin::CreateAgentPolicy(ctx, c, false, {})); },
+       R"({"item":{"id":"x","name":"p","namespace":null,"status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u"}})",
+       R"("namespace")"},
+      {"the agent policy update", [](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "x", {})); },
+       R"({"item":{"id":"x","name":"p","namespace":"default","status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u","data_output_id":null}})",
+       ""},
+      {"the output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); },
+       R"({"item":{"id":"o1","type":"kafka","name":"k"}})", R"("auth_type")"},
+      {"the output create", [](auto& ctx, auto& c) { return Of(clients::tavrin::CreateOutput(ctx, c, {})); },
+       R"({"item":{"id":"o1","type":"ferrisk"}})", R"("name")"},
+      {"the server host create",
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::CreateTavrinServerHost(ctx, c, {})); },
+       R"({"item":{"id":"h1","host_urls":["https://a:8220"]}})", R"("name")"},
+      {"the integration policy create",
+       [](auto& ctx, auto& c) { return Of(clients::tavrin::CreatePackagePolicy(ctx, c, PolicyRequest())); },
+       R"({"item":{"id":"pp1","name":"nginx-1","enabled":true,"created_at":"t","created_by":"u","updated_at":"t","updated_by":"u"}})",
+       R"("revision")"},
+      {"the package read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetPackage(ctx, c, "nginx", "1.2.0")); },
+       R"({"item":{"name":"nginx","version":"1.2.0"}})", R"("title")"},
+  };
+  // clang-format on
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.operation);
+    server.Answer(200, "OK", row.body);
+    Outcome got = row.call(bg, *client);
+    EXPECT_TRUE(got.object);
+    if (!*row.lacking) {
+      EXPECT_FALSE(got.diags.HasError()) << (got.diags.HasError() ? got.diags[0].Summary : "");
+      continue;
+    }
+    ASSERT_EQ(got.diags.size(), 1u);
+    EXPECT_EQ(got.diags[0].Summary, "Unexpected response from server to " + std::string(row.operation) +
+                                        ": HTTP 200 with the object lacking its required " + row.lacking);
+    EXPECT_EQ(got.diags[0].Detail, row.body);
   }
 }
 

@@ -115,7 +115,17 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   if (diags.HasError()) return;
   auto [created, cd] = clients::ferrisk::CreateApiKey(*api, key);
   diags.Append(cd);
-  if (diags.HasError()) return;
+  if (diags.HasError()) {
+    // Made, but answered without its secret: kept by its id beside the error, Terraform taints it
+    // and the next apply replaces it with a key whose secret is known.
+    if (!created) return;
+    auto [id, idd] = api->ID(ctx, created->Id);
+    if (utils::TakeErrors(idd, &diags)) return;
+    plan.ID = types::StringValue(id->String());
+    plan.KeyID = types::StringValue(created->Id);
+    diags.Append(resp->State.Set(ctx, plan));
+    return;
+  }
   auto [id, idd] = api->ID(ctx, created->Id);
   if (utils::TakeErrors(idd, &diags)) return;
   plan.ID = types::StringValue(id->String());

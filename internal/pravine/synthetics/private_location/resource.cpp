@@ -37,6 +37,13 @@ void PrivateLocationResource::Create(const common::Context& ctx, const fw::resou
       clients::pravine::CreatePrivateLocation(ctx, *rest, plan.ToPrivateLocationConfig(ctx), plan.Label.ValueString());
   diags.Append(cd);
   if (!created) return;
+  if (diags.HasError()) {
+    // Made, but its answer refused: the plan with the new id beside the error, Terraform taints
+    // it and the next apply replaces it.
+    plan.ID = fw::types::StringValue(created->Id);
+    diags.Append(resp->State.Set(ctx, plan));
+    return;
+  }
   diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
 }
 

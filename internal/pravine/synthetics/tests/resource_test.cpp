@@ -117,9 +117,10 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
   EXPECT_EQ(FirstError(d).detail, boom);
   EXPECT_EQ(Terraform::Attr(p.state, "id"), "fake-1");
 
-  // Answers that hold no whole location fail the create (recording nothing) and the read (keeping
-  // the state), saying why: read as a location, one without its label and agent policy once wrote
-  // label "" and agent_policy_id "" over the state.
+  // Answers that hold no whole location fail the read (keeping the state) and the create, saying
+  // why: read as a location, one without its label and agent policy once wrote label "" and
+  // agent_policy_id "" over the state. A create answered with a location's id records that id,
+  // tainted; one answered without an id records nothing.
   std::string deep = R"({"id":"fake-1","label":"dc-1","agentPolicyId":"policy-1","tags":)";
   for (int i = 0; i < 600; ++i) deep += "[";
   deep += std::string(600, ']') + "}";
@@ -149,7 +150,13 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
     d = tf->Apply(other, &again);
     EXPECT_EQ(FirstError(d).summary, "Failed to create private location `dc-2`");
     EXPECT_NE(FirstError(d).detail.find(says), std::string::npos) << FirstError(d).detail;
-    EXPECT_TRUE(other.state.IsNull());
+    if (says.starts_with("cannot decode private location") && says.find("\"id\"") == std::string::npos) {
+      EXPECT_TRUE(other.tainted);
+      EXPECT_EQ(Terraform::Attr(other.state, "id"), "fake-1");
+      EXPECT_EQ(Terraform::Attr(other.state, "label"), "dc-2");
+    } else {
+      EXPECT_TRUE(other.state.IsNull());
+    }
   }
 
   // A location in use by a monitor cannot be deleted: Pravine's reason is the detail.
@@ -163,6 +170,35 @@ TEST_P(SyntheticsResources, PrivateLocationFailuresNameWhatFailed) {
   ASSERT_FALSE(tfharness::HasError(tf->Apply(m, nullptr)));
   ASSERT_FALSE(tfharness::HasError(tf->Apply(p, nullptr)));
   EXPECT_TRUE(fake.Ids(fakepravine::kPrivateLocation, "").empty());
+}
+
+// A location made but answered without its label: kept by its id, tainted; it reads back whole and
+// the next apply deletes it and makes another.
+TEST_P(SyntheticsResources, MadeLocationWhoseAnswerIsRefusedIsReplaced) {
+  json cfg = {{"label", "dc-1"}, {"agent_policy_id", "policy-1"}};
+  Instance p{kLocation, {}, ""};
+  fake.AddFault({"POST", "/private_locations", 1, {}, 0, "", false, "", {"/label"}});
+  auto d = tf->Apply(p, &cfg);
+  EXPECT_EQ(FirstError(d).detail, "cannot decode private location: the answer holds no \"label\"");
+  ASSERT_TRUE(p.tainted);
+  const std::string made = Terraform::Attr(p.state, "id");
+  EXPECT_TRUE(fake.Object(fakepravine::kPrivateLocation, "", made));
+
+  d = tf->Refresh(p);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(p.state, "label"), "dc-1");
+
+  fake.ClearRequests();
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(p.tainted);
+  EXPECT_FALSE(fake.Object(fakepravine::kPrivateLocation, "", made));
+  EXPECT_TRUE(fake.Object(fakepravine::kPrivateLocation, "", Terraform::Attr(p.state, "id")));
+  const auto reqs = fake.Requests();
+  ASSERT_FALSE(reqs.empty());
+  EXPECT_EQ(reqs.front().method, "DELETE");
+  EXPECT_NE(reqs.front().path.find(made), std::string::npos);
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pravine, SyntheticsResources, ::testing::Bool(),
