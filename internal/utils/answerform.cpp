@@ -209,3 +209,38 @@ bool NumberAsText(const json& configured, const json& answered) {
 }
 
 }  // namespace utils
+
+namespace utils {
+
+bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (configured.is_structured() && answered.is_string()) {
+    auto parsed = DecodeExactValue(answered.get_ref<const std::string&>());
+    return parsed.ok() && DeepEqual(*parsed, configured);
+  }
+  if (configured.is_string() && answered.is_structured()) return JsonAsText(answered, configured);
+  return false;
+}
+
+bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (!configured.is_string() || !answered.is_string()) return false;
+  auto millis = [](std::string s) -> std::optional<double> {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
+    size_t lead = 0;
+    while (lead < s.size() && std::isspace(static_cast<unsigned char>(s[lead])) != 0) lead++;
+    s.erase(0, lead);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "0") return 0.0;
+    return DurationMillis(s);
+  };
+  const auto a = millis(configured.get<std::string>()), b = millis(answered.get<std::string>());
+  return a && b && std::fabs(*a - *b) < 1e-9;
+}
+
+bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites) {
+  if (a == b) return true;
+  auto x = DecodeExactValue(a);
+  auto y = DecodeExactValue(b);
+  return x.ok() && y.ok() && SameButForRewrites(*x, *y, rewrites);
+}
+
+}  // namespace utils

@@ -72,3 +72,16 @@ bool ScriptTextAsObject(const nlohmann::json& configured, const nlohmann::json& 
 bool NumberAsText(const nlohmann::json& configured, const nlohmann::json& answered);
 
 }  // namespace utils
+
+namespace utils {
+
+// An object or list answered as the JSON text of it: {"a":1} and "{\"a\":1}".
+bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered);
+// Two duration texts of one length of time: "7d" and "7D", "1h" and "60m", "0" and "0ms".
+bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answered);
+
+// SameButForRewrites of two JSON texts, for the diff suppressors of JSON-text attributes; a text
+// that does not decode is the same only as itself.
+bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites = {});
+
+}  // namespace utils
