@@ -244,3 +244,17 @@ bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrit
 }
 
 }  // namespace utils
+
+namespace utils {
+
+common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
+                                         AnswerRewrites rewrites) {
+  if (kept && !kept->empty()) {
+    if (auto configured = DecodeExactValue(*kept);
+        configured.ok() && SameButForRewrites(*configured, answered, rewrites))
+      return std::string(*kept);
+  }
+  return EncodeFreeValue(answered);
+}
+
+}  // namespace utils

@@ -85,3 +85,13 @@ bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answer
 bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites = {});
 
 }  // namespace utils
+
+namespace utils {
+
+// The state's text of a JSON attribute after a read, for values the server adds no member to: `kept`
+// itself when it and the answer are one but for the rewrites (SameButForRewrites), else the whole
+// answer, compact; so that a member added on the server shows as a change too.
+common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
+                                         AnswerRewrites rewrites = {});
+
+}  // namespace utils

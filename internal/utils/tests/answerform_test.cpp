@@ -177,6 +177,15 @@ TEST(AnswerForm, SameDurations) {
   EXPECT_FALSE(SameDuration(json(1), json(1)));
 }
 
+TEST(AnswerForm, TextKeptOnlyWithoutAddedMembers) {
+  const json answered = json::parse(R"({"copy_to":["a"],"b":2})");
+  EXPECT_EQ(*KeepSameText(std::string_view(R"({"b": 2, "copy_to": "a"})"), answered, kRewrites),
+            R"({"b": 2, "copy_to": "a"})");
+  EXPECT_EQ(*KeepSameText(std::string_view(R"({"copy_to": "a"})"), answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+  EXPECT_EQ(*KeepSameText(std::nullopt, answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+  EXPECT_EQ(*KeepSameText(std::string_view("{bad"), answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+}
+
 TEST(AnswerForm, SameTexts) {
   EXPECT_TRUE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"]})", kRewrites));
   EXPECT_FALSE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"],"b":1})", kRewrites));
