@@ -384,8 +384,12 @@ Reply PutIlmPolicy(Call& c) {
       if (action == "rollover" && settings.empty())
         return ErrorReply(400, "x_content_parse_exception", "At least one max_* rollover condition must be set.");
       if (action == "allocate") {
+        // Node attributes are kept as texts, whatever kind of value they were given as.
         for (const char* k : {"include", "exclude", "require"}) {
           if (!settings.contains(k)) settings[k] = Json::object();
+          if (!settings[k].is_object())
+            return ErrorReply(400, "x_content_parse_exception", std::string("[") + k + "] must be an object");
+          for (auto& [ak, av] : settings[k].items()) av = SettingString(av);
         }
         if (AtLeast(c, "7.16.0") && !settings.contains("total_shards_per_node")) settings["total_shards_per_node"] = -1;
       }

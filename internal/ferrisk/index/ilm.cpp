@@ -8,6 +8,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/models/index.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -31,6 +32,14 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
   return utils::DiffJsonSuppress(key, o, n);
 }
 
+// The server keeps the node attributes of an allocation as texts.
+constexpr utils::AnswerRewrite kNodeAttributeRewrites[] = {{{}, {}, utils::NumberAsText},
+                                                           {{}, {}, utils::BooleanAsText}};
+
+bool NodeAttributesSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::SameTextButForRewrites(o, n, kNodeAttributeRewrites);
+}
+
 sch::Schema Bool(bool def, std::string desc) {
   return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(desc)};
 }
@@ -43,7 +52,7 @@ sch::Schema OptStr(std::string desc) {
 sch::Schema JsonObj(std::string desc) {
   return sch::Schema{.Type = sch::TypeString,
                      .Optional = true,
-                     .DiffSuppressFunc = JsonSuppress,
+                     .DiffSuppressFunc = NodeAttributesSuppress,
                      .Default = "{}",
                      .Description = std::move(desc),
                      .ValidateFunc = val::StringIsJSON};
@@ -334,9 +343,16 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
         a["total_shards_per_node"] = settings.is_object() && settings.contains("total_shards_per_node")
                                          ? sch::Dyn::FromJSON(settings["total_shards_per_node"])
                                          : sch::Dyn(-1);
+        const sch::Map* was = nullptr;
+        if (auto it = prior.find("allocate");
+            it != prior.end() && !it->second.AsList().empty() && it->second.AsList()[0].kind() == sch::Dyn::Kind::Map)
+          was = &it->second.AsList()[0].AsMap();
         for (const char* k : {"include", "require", "exclude"}) {
           if (!settings.is_object() || !settings.contains(k)) continue;
-          auto text = utils::EncodeFreeValue(settings[k]);
+          // The text last applied, kept while the answer is it but for the texts.
+          std::optional<std::string> kept;
+          if (was && was->count(k)) kept = was->at(k).AsString();
+          auto text = utils::KeepSameText(kept, settings[k], kNodeAttributeRewrites);
           if (!text.ok()) return {{}, utils::FromErr(text.error())};
           a[k] = *text;
         }

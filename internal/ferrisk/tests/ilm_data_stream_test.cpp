@@ -87,6 +87,41 @@ TEST_P(Ilm, PolicyLifecycle) {
   }
 }
 
+// The server keeps an allocation's node attributes as texts: the state keeps the configured numbers
+// and booleans, an imported policy plans nothing against them, and another value is drift.
+TEST_P(Ilm, NodeAttributesAnsweredAsTexts) {
+  Instance p{kIlm, {}, ""};
+  const std::string include = R"({"rack": 2, "zone": "a"})";
+  json cfg = {
+      {"name", "alloc"},
+      {"warm", json::array({{{"allocate", json::array({{{"include", include}, {"require", R"({"ssd": true})"}}})}}})}};
+  ApplyClean(p, cfg);
+  auto stored = fake.Object("ilm_policy", "alloc");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["policy"]["phases"]["warm"]["actions"]["allocate"]["include"],
+            json({{"rack", "2"}, {"zone", "a"}}));
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["allocate"][0]["include"], include);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["allocate"][0]["require"], R"({"ssd": true})");
+
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kIlm, "cluster-1/alloc", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "warm")[0]["allocate"][0]["include"], R"({"rack":"2","zone":"a"})");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  for (const json& answered : {json({{"rack", "3"}, {"zone", "a"}}), json({{"rack", "2"}}),
+                               json({{"rack", "2"}, {"zone", "a"}, {"row", "1"}})}) {
+    SCOPED_TRACE(answered.dump());
+    fake.WithStore([&](fakeferrisk::Store& s) {
+      (*s.Find("ilm_policy", "alloc"))["policy"]["phases"]["warm"]["actions"]["allocate"]["include"] = answered;
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    ApplyClean(p, cfg);
+  }
+}
+
 TEST_P(Ilm, VersionGates) {
   struct Case {
     std::string version;
