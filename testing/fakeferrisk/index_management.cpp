@@ -89,6 +89,17 @@ std::vector<std::string> Select(Store& store, const std::string& kind, const std
   return {picked.begin(), picked.end()};
 }
 
+// A time value as the server writes it back once parsed: trimmed, in lower case, "0" as "0ms".
+std::optional<std::string> TimeValueOut(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  std::string t = v.get<std::string>();
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+  t.erase(0, std::min(t.size(), t.find_first_not_of(" \t\n\r")));
+  for (auto& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!IsTimeValue(t)) return std::nullopt;
+  return t == "0" ? "0ms" : t;
+}
+
 // ---- template bodies ----------------------------------------------------------------------------
 
 // The "template" member: settings nested under "index" with string values, aliases normalised.
@@ -126,7 +137,14 @@ std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle
     } else if (k == "lifecycle" && lifecycle_ok) {
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[lifecycle] must be an object");
       Json lc = {{"enabled", v.value("enabled", true)}};
-      if (v.contains("data_retention")) lc["data_retention"] = v["data_retention"];
+      if (v.contains("data_retention")) {
+        auto retention = TimeValueOut(v["data_retention"]);
+        if (!retention)
+          return ErrorReply(400, "illegal_argument_exception",
+                            "failed to parse setting [data_retention] with value [" +
+                                SettingString(v["data_retention"]).dump() + "] as a time value");
+        lc["data_retention"] = *retention;
+      }
       out["lifecycle"] = lc;
     } else {
       return ErrorReply(400, "x_content_parse_exception", "[template] unknown field [" + k + "]");
@@ -579,11 +597,12 @@ Reply PutLifecycle(Call& c) {
   Json lc = {{"enabled", true}};
   for (const auto& [k, v] : body.items()) {
     if (k == "data_retention") {
-      if (!v.is_string() || !IsTimeValue(v.get<std::string>()))
+      auto retention = TimeValueOut(v);
+      if (!retention)
         return ErrorReply(
             400, "illegal_argument_exception",
             "failed to parse setting [data_retention] with value [" + SettingString(v).dump() + "] as a time value");
-      lc[k] = v;
+      lc[k] = *retention;
     } else if (k == "enabled") {
       if (!v.is_boolean()) return ErrorReply(400, "x_content_parse_exception", "[enabled] must be a boolean");
       lc[k] = v;
