@@ -258,3 +258,45 @@ common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, c
 }
 
 }  // namespace utils
+
+namespace utils {
+
+namespace {
+
+// Bytes of a size in the search engine's units, in any case; none for another text.
+std::optional<double> ByteSizeBytes(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static constexpr std::pair<std::string_view, double> kUnits[] = {
+      {"pb", 1125899906842624.0}, {"tb", 1099511627776.0}, {"gb", 1073741824.0},
+      {"mb", 1048576.0},          {"kb", 1024.0},          {"b", 1.0},
+  };
+  for (const auto& [unit, scale] : kUnits) {
+    if (s.size() <= unit.size() || s.compare(s.size() - unit.size(), unit.size(), unit) != 0) continue;
+    std::string number = s.substr(0, s.size() - unit.size());
+    while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())) != 0) number.pop_back();
+    size_t lead = 0;
+    while (lead < number.size() && std::isspace(static_cast<unsigned char>(number[lead])) != 0) lead++;
+    number.erase(0, lead);
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    try {
+      size_t used = 0;
+      const double n = std::stod(number, &used);
+      if (used != number.size()) return std::nullopt;
+      return n * scale;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SameByteSize(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (!configured.is_string() || !answered.is_string()) return false;
+  const auto a = ByteSizeBytes(configured.get<std::string>()), b = ByteSizeBytes(answered.get<std::string>());
+  return a && b && std::fabs(*a - *b) < 0.5;
+}
+
+}  // namespace utils

@@ -95,3 +95,10 @@ common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, c
                                          AnswerRewrites rewrites = {});
 
 }  // namespace utils
+
+namespace utils {
+
+// Two byte-size texts of one number of bytes: "50GB" and "50gb", "1gb" and "1024mb".
+bool SameByteSize(const nlohmann::json& configured, const nlohmann::json& answered);
+
+}  // namespace utils

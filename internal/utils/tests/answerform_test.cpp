@@ -186,6 +186,23 @@ TEST(AnswerForm, TextKeptOnlyWithoutAddedMembers) {
   EXPECT_EQ(*KeepSameText(std::string_view("{bad"), answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
 }
 
+TEST(AnswerForm, SameByteSizes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"50GB", "50gb", true},  {"1gb", "1024mb", true}, {"1.5gb", "1610612736b", true},
+      {"10 mb", "10mb", true}, {"50gb", "51gb", false}, {"50", "50b", false},
+      {"gb", "gb", false},     {"5xb", "5b", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(SameByteSize(c.a, c.b), c.want);
+    EXPECT_EQ(SameByteSize(c.b, c.a), c.want);
+  }
+}
+
 TEST(AnswerForm, SameTexts) {
   EXPECT_TRUE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"]})", kRewrites));
   EXPECT_FALSE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"],"b":1})", kRewrites));
