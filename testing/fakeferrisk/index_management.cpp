@@ -100,6 +100,17 @@ std::optional<std::string> TimeValueOut(const Json& v) {
   return t == "0" ? "0ms" : t;
 }
 
+// A byte size as the server writes it back once parsed: in lower case, without blanks.
+Json ByteSizeOut(const Json& v) {
+  if (!v.is_string()) return v;
+  std::string t;
+  for (char ch : v.get<std::string>()) {
+    if (!std::isspace(static_cast<unsigned char>(ch)))
+      t.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  }
+  return t;
+}
+
 // ---- template bodies ----------------------------------------------------------------------------
 
 // The "template" member: settings nested under "index" with string values, aliases normalised.
@@ -382,6 +393,7 @@ Reply PutIlmPolicy(Call& c) {
       return ErrorReply(400, "illegal_argument_exception", "Lifecycle does not support phase [" + phase + "]");
     if (!def.is_object()) return ErrorReply(400, "x_content_parse_exception", "[phase] must be an object");
     if (!def.contains("min_age")) def["min_age"] = "0ms";
+    if (auto t = TimeValueOut(def["min_age"])) def["min_age"] = *t;
     if (!def.contains("actions")) def["actions"] = Json::object();
     for (auto& [action, settings] : def["actions"].items()) {
       if (!allowed->second.count(action))
@@ -394,6 +406,14 @@ Reply PutIlmPolicy(Call& c) {
         auto it = known.find(k);
         if (it == known.end() || (!it->second.empty() && !AtLeast(c, it->second)))
           return ErrorReply(400, "x_content_parse_exception", "[" + action + "] unknown field [" + k + "]");
+      }
+      // Times and sizes are parsed, and written back in the server's form.
+      for (auto& [k, v] : settings.items()) {
+        if (k == "max_age" || k == "min_age" || k == "wait_timeout") {
+          if (auto t = TimeValueOut(v)) v = *t;
+        } else if (k.find("_size") != std::string::npos) {
+          v = ByteSizeOut(v);
+        }
       }
       if (action == "delete" && !settings.contains("delete_searchable_snapshot"))
         settings["delete_searchable_snapshot"] = true;

@@ -331,7 +331,15 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
     if (auto it = prior.find(toggle); it != prior.end() && !it->second.AsList().empty())
       out[toggle] = sch::List{sch::Map{{"enabled", false}}};
   }
-  if (!phase.MinAge.empty()) out["min_age"] = phase.MinAge;
+  // The server writes times and sizes in its own form ("7D" as "7d", "50GB" as "50gb"): a value that
+  // means the last applied one stays as written.
+  auto kept = [](const sch::Map& was, const std::string& key, const nlohmann::json& answered) {
+    auto it = was.find(key);
+    if (it == was.end() || it->second.kind() != sch::Dyn::Kind::String) return answered;
+    const nlohmann::json before = it->second.AsString();
+    return utils::SameDuration(before, answered) || utils::SameByteSize(before, answered) ? before : answered;
+  };
+  if (!phase.MinAge.empty()) out["min_age"] = kept(prior, "min_age", phase.MinAge).get<std::string>();
   if (phase.Actions) {
     for (const auto& [action, settings] : *phase.Actions) {
       if (IsToggle(action)) {
@@ -358,7 +366,12 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
         }
         out[action] = sch::List{a};
       } else {
-        out[action] = sch::List{sch::Dyn::FromJSON(settings.is_null() ? nlohmann::json::object() : settings)};
+        nlohmann::json answered = settings.is_object() ? settings : nlohmann::json::object();
+        const sch::List* was = prior.count(action) ? &prior.at(action).AsList() : nullptr;
+        if (was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map) {
+          for (auto& [k, v] : answered.items()) v = kept((*was)[0].AsMap(), k, v);
+        }
+        out[action] = sch::List{sch::Dyn::FromJSON(answered)};
       }
     }
   }

@@ -122,6 +122,33 @@ TEST_P(Ilm, NodeAttributesAnsweredAsTexts) {
   }
 }
 
+// The server writes times and sizes back in its own form: the configured texts stay while they mean
+// the answered ones; another value is drift.
+TEST_P(Ilm, TimesAndSizesInTheServersForm) {
+  Instance p{kIlm, {}, ""};
+  json cfg = {
+      {"name", "units"},
+      {"hot", json::array({{{"rollover", json::array({{{"max_age", "1D"}, {"max_primary_shard_size", "50GB"}}})}}})},
+      {"warm", json::array({{{"min_age", "7D"}, {"shrink", json::array({{{"max_primary_shard_size", "10 GB"}}})}}})}};
+  ApplyClean(p, cfg);
+  const json phases = (*fake.Object("ilm_policy", "units"))["policy"]["phases"];
+  EXPECT_EQ(phases["hot"]["actions"]["rollover"], json({{"max_age", "1d"}, {"max_primary_shard_size", "50gb"}}));
+  EXPECT_EQ(phases["warm"]["min_age"], "7d");
+  EXPECT_EQ(phases["warm"]["actions"]["shrink"]["max_primary_shard_size"], "10gb");
+  EXPECT_EQ(Terraform::Attr(p.state, "hot")[0]["rollover"][0]["max_primary_shard_size"], "50GB");
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["min_age"], "7D");
+
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("ilm_policy", "units"))["policy"]["phases"]["hot"]["actions"]["rollover"]["max_primary_shard_size"] =
+        "40gb";
+    return 0;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Terraform::Attr(p.state, "hot")[0]["rollover"][0]["max_primary_shard_size"], "40gb");
+  EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+  ApplyClean(p, cfg);
+}
+
 TEST_P(Ilm, VersionGates) {
   struct Case {
     std::string version;
