@@ -227,7 +227,14 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
       {"partial", flag("If false, the entire snapshot will fail if one or more indices included in the snapshot do not "
                        "have all primary shards available.",
                        false)},
-      {"expire_after", str("Time period after which a snapshot is considered expired and eligible for deletion.")},
+      {"expire_after",
+       [&] {
+         auto s = str("Time period after which a snapshot is considered expired and eligible for deletion.");
+         // The server's form of the configured time is no change.
+         s.DiffSuppressFunc = [](const std::string&, const std::string& o, const std::string& n,
+                                 const sch::ResourceData&) { return utils::SameDuration(o, n); };
+         return s;
+       }()},
       {"max_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,

@@ -49,6 +49,16 @@ sch::Schema OptInt(std::string desc) {
 sch::Schema OptStr(std::string desc) {
   return sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = std::move(desc)};
 }
+
+// Times and sizes: the server's form of the configured value is no change.
+bool SameTimeOrSize(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::SameDuration(o, n) || utils::SameByteSize(o, n);
+}
+sch::Schema OptUnits(std::string desc) {
+  auto s = OptStr(std::move(desc));
+  s.DiffSuppressFunc = SameTimeOrSize;
+  return s;
+}
 sch::Schema JsonObj(std::string desc) {
   return sch::Schema{.Type = sch::TypeString,
                      .Optional = true,
@@ -105,29 +115,30 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                          {{"enabled", Bool(true, "Controls whether the index is migrated automatically.")}})},
       {"readonly", Action("Makes the index read-only.",
                           {{"enabled", Bool(true, "Controls whether the index is made read-only.")}})},
-      {"rollover", Action("Rolls over a target to a new index when the existing index meets one of the rollover "
-                          "conditions.",
-                          {{"max_age", OptStr("Triggers rollover after the maximum elapsed time from index creation "
-                                              "is reached.")},
-                           {"max_docs", OptInt("Triggers rollover after the specified maximum number of documents is "
-                                               "reached.")},
-                           {"max_size", OptStr("Triggers rollover when the index reaches a certain size.")},
-                           {"max_primary_shard_docs", OptInt("Triggers rollover when the largest primary shard in the "
-                                                             "index reaches a certain number of documents. Supported "
-                                                             "from Ferrisk version **8.2**")},
-                           {"max_primary_shard_size", OptStr("Triggers rollover when the largest primary shard in the "
-                                                             "index reaches a certain size.")},
-                           {"min_age", OptStr("Prevents rollover until after the minimum elapsed time from index "
-                                              "creation is reached. Supported from Ferrisk version **8.4**")},
-                           {"min_docs", OptInt("Prevents rollover until after the specified minimum number of "
-                                               "documents is reached. Supported from Ferrisk version **8.4**")},
-                           {"min_size", OptStr("Prevents rollover until the index reaches a certain size.")},
-                           {"min_primary_shard_docs", OptInt("Prevents rollover until the largest primary shard in the "
-                                                             "index reaches a certain number of documents. Supported "
-                                                             "from Ferrisk version **8.4**")},
-                           {"min_primary_shard_size", OptStr("Prevents rollover until the largest primary shard in the "
-                                                             "index reaches a certain size. Supported from Ferrisk "
-                                                             "version **8.4**")}})},
+      {"rollover",
+       Action("Rolls over a target to a new index when the existing index meets one of the rollover "
+              "conditions.",
+              {{"max_age", OptUnits("Triggers rollover after the maximum elapsed time from index creation "
+                                    "is reached.")},
+               {"max_docs", OptInt("Triggers rollover after the specified maximum number of documents is "
+                                   "reached.")},
+               {"max_size", OptUnits("Triggers rollover when the index reaches a certain size.")},
+               {"max_primary_shard_docs", OptInt("Triggers rollover when the largest primary shard in the "
+                                                 "index reaches a certain number of documents. Supported "
+                                                 "from Ferrisk version **8.2**")},
+               {"max_primary_shard_size", OptUnits("Triggers rollover when the largest primary shard in the "
+                                                   "index reaches a certain size.")},
+               {"min_age", OptUnits("Prevents rollover until after the minimum elapsed time from index "
+                                    "creation is reached. Supported from Ferrisk version **8.4**")},
+               {"min_docs", OptInt("Prevents rollover until after the specified minimum number of "
+                                   "documents is reached. Supported from Ferrisk version **8.4**")},
+               {"min_size", OptUnits("Prevents rollover until the index reaches a certain size.")},
+               {"min_primary_shard_docs", OptInt("Prevents rollover until the largest primary shard in the "
+                                                 "index reaches a certain number of documents. Supported "
+                                                 "from Ferrisk version **8.4**")},
+               {"min_primary_shard_size", OptUnits("Prevents rollover until the largest primary shard in the "
+                                                   "index reaches a certain size. Supported from Ferrisk "
+                                                   "version **8.4**")}})},
       {"searchable_snapshot",
        Action("Takes a snapshot of the managed index in the configured repository and mounts it as a searchable "
               "snapshot.",
@@ -145,7 +156,7 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                                                         .ValidateFunc = val::IntAtLeast(0)}}})},
       {"shrink", Action("Sets a source index to read-only and shrinks it into a new index with fewer primary shards.",
                         {{"number_of_shards", OptInt("Number of shards to shrink to.")},
-                         {"max_primary_shard_size", OptStr("The max primary shard size for the target index.")},
+                         {"max_primary_shard_size", OptUnits("The max primary shard size for the target index.")},
                          {"allow_write_after_shrink", sch::Schema{.Type = sch::TypeBool,
                                                                   .Optional = true,
                                                                   .Description = "If true, the shrunken index is made "
@@ -168,6 +179,7 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                {"wait_timeout", sch::Schema{.Type = sch::TypeString,
                                             .Optional = true,
                                             .Computed = true,
+                                            .DiffSuppressFunc = SameTimeOrSize,
                                             .Description = "Downsampling interval"}}})},
   };
   return m;
@@ -441,6 +453,7 @@ sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>&
   r.Schema["min_age"] = sch::Schema{.Type = sch::TypeString,
                                     .Optional = true,
                                     .Computed = true,
+                                    .DiffSuppressFunc = SameTimeOrSize,
                                     .Description =
                                         "ILM moves indices through the lifecycle according to their age. "
                                         "To control the timing of these transitions, you set a minimum age "

@@ -137,6 +137,11 @@ TEST_P(Ilm, TimesAndSizesInTheServersForm) {
   EXPECT_EQ(phases["warm"]["actions"]["shrink"]["max_primary_shard_size"], "10gb");
   EXPECT_EQ(Terraform::Attr(p.state, "hot")[0]["rollover"][0]["max_primary_shard_size"], "50GB");
   EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["min_age"], "7D");
+  // Imported, the state holds the server's forms: the configured ones plan nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kIlm, "cluster-1/units", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "warm")[0]["min_age"], "7d");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
 
   fake.WithStore([](fakeferrisk::Store& s) {
     (*s.Find("ilm_policy", "units"))["policy"]["phases"]["hot"]["actions"]["rollover"]["max_primary_shard_size"] =

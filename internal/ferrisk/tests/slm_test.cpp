@@ -139,6 +139,11 @@ TEST_P(Slm, RetentionTimeInTheServersForm) {
   ApplyClean(s, cfg);
   EXPECT_EQ((*fake.Object("slm_policy", "monthly"))["retention"]["expire_after"], "30d");
   EXPECT_EQ(Terraform::Attr(s.state, "expire_after"), "30D");
+  // Imported, the state holds the server's form: the configured one plans nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kType, "cluster-1/monthly", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "expire_after"), "30d");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
 
   fake.WithStore([](fakeferrisk::Store& st) {
     (*st.Find("slm_policy", "monthly"))["retention"]["expire_after"] = "7d";
