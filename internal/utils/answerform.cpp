@@ -209,3 +209,94 @@ bool NumberAsText(const json& configured, const json& answered) {
 }
 
 }  // namespace utils
+
+namespace utils {
+
+bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (configured.is_structured() && answered.is_string()) {
+    auto parsed = DecodeExactValue(answered.get_ref<const std::string&>());
+    return parsed.ok() && DeepEqual(*parsed, configured);
+  }
+  if (configured.is_string() && answered.is_structured()) return JsonAsText(answered, configured);
+  return false;
+}
+
+bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (!configured.is_string() || !answered.is_string()) return false;
+  auto millis = [](std::string s) -> std::optional<double> {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
+    size_t lead = 0;
+    while (lead < s.size() && std::isspace(static_cast<unsigned char>(s[lead])) != 0) lead++;
+    s.erase(0, lead);
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "0") return 0.0;
+    return DurationMillis(s);
+  };
+  const auto a = millis(configured.get<std::string>()), b = millis(answered.get<std::string>());
+  return a && b && std::fabs(*a - *b) < 1e-9;
+}
+
+bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites) {
+  if (a == b) return true;
+  auto x = DecodeExactValue(a);
+  auto y = DecodeExactValue(b);
+  return x.ok() && y.ok() && SameButForRewrites(*x, *y, rewrites);
+}
+
+}  // namespace utils
+
+namespace utils {
+
+common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
+                                         AnswerRewrites rewrites) {
+  if (kept && !kept->empty()) {
+    if (auto configured = DecodeExactValue(*kept);
+        configured.ok() && SameButForRewrites(*configured, answered, rewrites))
+      return std::string(*kept);
+  }
+  return EncodeFreeValue(answered);
+}
+
+}  // namespace utils
+
+namespace utils {
+
+namespace {
+
+// Bytes of a size in the search engine's units, in any case; none for another text.
+std::optional<double> ByteSizeBytes(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static constexpr std::pair<std::string_view, double> kUnits[] = {
+      {"pb", 1125899906842624.0}, {"tb", 1099511627776.0}, {"gb", 1073741824.0},
+      {"mb", 1048576.0},          {"kb", 1024.0},          {"b", 1.0},
+  };
+  for (const auto& [unit, scale] : kUnits) {
+    if (s.size() <= unit.size() || s.compare(s.size() - unit.size(), unit.size(), unit) != 0) continue;
+    std::string number = s.substr(0, s.size() - unit.size());
+    while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())) != 0) number.pop_back();
+    size_t lead = 0;
+    while (lead < number.size() && std::isspace(static_cast<unsigned char>(number[lead])) != 0) lead++;
+    number.erase(0, lead);
+    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    try {
+      size_t used = 0;
+      const double n = std::stod(number, &used);
+      if (used != number.size()) return std::nullopt;
+      return n * scale;
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool SameByteSize(const nlohmann::json& configured, const nlohmann::json& answered) {
+  if (!configured.is_string() || !answered.is_string()) return false;
+  const auto a = ByteSizeBytes(configured.get<std::string>()), b = ByteSizeBytes(answered.get<std::string>());
+  return a && b && std::fabs(*a - *b) < 0.5;
+}
+
+}  // namespace utils

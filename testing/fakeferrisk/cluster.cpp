@@ -202,6 +202,17 @@ Reply PutSlm(Call& c) {
   if (!c.store.Find("snapshot_repository", body["repository"]))
     return ErrorReply(400, "illegal_argument_exception",
                       "no such repository [" + body["repository"].get<std::string>() + "]");
+  // The retention's time is parsed and written back in the server's form.
+  if (body.contains("retention") && body["retention"].is_object() && body["retention"].contains("expire_after")) {
+    Json& t = body["retention"]["expire_after"];
+    std::string v = t.is_string() ? t.get<std::string>() : "";
+    for (auto& ch : v) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (!IsTimeValue(v))
+      return ErrorReply(
+          400, "illegal_argument_exception",
+          "failed to parse setting [expire_after] with value [" + SettingString(t).dump() + "] as a time value");
+    t = v == "0" ? "0ms" : v;
+  }
   Json* have = c.store.Find("slm_policy", id);
   int version = have ? (*have).value("_version", 0) + 1 : 1;
   body["_version"] = version;

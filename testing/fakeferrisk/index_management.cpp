@@ -89,6 +89,28 @@ std::vector<std::string> Select(Store& store, const std::string& kind, const std
   return {picked.begin(), picked.end()};
 }
 
+// A time value as the server writes it back once parsed: trimmed, in lower case, "0" as "0ms".
+std::optional<std::string> TimeValueOut(const Json& v) {
+  if (!v.is_string()) return std::nullopt;
+  std::string t = v.get<std::string>();
+  while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+  t.erase(0, std::min(t.size(), t.find_first_not_of(" \t\n\r")));
+  for (auto& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (!IsTimeValue(t)) return std::nullopt;
+  return t == "0" ? "0ms" : t;
+}
+
+// A byte size as the server writes it back once parsed: in lower case, without blanks.
+Json ByteSizeOut(const Json& v) {
+  if (!v.is_string()) return v;
+  std::string t;
+  for (char ch : v.get<std::string>()) {
+    if (!std::isspace(static_cast<unsigned char>(ch)))
+      t.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  }
+  return t;
+}
+
 // ---- template bodies ----------------------------------------------------------------------------
 
 // The "template" member: settings nested under "index" with string values, aliases normalised.
@@ -126,7 +148,14 @@ std::optional<Reply> NormalizeTemplate(const Json& in, Json& out, bool lifecycle
     } else if (k == "lifecycle" && lifecycle_ok) {
       if (!v.is_object()) return ErrorReply(400, "x_content_parse_exception", "[lifecycle] must be an object");
       Json lc = {{"enabled", v.value("enabled", true)}};
-      if (v.contains("data_retention")) lc["data_retention"] = v["data_retention"];
+      if (v.contains("data_retention")) {
+        auto retention = TimeValueOut(v["data_retention"]);
+        if (!retention)
+          return ErrorReply(400, "illegal_argument_exception",
+                            "failed to parse setting [data_retention] with value [" +
+                                SettingString(v["data_retention"]).dump() + "] as a time value");
+        lc["data_retention"] = *retention;
+      }
       out["lifecycle"] = lc;
     } else {
       return ErrorReply(400, "x_content_parse_exception", "[template] unknown field [" + k + "]");
@@ -364,6 +393,7 @@ Reply PutIlmPolicy(Call& c) {
       return ErrorReply(400, "illegal_argument_exception", "Lifecycle does not support phase [" + phase + "]");
     if (!def.is_object()) return ErrorReply(400, "x_content_parse_exception", "[phase] must be an object");
     if (!def.contains("min_age")) def["min_age"] = "0ms";
+    if (auto t = TimeValueOut(def["min_age"])) def["min_age"] = *t;
     if (!def.contains("actions")) def["actions"] = Json::object();
     for (auto& [action, settings] : def["actions"].items()) {
       if (!allowed->second.count(action))
@@ -377,6 +407,14 @@ Reply PutIlmPolicy(Call& c) {
         if (it == known.end() || (!it->second.empty() && !AtLeast(c, it->second)))
           return ErrorReply(400, "x_content_parse_exception", "[" + action + "] unknown field [" + k + "]");
       }
+      // Times and sizes are parsed, and written back in the server's form.
+      for (auto& [k, v] : settings.items()) {
+        if (k == "max_age" || k == "min_age" || k == "wait_timeout") {
+          if (auto t = TimeValueOut(v)) v = *t;
+        } else if (k.find("_size") != std::string::npos) {
+          v = ByteSizeOut(v);
+        }
+      }
       if (action == "delete" && !settings.contains("delete_searchable_snapshot"))
         settings["delete_searchable_snapshot"] = true;
       if (action == "forcemerge" && !settings.contains("max_num_segments"))
@@ -384,8 +422,12 @@ Reply PutIlmPolicy(Call& c) {
       if (action == "rollover" && settings.empty())
         return ErrorReply(400, "x_content_parse_exception", "At least one max_* rollover condition must be set.");
       if (action == "allocate") {
+        // Node attributes are kept as texts, whatever kind of value they were given as.
         for (const char* k : {"include", "exclude", "require"}) {
           if (!settings.contains(k)) settings[k] = Json::object();
+          if (!settings[k].is_object())
+            return ErrorReply(400, "x_content_parse_exception", std::string("[") + k + "] must be an object");
+          for (auto& [ak, av] : settings[k].items()) av = SettingString(av);
         }
         if (AtLeast(c, "7.16.0") && !settings.contains("total_shards_per_node")) settings["total_shards_per_node"] = -1;
       }
@@ -575,11 +617,12 @@ Reply PutLifecycle(Call& c) {
   Json lc = {{"enabled", true}};
   for (const auto& [k, v] : body.items()) {
     if (k == "data_retention") {
-      if (!v.is_string() || !IsTimeValue(v.get<std::string>()))
+      auto retention = TimeValueOut(v);
+      if (!retention)
         return ErrorReply(
             400, "illegal_argument_exception",
             "failed to parse setting [data_retention] with value [" + SettingString(v).dump() + "] as a time value");
-      lc[k] = v;
+      lc[k] = *retention;
     } else if (k == "enabled") {
       if (!v.is_boolean()) return ErrorReply(400, "x_content_parse_exception", "[enabled] must be a boolean");
       lc[k] = v;

@@ -236,6 +236,42 @@ Json RoleMappingOut(const Json& m) {
   return out;
 }
 
+// A rule as the server writes it back: a field matched against one value names that value, not a
+// list of it.
+Json RuleOut(const Json& rule) {
+  if (!rule.is_object()) return rule;
+  Json out = Json::object();
+  for (const auto& [k, v] : rule.items()) {
+    if (k == "field" && v.is_object()) {
+      Json fields = Json::object();
+      for (const auto& [f, values] : v.items())
+        fields[f] = values.is_array() && values.size() == 1 ? values[0] : values;
+      out[k] = fields;
+    } else if ((k == "all" || k == "any") && v.is_array()) {
+      Json list = Json::array();
+      for (const auto& e : v) list.push_back(RuleOut(e));
+      out[k] = list;
+    } else if (k == "except") {
+      out[k] = RuleOut(v);
+    } else {
+      out[k] = v;
+    }
+  }
+  return out;
+}
+
+// A role template as the server keeps it: the script as its JSON text, the format named.
+std::optional<Reply> TemplateOut(const Json& in, Json& out) {
+  if (!in.is_object() || !in.contains("template"))
+    return ErrorReply(400, "parse_exception", "failed to parse role-mapping. missing field [template]");
+  out = Json::object();
+  out["template"] = in["template"].is_string() ? in["template"] : Json(in["template"].dump());
+  out["format"] = in.value("format", Json("string"));
+  if (out["format"] != "string" && out["format"] != "json")
+    return ErrorReply(400, "illegal_argument_exception", "Unknown format [" + out["format"].dump() + "]");
+  return std::nullopt;
+}
+
 Reply PutRoleMapping(Call& c) {
   std::optional<Reply> err;
   Json body = c.Body(err, Json::object());
@@ -250,6 +286,14 @@ Reply PutRoleMapping(Call& c) {
   if (body.contains("roles") && body.contains("role_templates") && !body["roles"].empty() &&
       !body["role_templates"].empty())
     return Validation("role-mapping cannot have both roles and role-templates");
+  body["rules"] = RuleOut(body["rules"]);
+  if (body.contains("role_templates") && body["role_templates"].is_array()) {
+    Json templates = Json::array();
+    for (const auto& t : body["role_templates"]) {
+      if (auto e = TemplateOut(t, templates.emplace_back())) return *e;
+    }
+    body["role_templates"] = templates;
+  }
   bool created = !c.store.Find(kRoleMapping, c.Var("name"));
   c.store.Put(kRoleMapping, c.Var("name"), body);
   return Reply::Of(200, {{"role_mapping", {{"created", created}}}});

@@ -8,6 +8,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/models/objects.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -60,7 +61,12 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
                                {"repository", policy->Repository},
                                {"schedule", policy->Schedule}};
   if (const auto& r = policy->Retention) {
-    if (r->ExpireAfter) writes.emplace_back("expire_after", *r->ExpireAfter);
+    if (r->ExpireAfter) {
+      // The server writes the time in its own form ("30D" as "30d"): one that means the last applied
+      // one stays as written.
+      const std::string was = d.Get("expire_after").AsString();
+      writes.emplace_back("expire_after", utils::SameDuration(was, *r->ExpireAfter) ? was : *r->ExpireAfter);
+    }
     if (r->MaxCount) writes.emplace_back("max_count", *r->MaxCount);
     if (r->MinCount) writes.emplace_back("min_count", *r->MinCount);
   }
@@ -221,7 +227,14 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
       {"partial", flag("If false, the entire snapshot will fail if one or more indices included in the snapshot do not "
                        "have all primary shards available.",
                        false)},
-      {"expire_after", str("Time period after which a snapshot is considered expired and eligible for deletion.")},
+      {"expire_after",
+       [&] {
+         auto s = str("Time period after which a snapshot is considered expired and eligible for deletion.");
+         // The server's form of the configured time is no change.
+         s.DiffSuppressFunc = [](const std::string&, const std::string& o, const std::string& n,
+                                 const sch::ResourceData&) { return utils::SameDuration(o, n); };
+         return s;
+       }()},
       {"max_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,

@@ -8,6 +8,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/models/index.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
@@ -31,6 +32,14 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
   return utils::DiffJsonSuppress(key, o, n);
 }
 
+// The server keeps the node attributes of an allocation as texts.
+constexpr utils::AnswerRewrite kNodeAttributeRewrites[] = {{{}, {}, utils::NumberAsText},
+                                                           {{}, {}, utils::BooleanAsText}};
+
+bool NodeAttributesSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::SameTextButForRewrites(o, n, kNodeAttributeRewrites);
+}
+
 sch::Schema Bool(bool def, std::string desc) {
   return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(desc)};
 }
@@ -40,10 +49,20 @@ sch::Schema OptInt(std::string desc) {
 sch::Schema OptStr(std::string desc) {
   return sch::Schema{.Type = sch::TypeString, .Optional = true, .Description = std::move(desc)};
 }
+
+// Times and sizes: the server's form of the configured value is no change.
+bool SameTimeOrSize(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
+  return utils::SameDuration(o, n) || utils::SameByteSize(o, n);
+}
+sch::Schema OptUnits(std::string desc) {
+  auto s = OptStr(std::move(desc));
+  s.DiffSuppressFunc = SameTimeOrSize;
+  return s;
+}
 sch::Schema JsonObj(std::string desc) {
   return sch::Schema{.Type = sch::TypeString,
                      .Optional = true,
-                     .DiffSuppressFunc = JsonSuppress,
+                     .DiffSuppressFunc = NodeAttributesSuppress,
                      .Default = "{}",
                      .Description = std::move(desc),
                      .ValidateFunc = val::StringIsJSON};
@@ -96,29 +115,30 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                          {{"enabled", Bool(true, "Controls whether the index is migrated automatically.")}})},
       {"readonly", Action("Makes the index read-only.",
                           {{"enabled", Bool(true, "Controls whether the index is made read-only.")}})},
-      {"rollover", Action("Rolls over a target to a new index when the existing index meets one of the rollover "
-                          "conditions.",
-                          {{"max_age", OptStr("Triggers rollover after the maximum elapsed time from index creation "
-                                              "is reached.")},
-                           {"max_docs", OptInt("Triggers rollover after the specified maximum number of documents is "
-                                               "reached.")},
-                           {"max_size", OptStr("Triggers rollover when the index reaches a certain size.")},
-                           {"max_primary_shard_docs", OptInt("Triggers rollover when the largest primary shard in the "
-                                                             "index reaches a certain number of documents. Supported "
-                                                             "from Ferrisk version **8.2**")},
-                           {"max_primary_shard_size", OptStr("Triggers rollover when the largest primary shard in the "
-                                                             "index reaches a certain size.")},
-                           {"min_age", OptStr("Prevents rollover until after the minimum elapsed time from index "
-                                              "creation is reached. Supported from Ferrisk version **8.4**")},
-                           {"min_docs", OptInt("Prevents rollover until after the specified minimum number of "
-                                               "documents is reached. Supported from Ferrisk version **8.4**")},
-                           {"min_size", OptStr("Prevents rollover until the index reaches a certain size.")},
-                           {"min_primary_shard_docs", OptInt("Prevents rollover until the largest primary shard in the "
-                                                             "index reaches a certain number of documents. Supported "
-                                                             "from Ferrisk version **8.4**")},
-                           {"min_primary_shard_size", OptStr("Prevents rollover until the largest primary shard in the "
-                                                             "index reaches a certain size. Supported from Ferrisk "
-                                                             "version **8.4**")}})},
+      {"rollover",
+       Action("Rolls over a target to a new index when the existing index meets one of the rollover "
+              "conditions.",
+              {{"max_age", OptUnits("Triggers rollover after the maximum elapsed time from index creation "
+                                    "is reached.")},
+               {"max_docs", OptInt("Triggers rollover after the specified maximum number of documents is "
+                                   "reached.")},
+               {"max_size", OptUnits("Triggers rollover when the index reaches a certain size.")},
+               {"max_primary_shard_docs", OptInt("Triggers rollover when the largest primary shard in the "
+                                                 "index reaches a certain number of documents. Supported "
+                                                 "from Ferrisk version **8.2**")},
+               {"max_primary_shard_size", OptUnits("Triggers rollover when the largest primary shard in the "
+                                                   "index reaches a certain size.")},
+               {"min_age", OptUnits("Prevents rollover until after the minimum elapsed time from index "
+                                    "creation is reached. Supported from Ferrisk version **8.4**")},
+               {"min_docs", OptInt("Prevents rollover until after the specified minimum number of "
+                                   "documents is reached. Supported from Ferrisk version **8.4**")},
+               {"min_size", OptUnits("Prevents rollover until the index reaches a certain size.")},
+               {"min_primary_shard_docs", OptInt("Prevents rollover until the largest primary shard in the "
+                                                 "index reaches a certain number of documents. Supported "
+                                                 "from Ferrisk version **8.4**")},
+               {"min_primary_shard_size", OptUnits("Prevents rollover until the largest primary shard in the "
+                                                   "index reaches a certain size. Supported from Ferrisk "
+                                                   "version **8.4**")}})},
       {"searchable_snapshot",
        Action("Takes a snapshot of the managed index in the configured repository and mounts it as a searchable "
               "snapshot.",
@@ -136,7 +156,7 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                                                         .ValidateFunc = val::IntAtLeast(0)}}})},
       {"shrink", Action("Sets a source index to read-only and shrinks it into a new index with fewer primary shards.",
                         {{"number_of_shards", OptInt("Number of shards to shrink to.")},
-                         {"max_primary_shard_size", OptStr("The max primary shard size for the target index.")},
+                         {"max_primary_shard_size", OptUnits("The max primary shard size for the target index.")},
                          {"allow_write_after_shrink", sch::Schema{.Type = sch::TypeBool,
                                                                   .Optional = true,
                                                                   .Description = "If true, the shrunken index is made "
@@ -159,6 +179,7 @@ const std::map<std::string, sch::Schema>& IlmActionSchemas() {
                {"wait_timeout", sch::Schema{.Type = sch::TypeString,
                                             .Optional = true,
                                             .Computed = true,
+                                            .DiffSuppressFunc = SameTimeOrSize,
                                             .Description = "Downsampling interval"}}})},
   };
   return m;
@@ -322,7 +343,15 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
     if (auto it = prior.find(toggle); it != prior.end() && !it->second.AsList().empty())
       out[toggle] = sch::List{sch::Map{{"enabled", false}}};
   }
-  if (!phase.MinAge.empty()) out["min_age"] = phase.MinAge;
+  // The server writes times and sizes in its own form ("7D" as "7d", "50GB" as "50gb"): a value that
+  // means the last applied one stays as written.
+  auto kept = [](const sch::Map& was, const std::string& key, const nlohmann::json& answered) {
+    auto it = was.find(key);
+    if (it == was.end() || it->second.kind() != sch::Dyn::Kind::String) return answered;
+    const nlohmann::json before = it->second.AsString();
+    return utils::SameDuration(before, answered) || utils::SameByteSize(before, answered) ? before : answered;
+  };
+  if (!phase.MinAge.empty()) out["min_age"] = kept(prior, "min_age", phase.MinAge).get<std::string>();
   if (phase.Actions) {
     for (const auto& [action, settings] : *phase.Actions) {
       if (IsToggle(action)) {
@@ -334,15 +363,27 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
         a["total_shards_per_node"] = settings.is_object() && settings.contains("total_shards_per_node")
                                          ? sch::Dyn::FromJSON(settings["total_shards_per_node"])
                                          : sch::Dyn(-1);
+        const sch::Map* was = nullptr;
+        if (auto it = prior.find("allocate");
+            it != prior.end() && !it->second.AsList().empty() && it->second.AsList()[0].kind() == sch::Dyn::Kind::Map)
+          was = &it->second.AsList()[0].AsMap();
         for (const char* k : {"include", "require", "exclude"}) {
           if (!settings.is_object() || !settings.contains(k)) continue;
-          auto text = utils::EncodeFreeValue(settings[k]);
+          // The text last applied, kept while the answer is it but for the texts.
+          std::optional<std::string> kept;
+          if (was && was->count(k)) kept = was->at(k).AsString();
+          auto text = utils::KeepSameText(kept, settings[k], kNodeAttributeRewrites);
           if (!text.ok()) return {{}, utils::FromErr(text.error())};
           a[k] = *text;
         }
         out[action] = sch::List{a};
       } else {
-        out[action] = sch::List{sch::Dyn::FromJSON(settings.is_null() ? nlohmann::json::object() : settings)};
+        nlohmann::json answered = settings.is_object() ? settings : nlohmann::json::object();
+        const sch::List* was = prior.count(action) ? &prior.at(action).AsList() : nullptr;
+        if (was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map) {
+          for (auto& [k, v] : answered.items()) v = kept((*was)[0].AsMap(), k, v);
+        }
+        out[action] = sch::List{sch::Dyn::FromJSON(answered)};
       }
     }
   }
@@ -412,6 +453,7 @@ sch::Schema PhaseSchema(const std::string& desc, const std::vector<std::string>&
   r.Schema["min_age"] = sch::Schema{.Type = sch::TypeString,
                                     .Optional = true,
                                     .Computed = true,
+                                    .DiffSuppressFunc = SameTimeOrSize,
                                     .Description =
                                         "ILM moves indices through the lifecycle according to their age. "
                                         "To control the timing of these transitions, you set a minimum age "

@@ -4,6 +4,7 @@
 #include "internal/utils/diags.h"
 
 #include "internal/models/index.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/utils.h"
 
@@ -180,7 +181,15 @@ std::pair<sch::List, Diagnostics> FlattenTemplateData(const models::Template& tm
     if (d.HasError()) return {{}, d};
     block["alias"] = aliases;
   }
-  if (tmpl.Lifecycle) block["lifecycle"] = sch::List{sch::Map{{"data_retention", tmpl.Lifecycle->DataRetention}}};
+  if (tmpl.Lifecycle) {
+    // The server writes the retention in its own form: one that means the last applied stays so.
+    std::string retention = tmpl.Lifecycle->DataRetention;
+    if (const sch::Map* was = before && before->count("lifecycle") ? FirstObject(before->at("lifecycle")) : nullptr) {
+      std::string kept = Str(*was, "data_retention");
+      if (utils::SameDuration(kept, retention)) retention = kept;
+    }
+    block["lifecycle"] = sch::List{sch::Map{{"data_retention", retention}}};
+  }
   return {sch::List{block}, {}};
 }
 

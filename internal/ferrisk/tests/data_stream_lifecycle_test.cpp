@@ -92,6 +92,35 @@ TEST_P(DataStreamLifecycle, Lifecycle) {
   EXPECT_TRUE(r.state.IsNull());
 }
 
+// The server writes a retention back in its own form: one that means the configured length of time
+// keeps the configured text (a newer-style apply must give back what was planned); another one is drift.
+TEST_P(DataStreamLifecycle, RetentionInTheServersForm) {
+  const struct {
+    const char* configured;
+    const char* answered;
+  } cases[] = {{"30D", "30d"}, {"0", "0ms"}, {"12H", "12h"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configured);
+    Instance r{kType, {}, ""};
+    json cfg = {{"name", "logs-a"}, {"data_retention", c.configured}};
+    ApplyClean(r, cfg);
+    EXPECT_EQ(Lifecycle("logs-a")["data_retention"], c.answered);
+    EXPECT_EQ(Terraform::Attr(r.state, "data_retention"), c.configured);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+    EXPECT_EQ(Terraform::Attr(r.state, "data_retention"), c.configured);
+
+    fake.WithStore([](fakeferrisk::Store& s) {
+      (*s.Find("data_stream", "logs-a"))["lifecycle"]["data_retention"] = "1d";
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+    EXPECT_EQ(Terraform::Attr(r.state, "data_retention"), "1d");
+    EXPECT_TRUE(tf->Plan(r, &cfg).changed);
+    ApplyClean(r, cfg);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(r, nullptr)));
+  }
+}
+
 TEST_P(DataStreamLifecycle, PatternsAndBadInput) {
   // A pattern sets every matching data stream; destroy removes them all.
   Instance r{kType, {}, ""};

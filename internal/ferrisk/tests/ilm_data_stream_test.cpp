@@ -87,6 +87,73 @@ TEST_P(Ilm, PolicyLifecycle) {
   }
 }
 
+// The server keeps an allocation's node attributes as texts: the state keeps the configured numbers
+// and booleans, an imported policy plans nothing against them, and another value is drift.
+TEST_P(Ilm, NodeAttributesAnsweredAsTexts) {
+  Instance p{kIlm, {}, ""};
+  const std::string include = R"({"rack": 2, "zone": "a"})";
+  json cfg = {
+      {"name", "alloc"},
+      {"warm", json::array({{{"allocate", json::array({{{"include", include}, {"require", R"({"ssd": true})"}}})}}})}};
+  ApplyClean(p, cfg);
+  auto stored = fake.Object("ilm_policy", "alloc");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["policy"]["phases"]["warm"]["actions"]["allocate"]["include"],
+            json({{"rack", "2"}, {"zone", "a"}}));
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["allocate"][0]["include"], include);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["allocate"][0]["require"], R"({"ssd": true})");
+
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kIlm, "cluster-1/alloc", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "warm")[0]["allocate"][0]["include"], R"({"rack":"2","zone":"a"})");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  for (const json& answered : {json({{"rack", "3"}, {"zone", "a"}}), json({{"rack", "2"}}),
+                               json({{"rack", "2"}, {"zone", "a"}, {"row", "1"}})}) {
+    SCOPED_TRACE(answered.dump());
+    fake.WithStore([&](fakeferrisk::Store& s) {
+      (*s.Find("ilm_policy", "alloc"))["policy"]["phases"]["warm"]["actions"]["allocate"]["include"] = answered;
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    ApplyClean(p, cfg);
+  }
+}
+
+// The server writes times and sizes back in its own form: the configured texts stay while they mean
+// the answered ones; another value is drift.
+TEST_P(Ilm, TimesAndSizesInTheServersForm) {
+  Instance p{kIlm, {}, ""};
+  json cfg = {
+      {"name", "units"},
+      {"hot", json::array({{{"rollover", json::array({{{"max_age", "1D"}, {"max_primary_shard_size", "50GB"}}})}}})},
+      {"warm", json::array({{{"min_age", "7D"}, {"shrink", json::array({{{"max_primary_shard_size", "10 GB"}}})}}})}};
+  ApplyClean(p, cfg);
+  const json phases = (*fake.Object("ilm_policy", "units"))["policy"]["phases"];
+  EXPECT_EQ(phases["hot"]["actions"]["rollover"], json({{"max_age", "1d"}, {"max_primary_shard_size", "50gb"}}));
+  EXPECT_EQ(phases["warm"]["min_age"], "7d");
+  EXPECT_EQ(phases["warm"]["actions"]["shrink"]["max_primary_shard_size"], "10gb");
+  EXPECT_EQ(Terraform::Attr(p.state, "hot")[0]["rollover"][0]["max_primary_shard_size"], "50GB");
+  EXPECT_EQ(Terraform::Attr(p.state, "warm")[0]["min_age"], "7D");
+  // Imported, the state holds the server's forms: the configured ones plan nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kIlm, "cluster-1/units", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "warm")[0]["min_age"], "7d");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("ilm_policy", "units"))["policy"]["phases"]["hot"]["actions"]["rollover"]["max_primary_shard_size"] =
+        "40gb";
+    return 0;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+  EXPECT_EQ(Terraform::Attr(p.state, "hot")[0]["rollover"][0]["max_primary_shard_size"], "40gb");
+  EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+  ApplyClean(p, cfg);
+}
+
 TEST_P(Ilm, VersionGates) {
   struct Case {
     std::string version;

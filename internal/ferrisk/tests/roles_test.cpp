@@ -314,6 +314,59 @@ TEST_P(Roles, RoleMappingLifecycle) {
   EXPECT_TRUE(m.state.IsNull());
 }
 
+// The server answers a field matched against one value with that value and a template's script as
+// its JSON text, with the format it defaults to: the state keeps the configured texts, a refresh plans
+// nothing, and a value changed on the server is drift. A state holding the answer (an import) plans
+// no change where only the form differs and one update where the server added a member.
+TEST_P(Roles, RoleMappingKeepsConfiguredForms) {
+  Instance m{kMapping, {}, ""};
+  const std::string rules =
+      R"({"all": [{"field": {"groups": ["admins"]}}, {"except": {"field": {"username": ["guest"]}}}]})";
+  const std::string templates = R"([{"template": {"source": "viewer"}}])";
+  json cfg = {{"name", "forms"}, {"rules", rules}, {"role_templates", templates}};
+  ApplyClean(m, cfg);
+  auto stored = fake.Object(fakeferrisk::kRoleMapping, "forms");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ((*stored)["rules"]["all"][0]["field"]["groups"], "admins");
+  EXPECT_EQ((*stored)["role_templates"][0], Json({{"template", R"({"source":"viewer"})"}, {"format", "string"}}));
+  EXPECT_EQ(Terraform::Attr(m.state, "rules"), rules);
+  EXPECT_EQ(Terraform::Attr(m.state, "role_templates"), templates);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_EQ(Terraform::Attr(m.state, "rules"), rules);
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
+  const struct {
+    const char* what;
+    const char* member;
+    Json value;
+  } drift[] = {
+      {"another group", "rules",
+       Json::parse(R"({"all":[{"field":{"groups":"ops"}},{"except":{"field":{"username":"guest"}}}]})")},
+      {"another template", "role_templates",
+       Json::parse(R"([{"template":"{\"source\":\"editor\"}","format":"string"}])")},
+      {"a rule added", "rules",
+       Json::parse(R"({"all":[{"field":{"groups":"admins"}},{"except":{"field":{"username":"guest"}}},)"
+                   R"({"field":{"realm.name":"saml"}}]})")},
+  };
+  for (const auto& c : drift) {
+    SCOPED_TRACE(c.what);
+    Json changed = *fake.Object(fakeferrisk::kRoleMapping, "forms");
+    changed[c.member] = c.value;
+    fake.PutObject(fakeferrisk::kRoleMapping, "forms", changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+    EXPECT_TRUE(tf->Plan(m, &cfg).changed);
+    ApplyClean(m, cfg);
+  }
+
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kMapping, "cluster-1/forms", &imported)));
+  json only_rules = cfg;
+  only_rules["role_templates"] = R"([{"template": {"source": "viewer"}, "format": "string"}])";
+  auto ipl = tf->Plan(imported, &only_rules);
+  EXPECT_FALSE(ipl.changed) << imported.state.DebugString() << "\n" << ipl.planned.DebugString();
+  EXPECT_TRUE(tf->Plan(imported, &cfg).changed);
+}
+
 TEST_P(Roles, RoleMappingMetadataTravelsAsWritten) {
   // The metadata text goes out compacted and otherwise unchanged: key order, large integers and
   // number forms as written.

@@ -131,6 +131,30 @@ TEST_P(Slm, AnswersWithoutConfigAndIndicesAsText) {
   EXPECT_EQ(e.detail, "Failed with: bad");
 }
 
+// The server writes the retention's time in its own form: the configured text stays while it means
+// the answered one; another time is drift.
+TEST_P(Slm, RetentionTimeInTheServersForm) {
+  Instance s{kType, {}, ""};
+  json cfg = {{"name", "monthly"}, {"schedule", "0 30 1 * * ?"}, {"repository", "repo"}, {"expire_after", "30D"}};
+  ApplyClean(s, cfg);
+  EXPECT_EQ((*fake.Object("slm_policy", "monthly"))["retention"]["expire_after"], "30d");
+  EXPECT_EQ(Terraform::Attr(s.state, "expire_after"), "30D");
+  // Imported, the state holds the server's form: the configured one plans nothing.
+  Instance imported;
+  ASSERT_FALSE(tfharness::HasError(tf->Import(kType, "cluster-1/monthly", &imported)));
+  EXPECT_EQ(Terraform::Attr(imported.state, "expire_after"), "30d");
+  EXPECT_FALSE(tf->Plan(imported, &cfg).changed);
+
+  fake.WithStore([](fakeferrisk::Store& st) {
+    (*st.Find("slm_policy", "monthly"))["retention"]["expire_after"] = "7d";
+    return 0;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+  EXPECT_EQ(Terraform::Attr(s.state, "expire_after"), "7d");
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+  ApplyClean(s, cfg);
+}
+
 TEST_P(Slm, ConfigurationChecks) {
   struct Case {
     json extra;

@@ -104,6 +104,26 @@ TEST_P(Templates, IndexTemplateLifecycle) {
   EXPECT_FALSE(tfharness::HasError(gd)) << tfharness::Text(gd);
 }
 
+// The server writes a lifecycle's retention in its own form: the configured text stays while it means
+// the same length of time; another retention is drift.
+TEST_P(Templates, LifecycleRetentionInTheServersForm) {
+  Instance t{kIndexTemplate, {}, ""};
+  json cfg = TemplateConfig();
+  cfg["template"][0]["lifecycle"] = json::array({{{"data_retention", "7D"}}});
+  ApplyClean(t, cfg);
+  EXPECT_EQ((*fake.Object("index_template", "logs"))["template"]["lifecycle"]["data_retention"], "7d");
+  EXPECT_EQ(Terraform::Attr(t.state, "template")[0]["lifecycle"][0]["data_retention"], "7D");
+
+  fake.WithStore([](fakeferrisk::Store& s) {
+    (*s.Find("index_template", "logs"))["template"]["lifecycle"]["data_retention"] = "1d";
+    return 0;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+  EXPECT_EQ(Terraform::Attr(t.state, "template")[0]["lifecycle"][0]["data_retention"], "1d");
+  EXPECT_TRUE(tf->Plan(t, &cfg).changed);
+  ApplyClean(t, cfg);
+}
+
 TEST_P(Templates, ComponentTemplatesAndComposition) {
   Instance c{kComponent, {}, ""};
   json ccfg = {{"name", "base"},

@@ -140,5 +140,76 @@ TEST(AnswerForm, NumbersAsText) {
       json::parse(R"({"status":[200,201]})"));
 }
 
+TEST(AnswerForm, JsonAnsweredAsText) {
+  struct Case {
+    json configured;
+    json answered;
+    bool want;
+  } cases[] = {
+      {json::parse(R"({"a":[1,"b"]})"), R"({ "a": [1, "b"] })", true},
+      {json::parse(R"([1])"), "[1]", true},
+      {R"({"a":1})", json::parse(R"({"a":1})"), true},
+      {json::parse(R"({"a":1})"), R"({"a":2})", false},
+      {json::parse(R"({"a":1})"), "not json", false},
+      {1, "1", false},
+      {"x", "x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.configured.dump() + " ~ " + c.answered.dump());
+    EXPECT_EQ(JsonAsText(c.configured, c.answered), c.want);
+  }
+}
+
+TEST(AnswerForm, SameDurations) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"7d", "7d", true},  {"7D", "7d", true}, {" 7d", "7d", true}, {"1h", "60m", true},      {"0", "0ms", true},
+      {"7d", "8d", false}, {"7d", "7", false}, {"x", "x", false},   {"1h", "3600000", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(SameDuration(c.a, c.b), c.want);
+    EXPECT_EQ(SameDuration(c.b, c.a), c.want);
+  }
+  EXPECT_FALSE(SameDuration(json(1), json(1)));
+}
+
+TEST(AnswerForm, TextKeptOnlyWithoutAddedMembers) {
+  const json answered = json::parse(R"({"copy_to":["a"],"b":2})");
+  EXPECT_EQ(*KeepSameText(std::string_view(R"({"b": 2, "copy_to": "a"})"), answered, kRewrites),
+            R"({"b": 2, "copy_to": "a"})");
+  EXPECT_EQ(*KeepSameText(std::string_view(R"({"copy_to": "a"})"), answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+  EXPECT_EQ(*KeepSameText(std::nullopt, answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+  EXPECT_EQ(*KeepSameText(std::string_view("{bad"), answered, kRewrites), R"({"b":2,"copy_to":["a"]})");
+}
+
+TEST(AnswerForm, SameByteSizes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool want;
+  } cases[] = {
+      {"50GB", "50gb", true},  {"1gb", "1024mb", true}, {"1.5gb", "1610612736b", true},
+      {"10 mb", "10mb", true}, {"50gb", "51gb", false}, {"50", "50b", false},
+      {"gb", "gb", false},     {"5xb", "5b", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
+    EXPECT_EQ(SameByteSize(c.a, c.b), c.want);
+    EXPECT_EQ(SameByteSize(c.b, c.a), c.want);
+  }
+}
+
+TEST(AnswerForm, SameTexts) {
+  EXPECT_TRUE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"]})", kRewrites));
+  EXPECT_FALSE(SameTextButForRewrites(R"({"copy_to": "a"})", R"({"copy_to":["a"],"b":1})", kRewrites));
+  EXPECT_TRUE(SameTextButForRewrites("{bad", "{bad", kRewrites));
+  EXPECT_FALSE(SameTextButForRewrites("{bad", "{}", kRewrites));
+  EXPECT_FALSE(SameTextButForRewrites("", "{}", kRewrites));
+}
+
 }  // namespace
 }  // namespace utils

@@ -1,6 +1,7 @@
 // The data stream lifecycle's conversions to and from the lifecycle records.
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 #include "internal/models/index.h"
+#include "internal/utils/answerform.h"
 
 namespace ferrisk::index::data_stream_lifecycle {
 
@@ -55,7 +56,10 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vect
   if (d.HasError()) return d;
   for (const auto& entry : ds) {
     const auto& lc = entry.Lifecycle;
-    if (lc.DataRetention != retention) DataRetention = types::StringValue(lc.DataRetention);
+    // The server writes a retention in its own form (lower case, "0" as "0ms"): one that means the
+    // configured length of time stays as configured.
+    if (lc.DataRetention != retention && !utils::SameDuration(retention, lc.DataRetention))
+      DataRetention = types::StringValue(lc.DataRetention);
     const std::vector<models::Downsampling> answered = lc.Downsampling.value_or(std::vector<models::Downsampling>{});
     bool same = answered.size() == remembered.size();
     for (size_t i = 0; same && i < answered.size(); ++i) {
