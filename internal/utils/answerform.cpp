@@ -208,10 +208,6 @@ bool NumberAsText(const json& configured, const json& answered) {
   return false;
 }
 
-}  // namespace utils
-
-namespace utils {
-
 bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered) {
   if (configured.is_structured() && answered.is_string()) {
     auto parsed = DecodeExactValue(answered.get_ref<const std::string&>());
@@ -243,10 +239,6 @@ bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrit
   return x.ok() && y.ok() && SameButForRewrites(*x, *y, rewrites);
 }
 
-}  // namespace utils
-
-namespace utils {
-
 common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
                                          AnswerRewrites rewrites) {
   if (kept && !kept->empty()) {
@@ -256,10 +248,6 @@ common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, c
   }
   return EncodeFreeValue(answered);
 }
-
-}  // namespace utils
-
-namespace utils {
 
 namespace {
 

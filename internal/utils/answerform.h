@@ -51,6 +51,16 @@ bool SameButForRewrites(const nlohmann::json& a, const nlohmann::json& b, Answer
 common::Result<std::string> KeepConfiguredText(std::optional<std::string_view> kept, const nlohmann::json& answered,
                                                AnswerRewrites rewrites = {});
 
+// SameButForRewrites of two JSON texts, for the diff suppressors of JSON-text attributes; a text
+// that does not decode is the same only as itself.
+bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites = {});
+
+// The state's text of a JSON attribute after a read, for values the server adds no member to: `kept`
+// itself when it and the answer are one but for the rewrites (SameButForRewrites), else the whole
+// answer, compact; so that a member added on the server shows as a change too.
+common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
+                                         AnswerRewrites rewrites = {});
+
 // ---- rewrites servers make ------------------------------------------------------------------------
 
 // A boolean answered as its text: true and "true", false and "false".
@@ -70,34 +80,10 @@ bool ScriptTextAsObject(const nlohmann::json& configured, const nlohmann::json& 
 // A number answered as the text of that number: 200 and "200", 1.5 and "1.50". Only a text that is
 // one JSON number and nothing else counts.
 bool NumberAsText(const nlohmann::json& configured, const nlohmann::json& answered);
-
-}  // namespace utils
-
-namespace utils {
-
 // An object or list answered as the JSON text of it: {"a":1} and "{\"a\":1}".
 bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered);
 // Two duration texts of one length of time: "7d" and "7D", "1h" and "60m", "0" and "0ms".
 bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answered);
-
-// SameButForRewrites of two JSON texts, for the diff suppressors of JSON-text attributes; a text
-// that does not decode is the same only as itself.
-bool SameTextButForRewrites(std::string_view a, std::string_view b, AnswerRewrites rewrites = {});
-
-}  // namespace utils
-
-namespace utils {
-
-// The state's text of a JSON attribute after a read, for values the server adds no member to: `kept`
-// itself when it and the answer are one but for the rewrites (SameButForRewrites), else the whole
-// answer, compact; so that a member added on the server shows as a change too.
-common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, const nlohmann::json& answered,
-                                         AnswerRewrites rewrites = {});
-
-}  // namespace utils
-
-namespace utils {
-
 // Two byte-size texts of one number of bytes: "50GB" and "50gb", "1gb" and "1024mb".
 bool SameByteSize(const nlohmann::json& configured, const nlohmann::json& answered);
 
