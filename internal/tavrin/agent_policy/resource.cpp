@@ -2,6 +2,8 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/utils/planmodifiers/answerform.h"
+#include "internal/utils/typeutils.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace tavrin::agent_policy {
@@ -48,6 +50,7 @@ void AgentPolicyResource::Create(const common::Context& ctx, const fw::resource:
     return;
   }
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
+  diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, false));
   diags.Append(resp->State.Set(ctx, plan));
 }
 
@@ -68,7 +71,11 @@ void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
     resp->State.RemoveResource(ctx);
     return;
   }
+  // After an import the state holds only what Tavrin answers: whether system monitoring was set up
+  // at create is not among it.
+  const bool imported = !utils::IsKnown(state.Name);
   state.PopulateFromAPI(&*policy);
+  if (imported) diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, true));
   diags.Append(resp->State.Set(ctx, state));
 }
 
@@ -86,6 +93,7 @@ void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource:
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);
+  diags.Append(utils::planmodifiers::MarkWholeAnswer(ctx, &resp->Private, false));
   diags.Append(resp->State.Set(ctx, plan));
 }
 

@@ -1,5 +1,6 @@
 // The agent policy's schema.
 #include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/utils/planmodifiers/answerform.h"
 #include "libs/framework/booldefault/booldefault.h"
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
@@ -41,9 +42,10 @@ fw::schema::Schema GetSchema() {
                                                             .Computed = true,
                                                             .Default = fw::booldefault::StaticBool(false)}},
               {"sys_monitoring",
-               fw::schema::BoolAttribute{.Description = "Enable collection of system logs and metrics.",
-                                         .Optional = true,
-                                         .PlanModifiers = {fw::boolplanmodifier::RequiresReplace()}}},
+               fw::schema::BoolAttribute{
+                   .Description = "Enable collection of system logs and metrics.",
+                   .Optional = true,
+                   .PlanModifiers = {utils::planmodifiers::BoolRequiresReplaceUnlessUnanswered()}}},
               {"skip_destroy",
                fw::schema::BoolAttribute{.Description =
                                              "Set to true if you do not wish the agent policy to be deleted at destroy "

@@ -124,6 +124,21 @@ TEST_F(AgentPolicy, ImportMonitoringFlagsAndMatchingConfiguration) {
     json cfg = {{"name", "Imported"},        {"namespace", "ops"},       {"description", "d"},
                 {"data_output_id", "out-1"}, {"monitor_logs", row.logs}, {"monitor_metrics", row.metrics}};
     EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
+    // The answer does not tell whether system monitoring was set up at create: configuring it
+    // after an import is stored by one in-place update, not a new policy.
+    cfg["sys_monitoring"] = true;
+    tfharness::PlanResult plan;
+    d = tf->Apply(p, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    EXPECT_EQ(Terraform::Attr(p.state, "id"), "imp");
+    EXPECT_EQ(Terraform::Attr(p.state, "sys_monitoring"), true);
+    EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+    // From then on a change replaces the policy as for one made here.
+    cfg["sys_monitoring"] = false;
+    EXPECT_FALSE(tf->Plan(p, &cfg).requires_replace.empty());
   }
 }
 

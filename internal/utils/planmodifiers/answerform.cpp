@@ -1,6 +1,7 @@
 #include "internal/utils/planmodifiers/answerform.h"
 
 #include "internal/utils/typeutils.h"
+#include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/mapplanmodifier/mapplanmodifier.h"
 
 namespace utils::planmodifiers {
@@ -29,6 +30,21 @@ std::shared_ptr<const fw::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeans
         if (whole == "false" || d.HasError()) return;
         if (ValueMeansConfigured(req.ConfigValue.ToAttrValue(), req.StateValue.ToAttrValue()))
           resp->RequiresReplace = false;
+      },
+      d, d);
+}
+
+std::shared_ptr<const fw::planmodifier::Bool> BoolRequiresReplaceUnlessUnanswered() {
+  const char* d =
+      "If the value of this attribute changes, Terraform will destroy and recreate the resource, unless the state "
+      "holds the server's whole answer, which does not tell the value.";
+  return fw::boolplanmodifier::RequiresReplaceIf(
+      [](const common::Context& ctx, const fw::planmodifier::BoolRequest& req,
+         fw::boolplanmodifier::RequiresReplaceIfFuncResponse* resp) {
+        resp->RequiresReplace = true;
+        // Only a marked state: a null in an unmarked one may be what an earlier configuration wrote.
+        auto [whole, d] = req.Private.GetKey(ctx, kWholeAnswerKey);
+        if (!d.HasError() && whole == "true" && req.StateValue.IsNull()) resp->RequiresReplace = false;
       },
       d, d);
 }

@@ -21,4 +21,9 @@ framework::diag::Diagnostics MarkWholeAnswer(const common::Context& ctx, framewo
 // configuration.
 std::shared_ptr<const framework::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig();
 
+// RequiresReplace, except where the state holds the whole answer (marked so) and the answer holds
+// nothing for the attribute (a setting only a create takes, which an import cannot learn): the
+// configured value is then stored by one in-place update.
+std::shared_ptr<const framework::planmodifier::Bool> BoolRequiresReplaceUnlessUnanswered();
+
 }  // namespace utils::planmodifiers
