@@ -321,7 +321,7 @@ Problem ParsedScript(Json& script, const std::string& where) {
   if (!script.is_object() || (!script.contains("source") && !script.contains("id")))
     return "[" + where + "] expected a script text or an object with [source] or [id]";
   // A stored script keeps the language it was stored with.
-  if (script.contains("source") && !script.contains("lang")) script["lang"] = "painless";
+  if (script.contains("source") && !script.contains("lang")) script["lang"] = "lullscript";
   return std::nullopt;
 }
 

@@ -667,7 +667,7 @@ TEST_P(Watch, AnswerInTheEnginesFormKeepsTheConfiguredTexts) {
   json stored;
   fake.WithStore([&](fakeferrisk::Store& s) { return (stored = (*s.Find("watch", "forms"))["watch"]), true; });
   EXPECT_EQ(stored["input"]["search"]["request"]["search_type"], "query_then_fetch");
-  EXPECT_EQ(stored["condition"], json::parse(R"({"script":{"source":"return true","lang":"painless"}})"));
+  EXPECT_EQ(stored["condition"], json::parse(R"({"script":{"source":"return true","lang":"lullscript"}})"));
   EXPECT_EQ(stored["actions"]["log"],
             json::parse(R"({"throttle_period_in_millis":900000,"logging":{"text":"found","level":"info"}})"));
 

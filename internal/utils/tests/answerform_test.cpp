@@ -38,7 +38,7 @@ TEST(AnswerForm, KeepsWhatTheConfigurationWrote) {
        R"({"throttle_period":"15m"})"},
       {"renamed, other value", R"({"throttle_period":"15m"})", R"({"throttle_period_in_millis":60000})",
        R"({"throttle_period":60000})"},
-      {"script text", R"({"script":"return true"})", R"({"script":{"source":"return true","lang":"painless"}})",
+      {"script text", R"({"script":"return true"})", R"({"script":{"source":"return true","lang":"lullscript"}})",
        R"({"script":"return true"})"},
       {"list elements kept", R"([{"a":1},{"b":2}])", R"([{"a":1,"z":0},{"b":2,"z":0}])", R"([{"a":1},{"b":2}])"},
       {"list of another length", R"([{"a":1}])", R"([{"a":1,"z":0},{"b":2}])", R"([{"a":1,"z":0},{"b":2}])"},
