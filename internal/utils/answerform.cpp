@@ -1,5 +1,6 @@
 #include "internal/utils/answerform.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/utils/jsontext.h"
+#include "libs/common/strings.h"
 
 namespace utils {
 
@@ -18,7 +20,6 @@ using nlohmann::json;
 
 bool Applies(const AnswerRewrite& r, std::string_view member) { return r.member.empty() || r.member == member; }
 
-// A member rule's `same`, else the walk.
 json Keep(const json& configured, const json& answered, AnswerRewrites rewrites, std::string_view member);
 
 bool SameLeaf(const json& configured, const json& answered, AnswerRewrites rewrites, std::string_view member) {
@@ -58,25 +59,52 @@ json Keep(const json& configured, const json& answered, AnswerRewrites rewrites,
   return answered;
 }
 
-// Milliseconds of a duration in the search engine's units; none for another text.
-std::optional<double> DurationMillis(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) != 0 || s[i] == '.')) i++;
-  if (i == 0 || i == s.size()) return std::nullopt;
-  double n = 0;
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// The value of a plain decimal ("15", "1.5"); none for any other text.
+std::optional<double> Decimal(std::string_view s) {
+  if (s.empty() || s.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
   try {
     size_t used = 0;
-    n = std::stod(std::string(s.substr(0, i)), &used);
-    if (used != i) return std::nullopt;
+    const double n = std::stod(std::string(s), &used);
+    if (used != s.size()) return std::nullopt;
+    return n;
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  const std::string_view unit = s.substr(i);
+}
+
+// Milliseconds of a duration in the search engine's units; none for another text.
+std::optional<double> DurationMillis(std::string_view s) {
   static constexpr std::pair<std::string_view, double> kUnits[] = {
       {"d", 86400000}, {"h", 3600000}, {"m", 60000}, {"s", 1000}, {"ms", 1}, {"micros", 1e-3}, {"nanos", 1e-6},
   };
+  const size_t i = std::min(s.find_first_not_of("0123456789."), s.size());
+  auto n = Decimal(s.substr(0, i));
+  if (!n) return std::nullopt;
   for (const auto& [name, scale] : kUnits) {
-    if (unit == name) return n * scale;
+    if (s.substr(i) == name) return *n * scale;
+  }
+  return std::nullopt;
+}
+
+// Bytes of a size in the search engine's units, in any case, blanks around the number allowed;
+// none for another text.
+std::optional<double> ByteSizeBytes(std::string_view text) {
+  static constexpr std::pair<std::string_view, double> kUnits[] = {
+      {"pb", 1125899906842624.0}, {"tb", 1099511627776.0}, {"gb", 1073741824.0},
+      {"mb", 1048576.0},          {"kb", 1024.0},          {"b", 1.0},
+  };
+  const std::string s = Lower(common::TrimSpace(text));
+  for (const auto& [unit, scale] : kUnits) {
+    if (s.size() <= unit.size() || !std::string_view(s).ends_with(unit)) continue;
+    auto n = Decimal(common::TrimSpace(std::string_view(s).substr(0, s.size() - unit.size())));
+    if (!n) return std::nullopt;
+    return *n * scale;
   }
   return std::nullopt;
 }
@@ -87,17 +115,12 @@ struct UrlParts {
 
 UrlParts SplitUrl(std::string_view url) {
   UrlParts p;
-  auto lower = [](std::string_view s) {
-    std::string out(s);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-  };
   const auto sep = url.find("://");
   if (sep == std::string_view::npos) {
     p.rest = std::string(url);
     return p;
   }
-  p.scheme = lower(url.substr(0, sep));
+  p.scheme = Lower(url.substr(0, sep));
   std::string_view after = url.substr(sep + 3);
   const auto slash = after.find_first_of("/?#");
   std::string_view authority = after.substr(0, slash);
@@ -109,7 +132,7 @@ UrlParts SplitUrl(std::string_view url) {
     p.port = std::string(authority.substr(colon + 1));
     authority = authority.substr(0, colon);
   }
-  p.host = lower(authority);
+  p.host = Lower(authority);
   if ((p.scheme == "https" && p.port == "443") || (p.scheme == "http" && p.port == "80")) p.port.clear();
   if (p.rest == "/") p.rest.clear();
   return p;
@@ -219,16 +242,12 @@ bool JsonAsText(const nlohmann::json& configured, const nlohmann::json& answered
 
 bool SameDuration(const nlohmann::json& configured, const nlohmann::json& answered) {
   if (!configured.is_string() || !answered.is_string()) return false;
-  auto millis = [](std::string s) -> std::optional<double> {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
-    size_t lead = 0;
-    while (lead < s.size() && std::isspace(static_cast<unsigned char>(s[lead])) != 0) lead++;
-    s.erase(0, lead);
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto millis = [](std::string_view text) -> std::optional<double> {
+    const std::string s = Lower(common::TrimSpace(text));
     if (s == "0") return 0.0;
     return DurationMillis(s);
   };
-  const auto a = millis(configured.get<std::string>()), b = millis(answered.get<std::string>());
+  const auto a = millis(configured.get_ref<const std::string&>()), b = millis(answered.get_ref<const std::string&>());
   return a && b && std::fabs(*a - *b) < 1e-9;
 }
 
@@ -249,41 +268,10 @@ common::Result<std::string> KeepSameText(std::optional<std::string_view> kept, c
   return EncodeFreeValue(answered);
 }
 
-namespace {
-
-// Bytes of a size in the search engine's units, in any case; none for another text.
-std::optional<double> ByteSizeBytes(std::string s) {
-  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  static constexpr std::pair<std::string_view, double> kUnits[] = {
-      {"pb", 1125899906842624.0}, {"tb", 1099511627776.0}, {"gb", 1073741824.0},
-      {"mb", 1048576.0},          {"kb", 1024.0},          {"b", 1.0},
-  };
-  for (const auto& [unit, scale] : kUnits) {
-    if (s.size() <= unit.size() || s.compare(s.size() - unit.size(), unit.size(), unit) != 0) continue;
-    std::string number = s.substr(0, s.size() - unit.size());
-    while (!number.empty() && std::isspace(static_cast<unsigned char>(number.back())) != 0) number.pop_back();
-    size_t lead = 0;
-    while (lead < number.size() && std::isspace(static_cast<unsigned char>(number[lead])) != 0) lead++;
-    number.erase(0, lead);
-    if (number.empty() || number.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
-    try {
-      size_t used = 0;
-      const double n = std::stod(number, &used);
-      if (used != number.size()) return std::nullopt;
-      return n * scale;
-    } catch (const std::exception&) {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool SameByteSize(const nlohmann::json& configured, const nlohmann::json& answered) {
   if (!configured.is_string() || !answered.is_string()) return false;
-  const auto a = ByteSizeBytes(configured.get<std::string>()), b = ByteSizeBytes(answered.get<std::string>());
+  const auto a = ByteSizeBytes(configured.get_ref<const std::string&>()),
+             b = ByteSizeBytes(answered.get_ref<const std::string&>());
   return a && b && std::fabs(*a - *b) < 0.5;
 }
 
