@@ -26,13 +26,9 @@ common::Result<std::string> Encode(const nlohmann::json& v) { return utils::Enco
 
 sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites) {
   return [rewrites](const std::string& key, const std::string& old_value, const std::string& new_value,
-                    const sdk::schema::ResourceData& d) {
-    if (Suppress(key, old_value, new_value, d)) return true;
-    if (key.ends_with(".#")) return false;
-    auto stored = utils::DecodeExactValue(old_value);
-    auto configured = utils::DecodeExactValue(new_value);
+                    const sdk::schema::ResourceData&) {
     // The configured text first: the rewrites name its members as the configuration writes them.
-    return stored.ok() && configured.ok() && utils::SameButForRewrites(*configured, *stored, rewrites);
+    return !key.ends_with(".#") && utils::SameTextButForRewrites(new_value, old_value, rewrites);
   };
 }
 

@@ -24,8 +24,9 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text);
 common::Result<std::string> Encode(const nlohmann::json& v);
 
 // Diff suppressor of a JSON text that the server answers in its own form: no change when the
-// configured and the stored text mean the same but for `rewrites` (utils::SameButForRewrites),
-// else as Suppress. `rewrites` must outlive the schema (a table of static storage).
+// configured and the stored text mean the same but for `rewrites` (utils::SameButForRewrites; texts
+// of the same meaning among them); a changed element count is never hidden. `rewrites` must outlive
+// the schema (a table of static storage).
 sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites);
 
 // The text a read writes into the JSON attribute `key`: the answer kept to the text the attribute

@@ -7,6 +7,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/models/index.h"
 #include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
@@ -36,10 +37,6 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 constexpr utils::AnswerRewrite kNodeAttributeRewrites[] = {{{}, {}, utils::NumberAsText},
                                                            {{}, {}, utils::BooleanAsText}};
 
-bool NodeAttributesSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
-  return utils::SameTextButForRewrites(o, n, kNodeAttributeRewrites);
-}
-
 sch::Schema Bool(bool def, std::string desc) {
   return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(desc)};
 }
@@ -51,8 +48,11 @@ sch::Schema OptStr(std::string desc) {
 }
 
 // Times and sizes: the server's form of the configured value is no change.
+bool SameUnits(const nlohmann::json& a, const nlohmann::json& b) {
+  return utils::SameDuration(a, b) || utils::SameByteSize(a, b);
+}
 bool SameTimeOrSize(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
-  return utils::SameDuration(o, n) || utils::SameByteSize(o, n);
+  return SameUnits(o, n);
 }
 sch::Schema OptUnits(std::string desc) {
   auto s = OptStr(std::move(desc));
@@ -62,7 +62,7 @@ sch::Schema OptUnits(std::string desc) {
 sch::Schema JsonObj(std::string desc) {
   return sch::Schema{.Type = sch::TypeString,
                      .Optional = true,
-                     .DiffSuppressFunc = NodeAttributesSuppress,
+                     .DiffSuppressFunc = ferrisk::SuppressAnswerForms(kNodeAttributeRewrites),
                      .Default = "{}",
                      .Description = std::move(desc),
                      .ValidateFunc = val::StringIsJSON};
@@ -349,7 +349,7 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
     auto it = was.find(key);
     if (it == was.end() || it->second.kind() != sch::Dyn::Kind::String) return answered;
     const nlohmann::json before = it->second.AsString();
-    return utils::SameDuration(before, answered) || utils::SameByteSize(before, answered) ? before : answered;
+    return SameUnits(before, answered) ? before : answered;
   };
   if (!phase.MinAge.empty()) out["min_age"] = kept(prior, "min_age", phase.MinAge).get<std::string>();
   if (phase.Actions) {

@@ -4,6 +4,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/models/security.h"
 #include "internal/utils/answerform.h"
@@ -29,20 +30,6 @@ constexpr utils::AnswerRewrite kRuleRewrites[] = {{{}, {}, utils::OneAsList}};
 // It keeps a template's script as the JSON text of it, and names the format ("string") when none is.
 constexpr utils::AnswerRewrite kTemplateRewrites[] = {{"template", {}, utils::JsonAsText}};
 
-bool RulesSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
-  return utils::SameTextButForRewrites(o, n, kRuleRewrites);
-}
-bool TemplatesSuppress(const std::string&, const std::string& o, const std::string& n, const sch::ResourceData&) {
-  return utils::SameTextButForRewrites(o, n, kTemplateRewrites);
-}
-
-// The text last applied (the configuration's during a put); none after an import.
-std::optional<std::string> Kept(const sch::ResourceData& d, const char* key) {
-  std::string kept = d.Get(key).AsString();
-  if (kept.empty()) return std::nullopt;
-  return kept;
-}
-
 Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
@@ -58,7 +45,7 @@ Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   if (gd.HasError()) return gd;
 
   // The server adds nothing to a rule: a member only the answer holds is a change too.
-  auto rules = utils::KeepSameText(Kept(d, "rules"), mapping->Rules, kRuleRewrites);
+  auto rules = utils::KeepSameText(d.Get("rules").AsString(), mapping->Rules, kRuleRewrites);
   if (!rules.ok()) return utils::FromErr(rules.error());
   // The state holds the server's metadata in the compact form with sorted keys, null when absent.
   common::Result<std::string> metadata = std::string("null");
@@ -72,8 +59,7 @@ Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   utils::StateWrites writes = {{"name", mapping->Name}};
   if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
   if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
-    auto templates = utils::KeepConfiguredText(Kept(d, "role_templates"), nlohmann::json(*mapping->RoleTemplates),
-                                               kTemplateRewrites);
+    auto templates = ferrisk::KeptText(d, "role_templates", nlohmann::json(*mapping->RoleTemplates), kTemplateRewrites);
     if (!templates.ok()) return utils::FromErr(templates.error());
     writes.emplace_back("role_templates", *templates);
   }
@@ -165,7 +151,7 @@ std::shared_ptr<sch::Resource> ResourceRoleMapping() {
            .Description = "Mappings that have `enabled` set to `false` are ignored when role mapping is performed."}},
       {"rules", sch::Schema{.Type = sch::TypeString,
                             .Required = true,
-                            .DiffSuppressFunc = RulesSuppress,
+                            .DiffSuppressFunc = ferrisk::SuppressAnswerForms(kRuleRewrites),
                             .Description = "The rules that determine which users should be matched by the mapping."}},
       {"roles", sch::Schema{.Type = sch::TypeSet,
                             .Optional = true,
@@ -177,7 +163,7 @@ std::shared_ptr<sch::Resource> ResourceRoleMapping() {
       {"role_templates",
        sch::Schema{.Type = sch::TypeString,
                    .Optional = true,
-                   .DiffSuppressFunc = TemplatesSuppress,
+                   .DiffSuppressFunc = ferrisk::SuppressAnswerForms(kTemplateRewrites),
                    .Description = "A list of mustache templates that will be evaluated to determine the "
                                   "roles names that should granted to the users that match the role "
                                   "mapping rules.",
