@@ -6,6 +6,7 @@
 #include "internal/ferrisk/index/index_management.h"
 #include "internal/ferrisk/index/validators.h"
 #include "internal/models/index.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -299,12 +300,21 @@ sch::Resource TemplateBlock(bool index_template) {
         .Type = sch::TypeSet,
         .Optional = true,
         .Description = "Lifecycle of data stream.",
-        .Elem = sch::Resource{.Schema = {{"data_retention", sch::Schema{.Type = sch::TypeString,
-                                                                        .Required = true,
-                                                                        .Description = "The retention period of the "
-                                                                                       "data indexed in this data "
-                                                                                       "stream."}}}},
-        .MaxItems = 1};
+        .Elem =
+            sch::Resource{.Schema = {{"data_retention",
+                                      sch::Schema{
+                                          .Type = sch::TypeString,
+                                          .Required = true,
+                                          // The engine's form of the configured time is no change.
+                                          .DiffSuppressFunc =
+                                              [](const std::string&, const std::string& o, const std::string& n,
+                                                 const sch::ResourceData&) { return utils::SameDuration(o, n); },
+                                          .Description = "The retention period of the data indexed in "
+                                                         "this data stream."}}}},
+        .MaxItems = 1,
+        // The one element is the same element whatever its retention is written as, so that the
+        // retention's own comparison decides on a change.
+        .Set = [](const sch::Dyn&) -> int64_t { return 1; }};
   }
   return block;
 }
