@@ -89,7 +89,7 @@ void Codec<json>::Read(const json& j, json& v, const std::string& where, unsigne
 }
 
 common::Result<json> ParseJson(std::string_view text) {
-  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
+  if (auto st = common::CheckJsonText(text); !st) return st.error();
   std::string repaired;
   if (!utils::IsValidUtf8(text)) {
     repaired = utils::ReplaceInvalidUtf8(text);

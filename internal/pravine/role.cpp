@@ -227,7 +227,7 @@ sch::Schema IndicesSet(std::string description, sch::Resource entry) {
                        // A query nested too deep (from a prior state, or a plan that was never
                        // validated) is hashed as written: nothing walks it before the depth check.
                        if (auto q = m.find("query"); q != m.end() && !q->second.AsString().empty() &&
-                                                     common::CheckJsonDepth(q->second.AsString()).ok()) {
+                                                     common::CheckJsonText(q->second.AsString()).ok()) {
                          auto parsed = nlohmann::json::parse(q->second.AsString(), nullptr, false);
                          if (!parsed.is_discarded()) q->second = parsed.dump();
                        }
@@ -242,7 +242,7 @@ sch::Schema IndicesSet(std::string description, sch::Resource entry) {
 common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, const sch::Meta&) {
   auto check = [](const sch::Dyn& v, const std::string& what) -> common::Status {
     if (v.kind() != sch::Dyn::Kind::String) return common::Status::Ok();
-    if (auto st = common::CheckJsonDepth(v.AsString()); !st.ok()) {
+    if (auto st = common::CheckJsonText(v.AsString()); !st.ok()) {
       return common::Error(common::Quote(what) + " contains an invalid JSON: " + st.error().message());
     }
     return common::Status::Ok();

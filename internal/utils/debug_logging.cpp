@@ -428,7 +428,7 @@ std::string PrettyPrintJSONLines(std::string_view dump) {
       size_t at = line.find(": ") + 2;
       out.append(line.substr(0, at));
       out.append(line.size() - at, '*');
-    } else if (!line.empty() && common::CheckJsonDepth(line).ok() && nlohmann::json::accept(line)) {
+    } else if (!line.empty() && common::CheckJsonText(line).ok() && nlohmann::json::accept(line)) {
       // Only text within the nesting limit is laid out: indenting deeper text would grow the dump with
       // the square of its depth.
       out += IndentLine(line);

@@ -110,7 +110,7 @@ void NegativeZeros(json& v) {
 }
 
 common::Result<json> Decode(std::string_view text, bool exact) {
-  if (auto st = common::CheckJsonDepth(text); !st) return st.error();
+  if (auto st = common::CheckJsonText(text); !st) return st.error();
   std::string repaired;
   if (!IsValidUtf8(text)) {
     repaired = ReplaceInvalidUtf8(text);

@@ -34,14 +34,41 @@ void DropNullMembers(nlohmann::json& j) {
   }
 }
 
+// The answer's object attributes that `kept` leaves null are the server's to fill in and play no
+// part: the schema names them, so none is anybody's addition. A map's keys are members like a JSON
+// object's.
+void DropUnkeptAttributes(nlohmann::json& answered, const nlohmann::json& kept, const tft::Type& type) {
+  if (!answered.is_structured() || answered.type() != kept.type()) return;
+  if (type.IsObject()) {
+    const auto& types = type.AttributeTypes();
+    for (auto it = answered.begin(); it != answered.end();) {
+      auto k = kept.find(it.key());
+      if (k == kept.end()) {
+        it = answered.erase(it);
+        continue;
+      }
+      if (auto t = types.find(it.key()); t != types.end()) DropUnkeptAttributes(*it, *k, t->second);
+      ++it;
+    }
+  } else if (type.IsMap()) {
+    for (auto& [key, value] : answered.items()) {
+      if (auto k = kept.find(key); k != kept.end()) DropUnkeptAttributes(value, *k, type.ElementType());
+    }
+  } else if ((type.IsList() || type.IsSet()) && answered.size() == kept.size()) {
+    for (size_t i = 0; i < answered.size(); i++) DropUnkeptAttributes(answered[i], kept[i], type.ElementType());
+  }
+}
+
 // The configured JSON of `kept` and what it keeps of `answered`; none when either is not usable.
 std::optional<std::pair<nlohmann::json, nlohmann::json>> Kept(const framework::attr::Value& kept,
-                                                              const framework::attr::Value& answered) {
+                                                              const framework::attr::Value& answered,
+                                                              AnswerRewrites rewrites) {
   if (kept.Raw.IsNull()) return std::nullopt;
   auto k = AsJson(kept), a = AsJson(answered);
   if (!k || !a) return std::nullopt;
   DropNullMembers(*k);
-  nlohmann::json out = KeepConfigured(*k, *a);
+  DropUnkeptAttributes(*a, *k, kept.Type.TerraformType());
+  nlohmann::json out = KeepConfigured(*k, *a, rewrites);
   return std::pair{std::move(*k), std::move(out)};
 }
 
@@ -60,8 +87,9 @@ framework::types::List SliceToListType_String(const common::Context& ctx, const 
       [](const std::string& s, const ListMeta&) { return framework::types::StringValue(s); });
 }
 
-framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered) {
-  auto k = Kept(kept, answered);
+framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered,
+                                           AnswerRewrites rewrites) {
+  auto k = Kept(kept, answered, rewrites);
   if (!k) return answered;
   if (DeepEqual(k->first, k->second)) return kept;
   auto text = EncodeFreeValue(k->second);
@@ -71,8 +99,9 @@ framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, c
   return {kept.Type, *v};
 }
 
-bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state) {
-  auto k = Kept(config, state);
+bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state,
+                          AnswerRewrites rewrites) {
+  auto k = Kept(config, state, rewrites);
   return k && DeepEqual(k->first, k->second);
 }
 

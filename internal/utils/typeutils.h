@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "libs/common/context.h"
@@ -337,8 +338,13 @@ framework::jsontypes::Normalized MapToNormalizedType(const StringMap<T>& in, con
 // of `kept` stays null (the configuration left it to the server, so what the server fills in there
 // is no change); a set member the answer changed or dropped takes the answer. `kept` itself when
 // the answer means it; without a wholly known, non-null `kept` the whole answer.
-framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered);
+// Keys of a map and members only the answer holds reach the state but where `rewrites` says the
+// server fills them in (utils::FillsIn, by the JSON form's paths: a map's keys and an object's
+// attributes are its members).
+framework::attr::Value KeepConfiguredValue(const framework::attr::Value& kept, const framework::attr::Value& answered,
+                                           AnswerRewrites rewrites = {});
 // Whether `state` means `config` as KeepConfiguredValue reads it: `config` comes back from it.
-bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state);
+bool ValueMeansConfigured(const framework::attr::Value& config, const framework::attr::Value& state,
+                          AnswerRewrites rewrites = {});
 
 }  // namespace utils

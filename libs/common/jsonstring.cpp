@@ -152,7 +152,8 @@ bool IsJsonNull(std::string_view text) {
   return text == "null";
 }
 
-Status CheckJsonDepth(std::string_view text) {
+Status CheckJsonText(std::string_view text) {
+  if (text.find('\0') != std::string_view::npos) return Error("invalid character NUL (U+0000) in JSON text");
   int depth = 0;
   bool in_string = false, escaped = false;
   for (char c : text) {

@@ -1,6 +1,6 @@
 #pragma once
 // UTF-8 decoding and repair, the JSON string writing shared by the encoders that must agree byte
-// for byte, and the nesting limit every reader of JSON text applies.
+// for byte, and the checks every reader of JSON text applies first.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,8 +35,9 @@ void AppendJsonString(std::string& out, std::string_view s, const JsonStringStyl
 // of the parsed value depends on the stack size.
 inline constexpr int kMaxJsonDepth = 512;
 // An error naming the limit when `text` opens more than kMaxJsonDepth arrays or objects at once
-// (brackets inside strings do not count).
-Status CheckJsonDepth(std::string_view text);
+// (brackets inside strings do not count), and one for a raw NUL byte, which is never JSON and which
+// the parser would take for the end of the text (reading "200\0junk" as 200).
+Status CheckJsonText(std::string_view text);
 
 // Whether `text` is JSON null, white space around it allowed. A success answer that is null holds
 // no object: read as a blank one, it would write empty values over the state.

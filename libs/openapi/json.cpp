@@ -148,7 +148,7 @@ template void Writer::JsonT(const nlohmann::json&);
 template void Writer::JsonT(const nlohmann::ordered_json&);
 
 void Writer::RawJSON(std::string_view text) {
-  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) {
+  if (auto deep = common::CheckJsonText(text); !deep.ok()) {
     Fail(deep.error());
     Null();
     return;
@@ -163,7 +163,7 @@ void Writer::RawJSON(std::string_view text) {
 
 common::Result<nlohmann::json> ParseJSON(std::string_view text) {
   // Nesting is bounded before parsing: the readers and writers walk values recursively.
-  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
+  if (auto deep = common::CheckJsonText(text); !deep.ok()) return deep.error();
   try {
     return nlohmann::json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::exception& e) {

@@ -25,7 +25,7 @@ common::Status WriteText(const std::optional<std::string>& raw, Writer& w) {
 }
 
 common::Status KeepText(std::optional<std::string>& raw, std::string_view text) {
-  if (auto deep = common::CheckJsonDepth(text); !deep.ok()) return deep.error();
+  if (auto deep = common::CheckJsonText(text); !deep.ok()) return deep.error();
   if (!nlohmann::json::accept(text.begin(), text.end())) return common::Error("invalid character in JSON text");
   raw = std::string(text);
   return {};

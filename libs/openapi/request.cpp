@@ -8,7 +8,7 @@
 namespace openapi {
 
 common::Result<QueryPairs> FormQuery(std::string_view record_json) {
-  if (auto deep = common::CheckJsonDepth(record_json); !deep.ok()) return deep.error();
+  if (auto deep = common::CheckJsonText(record_json); !deep.ok()) return deep.error();
   nlohmann::ordered_json j;
   try {
     j = nlohmann::ordered_json::parse(record_json.begin(), record_json.end());

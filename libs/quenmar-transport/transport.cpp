@@ -423,7 +423,7 @@ common::Result<std::vector<NodeInfo>> Client::GetNodesInfo() {
   const Response& resp = res.value();
   if (resp.status_code > 200) return common::Error("server error: " + resp.status + ": " + resp.body);
 
-  if (auto deep = common::CheckJsonDepth(resp.body); !deep)
+  if (auto deep = common::CheckJsonText(resp.body); !deep)
     return common::Error("cannot decode the nodes info: " + deep.error().message());
   nlohmann::json doc = nlohmann::json::parse(resp.body, nullptr, false);
   if (doc.is_discarded() || !doc.is_object())

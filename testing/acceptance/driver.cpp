@@ -466,8 +466,12 @@ class Case {
         if (e.code == 0) Fail("apply succeeded, want a failure with \"" + arg + "\":\n" + e.output);
         if (e.output.find(arg) == std::string::npos) Fail("apply failed without \"" + arg + "\":\n" + e.output);
       } else if (op == "plan") {
-        // plan CODE: 0 no changes, 2 changes, 1 error.
-        Must({"plan", "-no-color", "-detailed-exitcode"}, std::atoi(arg.c_str()));
+        // plan CODE [ARGS]: 0 no changes, 2 changes, 1 error; ARGS such as -refresh-only.
+        auto a = Words(arg, 100);
+        if (a.empty()) Fail("plan needs CODE");
+        std::vector<std::string> args = {"plan", "-no-color", "-detailed-exitcode"};
+        args.insert(args.end(), a.begin() + 1, a.end());
+        Must(args, std::atoi(a[0].c_str()));
       } else if (op == "refresh") {
         Must({"apply", "-no-color", "-refresh-only", "-auto-approve"}, 0);
       } else if (op == "expect" || op == "expect_not") {

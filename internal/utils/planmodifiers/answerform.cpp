@@ -17,18 +17,18 @@ fw::diag::Diagnostics MarkWholeAnswer(const common::Context& ctx, fw::privatesta
   return data->SetKey(ctx, kWholeAnswerKey, whole ? "true" : "false");
 }
 
-std::shared_ptr<const fw::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig() {
+std::shared_ptr<const fw::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig(AnswerRewrites rewrites) {
   const char* d =
       "If the value of this attribute changes, Terraform will destroy and recreate the resource, unless the state "
       "holds the server's whole answer and that answer means the configured value.";
   return fw::mapplanmodifier::RequiresReplaceIf(
-      [](const common::Context& ctx, const fw::planmodifier::MapRequest& req,
-         fw::mapplanmodifier::RequiresReplaceIfFuncResponse* resp) {
+      [rewrites](const common::Context& ctx, const fw::planmodifier::MapRequest& req,
+                 fw::mapplanmodifier::RequiresReplaceIfFuncResponse* resp) {
         resp->RequiresReplace = true;
         // Without the mark the state may be an older release's, which kept the whole answer too.
         auto [whole, d] = req.Private.GetKey(ctx, kWholeAnswerKey);
         if (whole == "false" || d.HasError()) return;
-        if (ValueMeansConfigured(req.ConfigValue.ToAttrValue(), req.StateValue.ToAttrValue()))
+        if (ValueMeansConfigured(req.ConfigValue.ToAttrValue(), req.StateValue.ToAttrValue(), rewrites))
           resp->RequiresReplace = false;
       },
       d, d);

@@ -5,6 +5,7 @@
 // update then settles the state on the configuration (utils::ValueMeansConfigured).
 #include <memory>
 
+#include "internal/utils/answerform.h"
 #include "libs/framework/diag/diag.h"
 #include "libs/framework/planmodifier/planmodifier.h"
 #include "libs/framework/privatestate/privatestate.h"
@@ -18,8 +19,9 @@ framework::diag::Diagnostics MarkWholeAnswer(const common::Context& ctx, framewo
                                              bool whole);
 
 // RequiresReplace, except where the state holds the whole answer and that answer means the
-// configuration.
-std::shared_ptr<const framework::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig();
+// configuration (utils::ValueMeansConfigured with `rewrites`, which must outlive the schema).
+std::shared_ptr<const framework::planmodifier::Map> MapRequiresReplaceUnlessAnswerMeansConfig(
+    AnswerRewrites rewrites = {});
 
 // RequiresReplace, except where the state holds the whole answer (marked so) and the answer holds
 // nothing for the attribute (a setting only a create takes, which an import cannot learn): the

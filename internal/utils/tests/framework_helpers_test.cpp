@@ -584,8 +584,9 @@ TEST(PlanModifiers, Defaults) {
 
 // ---- answers kept to what the configuration wrote ------------------------------------------------
 
-// A map of {name, size} as Pravine-like servers answer field attributes: entries and members the
-// configuration never set are no change, a set member changed or dropped is.
+// A map of {name, size} as Pravine-like servers answer field attributes: members the configuration
+// never set are no change, and so are entries where the server adds them; a set member changed or
+// dropped is a change, and so is an entry added where only a user adds them.
 TEST(KeepConfiguredValue, MapsOfObjects) {
   auto item = [](std::optional<std::string> name, std::optional<int64_t> size) {
     return types::ObjectValueMust(ItemAttrs(),
@@ -597,22 +598,28 @@ TEST(KeepConfiguredValue, MapsOfObjects) {
     return types::MapValueMust(ItemType(), std::move(m)).ToAttrValue();
   };
   const auto kept = map({{"a", item("A", std::nullopt)}, {"b", item("B", 2)}});
+  constexpr utils::AnswerRewrite kEntriesFilledIn[] = {utils::FillsIn("")};
   struct Case {
     std::string name;
+    bool filled_in;
     fw::attr::Value answered, want;
     bool means;
   } cases[] = {
-      {"members and entries only the answer holds",
+      {"members and entries only the answer holds", true,
        map({{"a", item("A", 7)}, {"b", item("B", 2)}, {"z", item("Z", 1)}}), kept, true},
-      {"a set member changed", map({{"a", item("A", 7)}, {"b", item("C", 2)}}),
+      {"members only the answer holds", false, map({{"a", item("A", 7)}, {"b", item("B", 2)}}), kept, true},
+      {"an entry someone added", false, map({{"a", item("A", 7)}, {"b", item("B", 2)}, {"z", item("Z", 1)}}),
+       map({{"a", item("A", std::nullopt)}, {"b", item("B", 2)}, {"z", item("Z", 1)}}), false},
+      {"a set member changed", true, map({{"a", item("A", 7)}, {"b", item("C", 2)}}),
        map({{"a", item("A", std::nullopt)}, {"b", item("C", 2)}}), false},
-      {"a set member dropped", map({{"a", item("A", std::nullopt)}, {"b", item(std::nullopt, 2)}}),
+      {"a set member dropped", true, map({{"a", item("A", std::nullopt)}, {"b", item(std::nullopt, 2)}}),
        map({{"a", item("A", std::nullopt)}, {"b", item(std::nullopt, 2)}}), false},
-      {"an entry dropped", map({{"a", item("A", 1)}}), map({{"a", item("A", std::nullopt)}}), false},
+      {"an entry dropped", true, map({{"a", item("A", 1)}}), map({{"a", item("A", std::nullopt)}}), false},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(utils::KeepConfiguredValue(kept, c.answered).Equal(c.want)) << c.name;
-    EXPECT_EQ(utils::ValueMeansConfigured(kept, c.answered), c.means) << c.name;
+    const utils::AnswerRewrites rules = c.filled_in ? utils::AnswerRewrites(kEntriesFilledIn) : utils::AnswerRewrites();
+    EXPECT_TRUE(utils::KeepConfiguredValue(kept, c.answered, rules).Equal(c.want)) << c.name;
+    EXPECT_EQ(utils::ValueMeansConfigured(kept, c.answered, rules), c.means) << c.name;
   }
   // Nothing configured to keep to: the whole answer.
   const auto answered = map({{"z", item("Z", 1)}});

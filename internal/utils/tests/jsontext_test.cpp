@@ -187,6 +187,24 @@ TEST(JsonText, FreeValueReaderLimits) {
   EXPECT_NE(bad.error().message().find("bytes in all)"), std::string::npos) << bad.error().message().substr(0, 400);
 }
 
+// The parser stops at a raw NUL as at the end of the text; no reader may take what stands before it.
+TEST(JsonText, RawNulIsNoJson) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"200\0xyz"s, "{\"a\":1}\0junk"s, "\"a\0b\""s, "\0"s, "[1,\0 2]"s}) {
+    SCOPED_TRACE(json(text).dump());
+    for (auto decode : {DecodeFreeValue, DecodeExactValue}) {
+      auto v = decode(text);
+      ASSERT_FALSE(v.ok()) << v->dump();
+      EXPECT_EQ(v.error().message(), "invalid character NUL (U+0000) in JSON text");
+    }
+    EXPECT_FALSE(CompactJson(text).ok());
+  }
+  // Escaped, it is a character of a string like any other.
+  auto escaped = DecodeExactValue(R"("a\u0000b")");
+  ASSERT_TRUE(escaped.ok());
+  EXPECT_EQ(escaped->get<std::string>(), "a\0b"s);
+}
+
 TEST(JsonText, Indent) {
   EXPECT_EQ(IndentJson(R"({"a":{},"b":[],"c":[1,{"d":"x,:{"}]})", "", " "),
             "{\n \"a\": {},\n \"b\": [],\n \"c\": [\n  1,\n  {\n   \"d\": \"x,:{\"\n  }\n ]\n}");

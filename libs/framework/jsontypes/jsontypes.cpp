@@ -15,7 +15,7 @@ NormalizedType::operator attr::Type() const {
 void NormalizedTypeImpl::ValidateValue(const common::Context&, const tft::Value& value, const path::Path& at,
                                        diag::Diagnostics* diags) const {
   if (value.IsNull() || value.IsUnknown()) return;
-  if (auto deep = common::CheckJsonDepth(value.AsString()); !deep) {
+  if (auto deep = common::CheckJsonText(value.AsString()); !deep) {
     diags->AddAttributeError(at, "Invalid JSON String Value",
                              "A string value was provided that is " + deep.error().message() +
                                  ".\n\nGiven Value: " + common::Excerpt(value.AsString()) + "\n");
@@ -30,7 +30,7 @@ void NormalizedTypeImpl::ValidateValue(const common::Context&, const tft::Value&
 namespace {
 // Nesting is checked first: comparing and walking parsed values recurses.
 common::Status ParseText(const std::string& s, nlohmann::json* out) {
-  if (auto deep = common::CheckJsonDepth(s); !deep) return deep;
+  if (auto deep = common::CheckJsonText(s); !deep) return deep;
   try {
     *out = nlohmann::json::parse(s);
     return common::Status::Ok();

@@ -61,7 +61,7 @@ std::optional<std::string> Base64Decode(const std::string& in) {
   return out;
 }
 
-bool ValidJSON(const std::string& s) { return common::CheckJsonDepth(s).ok() && nlohmann::json::accept(s); }
+bool ValidJSON(const std::string& s) { return common::CheckJsonText(s).ok() && nlohmann::json::accept(s); }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ std::pair<Data, diag::Diagnostics> Data::FromBytes(const std::string& bytes) {
                    "provider developer.");
     return std::pair<Data, diag::Diagnostics>{Data{}, d};
   };
-  if (auto deep = common::CheckJsonDepth(bytes); !deep) return fail(deep.error().message());
+  if (auto deep = common::CheckJsonText(bytes); !deep) return fail(deep.error().message());
   nlohmann::json j = nlohmann::json::parse(bytes, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it) {

@@ -284,7 +284,7 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
         Encode(tft::Value::Null(k->type), resp->mutable_upgraded_state());
         return;
       }
-      if (auto deep = common::CheckJsonDepth(req.raw_state().json()); !deep) {
+      if (auto deep = common::CheckJsonText(req.raw_state().json()); !deep) {
         AddError(diags, "Invalid resource state", "The stored state is " + deep.error().message() + ".");
         return;
       }

@@ -43,7 +43,7 @@ Result StringIsJSON(const Dyn& v, const std::string& k) {
   if (v.kind() != Dyn::Kind::String) return NotString(k);
   // The empty text passes, as an attribute left empty does; its reader decides what it means.
   if (v.AsString().empty()) return {};
-  if (auto deep = common::CheckJsonDepth(v.AsString()); !deep) {
+  if (auto deep = common::CheckJsonText(v.AsString()); !deep) {
     return {{}, {common::Quote(k) + " contains an invalid JSON: " + deep.error().message()}};
   }
   try {

@@ -26,7 +26,7 @@ namespace {
 bool SameType(const std::string& a, const std::string& b) {
   if (a == b) return true;
   // Type JSON may be written with different spacing or key order by the two implementations.
-  if (!common::CheckJsonDepth(a).ok() || !common::CheckJsonDepth(b).ok()) return false;
+  if (!common::CheckJsonText(a).ok() || !common::CheckJsonText(b).ok()) return false;
   auto ja = nlohmann::json::parse(a, nullptr, false);
   auto jb = nlohmann::json::parse(b, nullptr, false);
   if (ja.is_discarded() || jb.is_discarded()) return false;

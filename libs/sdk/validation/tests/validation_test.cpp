@@ -65,6 +65,10 @@ TEST(ValidationTest, JsonErrorNamesKey) {
   auto [w3, huge] = StringIsJSON(Dyn("\"" + std::string(1 << 20, 'x')), "k");
   ASSERT_EQ(huge.size(), 1u);
   EXPECT_LT(huge[0].size(), 400u) << huge[0].substr(0, 400);
+  // A value followed by a raw NUL and more is no JSON, though the parser would stop at the NUL.
+  auto [w4, nul] = StringIsJSON(Dyn(std::string("{\"a\":1}\0junk", 12)), "k");
+  ASSERT_EQ(nul.size(), 1u);
+  EXPECT_EQ(nul[0], "\"k\" contains an invalid JSON: invalid character NUL (U+0000) in JSON text");
 }
 
 TEST(ValidationTest, ToDiagFuncKeepsPath) {
