@@ -210,8 +210,8 @@ Exact Times(const Exact& e, uint64_t factor) {
 // Nanoseconds of a duration in the search engine's units ("0" alone too); none for another text.
 std::optional<Exact> DurationNanos(std::string_view s) {
   static constexpr std::pair<std::string_view, uint64_t> kUnits[] = {
-      {"d", 86400000000000},   {"h", 3600000000000}, {"m", 60000000000}, {"s", 1000000000},
-      {"ms", 1000000},         {"micros", 1000},     {"nanos", 1},
+      {"d", 86400000000000}, {"h", 3600000000000}, {"m", 60000000000}, {"s", 1000000000},
+      {"ms", 1000000},       {"micros", 1000},     {"nanos", 1},
   };
   if (s == "0") return Exact{.digits = "0", .scale = 0};
   const size_t i = std::min(s.find_first_not_of("0123456789."), s.size());
@@ -342,7 +342,8 @@ bool OneAsList(const json& configured, const json& answered) {
 bool SameUrl(std::string_view a, std::string_view b) {
   if (a == b) return true;
   const UrlParts x = SplitUrl(a), y = SplitUrl(b);
-  return !x.scheme.empty() && x.scheme == y.scheme && x.user == y.user && x.host == y.host && x.port == y.port && x.rest == y.rest;
+  return !x.scheme.empty() && x.scheme == y.scheme && x.user == y.user && x.host == y.host && x.port == y.port &&
+         x.rest == y.rest;
 }
 
 bool UrlWithDefaultPort(const json& configured, const json& answered) {

@@ -236,10 +236,21 @@ TEST(AnswerForm, SameDurations) {
     const char* b;
     bool want;
   } cases[] = {
-      {"7d", "7d", true},  {"7D", "7d", true}, {" 7d", "7d", true}, {"1h", "60m", true},      {"0", "0ms", true},
-      {"7d", "8d", false}, {"7d", "7", false}, {"x", "x", false},   {"1h", "3600000", false},
-      {"1.1d", "95040s", true}, {"0.001s", "1ms", true}, {"1.5h", "90m", true},
-      {"9007199254740993ms", "9007199254740992ms", false}, {"0.0001nanos", "0", false}, {"1.2.3s", "1.2.3s", false},
+      {"7d", "7d", true},
+      {"7D", "7d", true},
+      {" 7d", "7d", true},
+      {"1h", "60m", true},
+      {"0", "0ms", true},
+      {"7d", "8d", false},
+      {"7d", "7", false},
+      {"x", "x", false},
+      {"1h", "3600000", false},
+      {"1.1d", "95040s", true},
+      {"0.001s", "1ms", true},
+      {"1.5h", "90m", true},
+      {"9007199254740993ms", "9007199254740992ms", false},
+      {"0.0001nanos", "0", false},
+      {"1.2.3s", "1.2.3s", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
@@ -266,8 +277,8 @@ TEST(AnswerForm, SameByteSizes) {
   } cases[] = {
       {"50GB", "50gb", true},  {"1gb", "1024mb", true}, {"1.5gb", "1610612736b", true},
       {"10 mb", "10mb", true}, {"50gb", "51gb", false}, {"50", "50b", false},
-      {"gb", "gb", false},     {"5xb", "5b", false},
-      {"9007199254740993b", "9007199254740992b", false}, {"0.5kb", "512b", true}, {"0.1b", "0b", false},
+      {"gb", "gb", false},     {"5xb", "5b", false},    {"9007199254740993b", "9007199254740992b", false},
+      {"0.5kb", "512b", true}, {"0.1b", "0b", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.a) + " ~ " + c.b);
