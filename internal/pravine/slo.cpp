@@ -444,12 +444,15 @@ utils::Diagnostics ResourceSloDelete(const common::Context& ctx, sch::ResourceDa
   return dd;
 }
 
-// Version 0 kept one group-by field as a text; version 1 keeps a list.
+// Version 0 kept one group-by field as a text, "" when none was set; version 1 keeps a list. A text
+// (the server's "*" for every value too) becomes the one-element list, "" null: the next read fills
+// in the server's grouping. A list stays. Blanks at other places than texts are unset too.
 common::Result<nlohmann::json> UpgradeSloV0(const common::Context&, nlohmann::json raw, const sch::Meta&) {
-  if (raw.is_object()) {
-    auto it = raw.find("group_by");
-    if (it != raw.end() && it->is_string() && !it->get<std::string>().empty()) *it = nlohmann::json::array({*it});
+  if (!raw.is_object()) return raw;
+  if (auto it = raw.find("group_by"); it != raw.end() && it->is_string()) {
+    *it = it->get_ref<const std::string&>().empty() ? nlohmann::json() : nlohmann::json::array({*it});
   }
+  utils::BlanksToNull(raw, GetSloSchema(1));
   return raw;
 }
 

@@ -214,35 +214,82 @@ TEST_P(ApiKey, VersionGates) {
 }
 
 TEST_P(ApiKey, StateFromVersionZero) {
-  // A version-0 state as an older provider wrote it, with "" for an unset expiration.
+  // A version-0 state as an older provider wrote it, with "" for what was unset.
   tfplugin6::GetProviderSchema::Response schema;
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
   const auto& block = schema.resource_schemas().at(kType).block();
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
-  for (const auto& [expiration, want] : std::vector<std::pair<std::string, json>>{{"", nullptr}, {"7d", "7d"}}) {
-    json v0 = {{"id", "cluster-1/abc"},
-               {"key_id", "abc"},
-               {"name", "legacy"},
-               {"role_descriptors", "{}"},
-               {"expiration", expiration},
-               {"expiration_timestamp", 0},
-               {"metadata", "{}"},
-               {"api_key", "s3cr3t"},
-               {"encoded", "YWJjOnMzY3IzdA=="},
-               {"ferrisk_connection", json::array()}};
+  auto upgrade = [&](const json& v0, tfplugin::tftypes::Value* out) {
     tfplugin6::UpgradeResourceState::Request up;
     up.set_type_name(kType);
     up.set_version(0);
     up.mutable_raw_state()->set_json(v0.dump());
     tfplugin6::UpgradeResourceState::Response upr;
     ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
-    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary();
+    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
     auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
     ASSERT_TRUE(state.ok()) << state.error().message();
-    EXPECT_EQ(Terraform::Attr(*state, "expiration"), want);
-    EXPECT_EQ(Terraform::Attr(*state, "api_key"), "s3cr3t");
-    EXPECT_EQ(Terraform::Attr(*state, "name"), "legacy");
+    *out = *state;
+  };
+  const json v0 = {{"id", "cluster-1/abc"},
+                   {"key_id", "abc"},
+                   {"name", "legacy"},
+                   {"role_descriptors", "{}"},
+                   {"expiration", "7d"},
+                   {"expiration_timestamp", 0},
+                   {"metadata", "{}"},
+                   {"api_key", "s3cr3t"},
+                   {"encoded", "YWJjOnMzY3IzdA=="},
+                   {"ferrisk_connection", json::array()}};
+  struct Row {
+    const char* attr;
+    json stored;
+    json upgraded;
+  };
+  const Row rows[] = {
+      {"expiration", "", nullptr},
+      {"expiration", "7d", "7d"},
+      {"role_descriptors", "", nullptr},
+      {"role_descriptors", kDescriptors, kDescriptors},
+      {"metadata", "", nullptr},
+      {"metadata", R"({"team":"ops"})", R"({"team":"ops"})"},
+      {"expiration_timestamp", "", nullptr},
+      {"expiration_timestamp", "1700000000000", 1700000000000},
+      {"expiration_timestamp", 0, 0},
+      {"ferrisk_connection", "", nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.attr) + " " + row.stored.dump());
+    json state = v0;
+    state[row.attr] = row.stored;
+    tfplugin::tftypes::Value upgraded;
+    ASSERT_NO_FATAL_FAILURE(upgrade(state, &upgraded));
+    EXPECT_EQ(Terraform::Attr(upgraded, row.attr), row.upgraded);
+    EXPECT_EQ(Terraform::Attr(upgraded, "api_key"), "s3cr3t");
+    EXPECT_EQ(Terraform::Attr(upgraded, "name"), "legacy");
   }
+
+  // A key whose version-0 state holds every unset value as "": changed in place straight from the
+  // upgraded state (as `apply -refresh=false` does), then read.
+  Instance made{kType, {}, ""};
+  json cfg = {{"name", "legacy"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &cfg)));
+  auto stored = tfplugin::tftypes::EncodeJSON(made.state);
+  ASSERT_TRUE(stored.ok());
+  json old = json::parse(*stored);
+  for (const char* attr : {"role_descriptors", "metadata", "expiration"}) old[attr] = "";
+  Instance k{kType, {}, made.priv};
+  ASSERT_NO_FATAL_FAILURE(upgrade(old, &k.state));
+  cfg["metadata"] = R"({"team":"ops"})";
+  tfharness::PlanResult plan;
+  auto d = tf->Apply(k, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.requires_replace.empty());
+  EXPECT_EQ(StoredKey(k)["metadata"], json({{"team", "ops"}}));
+  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), "{}");
+  d = tf->Refresh(k);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(tf->Plan(k, &cfg).changed);
 }
 
 TEST_P(ApiKey, BadInput) {

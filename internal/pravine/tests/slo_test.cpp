@@ -255,7 +255,10 @@ TEST_F(Slos, ValidationBeforeAnyCall) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
-TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
+// Every form a state of schema version 0 holds is read by the current schema. Version 0 kept one
+// group-by field as a text, "" when none was set (as it stored any unset value): unset values are
+// null after the upgrade, and the next read fills them in from the server.
+TEST_F(Slos, StateOfVersionZeroIsReadByTheCurrentSchema) {
   tfplugin6::GetProviderSchema::Response schema;
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
@@ -266,6 +269,7 @@ TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
               {"environment", "prod"},
               {"transaction_type", "request"},
               {"transaction_name", "GET /"}};
+  json objective = {{"target", 0.99}, {"timeslice_target", 0}, {"timeslice_window", ""}};
   // Written by hand as a provider of schema version 0 stored it.
   json v0 = {{"id", "default/old-slo"},
              {"slo_id", "old-slo"},
@@ -278,13 +282,60 @@ TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
              {"histogram_custom_indicator", json::array()},
              {"time_window", json::array({{{"duration", "7d"}, {"type", "rolling"}}})},
              {"budgeting_method", "occurrences"},
-             {"objective", json::array({{{"target", 0.99}, {"timeslice_target", 0}, {"timeslice_window", ""}}})},
+             {"objective", json::array({objective})},
              {"settings", json::array({{{"sync_delay", "1m"}, {"frequency", "1m"}}})},
              {"space_id", "default"},
              {"tags", json::array()}};
-  for (const auto& [group_by, want] : std::vector<std::pair<json, json>>{{"host", {"host"}}, {nullptr, nullptr}}) {
+  // The SLO on the server, grouped by every value as the server does when none is given.
+  fake.PutObject(fakepravine::kSlo, "default", "old-slo",
+                 {{"id", "old-slo"},
+                  {"name", "old"},
+                  {"description", "d"},
+                  {"indicator",
+                   {{"type", "sli.apm.transactionErrorRate"},
+                    {"params",
+                     {{"service", "web"},
+                      {"environment", "prod"},
+                      {"transactionType", "request"},
+                      {"transactionName", "GET /"},
+                      {"index", "traces-*"}}}}},
+                  {"timeWindow", {{"duration", "7d"}, {"type", "rolling"}}},
+                  {"budgetingMethod", "occurrences"},
+                  {"objective", {{"target", 0.99}}},
+                  {"settings", {{"syncDelay", "1m"}, {"frequency", "1m"}}},
+                  {"groupBy", "*"},
+                  {"tags", json::array()}});
+  const json absent = "<absent>";
+  struct Row {
+    const char* name;
+    const char* attr;
+    const char* inner;  // an attribute of the one element of block `attr`; nullptr: `attr` itself
+    json stored;        // `absent`: not in the stored state
+    json upgraded;
+  };
+  const Row rows[] = {
+      {"group_by absent", "group_by", nullptr, absent, nullptr},
+      {"group_by null", "group_by", nullptr, nullptr, nullptr},
+      {"group_by unset", "group_by", nullptr, "", nullptr},
+      {"group_by a text", "group_by", nullptr, "host", {"host"}},
+      {"group_by every value", "group_by", nullptr, "*", {"*"}},
+      {"group_by already a list", "group_by", nullptr, {"host", "zone"}, {"host", "zone"}},
+      {"group_by an empty list", "group_by", nullptr, json::array(), json::array()},
+      {"a list blank", "tags", nullptr, "", nullptr},
+      {"a block blank", "settings", nullptr, "", json::array()},  // blocks are never null
+      {"a number blank", "objective", "timeslice_target", "", nullptr},
+      {"a number as text", "objective", "timeslice_target", "0.5", 0.5},
+      {"a text blank", "objective", "timeslice_window", "", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     json state = v0;
-    if (!group_by.is_null()) state["group_by"] = group_by;
+    json& parent = row.inner ? state[row.attr][0] : state;
+    const std::string key = row.inner ? row.inner : row.attr;
+    if (row.stored == absent)
+      parent.erase(key);
+    else
+      parent[key] = row.stored;
     tfplugin6::UpgradeResourceState::Request up;
     up.set_type_name(kType);
     up.set_version(0);
@@ -294,8 +345,18 @@ TEST_F(Slos, StateOfVersionZeroGetsAGroupByList) {
     ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
     auto upgraded = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
     ASSERT_TRUE(upgraded.ok()) << upgraded.error().message();
-    EXPECT_EQ(Terraform::Attr(*upgraded, "group_by"), want);
+    json got = Terraform::Attr(*upgraded, row.attr);
+    if (row.inner) got = got[0][row.inner];
+    EXPECT_EQ(got, row.upgraded);
     EXPECT_EQ(Terraform::Attr(*upgraded, "name"), "old");
+
+    // The next read takes the server's values.
+    Instance s{kType, *upgraded, ""};
+    auto d = tf->Refresh(s);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(s.state, "group_by"), json({"*"}));
+    EXPECT_EQ(Terraform::Attr(s.state, "settings"), json::parse(R"([{"sync_delay":"1m","frequency":"1m"}])"));
+    EXPECT_EQ(Terraform::Attr(s.state, "tags"), json::array());
   }
 }
 

@@ -2,6 +2,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/tavrin.h"
 #include "internal/tavrin/integration_policy/integration_policy.h"
+#include "internal/utils/prior_state.h"
 #include "internal/utils/typeutils.h"
 
 namespace tavrin::integration_policy {
@@ -111,19 +112,19 @@ void IntegrationPolicyResource::ImportState(const common::Context& ctx, const fw
   fw::resource::ImportStatePassthroughID(ctx, fw::path::Root("policy_id"), req, resp);
 }
 
+// The prior state is read by the upgrader rather than by the framework, which refuses the "" that
+// version 0 may hold where a bool is stored.
 std::map<int64_t, fw::resource::StateUpgrader> IntegrationPolicyResource::UpgradeState(const common::Context&) {
-  return {{0, fw::resource::StateUpgrader{.PriorSchema = GetSchemaV0(), .StateUpgrader = UpgradeV0}}};
+  return {{0, fw::resource::StateUpgrader{.StateUpgrader = UpgradeV0}}};
 }
 
 void UpgradeV0(const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
                fw::resource::UpgradeStateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  if (req.State == nullptr) {
-    diags.AddError("Unable to upgrade the integration policy", "The prior state could not be read.");
-    return;
-  }
+  auto prior = utils::ReadPriorState(req.RawStateJSON, GetSchemaV0(), &diags);
+  if (!prior) return;
   IntegrationPolicyModelV0 m;
-  diags.Append(req.State->Get(ctx, &m));
+  diags.Append(prior->Get(ctx, &m));
   if (diags.HasError()) return;
   // Version 0 wrote "" where there was no JSON; version 1 takes only valid JSON, so "" becomes null.
   auto emptyToNull = [](types::String& s) {

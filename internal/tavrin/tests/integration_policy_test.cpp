@@ -483,22 +483,38 @@ TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
   const auto& block = schema.resource_schemas().at(kType).block();
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
+  auto upgrade = [&](const json& v0, tfplugin::tftypes::Value* out) {
+    tfplugin6::UpgradeResourceState::Request up;
+    up.set_type_name(kType);
+    up.set_version(0);
+    up.mutable_raw_state()->set_json(v0.dump());
+    tfplugin6::UpgradeResourceState::Response upr;
+    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
+    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
+    auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
+    ASSERT_TRUE(state.ok()) << state.error().message();
+    *out = *state;
+  };
   struct Row {
     const char* name;
-    json vars_json;
-    json input;
-    json want_vars;
-    json want_input;
+    json stored;  // attributes of the version-0 state below replaced
+    json want;    // attributes of the upgraded state; the others are as stored
   };
-  const json withEmptyStreams = {
-      {{"input_id", "in"}, {"enabled", true}, {"streams_json", ""}, {"vars_json", R"({"a":1})"}}};
-  const json upgradedStreams = {
-      {{"input_id", "in"}, {"enabled", true}, {"streams_json", nullptr}, {"vars_json", R"({"a":1})"}}};
+  auto input = [](json enabled, json streams) {
+    return json::array(
+        {{{"input_id", "in"}, {"enabled", enabled}, {"streams_json", streams}, {"vars_json", R"({"a":1})"}}});
+  };
   const Row rows[] = {
-      {"empty vars become null", "", json::array(), nullptr, json::array()},
-      {"an empty object stays", "{}", nullptr, "{}", nullptr},
-      {"null stays null", nullptr, json::array(), nullptr, json::array()},
-      {"an input's empty streams become null, its vars stay", "", withEmptyStreams, nullptr, upgradedStreams},
+      {"empty vars become null", {{"vars_json", ""}}, {{"vars_json", nullptr}}},
+      {"an empty object stays", {{"vars_json", "{}"}, {"input", nullptr}}, {{"vars_json", "{}"}, {"input", nullptr}}},
+      {"null stays null", {{"vars_json", nullptr}}, {{"vars_json", nullptr}}},
+      {"an input's empty streams become null, its vars stay",
+       {{"input", input(true, "")}},
+       {{"input", input(true, nullptr)}}},
+      {"blank bools are unset", {{"enabled", ""}, {"force", ""}}, {{"enabled", nullptr}, {"force", nullptr}}},
+      {"an input's blank bool is unset", {{"input", input("", "{}")}}, {{"input", input(nullptr, "{}")}}},
+      {"a bool as text", {{"force", "false"}}, {{"force", false}}},
+      {"a blank text stays", {{"description", ""}}, {{"description", ""}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -513,23 +529,32 @@ TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
                {"force", true},
                {"integration_name", "tcp"},
                {"integration_version", "1.16.0"},
-               {"vars_json", row.vars_json},
-               {"input", row.input}};
-    tfplugin6::UpgradeResourceState::Request up;
-    up.set_type_name(kType);
-    up.set_version(0);
-    up.mutable_raw_state()->set_json(v0.dump());
-    tfplugin6::UpgradeResourceState::Response upr;
-    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
-    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
-    auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
-    ASSERT_TRUE(state.ok()) << state.error().message();
-    EXPECT_EQ(Terraform::Attr(*state, "vars_json"), row.want_vars);
-    EXPECT_EQ(Terraform::Attr(*state, "input"), row.want_input);
-    for (const char* same : {"id", "policy_id", "name", "agent_policy_id", "force", "integration_version"}) {
-      EXPECT_EQ(Terraform::Attr(*state, same), v0[same]) << same;
+               {"vars_json", R"({"b":2})"},
+               {"input", json::array()}};
+    v0.update(row.stored);
+    tfplugin::tftypes::Value state;
+    ASSERT_NO_FATAL_FAILURE(upgrade(v0, &state));
+    for (const auto& [attr, stored] : v0.items()) {
+      EXPECT_EQ(Terraform::Attr(state, attr), row.want.contains(attr) ? row.want[attr] : stored) << attr;
     }
   }
+
+  // Unset by the upgrade, filled in by the next read.
+  Instance made{kType, {}, ""};
+  json cfg = Base();
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &cfg)));
+  auto stored = tfplugin::tftypes::EncodeJSON(made.state);
+  ASSERT_TRUE(stored.ok());
+  json old = json::parse(*stored);
+  old["enabled"] = "";
+  old["vars_json"] = "";
+  Instance p{kType, {}, made.priv};
+  ASSERT_NO_FATAL_FAILURE(upgrade(old, &p.state));
+  auto d = tf->Refresh(p);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(p.state, "enabled"), true);
+  EXPECT_EQ(Terraform::Attr(p.state, "vars_json"), Terraform::Attr(made.state, "vars_json"));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 
 }  // namespace

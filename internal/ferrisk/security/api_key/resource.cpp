@@ -2,6 +2,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/prior_state.h"
 
 namespace ferrisk::security::api_key {
 
@@ -223,18 +224,24 @@ void ApiKeyResource::Delete(const common::Context& ctx, const fw::resource::Dele
 }
 
 std::map<int64_t, fw::resource::StateUpgrader> ApiKeyResource::UpgradeState(const common::Context&) {
-  // Version 0 kept an unset expiration as "".
+  // Version 0 kept an unset value as "": an expiration, descriptors or metadata stored so are unset
+  // ("" is no duration and no JSON), and the next read fills in the computed ones. The prior state
+  // is read here rather than by the framework, which refuses "" where a number is stored.
   return {{0, fw::resource::StateUpgrader{
-                  .PriorSchema = GetSchema(0),
                   .StateUpgrader =
                       [](const common::Context& ctx, const fw::resource::UpgradeStateRequest& req,
                          fw::resource::UpgradeStateResponse* resp) {
+                        auto prior = utils::ReadPriorState(req.RawStateJSON, GetSchema(0), &resp->Diagnostics);
+                        if (!prior) return;
                         TfModel m;
-                        resp->Diagnostics.Append(req.State->Get(ctx, &m));
+                        resp->Diagnostics.Append(prior->Get(ctx, &m));
                         if (resp->Diagnostics.HasError()) return;
-                        if (!m.Expiration.IsNull() && !m.Expiration.IsUnknown() && m.Expiration.ValueString().empty()) {
-                          m.Expiration = types::StringNull();
-                        }
+                        auto blank = [](const auto& v) {
+                          return !v.IsNull() && !v.IsUnknown() && v.ValueString().empty();
+                        };
+                        if (blank(m.Expiration)) m.Expiration = types::StringNull();
+                        if (blank(m.RoleDescriptors)) m.RoleDescriptors = fw::jsontypes::NewNormalizedNull();
+                        if (blank(m.Metadata)) m.Metadata = fw::jsontypes::NewNormalizedNull();
                         resp->Diagnostics.Append(resp->State.Set(ctx, m));
                       },
               }}};
