@@ -61,24 +61,45 @@ json StreamJson(const pvapi::PackagePolicyInputStream& s) {
   return out;
 }
 
-// A JSON attribute after a refresh: Tavrin answers every variable and stream of the package, the
-// defaults of what nobody configured included, so the answer is kept to what the prior state holds
-// (what was applied); a configured member the answer changed or lost still shows. Without a prior
-// value (none configured, or an import) the whole answer.
-Normalized KeepToPrior(const Normalized& prior, const Normalized& answered) {
+// Where Tavrin fills in what a request leaves out: every variable the package defines, with its
+// default (the policy's and an input's variables: the object itself, not a variable's value).
+const utils::AnswerRewrite kVarsFilledIn[] = {utils::FillsIn("")};
+// Every stream of a configured input, and each stream's variables the package defines.
+const utils::AnswerRewrite kStreamsFilledIn[] = {utils::FillsIn(""), utils::FillsIn("*/vars")};
+
+// Tavrin enables a stream that a request names without "enabled", and gives one named without
+// "vars" the package's defaults: of a configured stream that leaves them out, neither is a change.
+// A stream disabled on the server is one.
+void DropStreamDefaults(const json& kept, json& answered) {
+  if (!kept.is_object() || !answered.is_object()) return;
+  for (auto& [id, stream] : answered.items()) {
+    auto k = kept.find(id);
+    if (k == kept.end() || !k->is_object() || !stream.is_object()) continue;
+    if (k->value("enabled", json()).is_null() && stream.value("enabled", json()) == true) stream.erase("enabled");
+    if (k->value("vars", json()).is_null()) stream.erase("vars");
+  }
+}
+
+// A JSON attribute after a refresh: the answer kept to what the prior state holds (what was
+// applied), so that what Tavrin fills in (`fills`) stays out while anything else it holds there
+// shows: a configured member changed or lost, a member nobody configured where Tavrin adds none.
+// Without a prior value (none configured, or an import) the whole answer.
+Normalized KeepToPrior(const Normalized& prior, const Normalized& answered, utils::AnswerRewrites fills,
+                       bool streams = false) {
   if (!utils::IsKnown(prior) || !utils::IsKnown(answered)) return answered;
   json whole;
   if (answered.Unmarshal(&whole).HasError()) return answered;
-  auto kept = utils::KeepConfiguredText(prior.ValueString(), whole);
-  return kept.ok() ? fw::jsontypes::NewNormalizedValue(*kept) : answered;
+  if (json kept; streams && !prior.Unmarshal(&kept).HasError()) DropStreamDefaults(kept, whole);
+  auto out = utils::KeepConfiguredText(prior.ValueString(), whole, fills);
+  return out.ok() ? fw::jsontypes::NewNormalizedValue(*out) : answered;
 }
 
 // A listed input after a refresh: the answer's, its JSON kept to the prior state's.
 IntegrationPolicyInputModel KeepListed(const IntegrationPolicyInputModel& prior,
                                        const IntegrationPolicyInputModel& answered) {
   IntegrationPolicyInputModel out = answered;
-  out.StreamsJson = KeepToPrior(prior.StreamsJson, answered.StreamsJson);
-  out.VarsJson = KeepToPrior(prior.VarsJson, answered.VarsJson);
+  out.StreamsJson = KeepToPrior(prior.StreamsJson, answered.StreamsJson, kStreamsFilledIn, true);
+  out.VarsJson = KeepToPrior(prior.VarsJson, answered.VarsJson, kVarsFilledIn);
   return out;
 }
 
@@ -179,7 +200,7 @@ Diagnostics IntegrationPolicyModel::PopulateFromAPI(const common::Context& ctx, 
   if (selection == InputSelection::kAll) {
     VarsJson = vars;
   } else if (selection == InputSelection::kListed) {
-    VarsJson = KeepToPrior(VarsJson, vars);
+    VarsJson = KeepToPrior(VarsJson, vars, kVarsFilledIn);
   } else if (VarsJson.IsUnknown()) {
     VarsJson = vars;
   }

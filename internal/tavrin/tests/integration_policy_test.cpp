@@ -203,8 +203,8 @@ TEST_F(IntegrationPolicy, AnsweredDefaultsAreNoChange) {
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 }
 
-// Changed on the server: a configured member is drift (the state shows the answer's value, an apply
-// sends the configuration again); what only the server's defaults hold is no change.
+// Changed on the server: a configured member is drift (the state shows what the server holds there,
+// an apply sends the configuration again); what only the server's defaults hold is no change.
 TEST_F(IntegrationPolicy, ConfiguredMembersChangedOnTheServerAreDrift) {
   struct Row {
     const char* name;
@@ -227,11 +227,20 @@ TEST_F(IntegrationPolicy, ConfiguredMembersChangedOnTheServerAreDrift) {
       {"a configured stream variable",
        [](json& st) { st["inputs"]["webhook-http"]["streams"]["webhook.events"]["vars"]["path"] = "/elsewhere"; },
        "input.streams_json", R"({"webhook.events":{"vars":{"path":"/elsewhere"}}})", true},
+      // Named without "enabled", the stream is enabled: disabled, it is changed.
+      {"the configured stream disabled",
+       [](json& st) { st["inputs"]["webhook-http"]["streams"]["webhook.events"]["enabled"] = false; },
+       "input.streams_json", R"({"webhook.events":{"enabled":false,"vars":{"path":"/hooks"}}})", true},
+      // What the server holds beside a lost member may be what replaced it.
       {"the configured stream dropped",
-       [](json& st) { st["inputs"]["webhook-http"]["streams"].erase("webhook.events"); }, "input.streams_json", "{}",
-       true},
+       [](json& st) { st["inputs"]["webhook-http"]["streams"].erase("webhook.events"); }, "input.streams_json",
+       R"({"webhook.health":{"enabled":true,"vars":{"path":"/health","period":"30s"}}})", true},
+      {"a configured input variable changed",
+       [](json& st) { st["inputs"]["webhook-http"]["vars"]["max_body_bytes"] = 4096; }, "input.vars_json",
+       R"({"max_body_bytes":4096})", true},
       {"a configured input variable dropped",
-       [](json& st) { st["inputs"]["webhook-http"]["vars"].erase("max_body_bytes"); }, "input.vars_json", "{}", true},
+       [](json& st) { st["inputs"]["webhook-http"]["vars"].erase("max_body_bytes"); }, "input.vars_json",
+       R"({"preserve_original_event":false})", true},
       {"the token set anew",
        [](json& st) {
          st["vars"]["secret_token"] = {{"id", "secret-new"}, {"isSecretRef", true}};

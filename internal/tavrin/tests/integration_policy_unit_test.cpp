@@ -130,38 +130,53 @@ TEST(IntegrationPolicyInputs, ValuesOfAKeptInput) {
 }
 
 // After a refresh a kept input's JSON holds what the prior state holds, with the answer's values:
-// Tavrin's defaults and streams nobody configured stay out, a changed or lost member shows.
+// what Tavrin fills in (every variable of the package, every stream of the input) stays out; what
+// else it holds shows: a configured member changed, a lost one and what the answer holds beside it,
+// a member nobody configured where Tavrin adds none.
 TEST(IntegrationPolicyInputs, RefreshKeepsTheAnswerToThePriorJson) {
   struct Row {
     const char* name;
+    bool streams;                      // streams_json, else vars_json
     std::optional<std::string> prior;  // none: null
     std::string answered;
     std::string want;  // the state's text
   };
-  const std::string answered =
+  const std::string streams =
       R"({"a":{"enabled":true,"vars":{"p":"/x","q":1}},"b":{"enabled":true,"vars":{"r":"30s"}}})";
+  const std::string vars = R"({"o":{"k":1},"p":"/x","q":1})";
   const Row rows[] = {
-      {"the prior's members, its own text", R"({ "a": {"vars": {"p": "/x"}} })", answered,
+      {"streams: the prior's members, its own text", true, R"({ "a": {"vars": {"p": "/x"}} })", streams,
        R"({ "a": {"vars": {"p": "/x"}} })"},
-      {"a configured value changed", R"({"a":{"vars":{"p":"/y"}}})", answered, R"({"a":{"vars":{"p":"/x"}}})"},
-      {"a configured flag changed", R"({"b":{"enabled":false}})", answered, R"({"b":{"enabled":true}})"},
-      {"a configured stream lost", R"({"c":{"enabled":true}})", answered, "{}"},
-      {"no prior value: the whole answer", std::nullopt, answered, answered},
-      {"a prior value of another kind: the whole answer", "[1]", answered, answered},
+      {"streams: a configured value changed", true, R"({"a":{"vars":{"p":"/y"}}})", streams,
+       R"({"a":{"vars":{"p":"/x"}}})"},
+      {"streams: a configured flag changed", true, R"({"b":{"enabled":false}})", streams, R"({"b":{"enabled":true}})"},
+      {"streams: one named without its flag, disabled", true, R"({"a":{"vars":{"p":"/x"}}})",
+       R"({"a":{"enabled":false,"vars":{"p":"/x","q":1}}})", R"({"a":{"enabled":false,"vars":{"p":"/x"}}})"},
+      {"streams: a null flag is none", true, R"({"a":{"enabled":null,"vars":null}})", streams,
+       R"({"a":{"enabled":null,"vars":null}})"},
+      {"streams: a configured variable lost", true, R"({"a":{"vars":{"p":"/x","z":2}}})", streams,
+       R"({"a":{"vars":{"p":"/x","q":1}}})"},
+      {"streams: a configured stream lost", true, R"({"c":{"enabled":true}})", streams, streams},
+      {"vars: the prior's members, its own text", false, R"({ "p": "/x" })", vars, R"({ "p": "/x" })"},
+      {"vars: a configured value changed", false, R"({"p":"/y"})", vars, R"({"p":"/x"})"},
+      {"vars: a configured variable lost", false, R"({"p":"/x","z":2})", vars, vars},
+      {"vars: a member of a value only the answer holds", false, R"({"o":{}})", vars, R"({"o":{"k":1}})"},
+      {"no prior value: the whole answer", true, std::nullopt, streams, streams},
+      {"a prior value of another kind: the whole answer", false, "[1]", vars, vars},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     IntegrationPolicyInputModel prior;
     prior.InputID = types::StringValue("in");
-    prior.StreamsJson = row.prior ? fw::jsontypes::NewNormalizedValue(*row.prior) : fw::jsontypes::NewNormalizedNull();
-    prior.VarsJson = prior.StreamsJson;
+    const Normalized given =
+        row.prior ? fw::jsontypes::NewNormalizedValue(*row.prior) : fw::jsontypes::NewNormalizedNull();
+    prior.StreamsJson = row.streams ? given : fw::jsontypes::NewNormalizedNull();
+    prior.VarsJson = row.streams ? fw::jsontypes::NewNormalizedNull() : given;
     IntegrationPolicyInputModel got = prior;
-    got.StreamsJson = fw::jsontypes::NewNormalizedValue(row.answered);
-    got.VarsJson = got.StreamsJson;
+    (row.streams ? got.StreamsJson : got.VarsJson) = fw::jsontypes::NewNormalizedValue(row.answered);
     auto kept = SelectInputs({got}, std::vector{prior}, InputSelection::kListed);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].StreamsJson.ValueString(), row.want);
-    EXPECT_EQ(kept[0].VarsJson.ValueString(), row.want);
+    EXPECT_EQ((row.streams ? kept[0].StreamsJson : kept[0].VarsJson).ValueString(), row.want);
   }
 }
 

@@ -250,6 +250,8 @@ TEST(HostUrls, KeptWhereTheAnswerMeansThem) {
        Urls{{"https://a.test:443/x/"}}},
       {"another length is the whole answer", Strings({"https://a.test", "https://b.test"}),
        Urls{{"https://a.test:443"}}, Urls{{"https://a.test:443"}}},
+      {"one added on the server is the whole answer", Strings({"https://a.test"}),
+       Urls{{"https://a.test:443", "https://b.test:443"}}, Urls{{"https://a.test:443", "https://b.test:443"}}},
       {"the server's order", Strings({"https://a.test", "https://b.test"}),
        Urls{{"https://b.test:443", "https://a.test:443"}}, Urls{{"https://b.test:443", "https://a.test:443"}}},
       {"no scheme, no rewrite", Strings({"ls:5044"}), Urls{{"ls:5044"}}, Urls{{"ls:5044"}}},
