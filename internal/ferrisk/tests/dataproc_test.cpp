@@ -195,6 +195,34 @@ TEST_P(IngestPipeline, Lifecycle) {
   EXPECT_FALSE(fake.Object("ingest_pipeline", "logs2"));
 }
 
+// A member removed on the engine reads back unset, and the next plan puts it back.
+TEST_P(IngestPipeline, MembersRemovedOnTheEngine) {
+  struct Case {
+    std::string member;  // removed from the stored pipeline
+    std::string attribute;
+  };
+  const std::vector<Case> cases = {{"description", "description"}, {"on_failure", "on_failure"}, {"_meta", "metadata"}};
+  const json cfg = {{"name", "kept"},
+                    {"description", "parse"},
+                    {"processors", json::array({R"({"lowercase":{"field":"msg"}})"})},
+                    {"on_failure", json::array({R"({"set":{"field":"error","value":"x"}})"})},
+                    {"metadata", R"({"owner":"ops"})"}};
+  Instance p{kPipeline, {}, ""};
+  MustApply(p, cfg);
+  ExpectSettled(p, cfg);
+  const json applied = *fake.Object("ingest_pipeline", "kept");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    fake.WithStore([&](fakeferrisk::Store& st) { return st.Find("ingest_pipeline", "kept")->erase(c.member); });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(Terraform::Attr(p.state, c.attribute).is_null());
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    MustApply(p, cfg);
+    ExpectSettled(p, cfg);
+    EXPECT_EQ(*fake.Object("ingest_pipeline", "kept"), applied);
+  }
+}
+
 TEST_P(IngestPipeline, MetadataKeepsLargeIntegers) {
   Instance p{kPipeline, {}, ""};
   ExpectLargeIntegersKept(p, {{"name", "big"}, {"processors", json::array({R"({"set": {"field": "a", "value": 1}})"})}},
