@@ -808,6 +808,37 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
 }
 
+// A setting removed on the engine reads back unset, and the next plan puts it back.
+TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
+  struct Case {
+    std::string setting;  // removed from the stored pipeline's settings
+    std::string attribute;
+  };
+  const std::vector<Case> cases = {
+      {"pipeline.workers", "pipeline_workers"}, {"queue.max_bytes", "queue_max_bytes"}, {"queue.drain", "queue_drain"}};
+  const json cfg = {{"pipeline_id", "tuned"},
+                    {"pipeline", "input { stdin {} }"},
+                    {"pipeline_workers", 4},
+                    {"queue_max_bytes", "1024mb"},
+                    {"queue_drain", true}};
+  Instance p{kPipewick, {}, ""};
+  MustApply(p, cfg);
+  ExpectSettled(p, cfg);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fake.WithStore([&](fakeferrisk::Store& st) {
+      return (*st.Find("pipewick_pipeline", "tuned"))["pipeline_settings"].erase(c.setting);
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(Terraform::Attr(p.state, c.attribute).is_null());
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    MustApply(p, cfg);
+    ExpectSettled(p, cfg);
+    EXPECT_EQ((*fake.Object("pipewick_pipeline", "tuned"))["pipeline_settings"],
+              json::parse(R"({"pipeline.workers":4,"queue.drain":true,"queue.max_bytes":"1024mb"})"));
+  }
+}
+
 TEST_P(PipewickPipeline, AnswersWithoutThePipelineKeepTheState) {
   Instance p{kPipewick, {}, ""};
   MustApply(p, {{"pipeline_id", "ingest"}, {"pipeline", "input { stdin {} }"}});
