@@ -310,8 +310,8 @@ TEST_P(DataStreams, Lifecycle) {
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(ds)));
   EXPECT_EQ(Terraform::Attr(ds.state, "indices")[1]["index_name"], ".ds-logs-app-2");
   EXPECT_EQ(Terraform::Attr(ds.state, "generation"), 2);
-  // Metadata the server no longer returns stays as it was.
-  EXPECT_EQ(json::parse(Terraform::Attr(ds.state, "metadata").get<std::string>()), json({{"team", "a"}}));
+  // Metadata the server no longer returns is none; being computed, it plans nothing.
+  EXPECT_TRUE(Terraform::Attr(ds.state, "metadata").is_null());
   EXPECT_FALSE(tf->Plan(ds, &cfg).changed);
 
   // The template removed behind the server's back: the data stream still reads.
