@@ -1,6 +1,5 @@
 // The snapshot lifecycle policy resource. Retention and config always go out (possibly empty);
-// `partial` only when true. The read writes only what the answer holds, so attributes the server
-// leaves out keep their state values.
+// `partial` only when true. The read writes every attribute: what the answer leaves out is unset.
 #include "internal/ferrisk/cluster/slm.h"
 
 #include "internal/clients/api_client.h"
@@ -56,44 +55,43 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   }
   if (gd.HasError()) return gd;
 
-  utils::StateWrites writes = {{"name", name},
-                               {"snapshot_name", policy->Name},
-                               {"repository", policy->Repository},
-                               {"schedule", policy->Schedule}};
-  if (const auto& r = policy->Retention) {
-    if (r->ExpireAfter) {
-      // The server writes the time in its own form ("30D" as "30d"): one that means the last applied
-      // one stays as written.
-      const std::string was = d.Get("expire_after").AsString();
-      writes.emplace_back("expire_after", utils::SameDuration(was, *r->ExpireAfter) ? was : *r->ExpireAfter);
-    }
-    if (r->MaxCount) writes.emplace_back("max_count", *r->MaxCount);
-    if (r->MinCount) writes.emplace_back("min_count", *r->MinCount);
+  // What the answer leaves out is unset on the server: the state holds it unset (null, or the
+  // attribute's default, which the server then applies), so a configuration that sets it plans it
+  // back.
+  const models::SnapshortRetention r = policy->Retention.value_or(models::SnapshortRetention{});
+  const models::SnapshotPolicyConfig c = policy->Config.value_or(models::SnapshotPolicyConfig{});
+  auto optional = [](const auto& v) { return v ? sch::Dyn(*v) : sch::Dyn(); };
+  auto or_default = [&](const char* key, const auto& v) { return v ? sch::Dyn(*v) : d.schema().at(key).Default; };
+  sch::Dyn expire_after;
+  if (r.ExpireAfter) {
+    // The server writes the time in its own form ("30D" as "30d"): one that means the last applied
+    // one stays as written.
+    const std::string was = d.Get("expire_after").AsString();
+    expire_after = utils::SameDuration(was, *r.ExpireAfter) ? was : *r.ExpireAfter;
   }
-  if (const auto& c = policy->Config) {
-    if (c->ExpandWildcards) writes.emplace_back("expand_wildcards", *c->ExpandWildcards);
-    if (c->IncludeGlobalState) writes.emplace_back("include_global_state", *c->IncludeGlobalState);
-    if (c->IgnoreUnavailable) writes.emplace_back("ignore_unavailable", *c->IgnoreUnavailable);
-    if (c->Partial) writes.emplace_back("partial", *c->Partial);
-    if (!c->Metadata.is_null()) {
-      auto text = utils::EncodeFreeValue(c->Metadata);
-      if (!text.ok()) return utils::FromErr(text.error());
-      writes.emplace_back("metadata", *text);
-    }
-    writes.emplace_back("indices", std::vector<std::string>(c->Indices.begin(), c->Indices.end()));
-    writes.emplace_back("feature_states", c->FeatureStates.value_or(std::vector<std::string>{}));
+  sch::Dyn metadata;
+  if (!c.Metadata.is_null()) {
+    auto text = utils::EncodeFreeValue(c.Metadata);
+    if (!text.ok()) return utils::FromErr(text.error());
+    metadata = *text;
   }
-  if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
-  // An import holds only what the answer has: the rest takes the attributes' defaults, as a
-  // matching configuration does.
-  for (const char* key : {"expand_wildcards", "include_global_state", "ignore_unavailable", "partial"}) {
-    if (auto [_, set] = d.GetOkExists(key); set) continue;
-    auto def = d.schema().at(key).DefaultValue();
-    if (def.ok() && !def->IsNil()) {
-      if (auto st = d.Set(key, *def); !st.ok()) return utils::FromErr(st.error());
-    }
-  }
-  return {};
+  const utils::StateWrites writes = {
+      {"name", name},
+      {"snapshot_name", policy->Name},
+      {"repository", policy->Repository},
+      {"schedule", policy->Schedule},
+      {"expire_after", expire_after},
+      {"max_count", optional(r.MaxCount)},
+      {"min_count", optional(r.MinCount)},
+      {"expand_wildcards", or_default("expand_wildcards", c.ExpandWildcards)},
+      {"include_global_state", or_default("include_global_state", c.IncludeGlobalState)},
+      {"ignore_unavailable", or_default("ignore_unavailable", c.IgnoreUnavailable)},
+      {"partial", or_default("partial", c.Partial)},
+      {"metadata", metadata},
+      {"indices", std::vector<std::string>(c.Indices.begin(), c.Indices.end())},
+      {"feature_states", c.FeatureStates.value_or(std::vector<std::string>{})},
+  };
+  return utils::SetAttributes(d, writes);
 }
 
 Diagnostics ResourceSlmPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -42,11 +42,14 @@ Diagnostics ResourceDataStreamRead(const common::Context& ctx, sch::ResourceData
       {"system", ds->System},
       {"replicated", ds->Replicated},
   };
+  // Metadata the data stream no longer has is none.
+  sch::Dyn metadata;
   if (!ds->Meta.is_null()) {
     auto text = utils::EncodeFreeValue(ds->Meta);
     if (!text.ok()) return utils::FromErr(text.error());
-    writes.emplace_back("metadata", *text);
+    metadata = *text;
   }
+  writes.emplace_back("metadata", metadata);
   sch::List indices;
   for (const auto& i : ds->Indices.value_or(std::vector<models::DataStreamIndex>{}))
     indices.push_back(sch::Map{{"index_name", i.IndexName}, {"index_uuid", i.IndexUUID}});

@@ -403,7 +403,11 @@ Diagnostics ResourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
     return {};
   }
   if (auto st = d.Set("modified_date", def->Modified); !st.ok()) return utils::FromErr(st.error());
-  if (!def->Policy.Metadata.is_null()) {
+  // What the answer lacks was removed (or never set): the state holds it unset, so that a
+  // configuration that has it plans it back.
+  if (def->Policy.Metadata.is_null()) {
+    if (auto st = d.Set("metadata", sch::Dyn()); !st.ok()) return utils::FromErr(st.error());
+  } else {
     auto text = utils::EncodeFreeValue(def->Policy.Metadata);
     if (!text.ok()) return utils::FromErr(text.error());
     std::string have = d.Get("metadata").AsString();
@@ -413,14 +417,16 @@ Diagnostics ResourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
     }
   }
   if (auto st = d.Set("name", name); !st.ok()) return utils::FromErr(st.error());
-  if (def->Policy.Phases) {
-    for (const auto& phase : PhaseNames()) {
-      auto it = def->Policy.Phases->find(phase);
-      if (it == def->Policy.Phases->end()) continue;
-      auto [list, fd] = FlattenPhase(phase, it->second, d);
-      if (fd.HasError()) return fd;
-      if (auto st = d.Set(phase, list); !st.ok()) return utils::FromErr(st.error());
+  for (const auto& phase : PhaseNames()) {
+    sch::List list;
+    if (def->Policy.Phases) {
+      if (auto it = def->Policy.Phases->find(phase); it != def->Policy.Phases->end()) {
+        auto [flat, fd] = FlattenPhase(phase, it->second, d);
+        if (fd.HasError()) return fd;
+        list = std::move(flat);
+      }
     }
+    if (auto st = d.Set(phase, list); !st.ok()) return utils::FromErr(st.error());
   }
   return {};
 }

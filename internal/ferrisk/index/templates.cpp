@@ -41,9 +41,9 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
 }
 
 // Writes `metadata` as the JSON text of a stored `_meta`, keeping the configured text when it
-// means the same.
+// means the same; none stored is none set.
 Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
-  if (meta.is_null()) return {};
+  if (meta.is_null()) return utils::SetAttributes(d, {{"metadata", sch::Dyn()}});
   auto text = utils::EncodeFreeValue(meta);
   if (!text.ok()) return utils::FromErr(text.error());
   std::string have = d.Get("metadata").AsString();
@@ -51,11 +51,12 @@ Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
   return utils::SetAttributes(d, {{"metadata", *text}});
 }
 
-// Writes `template` from a stored template; mappings and settings that mean the configured ones
-// keep their configured text.
-Diagnostics SetTemplate(sch::ResourceData& d, const models::Template& tmpl) {
+// Writes `template` from a stored template (none stored is no block); mappings and settings that
+// mean the configured ones keep their configured text.
+Diagnostics SetTemplate(sch::ResourceData& d, const std::optional<models::Template>& tmpl) {
+  if (!tmpl) return utils::SetAttributes(d, {{"template", sch::List{}}});
   sch::Dyn prior = d.Get("template");
-  auto [list, fd] = FlattenTemplateData(tmpl, prior);
+  auto [list, fd] = FlattenTemplateData(*tmpl, prior);
   if (fd.HasError()) return fd;
   const sch::List& before = prior.AsList();
   if (!before.empty() && before[0].kind() == sch::Dyn::Kind::Map && !list.empty()) {
@@ -90,9 +91,7 @@ Diagnostics ResourceComponentTemplateRead(const common::Context& ctx, sch::Resou
   }
   if (auto e = utils::SetAttributes(d, {{"name", tpl->Name}}); e.HasError()) return e;
   if (auto e = SetMetadata(d, tpl->ComponentTemplate.Meta); e.HasError()) return e;
-  if (tpl->ComponentTemplate.Template) {
-    if (auto e = SetTemplate(d, *tpl->ComponentTemplate.Template); e.HasError()) return e;
-  }
+  if (auto e = SetTemplate(d, tpl->ComponentTemplate.Template); e.HasError()) return e;
   return utils::SetAttributes(d, {{"version", tpl->ComponentTemplate.Version.value_or(0)}});
 }
 
@@ -144,20 +143,21 @@ Diagnostics ResourceIndexTemplateRead(const common::Context& ctx, sch::ResourceD
           d, {{"name", tpl->Name}, {"composed_of", t.ComposedOf.value_or(std::vector<std::string>{})}});
       e.HasError())
     return e;
+  // A template without data streams (any more) holds no block.
+  sch::List data_stream;
   if (t.DataStream) {
     sch::Map ds;
     if (t.DataStream->Hidden) ds["hidden"] = *t.DataStream->Hidden;
     if (t.DataStream->AllowCustomRouting) ds["allow_custom_routing"] = *t.DataStream->AllowCustomRouting;
-    if (auto e = utils::SetAttributes(d, {{"data_stream", sch::List{ds}}}); e.HasError()) return e;
+    data_stream.push_back(std::move(ds));
   }
+  if (auto e = utils::SetAttributes(d, {{"data_stream", data_stream}}); e.HasError()) return e;
   if (auto e = utils::SetAttributes(d, {{"index_patterns", t.IndexPatterns.value_or(std::vector<std::string>{})}});
       e.HasError())
     return e;
   if (auto e = SetMetadata(d, t.Meta); e.HasError()) return e;
   if (auto e = utils::SetAttributes(d, {{"priority", t.Priority.value_or(0)}}); e.HasError()) return e;
-  if (t.Template) {
-    if (auto e = SetTemplate(d, *t.Template); e.HasError()) return e;
-  }
+  if (auto e = SetTemplate(d, t.Template); e.HasError()) return e;
   return utils::SetAttributes(d, {{"version", t.Version.value_or(0)}});
 }
 

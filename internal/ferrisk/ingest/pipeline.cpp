@@ -57,21 +57,26 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
     return {};
   }
 
-  utils::StateWrites writes = {{"name", p->Name}};
-  if (p->Description) writes.emplace_back("description", *p->Description);
+  // What the answer lacks is unset on the server: the state holds it unset, so a configuration
+  // that sets it plans it back.
+  utils::StateWrites writes = {{"name", p->Name}, {"description", p->Description ? *p->Description : sch::Dyn()}};
+  sch::Dyn on_failure;
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);
     if (!t.ok()) return utils::FromErr(t.error());
-    writes.emplace_back("on_failure", *t);
+    on_failure = *t;
   }
+  writes.emplace_back("on_failure", on_failure);
   auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
   if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
+  sch::Dyn metadata;
   if (!p->Metadata.is_null()) {
     auto t = ferrisk::Encode(p->Metadata);
     if (!t.ok()) return utils::FromErr(t.error());
-    writes.emplace_back("metadata", *t);
+    metadata = *t;
   }
+  writes.emplace_back("metadata", metadata);
   return utils::SetAttributes(d, writes);
 }
 

@@ -112,6 +112,12 @@ Diagnostics ResourcePipewickPipelineRead(const common::Context& ctx, sch::Resour
       {"pipeline_id", p->PipelineID}, {"description", p->Description},  {"last_modified", p->LastModified},
       {"pipeline", p->Pipeline},      {"pipeline_metadata", *metadata},
   };
+  // A setting the answer lacks is unset on the server: the state holds it unset, so a configuration
+  // that sets it plans it back.
+  for (const auto& s : Settings()) {
+    if (!p->PipelineSettings.is_object() || !p->PipelineSettings.contains(s.key))
+      writes.emplace_back(AttributeOf(s.key), sch::Dyn());
+  }
   if (p->PipelineSettings.is_object()) {
     for (const auto& [key, value] : p->PipelineSettings.items()) {
       const Setting* s = nullptr;

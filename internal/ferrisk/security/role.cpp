@@ -126,10 +126,10 @@ Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
     if (auto st = d.Set(key, value); !st.ok()) return utils::FromErr(st.error());
     return std::nullopt;
   };
+  // What the answer lacks is unset on the server: the state holds it unset, so a configuration
+  // that sets it plans it back.
   if (auto e = set("name", name)) return *e;
-  if (role->Description) {
-    if (auto e = set("description", *role->Description)) return *e;
-  }
+  if (auto e = set("description", role->Description ? sch::Dyn(*role->Description) : sch::Dyn())) return *e;
   sch::List apps;
   for (const auto& a : role->Applications.value_or(std::vector<models::Application>{})) {
     apps.push_back(sch::Map{{"application", a.Name},
@@ -138,21 +138,25 @@ Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   }
   if (auto e = set("applications", apps)) return *e;
   if (auto e = set("cluster", role->Cluster.value_or(std::vector<std::string>{}))) return *e;
+  sch::Dyn global;
   if (!role->Global.is_null()) {
-    auto global = utils::EncodeFreeValue(role->Global);
-    if (!global.ok()) return utils::FromErr(global.error());
-    if (auto e = set("global", *global)) return *e;
+    auto text = utils::EncodeFreeValue(role->Global);
+    if (!text.ok()) return utils::FromErr(text.error());
+    global = *text;
   }
+  if (auto e = set("global", global)) return *e;
   if (auto e = set("indices", FlattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;
   if (auto e = set("remote_indices",
                    FlattenRemoteIndicesData(role->RemoteIndices.value_or(std::vector<models::RemoteIndexPerms>{})))) {
     return *e;
   }
+  sch::Dyn metadata;
   if (!role->Metadata.is_null()) {
-    auto metadata = utils::EncodeFreeValue(role->Metadata);
-    if (!metadata.ok()) return utils::FromErr(metadata.error());
-    if (auto e = set("metadata", *metadata)) return *e;
+    auto text = utils::EncodeFreeValue(role->Metadata);
+    if (!text.ok()) return utils::FromErr(text.error());
+    metadata = *text;
   }
+  if (auto e = set("metadata", metadata)) return *e;
   if (auto e = set("run_as", role->RusAs.value_or(std::vector<std::string>{}))) return *e;
   return {};
 }

@@ -195,6 +195,34 @@ TEST_P(IngestPipeline, Lifecycle) {
   EXPECT_FALSE(fake.Object("ingest_pipeline", "logs2"));
 }
 
+// A member removed on the engine reads back unset, and the next plan puts it back.
+TEST_P(IngestPipeline, MembersRemovedOnTheEngine) {
+  struct Case {
+    std::string member;  // removed from the stored pipeline
+    std::string attribute;
+  };
+  const std::vector<Case> cases = {{"description", "description"}, {"on_failure", "on_failure"}, {"_meta", "metadata"}};
+  const json cfg = {{"name", "kept"},
+                    {"description", "parse"},
+                    {"processors", json::array({R"({"lowercase":{"field":"msg"}})"})},
+                    {"on_failure", json::array({R"({"set":{"field":"error","value":"x"}})"})},
+                    {"metadata", R"({"owner":"ops"})"}};
+  Instance p{kPipeline, {}, ""};
+  MustApply(p, cfg);
+  ExpectSettled(p, cfg);
+  const json applied = *fake.Object("ingest_pipeline", "kept");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    fake.WithStore([&](fakeferrisk::Store& st) { return st.Find("ingest_pipeline", "kept")->erase(c.member); });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(Terraform::Attr(p.state, c.attribute).is_null());
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    MustApply(p, cfg);
+    ExpectSettled(p, cfg);
+    EXPECT_EQ(*fake.Object("ingest_pipeline", "kept"), applied);
+  }
+}
+
 TEST_P(IngestPipeline, MetadataKeepsLargeIntegers) {
   Instance p{kPipeline, {}, ""};
   ExpectLargeIntegersKept(p, {{"name", "big"}, {"processors", json::array({R"({"set": {"field": "a", "value": 1}})"})}},
@@ -488,6 +516,32 @@ TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
   ExpectSettled(t, cfg);
 }
 
+// A setting removed on the server reads back unset, and the next plan puts it back. (A configured
+// false is the unset form of a boolean without a default: its removal plans nothing.)
+TEST_P(Transform, SettingsRemovedOnTheServer) {
+  Reconfigure("8.10.0");
+  const std::vector<std::pair<std::string, json>> settings = {
+      {"align_checkpoints", true}, {"dates_as_epoch_millis", true}, {"deduce_mappings", true},
+      {"docs_per_second", 50.0},   {"max_page_search_size", 100},   {"num_failure_retries", 3},
+      {"unattended", true}};
+  json cfg = TransformConfig("tuned");
+  for (const auto& [key, value] : settings) cfg[key] = value;
+  Instance t{kTransform, {}, ""};
+  MustApply(t, cfg);
+  ExpectSettled(t, cfg);
+  const json applied = (*fake.Object("transform", "tuned"))["settings"];
+  for (const auto& [key, value] : settings) {
+    SCOPED_TRACE(key);
+    fake.WithStore([&](fakeferrisk::Store& st) { return (*st.Find("transform", "tuned"))["settings"].erase(key); });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+    EXPECT_TRUE(Terraform::Attr(t.state, key).is_null());
+    EXPECT_TRUE(tf->Plan(t, &cfg).changed);
+    MustApply(t, cfg);
+    ExpectSettled(t, cfg);
+    EXPECT_EQ((*fake.Object("transform", "tuned"))["settings"], applied);
+  }
+}
+
 TEST_P(Transform, BatchRunKeepsEnabled) {
   // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
   Reconfigure("8.10.0");
@@ -777,6 +831,37 @@ TEST_P(PipewickPipeline, Lifecycle) {
   EXPECT_TRUE(p.state.IsNull());
   if (InProcess()) {
     EXPECT_TRUE(Warned("Pipewick pipeline \"ingest\" not found, removing from state"));
+  }
+}
+
+// A setting removed on the engine reads back unset, and the next plan puts it back.
+TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
+  struct Case {
+    std::string setting;  // removed from the stored pipeline's settings
+    std::string attribute;
+  };
+  const std::vector<Case> cases = {
+      {"pipeline.workers", "pipeline_workers"}, {"queue.max_bytes", "queue_max_bytes"}, {"queue.drain", "queue_drain"}};
+  const json cfg = {{"pipeline_id", "tuned"},
+                    {"pipeline", "input { stdin {} }"},
+                    {"pipeline_workers", 4},
+                    {"queue_max_bytes", "1024mb"},
+                    {"queue_drain", true}};
+  Instance p{kPipewick, {}, ""};
+  MustApply(p, cfg);
+  ExpectSettled(p, cfg);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    fake.WithStore([&](fakeferrisk::Store& st) {
+      return (*st.Find("pipewick_pipeline", "tuned"))["pipeline_settings"].erase(c.setting);
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    EXPECT_TRUE(Terraform::Attr(p.state, c.attribute).is_null());
+    EXPECT_TRUE(tf->Plan(p, &cfg).changed);
+    MustApply(p, cfg);
+    ExpectSettled(p, cfg);
+    EXPECT_EQ((*fake.Object("pipewick_pipeline", "tuned"))["pipeline_settings"],
+              json::parse(R"({"pipeline.workers":4,"queue.drain":true,"queue.max_bytes":"1024mb"})"));
   }
 }
 

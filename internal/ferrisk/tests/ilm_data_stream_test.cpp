@@ -1,5 +1,7 @@
 // The index lifecycle policy and data stream resources end to end, the policy against servers of
 // several versions.
+#include <functional>
+
 #include "internal/ferrisk/tests/fixture.h"
 
 namespace ferrisk_provider {
@@ -154,6 +156,64 @@ TEST_P(Ilm, TimesAndSizesInTheServersForm) {
   ApplyClean(p, cfg);
 }
 
+// What was removed on the server reads back unset, and the next plan puts it back; what the server
+// only fills in (a phase's min_age, an allocation's totals) plans nothing.
+TEST_P(Ilm, RemovedOnTheServer) {
+  struct Case {
+    std::string name;
+    std::function<void(json& policy)> remove;  // from the stored policy
+    std::function<void(const tfplugin::tftypes::Value& state)> check;
+  };
+  auto phase = [](const tfplugin::tftypes::Value& state, const char* name) { return Terraform::Attr(state, name); };
+  const std::vector<Case> cases = {
+      {"delete phase", [](json& p) { p["phases"].erase("delete"); },
+       [&](const auto& st) { EXPECT_EQ(phase(st, "delete"), json::array()); }},
+      {"warm phase", [](json& p) { p["phases"].erase("warm"); },
+       [&](const auto& st) { EXPECT_EQ(phase(st, "warm"), json::array()); }},
+      {"every phase", [](json& p) { p["phases"] = json::object(); },
+       [&](const auto& st) {
+         for (const char* n : {"hot", "warm", "delete"}) EXPECT_EQ(phase(st, n), json::array()) << n;
+       }},
+      {"metadata", [](json& p) { p.erase("_meta"); },
+       [](const auto& st) { EXPECT_TRUE(Terraform::Attr(st, "metadata").is_null()); }},
+      {"an action", [](json& p) { p["phases"]["hot"]["actions"].erase("set_priority"); },
+       [&](const auto& st) { EXPECT_EQ(phase(st, "hot")[0]["set_priority"], json::array()); }},
+      {"an action's setting", [](json& p) { p["phases"]["warm"]["actions"]["allocate"].erase("number_of_replicas"); },
+       [&](const auto& st) { EXPECT_TRUE(phase(st, "warm")[0]["allocate"][0]["number_of_replicas"].is_null()); }},
+      {"a rollover condition", [](json& p) { p["phases"]["hot"]["actions"]["rollover"].erase("max_docs"); },
+       [&](const auto& st) { EXPECT_TRUE(phase(st, "hot")[0]["rollover"][0]["max_docs"].is_null()); }},
+      {"a toggle", [](json& p) { p["phases"]["hot"]["actions"].erase("readonly"); },
+       [&](const auto& st) { EXPECT_EQ(phase(st, "hot")[0]["readonly"][0]["enabled"], false); }},
+  };
+  json cfg = {{"name", "removed"},
+              {"metadata", R"({"owner": "ops"})"},
+              {"hot", json::array({{{"rollover", json::array({{{"max_age", "1d"}, {"max_docs", 1000}}})},
+                                    {"set_priority", json::array({{{"priority", 100}}})},
+                                    {"readonly", json::array({json::object()})}}})},
+              {"warm", json::array({{{"min_age", "7d"}, {"allocate", json::array({{{"number_of_replicas", 1}}})}}})},
+              {"delete", json::array({{{"min_age", "30d"}, {"delete", json::array({json::object()})}}})}};
+  Instance p{kIlm, {}, ""};
+  ApplyClean(p, cfg);
+  // Filled in by the server only: no change.
+  EXPECT_EQ(phase(p.state, "hot")[0]["min_age"], "0ms");
+  EXPECT_EQ(phase(p.state, "warm")[0]["allocate"][0]["total_shards_per_node"], -1);
+  const json applied = (*fake.Object("ilm_policy", "removed"))["policy"];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.WithStore([&](fakeferrisk::Store& s) {
+      c.remove((*s.Find("ilm_policy", "removed"))["policy"]);
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(p)));
+    c.check(p.state);
+    auto plan = tf->Plan(p, &cfg);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    ApplyClean(p, cfg);
+    EXPECT_EQ((*fake.Object("ilm_policy", "removed"))["policy"], applied);
+  }
+}
+
 TEST_P(Ilm, VersionGates) {
   struct Case {
     std::string version;
@@ -250,8 +310,8 @@ TEST_P(DataStreams, Lifecycle) {
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(ds)));
   EXPECT_EQ(Terraform::Attr(ds.state, "indices")[1]["index_name"], ".ds-logs-app-2");
   EXPECT_EQ(Terraform::Attr(ds.state, "generation"), 2);
-  // Metadata the server no longer returns stays as it was.
-  EXPECT_EQ(json::parse(Terraform::Attr(ds.state, "metadata").get<std::string>()), json({{"team", "a"}}));
+  // Metadata the server no longer returns is none; being computed, it plans nothing.
+  EXPECT_TRUE(Terraform::Attr(ds.state, "metadata").is_null());
   EXPECT_FALSE(tf->Plan(ds, &cfg).changed);
 
   // The template removed behind the server's back: the data stream still reads.

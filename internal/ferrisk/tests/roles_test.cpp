@@ -156,6 +156,31 @@ TEST_P(Roles, RoleBodyDetails) {
 }
 
 // Attributes the server is too old for are refused before anything is sent.
+// A member removed on the server reads back unset, and the next plan puts it back.
+TEST_P(Roles, RoleMembersRemovedOnTheServer) {
+  struct Case {
+    std::string member;  // removed from the stored role
+    std::string attribute;
+  };
+  const std::vector<Case> cases = {{"description", "description"}, {"global", "global"}};
+  const json cfg = {{"name", "keeper"},
+                    {"description", "keeps"},
+                    {"cluster", {"monitor"}},
+                    {"global", R"({"application": {"manage": {"applications": ["app"]}}})"}};
+  Instance role{kRole, {}, ""};
+  ApplyClean(role, cfg);
+  const Json applied = *fake.Object(fakeferrisk::kRole, "keeper");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    fake.WithStore([&](fakeferrisk::Store& st) { return st.Find(fakeferrisk::kRole, "keeper")->erase(c.member); });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+    EXPECT_TRUE(Terraform::Attr(role.state, c.attribute).is_null());
+    EXPECT_TRUE(tf->Plan(role, &cfg).changed);
+    ApplyClean(role, cfg);
+    EXPECT_EQ(*fake.Object(fakeferrisk::kRole, "keeper"), applied);
+  }
+}
+
 TEST_P(Roles, RoleVersionGates) {
   const json remote = json::array({json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}}});
   struct Case {

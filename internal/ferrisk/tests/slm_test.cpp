@@ -108,14 +108,16 @@ TEST_P(Slm, AnswersWithoutConfigAndIndicesAsText) {
   });
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
   EXPECT_EQ(Terraform::Attr(s.state, "indices"), json({"a", "b"}));
-  // No config in the answer: indices and feature states keep their state values.
+  // No config in the answer: none is set there, and the configured indices and feature states plan
+  // back.
   fake.WithStore([](fakeferrisk::Store& st) {
     st.Find("slm_policy", "p")->erase("config");
     return true;
   });
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
-  EXPECT_EQ(Terraform::Attr(s.state, "indices"), json({"a", "b"}));
-  EXPECT_EQ(Terraform::Attr(s.state, "feature_states"), json({"f"}));
+  EXPECT_EQ(Terraform::Attr(s.state, "indices"), json::array());
+  EXPECT_EQ(Terraform::Attr(s.state, "feature_states"), json::array());
+  EXPECT_TRUE(tf->Plan(s, &cfg).changed);
 
   // A 200 answer without the policy, and error statuses.
   fake.AddRoute({"GET", "/_slm/policy/{policy_id}", {}, [](fakeferrisk::Call&) {
@@ -153,6 +155,66 @@ TEST_P(Slm, RetentionTimeInTheServersForm) {
   EXPECT_EQ(Terraform::Attr(s.state, "expire_after"), "7d");
   EXPECT_TRUE(tf->Plan(s, &cfg).changed);
   ApplyClean(s, cfg);
+}
+
+// A member the server's answer lacks is unset there: the state holds it unset (null, or the
+// attribute's default, which the server then applies) and the next plan puts it back.
+TEST_P(Slm, RemovedOnTheServer) {
+  struct Case {
+    std::vector<std::string> path;  // removed from the stored policy
+    std::string attribute;
+    json read;  // the attribute's state after the refresh
+  };
+  // clang-format off
+  const std::vector<Case> cases = {
+      {{"retention", "expire_after"}, "expire_after", nullptr},
+      {{"retention", "max_count"}, "max_count", nullptr},
+      {{"retention", "min_count"}, "min_count", nullptr},
+      {{"retention"}, "expire_after", nullptr},
+      {{"config", "expand_wildcards"}, "expand_wildcards", "open,hidden"},
+      {{"config", "ignore_unavailable"}, "ignore_unavailable", false},
+      {{"config", "include_global_state"}, "include_global_state", true},
+      {{"config", "partial"}, "partial", false},
+      {{"config", "metadata"}, "metadata", nullptr},
+      {{"config", "indices"}, "indices", json::array()},
+      {{"config", "feature_states"}, "feature_states", json::array()},
+      {{"config"}, "include_global_state", true},
+  };
+  // clang-format on
+  const json cfg = {{"name", "gone"},
+                    {"schedule", "@daily"},
+                    {"repository", "repo"},
+                    {"expand_wildcards", "all"},
+                    {"ignore_unavailable", true},
+                    {"include_global_state", false},
+                    {"partial", true},
+                    {"metadata", R"({"by":"tf"})"},
+                    {"indices", {"logs-*"}},
+                    {"feature_states", {"geoip"}},
+                    {"expire_after", "30d"},
+                    {"max_count", 50},
+                    {"min_count", 5}};
+  Instance s{kType, {}, ""};
+  ApplyClean(s, cfg);
+  const json applied = *fake.Object("slm_policy", "gone");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.back());
+    fake.WithStore([&](fakeferrisk::Store& st) {
+      json* at = st.Find("slm_policy", "gone");
+      for (size_t i = 0; i + 1 < c.path.size(); ++i) at = &(*at)[c.path[i]];
+      at->erase(c.path.back());
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_EQ(Terraform::Attr(s.state, c.attribute), c.read);
+    EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+    ApplyClean(s, cfg);
+    json stored = *fake.Object("slm_policy", "gone");
+    stored.erase("_version");
+    json want = applied;
+    want.erase("_version");
+    EXPECT_EQ(stored, want);
+  }
 }
 
 TEST_P(Slm, ConfigurationChecks) {

@@ -124,6 +124,44 @@ TEST_P(Templates, LifecycleRetentionInTheServersForm) {
   ApplyClean(t, cfg);
 }
 
+// A member removed on the server reads back unset, and the next plan puts it back.
+TEST_P(Templates, RemovedOnTheServer) {
+  struct Case {
+    bool component;      // else the index template
+    std::string member;  // removed from the stored template
+    std::string attribute;
+    json read;  // the attribute's state after the refresh
+  };
+  const std::vector<Case> cases = {
+      {false, "_meta", "metadata", nullptr},
+      {false, "data_stream", "data_stream", json::array()},
+      {false, "template", "template", json::array()},
+      {true, "_meta", "metadata", nullptr},
+  };
+  const json icfg = TemplateConfig();
+  const json ccfg = {{"name", "base"},
+                     {"metadata", R"({"owner": "team"})"},
+                     {"template", json::array({{{"settings", R"({"index": {"number_of_replicas": 0}})"}}})}};
+  Instance it{kIndexTemplate, {}, ""}, ct{kComponent, {}, ""};
+  ApplyClean(it, icfg);
+  ApplyClean(ct, ccfg);
+  const json applied_index = *fake.Object("index_template", "logs");
+  const json applied_component = *fake.Object("component_template", "base");
+  for (const auto& c : cases) {
+    SCOPED_TRACE((c.component ? "component " : "index ") + c.member);
+    const char* kind = c.component ? "component_template" : "index_template";
+    const std::string name = c.component ? "base" : "logs";
+    Instance& inst = c.component ? ct : it;
+    const json& cfg = c.component ? ccfg : icfg;
+    fake.WithStore([&](fakeferrisk::Store& st) { return st.Find(kind, name)->erase(c.member); });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(inst)));
+    EXPECT_EQ(Terraform::Attr(inst.state, c.attribute), c.read);
+    EXPECT_TRUE(tf->Plan(inst, &cfg).changed);
+    ApplyClean(inst, cfg);
+    EXPECT_EQ(*fake.Object(kind, name), c.component ? applied_component : applied_index);
+  }
+}
+
 TEST_P(Templates, ComponentTemplatesAndComposition) {
   Instance c{kComponent, {}, ""};
   json ccfg = {{"name", "base"},

@@ -251,15 +251,20 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
       writes.emplace_back("retention_policy", sch::List{});
     }
   }
-  if (t.Settings) {
-    const auto& s = *t.Settings;
-    if (s.AlignCheckpoints) writes.emplace_back("align_checkpoints", *s.AlignCheckpoints);
-    if (s.DatesAsEpochMillis) writes.emplace_back("dates_as_epoch_millis", *s.DatesAsEpochMillis);
-    if (s.DeduceMappings) writes.emplace_back("deduce_mappings", *s.DeduceMappings);
-    if (s.DocsPerSecond) writes.emplace_back("docs_per_second", *s.DocsPerSecond);
-    if (s.MaxPageSearchSize) writes.emplace_back("max_page_search_size", *s.MaxPageSearchSize);
-    if (s.NumFailureRetries) writes.emplace_back("num_failure_retries", *s.NumFailureRetries);
-    if (s.Unattended) writes.emplace_back("unattended", *s.Unattended);
+  // A setting the answer lacks is unset on the server: null in state, so a configuration that sets
+  // it plans it back.
+  {
+    const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
+    auto setting = [&](const char* key, const auto& v) {
+      if (!kept(key)) writes.emplace_back(key, v ? sch::Dyn(*v) : sch::Dyn());
+    };
+    setting("align_checkpoints", s.AlignCheckpoints);
+    setting("dates_as_epoch_millis", s.DatesAsEpochMillis);
+    setting("deduce_mappings", s.DeduceMappings);
+    setting("docs_per_second", s.DocsPerSecond);
+    setting("max_page_search_size", s.MaxPageSearchSize);
+    setting("num_failure_retries", s.NumFailureRetries);
+    setting("unattended", s.Unattended);
   }
   if (!kept("metadata")) {
     auto m = JsonOrNull(t.Meta);
