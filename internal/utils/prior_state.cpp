@@ -48,7 +48,7 @@ std::optional<framework::tfsdk::State> ReadPriorState(const std::string& raw_jso
   // round long decimals.
   auto v = tft::DecodeJSON(raw_json, type);
   if (!v.ok()) {
-    if (auto deep = common::CheckJsonDepth(raw_json); !deep.ok()) {
+    if (auto deep = common::CheckJsonText(raw_json); !deep.ok()) {
       diags->AddError(summary, detail + deep.error().message());
       return std::nullopt;
     }
