@@ -488,6 +488,52 @@ TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
   ExpectSettled(t, cfg);
 }
 
+// A transform re-created through the engine's own API with another pivot: the refresh holds the
+// pivot as the server does, and the plan replaces the transform to put the configured one back.
+TEST_P(Transform, RecreatedOnTheServer) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("sales");
+  cfg["pivot"] =
+      R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"total":{"sum":{"field":"price"}}}})";
+  MustApply(t, cfg);
+  const json written = fake.Last("PUT", "/_transform/sales")->JsonBody();
+  const json stored = fake.Object("transform", "sales").value()["pivot"];
+
+  const struct {
+    const char* what;
+    const char* pivot;  // as written to the engine
+    const char* held;   // the state's pivot after a refresh
+  } cases[] = {
+      {"an aggregation replaced",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggs":{"total":{"avg":{"field":"price"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"total":{"avg":{"field":"price"}}}})"},
+      {"an aggregation added",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},)"
+       R"("aggs":{"total":{"sum":{"field":"price"}},"orders":{"value_count":{"field":"order_id"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}},"orders":{"value_count":{"field":"order_id"}}}})"},
+      {"a group added",
+       R"({"group_by":{"user":{"terms":{"field":"user"}},"shop":{"terms":{"field":"shop"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}},"shop":{"terms":{"field":"shop"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json body = written;
+    body["pivot"] = json::parse(c.pivot);
+    ASSERT_EQ(fake.Send("DELETE", "/_transform/sales").first, 200);
+    ASSERT_EQ(fake.Send("PUT", "/_transform/sales", body.dump()).first, 200);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+    EXPECT_EQ(json::parse(Terraform::Attr(t.state, "pivot").get<std::string>()), json::parse(c.held));
+    auto plan = MustApply(t, cfg);
+    EXPECT_FALSE(plan.requires_replace.empty());
+    EXPECT_EQ(fake.Object("transform", "sales").value()["pivot"], stored);
+    ExpectSettled(t, cfg);
+  }
+}
+
 TEST_P(Transform, BatchRunKeepsEnabled) {
   // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
   Reconfigure("8.10.0");
