@@ -816,6 +816,16 @@ TEST_P(Watch, ChangedOnTheServer) {
     EXPECT_EQ(fake.Object("watch", "changed").value()["watch"], stored);
     ExpectSettled(w, cfg);
   }
+
+  // The transform dropped on the server: the state holds none, and the plan puts it back.
+  json body = written;
+  body.erase("transform");
+  ASSERT_EQ(fake.Send("PUT", "/_watcher/watch/changed", body.dump()).first, 200);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+  EXPECT_TRUE(Terraform::Attr(w.state, "transform").is_null());
+  EXPECT_TRUE(MustApply(w, cfg).changed);
+  EXPECT_EQ(fake.Object("watch", "changed").value()["watch"], stored);
+  ExpectSettled(w, cfg);
 }
 
 TEST_P(Watch, AnswersWithoutTheWatchKeepTheState) {

@@ -89,11 +89,13 @@ Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back(m.attribute, *t);
   }
+  std::string transform;  // none on the server, whatever the state held
   if (!w->Body.Transform.is_null()) {
     auto t = ferrisk::KeptText(d, "transform", w->Body.Transform, kTransformForms);
     if (!t.ok()) return utils::FromErr(t.error());
-    writes.emplace_back("transform", *t);
+    transform = std::move(*t);
   }
+  writes.emplace_back("transform", transform.empty() ? sch::Dyn() : sch::Dyn(transform));
   writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
   return utils::SetAttributes(d, writes);
 }
