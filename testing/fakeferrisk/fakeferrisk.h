@@ -215,6 +215,12 @@ class Server {
   // One more Authorization value accepted while one is required (RequireAuthorization resets them).
   void AlsoAcceptAuthorization(std::string value);
 
+  // ---- the server's own API ----
+  // A request over loopback as any client sends it (a change made outside Terraform): the answer's
+  // status (0 when none came) and body. Plain HTTP only.
+  std::pair<int, std::string> Send(const std::string& method, const std::string& path,
+                                   const std::string& body = "") const;
+
   // ---- recording ----
   std::vector<Request> Requests() const;
   std::vector<Request> Requests(const std::string& method, const std::string& path) const;

@@ -758,6 +758,19 @@ std::string Server::Url() const {
 
 int Server::Port() const { return impl_->port; }
 
+std::pair<int, std::string> Server::Send(const std::string& method, const std::string& path,
+                                         const std::string& body) const {
+  if (impl_->https || (method != "GET" && method != "DELETE" && method != "POST" && method != "PUT")) return {0, ""};
+  httplib::Client cli("127.0.0.1", impl_->port);
+  cli.set_read_timeout(10, 0);
+  httplib::Result res = method == "GET"      ? cli.Get(path)
+                        : method == "DELETE" ? cli.Delete(path)
+                        : method == "POST"   ? cli.Post(path, body, "application/json")
+                                             : cli.Put(path, body, "application/json");
+  if (!res) return {0, ""};
+  return {res->status, res->body};
+}
+
 Json Server::ClusterInfo() const { return impl_->ClusterInfoCopy(); }
 
 void Server::SetClusterInfo(Json info) {

@@ -28,7 +28,10 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
 // The server writes a field rule matched against one value with that value, not a list of it.
 constexpr utils::AnswerRewrite kRuleRewrites[] = {{{}, {}, utils::OneAsList}};
 // It keeps a template's script as the JSON text of it, and names the format ("string") when none is.
-constexpr utils::AnswerRewrite kTemplateRewrites[] = {{"template", {}, utils::JsonAsText}};
+constexpr utils::AnswerRewrite kTemplateRewrites[] = {
+    {"template", {}, utils::JsonAsText},
+    utils::FillsIn("*"),  // each template's format
+};
 
 Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [target, diags] = clients::ClientAndId(d, meta);

@@ -542,6 +542,52 @@ TEST_P(Transform, SettingsRemovedOnTheServer) {
   }
 }
 
+// A transform re-created through the engine's own API with another pivot: the refresh holds the
+// pivot as the server does, and the plan replaces the transform to put the configured one back.
+TEST_P(Transform, RecreatedOnTheServer) {
+  Reconfigure("8.10.0");
+  Instance t{kTransform, {}, ""};
+  json cfg = TransformConfig("sales");
+  cfg["pivot"] =
+      R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"total":{"sum":{"field":"price"}}}})";
+  MustApply(t, cfg);
+  const json written = fake.Last("PUT", "/_transform/sales")->JsonBody();
+  const json stored = fake.Object("transform", "sales").value()["pivot"];
+
+  const struct {
+    const char* what;
+    const char* pivot;  // as written to the engine
+    const char* held;   // the state's pivot after a refresh
+  } cases[] = {
+      {"an aggregation replaced",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggs":{"total":{"avg":{"field":"price"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},"aggregations":{"total":{"avg":{"field":"price"}}}})"},
+      {"an aggregation added",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},)"
+       R"("aggs":{"total":{"sum":{"field":"price"}},"orders":{"value_count":{"field":"order_id"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}},"orders":{"value_count":{"field":"order_id"}}}})"},
+      {"a group added",
+       R"({"group_by":{"user":{"terms":{"field":"user"}},"shop":{"terms":{"field":"shop"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}}}})",
+       R"({"group_by":{"user":{"terms":{"field":"user"}},"shop":{"terms":{"field":"shop"}}},)"
+       R"("aggregations":{"total":{"sum":{"field":"price"}}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json body = written;
+    body["pivot"] = json::parse(c.pivot);
+    ASSERT_EQ(fake.Send("DELETE", "/_transform/sales").first, 200);
+    ASSERT_EQ(fake.Send("PUT", "/_transform/sales", body.dump()).first, 200);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
+    EXPECT_EQ(json::parse(Terraform::Attr(t.state, "pivot").get<std::string>()), json::parse(c.held));
+    auto plan = MustApply(t, cfg);
+    EXPECT_FALSE(plan.requires_replace.empty());
+    EXPECT_EQ(fake.Object("transform", "sales").value()["pivot"], stored);
+    ExpectSettled(t, cfg);
+  }
+}
+
 TEST_P(Transform, BatchRunKeepsEnabled) {
   // Without sync the transform stops by itself after its run: `enabled` stays, nothing restarts.
   Reconfigure("8.10.0");
@@ -765,6 +811,75 @@ TEST_P(Watch, AnswerInTheEnginesFormKeepsTheConfiguredTexts) {
   EXPECT_TRUE(plan.changed);
   EXPECT_TRUE(plan.requires_replace.empty());
   ExpectSettled(imported, cfg);
+}
+
+// Changes made through the engine's own API: a configured member the server holds otherwise reaches
+// the state as the server holds it, and so does a member only the server holds, unless it is one
+// the engine fills in; the plan puts the configuration back (the engine replaces the whole watch).
+TEST_P(Watch, ChangedOnTheServer) {
+  Instance w{kWatch, {}, ""};
+  const json cfg = {
+      {"watch_id", "changed"},
+      {"trigger", R"({"schedule": {"interval": "10m"}})"},
+      {"input", R"({"search": {"request": {"indices": ["logs"], "body": {"query": {"match": {"level": "error"}}}}}})"},
+      {"condition", R"({"compare": {"ctx.payload.hits.total": {"gt": 0}}})"},
+      {"actions", R"({"log": {"throttle_period": "15m", "logging": {"text": "found"}}})"},
+      {"transform", R"({"script": {"source": "return ctx.payload"}})"}};
+  MustApply(w, cfg);
+  const json written = fake.Last("PUT", "/_watcher/watch/changed")->JsonBody();
+  const json stored = fake.Object("watch", "changed").value()["watch"];
+
+  struct Case {
+    const char* what;
+    const char* pointer;  // into the watch as written
+    json value;
+    const char* attribute;
+    json held;  // the attribute after a refresh; null: the configured text, and no plan
+  } cases[] = {
+      {"a condition replaced", "/condition", json::parse(R"({"script": {"source": "return true"}})"), "condition",
+       json::parse(R"({"script": {"source": "return true", "lang": "lullscript"}})")},
+      {"a trigger replaced", "/trigger/schedule", json::parse(R"({"cron": "0 0 * * * ?"})"), "trigger",
+       json::parse(R"({"schedule": {"cron": "0 0 * * * ?"}})")},
+      {"a query replaced", "/input/search/request/body/query", json::parse(R"({"term": {"level": "error"}})"), "input",
+       json::parse(
+           R"({"search": {"request": {"indices": ["logs"], "body": {"query": {"term": {"level": "error"}}}}}})")},
+      {"an action added", "/actions/copy_out", json::parse(R"({"index": {"index": "elsewhere"}})"), "actions",
+       json::parse(R"({"log": {"throttle_period": "15m", "logging": {"text": "found"}},)"
+                   R"( "copy_out": {"index": {"index": "elsewhere"}}})")},
+      {"a search type the configuration never named", "/input/search/request/search_type", "dfs_query_then_fetch",
+       "input", nullptr},
+      {"a logging level the configuration never named", "/actions/log/logging/level", "debug", "actions", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    json body = written;
+    body[json::json_pointer(c.pointer)] = c.value;
+    ASSERT_EQ(fake.Send("PUT", "/_watcher/watch/changed", body.dump()).first, 200);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+    auto plan = tf->Plan(w, &cfg);
+    ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+    if (c.held.is_null()) {
+      EXPECT_EQ(Terraform::Attr(w.state, c.attribute), cfg[c.attribute]);
+      EXPECT_FALSE(plan.changed);
+      continue;
+    }
+    EXPECT_EQ(json::parse(Terraform::Attr(w.state, c.attribute).get<std::string>()), c.held);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    MustApply(w, cfg);
+    EXPECT_EQ(fake.Object("watch", "changed").value()["watch"], stored);
+    ExpectSettled(w, cfg);
+  }
+
+  // The transform dropped on the server: the state holds none, and the plan puts it back.
+  json body = written;
+  body.erase("transform");
+  ASSERT_EQ(fake.Send("PUT", "/_watcher/watch/changed", body.dump()).first, 200);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(w)));
+  EXPECT_TRUE(Terraform::Attr(w.state, "transform").is_null());
+  EXPECT_TRUE(MustApply(w, cfg).changed);
+  EXPECT_EQ(fake.Object("watch", "changed").value()["watch"], stored);
+  ExpectSettled(w, cfg);
 }
 
 TEST_P(Watch, AnswersWithoutTheWatchKeepTheState) {

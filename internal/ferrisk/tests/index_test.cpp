@@ -302,6 +302,46 @@ TEST_P(Cluster, IndexMappingsLeftOutTakeTheAnswer) {
   EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
 }
 
+// Fields that indexed documents add (the engine's dynamic mapping; here through the mapping API) are
+// no change wherever a field list is or could be: the state keeps what was configured, and nothing
+// warns or replaces. A runtime field only the server holds is someone's change.
+TEST_P(Cluster, IndexMappingsFieldsTheEngineAdds) {
+  const struct {
+    const char* what;
+    const char* mappings;
+    const char* added;
+    bool planned;
+  } cases[] = {
+      {"beside the configured fields", R"({"properties":{"a":{"type":"keyword"}}})",
+       R"({"properties":{"seen":{"type":"long"}}})", false},
+      {"to a root written without fields", R"({"dynamic":true})", R"({"properties":{"seen":{"type":"long"}}})", false},
+      {"to an object field written without fields", R"({"properties":{"o":{"type":"object"}}})",
+       R"({"properties":{"o":{"properties":{"x":{"type":"long"}}}}})", false},
+      {"to a nested field", R"({"properties":{"n":{"type":"nested","properties":{"a":{"type":"keyword"}}}}})",
+       R"({"properties":{"n":{"type":"nested","properties":{"x":{"type":"long"}}}}})", false},
+      {"a runtime field", R"({"properties":{"a":{"type":"keyword"}}})", R"({"runtime":{"r":{"type":"keyword"}}})",
+       true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance idx{kType, {}, ""};
+    const std::string name = "added-" + std::to_string(n++);
+    json cfg = {{"name", name}, {"deletion_protection", false}, {"mappings", c.mappings}};
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+    ASSERT_EQ(fake.Send("PUT", "/" + name + "/_mapping", c.added).first, 200);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    auto plan = tf->Plan(idx, &cfg);
+    ASSERT_FALSE(tfharness::HasError(plan.diags)) << tfharness::Text(plan.diags);
+    EXPECT_EQ(plan.changed, c.planned);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    if (!c.planned) {
+      EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), cfg["mappings"]);
+      EXPECT_TRUE(plan.diags.empty()) << tfharness::Text(plan.diags);
+    }
+  }
+}
+
 // The server holds a field the configuration never named and the user adds another: the plan
 // keeps the configured text (Terraform accepts nothing else), the apply's result matches it, and
 // after the next refresh the state still holds what was configured and the plan is empty.

@@ -63,7 +63,8 @@ bool IsSettingAllowed(const common::Context& ctx, const std::string& key, const 
 }
 
 // The engine takes a pivot's aggregations under either name and answers them as "aggregations";
-// the two are one member, whichever the configuration or a stored state holds.
+// the two are one member, whichever the configuration or a stored state holds. It fills nothing in
+// a pivot or a latest: a group or an aggregation only the answer holds is someone's change.
 constexpr utils::AnswerRewrite kPivotForms[] = {
     {"aggs", "aggregations", nullptr},
     {"aggregations", "aggs", nullptr},

@@ -19,23 +19,55 @@ using utils::Diagnostics;
 
 namespace {
 
+// How the engine writes back a watch it parsed: an action's "throttle_period" as its milliseconds,
+// a script given as its text as an object holding it.
+constexpr utils::AnswerRewrite kThrottleAsMillis = {"throttle_period", "throttle_period_in_millis",
+                                                    utils::DurationAsMillis};
+constexpr utils::AnswerRewrite kScriptAsObject = {"script", {}, utils::ScriptTextAsObject};
+
+// What it fills in, per attribute; the trigger and the metadata it answers as written, and what only a
+// user names (an action, a chained input, a query clause) is a change wherever it appears.
+constexpr utils::AnswerRewrite kInputForms[] = {
+    // A search request gets its search type and how it counts hits, in a chain too.
+    utils::FillsIn("search/request"),
+    utils::FillsIn("chain/**/search/request"),
+};
+constexpr utils::AnswerRewrite kConditionForms[] = {
+    kScriptAsObject,
+    utils::FillsIn("script"),  // the script's language
+};
+constexpr utils::AnswerRewrite kTransformForms[] = {
+    kScriptAsObject,
+    // A script gets its language, a search request its defaults, in a chain too.
+    utils::FillsIn("script"),
+    utils::FillsIn("search/request"),
+    utils::FillsIn("chain/**/script"),
+    utils::FillsIn("chain/**/search/request"),
+};
+constexpr utils::AnswerRewrite kActionsForms[] = {
+    kThrottleAsMillis,
+    kScriptAsObject,
+    utils::FillsIn("*/logging"),  // the level
+    // An action's own condition and transform, as the watch's.
+    utils::FillsIn("*/condition/script"),
+    utils::FillsIn("*/transform/script"),
+    utils::FillsIn("*/transform/search/request"),
+    utils::FillsIn("*/transform/chain/**/script"),
+    utils::FillsIn("*/transform/chain/**/search/request"),
+};
+
 struct Member {
   const char* attribute;
   nlohmann::json models::WatchBody::*field;
+  utils::AnswerRewrites forms;
 };
 // In the order they are parsed and written.
 const Member kMembers[] = {
-    {"trigger", &models::WatchBody::Trigger},     {"input", &models::WatchBody::Input},
-    {"condition", &models::WatchBody::Condition}, {"actions", &models::WatchBody::Actions},
-    {"metadata", &models::WatchBody::Metadata},
-};
-
-// How the engine writes back a watch it parsed: an action's "throttle_period" as its milliseconds,
-// a script given as its text as an object holding it. What it only adds (a search request's
-// "search_type", a logging action's "level", a script's "lang") the kept texts leave out anyway.
-constexpr utils::AnswerRewrite kAnswerForms[] = {
-    {"throttle_period", "throttle_period_in_millis", utils::DurationAsMillis},
-    {"script", {}, utils::ScriptTextAsObject},
+    {"trigger", &models::WatchBody::Trigger, {}},
+    {"input", &models::WatchBody::Input, kInputForms},
+    {"condition", &models::WatchBody::Condition, kConditionForms},
+    {"actions", &models::WatchBody::Actions, kActionsForms},
+    {"metadata", &models::WatchBody::Metadata, {}},
 };
 
 Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -53,15 +85,17 @@ Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
   }
   utils::StateWrites writes = {{"watch_id", watch_id}, {"active", w->Status.State.Active}};
   for (const auto& m : kMembers) {
-    auto t = ferrisk::KeptText(d, m.attribute, w->Body.*m.field, kAnswerForms);
+    auto t = ferrisk::KeptText(d, m.attribute, w->Body.*m.field, m.forms);
     if (!t.ok()) return utils::FromErr(t.error());
     writes.emplace_back(m.attribute, *t);
   }
+  std::string transform;  // none on the server, whatever the state held
   if (!w->Body.Transform.is_null()) {
-    auto t = ferrisk::KeptText(d, "transform", w->Body.Transform, kAnswerForms);
+    auto t = ferrisk::KeptText(d, "transform", w->Body.Transform, kTransformForms);
     if (!t.ok()) return utils::FromErr(t.error());
-    writes.emplace_back("transform", *t);
+    transform = std::move(*t);
   }
+  writes.emplace_back("transform", transform.empty() ? sch::Dyn() : sch::Dyn(transform));
   writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
   return utils::SetAttributes(d, writes);
 }
@@ -101,11 +135,11 @@ Diagnostics ResourceWatchDelete(const common::Context& ctx, sch::ResourceData& d
   return clients::ferrisk::DeleteWatch(ctx, *api, watch_id);
 }
 
-sch::Schema JsonText(bool required, const char* default_value, std::string description) {
+sch::Schema JsonText(bool required, const char* default_value, utils::AnswerRewrites forms, std::string description) {
   sch::Schema s{.Type = sch::TypeString,
                 .Required = required,
                 .Optional = !required,
-                .DiffSuppressFunc = ferrisk::SuppressAnswerForms(kAnswerForms),
+                .DiffSuppressFunc = ferrisk::SuppressAnswerForms(forms),
                 .Description = std::move(description),
                 .ValidateFunc = val::StringIsJSON};
   if (default_value) s.Default = default_value;
@@ -128,13 +162,16 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
                              .Default = true,
                              .Description = "Defines whether the watch is active or inactive by default. The default "
                                             "value is true, which means the watch is active by default."}},
-      {"trigger", JsonText(true, nullptr, "The trigger that defines when the watch should run.")},
-      {"input",
-       JsonText(false, "{\"none\":{}}", "The input that defines the input that loads the data for the watch.")},
-      {"condition", JsonText(false, "{\"always\":{}}", "The condition that defines if the actions should be run.")},
-      {"actions", JsonText(false, "{}", "The list of actions that will be run if the condition matches.")},
-      {"metadata", JsonText(false, "{}", "Metadata json that will be copied into the history entries.")},
-      {"transform", JsonText(false, nullptr, "Processes the watch payload to prepare it for the watch actions.")},
+      {"trigger", JsonText(true, nullptr, {}, "The trigger that defines when the watch should run.")},
+      {"input", JsonText(false, "{\"none\":{}}", kInputForms,
+                         "The input that defines the input that loads the data for the watch.")},
+      {"condition",
+       JsonText(false, "{\"always\":{}}", kConditionForms, "The condition that defines if the actions should be run.")},
+      {"actions",
+       JsonText(false, "{}", kActionsForms, "The list of actions that will be run if the condition matches.")},
+      {"metadata", JsonText(false, "{}", {}, "Metadata json that will be copied into the history entries.")},
+      {"transform",
+       JsonText(false, nullptr, kTransformForms, "Processes the watch payload to prepare it for the watch actions.")},
       {"throttle_period_in_millis",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,

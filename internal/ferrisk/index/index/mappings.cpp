@@ -16,14 +16,38 @@ namespace {
 constexpr utils::AnswerRewrite kAnswerForms[] = {
     {"dynamic", {}, utils::BooleanAsText},
     {"copy_to", {}, utils::OneAsList},
+    // Dynamic mapping adds the fields of indexed documents to the root's and the object fields'
+    // lists. A field definition, the runtime fields and the root's other members hold what a user wrote.
+    utils::FillsIn("properties"),
+    utils::FillsIn("properties/**/properties"),
 };
 
 const std::string kProperties = "properties";
 
+bool IsObjectKind(const nlohmann::json& type) { return type == "object" || type == "nested"; }
+
 // Field definitions with "type": "object" wherever they name no type, which is what they mean (the
-// engine leaves the type out of an object field with sub-fields), and without empty field lists
-// (the engine drops them).
+// engine leaves the type out of an object field with sub-fields), and a field list, empty if need
+// be, wherever the root or an object field has none (the engine drops an empty list, and dynamic
+// mapping fills one in where none was written).
 void WriteObjectTypes(nlohmann::json& holder) {
+  auto props = holder.find(kProperties);
+  if (props == holder.end()) props = holder.emplace(kProperties, nlohmann::json::object()).first;
+  if (!props->is_object()) return;
+  for (auto& [_, def] : props->items()) {
+    if (!def.is_object()) continue;
+    if (!def.contains("type")) def["type"] = "object";
+    if (IsObjectKind(def["type"]) || def.contains(kProperties)) WriteObjectTypes(def);
+  }
+}
+
+nlohmann::json WithObjectTypes(nlohmann::json mappings) {
+  if (mappings.is_object()) WriteObjectTypes(mappings);
+  return mappings;
+}
+
+// The empty field lists WriteObjectTypes wrote dropped again, as the engine writes mappings.
+void DropEmptyFieldLists(nlohmann::json& holder) {
   auto props = holder.find(kProperties);
   if (props == holder.end() || !props->is_object()) return;
   if (props->empty()) {
@@ -31,15 +55,8 @@ void WriteObjectTypes(nlohmann::json& holder) {
     return;
   }
   for (auto& [_, def] : props->items()) {
-    if (!def.is_object()) continue;
-    if (!def.contains("type")) def["type"] = "object";
-    WriteObjectTypes(def);
+    if (def.is_object()) DropEmptyFieldLists(def);
   }
-}
-
-nlohmann::json WithObjectTypes(nlohmann::json mappings) {
-  if (mappings.is_object()) WriteObjectTypes(mappings);
-  return mappings;
 }
 
 nlohmann::json ObjectOrEmpty(const std::string& text) {
@@ -149,8 +166,11 @@ common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> k
     auto configured = utils::DecodeExactValue(*kept);
     if (configured.ok() && configured->is_object()) {
       const nlohmann::json answer = WithObjectTypes(answered);
-      if (utils::AnswerMeans(WithObjectTypes(*configured), answer, kAnswerForms)) return std::string(*kept);
-      return utils::EncodeFreeValue(utils::KeepConfigured(*configured, answer, kAnswerForms));
+      const nlohmann::json wanted = WithObjectTypes(*configured);
+      if (utils::AnswerMeans(wanted, answer, kAnswerForms)) return std::string(*kept);
+      nlohmann::json held = utils::KeepConfigured(wanted, answer, kAnswerForms);
+      DropEmptyFieldLists(held);
+      return utils::EncodeFreeValue(held);
     }
   }
   return utils::EncodeFreeValue(answered);

@@ -163,8 +163,17 @@ TEST(IndexMappings, ReadKeepsTheTextItMeans) {
       {"a changed member is the answer's",
        R"({"dynamic":true,"properties":{"first":{"type":"text","copy_to":"full"}}})",
        R"({"dynamic":"false","properties":{"first":{"type":"text","copy_to":"full"}}})"},
-      {"a dropped member is gone", R"({"properties":{"gone":{"type":"keyword"},"full":{"type":"text"}}})",
-       R"({"properties":{"full":{"type":"text"}}})"},
+      {"fields the engine added to an object field",
+       R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},"o":{"type":"object"}}})",
+       std::nullopt},
+      {"fields the engine added to a root written without any", R"({"dynamic":false})", std::nullopt},
+      {"a root member only the answer holds is a change",
+       R"({"properties":{"first":{"type":"text","copy_to":"full"},"full":{"type":"text"}}})",
+       R"({"dynamic":"false","properties":{"first":{"type":"text","copy_to":"full"},"full":{"type":"text"}}})"},
+      {"a dropped field: the answer's fields stand in its place",
+       R"({"properties":{"gone":{"type":"keyword"},"full":{"type":"text"}}})",
+       R"({"dynamic":"false","properties":{"first":{"type":"text","copy_to":["full"]},"full":{"type":"text"},)"
+       R"("o":{"type":"object","properties":{"a":{"type":"long"}}},"seen":{"type":"long"}}})"},
       {"nothing to keep", std::nullopt, answer},
   };
   for (const auto& c : cases) {
