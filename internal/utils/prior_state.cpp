@@ -41,9 +41,10 @@ std::optional<framework::tfsdk::State> ReadPriorState(const std::string& raw_jso
   const auto def = prior.Def();
   const tft::Type type = def->Type.TerraformType();
   const std::string summary = "Unable to Read Previously Saved State for UpgradeResourceState";
-  const std::string detail = "There was an error reading the saved resource state using the prior resource schema of "
-                             "version " +
-                             std::to_string(prior.Version) + ":\n\n";
+  const std::string detail =
+      "There was an error reading the saved resource state using the prior resource schema of "
+      "version " +
+      std::to_string(prior.Version) + ":\n\n";
   // A state that reads as stored is taken as it is: a round trip through nlohmann's numbers would
   // round long decimals.
   auto v = tft::DecodeJSON(raw_json, type);

@@ -60,11 +60,19 @@ Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::Res
   }
 
   utils::StateWrites writes = {{"name", mapping->Name}};
-  if (mapping->Roles && !mapping->Roles->empty()) writes.emplace_back("roles", *mapping->Roles);
+  // Roles and templates exclude each other: the one the server no longer holds reads back unset,
+  // so that a switch made on the server plans back.
+  if (mapping->Roles && !mapping->Roles->empty()) {
+    writes.emplace_back("roles", *mapping->Roles);
+  } else {
+    writes.emplace_back("roles", sch::List{});
+  }
   if (mapping->RoleTemplates && !mapping->RoleTemplates->empty()) {
     auto templates = ferrisk::KeptText(d, "role_templates", nlohmann::json(*mapping->RoleTemplates), kTemplateRewrites);
     if (!templates.ok()) return utils::FromErr(templates.error());
     writes.emplace_back("role_templates", *templates);
+  } else {
+    writes.emplace_back("role_templates", "");
   }
   writes.emplace_back("enabled", mapping->Enabled);
   writes.emplace_back("rules", *rules);

@@ -318,6 +318,23 @@ TEST_P(Roles, RoleMappingLifecycle) {
   EXPECT_EQ(body["role_templates"][0]["format"], "json");
   EXPECT_FALSE(tf->Plan(m, &cfg).changed);
 
+  // Switched back to roles through the engine's API: the state holds the roles and no templates,
+  // and the apply puts the templates back.
+  Json switched = body;
+  switched.erase("role_templates");
+  switched["roles"] = {"other"};
+  ASSERT_EQ(fake.Send("PUT", "/_security/role_mapping/admins", switched.dump()).first, 200);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  EXPECT_EQ(Terraform::Attr(m.state, "roles"), Json({"other"}));
+  EXPECT_EQ(Terraform::Attr(m.state, "role_templates"), "");
+  d = tf->Apply(m, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  body = fake.Last("PUT", "/_security/role_mapping/admins")->JsonBody();
+  EXPECT_FALSE(body.contains("roles"));
+  EXPECT_EQ(body["role_templates"][0]["format"], "json");
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+
   // A new name replaces the mapping.
   fake.ClearRequests();
   cfg["name"] = "admins2";
