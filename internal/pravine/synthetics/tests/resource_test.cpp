@@ -64,7 +64,9 @@ TEST_P(SyntheticsResources, AppliedStateIsThePlan) {
   stored.erase("check.request.headers");
   fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
-  EXPECT_EQ(Terraform::Attr(m.state, "http")["check"], R"({"request":{"method":"POST"}})");
+  // What the request holds in the headers' stead shows too: the empty body Pravine fills in.
+  EXPECT_EQ(Terraform::Attr(m.state, "http")["check"],
+            R"({"request":{"body":{"type":"text","value":""},"method":"POST"}})");
   tfharness::PlanResult plan;
   auto d = tf->Apply(m, &cfg, &plan);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
