@@ -1,9 +1,10 @@
 // The action connector resource and data source. Identifier "<space>/<connector id>".
 //
 // The server completes `config` with its type's defaults: a read keeps the text last applied (or
-// refreshed) wherever the answer means it, so that members only the server added plan no change
-// for any type. A state holding the server's completed form (an import, or an earlier release)
-// plans no change either where the type's defaults tell that the configuration means it.
+// refreshed) wherever the answer means it, so that the defaults plan no change, while a member only
+// the answer holds where the type has no defaults is someone's change. A state holding the server's
+// completed form (an import, or an earlier release) plans no change either where the type's
+// defaults tell that the configuration means it.
 // `secrets` is never read back: the state keeps them as last applied (sensitive), which is what
 // references to the attribute see.
 #include <optional>
@@ -45,18 +46,36 @@ models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d)
   return c;
 }
 
+// Where the server adds members to a connector's config: a type with defaults (those
+// clients::pravine::ConnectorConfigWithDefaults completes) fills them in at the root; the other
+// types add nothing.
+constexpr utils::AnswerRewrite kConfigDefaultsAtTheRoot[] = {
+    utils::FillsIn(""),  // the type's defaults: a webhook's method and hasAuth, an email's service, ...
+};
+
+utils::AnswerRewrites ConfigRewrites(std::string_view type_id) {
+  static constexpr std::string_view kTypesWithDefaults[] = {
+      ".cases-webhook",  ".email",    ".index",   ".servicenow", ".servicenow-itom",
+      ".servicenow-sir", ".swimlane", ".webhook", ".xmatters",
+  };
+  for (auto t : kTypesWithDefaults)
+    if (t == type_id) return kConfigDefaultsAtTheRoot;
+  return {};
+}
+
 // The answered configuration kept to `kept` (the text last applied or refreshed) where it means
 // it; without one, or for a type without a configuration, the answer as it is.
-common::Result<std::string> ConfigToState(const std::string& answered, std::optional<std::string_view> kept) {
+common::Result<std::string> ConfigToState(const std::string& type_id, const std::string& answered,
+                                          std::optional<std::string_view> kept) {
   if (!kept || answered.empty()) return answered;
   auto value = utils::DecodeExactValue(answered);
   if (!value.ok()) return answered;
-  return utils::KeepConfiguredText(kept, *value);
+  return utils::KeepConfiguredText(kept, *value, ConfigRewrites(type_id));
 }
 
 utils::Diagnostics FlattenActionConnector(const models::PravineActionConnector& c, sch::ResourceData& d,
                                           std::optional<std::string_view> kept_config) {
-  auto config = ConfigToState(c.ConfigJSON, kept_config);
+  auto config = ConfigToState(c.ConnectorTypeID, c.ConfigJSON, kept_config);
   if (!config.ok()) return utils::FromErr(config.error());
   const utils::StateWrites writes = {
       {"connector_id", c.ConnectorID},
@@ -149,7 +168,8 @@ common::Status ConnectorCustomizeDiff(const common::Context&, sch::ResourceDiff&
   auto answered = utils::DecodeExactValue(*answered_text);
   if (!prior_value.ok() || !answered.ok()) return common::Status::Ok();
   if (utils::DeepEqual(*prior_value, *answered)) return d.SetNew("config", prior);
-  auto kept = utils::KeepConfiguredText(std::string_view(planned_text), *answered);
+  auto kept =
+      utils::KeepConfiguredText(std::string_view(planned_text), *answered, ConfigRewrites(planned_type.AsString()));
   if (!kept.ok()) return kept.error();
   if (auto kept_value = utils::DecodeExactValue(*kept); kept_value.ok() && utils::DeepEqual(*prior_value, *kept_value))
     return d.SetNew("config", prior);

@@ -156,6 +156,18 @@ std::string FormatExecutionDate(const openapi::Time& t) {
   return out + " " + numeric + " " + zone;
 }
 
+// Where the server adds members to a rule's params. A rule type's params schema fills in its
+// defaults at the root (the fake and the product alike); a type with none adds nothing, so a
+// member only the answer holds there is someone's change.
+constexpr utils::AnswerRewrite kParamsOfTypesWithDefaults[] = {
+    utils::FillsIn(""),  // the type's defaults: aggType and groupBy; searchType and excludeHitsFromPreviousRun
+};
+
+utils::AnswerRewrites ParamsRewrites(std::string_view rule_type_id) {
+  if (rule_type_id == ".index-threshold" || rule_type_id == ".fk-query") return kParamsOfTypesWithDefaults;
+  return {};
+}
+
 sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions, common::Status& failed) {
   sch::List out;
   for (const auto& a : actions) {
@@ -202,7 +214,7 @@ utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceDat
   // applied (or refreshed) wherever the answer means it, and takes the whole answer on import.
   auto [kept, has_kept] = d.GetOk("params");
   auto params = utils::KeepConfiguredText(has_kept ? std::optional<std::string_view>(kept.AsString()) : std::nullopt,
-                                          rule->Params);
+                                          rule->Params, ParamsRewrites(rule->RuleTypeID));
   if (!params.ok()) return utils::FromErr(params.error());
   common::Status failed = common::Status::Ok();
   sch::List actions = ActionsToState(rule->Actions, failed);

@@ -44,11 +44,20 @@ std::optional<Json> FindLocation(State& st, const std::string& idOrLabel) {
 // Numbers Pravine keeps as texts.
 Json AsText(const Json& v) { return v.is_string() ? v : Json(v.dump()); }
 
-// {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header and body objects stay whole.
+// A request body as Pravine keeps it: its text and the editor mode that text is in. JSON given as
+// such is kept as its text, in mode "json"; a text as it is, in mode "text".
+Json RequestBody(const Json& v) {
+  if (v.is_structured()) return {{"type", "json"}, {"value", v.dump()}};
+  return {{"type", "text"}, {"value", v.is_string() ? v.get<std::string>() : v.dump()}};
+}
+
+// {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header objects stay whole.
 void Flatten(const std::string& prefix, const Json& obj, Json& out) {
   for (const auto& [k, v] : obj.items()) {
     std::string key = prefix + "." + k;
-    if (v.is_object() && key != "check.request.headers" && key != "check.request.body") {
+    if (key == "check.request.body") {
+      out[key] = RequestBody(v);
+    } else if (v.is_object() && key != "check.request.headers") {
       Flatten(key, v, out);
     } else if (key == "check.response.status" && v.is_array()) {
       Json s = Json::array();
@@ -149,6 +158,13 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
     m["proxy_url"] = body.value("proxy_url", "");
     if (body.contains("proxy_headers")) m["proxy_headers"] = body["proxy_headers"];
     m["check.request.method"] = "GET";
+    m["check.request.headers"] = Json::object();
+    m["check.request.body"] = RequestBody("");
+    m["check.response.status"] = Json::array();
+    m["check.response.headers"] = Json::object();
+    m["check.response.body.positive"] = Json::array();
+    m["check.response.body.negative"] = Json::array();
+    m["check.response.json"] = Json::array();
     m["response.include_body"] = "on_error";
     m["response.include_headers"] = true;
     m["response.include_body_max_bytes"] = "1024";

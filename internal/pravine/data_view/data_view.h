@@ -8,6 +8,7 @@
 
 #include "generated/pvapi/client.h"
 #include "internal/clients/api_client.h"
+#include "internal/utils/answerform.h"
 #include "libs/framework/resource/resource.h"
 #include "libs/framework/schema/schema.h"
 
@@ -16,6 +17,11 @@ namespace pravine::data_view {
 using Diagnostics = framework::diag::Diagnostics;
 
 framework::schema::Schema GetSchema();
+
+// Where Pravine adds entries to `field_attrs`: the popularity counts it keeps of any field, under
+// the field's name. Runtime fields and field formats only a user makes: no place of theirs is
+// filled in.
+utils::AnswerRewrites FieldAttrsRewrites();
 
 // The object and element types of the schema's places.
 framework::types::AttrTypes GetDataViewAttrTypes();

@@ -322,15 +322,16 @@ Diagnostics DataViewModel::PopulateFromAPI(const common::Context& ctx,
     }
     out.FieldFormats = keepNull(v, prior.FieldFormats, n, types::MapNull(elem));
   }
-  // What the view holds beyond the configured fields and members (popularity counts Pravine keeps,
-  // fields set up in Pravine itself) is no change.
-  auto keep = [](auto& value, const auto& priorValue) {
+  // Kept to the configured entries and members: the popularity counts Pravine keeps are no change;
+  // a runtime field or field format only the view holds, or a configured one changed, is drift.
+  auto keep = [](auto& value, const auto& priorValue, utils::AnswerRewrites rewrites) {
     if (!utils::IsKnown(priorValue)) return;
-    value = std::decay_t<decltype(value)>(utils::KeepConfiguredValue(priorValue.ToAttrValue(), value.ToAttrValue()));
+    value = std::decay_t<decltype(value)>(
+        utils::KeepConfiguredValue(priorValue.ToAttrValue(), value.ToAttrValue(), rewrites));
   };
-  keep(out.FieldAttributes, prior.FieldAttributes);
-  keep(out.RuntimeFieldMap, prior.RuntimeFieldMap);
-  keep(out.FieldFormats, prior.FieldFormats);
+  keep(out.FieldAttributes, prior.FieldAttributes, FieldAttrsRewrites());
+  keep(out.RuntimeFieldMap, prior.RuntimeFieldMap, {});
+  keep(out.FieldFormats, prior.FieldFormats, {});
   out.Namespaces = ReconcileNamespaces(ctx, dv.Namespaces, prior.Namespaces, SpaceID.ValueString(), space_id, &d);
   if (d.HasError()) return d;
 

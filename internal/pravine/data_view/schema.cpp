@@ -22,6 +22,10 @@ namespace s = fw::schema;
 
 namespace {
 
+constexpr utils::AnswerRewrite kFieldAttrsRewrites[] = {
+    utils::FillsIn(""),  // an entry for each field whose popularity Pravine counts
+};
+
 // Pravine adds the view's own space to its namespaces. After an import the state holds that space
 // while a configuration may leave it out: the two mean the same, so the plan keeps the state.
 class ownSpaceCountsAsListed : public fw::planmodifier::List {
@@ -114,7 +118,7 @@ s::Attributes InnerAttributes() {
            .NestedObject =
                {.Attributes = {{"custom_label", s::StringAttribute{.Description = "Custom label.", .Optional = true}},
                                {"count", s::Int64Attribute{.Description = "Popularity count.", .Optional = true}}}},
-           .PlanModifiers = {utils::planmodifiers::MapRequiresReplaceUnlessAnswerMeansConfig()}}},
+           .PlanModifiers = {utils::planmodifiers::MapRequiresReplaceUnlessAnswerMeansConfig(kFieldAttrsRewrites)}}},
       {"runtime_field_map",
        s::MapNestedAttribute{
            .Description = "Runtime field definitions, by field name.",
@@ -173,6 +177,8 @@ s::Schema GetSchema() {
                .Description = "The data view.", .Required = true, .Attributes = InnerAttributes()}},
       }};
 }
+
+utils::AnswerRewrites FieldAttrsRewrites() { return kFieldAttrsRewrites; }
 
 types::AttrTypes GetDataViewAttrTypes() { return CachedSchema().Attributes.at("data_view").GetType().AttributeTypes(); }
 fw::attr::Type GetFieldAttrElemType() { return GetDataViewAttrTypes().at("field_attrs").ElementType(); }

@@ -7,6 +7,7 @@
 
 #include "internal/pravine/synthetics/synthetics.h"
 #include "internal/utils/answerform.h"
+#include "internal/utils/jsontext.h"
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
 
@@ -156,17 +157,44 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
 
 // ---- answer to model ---------------------------------------------------------------------------
 
-// Pravine writes the numbers of a check (statuses, byte counts) back as texts.
-constexpr utils::AnswerRewrite kJsonRewrites[] = {{{}, {}, utils::NumberAsText}};
+// Pravine keeps a request body as its text and the editor mode it is in: a text as
+// {"type":"text","value":text}, JSON as {"type":"json","value":its text}.
+bool RequestBodyAsTypedText(const nlohmann::json& configured, const nlohmann::json& answered) {
+  auto typed = [](const nlohmann::json& v) {
+    return v.is_object() && v.size() == 2 && v.contains("type") && v.contains("value") && v["value"].is_string();
+  };
+  if (typed(configured) && !typed(answered)) return RequestBodyAsTypedText(answered, configured);
+  if (!typed(answered) || typed(configured)) return false;
+  const auto& text = answered["value"].get_ref<const std::string&>();
+  if (configured.is_string()) return answered["type"] == "text" && configured.get_ref<const std::string&>() == text;
+  if (!configured.is_structured() || answered["type"] != "json") return false;
+  auto parsed = utils::DecodeExactValue(text);
+  return parsed.ok() && utils::DeepEqual(*parsed, configured);
+}
+
+// Pravine writes the numbers of a check (statuses, byte counts) back as texts. It adds no member
+// to params, proxy headers or playwright options: only a user names those.
+constexpr utils::AnswerRewrite kJsonRewrites[] = {{.same = utils::NumberAsText}};
+constexpr utils::AnswerRewrite kCheckRewrites[] = {
+    {.same = utils::NumberAsText},
+    {.member = "body", .same = RequestBodyAsTypedText},
+    utils::FillsIn(""),         // a `request` of its defaults where none is configured
+    utils::FillsIn("request"),  // the method GET, empty headers, an empty text body
+};
+constexpr utils::AnswerRewrite kResponseRewrites[] = {
+    {.same = utils::NumberAsText},
+    utils::FillsIn(""),  // include_body "on_error", include_headers true, include_body_max_bytes "1024"
+};
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
-// answer means it, so that what Pravine fills in is no change and what it changed or dropped is.
-// Without a prior text the whole answer is taken; without an answer the prior stays.
+// answer means it, so that what Pravine fills in is no change and what it changed, dropped or added
+// elsewhere is. Without a prior text the whole answer is taken; without an answer the prior stays.
 common::Result<fw::jsontypes::Normalized> KeepAnswered(const fw::jsontypes::Normalized& prior,
-                                                       const std::optional<nlohmann::json>& answered) {
+                                                       const std::optional<nlohmann::json>& answered,
+                                                       utils::AnswerRewrites rewrites = kJsonRewrites) {
   if (!answered) return prior;
   if (prior.IsNull() || prior.IsUnknown()) return ToNormalizedValue(*answered);
-  auto text = utils::KeepConfiguredText(prior.ValueString(), *answered, kJsonRewrites);
+  auto text = utils::KeepConfiguredText(prior.ValueString(), *answered, rewrites);
   if (!text.ok()) return text.error();
   if (*text == prior.ValueString()) return prior;
   return fw::jsontypes::NewNormalizedValue(*text);
@@ -227,11 +255,12 @@ nlohmann::json AnsweredResponse(const nlohmann::json& configured, const praviner
 // null: these are not computed, and Pravine answers its defaults for them whatever was sent.
 common::Result<fw::jsontypes::Normalized> KeepAnsweredFlat(
     const fw::jsontypes::Normalized& prior, const pravinerest::pvapi::SyntheticsMonitor& m,
-    nlohmann::json (*answered)(const nlohmann::json&, const pravinerest::pvapi::SyntheticsMonitor&)) {
+    nlohmann::json (*answered)(const nlohmann::json&, const pravinerest::pvapi::SyntheticsMonitor&),
+    utils::AnswerRewrites rewrites) {
   if (prior.IsNull() || prior.IsUnknown()) return prior;
   auto configured = utils::DecodeExactValue(prior.ValueString());
   if (!configured.ok()) return prior;
-  return KeepAnswered(prior, answered(*configured, m));
+  return KeepAnswered(prior, answered(*configured, m), rewrites);
 }
 
 // Pravine answers an empty list and no list alike: a configured empty list stays as written.
@@ -278,8 +307,8 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   h.IPv6 = types::BoolPointerValue(m.Ipv6);
   h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
   h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
-  auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck);
-  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse);
+  auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck, kCheckRewrites);
+  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kResponseRewrites);
   for (const auto* r : {&check, &response}) {
     if (!r->ok()) {
       diags.AddError("Failed to parse the monitor's checks", r->error().message());
@@ -481,7 +510,8 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.PrivateLocations = KeepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
   out.Tags = KeepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
-  // A switch left out of a configured alert is Pravine's to fill in: no change.
+  // A switch left out of a configured alert is Pravine's to fill in: no change (the schema names
+  // every switch, so no place of the alert takes members from the server).
   out.Alert = utils::IsKnown(Alert)
                   ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))
                   : alert;

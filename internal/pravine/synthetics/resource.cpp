@@ -1,13 +1,19 @@
 // The monitor resource's operations.
+#include <map>
+#include <string>
+
 #include "internal/clients/pravine/rest.h"
 #include "internal/pravine/synthetics/synthetics.h"
 #include "libs/framework/resourcevalidator/resourcevalidator.h"
+#include "libs/tfplugin/tftypes/tftypes.h"
 
 namespace pravine::synthetics {
 
 namespace fw = framework;
 
 namespace {
+
+namespace tft = tfplugin::tftypes;
 
 // The monitor as state: the answer over the planned or prior model.
 void SetState(const common::Context& ctx, const TfModelV0& prior, const pravinerest::pvapi::SyntheticsMonitor& monitor,
@@ -16,6 +22,27 @@ void SetState(const common::Context& ctx, const TfModelV0& prior, const praviner
   diags.Append(d);
   if (diags.HasError() || !model) return;
   diags.Append(state->Set(ctx, *model));
+}
+
+// What a create or an update leaves in state: the planned value wherever the plan knows it, as
+// Terraform takes the result of an apply only so; the answer where the plan left the value to
+// Pravine. What Pravine made of a configured value (a member it dropped or stores otherwise) shows
+// at the next read.
+tft::Value PlannedWhereKnown(const tft::Value& planned, const tft::Value& answered) {
+  if (planned.IsWhollyKnown()) return planned;
+  if (planned.IsUnknown() || !answered.IsKnown() || answered.IsNull() || !planned.Type().IsObject()) return answered;
+  std::map<std::string, tft::Value> out;
+  for (const auto& [name, value] : planned.Attributes())
+    out.emplace(name, PlannedWhereKnown(value, answered.Attributes().at(name)));
+  return tft::Value::Object(planned.Type(), std::move(out));
+}
+
+// SetState after a create or an update.
+void SetAppliedState(const common::Context& ctx, const TfModelV0& plan, const tft::Value& planned,
+                     const pravinerest::pvapi::SyntheticsMonitor& monitor, fw::tfsdk::State* state,
+                     Diagnostics& diags) {
+  SetState(ctx, plan, monitor, state, diags);
+  if (!diags.HasError()) state->Raw = PlannedWhereKnown(planned, state->Raw);
 }
 
 }  // namespace
@@ -62,7 +89,7 @@ void MonitorResource::Create(const common::Context& ctx, const fw::resource::Cre
       clients::pravine::CreateMonitor(ctx, *rest, request->config, *request->fields, space, plan.Name.ValueString());
   diags.Append(md);
   if (!monitor) return;
-  SetState(ctx, plan, *monitor, &resp->State, diags);
+  SetAppliedState(ctx, plan, req.Plan.Raw, *monitor, &resp->State, diags);
 }
 
 void MonitorResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
@@ -107,7 +134,7 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
                                                        space, plan.Name.ValueString());
   diags.Append(md);
   if (!monitor) return;
-  SetState(ctx, plan, *monitor, &resp->State, diags);
+  SetAppliedState(ctx, plan, req.Plan.Raw, *monitor, &resp->State, diags);
 }
 
 void MonitorResource::Delete(const common::Context& ctx, const fw::resource::DeleteRequest& req,

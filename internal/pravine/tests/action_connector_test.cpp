@@ -189,9 +189,10 @@ TEST_P(ActionConnector, StateHoldingTheServersFormSettles) {
   }
 }
 
-// Whatever the type, a member only the server holds plans no change, while a configured member the
-// server changed or dropped is planned back.
-TEST_P(ActionConnector, ServerAddedMembersOfAnyTypeAreNoChange) {
+// A type the server fills in no defaults for: a member only the server holds is someone's change,
+// as is a configured member it changed or dropped. The refresh shows what the server holds; the
+// plan puts the configuration back.
+TEST_P(ActionConnector, ServerChangesToATypeWithoutDefaultsArePlannedBack) {
   json cfg = {{"name", "ai"},
               {"connector_type_id", ".gemini"},
               {"config", R"({"apiUrl":"https://gemini","gcpProjectID":"p","gcpRegion":"eu"})"}};
@@ -202,11 +203,18 @@ TEST_P(ActionConnector, ServerAddedMembersOfAnyTypeAreNoChange) {
   struct Case {
     const char* what;
     std::function<void(json&)> server;
-    bool planned;
+    json refreshed;  // the config a refresh then shows
   } cases[] = {
-      {"a member added", [](json& c) { c["defaultModel"] = "pro"; }, false},
-      {"a configured member changed", [](json& c) { c["gcpRegion"] = "us"; }, true},
-      {"a configured member dropped", [](json& c) { c.erase("gcpProjectID"); }, true},
+      {"a member added",
+       [](json& c) { c["defaultModel"] = "pro"; },
+       {{"apiUrl", "https://gemini"}, {"defaultModel", "pro"}, {"gcpProjectID", "p"}, {"gcpRegion", "eu"}}},
+      {"a configured member changed",
+       [](json& c) { c["gcpRegion"] = "us"; },
+       {{"apiUrl", "https://gemini"}, {"gcpProjectID", "p"}, {"gcpRegion", "us"}}},
+      // The type's record reads a required text it lacks as empty.
+      {"a configured member dropped",
+       [](json& c) { c.erase("gcpProjectID"); },
+       {{"apiUrl", "https://gemini"}, {"gcpProjectID", ""}, {"gcpRegion", "eu"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -214,10 +222,13 @@ TEST_P(ActionConnector, ServerAddedMembersOfAnyTypeAreNoChange) {
     c.server(stored["config"]);
     fake.PutObject(fakepravine::kConnector, "default", id, stored);
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
+    EXPECT_EQ(json::parse(Terraform::Attr(conn.state, "config").get<std::string>()), c.refreshed);
     tfharness::PlanResult plan;
+    fake.ClearRequests();
     d = tf->Apply(conn, &cfg, &plan);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-    EXPECT_EQ(plan.changed, c.planned);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_EQ(LastBody("PUT")["config"], json::parse(cfg["config"].get<std::string>()));
     EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
     EXPECT_EQ((*Stored("default", id))["config"]["gcpRegion"], "eu");
     EXPECT_FALSE(tf->Plan(conn, &cfg).changed);

@@ -205,8 +205,9 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
 
 // The server completes params with the rule type's defaults. The state keeps what the
 // configuration wrote: the defaults plan nothing, while a configured member changed or dropped on
-// the server, one the configuration no longer names, and a state holding the completed params (an
-// earlier release's) each plan one update in place that sends the configuration, then nothing.
+// the server, a member added where the type fills in nothing, one the configuration no longer
+// names, and a state holding the completed params (an earlier release's) each plan one update in
+// place that sends the configuration, then nothing. A refresh shows what the server holds.
 TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
   const std::string threshold = R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10]})";
   struct Case {
@@ -217,6 +218,7 @@ TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
     std::function<void(json&)> server = nullptr;  // a change behind Terraform's back
     std::string then = "";                        // params configured next; "" the same
     json state = nullptr;                         // params forced into state before the plan
+    json refreshed = nullptr;                     // the params a refresh after `server` shows
   };
   const std::vector<Case> cases = {
       {"index threshold", ".index-threshold", threshold,
@@ -228,8 +230,17 @@ TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
       {"a configured default", ".index-threshold", R"({"threshold":[10],"groupBy":"all"})",
        json::parse(R"({"threshold":[10],"groupBy":"all","aggType":"count"})")},
       {"changed on the server", ".index-threshold", threshold, nullptr,
-       [](json& p) { p["threshold"] = json::array({99}); }},
-      {"dropped on the server", ".index-threshold", threshold, nullptr, [](json& p) { p.erase("timeField"); }},
+       [](json& p) { p["threshold"] = json::array({99}); }, "", nullptr,
+       json::parse(R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[99]})")},
+      // Where a configured member is gone, what the server holds beside it shows, its defaults too.
+      {"dropped on the server", ".index-threshold", threshold, nullptr, [](json& p) { p.erase("timeField"); }, "",
+       nullptr, json::parse(R"({"index":["logs-*"],"threshold":[10],"aggType":"count","groupBy":"all"})")},
+      // The type's defaults go at the root of params only.
+      {"added inside a configured member", ".index-threshold", R"({"threshold":[10],"filter":{"kql":"a"}})", nullptr,
+       [](json& p) { p["filter"]["negate"] = true; }, "", nullptr,
+       json::parse(R"({"threshold":[10],"filter":{"kql":"a","negate":true}})")},
+      {"added where the type fills in nothing", ".log-rate", R"({"window":"5m"})", json::parse(R"({"window":"5m"})"),
+       [](json& p) { p["ratio"] = 2; }, "", nullptr, json::parse(R"({"window":"5m","ratio":2})")},
       {"no longer configured", ".index-threshold", R"({"threshold":[10],"aggType":"avg"})", nullptr, nullptr,
        R"({"threshold":[10]})"},
       {"newly configured", ".index-threshold", threshold, nullptr, nullptr,
@@ -259,6 +270,7 @@ TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
       c.server(stored["params"]);
       fake.PutObject(fakepravine::kRule, "default", id, stored);
       ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+      EXPECT_EQ(json::parse(Terraform::Attr(r.state, "params").get<std::string>()), c.refreshed);
     }
     if (!c.then.empty()) cfg["params"] = c.then;
     if (!c.state.is_null()) {

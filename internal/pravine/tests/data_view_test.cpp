@@ -206,6 +206,80 @@ TEST_P(DataViews, FieldAttributesPravineKeepsBesides) {
   EXPECT_FALSE(tf->Plan(older, &cfg).requires_replace.empty());
 }
 
+// Runtime fields and field formats only a user makes: one that only the view in Pravine holds, and a
+// configured one changed or dropped there, show at the refresh as Pravine holds them and plan one
+// update in place that sends the configuration. Field entries Pravine adds for the popularity it
+// counts are no change.
+TEST_P(DataViews, ChangesMadeInPravine) {
+  const json runtime = {{"day", {{"type", "keyword"}, {"script", {{"source", "emit('d')"}}}}}};
+  const json formats = {{"bytes", {{"id", "bytes"}}}};
+  struct Case {
+    const char* what;
+    const char* member;  // the view's member changed in Pravine
+    json value;          // what Pravine holds there then
+    const char* attribute;
+    json refreshed;  // the attribute after the refresh; null: as configured
+  } cases[] = {
+      {"a runtime field added",
+       "runtimeFieldMap",
+       {{"day", {{"type", "keyword"}, {"script", {{"source", "emit('d')"}}}}},
+        {"hour", {{"type", "long"}, {"script", {{"source", "emit(1)"}}}}}},
+       "runtime_field_map",
+       {{"day", {{"type", "keyword"}, {"script_source", "emit('d')"}}},
+        {"hour", {{"type", "long"}, {"script_source", "emit(1)"}}}}},
+      {"a configured runtime field changed",
+       "runtimeFieldMap",
+       {{"day", {{"type", "long"}, {"script", {{"source", "emit('d')"}}}}}},
+       "runtime_field_map",
+       {{"day", {{"type", "long"}, {"script_source", "emit('d')"}}}}},
+      {"a configured runtime field dropped", "runtimeFieldMap", json::object(), "runtime_field_map", json::object()},
+      {"a field format added",
+       "fieldFormats",
+       {{"bytes", {{"id", "bytes"}}}, {"took", {{"id", "duration"}}}},
+       "field_formats",
+       {{"bytes", {{"id", "bytes"}, {"params", nullptr}}}, {"took", {{"id", "duration"}, {"params", nullptr}}}}},
+      {"popularity counted",
+       "fieldAttrs",
+       {{"host", {{"customLabel", "Host"}, {"count", 9}}}, {"msg", {{"count", 2}}}},
+       "field_attrs",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance s{kType, {}, ""};
+    json cfg = {{"data_view",
+                 {{"title", "logs-*"},
+                  {"field_attrs", {{"host", {{"custom_label", "Host"}}}}},
+                  {"runtime_field_map", {{"day", {{"type", "keyword"}, {"script_source", "emit('d')"}}}}},
+                  {"field_formats", {{"bytes", {{"id", "bytes"}}}}}}}};
+    auto d = tf->Apply(s, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    const std::string viewId = View(s)["id"];
+    const json configured = View(s)[c.attribute];
+    auto stored = *Stored("default", viewId);
+    stored[c.member] = c.value;
+    fake.PutObject(fakepravine::kDataView, "default", viewId, stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_EQ(View(s)[c.attribute], c.refreshed.is_null() ? configured : c.refreshed);
+
+    tfharness::PlanResult plan;
+    fake.ClearRequests();
+    d = tf->Apply(s, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(plan.changed, !c.refreshed.is_null());
+    EXPECT_TRUE(plan.requires_replace.empty());
+    if (plan.changed) {
+      const json sent = json::parse(Last("POST")->body)["data_view"];
+      EXPECT_EQ(sent["runtimeFieldMap"], runtime);
+      EXPECT_EQ(sent["fieldFormats"], formats);
+      EXPECT_EQ((*Stored("default", viewId))[c.member], sent[c.member]);
+    }
+    EXPECT_EQ(View(s)[c.attribute], configured);
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  }
+}
+
 TEST_P(DataViews, ImportOfAViewInAnotherSpaceWithASlashInItsId) {
   fake.PutObject(fakepravine::kDataView, "team", "v/1",
                  {{"id", "v/1"},

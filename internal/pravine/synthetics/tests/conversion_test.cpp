@@ -174,8 +174,9 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   answered.SslSupportedProtocols = std::vector<std::string>{};
   auto [m2, d2] = prior.ToModelV0(kCtx, answered);
   ASSERT_FALSE(d2.HasError());
-  // Kept to the configured members: "z" only the answer holds, "b" it dropped, "a" it changed.
-  EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1}})");
+  // What Pravine holds: "z" only the answer holds (Pravine adds nothing to params), "a" it changed,
+  // "b" it dropped.
+  EXPECT_EQ(m2->Params.ValueString(), R"({"a":{"b":2,"y":1},"z":"\u003c\u0026\u003e"})");
   EXPECT_EQ(m2->HTTP->Password.ValueString(), "from-server");
   EXPECT_EQ(m2->Schedule, types::Int64Value(0));
   EXPECT_EQ(m2->HTTP->SslSupportedProtocols, Strings({}));
@@ -209,8 +210,9 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_TRUE(m3->HTTP->Check.IsNull());
 }
 
-// The JSON attributes against the configured (prior) text: what Pravine fills in or writes as text
-// is no change, a configured member it changed or dropped is.
+// The JSON attributes against the configured (prior) text: what Pravine fills in or writes in its
+// own form is no change; a configured member it changed or dropped is, and so is a member it holds
+// where it fills in nothing.
 TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
   struct Case {
     std::string name;
@@ -230,9 +232,38 @@ TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
          a.ResponseIncludeBody = "always";
          a.ResponseIncludeHeaders = true;
          a.ResponseIncludeBodyMaxBytes = "2048";
-         a.Params = json::parse(R"({"env":"prod","added":"x"})");
+         a.CheckRequestHeaders = json::object();
+         a.CheckRequestBody = json::parse(R"({"type":"text","value":""})");
+         a.Params = json::parse(R"({"env":"prod"})");
        },
        "=", "=", "="},
+      {"a request body in Pravine's form", R"({"request":{"method":"POST","body":{"q":[1,2]}}})",
+       R"({"include_body":"never"})", nullptr,
+       [](auto& a) {
+         a.CheckRequestBody = json::parse(R"({"type":"json","value":"{\"q\":[1,2]}"})");
+         a.ResponseIncludeBody = "never";
+       },
+       "=", "=", nullptr},
+      {"a text body in Pravine's form", R"({"request":{"method":"POST","body":"ping"}})", nullptr, nullptr,
+       [](auto& a) { a.CheckRequestBody = json::parse(R"({"type":"text","value":"ping"})"); }, "=", nullptr, nullptr},
+      {"a body changed on the server", R"({"request":{"method":"POST","body":"ping"}})", nullptr, nullptr,
+       [](auto& a) { a.CheckRequestBody = json::parse(R"({"type":"json","value":"\"ping\""})"); },
+       R"({"request":{"body":{"type":"json","value":"\"ping\""},"method":"POST"}})", nullptr, nullptr},
+      {"a params member added on the server", nullptr, nullptr, R"({"env":"prod"})",
+       [](auto& a) { a.Params = json::parse(R"({"env":"prod","added":"x"})"); }, nullptr, nullptr,
+       R"({"added":"x","env":"prod"})"},
+      // Pravine fills in the request alone: members of configured headers or response checks are
+      // a user's.
+      {"a header added on the server", R"({"request":{"method":"POST","headers":{"A":"1"}}})", nullptr, nullptr,
+       [](auto& a) { a.CheckRequestHeaders = json::parse(R"({"A":"1","B":"2"})"); },
+       R"({"request":{"headers":{"A":"1","B":"2"},"method":"POST"}})", nullptr, nullptr},
+      {"a body check added on the server", R"({"request":{"method":"POST"},"response":{"status":[200]}})", nullptr,
+       nullptr,
+       [](auto& a) {
+         a.CheckResponseStatus = {"200"};
+         a.CheckResponseBodyPositive = {"ok"};
+       },
+       R"({"request":{"method":"POST"},"response":{"body":{"positive":["ok"]},"status":[200]}})", nullptr, nullptr},
       {"a status changed on the server", R"({"request":{"method":"POST"},"response":{"status":[200]}})", nullptr,
        nullptr, [](auto& a) { a.CheckResponseStatus = {"500"}; },
        R"({"request":{"method":"POST"},"response":{"status":["500"]}})", nullptr, nullptr},

@@ -1,6 +1,7 @@
-// The synthetics resources' failure paths through the provider, in this process and as the binary:
-// each failed call names what failed in its summary, carries Pravine's message as detail, and loses
-// nothing from state.
+// The synthetics resources through the provider, in this process and as the binary: the state a
+// create or an update leaves whatever the answer lacks, and the failure paths (each failed call
+// names what failed in its summary, carries Pravine's message as detail, and loses nothing from
+// state).
 #include <gtest/gtest.h>
 
 #include "testing/fakepravine/fakepravine.h"
@@ -23,6 +24,56 @@ class SyntheticsResources : public tfharness::ProviderTestBothWays<fakepravine::
     return {method, path, 1, {}, 500, R"({"statusCode":500,"error":"Internal Server Error","message":"boom"})"};
   }
 };
+
+// A create or an update answered without members that were configured: the state holds the plan,
+// as Terraform requires, and as Pravine keeps them all the refresh finds nothing to change. A
+// configured member Pravine really dropped shows at the refresh, and the apply puts it back.
+TEST_P(SyntheticsResources, AppliedStateIsThePlan) {
+  json cfg = {{"locations", {"japan"}},
+              {"params", R"({"env":"prod"})"},
+              {"alert", {{"status", {{"enabled", false}}}}},
+              {"http",
+               {{"url", "https://example.com"},
+                {"check", R"({"request":{"method":"POST","headers":{"X-A":"1"}}})"},
+                {"response", R"({"include_body":"always"})"}}}};
+  const struct {
+    const char* what;
+    const char* method;
+    std::vector<std::string> omit;  // of the answer
+    const char* name;
+  } cases[] = {
+      {"a create", "POST", {"/check.request.headers", "/params", "/alert"}, "web"},
+      {"an update", "PUT", {"/check.request.method", "/response.include_body"}, "web-2"},
+  };
+  Instance m{kMonitor, {}, ""};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cfg["name"] = c.name;
+    fake.AddFault({c.method, "/monitors", 1, {}, 0, "", false, "", c.omit});
+    auto d = tf->Apply(m, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    const json http = Terraform::Attr(m.state, "http");
+    EXPECT_EQ(http["check"], cfg["http"]["check"]);
+    EXPECT_EQ(http["response"], cfg["http"]["response"]);
+    EXPECT_EQ(Terraform::Attr(m.state, "params"), cfg["params"]);
+    EXPECT_EQ(Terraform::Attr(m.state, "alert"), json({{"status", {{"enabled", false}}}, {"tls", nullptr}}));
+    EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+  }
+
+  auto stored = *fake.Object(fakepravine::kMonitor, "default", "fake-1");
+  stored.erase("check.request.headers");
+  fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
+  // What the request holds in the headers' stead shows too: the empty body Pravine fills in.
+  EXPECT_EQ(Terraform::Attr(m.state, "http")["check"],
+            R"({"request":{"body":{"type":"text","value":""},"method":"POST"}})");
+  tfharness::PlanResult plan;
+  auto d = tf->Apply(m, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ((*fake.Object(fakepravine::kMonitor, "default", "fake-1"))["check.request.headers"], json({{"X-A", "1"}}));
+  EXPECT_FALSE(tf->Plan(m, &cfg).changed);
+}
 
 TEST_P(SyntheticsResources, MonitorFailuresNameWhatFailed) {
   const std::pair<std::string, std::string> boom = {"", "Internal Server Error: boom"};
