@@ -47,19 +47,27 @@ models::PravineActionConnector ExpandActionConnector(const sch::ResourceData& d)
 }
 
 // Where the server adds members to a connector's config: a type with defaults (those
-// clients::pravine::ConnectorConfigWithDefaults completes) fills them in at the root; the other
-// types add nothing.
-constexpr utils::AnswerRewrite kConfigDefaultsAtTheRoot[] = {
-    utils::FillsIn(""),  // the type's defaults: a webhook's method and hasAuth, an email's service, ...
+// clients::pravine::ConnectorConfigWithDefaults completes) fills them in at the root; any other
+// member only the answer holds is someone's change.
+struct TypeDefaults {
+  std::string_view type_id;
+  utils::AnswerRewrite fills;
+};
+constexpr TypeDefaults kConfigDefaults[] = {
+    {".cases-webhook", utils::FillsIn("", "createIncidentMethod hasAuth updateIncidentMethod")},
+    {".email", utils::FillsIn("", "hasAuth service")},
+    {".index", utils::FillsIn("", "refresh")},
+    {".servicenow", utils::FillsIn("", "isOAuth usesTableApi")},
+    {".servicenow-itom", utils::FillsIn("", "isOAuth")},
+    {".servicenow-sir", utils::FillsIn("", "isOAuth usesTableApi")},
+    {".swimlane", utils::FillsIn("", "mappings")},
+    {".webhook", utils::FillsIn("", "hasAuth method")},
+    {".xmatters", utils::FillsIn("", "usesBasic")},
 };
 
 utils::AnswerRewrites ConfigRewrites(std::string_view type_id) {
-  static constexpr std::string_view kTypesWithDefaults[] = {
-      ".cases-webhook",  ".email",    ".index",   ".servicenow", ".servicenow-itom",
-      ".servicenow-sir", ".swimlane", ".webhook", ".xmatters",
-  };
-  for (auto t : kTypesWithDefaults)
-    if (t == type_id) return kConfigDefaultsAtTheRoot;
+  for (const auto& t : kConfigDefaults)
+    if (t.type_id == type_id) return {&t.fills, 1};
   return {};
 }
 

@@ -156,15 +156,15 @@ std::string FormatExecutionDate(const openapi::Time& t) {
   return out + " " + numeric + " " + zone;
 }
 
-// Where the server adds members to a rule's params. A rule type's params schema fills in its
-// defaults at the root (the fake and the product alike); a type with none adds nothing, so a
-// member only the answer holds there is someone's change.
-constexpr utils::AnswerRewrite kParamsOfTypesWithDefaults[] = {
-    utils::FillsIn(""),  // the type's defaults: aggType and groupBy; searchType and excludeHitsFromPreviousRun
-};
+// Where the server adds members to a rule's params: a rule type's params schema fills in its
+// defaults at the root; any other member only the answer holds is someone's change.
+constexpr utils::AnswerRewrite kIndexThresholdDefaults[] = {utils::FillsIn("", "aggType groupBy")};
+constexpr utils::AnswerRewrite kSearchQueryDefaults[] = {
+    utils::FillsIn("", "aggType groupBy searchType excludeHitsFromPreviousRun")};
 
 utils::AnswerRewrites ParamsRewrites(std::string_view rule_type_id) {
-  if (rule_type_id == ".index-threshold" || rule_type_id == ".fk-query") return kParamsOfTypesWithDefaults;
+  if (rule_type_id == ".index-threshold") return kIndexThresholdDefaults;
+  if (rule_type_id == ".fk-query") return kSearchQueryDefaults;
   return {};
 }
 

@@ -43,9 +43,21 @@ bool Matches(std::span<const std::string_view> pattern, std::span<const std::str
   return same && Matches(pattern.subspan(1), path.subspan(1));
 }
 
-bool Fills(const Path& path, AnswerRewrites rewrites) {
+bool Named(std::string_view names, std::string_view name) {
+  if (names.empty()) return true;
+  while (!names.empty()) {
+    const auto blank = names.find(' ');
+    if (names.substr(0, blank) == name) return true;
+    if (blank == std::string_view::npos) break;
+    names.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+// Whether the server fills in `member` of the object at `path`.
+bool Fills(const Path& path, std::string_view member, AnswerRewrites rewrites) {
   for (const auto& r : rewrites) {
-    if (!r.fills) continue;
+    if (!r.fills || !Named(r.filled, member)) continue;
     std::vector<std::string_view> pattern;
     if (!r.path.empty()) {
       for (std::string_view rest = r.path;;) {
@@ -96,11 +108,11 @@ json KeepObject(const json& configured, const json& answered, const Walk& walk, 
       lacking = true;
     }
   }
-  // Where a configured member is gone, what the answer holds beside it may be what replaced it.
-  if (!lacking && Fills(path, walk.rewrites)) return out;
   for (const auto& [name, value] : answered.items()) {
     if (configured.contains(name) || std::find(taken.begin(), taken.end(), name) != taken.end()) continue;
     if (value.is_null() && !walk.nulls_are_members) continue;  // a null member is an unset one
+    // Where a configured member is gone, what the answer holds beside it may be what replaced it.
+    if (!lacking && Fills(path, name, walk.rewrites)) continue;
     out[name] = value;
   }
   return out;

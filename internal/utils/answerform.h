@@ -26,19 +26,24 @@ struct AnswerRewrite {
   // order: SameButForRewrites asks it both ways); null: only
   // values of the same meaning (and, in objects and lists, what the walk keeps) are the same.
   bool (*same)(const nlohmann::json& configured, const nlohmann::json& answered) = nullptr;
-  // FillsIn: the objects at `path` get members from the server that nobody configured.
+  // FillsIn: the objects at `path` get members from the server that nobody configured: those named
+  // in `filled` (blank-separated), or any where it is empty.
   bool fills = false;
   std::string_view path = {};
+  std::string_view filled = {};
 };
 using AnswerRewrites = std::span<const AnswerRewrite>;
 
-// The objects at `path` are completed by the server: members that only the answer holds there are
-// its defaults, no change. Everywhere else such a member is someone's change (an action, an
-// aggregation, a runtime field only a user names) and reaches the state. `path` is the member
-// names from the attribute's root joined by "/" ("" is the root itself); "*" stands for any one
-// member or list element, "**" for any number of levels (none included): "**/script",
-// "input/search/request", "*/logging".
-constexpr AnswerRewrite FillsIn(std::string_view path) { return {.fills = true, .path = path}; }
+// The objects at `path` are completed by the server with the members `filled` names (blank-separated;
+// empty: with members of any name): such a member that only the answer holds is the server's
+// default, no change. Everywhere else a member only the answer holds is someone's change (an action,
+// an aggregation, a runtime field only a user names, a setting the server never adds) and reaches
+// the state. `path` is the member names from the attribute's root joined by "/" ("" is the root
+// itself); "*" stands for any one member or list element, "**" for any number of levels (none
+// included): FillsIn("**/script", "lang"), FillsIn("*/logging", "level"), FillsIn("properties").
+constexpr AnswerRewrite FillsIn(std::string_view path, std::string_view filled = {}) {
+  return {.fills = true, .path = path, .filled = filled};
+}
 
 // The answer kept to what `configured` names, recursively: of an object the configured members
 // (found under their own name or a name a rewrite gives), of a list of the configured length its

@@ -30,7 +30,7 @@ constexpr utils::AnswerRewrite kRuleRewrites[] = {{{}, {}, utils::OneAsList}};
 // It keeps a template's script as the JSON text of it, and names the format ("string") when none is.
 constexpr utils::AnswerRewrite kTemplateRewrites[] = {
     {"template", {}, utils::JsonAsText},
-    utils::FillsIn("*"),  // each template's format
+    utils::FillsIn("*", "format"),
 };
 
 Diagnostics ResourceSecurityRoleMappingRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {

@@ -27,33 +27,34 @@ constexpr utils::AnswerRewrite kScriptAsObject = {"script", {}, utils::ScriptTex
 
 // What it fills in, per attribute; the trigger and the metadata it answers as written, and what only a
 // user names (an action, a chained input, a query clause) is a change wherever it appears.
+constexpr std::string_view kRequestDefaults = "search_type rest_total_hits_as_int";
 constexpr utils::AnswerRewrite kInputForms[] = {
     // A search request gets its search type and how it counts hits, in a chain too.
-    utils::FillsIn("search/request"),
-    utils::FillsIn("chain/**/search/request"),
+    utils::FillsIn("search/request", kRequestDefaults),
+    utils::FillsIn("chain/**/search/request", kRequestDefaults),
 };
 constexpr utils::AnswerRewrite kConditionForms[] = {
     kScriptAsObject,
-    utils::FillsIn("script"),  // the script's language
+    utils::FillsIn("script", "lang"),
 };
 constexpr utils::AnswerRewrite kTransformForms[] = {
     kScriptAsObject,
     // A script gets its language, a search request its defaults, in a chain too.
-    utils::FillsIn("script"),
-    utils::FillsIn("search/request"),
-    utils::FillsIn("chain/**/script"),
-    utils::FillsIn("chain/**/search/request"),
+    utils::FillsIn("script", "lang"),
+    utils::FillsIn("search/request", kRequestDefaults),
+    utils::FillsIn("chain/**/script", "lang"),
+    utils::FillsIn("chain/**/search/request", kRequestDefaults),
 };
 constexpr utils::AnswerRewrite kActionsForms[] = {
     kThrottleAsMillis,
     kScriptAsObject,
-    utils::FillsIn("*/logging"),  // the level
+    utils::FillsIn("*/logging", "level"),
     // An action's own condition and transform, as the watch's.
-    utils::FillsIn("*/condition/script"),
-    utils::FillsIn("*/transform/script"),
-    utils::FillsIn("*/transform/search/request"),
-    utils::FillsIn("*/transform/chain/**/script"),
-    utils::FillsIn("*/transform/chain/**/search/request"),
+    utils::FillsIn("*/condition/script", "lang"),
+    utils::FillsIn("*/transform/script", "lang"),
+    utils::FillsIn("*/transform/search/request", kRequestDefaults),
+    utils::FillsIn("*/transform/chain/**/script", "lang"),
+    utils::FillsIn("*/transform/chain/**/search/request", kRequestDefaults),
 };
 
 struct Member {

@@ -178,12 +178,13 @@ constexpr utils::AnswerRewrite kJsonRewrites[] = {{.same = utils::NumberAsText}}
 constexpr utils::AnswerRewrite kCheckRewrites[] = {
     {.same = utils::NumberAsText},
     {.member = "body", .same = RequestBodyAsTypedText},
-    utils::FillsIn(""),         // a `request` of its defaults where none is configured
-    utils::FillsIn("request"),  // the method GET, empty headers, an empty text body
+    utils::FillsIn("", "request"),                     // a request of its defaults where none is configured
+    utils::FillsIn("request", "method headers body"),  // GET, no headers, an empty text body
 };
 constexpr utils::AnswerRewrite kResponseRewrites[] = {
     {.same = utils::NumberAsText},
-    utils::FillsIn(""),  // include_body "on_error", include_headers true, include_body_max_bytes "1024"
+    // include_body "on_error", include_headers true, include_body_max_bytes "1024"
+    utils::FillsIn("", "include_body include_headers include_body_max_bytes"),
 };
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the

@@ -100,6 +100,31 @@ TEST(AnswerForm, AddedMembersAreDriftWhereTheServerFillsNothingIn) {
   }
 }
 
+// Where the server fills in only some members, any other member only the answer holds is a change.
+TEST(AnswerForm, OnlyTheMembersTheServerFillsIn) {
+  constexpr AnswerRewrite kRules[] = {FillsIn("*/logging", "level"), FillsIn("", "aggType groupBy")};
+  struct Case {
+    const char* configured;
+    const char* answered;
+    const char* want;
+  } cases[] = {
+      {R"({"log":{"logging":{"text":"t"}}})", R"({"log":{"logging":{"text":"t","level":"info"}}})",
+       R"({"log":{"logging":{"text":"t"}}})"},
+      {R"({"log":{"logging":{"text":"t"}}})", R"({"log":{"logging":{"text":"t","level":"info","category":"x"}}})",
+       R"({"log":{"logging":{"text":"t","category":"x"}}})"},
+      {R"({"index":"i"})", R"({"index":"i","aggType":"count","groupBy":"all"})", R"({"index":"i"})"},
+      {R"({"index":"i"})", R"({"index":"i","aggType":"count","termSize":5})", R"({"index":"i","termSize":5})"},
+      // A configured member gone: what stands beside it is shown, defaults too.
+      {R"({"index":"i"})", R"({"aggType":"count","indices":["i"]})", R"({"aggType":"count","indices":["i"]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answered);
+    const json configured = json::parse(c.configured), answered = json::parse(c.answered);
+    EXPECT_EQ(KeepConfigured(configured, answered, kRules), json::parse(c.want));
+    EXPECT_EQ(AnswerMeans(configured, answered, kRules), json::parse(c.want) == configured);
+  }
+}
+
 TEST(AnswerForm, SameButForRewritesCountsMembersEachWay) {
   struct Case {
     const char* a;
