@@ -193,45 +193,64 @@ TEST_P(ActionConnector, StateHoldingTheServersFormSettles) {
 // as is a configured member it changed or dropped. The refresh shows what the server holds; the
 // plan puts the configuration back.
 TEST_P(ActionConnector, ServerChangesToATypeWithoutDefaultsArePlannedBack) {
-  json cfg = {{"name", "ai"},
-              {"connector_type_id", ".gemini"},
-              {"config", R"({"apiUrl":"https://gemini","gcpProjectID":"p","gcpRegion":"eu"})"}};
-  Instance conn{kConnector, {}, ""};
-  auto d = tf->Apply(conn, &cfg);
-  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  const std::string id = ConnectorId(conn);
   struct Case {
     const char* what;
     std::function<void(json&)> server;
     json refreshed;  // the config a refresh then shows
-  } cases[] = {
-      {"a member added",
-       [](json& c) { c["defaultModel"] = "pro"; },
-       {{"apiUrl", "https://gemini"}, {"defaultModel", "pro"}, {"gcpProjectID", "p"}, {"gcpRegion", "eu"}}},
-      {"a configured member changed",
-       [](json& c) { c["gcpRegion"] = "us"; },
-       {{"apiUrl", "https://gemini"}, {"gcpProjectID", "p"}, {"gcpRegion", "us"}}},
-      // The type's record reads a required text it lacks as empty.
-      {"a configured member dropped",
-       [](json& c) { c.erase("gcpProjectID"); },
-       {{"apiUrl", "https://gemini"}, {"gcpProjectID", ""}, {"gcpRegion", "eu"}}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto stored = *Stored("default", id);
-    c.server(stored["config"]);
-    fake.PutObject(fakepravine::kConnector, "default", id, stored);
-    ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
-    EXPECT_EQ(json::parse(Terraform::Attr(conn.state, "config").get<std::string>()), c.refreshed);
-    tfharness::PlanResult plan;
-    fake.ClearRequests();
-    d = tf->Apply(conn, &cfg, &plan);
+  struct Connector {
+    json cfg;
+    std::vector<Case> cases;
+  } connectors[] = {
+      {{{"name", "ai"},
+        {"connector_type_id", ".gemini"},
+        {"config", R"({"apiUrl":"https://gemini","gcpProjectID":"p","gcpRegion":"eu"})"}},
+       {
+           {"a member added",
+            [](json& c) { c["defaultModel"] = "pro"; },
+            {{"apiUrl", "https://gemini"}, {"defaultModel", "pro"}, {"gcpProjectID", "p"}, {"gcpRegion", "eu"}}},
+           {"a configured member changed",
+            [](json& c) { c["gcpRegion"] = "us"; },
+            {{"apiUrl", "https://gemini"}, {"gcpProjectID", "p"}, {"gcpRegion", "us"}}},
+           // The type's record reads a required text it lacks as empty.
+           {"a configured member dropped",
+            [](json& c) { c.erase("gcpProjectID"); },
+            {{"apiUrl", "https://gemini"}, {"gcpProjectID", ""}, {"gcpRegion", "eu"}}},
+       }},
+      // A type with defaults fills in only those: a member it never defaults is someone's change.
+      {{{"name", "hook"}, {"connector_type_id", ".webhook"}, {"config", R"({"url":"https://hook.example.test"})"}},
+       {
+           {"a member the type never defaults added",
+            [](json& c) {
+              c["headers"] = {{"X-Extra", "1"}};
+            },
+            {{"url", "https://hook.example.test"}, {"headers", {{"X-Extra", "1"}}}}},
+       }},
+  };
+  for (auto& conn_case : connectors) {
+    json& cfg = conn_case.cfg;
+    Instance conn{kConnector, {}, ""};
+    auto d = tf->Apply(conn, &cfg);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-    EXPECT_TRUE(plan.changed);
-    EXPECT_EQ(LastBody("PUT")["config"], json::parse(cfg["config"].get<std::string>()));
-    EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
-    EXPECT_EQ((*Stored("default", id))["config"]["gcpRegion"], "eu");
-    EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+    const std::string id = ConnectorId(conn);
+    const json applied = (*Stored("default", id))["config"];
+    for (const auto& c : conn_case.cases) {
+      SCOPED_TRACE(c.what);
+      auto stored = *Stored("default", id);
+      c.server(stored["config"]);
+      fake.PutObject(fakepravine::kConnector, "default", id, stored);
+      ASSERT_FALSE(tfharness::HasError(tf->Refresh(conn)));
+      EXPECT_EQ(json::parse(Terraform::Attr(conn.state, "config").get<std::string>()), c.refreshed);
+      tfharness::PlanResult plan;
+      fake.ClearRequests();
+      d = tf->Apply(conn, &cfg, &plan);
+      ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+      EXPECT_TRUE(plan.changed);
+      EXPECT_EQ(LastBody("PUT")["config"], json::parse(cfg["config"].get<std::string>()));
+      EXPECT_EQ(Terraform::Attr(conn.state, "config"), cfg["config"]);
+      EXPECT_EQ((*Stored("default", id))["config"], applied);
+      EXPECT_FALSE(tf->Plan(conn, &cfg).changed);
+    }
   }
 }
 
