@@ -530,7 +530,8 @@ TEST_P(Transform, SettingsRemovedOnTheServer) {
   MustApply(t, cfg);
   ExpectSettled(t, cfg);
   const json applied = (*fake.Object("transform", "tuned"))["settings"];
-  for (const auto& [key, value] : settings) {
+  for (const auto& setting : settings) {
+    const std::string& key = setting.first;
     SCOPED_TRACE(key);
     fake.WithStore([&](fakeferrisk::Store& st) { return (*st.Find("transform", "tuned"))["settings"].erase(key); });
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
