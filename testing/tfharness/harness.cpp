@@ -654,6 +654,18 @@ Diags Terraform::Import(const std::string& type, const std::string& id, Instance
   return d;
 }
 
+Diags Terraform::UpgradeState(const std::string& type, int64_t version, const nlohmann::json& raw, tft::Value* out) {
+  pb::UpgradeResourceState::Request req;
+  req.set_type_name(type);
+  req.set_version(version);
+  req.mutable_raw_state()->set_json(raw.dump());
+  pb::UpgradeResourceState::Response resp;
+  EXPECT_TRUE(server_->UpgradeResourceState(ctx_, req, &resp).ok());
+  Diags d = FromProto(resp.diagnostics());
+  if (!HasError(d)) *out = Decode(resp.upgraded_state(), BlockType(ResourceBlock(type)));
+  return d;
+}
+
 std::pair<tft::Value, Diags> Terraform::ReadData(const std::string& type, const nlohmann::json& config_json) {
   const Block& b = schema_.data_source_schemas().at(type).block();
   const tft::Type t = BlockType(b);

@@ -67,6 +67,9 @@ class Terraform {
   Diags Apply(Instance& inst, const nlohmann::json* config, PlanResult* plan_out = nullptr);
   Diags Refresh(Instance& inst);
   Diags Import(const std::string& type, const std::string& id, Instance* out);
+  // UpgradeResourceState of a state of schema `version` stored as `raw`: the upgraded state in `out`.
+  Diags UpgradeState(const std::string& type, int64_t version, const nlohmann::json& raw,
+                     tfplugin::tftypes::Value* out);
   std::pair<tfplugin::tftypes::Value, Diags> ReadData(const std::string& type, const nlohmann::json& config);
 
   // Attribute of a state object as JSON (strings, numbers, bools; null; lists and sets as arrays).

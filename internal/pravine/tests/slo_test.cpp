@@ -262,7 +262,6 @@ TEST_F(Slos, StateOfVersionZeroIsReadByTheCurrentSchema) {
   tfplugin6::GetProviderSchema::Response schema;
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
-  const auto& block = schema.resource_schemas().at(kType).block();
   json apm = {{"index", "traces-*"},
               {"filter", ""},
               {"service", "web"},
@@ -336,22 +335,16 @@ TEST_F(Slos, StateOfVersionZeroIsReadByTheCurrentSchema) {
       parent.erase(key);
     else
       parent[key] = row.stored;
-    tfplugin6::UpgradeResourceState::Request up;
-    up.set_type_name(kType);
-    up.set_version(0);
-    up.mutable_raw_state()->set_json(state.dump());
-    tfplugin6::UpgradeResourceState::Response upr;
-    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
-    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
-    auto upgraded = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
-    ASSERT_TRUE(upgraded.ok()) << upgraded.error().message();
-    json got = Terraform::Attr(*upgraded, row.attr);
+    tfplugin::tftypes::Value upgraded;
+    auto ud = tf->UpgradeState(kType, 0, state, &upgraded);
+    ASSERT_TRUE(ud.empty()) << tfharness::Text(ud);
+    json got = Terraform::Attr(upgraded, row.attr);
     if (row.inner) got = got[0][row.inner];
     EXPECT_EQ(got, row.upgraded);
-    EXPECT_EQ(Terraform::Attr(*upgraded, "name"), "old");
+    EXPECT_EQ(Terraform::Attr(upgraded, "name"), "old");
 
     // The next read takes the server's values.
-    Instance s{kType, *upgraded, ""};
+    Instance s{kType, upgraded, ""};
     auto d = tf->Refresh(s);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
     EXPECT_EQ(Terraform::Attr(s.state, "group_by"), json({"*"}));

@@ -490,19 +490,10 @@ TEST_F(IntegrationPolicy, GoneFailingAndBadInput) {
 TEST_F(IntegrationPolicy, UpgradeFromVersionZero) {
   tfplugin6::GetProviderSchema::Response schema;
   ASSERT_TRUE(tf->server().GetProviderSchema(common::Context::Background(), {}, &schema).ok());
-  const auto& block = schema.resource_schemas().at(kType).block();
   EXPECT_EQ(schema.resource_schemas().at(kType).version(), 1);
   auto upgrade = [&](const json& v0, tfplugin::tftypes::Value* out) {
-    tfplugin6::UpgradeResourceState::Request up;
-    up.set_type_name(kType);
-    up.set_version(0);
-    up.mutable_raw_state()->set_json(v0.dump());
-    tfplugin6::UpgradeResourceState::Response upr;
-    ASSERT_TRUE(tf->server().UpgradeResourceState(common::Context::Background(), up, &upr).ok());
-    ASSERT_EQ(upr.diagnostics_size(), 0) << upr.diagnostics(0).summary() << ": " << upr.diagnostics(0).detail();
-    auto state = tfplugin::tftypes::DecodeMsgpack(upr.upgraded_state().msgpack(), tfharness::BlockType(block));
-    ASSERT_TRUE(state.ok()) << state.error().message();
-    *out = *state;
+    auto d = tf->UpgradeState(kType, 0, v0, out);
+    ASSERT_TRUE(d.empty()) << tfharness::Text(d);
   };
   struct Row {
     const char* name;
