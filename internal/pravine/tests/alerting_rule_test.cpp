@@ -236,9 +236,9 @@ TEST_P(AlertingRule, ParamsKeptToWhatTheConfigurationWrote) {
       {"dropped on the server", ".index-threshold", threshold, nullptr, [](json& p) { p.erase("timeField"); }, "",
        nullptr, json::parse(R"({"index":["logs-*"],"threshold":[10],"aggType":"count","groupBy":"all"})")},
       // The type's defaults go at the root of params only.
-      {"added inside a configured member", ".index-threshold", R"({"threshold":[10],"filter":{"kql":"a"}})", nullptr,
+      {"added inside a configured member", ".index-threshold", R"({"threshold":[10],"filter":{"query":"a"}})", nullptr,
        [](json& p) { p["filter"]["negate"] = true; }, "", nullptr,
-       json::parse(R"({"threshold":[10],"filter":{"kql":"a","negate":true}})")},
+       json::parse(R"({"threshold":[10],"filter":{"query":"a","negate":true}})")},
       {"a param the type never defaults added", ".index-threshold", threshold, nullptr,
        [](json& p) { p["termSize"] = 5; }, "", nullptr,
        json::parse(R"({"index":["logs-*"],"timeField":"@timestamp","threshold":[10],"termSize":5})")},
