@@ -9,7 +9,9 @@
 #include "internal/clients/pravine/pravine.h"
 #include "internal/pravine/pravine.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/prior_state.h"
 #include "internal/utils/sdk_state.h"
+#include "libs/sdk/schema/core.h"
 #include "libs/sdk/validation/validation.h"
 
 namespace pravine {
@@ -452,7 +454,7 @@ common::Result<nlohmann::json> UpgradeSloV0(const common::Context&, nlohmann::js
   if (auto it = raw.find("group_by"); it != raw.end() && it->is_string()) {
     *it = it->get_ref<const std::string&>().empty() ? nlohmann::json() : nlohmann::json::array({*it});
   }
-  utils::BlanksToNull(raw, GetSloSchema(1));
+  utils::BlanksToNull(raw, sch::CoreObjectType(GetSloSchema(1)));
   return raw;
 }
 
