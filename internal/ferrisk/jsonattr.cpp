@@ -24,6 +24,13 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text) {
 
 common::Result<std::string> Encode(const nlohmann::json& v) { return utils::EncodeFreeValue(v); }
 
+common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v) {
+  if (v.is_null()) return sdk::schema::Dyn();
+  auto text = Encode(v);
+  if (!text.ok()) return text.error();
+  return sdk::schema::Dyn(*text);
+}
+
 sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites) {
   return [rewrites](const std::string& key, const std::string& old_value, const std::string& new_value,
                     const sdk::schema::ResourceData&) {

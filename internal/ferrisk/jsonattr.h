@@ -22,6 +22,9 @@ common::Result<nlohmann::json> DecodeObject(std::string_view text);
 
 // Compact text, object members sorted by name.
 common::Result<std::string> Encode(const nlohmann::json& v);
+// Encode's text for a read to write, unset for null: what the server does not hold reads back
+// unset, so that a configuration that sets it plans it back.
+common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v);
 
 // Diff suppressor of a JSON text that the server answers in its own form: no change when the
 // configured and the stored text mean the same but for `rewrites` (utils::SameButForRewrites; texts

@@ -6,6 +6,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/models/objects.h"
 #include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
@@ -69,12 +70,8 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     const std::string was = d.Get("expire_after").AsString();
     expire_after = utils::SameDuration(was, *r.ExpireAfter) ? was : *r.ExpireAfter;
   }
-  sch::Dyn metadata;
-  if (!c.Metadata.is_null()) {
-    auto text = utils::EncodeFreeValue(c.Metadata);
-    if (!text.ok()) return utils::FromErr(text.error());
-    metadata = *text;
-  }
+  auto metadata = ferrisk::EncodeOrUnset(c.Metadata);
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
   const utils::StateWrites writes = {
       {"name", name},
       {"snapshot_name", policy->Name},
@@ -87,7 +84,7 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
       {"include_global_state", or_default("include_global_state", c.IncludeGlobalState)},
       {"ignore_unavailable", or_default("ignore_unavailable", c.IgnoreUnavailable)},
       {"partial", or_default("partial", c.Partial)},
-      {"metadata", metadata},
+      {"metadata", *metadata},
       {"indices", std::vector<std::string>(c.Indices.begin(), c.Indices.end())},
       {"feature_states", c.FeatureStates.value_or(std::vector<std::string>{})},
   };

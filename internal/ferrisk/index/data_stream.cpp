@@ -5,9 +5,9 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index_management.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/models/index.h"
 #include "internal/utils/diags.h"
-#include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -43,13 +43,9 @@ Diagnostics ResourceDataStreamRead(const common::Context& ctx, sch::ResourceData
       {"replicated", ds->Replicated},
   };
   // Metadata the data stream no longer has is none.
-  sch::Dyn metadata;
-  if (!ds->Meta.is_null()) {
-    auto text = utils::EncodeFreeValue(ds->Meta);
-    if (!text.ok()) return utils::FromErr(text.error());
-    metadata = *text;
-  }
-  writes.emplace_back("metadata", metadata);
+  auto metadata = ferrisk::EncodeOrUnset(ds->Meta);
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
+  writes.emplace_back("metadata", *metadata);
   sch::List indices;
   for (const auto& i : ds->Indices.value_or(std::vector<models::DataStreamIndex>{}))
     indices.push_back(sch::Map{{"index_name", i.IndexName}, {"index_uuid", i.IndexUUID}});

@@ -70,13 +70,9 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
   if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
-  sch::Dyn metadata;
-  if (!p->Metadata.is_null()) {
-    auto t = ferrisk::Encode(p->Metadata);
-    if (!t.ok()) return utils::FromErr(t.error());
-    metadata = *t;
-  }
-  writes.emplace_back("metadata", metadata);
+  auto metadata = ferrisk::EncodeOrUnset(p->Metadata);
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
+  writes.emplace_back("metadata", *metadata);
   return utils::SetAttributes(d, writes);
 }
 

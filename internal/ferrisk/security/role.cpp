@@ -5,6 +5,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/clients/version.h"
 #include "internal/connection/connection.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/security/role_schema.h"
 #include "internal/ferrisk/security/roles.h"
 #include "internal/models/security.h"
@@ -138,25 +139,17 @@ Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
   }
   if (auto e = set("applications", apps)) return *e;
   if (auto e = set("cluster", role->Cluster.value_or(std::vector<std::string>{}))) return *e;
-  sch::Dyn global;
-  if (!role->Global.is_null()) {
-    auto text = utils::EncodeFreeValue(role->Global);
-    if (!text.ok()) return utils::FromErr(text.error());
-    global = *text;
-  }
-  if (auto e = set("global", global)) return *e;
+  auto global = ferrisk::EncodeOrUnset(role->Global);
+  if (!global.ok()) return utils::FromErr(global.error());
+  if (auto e = set("global", *global)) return *e;
   if (auto e = set("indices", FlattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;
   if (auto e = set("remote_indices",
                    FlattenRemoteIndicesData(role->RemoteIndices.value_or(std::vector<models::RemoteIndexPerms>{})))) {
     return *e;
   }
-  sch::Dyn metadata;
-  if (!role->Metadata.is_null()) {
-    auto text = utils::EncodeFreeValue(role->Metadata);
-    if (!text.ok()) return utils::FromErr(text.error());
-    metadata = *text;
-  }
-  if (auto e = set("metadata", metadata)) return *e;
+  auto metadata = ferrisk::EncodeOrUnset(role->Metadata);
+  if (!metadata.ok()) return utils::FromErr(metadata.error());
+  if (auto e = set("metadata", *metadata)) return *e;
   if (auto e = set("run_as", role->RusAs.value_or(std::vector<std::string>{}))) return *e;
   return {};
 }

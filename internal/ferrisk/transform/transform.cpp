@@ -173,13 +173,6 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
 // Absent texts as null, so that an unset attribute and the server's silence agree.
 sch::Dyn TextOrNull(const std::string& s) { return s.empty() ? sch::Dyn() : sch::Dyn(s); }
 
-common::Result<sch::Dyn> JsonOrNull(const nlohmann::json& v) {
-  if (v.is_null()) return sch::Dyn();
-  auto t = ferrisk::Encode(v);
-  if (!t.ok()) return t.error();
-  return sch::Dyn(*t);
-}
-
 Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
                                         const clients::Version& version) {
   utils::StateWrites writes;
@@ -268,7 +261,7 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     setting("unattended", s.Unattended);
   }
   if (!kept("metadata")) {
-    auto m = JsonOrNull(t.Meta);
+    auto m = ferrisk::EncodeOrUnset(t.Meta);
     if (!m.ok()) return utils::FromErr(m.error());
     writes.emplace_back("metadata", *m);
   }
