@@ -1,6 +1,8 @@
 #pragma once
 // Writing an older-style resource's state from the values its read gathered.
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,43 @@ inline Diagnostics SetAttributes(sdk::schema::ResourceData& d, const StateWrites
     if (auto st = d.Set(key, value); !st.ok()) return FromErr(st.error());
   }
   return {};
+}
+
+// Whether the configuration writes the value at a flat key ("name", "block.0.attr", "tags.k"): a
+// written `false`, `0` or `""` counts, an unset one does not. A value not yet known counts as
+// written. Sets are indexed in the configuration's own order.
+inline bool WrittenInConfig(const tfplugin::tftypes::Value& config, std::string_view key) {
+  tfplugin::tftypes::Value v = config;
+  while (true) {
+    if (v.IsUnknown()) return true;
+    if (v.IsNull()) return false;
+    if (key.empty()) return true;
+    auto dot = key.find('.');
+    std::string step(key.substr(0, dot));
+    key = dot == std::string_view::npos ? std::string_view{} : key.substr(dot + 1);
+    const auto& t = v.Type();
+    tfplugin::tftypes::Value next;
+    if (t.IsObject()) {
+      auto attr = v.GetAttr(step);
+      if (!attr) return false;
+      next = *attr;
+    } else if (t.IsMap()) {
+      auto it = v.MapElements().find(step);
+      if (it == v.MapElements().end()) return false;
+      next = it->second;
+    } else if (t.IsList() || t.IsSet() || t.IsTuple()) {
+      char* end = nullptr;
+      unsigned long i = std::strtoul(step.c_str(), &end, 10);
+      if (step.empty() || *end != '\0' || i >= v.Elements().size()) return false;
+      next = v.Elements()[i];
+    } else {
+      return false;
+    }
+    v = std::move(next);
+  }
+}
+inline bool WrittenInConfig(const sdk::schema::ResourceData& d, std::string_view key) {
+  return WrittenInConfig(d.GetRawConfig(), key);
 }
 
 }  // namespace utils
