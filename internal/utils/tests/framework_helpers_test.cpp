@@ -1,5 +1,5 @@
-// Diagnostics helpers, typed collection conversions, the duration type and the default plan
-// modifiers: the helpers that stand on the two frameworks.
+// Diagnostics helpers, typed collection conversions, the duration type, the default plan
+// modifiers and the raw-configuration check: the helpers that stand on the two frameworks.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +10,7 @@
 #include "internal/utils/customtypes/duration.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/planmodifiers/defaults.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/typeutils.h"
 #include "libs/ferrisk-client/fkapi/runtime.h"
 
@@ -628,3 +629,44 @@ TEST(KeepConfiguredValue, MapsOfObjects) {
 }
 
 }  // namespace
+
+// ---- what the raw configuration writes ----------------------------------------------------------
+
+TEST(WrittenInConfig, ZeroValuesCountUnsetOnesDoNot) {
+  namespace tft = tfplugin::tftypes;
+  auto block_t = tft::Type::Object({{"writes", tft::Type::Number()}, {"retry", tft::Type::Bool()}});
+  auto t = tft::Type::Object({{"count", tft::Type::Number()},
+                              {"flag", tft::Type::Bool()},
+                              {"text", tft::Type::String()},
+                              {"unset", tft::Type::String()},
+                              {"later", tft::Type::String()},
+                              {"tags", tft::Type::Map(tft::Type::String())},
+                              {"queue", tft::Type::List(block_t)}});
+  auto config = tft::Value::Object(
+      t, {{"count", tft::Value::Number(tft::Number(0))},
+          {"flag", tft::Value::Bool(false)},
+          {"text", tft::Value::String("")},
+          {"unset", tft::Value::Null(tft::Type::String())},
+          {"later", tft::Value::Unknown(tft::Type::String())},
+          {"tags", tft::Value::Map(tft::Type::String(), {{"k", tft::Value::String("")}})},
+          {"queue", tft::Value::List(
+                        block_t, {tft::Value::Object(block_t, {{"writes", tft::Value::Number(tft::Number(0))},
+                                                               {"retry", tft::Value::Null(tft::Type::Bool())}})})}});
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"count", true},
+      {"flag", true},
+      {"text", true},
+      {"unset", false},
+      {"later", true},
+      {"missing", false},
+      {"tags.k", true},
+      {"tags.other", false},
+      {"queue.0.writes", true},
+      {"queue.0.retry", false},
+      {"queue.1.writes", false},
+      {"queue.x", false},
+      {"count.0", false},
+  };
+  for (const auto& [key, want] : cases) EXPECT_EQ(utils::WrittenInConfig(config, key), want) << key;
+  EXPECT_FALSE(utils::WrittenInConfig(tft::Value::Null(t), "count"));
+}
