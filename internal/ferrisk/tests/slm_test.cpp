@@ -217,6 +217,32 @@ TEST_P(Slm, RemovedOnTheServer) {
   }
 }
 
+// Only a user sets indices, feature states and metadata: one the configuration stops writing plans
+// its removal, and the put, which replaces the policy, leaves it off the server.
+TEST_P(Slm, RemovedFromTheConfiguration) {
+  const json full = {{"name", "dropped"},     {"schedule", "@daily"},
+                     {"repository", "repo"},  {"metadata", R"({"by":"tf"})"},
+                     {"indices", {"logs-*"}}, {"feature_states", {"geoip"}}};
+  for (const char* attribute : {"indices", "feature_states", "metadata"}) {
+    SCOPED_TRACE(attribute);
+    Instance s{kType, {}, ""};
+    ApplyClean(s, full);
+    ASSERT_TRUE((*fake.Object("slm_policy", "dropped"))["config"].contains(attribute));
+    json cfg = full;
+    cfg.erase(attribute);
+    EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+    ApplyClean(s, cfg);
+    const json config = (*fake.Object("slm_policy", "dropped"))["config"];
+    EXPECT_FALSE(config.contains(attribute)) << config.dump();
+    for (const char* kept : {"indices", "feature_states", "metadata"}) {
+      if (std::string(kept) != attribute) {
+        EXPECT_TRUE(config.contains(kept)) << kept;
+      }
+    }
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  }
+}
+
 TEST_P(Slm, ConfigurationChecks) {
   struct Case {
     json extra;
