@@ -230,15 +230,18 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
                                  const sch::ResourceData&) { return utils::SameDuration(o, n); };
          return s;
        }()},
+      // The engine keeps no count below 1; a 0 would never reach it and plan again after each apply.
       {"max_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
                    .Description = "Maximum number of snapshots to retain, even if the snapshots have not yet "
-                                  "expired."}},
+                                  "expired.",
+                   .ValidateFunc = val::IntAtLeast(1)}},
       {"min_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
-                   .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
+                   .Description = "Minimum number of snapshots to retain, even if the snapshots have expired.",
+                   .ValidateFunc = val::IntAtLeast(1)}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(ResourceSlmPut);

@@ -30,7 +30,7 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/nightly");
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
-  // Everything set; zero counts and a false partial stay out.
+  // Everything set; a false partial stays out.
   cfg.update({{"snapshot_name", "<nightly-{now/d}>"},
               {"expand_wildcards", "open, hidden"},
               {"ignore_unavailable", true},
@@ -40,7 +40,6 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
               {"metadata", R"({"taken_by": "tf", "n": 2})"},
               {"partial", true},
               {"expire_after", "30d"},
-              {"max_count", 0},
               {"min_count", 5}});
   tfharness::PlanResult plan;
   d = tf->Apply(s, &cfg, &plan);
@@ -241,6 +240,12 @@ TEST_P(Slm, RemovedFromTheConfiguration) {
     }
     ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
   }
+  // An empty metadata object written on purpose goes out as one and settles.
+  Instance s{kType, {}, ""};
+  json cfg = full;
+  cfg["metadata"] = "{}";
+  ApplyClean(s, cfg);
+  EXPECT_EQ((*fake.Object("slm_policy", "dropped"))["config"]["metadata"], json::object());
 }
 
 TEST_P(Slm, ConfigurationChecks) {
@@ -253,6 +258,8 @@ TEST_P(Slm, ConfigurationChecks) {
       {{{"expand_wildcards", "open,all,bogus"}}, "Invalid value was provided.", "\"bogus\" is not valid value for this field."},
       {{{"expand_wildcards", "open, bogus"}}, "Invalid value was provided.", "\" bogus\" is not valid value for this field."},
       {{{"expand_wildcards", ""}}, "Invalid value was provided.", "\"\" is not valid value for this field."},
+      {{{"max_count", 0}}, "expected max_count to be at least (1), got 0", ""},
+      {{{"min_count", 0}}, "expected min_count to be at least (1), got 0", ""},
   };
   // clang-format on
   for (const auto& c : cases) {
