@@ -230,7 +230,7 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
                                  const sch::ResourceData&) { return utils::SameDuration(o, n); };
          return s;
        }()},
-      // The engine keeps no count below 1; a 0 would never reach it and plan again after each apply.
+      // The engine keeps no count below 1: a 0 is refused with the plan, not left unsent.
       {"max_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
