@@ -69,8 +69,8 @@ MODELS_FIELDS(SnapshotPolicyConfig, MODELS_FIELD("expand_wildcards", ExpandWildc
               MODELS_FIELD("ignore_unavailable", IgnoreUnavailable, kOmitEmpty),
               MODELS_FIELD("include_global_state", IncludeGlobalState, kOmitEmpty),
               MODELS_FIELD("indices", Indices, kOmitEmpty), MODELS_FIELD("feature_states", FeatureStates, kOmitEmpty),
-              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kObject | kExact),
-              MODELS_FIELD("partial", Partial, kOmitEmpty))
+              // Not kObject, under which an empty object counts as empty: a written {} goes out.
+              MODELS_FIELD("metadata", Metadata, kOmitEmpty | kExact), MODELS_FIELD("partial", Partial, kOmitEmpty))
 
 MODELS_FIELDS(SnapshortRetention, MODELS_FIELD("expire_after", ExpireAfter, kOmitEmpty),
               MODELS_FIELD("max_count", MaxCount, kOmitEmpty), MODELS_FIELD("min_count", MinCount, kOmitEmpty))

@@ -213,6 +213,15 @@ Reply PutSlm(Call& c) {
           "failed to parse setting [expire_after] with value [" + SettingString(t).dump() + "] as a time value");
     t = v == "0" ? "0ms" : v;
   }
+  // The engine keeps no count of snapshots below 1.
+  if (body.contains("retention") && body["retention"].is_object()) {
+    for (const char* count : {"max_count", "min_count"}) {
+      const Json& n = body["retention"].value(count, Json());
+      if (n.is_number_integer() && n.get<int64_t>() < 1)
+        return ErrorReply(400, "illegal_argument_exception",
+                          std::string("[") + count + "] must be at least 1, got " + n.dump());
+    }
+  }
   Json* have = c.store.Find("slm_policy", id);
   int version = have ? (*have).value("_version", 0) + 1 : 1;
   body["_version"] = version;

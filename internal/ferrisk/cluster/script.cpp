@@ -1,5 +1,6 @@
-// The stored script resource. Only the language and the source are read back: the server does not
-// return the context, and params keep their configured text so that their layout never drifts.
+// The stored script resource. The server does not return the context, which keeps its configured
+// value; params keep their configured text where the answer means the same, so that their layout
+// never drifts.
 #include "internal/ferrisk/cluster/script.h"
 
 #include "internal/clients/api_client.h"
@@ -7,6 +8,7 @@
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/models/objects.h"
+#include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -36,10 +38,19 @@ Diagnostics ResourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
     return {};
   }
 
+  // The server adds nothing to params: the configured text where it means the answer, else the
+  // answer, so that params changed behind Terraform's back show.
+  sch::Dyn params;
+  if (!script->Params.is_null()) {
+    auto text = utils::KeepSameText(d.Get("params").AsString(), script->Params);
+    if (!text.ok()) return utils::FromErr(text.error());
+    params = *text;
+  }
   const utils::StateWrites writes = {
       {"script_id", script_id},
       {"lang", script->Language},
       {"source", script->Source},
+      {"params", params},
   };
   return utils::SetAttributes(d, writes);
 }

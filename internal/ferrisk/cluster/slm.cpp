@@ -1,5 +1,8 @@
 // The snapshot lifecycle policy resource. Retention and config always go out (possibly empty);
-// `partial` only when true. The read writes every attribute: what the answer leaves out is unset.
+// `partial` only when true. The put replaces the whole policy, so what the configuration leaves
+// out is gone from the server; only a user sets indices, feature states and metadata, so they are
+// not computed and their removal plans. The read writes every attribute: what the answer leaves
+// out is unset.
 #include "internal/ferrisk/cluster/slm.h"
 
 #include "internal/clients/api_client.h"
@@ -205,17 +208,14 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
       {"indices",
        sch::Schema{.Type = sch::TypeList,
                    .Optional = true,
-                   .Computed = true,
                    .Description = "Comma-separated list of data streams and indices to include in the snapshot.",
                    .Elem = sch::Schema{.Type = sch::TypeString}}},
       {"feature_states", sch::Schema{.Type = sch::TypeSet,
                                      .Optional = true,
-                                     .Computed = true,
                                      .Description = "Feature states to include in the snapshot.",
                                      .Elem = sch::Schema{.Type = sch::TypeString}}},
       {"metadata", sch::Schema{.Type = sch::TypeString,
                                .Optional = true,
-                               .Computed = true,
                                .DiffSuppressFunc = JsonSuppress,
                                .Description = "Attaches arbitrary metadata to the snapshot.",
                                .ValidateFunc = val::StringIsJSON}},
@@ -230,15 +230,18 @@ std::shared_ptr<sch::Resource> ResourceSlm() {
                                  const sch::ResourceData&) { return utils::SameDuration(o, n); };
          return s;
        }()},
+      // The engine keeps no count below 1: a 0 is refused with the plan, not left unsent.
       {"max_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
                    .Description = "Maximum number of snapshots to retain, even if the snapshots have not yet "
-                                  "expired."}},
+                                  "expired.",
+                   .ValidateFunc = val::IntAtLeast(1)}},
       {"min_count",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
-                   .Description = "Minimum number of snapshots to retain, even if the snapshots have expired."}},
+                   .Description = "Minimum number of snapshots to retain, even if the snapshots have expired.",
+                   .ValidateFunc = val::IntAtLeast(1)}},
       {"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)},
   };
   r->CreateContext = utils::SdkCrud(ResourceSlmPut);

@@ -46,10 +46,6 @@ sch::Schema Str(std::string description, sch::Dyn def = {}) {
 sch::Schema Required(std::string description) {
   return sch::Schema{.Type = sch::TypeString, .Required = true, .Description = std::move(description)};
 }
-sch::Schema OptionalComputed(std::string description) {
-  return sch::Schema{
-      .Type = sch::TypeString, .Optional = true, .Computed = true, .Description = std::move(description)};
-}
 sch::Schema Bool(std::string description, bool def) {
   return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Default = def, .Description = std::move(description)};
 }
@@ -91,10 +87,10 @@ const std::vector<RepoAttr>& RepoAttrs() {
       {"bucket", {"gcs", "s3"}, Required("The name of the bucket to be used for snapshots.")},
       {"container", {"azure"}, Required("Container name. You must create the container before creating the repository.")},
       {"client", {"gcs", "azure", "s3"}, Str("The name of the client to use to connect to the storage service.", "default")},
-      {"base_path", {"gcs", "azure", "s3"}, OptionalComputed("Specifies the path within the bucket or container to the repository data.")},
+      {"base_path", {"gcs", "azure", "s3"}, Str("Specifies the path within the bucket or container to the repository data.")},
       {"location_mode", {"azure"}, OneOf("Location mode: primary_only or secondary_only.", "primary_only", {"primary_only", "secondary_only"})},
       {"server_side_encryption", {"s3"}, Bool("When true, files are encrypted server-side using AES-256 algorithm.", false)},
-      {"buffer_size", {"s3"}, OptionalComputed("Minimum threshold below which the chunk is uploaded using a single request.")},
+      {"buffer_size", {"s3"}, Str("Minimum threshold below which the chunk is uploaded using a single request.")},
       {"canned_acl",
        {"s3"},
        OneOf("The S3 repository supports all S3 canned ACLs.", "private",
@@ -222,15 +218,16 @@ Diagnostics ResourceSnapRepoRead(const common::Context& ctx, sch::ResourceData& 
     gd.Append(ParseFailed(parsed.error()));
     return gd;
   }
-  // A setting the server does not list was either never sent (blank texts, zero numbers: the
-  // state keeps them) or holds the server's default, which the attribute's default names: an
-  // imported repository then plans no change against a matching configuration.
+  // A setting the server does not list was either never sent (blank texts: the state keeps them)
+  // or holds the server's default, which the attribute's default names: an imported repository
+  // then plans no change against a matching configuration, and a number the server no longer
+  // holds shows as its default.
   sch::Map settings = (*parsed)[0].AsMap();
   const bool had_block = !d.Get(repo->Type).AsList().empty();
   for (const auto& [key, s] : block) {
     if (settings.count(key)) continue;
     sch::Dyn prior = d.Get(repo->Type + ".0." + key);
-    if (had_block && s.Type != sch::TypeBool && utils::IsEmpty(prior.ToJSON())) {
+    if (had_block && s.Type == sch::TypeString && utils::IsEmpty(prior.ToJSON())) {
       settings[key] = prior;
     } else if (!s.Default.IsNil()) {
       settings[key] = s.Default;
@@ -265,7 +262,9 @@ Diagnostics ResourceSnapRepoPut(const common::Context& ctx, sch::ResourceData& d
       auto s = block.find(key);
       if (s == block.end()) continue;
       nlohmann::json j = value.ToJSON();
-      if (s->second.Type != sch::TypeBool && utils::IsEmpty(j)) continue;
+      // A blank text is no setting. Every number has a default, so the plan holds one: a 0 there
+      // is written on purpose and goes out like any other.
+      if (s->second.Type == sch::TypeString && utils::IsEmpty(j)) continue;
       repo.Settings[key] = j;
     }
     break;

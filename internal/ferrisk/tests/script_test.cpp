@@ -76,8 +76,36 @@ TEST_P(Script, Lifecycle) {
   same["params"] = "{\n  \"names\": [\"x\",\"y\"],\n  \"factor\": 2\n}";
   EXPECT_FALSE(tf->Plan(s, &same).changed);
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
-  EXPECT_EQ(Terraform::Attr(s.state, "params"), cfg["params"]);  // never read back
+  EXPECT_EQ(Terraform::Attr(s.state, "params"), cfg["params"]);  // the configured text, which the answer means
   EXPECT_EQ(Terraform::Attr(s.state, "context"), "score");
+
+  // Params changed or dropped behind Terraform's back show on refresh, and the plan puts them back.
+  struct Drift {
+    const char* name;
+    json params;     // what the server then holds
+    json refreshed;  // the state's params after a refresh
+  };
+  const std::vector<Drift> drifts = {
+      {"a value changed", {{"factor", 3}, {"names", {"x", "y"}}}, R"({"factor":3,"names":["x","y"]})"},
+      {"a member added",
+       {{"factor", 2}, {"names", {"x", "y"}}, {"extra", true}},
+       R"({"extra":true,"factor":2,"names":["x","y"]})"},
+      {"dropped", nullptr, nullptr},
+  };
+  for (const auto& dr : drifts) {
+    SCOPED_TRACE(dr.name);
+    fake.WithStore([&](fakeferrisk::Store& st) {
+      (*st.Find("script", "s1"))["params"] = dr.params;
+      return true;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
+    EXPECT_EQ(Terraform::Attr(s.state, "params"), dr.refreshed);
+    d = tf->Apply(s, &cfg, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_EQ((*fake.Object("script", "s1"))["params"], json::parse(cfg["params"].get<std::string>()));
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+  }
 
   // A new script id replaces the script.
   cfg["script_id"] = "s2";
@@ -88,14 +116,14 @@ TEST_P(Script, Lifecycle) {
   EXPECT_EQ(fake.Count("DELETE", "/_scripts/s1"), 1u);
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/s2");
 
-  // Import fills what the server returns; params and context stay empty.
+  // Import fills what the server returns, params included; the server does not return the context.
   Instance imported;
   d = tf->Import(kType, "cluster-1/s2", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "script_id"), "s2");
   EXPECT_EQ(Terraform::Attr(imported.state, "lang"), "lullscript");
   EXPECT_EQ(Terraform::Attr(imported.state, "source"), "doc['a'].value * 2");
-  EXPECT_TRUE(Terraform::Attr(imported.state, "params").is_null());
+  EXPECT_EQ(Terraform::Attr(imported.state, "params"), R"({"factor":2,"names":["x","y"]})");
   EXPECT_TRUE(Terraform::Attr(imported.state, "context").is_null());
 
   // Deleted outside Terraform: dropped on refresh with a warning, no error.

@@ -30,7 +30,7 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/nightly");
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
-  // Everything set; zero counts and a false partial stay out.
+  // Everything set; a false partial stays out.
   cfg.update({{"snapshot_name", "<nightly-{now/d}>"},
               {"expand_wildcards", "open, hidden"},
               {"ignore_unavailable", true},
@@ -40,7 +40,6 @@ TEST_P(Slm, BodyScheduleRetentionAndConfig) {
               {"metadata", R"({"taken_by": "tf", "n": 2})"},
               {"partial", true},
               {"expire_after", "30d"},
-              {"max_count", 0},
               {"min_count", 5}});
   tfharness::PlanResult plan;
   d = tf->Apply(s, &cfg, &plan);
@@ -217,6 +216,38 @@ TEST_P(Slm, RemovedOnTheServer) {
   }
 }
 
+// Only a user sets indices, feature states and metadata: one the configuration stops writing plans
+// its removal, and the put, which replaces the policy, leaves it off the server.
+TEST_P(Slm, RemovedFromTheConfiguration) {
+  const json full = {{"name", "dropped"},     {"schedule", "@daily"},
+                     {"repository", "repo"},  {"metadata", R"({"by":"tf"})"},
+                     {"indices", {"logs-*"}}, {"feature_states", {"geoip"}}};
+  for (const char* attribute : {"indices", "feature_states", "metadata"}) {
+    SCOPED_TRACE(attribute);
+    Instance s{kType, {}, ""};
+    ApplyClean(s, full);
+    ASSERT_TRUE((*fake.Object("slm_policy", "dropped"))["config"].contains(attribute));
+    json cfg = full;
+    cfg.erase(attribute);
+    EXPECT_TRUE(tf->Plan(s, &cfg).changed);
+    ApplyClean(s, cfg);
+    const json config = (*fake.Object("slm_policy", "dropped"))["config"];
+    EXPECT_FALSE(config.contains(attribute)) << config.dump();
+    for (const char* kept : {"indices", "feature_states", "metadata"}) {
+      if (std::string(kept) != attribute) {
+        EXPECT_TRUE(config.contains(kept)) << kept;
+      }
+    }
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  }
+  // An empty metadata object written on purpose goes out as one and settles.
+  Instance s{kType, {}, ""};
+  json cfg = full;
+  cfg["metadata"] = "{}";
+  ApplyClean(s, cfg);
+  EXPECT_EQ((*fake.Object("slm_policy", "dropped"))["config"]["metadata"], json::object());
+}
+
 TEST_P(Slm, ConfigurationChecks) {
   struct Case {
     json extra;
@@ -227,6 +258,8 @@ TEST_P(Slm, ConfigurationChecks) {
       {{{"expand_wildcards", "open,all,bogus"}}, "Invalid value was provided.", "\"bogus\" is not valid value for this field."},
       {{{"expand_wildcards", "open, bogus"}}, "Invalid value was provided.", "\" bogus\" is not valid value for this field."},
       {{{"expand_wildcards", ""}}, "Invalid value was provided.", "\"\" is not valid value for this field."},
+      {{{"max_count", 0}}, "expected max_count to be at least (1), got 0", ""},
+      {{{"min_count", 0}}, "expected min_count to be at least (1), got 0", ""},
   };
   // clang-format on
   for (const auto& c : cases) {

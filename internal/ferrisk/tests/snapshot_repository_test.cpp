@@ -21,8 +21,8 @@ class SnapshotRepository : public OlderCluster {
 };
 
 TEST_P(SnapshotRepository, EachTypeSendsItsTypedSettings) {
-  // Configured values and defaults go out with their attribute types; zero integers and blank
-  // texts stay out; booleans always go, false included.
+  // Configured values and defaults go out with their attribute types, a written 0 and false
+  // included; blank texts stay out.
   struct Case {
     std::string type;
     json block;
@@ -37,7 +37,7 @@ TEST_P(SnapshotRepository, EachTypeSendsItsTypedSettings) {
       {"url",
        {{"url", "file:///mnt/b"}, {"http_max_retries", 0}, {"readonly", true}},
        {{"url", "file:///mnt/b"}, {"compress", true}, {"max_snapshot_bytes_per_sec", "40mb"}, {"readonly", true},
-        {"max_number_of_snapshots", 500}, {"http_socket_timeout", "50s"}}},
+        {"max_number_of_snapshots", 500}, {"http_max_retries", 0}, {"http_socket_timeout", "50s"}}},
       {"gcs",
        {{"bucket", "g"}, {"base_path", "p/q"}},
        {{"bucket", "g"}, {"client", "default"}, {"base_path", "p/q"}, {"compress", true},

@@ -309,6 +309,15 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   EXPECT_EQ(Do("GET", "/_snapshot/other").body["error"]["type"], "repository_missing_exception");
   ASSERT_EQ(Do("PUT", "/_slm/policy/nightly", policy).status, 200);
   EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
+  // No count of snapshots below 1 is kept.
+  for (const char* retention : {R"({"max_count":0})", R"({"min_count":0,"max_count":5})"}) {
+    Json p = Json::parse(policy);
+    p["retention"] = Json::parse(retention);
+    Answer refused = Do("PUT", "/_slm/policy/nightly", p.dump());
+    EXPECT_EQ(refused.status, 400) << retention;
+    EXPECT_EQ(refused.body["error"]["type"], "illegal_argument_exception") << retention;
+  }
+  EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
 
   ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"lullscript","source":"1"}})").status, 200);
   EXPECT_EQ(Do("GET", "/_scripts/s1").body,
