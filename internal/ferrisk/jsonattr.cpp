@@ -31,6 +31,16 @@ common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v) {
   return sdk::schema::Dyn(*text);
 }
 
+common::Result<sdk::schema::Dyn> ObjectTextOrUnset(const sdk::schema::ResourceData& d, const std::string& key,
+                                                   const nlohmann::json& answered) {
+  if ((answered.is_null() || (answered.is_object() && answered.empty())) && d.Get(key).AsString().empty()) {
+    return sdk::schema::Dyn();
+  }
+  auto text = Encode(answered);
+  if (!text.ok()) return text.error();
+  return sdk::schema::Dyn(*text);
+}
+
 sdk::schema::SchemaDiffSuppressFunc SuppressAnswerForms(utils::AnswerRewrites rewrites) {
   return [rewrites](const std::string& key, const std::string& old_value, const std::string& new_value,
                     const sdk::schema::ResourceData&) {

@@ -26,6 +26,12 @@ common::Result<std::string> Encode(const nlohmann::json& v);
 // unset, so that a configuration that sets it plans it back.
 common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v);
 
+// The text a read writes into a JSON object attribute that only a user sets and that the server
+// answers as {} when it holds none (metadata): unset where the server holds none and the attribute
+// held none (the prior state on refresh, the plan after a write), else the answer's compact text.
+common::Result<sdk::schema::Dyn> ObjectTextOrUnset(const sdk::schema::ResourceData& d, const std::string& key,
+                                                   const nlohmann::json& answered);
+
 // Diff suppressor of a JSON text that the server answers in its own form: no change when the
 // configured and the stored text mean the same but for `rewrites` (utils::SameButForRewrites; texts
 // of the same meaning among them); a changed element count is never hidden. `rewrites` must outlive

@@ -11,6 +11,7 @@
 #include "internal/models/security.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -109,7 +110,9 @@ sch::List FlattenRemoteIndicesData(const std::vector<models::RemoteIndexPerms>& 
   return out;
 }
 
-Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+// The resource keeps metadata unset while the role holds none (the server answers {}); the data
+// source shows what the server answers.
+Diagnostics ReadRole(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool resource) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -147,7 +150,8 @@ Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceDa
                    FlattenRemoteIndicesData(role->RemoteIndices.value_or(std::vector<models::RemoteIndexPerms>{})))) {
     return *e;
   }
-  auto metadata = ferrisk::EncodeOrUnset(role->Metadata);
+  auto metadata =
+      resource ? ferrisk::ObjectTextOrUnset(d, "metadata", role->Metadata) : ferrisk::EncodeOrUnset(role->Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   if (auto e = set("metadata", *metadata)) return *e;
   if (auto e = set("run_as", role->RusAs.value_or(std::vector<std::string>{}))) return *e;
@@ -166,12 +170,18 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
 
   models::Role role;
   role.Name = name;
-  if (auto [v, ok] = d.GetOk("description"); ok) {
+  // A description written empty is sent too; an older server, which has none, is only refused a
+  // text.
+  if (utils::WrittenInConfig(d, "description")) {
+    std::string text = d.Get("description").AsString();
     if (*version < MinSupportedDescriptionVersion()) {
-      return utils::Errorf("'description' is supported only for Ferrisk v" + MinSupportedDescriptionVersion().String() +
-                           " and above");
+      if (!text.empty()) {
+        return utils::Errorf("'description' is supported only for Ferrisk v" +
+                             MinSupportedDescriptionVersion().String() + " and above");
+      }
+    } else {
+      role.Description = std::move(text);
     }
-    role.Description = v.AsString();
   }
   if (auto [v, ok] = d.GetOk("applications"); ok) {
     std::vector<models::Application> apps;
@@ -231,7 +241,11 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
 
   if (auto pd = clients::ferrisk::PutRole(ctx, *api, role); pd.HasError()) return pd;
   d.SetId(id->String());
-  return ResourceSecurityRoleRead(ctx, d, meta);
+  return ReadRole(ctx, d, meta, true);
+}
+
+Diagnostics ResourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ReadRole(ctx, d, meta, true);
 }
 
 Diagnostics ResourceSecurityRoleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -247,7 +261,7 @@ Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::Resource
   auto [id, id_diags] = api->ID(ctx, d.Get("name").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return ResourceSecurityRoleRead(ctx, d, meta);
+  return ReadRole(ctx, d, meta, false);
 }
 
 sch::Schema ComputedStringSet(std::string description) {
@@ -339,9 +353,9 @@ std::shared_ptr<sch::Resource> ResourceRole() {
                                                      {"privileges", StringSet(true, "Index privileges.")},
                                                      {"query", QuerySchema()},
                                                  }}}},
+      // Only a user sets it: unset, the put sends none and the role holds none.
       {"metadata", sch::Schema{.Type = sch::TypeString,
                                .Optional = true,
-                               .Computed = true,
                                .DiffSuppressFunc = JsonSuppress,
                                .Description = "Optional meta-data.",
                                .ValidateFunc = val::StringIsJSON}},

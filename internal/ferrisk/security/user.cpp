@@ -4,6 +4,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
+#include "internal/ferrisk/jsonattr.h"
 #include "internal/ferrisk/security/security.h"
 #include "internal/models/security.h"
 #include "internal/utils/diags.h"
@@ -25,7 +26,9 @@ bool JsonSuppress(const std::string& key, const std::string& o, const std::strin
   return utils::DiffJsonSuppress(key, o, n);
 }
 
-Diagnostics ResourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+// The resource keeps metadata unset while the user holds none (the server answers {}); the data
+// source shows what the server answers.
+Diagnostics ReadUser(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, bool resource) {
   auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
@@ -39,7 +42,14 @@ Diagnostics ResourceSecurityUserRead(const common::Context& ctx, sch::ResourceDa
   }
   if (gd.HasError()) return gd;
 
-  auto metadata = utils::EncodeFreeValue(user->Metadata);
+  common::Result<sch::Dyn> metadata = sch::Dyn();
+  if (resource) {
+    metadata = ferrisk::ObjectTextOrUnset(d, "metadata", user->Metadata);
+  } else if (auto text = utils::EncodeFreeValue(user->Metadata); text.ok()) {
+    metadata = sch::Dyn(*text);
+  } else {
+    metadata = text.error();
+  }
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   const utils::StateWrites writes = {
       {"username", name},
@@ -85,7 +95,7 @@ Diagnostics ResourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
   }
   if (auto pd = clients::ferrisk::PutUser(ctx, *api, user); pd.HasError()) return pd;
   d.SetId(id->String());
-  return ResourceSecurityUserRead(ctx, d, meta);
+  return ReadUser(ctx, d, meta, true);
 }
 
 Diagnostics ResourceSecurityUserDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -101,7 +111,11 @@ Diagnostics DataSourceSecurityUserRead(const common::Context& ctx, sch::Resource
   auto [id, id_diags] = api->ID(ctx, d.Get("username").AsString());
   if (id_diags.HasError()) return id_diags;
   d.SetId(id->String());
-  return ResourceSecurityUserRead(ctx, d, meta);
+  return ReadUser(ctx, d, meta, false);
+}
+
+Diagnostics ResourceSecurityUserRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ReadUser(ctx, d, meta, true);
 }
 
 }  // namespace
@@ -149,9 +163,9 @@ std::shared_ptr<sch::Resource> ResourceUser() {
                             .Description = "A set of roles the user has.",
                             .Elem = sch::Schema{.Type = sch::TypeString},
                             .MinItems = 1}},
+      // Only a user sets it: unset, the put sends none and the user holds none.
       {"metadata", sch::Schema{.Type = sch::TypeString,
                                .Optional = true,
-                               .Computed = true,
                                .DiffSuppressFunc = JsonSuppress,
                                .Description = "Arbitrary metadata that you want to associate with the user.",
                                .ValidateFunc = val::StringIsJSON}},

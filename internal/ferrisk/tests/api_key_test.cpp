@@ -60,9 +60,9 @@ TEST_P(ApiKey, Lifecycle) {
   EXPECT_EQ(Terraform::Attr(k.state, "encoded"), encoded);
   EXPECT_EQ(RecordedVersion(k), R"({"Version":"8.17.1"})");
   EXPECT_FALSE(tf->Plan(k, &cfg).changed);
-  // Leaving descriptors and metadata out of the configuration keeps them.
+  // Leaving descriptors and metadata out of the configuration plans their removal.
   json bare = {{"name", "ci key"}, {"expiration", "1d"}};
-  EXPECT_FALSE(tf->Plan(k, &bare).changed);
+  EXPECT_TRUE(tf->Plan(k, &bare).changed);
 
   // Metadata changes in place; the update carries only descriptors and metadata.
   cfg["metadata"] = R"({"team": "search"})";
@@ -119,9 +119,9 @@ TEST_P(ApiKey, DestroyInvalidatesTheKey) {
   Instance k{kType, {}, ""};
   json cfg = {{"name", "short"}};
   ASSERT_FALSE(tfharness::HasError(tf->Apply(k, &cfg)));
-  // Without descriptors and metadata the server's empty ones are read back.
-  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), "{}");
-  EXPECT_EQ(Terraform::Attr(k.state, "metadata"), "{}");
+  // Without descriptors and metadata the server answers empty ones: none, as configured.
+  EXPECT_TRUE(Terraform::Attr(k.state, "role_descriptors").is_null());
+  EXPECT_TRUE(Terraform::Attr(k.state, "metadata").is_null());
   EXPECT_EQ(Terraform::Attr(k.state, "expiration_timestamp"), 0);
   EXPECT_TRUE(Terraform::Attr(k.state, "expiration").is_null());
   const std::string id = Terraform::Attr(k.state, "key_id");
@@ -213,6 +213,83 @@ TEST_P(ApiKey, VersionGates) {
             json({{"workflows", {"search_application_query"}}}));
 }
 
+// What the configuration stops writing is cleared: the server keeps what an update does not name, so
+// the update names it empty. Every attribute is known after each apply, on a server that lists no
+// descriptors (below 8.5.0) too, and the plan after it is empty.
+TEST_P(ApiKey, WhatTheConfigurationDropsIsCleared) {
+  for (const char* version : {"8.4.3", "8.17.1"}) {
+    SCOPED_TRACE(version);
+    ServeVersion(version);
+    const bool lists_descriptors = std::string(version) != "8.4.3";
+
+    // Name and metadata alone.
+    Instance k{kType, {}, ""};
+    json cfg = {{"name", "plain"}, {"metadata", R"({"team": "ops"})"}};
+    auto d = tf->Apply(k, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(Terraform::Attr(k.state, "role_descriptors").is_null());
+    EXPECT_EQ(Terraform::Attr(k.state, "metadata"), R"({"team": "ops"})");
+    EXPECT_FALSE(tf->Plan(k, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+    EXPECT_FALSE(tf->Plan(k, &cfg).changed);
+
+    // Descriptors added, then both dropped: the update says so with empty objects.
+    cfg["role_descriptors"] = kDescriptors;
+    d = tf->Apply(k, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), kDescriptors);
+    json bare = {{"name", "plain"}};
+    fake.ClearRequests();
+    tfharness::PlanResult plan;
+    d = tf->Apply(k, &bare, &plan);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_TRUE(plan.requires_replace.empty());
+    auto upd = fake.Last("PUT", "/_security/api_key/" + Terraform::Attr(k.state, "key_id").get<std::string>());
+    ASSERT_TRUE(upd);
+    EXPECT_EQ(upd->JsonBody(), json::parse(R"({"metadata":{},"role_descriptors":{}})"));
+    EXPECT_EQ(StoredKey(k)["metadata"], json::object());
+    EXPECT_EQ(StoredKey(k)["role_descriptors"], json::object());
+    EXPECT_TRUE(Terraform::Attr(k.state, "role_descriptors").is_null());
+    EXPECT_TRUE(Terraform::Attr(k.state, "metadata").is_null());
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+    EXPECT_FALSE(tf->Plan(k, &bare).changed);
+
+    // Added on the server behind Terraform's back: drift (descriptors only where the server lists
+    // them), and the apply takes it off again.
+    fake.WithStore([&](fakeferrisk::Store& st) {
+      json& key = *st.Find("api_key", Terraform::Attr(k.state, "key_id").get<std::string>());
+      key["metadata"] = {{"owner", "x"}};
+      key["role_descriptors"] = {{"extra", {{"cluster", {"all"}}}}};
+      return true;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+    EXPECT_EQ(Terraform::Attr(k.state, "metadata"), R"({"owner":"x"})");
+    EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors").is_null(), !lists_descriptors);
+    d = tf->Apply(k, &bare);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(StoredKey(k)["metadata"], json::object());
+    EXPECT_EQ(StoredKey(k)["role_descriptors"], json::object());
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
+    EXPECT_FALSE(tf->Plan(k, &bare).changed);
+  }
+
+  // A state in which an older provider kept the server's empty answers: no change to plan.
+  Instance made{kType, {}, ""};
+  json bare = {{"name", "kept"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(made, &bare)));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(made)));
+  auto stored = tfplugin::tftypes::EncodeJSON(made.state);
+  ASSERT_TRUE(stored.ok());
+  json old = json::parse(*stored);
+  old["role_descriptors"] = "{}";
+  old["metadata"] = "{}";
+  Instance k{kType, {}, made.priv};
+  auto d = tf->UpgradeState(kType, 0, old, &k.state);
+  ASSERT_TRUE(d.empty()) << tfharness::Text(d);
+  EXPECT_FALSE(tf->Plan(k, &bare).changed);
+}
+
 TEST_P(ApiKey, StateFromVersionZero) {
   // A version-0 state as an older provider wrote it, with "" for what was unset.
   tfplugin6::GetProviderSchema::Response schema;
@@ -277,7 +354,7 @@ TEST_P(ApiKey, StateFromVersionZero) {
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_TRUE(plan.requires_replace.empty());
   EXPECT_EQ(StoredKey(k)["metadata"], json({{"team", "ops"}}));
-  EXPECT_EQ(Terraform::Attr(k.state, "role_descriptors"), "{}");
+  EXPECT_TRUE(Terraform::Attr(k.state, "role_descriptors").is_null());
   d = tf->Refresh(k);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_FALSE(tf->Plan(k, &cfg).changed);

@@ -181,6 +181,55 @@ TEST_P(Roles, RoleMembersRemovedOnTheServer) {
   }
 }
 
+// The put replaces the role: what the configuration stops writing is gone from the server, the
+// metadata too (only a user sets it; the server answers {} for none), and the plan after is empty.
+TEST_P(Roles, RoleAttributesDroppedFromTheConfiguration) {
+  const json full = {
+      {"name", "dropper"},
+      {"description", "d"},
+      {"cluster", {"monitor"}},
+      {"global", R"({"application": {"manage": {"applications": ["app"]}}})"},
+      {"metadata", R"({"team": "a"})"},
+      {"run_as", {"other"}},
+      {"applications", json::array({json{{"application", "app"}, {"privileges", {"p"}}, {"resources", {"*"}}}})}};
+  for (const char* attribute : {"metadata", "description", "global", "run_as", "applications"}) {
+    SCOPED_TRACE(attribute);
+    Instance role{kRole, {}, ""};
+    ApplyClean(role, full);
+    ASSERT_TRUE(fake.Object(fakeferrisk::kRole, "dropper")->contains(attribute));
+    json cfg = full;
+    cfg.erase(attribute);
+    EXPECT_TRUE(tf->Plan(role, &cfg).changed);
+    ApplyClean(role, cfg);
+    EXPECT_FALSE(fake.Object(fakeferrisk::kRole, "dropper")->contains(attribute));
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+    EXPECT_FALSE(tf->Plan(role, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(role, nullptr)));
+  }
+
+  // Without metadata the state holds none; metadata added on the server is drift, taken off again.
+  Instance role{kRole, {}, ""};
+  json cfg = {{"name", "plain"}, {"cluster", {"monitor"}}};
+  ApplyClean(role, cfg);
+  EXPECT_TRUE(Terraform::Attr(role.state, "metadata").is_null());
+  fake.WithStore([](fakeferrisk::Store& st) {
+    (*st.Find(fakeferrisk::kRole, "plain"))["metadata"] = {{"owner", "x"}};
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+  EXPECT_EQ(Terraform::Attr(role.state, "metadata"), R"({"owner":"x"})");
+  ApplyClean(role, cfg);
+  EXPECT_FALSE(fake.Object(fakeferrisk::kRole, "plain")->contains("metadata"));
+  // Metadata written as {} stays so; a description written empty reaches the server.
+  cfg["metadata"] = "{}";
+  cfg["description"] = "";
+  ApplyClean(role, cfg);
+  EXPECT_EQ(fake.Last("PUT", "/_security/role/plain")->JsonBody()["description"], "");
+  EXPECT_EQ(Terraform::Attr(role.state, "metadata"), "{}");
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(role)));
+  EXPECT_FALSE(tf->Plan(role, &cfg).changed);
+}
+
 TEST_P(Roles, RoleVersionGates) {
   const json remote = json::array({json{{"clusters", {"east"}}, {"names", {"b"}}, {"privileges", {"read"}}}});
   struct Case {
@@ -191,6 +240,7 @@ TEST_P(Roles, RoleVersionGates) {
   const std::vector<Case> cases = {
       {"8.14.3", {{"description", "d"}}, "'description' is supported only for Ferrisk v8.15.0 and above"},
       {"8.14.3", json::object(), ""},
+      {"8.14.3", {{"description", ""}}, ""},
       {"8.15.0", {{"description", "d"}}, ""},
       {"8.9.2", {{"remote_indices", json::array()}}, ""},
       {"8.9.2", {{"remote_indices", remote}}, "'remote_indices' is supported only for Ferrisk v8.10.0 and above"},

@@ -137,6 +137,54 @@ TEST_P(Cluster, UserMetadataKeepsAnsweredNumbers) {
   }
 }
 
+// Only a user sets the metadata, and the put replaces the user: metadata no longer configured is
+// gone from the server; unset, the state holds none though the server answers {}; added on the
+// server, it is drift the next apply takes off. The data source shows the server's answer.
+TEST_P(Cluster, UserMetadataOnlyAsConfigured) {
+  Instance user{kType, {}, ""};
+  json cfg = {{"username", "meta"}, {"password", "s3cret-pass"}, {"roles", {"viewer"}}};
+  ApplyClean(user, cfg);
+  EXPECT_FALSE(fake.Last("PUT", "/_security/user/meta")->JsonBody().contains("metadata"));
+  EXPECT_TRUE(Terraform::Attr(user.state, "metadata").is_null());
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(user)));
+  EXPECT_FALSE(tf->Plan(user, &cfg).changed);
+  auto [ds, dd] = tf->ReadData(kType, json{{"username", "meta"}});
+  ASSERT_FALSE(tfharness::HasError(dd)) << tfharness::Text(dd);
+  EXPECT_EQ(Terraform::Attr(ds, "metadata"), "{}");
+
+  const struct {
+    const char* name;
+    json metadata;  // configured; null: not
+    Json stored;    // on the server after the apply
+    json state;     // in state after the apply
+  } steps[] = {
+      {"set", R"({"team": "a"})", {{"team", "a"}}, R"({"team":"a"})"},
+      {"removed", nullptr, Json::object(), nullptr},
+      {"written empty", "{}", Json::object(), "{}"},
+      {"removed again", nullptr, Json::object(), nullptr},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    json c = cfg;
+    if (!s.metadata.is_null()) c["metadata"] = s.metadata;
+    ApplyClean(user, c);
+    EXPECT_EQ((*fake.Object(fakeferrisk::kUser, "meta"))["metadata"], s.stored);
+    EXPECT_EQ(Terraform::Attr(user.state, "metadata"), s.state);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(user)));
+    EXPECT_FALSE(tf->Plan(user, &c).changed);
+  }
+
+  fake.WithStore([](fakeferrisk::Store& st) {
+    (*st.Find(fakeferrisk::kUser, "meta"))["metadata"] = {{"owner", "x"}};
+    return true;
+  });
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(user)));
+  EXPECT_EQ(Terraform::Attr(user.state, "metadata"), R"({"owner":"x"})");
+  EXPECT_TRUE(tf->Plan(user, &cfg).changed);
+  ApplyClean(user, cfg);
+  EXPECT_EQ((*fake.Object(fakeferrisk::kUser, "meta"))["metadata"], Json::object());
+}
+
 TEST_P(Cluster, UserErrorsAndValidation) {
   Instance user{kType, {}, ""};
   json cfg = {{"username", "bob"}, {"password", "abcdef1"}, {"roles", {"r"}}};

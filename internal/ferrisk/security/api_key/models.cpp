@@ -74,10 +74,13 @@ std::optional<nlohmann::json> CanonicalDescriptors(const std::string& text) {
   return out;
 }
 
-// A known text held in the model that means what `fresh` means stays; otherwise `fresh`.
-fw::jsontypes::Normalized Keep(const fw::jsontypes::Normalized& held, const std::string& fresh,
+// A known text held in the model that means what `fresh` means stays; otherwise `fresh`. The server
+// answers {} for a key made without: that keeps an unset value unset.
+fw::jsontypes::Normalized Keep(const fw::jsontypes::Normalized& held, const std::string& fresh, bool fresh_is_none,
                                bool (*same)(const std::string&, const std::string&)) {
-  if (!held.IsNull() && !held.IsUnknown() && same(held.ValueString(), fresh)) return held;
+  const bool known = !held.IsNull() && !held.IsUnknown();
+  if (known && same(held.ValueString(), fresh)) return held;
+  if (!known && fresh_is_none) return fw::jsontypes::NewNormalizedNull();
   return fw::jsontypes::NewNormalizedValue(fresh);
 }
 
@@ -108,7 +111,7 @@ Diagnostics TfModel::PopulateFromAPI(const clients::Version& version, const mode
       d.AddError(text.error().message(), "");
       return d;
     }
-    Metadata = Keep(Metadata, *text, JsonEqual);
+    Metadata = Keep(Metadata, *text, key.Metadata.is_object() && key.Metadata.empty(), JsonEqual);
   }
   if (version >= MinVersionReturningRoleDescriptors()) {
     if (!key.RolesDescriptors) {
@@ -119,8 +122,11 @@ Diagnostics TfModel::PopulateFromAPI(const clients::Version& version, const mode
         d.AddError(text.error().message(), "");
         return d;
       }
-      RoleDescriptors = Keep(RoleDescriptors, *text, RoleDescriptorsEquivalent);
+      RoleDescriptors = Keep(RoleDescriptors, *text, key.RolesDescriptors->empty(), RoleDescriptorsEquivalent);
     }
+  } else if (RoleDescriptors.IsUnknown()) {
+    // An older server lists none: what was planned stands, and nothing planned is none.
+    RoleDescriptors = fw::jsontypes::NewNormalizedNull();
   }
   return d;
 }

@@ -193,6 +193,10 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [key, bd] = BuildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
+  // The server keeps what an update does not name: what the configuration no longer writes is
+  // cleared with an empty object.
+  if (plan.Metadata.IsNull()) key.Metadata = nlohmann::json::object();
+  if (plan.RoleDescriptors.IsNull()) key.RolesDescriptors.emplace();
   diags.Append(clients::ferrisk::UpdateApiKey(*api, key));
   if (diags.HasError()) return;
   auto [r, rd] = ReadKey(ctx, *api, plan);

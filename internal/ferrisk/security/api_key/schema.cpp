@@ -4,6 +4,7 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/utils/diags.h"
+#include "internal/utils/jsontext.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
 #include "libs/framework/stringplanmodifier/stringplanmodifier.h"
 #include "libs/framework/stringvalidator/stringvalidator.h"
@@ -39,9 +40,33 @@ void RequiresReplaceIfUpdateNotSupported(const common::Context& ctx, const fw::p
   resp->RequiresReplace = version && *version < MinVersionWithUpdate();
 }
 
+// What the configuration does not write the key does not hold: planned null (the update clears
+// it), or the state's value where that names none either (an empty object, as states hold the
+// server's answer for a key made without).
+class NoneUnlessConfigured : public fw::planmodifier::String {
+ public:
+  std::string Description(const common::Context&) const override {
+    return "Unset in the configuration, the key holds none.";
+  }
+  void PlanModifyString(const common::Context&, const fw::planmodifier::StringRequest& req,
+                        fw::planmodifier::StringResponse* resp) const override {
+    if (!req.ConfigValue.IsNull() || req.Plan.Raw.IsNull()) return;
+    resp->PlanValue = NamesNone(req.StateValue) ? req.StateValue : types::StringNull();
+  }
+  bool Skips(const fw::planmodifier::RawValues& v) const override { return !v.Config.IsNull() || v.WholePlan.IsNull(); }
+
+ private:
+  static bool NamesNone(const types::String& v) {
+    if (v.IsNull()) return true;
+    if (v.IsUnknown()) return false;
+    auto parsed = utils::DecodeFreeValue(v.ValueString());
+    return parsed.ok() && (parsed->is_null() || (parsed->is_object() && parsed->empty()));
+  }
+};
+
 std::vector<std::shared_ptr<const fw::planmodifier::String>> UpdatableJson() {
   const char* d = "Requires replacement if the server does not support updating API keys in place.";
-  return {spm::UseStateForUnknown(), spm::RequiresReplaceIf(RequiresReplaceIfUpdateNotSupported, d, d)};
+  return {std::make_shared<NoneUnlessConfigured>(), spm::RequiresReplaceIf(RequiresReplaceIfUpdateNotSupported, d, d)};
 }
 
 }  // namespace
