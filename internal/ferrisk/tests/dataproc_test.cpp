@@ -516,13 +516,14 @@ TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
   ExpectSettled(t, cfg);
 }
 
-// A setting removed on the server reads back unset, and the next plan puts it back. (A configured
-// false is the unset form of a boolean without a default: its removal plans nothing.)
+// A setting removed on the server reads back as the engine's default (unset, or true where true
+// is the default), and the next plan puts it back. (A configured false is the unset form of a
+// boolean whose default is false: its removal plans nothing.)
 TEST_P(Transform, SettingsRemovedOnTheServer) {
   Reconfigure("8.10.0");
   const std::vector<std::pair<std::string, json>> settings = {
-      {"align_checkpoints", true}, {"dates_as_epoch_millis", true}, {"deduce_mappings", true},
-      {"docs_per_second", 50.0},   {"max_page_search_size", 100},   {"num_failure_retries", 3},
+      {"align_checkpoints", false}, {"dates_as_epoch_millis", true}, {"deduce_mappings", false},
+      {"docs_per_second", 50.0},    {"max_page_search_size", 100},   {"num_failure_retries", 3},
       {"unattended", true}};
   json cfg = TransformConfig("tuned");
   for (const auto& [key, value] : settings) cfg[key] = value;
@@ -535,7 +536,7 @@ TEST_P(Transform, SettingsRemovedOnTheServer) {
     SCOPED_TRACE(key);
     fake.WithStore([&](fakeferrisk::Store& st) { return (*st.Find("transform", "tuned"))["settings"].erase(key); });
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
-    EXPECT_TRUE(Terraform::Attr(t.state, key).is_null());
+    EXPECT_EQ(Terraform::Attr(t.state, key), setting.second == false ? json(true) : json());
     EXPECT_TRUE(tf->Plan(t, &cfg).changed);
     MustApply(t, cfg);
     ExpectSettled(t, cfg);

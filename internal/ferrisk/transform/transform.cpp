@@ -70,6 +70,10 @@ constexpr utils::AnswerRewrite kPivotForms[] = {
     {"aggregations", "aggs", nullptr},
 };
 
+// Settings the engine applies as true when they are not given, and then leaves out of its answer.
+// They default to true here too, so that a written false is a value of its own.
+bool OnByDefault(std::string_view key) { return key == "align_checkpoints" || key == "deduce_mappings"; }
+
 const char* const kSettings[] = {"align_checkpoints",    "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
                                  "max_page_search_size", "num_failure_retries",   "unattended"};
 
@@ -144,11 +148,13 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
     t.Sync = std::move(sync);
   }
 
+  // A setting written false or 0 is sent: the engine's defaults differ (align_checkpoints and
+  // deduce_mappings default to true).
   models::TransformSettings s;
   bool any = false;
   for (const char* key : kSettings) {
-    auto [v, ok] = d.GetOk(key);
-    if (!ok || !IsSettingAllowed(ctx, key, version)) continue;
+    if (!utils::WrittenInConfig(d, key) || !IsSettingAllowed(ctx, key, version)) continue;
+    const sch::Dyn v = d.Get(key);
     any = true;
     const std::string k = key;
     if (k == "align_checkpoints")
@@ -245,12 +251,17 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
       writes.emplace_back("retention_policy", sch::List{});
     }
   }
-  // A setting the answer lacks is unset on the server: null in state, so a configuration that sets
-  // it plans it back.
+  // A setting the answer lacks is at the engine's default: null in state, so a configuration that
+  // sets it plans it back, or true where that is the default. One the server cannot take keeps its
+  // value, or that default.
   {
     const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
     auto setting = [&](const char* key, const auto& v) {
-      if (!kept(key)) writes.emplace_back(key, v ? sch::Dyn(*v) : sch::Dyn());
+      const sch::Dyn unset = OnByDefault(key) ? sch::Dyn(true) : sch::Dyn();
+      if (!kept(key))
+        writes.emplace_back(key, v ? sch::Dyn(*v) : unset);
+      else if (d.Get(key).IsNil())
+        writes.emplace_back(key, unset);
     };
     setting("align_checkpoints", s.AlignCheckpoints);
     setting("dates_as_epoch_millis", s.DatesAsEpochMillis);
@@ -478,6 +489,11 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
   auto optional_bool = [](std::string description) {
     return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Description = std::move(description)};
   };
+  auto on_by_default = [&](std::string description) {
+    auto b = optional_bool(std::move(description));
+    b.Default = true;
+    return b;
+  };
   r->Schema = {
       {"id",
        sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
@@ -522,11 +538,11 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
       {"retention_policy", Block(false, retention, "Defines a retention policy for the transform.")},
       {"sync", Block(false, sync, "Defines the properties transforms require to run continuously.")},
       {"align_checkpoints",
-       optional_bool("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
+       on_by_default("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
       {"dates_as_epoch_millis", optional_bool("Defines if dates in the output should be written as ISO formatted "
                                               "string (default) or as millis since epoch.")},
       {"deduce_mappings",
-       optional_bool(
+       on_by_default(
            "Specifies whether the transform should deduce the destination index mappings from the transform config.")},
       {"docs_per_second", sch::Schema{.Type = sch::TypeFloat,
                                       .Optional = true,
