@@ -176,6 +176,41 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
   return t;
 }
 
+// What the prior state holds and the update's body no longer carries, for the engine's merge to
+// remove. Members the server version cannot take are neither sent nor cleared.
+std::vector<std::string> Cleared(const common::Context& ctx, const sch::ResourceData& d, const models::Transform& t,
+                                 const clients::Version& version) {
+  const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
+  const struct {
+    const char* key;  // the attribute, and the gate's key
+    const char* member;
+    bool block;
+    bool carried;
+  } members[] = {
+      {"description", "description", false, !t.Description.empty()},
+      {"metadata", "_meta", false, !t.Meta.is_null()},
+      {"retention_policy", "retention_policy", true, t.RetentionPolicy.has_value()},
+      {"sync", "sync", true, t.Sync.has_value()},
+      {"align_checkpoints", "settings.align_checkpoints", false, s.AlignCheckpoints.has_value()},
+      {"dates_as_epoch_millis", "settings.dates_as_epoch_millis", false, s.DatesAsEpochMillis.has_value()},
+      {"deduce_mappings", "settings.deduce_mappings", false, s.DeduceMappings.has_value()},
+      {"docs_per_second", "settings.docs_per_second", false, s.DocsPerSecond.has_value()},
+      {"max_page_search_size", "settings.max_page_search_size", false, s.MaxPageSearchSize.has_value()},
+      {"num_failure_retries", "settings.num_failure_retries", false, s.NumFailureRetries.has_value()},
+      {"unattended", "settings.unattended", false, s.Unattended.has_value()},
+  };
+  std::vector<std::string> out;
+  for (const auto& m : members) {
+    if (m.carried || !IsSettingAllowed(ctx, m.key, version, false)) continue;
+    const std::string path = m.block ? std::string(m.key) + ".0" : m.key;
+    if (!utils::WrittenInConfig(d.GetRawState(), path)) continue;
+    // A true where that is the default is what a cleared setting reads back as.
+    if (OnByDefault(m.key) && d.GetChange(m.key).first.AsBool()) continue;
+    out.push_back(m.member);
+  }
+  return out;
+}
+
 // Absent texts as null, so that an unset attribute and the server's silence agree.
 sch::Dyn TextOrNull(const std::string& s) { return s.empty() ? sch::Dyn() : sch::Dyn(s); }
 
@@ -317,6 +352,7 @@ Diagnostics ResourceTransformRead(const common::Context& ctx, sch::ResourceData&
 
 struct Prepared {
   models::Transform model;
+  std::vector<std::string> cleared;  // empty on create: there is no prior state
   std::chrono::nanoseconds timeout{0};
   clients::CompositeId id;
 };
@@ -332,7 +368,8 @@ std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& c
   if (!model.ok()) return {std::nullopt, utils::FromErr(model.error())};
   auto timeout = utils::ParseDuration(d.Get("timeout").AsString());
   if (!timeout.ok()) return {std::nullopt, utils::FromErr(timeout.error())};
-  return {Prepared{std::move(*model), std::chrono::nanoseconds(*timeout), *id}, {}};
+  auto cleared = Cleared(ctx, d, *model, *version);
+  return {Prepared{std::move(*model), std::move(cleared), std::chrono::nanoseconds(*timeout), *id}, {}};
 }
 
 Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -356,7 +393,8 @@ Diagnostics ResourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   p->model.Pivot = nullptr;
   p->model.Latest = nullptr;
   clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
-                                                 d.Get("enabled").AsBool(), d.HasChange("enabled")};
+                                                 d.Get("enabled").AsBool(), d.HasChange("enabled"),
+                                                 std::move(p->cleared)};
   if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   return ResourceTransformRead(ctx, d, meta);
 }
