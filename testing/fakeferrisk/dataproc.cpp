@@ -231,10 +231,27 @@ Reply UpdateTransform(Call& c) {
   if (auto e = CheckTransformKeys(body, true)) return *e;
   Json* have = c.store.Find(kTransform, id);
   if (!have) return TransformMissing(id);
-  // Members the update carries replace the stored ones; settings merge key by key.
+  // The update merges: a member it does not carry is kept, one it carries replaces the stored one
+  // whole, and one given as null is removed. Settings merge one by one, and a setting given as null
+  // goes back to its default, which the engine does not list.
+  if (body.contains("settings") && !body["settings"].is_null() && !body["settings"].is_object())
+    return ErrorReply(400, "x_content_parse_exception", "[settings] expected an object");
+  Json& settings = (*have)["settings"];
+  if (!settings.is_object()) settings = Json::object();
   for (const auto& [k, v] : body.items()) {
-    if (k == "settings" && v.is_object()) {
-      for (const auto& [sk, sv] : v.items()) (*have)["settings"][sk] = sv;
+    if (k == "settings") {
+      if (v.is_null()) {
+        settings = Json::object();
+        continue;
+      }
+      for (const auto& [sk, sv] : v.items()) {
+        if (sv.is_null())
+          settings.erase(sk);
+        else
+          settings[sk] = sv;
+      }
+    } else if (v.is_null()) {
+      have->erase(k);
     } else {
       (*have)[k] = v;
     }

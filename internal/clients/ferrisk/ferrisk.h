@@ -232,6 +232,9 @@ struct UpdateTransformParams {
   std::chrono::nanoseconds Timeout{0};
   bool Enabled = false;
   bool ApplyEnabled = false;  // start or stop after the update at all
+  // The engine's update keeps what it is not given: members to remove go as null, by body name
+  // ("_meta") or, for one setting, "settings.<name>" (which puts it back to its default).
+  std::vector<std::string> Cleared;
 };
 
 // Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from

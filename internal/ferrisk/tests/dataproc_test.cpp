@@ -516,13 +516,14 @@ TEST_P(Transform, ShortAggregationsNameIsTheSameMember) {
   ExpectSettled(t, cfg);
 }
 
-// A setting removed on the server reads back unset, and the next plan puts it back. (A configured
-// false is the unset form of a boolean without a default: its removal plans nothing.)
+// A setting removed on the server reads back as the engine's default (unset, or true where true
+// is the default), and the next plan puts it back. (A configured false is the unset form of a
+// boolean whose default is false: its removal plans nothing.)
 TEST_P(Transform, SettingsRemovedOnTheServer) {
   Reconfigure("8.10.0");
   const std::vector<std::pair<std::string, json>> settings = {
-      {"align_checkpoints", true}, {"dates_as_epoch_millis", true}, {"deduce_mappings", true},
-      {"docs_per_second", 50.0},   {"max_page_search_size", 100},   {"num_failure_retries", 3},
+      {"align_checkpoints", false}, {"dates_as_epoch_millis", true}, {"deduce_mappings", false},
+      {"docs_per_second", 50.0},    {"max_page_search_size", 100},   {"num_failure_retries", 3},
       {"unattended", true}};
   json cfg = TransformConfig("tuned");
   for (const auto& [key, value] : settings) cfg[key] = value;
@@ -535,12 +536,77 @@ TEST_P(Transform, SettingsRemovedOnTheServer) {
     SCOPED_TRACE(key);
     fake.WithStore([&](fakeferrisk::Store& st) { return (*st.Find("transform", "tuned"))["settings"].erase(key); });
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(t)));
-    EXPECT_TRUE(Terraform::Attr(t.state, key).is_null());
+    EXPECT_EQ(Terraform::Attr(t.state, key), setting.second == false ? json(true) : json());
     EXPECT_TRUE(tf->Plan(t, &cfg).changed);
     MustApply(t, cfg);
     ExpectSettled(t, cfg);
     EXPECT_EQ((*fake.Object("transform", "tuned"))["settings"], applied);
   }
+}
+
+// The engine's update keeps what it is not given: what the configuration stops writing goes as
+// null and is gone after the apply, and a false or 0 written on purpose reaches the engine.
+TEST_P(Transform, WhatTheConfigurationWritesIsWhatTheEngineHolds) {
+  Reconfigure("8.10.0");
+  json bare = TransformConfig("tuned");
+  json full = bare;
+  full["description"] = "per user";
+  full["metadata"] = R"({"team":"a"})";
+  full["destination"][0]["pipeline"] = "enrich";
+  full["sync"] = json::array({json{{"time", json::array({json{{"field", "ts"}}})}}});
+  full["retention_policy"] = json::array({json{{"time", json::array({json{{"field", "ts"}, {"max_age", "30d"}}})}}});
+  const json written = {{"align_checkpoints", false}, {"dates_as_epoch_millis", true}, {"deduce_mappings", false},
+                        {"docs_per_second", 0},       {"max_page_search_size", 500},   {"num_failure_retries", 0},
+                        {"unattended", true}};
+  for (const auto& [key, value] : written.items()) full[key] = value;
+  Instance t{kTransform, {}, ""};
+  MustApply(t, full);
+  auto stored = [&] { return *fake.Object("transform", "tuned"); };
+  EXPECT_EQ(stored()["settings"], written);
+  ExpectSettled(t, full);
+
+  // Each member alone, then all of them: the engine no longer holds it.
+  const struct {
+    const char* attribute;
+    const char* member;  // in the engine's form
+  } removed[] = {{"description", "description"},
+                 {"metadata", "_meta"},
+                 {"sync", "sync"},
+                 {"retention_policy", "retention_policy"},
+                 {"max_page_search_size", "settings/max_page_search_size"},
+                 {"align_checkpoints", "settings/align_checkpoints"},
+                 {"unattended", "settings/unattended"}};
+  for (const auto& r : removed) {
+    SCOPED_TRACE(r.attribute);
+    json cfg = full;
+    cfg.erase(r.attribute);
+    auto plan = MustApply(t, cfg);
+    EXPECT_TRUE(plan.changed);
+    EXPECT_FALSE(stored().contains(json::json_pointer(std::string("/") + r.member)));
+    ExpectSettled(t, cfg);
+    MustApply(t, full);
+    EXPECT_TRUE(stored().contains(json::json_pointer(std::string("/") + r.member)));
+  }
+  MustApply(t, bare);
+  json held = stored();
+  for (const char* gone : {"description", "_meta", "sync", "retention_policy"})
+    EXPECT_FALSE(held.contains(gone)) << gone;
+  EXPECT_EQ(held["dest"], json::parse(R"({"index":"orders_by_user"})"));
+  EXPECT_EQ(held["settings"], json::object());
+  ExpectSettled(t, bare);
+
+  // A false written over the engine's default of true plans, and reaches it.
+  for (const char* key : {"align_checkpoints", "deduce_mappings"}) {
+    SCOPED_TRACE(key);
+    json off = bare;
+    off[key] = false;
+    EXPECT_TRUE(MustApply(t, off).changed);
+    EXPECT_EQ(stored()["settings"], json({{key, false}}));
+    ExpectSettled(t, off);
+    MustApply(t, bare);
+    EXPECT_EQ(stored()["settings"], json::object());
+  }
+  ExpectImportMatches(kTransform, "cluster-1/tuned", bare);
 }
 
 // A transform re-created through the engine's own API with another pivot: the refresh holds the
@@ -645,6 +711,14 @@ TEST_P(Transform, OlderServers) {
     EXPECT_TRUE(Warned("Setting [unattended] not allowed for Ferrisk server version 8.4.0; min required is 8.5.0"));
   }
   ExpectSettled(u, ucfg);
+  // Nor is it cleared when the configuration drops it: the server does not know the setting.
+  json dropped = ucfg;
+  dropped.erase("unattended");
+  dropped.erase("num_failure_retries");
+  MustApply(u, dropped);
+  EXPECT_EQ(fake.Last("POST", "/_transform/unattended/_update")->JsonBody()["settings"],
+            json::parse(R"({"num_failure_retries":null})"));
+  ExpectSettled(u, dropped);
 
   // Below 7.2.0 transforms are refused before anything is sent.
   Reconfigure("7.1.0");

@@ -70,6 +70,10 @@ constexpr utils::AnswerRewrite kPivotForms[] = {
     {"aggregations", "aggs", nullptr},
 };
 
+// Settings the engine applies as true when they are not given, and then leaves out of its answer.
+// They default to true here too, so that a written false is a value of its own.
+bool OnByDefault(std::string_view key) { return key == "align_checkpoints" || key == "deduce_mappings"; }
+
 const char* const kSettings[] = {"align_checkpoints",    "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
                                  "max_page_search_size", "num_failure_retries",   "unattended"};
 
@@ -144,11 +148,13 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
     t.Sync = std::move(sync);
   }
 
+  // A setting written false or 0 is sent: the engine's defaults differ (align_checkpoints and
+  // deduce_mappings default to true).
   models::TransformSettings s;
   bool any = false;
   for (const char* key : kSettings) {
-    auto [v, ok] = d.GetOk(key);
-    if (!ok || !IsSettingAllowed(ctx, key, version)) continue;
+    if (!utils::WrittenInConfig(d, key) || !IsSettingAllowed(ctx, key, version)) continue;
+    const sch::Dyn v = d.Get(key);
     any = true;
     const std::string k = key;
     if (k == "align_checkpoints")
@@ -168,6 +174,41 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
   }
   if (any) t.Settings = s;
   return t;
+}
+
+// What the prior state holds and the update's body no longer carries, for the engine's merge to
+// remove. Members the server version cannot take are neither sent nor cleared.
+std::vector<std::string> Cleared(const common::Context& ctx, const sch::ResourceData& d, const models::Transform& t,
+                                 const clients::Version& version) {
+  const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
+  const struct {
+    const char* key;  // the attribute, and the gate's key
+    const char* member;
+    bool block;
+    bool carried;
+  } members[] = {
+      {"description", "description", false, !t.Description.empty()},
+      {"metadata", "_meta", false, !t.Meta.is_null()},
+      {"retention_policy", "retention_policy", true, t.RetentionPolicy.has_value()},
+      {"sync", "sync", true, t.Sync.has_value()},
+      {"align_checkpoints", "settings.align_checkpoints", false, s.AlignCheckpoints.has_value()},
+      {"dates_as_epoch_millis", "settings.dates_as_epoch_millis", false, s.DatesAsEpochMillis.has_value()},
+      {"deduce_mappings", "settings.deduce_mappings", false, s.DeduceMappings.has_value()},
+      {"docs_per_second", "settings.docs_per_second", false, s.DocsPerSecond.has_value()},
+      {"max_page_search_size", "settings.max_page_search_size", false, s.MaxPageSearchSize.has_value()},
+      {"num_failure_retries", "settings.num_failure_retries", false, s.NumFailureRetries.has_value()},
+      {"unattended", "settings.unattended", false, s.Unattended.has_value()},
+  };
+  std::vector<std::string> out;
+  for (const auto& m : members) {
+    if (m.carried || !IsSettingAllowed(ctx, m.key, version, false)) continue;
+    const std::string path = m.block ? std::string(m.key) + ".0" : m.key;
+    if (!utils::WrittenInConfig(d.GetRawState(), path)) continue;
+    // A true where that is the default is what a cleared setting reads back as.
+    if (OnByDefault(m.key) && d.GetChange(m.key).first.AsBool()) continue;
+    out.push_back(m.member);
+  }
+  return out;
 }
 
 // Absent texts as null, so that an unset attribute and the server's silence agree.
@@ -245,12 +286,17 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
       writes.emplace_back("retention_policy", sch::List{});
     }
   }
-  // A setting the answer lacks is unset on the server: null in state, so a configuration that sets
-  // it plans it back.
+  // A setting the answer lacks is at the engine's default: null in state, so a configuration that
+  // sets it plans it back, or true where that is the default. One the server cannot take keeps its
+  // value, or that default.
   {
     const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
     auto setting = [&](const char* key, const auto& v) {
-      if (!kept(key)) writes.emplace_back(key, v ? sch::Dyn(*v) : sch::Dyn());
+      const sch::Dyn unset = OnByDefault(key) ? sch::Dyn(true) : sch::Dyn();
+      if (!kept(key))
+        writes.emplace_back(key, v ? sch::Dyn(*v) : unset);
+      else if (d.Get(key).IsNil())
+        writes.emplace_back(key, unset);
     };
     setting("align_checkpoints", s.AlignCheckpoints);
     setting("dates_as_epoch_millis", s.DatesAsEpochMillis);
@@ -306,6 +352,7 @@ Diagnostics ResourceTransformRead(const common::Context& ctx, sch::ResourceData&
 
 struct Prepared {
   models::Transform model;
+  std::vector<std::string> cleared;  // empty on create: there is no prior state
   std::chrono::nanoseconds timeout{0};
   clients::CompositeId id;
 };
@@ -321,7 +368,8 @@ std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& c
   if (!model.ok()) return {std::nullopt, utils::FromErr(model.error())};
   auto timeout = utils::ParseDuration(d.Get("timeout").AsString());
   if (!timeout.ok()) return {std::nullopt, utils::FromErr(timeout.error())};
-  return {Prepared{std::move(*model), std::chrono::nanoseconds(*timeout), *id}, {}};
+  auto cleared = Cleared(ctx, d, *model, *version);
+  return {Prepared{std::move(*model), std::move(cleared), std::chrono::nanoseconds(*timeout), *id}, {}};
 }
 
 Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -345,7 +393,8 @@ Diagnostics ResourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   p->model.Pivot = nullptr;
   p->model.Latest = nullptr;
   clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
-                                                 d.Get("enabled").AsBool(), d.HasChange("enabled")};
+                                                 d.Get("enabled").AsBool(), d.HasChange("enabled"),
+                                                 std::move(p->cleared)};
   if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   return ResourceTransformRead(ctx, d, meta);
 }
@@ -478,6 +527,11 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
   auto optional_bool = [](std::string description) {
     return sch::Schema{.Type = sch::TypeBool, .Optional = true, .Description = std::move(description)};
   };
+  auto on_by_default = [&](std::string description) {
+    auto b = optional_bool(std::move(description));
+    b.Default = true;
+    return b;
+  };
   r->Schema = {
       {"id",
        sch::Schema{.Type = sch::TypeString, .Computed = true, .Description = "Internal identifier of the resource"}},
@@ -522,11 +576,11 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
       {"retention_policy", Block(false, retention, "Defines a retention policy for the transform.")},
       {"sync", Block(false, sync, "Defines the properties transforms require to run continuously.")},
       {"align_checkpoints",
-       optional_bool("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
+       on_by_default("Specifies whether the transform checkpoint ranges should be optimized for performance.")},
       {"dates_as_epoch_millis", optional_bool("Defines if dates in the output should be written as ISO formatted "
                                               "string (default) or as millis since epoch.")},
       {"deduce_mappings",
-       optional_bool(
+       on_by_default(
            "Specifies whether the transform should deduce the destination index mappings from the transform config.")},
       {"docs_per_second", sch::Schema{.Type = sch::TypeFloat,
                                       .Optional = true,

@@ -131,6 +131,43 @@ TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
   EXPECT_EQ(a.body["error"]["type"], "aliases_not_found_exception");
 }
 
+TEST_F(FakeTest, TransformUpdateMergesAndNullRemoves) {
+  const std::string put =
+      R"({"description":"d","source":{"index":["orders"]},"dest":{"index":"out","pipeline":"p"},)"
+      R"("pivot":{"group_by":{"u":{"terms":{"field":"u"}}},"aggs":{"n":{"value_count":{"field":"u"}}}},)"
+      R"("retention_policy":{"time":{"field":"ts","max_age":"30d"}},"_meta":{"team":"a"},)"
+      R"("settings":{"max_page_search_size":500,"align_checkpoints":false}})";
+  ASSERT_EQ(Do("PUT", "/_transform/t", put).status, 200);
+  auto stored = [&] { return Do("GET", "/_transform/t").body["transforms"][0]; };
+
+  // What the update leaves out stays, a member it carries is replaced whole, a setting merges.
+  ASSERT_EQ(Do("POST", "/_transform/t/_update", R"({"dest":{"index":"out"},"settings":{"docs_per_second":5}})").status,
+            200);
+  Json t = stored();
+  EXPECT_EQ(t["description"], "d");
+  EXPECT_EQ(t["dest"], Json::parse(R"({"index":"out"})"));
+  EXPECT_EQ(t["retention_policy"], Json::parse(R"({"time":{"field":"ts","max_age":"30d"}})"));
+  EXPECT_EQ(t["settings"],
+            Json::parse(R"({"max_page_search_size":500,"align_checkpoints":false,"docs_per_second":5})"));
+
+  // null removes a member, and puts a setting back to its default (not listed).
+  ASSERT_EQ(Do("POST", "/_transform/t/_update",
+               R"({"description":null,"retention_policy":null,"_meta":null,"settings":{"max_page_search_size":null}})")
+                .status,
+            200);
+  t = stored();
+  for (const char* gone : {"description", "retention_policy", "_meta"}) EXPECT_FALSE(t.contains(gone)) << gone;
+  EXPECT_EQ(t["settings"], Json::parse(R"({"align_checkpoints":false,"docs_per_second":5})"));
+  EXPECT_EQ(t["pivot"]["aggregations"], Json::parse(R"({"n":{"value_count":{"field":"u"}}})"));
+  ASSERT_EQ(Do("POST", "/_transform/t/_update", R"({"settings":null})").status, 200);
+  EXPECT_EQ(stored()["settings"], Json::object());
+
+  // The method is fixed at creation, and settings are an object.
+  for (const char* bad : {R"({"pivot":{}})", R"({"settings":"x"})"}) {
+    EXPECT_EQ(Do("POST", "/_transform/t/_update", bad).status, 400) << bad;
+  }
+}
+
 TEST_F(FakeTest, BadInputGetsTheServersErrors) {
   ASSERT_EQ(Do("PUT", "/exists", "").status, 200);
   struct Case {

@@ -287,10 +287,25 @@ TEST_F(DataOps, TransformLifecycle) {
   auto upd = SampleTransform("a");
   upd.Pivot = nullptr;
   upd.Description = "new";
-  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, true, false}).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, true, false, {}}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
-  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, true}).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, true, {}}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_stop"), 1u);
+  EXPECT_FALSE(fake.Last("POST", "/_transform/a/_update")->JsonBody().contains("settings"));
+
+  // Cleared members go as null, a setting beside those the body carries; the rest as the model says.
+  upd.Description.clear();
+  upd.Settings = models::TransformSettings{};
+  upd.Settings->DocsPerSecond = 0;
+  const std::vector<std::string> cleared = {"description", "retention_policy", "settings.max_page_search_size"};
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, cleared}).empty());
+  EXPECT_EQ(fake.Last("POST", "/_transform/a/_update")->JsonBody(),
+            Json::parse(R"({"description":null,"retention_policy":null,"source":{"index":["src"]},)"
+                        R"("dest":{"index":"dst"},"settings":{"docs_per_second":0,"max_page_search_size":null}})"));
+  upd.Settings.reset();
+  ASSERT_TRUE(
+      clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, {"settings.unattended"}}).empty());
+  EXPECT_EQ(fake.Last("POST", "/_transform/a/_update")->JsonBody()["settings"], Json::parse(R"({"unattended":null})"));
 
   // Lookups: listings without the id, stats 404 as an error.
   fake.FailNext("GET", "/_transform/a", 200, R"({"count":1,"transforms":[{"id":"A"}]})");
