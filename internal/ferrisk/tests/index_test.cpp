@@ -392,7 +392,7 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   EXPECT_EQ(stored["r2"], json({{"index_routing", "1"}, {"search_routing", "2"}}));
   for (const auto& a : Terraform::Attr(idx.state, "alias")) {
     EXPECT_EQ(a["routing"], "1") << a;
-    EXPECT_EQ(a["index_routing"], "") << a;
+    EXPECT_EQ(a["index_routing"], nullptr) << a;
   }
   EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
 
@@ -403,10 +403,54 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
   for (const auto& a : Terraform::Attr(idx.state, "alias")) {
     if (a["name"] != "r1") continue;
-    EXPECT_EQ(a["routing"], "");
+    EXPECT_EQ(a["routing"], nullptr);
     EXPECT_EQ(a["index_routing"], "7");
     EXPECT_EQ(a["search_routing"], "1");
   }
+  EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
+}
+
+// An alias's flags and routings are the user's: set, they reach the engine; left out or written
+// false or "", the engine holds none (the alias is added again without them) and the plan settles.
+TEST_P(Cluster, IndexAliasMembersLeaveTheEngine) {
+  Instance idx{kType, {}, ""};
+  auto config = [](json flags) {
+    flags["name"] = "w";
+    return json{{"name", "flagged"}, {"deletion_protection", false}, {"alias", json::array({flags})}};
+  };
+  struct Step {
+    const char* what;
+    json flags;
+    json stored;
+  } steps[] = {
+      {"set",
+       {{"is_write_index", true}, {"is_hidden", true}, {"index_routing", "2"}},
+       {{"is_write_index", true}, {"is_hidden", true}, {"index_routing", "2"}}},
+      {"left out", json::object(), json::object()},
+      {"set again",
+       {{"is_write_index", true}, {"search_routing", "3"}},
+       {{"is_write_index", true}, {"search_routing", "3"}}},
+      {"written false and empty",
+       {{"is_write_index", false}, {"is_hidden", false}, {"routing", ""}, {"search_routing", ""}},
+       json::object()},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    json cfg = config(s.flags);
+    auto d = tf->Apply(idx, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "flagged").value()["aliases"]["w"], s.stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  }
+
+  // Made the write index behind Terraform's back: the refresh shows it and the plan takes it back.
+  auto doc = fake.Object(fakeferrisk::kIndex, "flagged").value();
+  doc["aliases"]["w"]["is_write_index"] = true;
+  fake.PutObject(fakeferrisk::kIndex, "flagged", doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(Terraform::Attr(idx.state, "alias")[0]["is_write_index"], true);
+  json cfg = config(json::object());
   EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
 }
 

@@ -5,7 +5,6 @@
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
 #include "internal/utils/planmodifiers/defaults.h"
-#include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
 #include "libs/framework/listplanmodifier/listplanmodifier.h"
 #include "libs/framework/listvalidator/listvalidator.h"
@@ -353,35 +352,18 @@ fw::schema::Schema GetSchema() {
               {"index_routing",
                fw::schema::StringAttribute{
                    .Description = "Routing value for indexing operations; overrides `routing` for them.",
-                   .Optional = true,
-                   .Computed = true,
-                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     utils::planmodifiers::StringDefault("")}}},
-              {"is_hidden",
-               fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.",
-                                         .Optional = true,
-                                         .Computed = true,
-                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           utils::planmodifiers::BoolDefault(false)}}},
+                   .Optional = true}},
+              {"is_hidden", fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.", .Optional = true}},
               {"is_write_index",
                fw::schema::BoolAttribute{.Description = "Whether the index is the alias's write index.",
-                                         .Optional = true,
-                                         .Computed = true,
-                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           utils::planmodifiers::BoolDefault(false)}}},
+                                         .Optional = true}},
               {"routing",
                fw::schema::StringAttribute{.Description = "Routing value for indexing and search operations.",
-                                           .Optional = true,
-                                           .Computed = true,
-                                           .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                             utils::planmodifiers::StringDefault("")}}},
+                                           .Optional = true}},
               {"search_routing",
                fw::schema::StringAttribute{
                    .Description = "Routing value for search operations; overrides `routing` for them.",
-                   .Optional = true,
-                   .Computed = true,
-                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     utils::planmodifiers::StringDefault("")}}},
+                   .Optional = true}},
           }}};
 
   fw::schema::ListNestedBlock settings{

@@ -107,7 +107,9 @@ TEST(IndexModel, ReadBack) {
 
   auto [alias, d] = NewAliasModelFromAPI("a", models::IndexAlias{});
   EXPECT_TRUE(alias.Filter.IsNull());
-  EXPECT_FALSE(alias.IsHidden.ValueBool());
+  // Flags the engine does not hold are none, so that a configuration without them plans nothing.
+  EXPECT_TRUE(alias.IsHidden.IsNull());
+  EXPECT_TRUE(alias.IsWriteIndex.IsNull());
 }
 
 // The engine answers "dynamic" as text, one copy_to target as a list, an object field with
