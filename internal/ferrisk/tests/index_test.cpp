@@ -257,24 +257,36 @@ TEST_P(Cluster, IndexMappingsInTheEnginesForm) {
 TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
   const std::string mappings = R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},)"
                                R"("full":{"type":"text"},"other":{"type":"text"}}})";
+  const std::string undynamic = R"({"properties":{"a":{"type":"keyword"}}})";
+  // The engine merges the update into what it holds: what it must no longer hold is said.
   struct Case {
     const char* what;
+    const std::string& configured;
     void (*change)(json& stored);  // made behind Terraform's back
+    const char* sent;              // none: the configured mappings
   } cases[] = {
-      {"dynamic", [](json& m) { m["dynamic"] = "strict"; }},
-      {"copy_to", [](json& m) { m["properties"]["first"]["copy_to"] = json::array({"other"}); }},
+      {"dynamic", mappings, [](json& m) { m["dynamic"] = "strict"; }, nullptr},
+      {"copy_to", mappings, [](json& m) { m["properties"]["first"]["copy_to"] = json::array({"other"}); }, nullptr},
+      {"dynamic not configured", undynamic, [](json& m) { m["dynamic"] = "strict"; },
+       R"({"dynamic":true,"properties":{"a":{"type":"keyword"}}})"},
+      {"a runtime field", undynamic,
+       [](json& m) {
+         m["runtime"] = {{"r", {{"type", "keyword"}}}};
+       },
+       R"({"dynamic":true,"properties":{"a":{"type":"keyword"}},"runtime":{"r":null}})"},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Instance idx{kType, {}, ""};
-    json cfg = {{"name", std::string("drift-") + c.what}, {"deletion_protection", false}, {"mappings", mappings}};
+    json cfg = {{"name", "drift-" + std::to_string(n++)}, {"deletion_protection", false}, {"mappings", c.configured}};
     ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
     const std::string name = cfg["name"], path = "/" + name + "/_mapping";
     json doc = fake.Object(fakeferrisk::kIndex, name).value();
     c.change(doc["mappings"]);
     fake.PutObject(fakeferrisk::kIndex, name, doc);
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
-    EXPECT_NE(Terraform::Attr(idx.state, "mappings"), mappings);
+    EXPECT_NE(Terraform::Attr(idx.state, "mappings"), c.configured);
     fake.ClearRequests();
     tfharness::PlanResult plan;
     auto d = tf->Apply(idx, &cfg, &plan);
@@ -282,8 +294,9 @@ TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
     EXPECT_TRUE(plan.changed);
     EXPECT_TRUE(plan.requires_replace.empty());
     ASSERT_EQ(fake.Count("PUT", path), 1u);
-    EXPECT_EQ(fake.Last("PUT", path)->JsonBody(), json::parse(mappings));
+    EXPECT_EQ(fake.Last("PUT", path)->JsonBody(), json::parse(c.sent ? c.sent : c.configured));
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), c.configured);
     EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
   }
 }
@@ -368,7 +381,9 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
   auto put = fake.Last("PUT", "/dyn/_mapping");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->JsonBody(), json::parse(added));
+  json sent = json::parse(added);
+  sent["dynamic"] = true;  // the root's default, which the engine would otherwise keep as it holds it
+  EXPECT_EQ(put->JsonBody(), sent);
   EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "dyn").value()["mappings"]["properties"].size(), 3u);
 
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));

@@ -143,6 +143,11 @@ bool SameMappings(const nlohmann::json& a, const nlohmann::json& b);
 // else the answer kept to what `kept` names; without a text to keep, the whole answer.
 common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> kept, const nlohmann::json& answered);
 
+// The body of a mapping update from the planned mappings and the prior state's: the root's
+// "dynamic" as planned (true when the plan leaves it out) and each runtime field only the prior
+// holds given as null, which is how the engine's merging update removes one.
+nlohmann::json MappingsUpdate(nlohmann::json planned, const nlohmann::json& prior);
+
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
 // replacement when a field's type changes (mappings.cpp).
 class MappingsPlanModifier : public framework::planmodifier::String {
