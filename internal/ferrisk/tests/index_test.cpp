@@ -469,6 +469,48 @@ TEST_P(Cluster, IndexAliasMembersLeaveTheEngine) {
   EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
 }
 
+// A configured dynamic setting changed or reset behind Terraform's back reads back as the engine
+// holds it (the engine answers every value as text), and the apply puts the configured one back.
+TEST_P(Cluster, IndexSettingsDriftShows) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "tuned"},         {"deletion_protection", false}, {"number_of_replicas", 0},
+              {"blocks_write", false},   {"max_result_window", 500},     {"query_default_field", {"a", "b"}},
+              {"refresh_interval", "1s"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  const struct {
+    const char* key;
+    json server;  // null: reset to the engine's default
+    const char* attribute;
+    json read;
+  } cases[] = {
+      {"index.number_of_replicas", "2", "number_of_replicas", 2},
+      {"index.blocks.write", "true", "blocks_write", true},
+      {"index.max_result_window", nullptr, "max_result_window", nullptr},
+      {"index.query.default_field", {"a"}, "query_default_field", {"a"}},
+      {"index.refresh_interval", "30s", "refresh_interval", "30s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto doc = fake.Object(fakeferrisk::kIndex, "tuned").value();
+    const json configured = doc["settings"][c.key];
+    if (c.server.is_null()) {
+      doc["settings"].erase(c.key);
+    } else {
+      doc["settings"][c.key] = c.server;
+    }
+    fake.PutObject(fakeferrisk::kIndex, "tuned", doc);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_EQ(Terraform::Attr(idx.state, c.attribute), c.read);
+    auto d = tf->Apply(idx, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "tuned").value()["settings"][c.key], configured);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  }
+}
+
 // A static setting replaces the index only when the index's value really changes.
 TEST_P(Cluster, IndexStaticSettingReplacesOnlyOnARealChange) {
   Instance idx{kType, {}, ""};

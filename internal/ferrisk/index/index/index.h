@@ -120,6 +120,9 @@ struct TfModel {
   std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
   void SetSettingsFromServer(const nlohmann::json& flat);
+  // Each dynamic setting the model holds takes the server's value where the server holds another
+  // or none (someone changed it behind Terraform's back); the others stay as they are.
+  void TakeSettingsDrift(const nlohmann::json& flat);
   // Sets each analysis attribute the server reports components for (used after an import).
   void SetAnalysisFromServer(const nlohmann::json& settings);
   // Mappings are kept to the model's own text where the answer means it, unless `answerMappings`.

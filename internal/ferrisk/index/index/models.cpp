@@ -296,6 +296,20 @@ void TfModel::SetSettingsFromServer(const nlohmann::json& flat) {
   }
 }
 
+void TfModel::TakeSettingsDrift(const nlohmann::json& flat) {
+  for (const auto& def : SettingDefinitions()) {
+    if (def.is_static) continue;  // fixed while the index lives
+    auto it = SettingAttributes.find(AttributeName(def.key));
+    if (it == SettingAttributes.end() || it->second.IsNull() || it->second.IsUnknown()) continue;
+    auto server = SettingFromServer(def, flat);
+    if (!server) {
+      it->second.Raw = tft::Value::Null(it->second.Raw.Type());  // back to the engine's default
+    } else if (!(*server == it->second.Raw)) {
+      it->second.Raw = *server;
+    }
+  }
+}
+
 Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::string& indexName,
                                      const models::Index& apiModel, bool answerMappings) {
   Diagnostics d;

@@ -172,7 +172,8 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
   diags.Append(hd);
   if (diags.HasError()) return;
   // Only an import leaves `name` unset: its read also takes the settings and analysis components
-  // the server reports. Later reads keep the configured analysis texts.
+  // the server reports. Later reads keep the configured analysis texts and take the server's
+  // value of each configured dynamic setting.
   const bool imported = state.Name.IsNull();
   auto [read, rd] = ReadIndex(ctx, *api, std::move(state), MappingsFromServer(ctx, req.Private));
   diags.Append(rd);
@@ -181,11 +182,13 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
     resp->State.RemoveResource(ctx);
     return;
   }
-  if (imported) {
-    nlohmann::json flat;
-    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) {
+  nlohmann::json flat;
+  if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) {
+    if (imported) {
       read->SetSettingsFromServer(flat);
       read->SetAnalysisFromServer(flat);
+    } else {
+      read->TakeSettingsDrift(flat);
     }
   }
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
