@@ -148,6 +148,35 @@ TEST_P(Cluster, IndexImportWithAnalysis) {
   EXPECT_EQ(Terraform::Attr(idx.state, "analysis_tokenizer"), cfg["analysis_tokenizer"]);
   EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
 
+  // The engine takes analysis only at creation: a real change replaces the index.
+  const struct {
+    const char* what;
+    const char* attribute;
+    json value;
+    bool changed, replaced;
+  } changes[] = {
+      {"a changed component", "analysis_tokenizer",
+       R"({"t1":{"max_gram":5,"min_gram":3,"token_chars":["letter","digit"],"type":"ngram"}})", true, true},
+      {"a new component", "analysis_filter", R"({"f1":{"type":"lowercase"}})", true, true},
+      {"the same in another layout", "analysis_tokenizer",
+       R"({ "t1": { "type": "ngram", "min_gram": 3, "max_gram": 4, "token_chars": ["letter", "digit"] } })", false,
+       false},
+      {"one that leaves the configuration stays on the index", "analysis_tokenizer", nullptr, true, false},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    json changed = cfg;
+    if (c.value.is_null()) {
+      changed.erase(c.attribute);
+    } else {
+      changed[c.attribute] = c.value;
+    }
+    auto p = tf->Plan(idx, &changed);
+    ASSERT_FALSE(tfharness::HasError(p.diags)) << tfharness::Text(p.diags);
+    EXPECT_EQ(p.changed, c.changed);
+    EXPECT_EQ(!p.requires_replace.empty(), c.replaced);
+  }
+
   // An index without analysis imports with the attributes null.
   json plain = {{"name", "plain"}, {"number_of_shards", 1}, {"number_of_replicas", 1}};
   Instance other{kType, {}, ""};
