@@ -490,6 +490,18 @@ Reply PutMapping(Call& c) {
       if (k == "properties") {
         if (!m.contains("properties")) m["properties"] = Json::object();
         if (auto e = MergeProperties(m["properties"], v, "")) return *e;
+      } else if (k == "runtime" && v.is_object()) {
+        // Runtime fields merge one by one; a field given as null is removed.
+        Json& runtime = m["runtime"];
+        if (!runtime.is_object()) runtime = Json::object();
+        for (const auto& [field, def] : v.items()) {
+          if (def.is_null()) {
+            runtime.erase(field);
+          } else {
+            runtime[field] = def;
+          }
+        }
+        if (runtime.empty()) m.erase("runtime");
       } else {
         m[k] = v;
       }

@@ -60,6 +60,30 @@ TEST_P(DataStreamLifecycle, Lifecycle) {
   EXPECT_TRUE(tf->Plan(r, &cfg).changed);
   ApplyClean(r, cfg);
 
+  // Turned on, then its retention dropped, on the server: each reads back as the server holds it.
+  const struct {
+    const char* what;
+    const char* lifecycle;
+    const char* attribute;
+    json read;
+  } drifts[] = {
+      {"turned on", R"({"enabled":true,"data_retention":"7d"})", "enabled", true},
+      {"retention dropped", R"({"enabled":false})", "data_retention", nullptr},
+  };
+  for (const auto& c : drifts) {
+    SCOPED_TRACE(c.what);
+    fake.WithStore([&](fakeferrisk::Store& s) {
+      (*s.Find("data_stream", "logs-a"))["lifecycle"] = json::parse(c.lifecycle);
+      return 0;
+    });
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(r)));
+    EXPECT_EQ(Terraform::Attr(r.state, c.attribute), c.read);
+    EXPECT_TRUE(tf->Plan(r, &cfg).changed);
+    ApplyClean(r, cfg);
+    EXPECT_EQ(Lifecycle("logs-a")["enabled"], false);
+    EXPECT_EQ(Lifecycle("logs-a")["data_retention"], "7d");
+  }
+
   // Import of the existing lifecycle: name, flag and wildcard kinds are filled; the matching
   // configuration plans nothing.
   Instance imported;

@@ -148,6 +148,35 @@ TEST_P(Cluster, IndexImportWithAnalysis) {
   EXPECT_EQ(Terraform::Attr(idx.state, "analysis_tokenizer"), cfg["analysis_tokenizer"]);
   EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
 
+  // The engine takes analysis only at creation: a real change replaces the index.
+  const struct {
+    const char* what;
+    const char* attribute;
+    json value;
+    bool changed, replaced;
+  } changes[] = {
+      {"a changed component", "analysis_tokenizer",
+       R"({"t1":{"max_gram":5,"min_gram":3,"token_chars":["letter","digit"],"type":"ngram"}})", true, true},
+      {"a new component", "analysis_filter", R"({"f1":{"type":"lowercase"}})", true, true},
+      {"the same in another layout", "analysis_tokenizer",
+       R"({ "t1": { "type": "ngram", "min_gram": 3, "max_gram": 4, "token_chars": ["letter", "digit"] } })", false,
+       false},
+      {"one that leaves the configuration stays on the index", "analysis_tokenizer", nullptr, true, false},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    json changed = cfg;
+    if (c.value.is_null()) {
+      changed.erase(c.attribute);
+    } else {
+      changed[c.attribute] = c.value;
+    }
+    auto p = tf->Plan(idx, &changed);
+    ASSERT_FALSE(tfharness::HasError(p.diags)) << tfharness::Text(p.diags);
+    EXPECT_EQ(p.changed, c.changed);
+    EXPECT_EQ(!p.requires_replace.empty(), c.replaced);
+  }
+
   // An index without analysis imports with the attributes null.
   json plain = {{"name", "plain"}, {"number_of_shards", 1}, {"number_of_replicas", 1}};
   Instance other{kType, {}, ""};
@@ -257,24 +286,36 @@ TEST_P(Cluster, IndexMappingsInTheEnginesForm) {
 TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
   const std::string mappings = R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},)"
                                R"("full":{"type":"text"},"other":{"type":"text"}}})";
+  const std::string undynamic = R"({"properties":{"a":{"type":"keyword"}}})";
+  // The engine merges the update into what it holds: what it must no longer hold is said.
   struct Case {
     const char* what;
+    const std::string& configured;
     void (*change)(json& stored);  // made behind Terraform's back
+    const char* sent;              // none: the configured mappings
   } cases[] = {
-      {"dynamic", [](json& m) { m["dynamic"] = "strict"; }},
-      {"copy_to", [](json& m) { m["properties"]["first"]["copy_to"] = json::array({"other"}); }},
+      {"dynamic", mappings, [](json& m) { m["dynamic"] = "strict"; }, nullptr},
+      {"copy_to", mappings, [](json& m) { m["properties"]["first"]["copy_to"] = json::array({"other"}); }, nullptr},
+      {"dynamic not configured", undynamic, [](json& m) { m["dynamic"] = "strict"; },
+       R"({"dynamic":true,"properties":{"a":{"type":"keyword"}}})"},
+      {"a runtime field", undynamic,
+       [](json& m) {
+         m["runtime"] = {{"r", {{"type", "keyword"}}}};
+       },
+       R"({"dynamic":true,"properties":{"a":{"type":"keyword"}},"runtime":{"r":null}})"},
   };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Instance idx{kType, {}, ""};
-    json cfg = {{"name", std::string("drift-") + c.what}, {"deletion_protection", false}, {"mappings", mappings}};
+    json cfg = {{"name", "drift-" + std::to_string(n++)}, {"deletion_protection", false}, {"mappings", c.configured}};
     ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
     const std::string name = cfg["name"], path = "/" + name + "/_mapping";
     json doc = fake.Object(fakeferrisk::kIndex, name).value();
     c.change(doc["mappings"]);
     fake.PutObject(fakeferrisk::kIndex, name, doc);
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
-    EXPECT_NE(Terraform::Attr(idx.state, "mappings"), mappings);
+    EXPECT_NE(Terraform::Attr(idx.state, "mappings"), c.configured);
     fake.ClearRequests();
     tfharness::PlanResult plan;
     auto d = tf->Apply(idx, &cfg, &plan);
@@ -282,8 +323,9 @@ TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
     EXPECT_TRUE(plan.changed);
     EXPECT_TRUE(plan.requires_replace.empty());
     ASSERT_EQ(fake.Count("PUT", path), 1u);
-    EXPECT_EQ(fake.Last("PUT", path)->JsonBody(), json::parse(mappings));
+    EXPECT_EQ(fake.Last("PUT", path)->JsonBody(), json::parse(c.sent ? c.sent : c.configured));
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), c.configured);
     EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
   }
 }
@@ -368,7 +410,9 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
   auto put = fake.Last("PUT", "/dyn/_mapping");
   ASSERT_TRUE(put);
-  EXPECT_EQ(put->JsonBody(), json::parse(added));
+  json sent = json::parse(added);
+  sent["dynamic"] = true;  // the root's default, which the engine would otherwise keep as it holds it
+  EXPECT_EQ(put->JsonBody(), sent);
   EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "dyn").value()["mappings"]["properties"].size(), 3u);
 
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
@@ -392,7 +436,7 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   EXPECT_EQ(stored["r2"], json({{"index_routing", "1"}, {"search_routing", "2"}}));
   for (const auto& a : Terraform::Attr(idx.state, "alias")) {
     EXPECT_EQ(a["routing"], "1") << a;
-    EXPECT_EQ(a["index_routing"], "") << a;
+    EXPECT_EQ(a["index_routing"], nullptr) << a;
   }
   EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
 
@@ -403,11 +447,97 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
   for (const auto& a : Terraform::Attr(idx.state, "alias")) {
     if (a["name"] != "r1") continue;
-    EXPECT_EQ(a["routing"], "");
+    EXPECT_EQ(a["routing"], nullptr);
     EXPECT_EQ(a["index_routing"], "7");
     EXPECT_EQ(a["search_routing"], "1");
   }
   EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
+}
+
+// An alias's flags and routings are the user's: set, they reach the engine; left out or written
+// false or "", the engine holds none (the alias is added again without them) and the plan settles.
+TEST_P(Cluster, IndexAliasMembersLeaveTheEngine) {
+  Instance idx{kType, {}, ""};
+  auto config = [](json flags) {
+    flags["name"] = "w";
+    return json{{"name", "flagged"}, {"deletion_protection", false}, {"alias", json::array({flags})}};
+  };
+  struct Step {
+    const char* what;
+    json flags;
+    json stored;
+  } steps[] = {
+      {"set",
+       {{"is_write_index", true}, {"is_hidden", true}, {"index_routing", "2"}},
+       {{"is_write_index", true}, {"is_hidden", true}, {"index_routing", "2"}}},
+      {"left out", json::object(), json::object()},
+      {"set again",
+       {{"is_write_index", true}, {"search_routing", "3"}},
+       {{"is_write_index", true}, {"search_routing", "3"}}},
+      {"written false and empty",
+       {{"is_write_index", false}, {"is_hidden", false}, {"routing", ""}, {"search_routing", ""}},
+       json::object()},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    json cfg = config(s.flags);
+    auto d = tf->Apply(idx, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "flagged").value()["aliases"]["w"], s.stored);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  }
+
+  // Made the write index behind Terraform's back: the refresh shows it and the plan takes it back.
+  auto doc = fake.Object(fakeferrisk::kIndex, "flagged").value();
+  doc["aliases"]["w"]["is_write_index"] = true;
+  fake.PutObject(fakeferrisk::kIndex, "flagged", doc);
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_EQ(Terraform::Attr(idx.state, "alias")[0]["is_write_index"], true);
+  json cfg = config(json::object());
+  EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
+}
+
+// A configured dynamic setting changed or reset behind Terraform's back reads back as the engine
+// holds it (the engine answers every value as text), and the apply puts the configured one back.
+TEST_P(Cluster, IndexSettingsDriftShows) {
+  Instance idx{kType, {}, ""};
+  json cfg = {{"name", "tuned"},         {"deletion_protection", false}, {"number_of_replicas", 0},
+              {"blocks_write", false},   {"max_result_window", 500},     {"query_default_field", {"a", "b"}},
+              {"refresh_interval", "1s"}};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(idx, &cfg)));
+  ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+  EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  const struct {
+    const char* key;
+    json server;  // null: reset to the engine's default
+    const char* attribute;
+    json read;
+  } cases[] = {
+      {"index.number_of_replicas", "2", "number_of_replicas", 2},
+      {"index.blocks.write", "true", "blocks_write", true},
+      {"index.max_result_window", nullptr, "max_result_window", nullptr},
+      {"index.query.default_field", {"a"}, "query_default_field", {"a"}},
+      {"index.refresh_interval", "30s", "refresh_interval", "30s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto doc = fake.Object(fakeferrisk::kIndex, "tuned").value();
+    const json configured = doc["settings"][c.key];
+    if (c.server.is_null()) {
+      doc["settings"].erase(c.key);
+    } else {
+      doc["settings"][c.key] = c.server;
+    }
+    fake.PutObject(fakeferrisk::kIndex, "tuned", doc);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_EQ(Terraform::Attr(idx.state, c.attribute), c.read);
+    auto d = tf->Apply(idx, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "tuned").value()["settings"][c.key], configured);
+    ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));
+    EXPECT_FALSE(tf->Plan(idx, &cfg).changed);
+  }
 }
 
 // A static setting replaces the index only when the index's value really changes.

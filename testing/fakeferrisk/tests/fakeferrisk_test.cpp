@@ -108,6 +108,18 @@ TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
   EXPECT_EQ(
       Do("GET", "/_component_template/ct").body["component_templates"][0]["component_template"]["template"]["mappings"],
       tmpl);
+  // Runtime fields merge one by one, and one given as null is removed; "dynamic" is replaced.
+  ASSERT_EQ(
+      Do("PUT", "/books/_mapping", R"({"dynamic":"strict","runtime":{"r1":{"type":"long"},"r2":{"type":"keyword"}}})")
+          .status,
+      200);
+  ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"dynamic":true,"runtime":{"r1":null,"r3":{"type":"long"}}})").status, 200);
+  Json m = Do("GET", "/books/_mapping").body["books"]["mappings"];
+  EXPECT_EQ(m["runtime"], Json::parse(R"({"r2":{"type":"keyword"},"r3":{"type":"long"}})"));
+  EXPECT_EQ(m["dynamic"], "true");
+  ASSERT_EQ(Do("PUT", "/books/_mapping", R"({"runtime":{"r2":null,"r3":null}})").status, 200);
+  EXPECT_FALSE(Do("GET", "/books/_mapping").body["books"]["mappings"].contains("runtime"));
+
   Answer a = Do("PUT", "/books/_mapping", R"({"properties":{"a":{"type":"text"}}})");
   EXPECT_EQ(a.status, 400);
   EXPECT_EQ(a.body["error"]["reason"], "mapper [a] cannot be changed from type [keyword] to [text]");

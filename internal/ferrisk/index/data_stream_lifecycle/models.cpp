@@ -52,14 +52,22 @@ std::pair<types::List, Diagnostics> ConvertDownsamplingToModel(const common::Con
 
 Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vector<models::DataStreamLifecycle>& ds) {
   const std::string retention = DataRetention.ValueString();
+  const bool had_enabled = !Enabled.IsNull() && !Enabled.IsUnknown();
+  const bool was_enabled = had_enabled && Enabled.ValueBool();
   auto [remembered, d] = Rounds(ctx, Downsampling);
   if (d.HasError()) return d;
   for (const auto& entry : ds) {
     const auto& lc = entry.Lifecycle;
     // The server writes a retention in its own form (lower case, "0" as "0ms"): one that means the
     // configured length of time stays as configured.
-    if (lc.DataRetention != retention && !utils::SameDuration(retention, lc.DataRetention))
+    if (lc.DataRetention.empty()) {
+      DataRetention = types::StringNull();  // kept for ever
+    } else if (lc.DataRetention != retention && !utils::SameDuration(retention, lc.DataRetention)) {
       DataRetention = types::StringValue(lc.DataRetention);
+    }
+    // The engine reads a lifecycle without "enabled" as on.
+    const bool enabled = lc.Enabled.value_or(true);
+    if (!had_enabled || was_enabled != enabled) Enabled = types::BoolValue(enabled);
     const std::vector<models::Downsampling> answered = lc.Downsampling.value_or(std::vector<models::Downsampling>{});
     bool same = answered.size() == remembered.size();
     for (size_t i = 0; same && i < answered.size(); ++i) {

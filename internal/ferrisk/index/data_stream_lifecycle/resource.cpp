@@ -50,11 +50,9 @@ std::pair<std::optional<TfModel>, Diagnostics> DataStreamLifecycleResource::Read
   TfModel copy = model;
   Diagnostics pd = copy.PopulateFromAPI(ctx, found);
   if (pd.HasError()) return {std::nullopt, pd};
-  // After an import only the identifier is known: the name comes from it, the flag from the
-  // server and the wildcard kinds from their default, so that the matching configuration plans no
-  // change.
+  // After an import only the identifier is known: the name comes from it and the wildcard kinds
+  // from their default, so that the matching configuration plans no change.
   if (copy.Name.IsNull()) copy.Name = types::StringValue(id->ResourceId);
-  if (copy.Enabled.IsNull()) copy.Enabled = types::BoolValue(found.front().Lifecycle.Enabled.value_or(true));
   if (copy.ExpandWildcards.IsNull()) copy.ExpandWildcards = types::StringValue("open");
   return {std::move(copy), pd};
 }

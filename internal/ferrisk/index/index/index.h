@@ -120,6 +120,9 @@ struct TfModel {
   std::pair<std::optional<clients::CompositeId>, framework::diag::Diagnostics> GetID() const;
   // Sets every setting attribute the server reports in its flat settings (used after an import).
   void SetSettingsFromServer(const nlohmann::json& flat);
+  // Each dynamic setting the model holds takes the server's value where the server holds another
+  // or none (someone changed it behind Terraform's back); the others stay as they are.
+  void TakeSettingsDrift(const nlohmann::json& flat);
   // Sets each analysis attribute the server reports components for (used after an import).
   void SetAnalysisFromServer(const nlohmann::json& settings);
   // Mappings are kept to the model's own text where the answer means it, unless `answerMappings`.
@@ -142,6 +145,11 @@ bool SameMappings(const nlohmann::json& a, const nlohmann::json& b);
 // The mappings' text after a read: `kept` (the prior state's text) itself when the answer means it,
 // else the answer kept to what `kept` names; without a text to keep, the whole answer.
 common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> kept, const nlohmann::json& answered);
+
+// The body of a mapping update from the planned mappings and the prior state's: the root's
+// "dynamic" as planned (true when the plan leaves it out) and each runtime field only the prior
+// holds given as null, which is how the engine's merging update removes one.
+nlohmann::json MappingsUpdate(nlohmann::json planned, const nlohmann::json& prior);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a
 // replacement when a field's type changes (mappings.cpp).

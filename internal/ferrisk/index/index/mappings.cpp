@@ -41,8 +41,14 @@ void WriteObjectTypes(nlohmann::json& holder) {
   }
 }
 
+// The root's "dynamic" is true unless written otherwise, so a true one means the same as none
+// (an update that puts the default back leaves it written on the engine).
+bool IsDefaultDynamic(const nlohmann::json& v) { return v == true || v == "true"; }
+
 nlohmann::json WithObjectTypes(nlohmann::json mappings) {
-  if (mappings.is_object()) WriteObjectTypes(mappings);
+  if (!mappings.is_object()) return mappings;
+  if (auto dyn = mappings.find("dynamic"); dyn != mappings.end() && IsDefaultDynamic(*dyn)) mappings.erase(dyn);
+  WriteObjectTypes(mappings);
   return mappings;
 }
 
@@ -174,6 +180,22 @@ common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> k
     }
   }
   return utils::EncodeFreeValue(answered);
+}
+
+nlohmann::json MappingsUpdate(nlohmann::json planned, const nlohmann::json& prior) {
+  if (!planned.is_object()) return planned;
+  // The engine merges an update into what it holds: the root's "dynamic" left out would keep
+  // whatever the engine holds, and a runtime field left out stays unless given as null.
+  if (!planned.contains("dynamic")) planned["dynamic"] = true;
+  auto held = prior.is_object() ? prior.find("runtime") : prior.end();
+  if (held != prior.end() && held->is_object()) {
+    nlohmann::json& runtime = planned["runtime"];
+    if (!runtime.is_object()) runtime = nlohmann::json::object();
+    for (const auto& [field, _] : held->items()) {
+      if (!runtime.contains(field)) runtime[field] = nullptr;
+    }
+  }
+  return planned;
 }
 
 }  // namespace ferrisk::index::index

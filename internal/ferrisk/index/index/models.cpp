@@ -193,11 +193,13 @@ std::pair<std::optional<clients::CompositeId>, Diagnostics> TfModel::GetID() con
 std::pair<AliasTfModel, Diagnostics> NewAliasModelFromAPI(const std::string& name, const models::IndexAlias& alias) {
   AliasTfModel m;
   m.Name = types::StringValue(name);
-  m.IndexRouting = types::StringValue(alias.IndexRouting);
-  m.IsHidden = types::BoolValue(alias.IsHidden);
-  m.IsWriteIndex = types::BoolValue(alias.IsWriteIndex);
-  m.Routing = types::StringValue(alias.Routing);
-  m.SearchRouting = types::StringValue(alias.SearchRouting);
+  // The engine holds a routing or a flag only where someone set it; an alias without one has none.
+  auto text = [](const std::string& v) { return v.empty() ? types::StringNull() : types::StringValue(v); };
+  m.IndexRouting = text(alias.IndexRouting);
+  m.IsHidden = alias.IsHidden ? types::BoolValue(true) : types::BoolNull();
+  m.IsWriteIndex = alias.IsWriteIndex ? types::BoolValue(true) : types::BoolNull();
+  m.Routing = text(alias.Routing);
+  m.SearchRouting = text(alias.SearchRouting);
   if (alias.Filter.is_null()) {
     m.Filter = fw::jsontypes::NewNormalizedNull();
   } else {
@@ -223,9 +225,22 @@ void RoutingFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
   const std::string index = prior.IndexRouting.ValueString(), search = prior.SearchRouting.ValueString();
   if (read->IndexRouting.ValueString() != (index.empty() ? routing : index)) return;
   if (read->SearchRouting.ValueString() != (search.empty() ? routing : search)) return;
-  read->Routing = types::StringValue(routing);
-  read->IndexRouting = types::StringValue(index);
-  read->SearchRouting = types::StringValue(search);
+  read->Routing = prior.Routing;
+  read->IndexRouting = prior.IndexRouting;
+  read->SearchRouting = prior.SearchRouting;
+}
+
+// An empty routing or a false flag is sent as none, which the engine answers as none: that is the
+// written "" or false, while what the engine holds otherwise is what it says.
+void BlanksFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
+  for (auto [was, now] : {std::pair{&prior.IndexRouting, &read->IndexRouting},
+                          {&prior.Routing, &read->Routing},
+                          {&prior.SearchRouting, &read->SearchRouting}}) {
+    if (now->IsNull() && !was->IsNull() && !was->IsUnknown() && was->ValueString().empty()) *now = *was;
+  }
+  for (auto [was, now] : {std::pair{&prior.IsHidden, &read->IsHidden}, {&prior.IsWriteIndex, &read->IsWriteIndex}}) {
+    if (now->IsNull() && !was->IsNull() && !was->IsUnknown() && !was->ValueBool()) *now = *was;
+  }
 }
 
 }  // namespace
@@ -250,7 +265,10 @@ std::pair<types::Set, Diagnostics> AliasesFromAPI(const common::Context& ctx, co
       auto [m, md] = NewAliasModelFromAPI(name, alias);
       d.Append(md);
       if (d.HasError()) return {types::Set(), d};
-      if (auto it = byName.find(name); it != byName.end()) RoutingFromPrior(it->second, &m);
+      if (auto it = byName.find(name); it != byName.end()) {
+        RoutingFromPrior(it->second, &m);
+        BlanksFromPrior(it->second, &m);
+      }
       aliases.push_back(std::move(m));
     }
   }
@@ -275,6 +293,20 @@ void TfModel::SetSettingsFromServer(const nlohmann::json& flat) {
     auto it = SettingAttributes.find(AttributeName(def.key));
     if (it == SettingAttributes.end()) continue;
     if (auto v = SettingFromServer(def, flat)) it->second.Raw = *v;
+  }
+}
+
+void TfModel::TakeSettingsDrift(const nlohmann::json& flat) {
+  for (const auto& def : SettingDefinitions()) {
+    if (def.is_static) continue;  // fixed while the index lives
+    auto it = SettingAttributes.find(AttributeName(def.key));
+    if (it == SettingAttributes.end() || it->second.IsNull() || it->second.IsUnknown()) continue;
+    auto server = SettingFromServer(def, flat);
+    if (!server) {
+      it->second.Raw = tft::Value::Null(it->second.Raw.Type());  // back to the engine's default
+    } else if (!(*server == it->second.Raw)) {
+      it->second.Raw = *server;
+    }
   }
 }
 

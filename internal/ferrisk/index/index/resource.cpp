@@ -92,13 +92,18 @@ Diagnostics UpdateSettings(const common::Context& ctx, clients::ApiClient& api, 
 Diagnostics UpdateMappings(const common::Context& ctx, clients::ApiClient& api, const std::string& index,
                            const fw::jsontypes::Normalized& planned, const fw::jsontypes::Normalized& prior) {
   if (planned.IsNull() || planned.IsUnknown()) return {};
-  // The prior text may hold the engine's form of the same mappings: that is no change to send.
+  auto want = utils::DecodeExactValue(planned.ValueString());
+  if (!want.ok()) return clients::ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
+  nlohmann::json have = nlohmann::json::object();
   if (!prior.IsNull() && !prior.IsUnknown()) {
-    auto want = utils::DecodeExactValue(planned.ValueString());
-    auto have = utils::DecodeExactValue(prior.ValueString());
-    if (want.ok() && have.ok() && SameMappings(*want, *have)) return {};
+    auto decoded = utils::DecodeExactValue(prior.ValueString());
+    // The prior text may hold the engine's form of the same mappings: that is no change to send.
+    if (decoded.ok() && SameMappings(*want, *decoded)) return {};
+    if (decoded.ok()) have = std::move(*decoded);
   }
-  return clients::ferrisk::UpdateIndexMappings(ctx, api, index, planned.ValueString());
+  auto body = utils::EncodeFreeValue(MappingsUpdate(std::move(*want), have));
+  if (!body.ok()) return utils::FromErr(body.error());
+  return clients::ferrisk::UpdateIndexMappings(ctx, api, index, *body);
 }
 
 }  // namespace
@@ -167,7 +172,8 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
   diags.Append(hd);
   if (diags.HasError()) return;
   // Only an import leaves `name` unset: its read also takes the settings and analysis components
-  // the server reports. Later reads keep the configured analysis texts.
+  // the server reports. Later reads keep the configured analysis texts and take the server's
+  // value of each configured dynamic setting.
   const bool imported = state.Name.IsNull();
   auto [read, rd] = ReadIndex(ctx, *api, std::move(state), MappingsFromServer(ctx, req.Private));
   diags.Append(rd);
@@ -176,11 +182,13 @@ void IndexResource::Read(const common::Context& ctx, const fw::resource::ReadReq
     resp->State.RemoveResource(ctx);
     return;
   }
-  if (imported) {
-    nlohmann::json flat;
-    if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) {
+  nlohmann::json flat;
+  if (!read->SettingsRaw.IsNull() && !read->SettingsRaw.Unmarshal(&flat).HasError()) {
+    if (imported) {
       read->SetSettingsFromServer(flat);
       read->SetAnalysisFromServer(flat);
+    } else {
+      read->TakeSettingsDrift(flat);
     }
   }
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);

@@ -4,8 +4,8 @@
 #include "internal/connection/connection.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/ferrisk/index/validators.h"
+#include "internal/utils/jsontext.h"
 #include "internal/utils/planmodifiers/defaults.h"
-#include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
 #include "libs/framework/listplanmodifier/listplanmodifier.h"
 #include "libs/framework/listvalidator/listvalidator.h"
@@ -253,11 +253,45 @@ fw::schema::Attribute SettingAttribute(const SettingDef& def) {
   }
 }
 
-fw::schema::Attribute JsonObjectAttribute(std::string desc) {
-  return fw::schema::StringAttribute{.Description = std::move(desc),
-                                     .Optional = true,
-                                     .CustomType = framework::jsontypes::NormalizedType{},
-                                     .Validators = {std::make_shared<ferrisk::index::StringIsJSONObject>()}};
+// The analysis is static as well: the engine takes it only when the index is created, so a
+// changed component replaces the index, under the rule of the static settings (one the index already
+// holds, as after an import, or one that leaves the configuration replaces nothing).
+std::shared_ptr<const framework::planmodifier::String> AnalysisReplacesOnRealChange(const char* component) {
+  const char* d =
+      "If this analysis component changes from what the index holds, Terraform will destroy and recreate the "
+      "index.";
+  return framework::planmodifier::MakeRequiresReplaceIf<framework::planmodifier::String>(
+      [component](const common::Context& ctx, const framework::planmodifier::StringRequest& req,
+                  framework::planmodifier::RequiresReplaceIfFuncResponse* r) {
+        if (req.PlanValue.IsNull() || req.PlanValue.IsUnknown()) return;
+        auto planned = utils::DecodeExactValue(req.PlanValue.ValueString());
+        if (!planned.ok()) return;  // the validator says what is wrong
+        if (req.StateValue.IsNull()) {
+          fw::jsontypes::Normalized raw;
+          r->Diagnostics.Append(req.State.GetAttribute(ctx, fw::path::Root("settings_raw"), &raw));
+          if (r->Diagnostics.HasError()) return;
+          nlohmann::json flat;
+          if (!raw.IsNull() && !raw.IsUnknown() && !raw.Unmarshal(&flat).HasError()) {
+            const auto held = AnalysisFromServer(flat);
+            auto it = held.find(component);
+            if (it != held.end() && utils::DeepEqual(it->second, *planned)) return;
+          }
+        } else if (auto prior = utils::DecodeExactValue(req.StateValue.ValueString());
+                   prior.ok() && utils::DeepEqual(*prior, *planned)) {
+          return;
+        }
+        r->RequiresReplace = true;
+      },
+      d, d);
+}
+
+fw::schema::Attribute JsonObjectAttribute(std::string desc, const char* component) {
+  fw::schema::StringAttribute a{.Description = std::move(desc),
+                                .Optional = true,
+                                .CustomType = framework::jsontypes::NormalizedType{},
+                                .Validators = {std::make_shared<ferrisk::index::StringIsJSONObject>()}};
+  a.PlanModifiers = {AnalysisReplacesOnRealChange(component)};
+  return a;
 }
 
 // An absent block arrives as an empty list; only configured blocks are held to the size rule.
@@ -295,11 +329,13 @@ fw::schema::Schema GetSchema() {
                               "^[a-z0-9!$%&'()+.;=@[\\]^{}~_-]+$",
                               "must contain lower case alphanumeric characters and selected punctuation")},
            .PlanModifiers = {framework::stringplanmodifier::RequiresReplace()}}},
-      {"analysis_analyzer", JsonObjectAttribute("A JSON object describing the analyzers of the index.")},
-      {"analysis_tokenizer", JsonObjectAttribute("A JSON object describing the tokenizers of the index.")},
-      {"analysis_char_filter", JsonObjectAttribute("A JSON object describing the character filters of the index.")},
-      {"analysis_filter", JsonObjectAttribute("A JSON object describing the token filters of the index.")},
-      {"analysis_normalizer", JsonObjectAttribute("A JSON object describing the normalizers of the index.")},
+      {"analysis_analyzer", JsonObjectAttribute("A JSON object describing the analyzers of the index.", "analyzer")},
+      {"analysis_tokenizer", JsonObjectAttribute("A JSON object describing the tokenizers of the index.", "tokenizer")},
+      {"analysis_char_filter",
+       JsonObjectAttribute("A JSON object describing the character filters of the index.", "char_filter")},
+      {"analysis_filter", JsonObjectAttribute("A JSON object describing the token filters of the index.", "filter")},
+      {"analysis_normalizer",
+       JsonObjectAttribute("A JSON object describing the normalizers of the index.", "normalizer")},
       {"mappings",
        fw::schema::StringAttribute{
            .Description = "Mapping for fields in the index. Changing the data type of a field re-creates the "
@@ -353,35 +389,18 @@ fw::schema::Schema GetSchema() {
               {"index_routing",
                fw::schema::StringAttribute{
                    .Description = "Routing value for indexing operations; overrides `routing` for them.",
-                   .Optional = true,
-                   .Computed = true,
-                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     utils::planmodifiers::StringDefault("")}}},
-              {"is_hidden",
-               fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.",
-                                         .Optional = true,
-                                         .Computed = true,
-                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           utils::planmodifiers::BoolDefault(false)}}},
+                   .Optional = true}},
+              {"is_hidden", fw::schema::BoolAttribute{.Description = "Whether the alias is hidden.", .Optional = true}},
               {"is_write_index",
                fw::schema::BoolAttribute{.Description = "Whether the index is the alias's write index.",
-                                         .Optional = true,
-                                         .Computed = true,
-                                         .PlanModifiers = {framework::boolplanmodifier::UseStateForUnknown(),
-                                                           utils::planmodifiers::BoolDefault(false)}}},
+                                         .Optional = true}},
               {"routing",
                fw::schema::StringAttribute{.Description = "Routing value for indexing and search operations.",
-                                           .Optional = true,
-                                           .Computed = true,
-                                           .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                                             utils::planmodifiers::StringDefault("")}}},
+                                           .Optional = true}},
               {"search_routing",
                fw::schema::StringAttribute{
                    .Description = "Routing value for search operations; overrides `routing` for them.",
-                   .Optional = true,
-                   .Computed = true,
-                   .PlanModifiers = {framework::stringplanmodifier::UseStateForUnknown(),
-                                     utils::planmodifiers::StringDefault("")}}},
+                   .Optional = true}},
           }}};
 
   fw::schema::ListNestedBlock settings{

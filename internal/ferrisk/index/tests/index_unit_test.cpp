@@ -107,7 +107,9 @@ TEST(IndexModel, ReadBack) {
 
   auto [alias, d] = NewAliasModelFromAPI("a", models::IndexAlias{});
   EXPECT_TRUE(alias.Filter.IsNull());
-  EXPECT_FALSE(alias.IsHidden.ValueBool());
+  // Flags the engine does not hold are none, so that a configuration without them plans nothing.
+  EXPECT_TRUE(alias.IsHidden.IsNull());
+  EXPECT_TRUE(alias.IsWriteIndex.IsNull());
 }
 
 // The engine answers "dynamic" as text, one copy_to target as a list, an object field with
@@ -129,6 +131,11 @@ TEST(IndexMappings, TheEnginesFormsMeanTheConfiguredOnes) {
        R"({"properties":{"o":{"properties":{"f":{"type":"text","copy_to":["o.all"]}}}}})", true},
       {"empty field list", R"({"dynamic":"strict","properties":{}})", R"({"dynamic":"strict"})", true},
       {"other dynamic", R"({"dynamic":false})", R"({"dynamic":"strict"})", false},
+      {"the root's default dynamic written or not", R"({"properties":{"a":{"type":"long"}}})",
+       R"({"dynamic":"true","properties":{"a":{"type":"long"}}})", true},
+      {"the root's dynamic left out against another", R"({})", R"({"dynamic":"strict"})", false},
+      {"an object field's dynamic true is no default: it inherits",
+       R"({"properties":{"o":{"type":"object","dynamic":true}}})", R"({"properties":{"o":{"type":"object"}}})", false},
       {"dynamic text for another member", R"({"properties":{"f":{"type":"text","index":false}}})",
        R"({"properties":{"f":{"type":"text","index":"false"}}})", false},
       {"copy_to of two", R"({"properties":{"f":{"type":"text","copy_to":"all"}}})",
@@ -185,6 +192,33 @@ TEST(IndexMappings, ReadKeepsTheTextItMeans) {
     } else {
       EXPECT_EQ(*text, *c.kept);
     }
+  }
+}
+
+// The engine merges a mapping update into what it holds: the update says the root's dynamic and
+// removes the runtime fields the plan no longer holds.
+TEST(IndexMappings, UpdateSaysWhatTheEngineWouldKeep) {
+  struct Case {
+    const char* what;
+    const char* planned;
+    const char* prior;
+    const char* want;
+  } cases[] = {
+      {"dynamic as planned", R"({"dynamic":"strict"})", R"({"dynamic":"false"})", R"({"dynamic":"strict"})"},
+      {"dynamic left out is the default", R"({"properties":{"a":{"type":"long"}}})", R"({"dynamic":"strict"})",
+       R"({"dynamic":true,"properties":{"a":{"type":"long"}}})"},
+      {"a runtime field only the prior holds is removed",
+       R"({"runtime":{"kept":{"type":"long"},"changed":{"type":"keyword"}}})",
+       R"({"runtime":{"kept":{"type":"long"},"changed":{"type":"long"},"gone":{"type":"long"}}})",
+       R"({"dynamic":true,"runtime":{"kept":{"type":"long"},"changed":{"type":"keyword"},"gone":null}})"},
+      {"runtime left out of the plan", R"({})", R"({"runtime":{"gone":{"type":"long"}}})",
+       R"({"dynamic":true,"runtime":{"gone":null}})"},
+      {"no prior", R"({"runtime":{"a":{"type":"long"}}})", R"({})",
+       R"({"dynamic":true,"runtime":{"a":{"type":"long"}}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(MappingsUpdate(json::parse(c.planned), json::parse(c.prior)), json::parse(c.want));
   }
 }
 
