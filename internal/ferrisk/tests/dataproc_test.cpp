@@ -709,7 +709,7 @@ TEST_P(Watch, Lifecycle) {
   ExpectSettled(w, cfg);
   ExpectImportMatches(kWatch, "cluster-1/errors", cfg);
 
-  // Inactive, a transform and no throttle period: an in-place put.
+  // Inactive, a transform and no throttling: an in-place put that says the 0.
   json off = cfg;
   off["active"] = false;
   off["transform"] = R"({"script": "return ctx.payload"})";
@@ -718,7 +718,7 @@ TEST_P(Watch, Lifecycle) {
   EXPECT_TRUE(plan.requires_replace.empty());
   put = fake.Last("PUT", "/_watcher/watch/errors");
   EXPECT_EQ(put->Param("active"), "false");
-  EXPECT_FALSE(put->JsonBody().contains("throttle_period_in_millis"));
+  EXPECT_EQ(put->JsonBody()["throttle_period_in_millis"], 0);
   EXPECT_EQ(Terraform::Attr(w.state, "active"), false);
   ExpectSettled(w, off);
 
