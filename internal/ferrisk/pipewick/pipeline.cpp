@@ -162,10 +162,11 @@ Diagnostics ResourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   for (const auto& s : Settings()) keys.emplace_back(s.key);
   p.PipelineSettings = utils::ExpandIndividuallyDefinedSettings(
       ctx,
+      // What the configuration writes, false, 0 and "" included (queue.checkpoint.writes 0 is
+      // unlimited): the put replaces the pipeline, so what it leaves out is gone on the engine.
       [&](const std::string& attribute) -> std::optional<nlohmann::json> {
-        auto [v, ok] = d.GetOk(attribute);
-        if (!ok) return std::nullopt;
-        return v.ToJSON();
+        if (!utils::WrittenInConfig(d, attribute)) return std::nullopt;
+        return d.Get(attribute).ToJSON();
       },
       keys);
   p.Username = d.Get("username").AsString();

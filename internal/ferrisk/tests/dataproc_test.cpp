@@ -917,16 +917,20 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
   ExpectSettled(p, cfg);
 
-  // Settings: integers go out as numbers and come back; false is not sent.
+  // Settings: integers go out as numbers and come back; a written false or 0 is sent.
   json set = cfg;
   set["pipeline_workers"] = 4;
   set["queue_drain"] = false;
+  set["queue_checkpoint_writes"] = 0;
   set["queue_max_bytes"] = "1024mb";
   set["description"] = "main";
   auto plan = MustApply(p, set);
   EXPECT_TRUE(plan.requires_replace.empty());
   body = fake.Last("PUT", "/_pipewick/pipeline/ingest")->JsonBody();
-  EXPECT_EQ(body["pipeline_settings"], json::parse(R"({"pipeline.workers":4,"queue.max_bytes":"1024mb"})"));
+  EXPECT_EQ(
+      body["pipeline_settings"],
+      json::parse(
+          R"({"pipeline.workers":4,"queue.checkpoint.writes":0,"queue.drain":false,"queue.max_bytes":"1024mb"})"));
   EXPECT_EQ(Terraform::Attr(p.state, "pipeline_workers"), 4);
   ExpectSettled(p, set);
   ExpectImportMatches(kPipewick, "cluster-1/ingest", set);
