@@ -954,19 +954,25 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
 }
 
-// A setting removed on the engine reads back unset, and the next plan puts it back.
+// A setting removed on the engine reads back unset, and the next plan puts it back, a written 0 or
+// false too.
 TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
   struct Case {
     std::string setting;  // removed from the stored pipeline's settings
     std::string attribute;
   };
-  const std::vector<Case> cases = {
-      {"pipeline.workers", "pipeline_workers"}, {"queue.max_bytes", "queue_max_bytes"}, {"queue.drain", "queue_drain"}};
+  const std::vector<Case> cases = {{"pipeline.workers", "pipeline_workers"},
+                                   {"queue.max_bytes", "queue_max_bytes"},
+                                   {"queue.drain", "queue_drain"},
+                                   {"queue.checkpoint.writes", "queue_checkpoint_writes"},
+                                   {"queue.checkpoint.retry", "queue_checkpoint_retry"}};
   const json cfg = {{"pipeline_id", "tuned"},
                     {"pipeline", "input { stdin {} }"},
                     {"pipeline_workers", 4},
                     {"queue_max_bytes", "1024mb"},
-                    {"queue_drain", true}};
+                    {"queue_drain", true},
+                    {"queue_checkpoint_writes", 0},
+                    {"queue_checkpoint_retry", false}};
   Instance p{kPipewick, {}, ""};
   MustApply(p, cfg);
   ExpectSettled(p, cfg);
@@ -981,7 +987,8 @@ TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
     MustApply(p, cfg);
     ExpectSettled(p, cfg);
     EXPECT_EQ((*fake.Object("pipewick_pipeline", "tuned"))["pipeline_settings"],
-              json::parse(R"({"pipeline.workers":4,"queue.drain":true,"queue.max_bytes":"1024mb"})"));
+              json::parse(R"({"pipeline.workers":4,"queue.checkpoint.retry":false,"queue.checkpoint.writes":0,
+                              "queue.drain":true,"queue.max_bytes":"1024mb"})"));
   }
 }
 
