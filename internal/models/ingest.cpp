@@ -5,7 +5,7 @@ namespace models {
 MODELS_FIELDS(IngestPipeline, MODELS_FIELD("description", Description, kOmitEmpty),
               MODELS_FIELD("on_failure", OnFailure, kOmitEmpty | kObject | kExact),
               MODELS_FIELD("processors", Processors, kAlways | kObject | kExact),
-              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject | kExact))
+              MODELS_FIELD("_meta", Metadata, kOmitEmpty | kExact))
 
 MODELS_FIELDS(CommonProcessor, MODELS_FIELD("description", Description, kOmitEmpty), MODELS_FIELD("if", If, kOmitEmpty),
               MODELS_FIELD("ignore_failure", IgnoreFailure, kAlways),

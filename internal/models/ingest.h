@@ -18,7 +18,7 @@ struct IngestPipeline {
   std::optional<std::string> Description;
   List<nlohmann::json> OnFailure;   // free objects, each keyed by processor name
   List<nlohmann::json> Processors;  // free objects, each keyed by processor name
-  nlohmann::json Metadata;          // free object
+  nlohmann::json Metadata;          // free object; an empty one is sent, null is not
 };
 MODELS_RECORD(IngestPipeline);
 

@@ -134,7 +134,8 @@ struct WatchBody {
   nlohmann::json Actions;    // free object
   nlohmann::json Metadata;   // free object
   nlohmann::json Transform;  // free object
-  int64_t Throttle_period_in_millis = 0;
+  // Absent: the engine throttles by its default period.
+  std::optional<int64_t> Throttle_period_in_millis;
 };
 MODELS_RECORD(WatchBody);
 

@@ -85,7 +85,8 @@ Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
 
   models::IngestPipeline p;
   p.Name = name;
-  if (auto [v, ok] = d.GetOk("description"); ok) p.Description = v.AsString();
+  // What the configuration writes, "" and "{}" included: the put replaces the whole pipeline.
+  if (utils::WrittenInConfig(d, "description")) p.Description = d.Get("description").AsString();
   if (auto [v, ok] = d.GetOk("on_failure"); ok) {
     auto objs = Objects(v);
     if (!objs.ok()) return utils::FromErr(objs.error());
@@ -94,8 +95,8 @@ Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   auto procs = Objects(d.Get("processors"));
   if (!procs.ok()) return utils::FromErr(procs.error());
   p.Processors = std::move(*procs);
-  if (auto [v, ok] = d.GetOk("metadata"); ok) {
-    auto m = ferrisk::DecodeObject(v.AsString());
+  if (utils::WrittenInConfig(d, "metadata")) {
+    auto m = ferrisk::DecodeObject(d.Get("metadata").AsString());
     if (!m.ok()) return utils::FromErr(m.error());
     p.Metadata = std::move(*m);
   }

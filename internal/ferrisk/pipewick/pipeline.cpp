@@ -162,10 +162,11 @@ Diagnostics ResourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   for (const auto& s : Settings()) keys.emplace_back(s.key);
   p.PipelineSettings = utils::ExpandIndividuallyDefinedSettings(
       ctx,
+      // What the configuration writes, false, 0 and "" included (queue.checkpoint.writes 0 is
+      // unlimited): the put replaces the pipeline, so what it leaves out is gone on the engine.
       [&](const std::string& attribute) -> std::optional<nlohmann::json> {
-        auto [v, ok] = d.GetOk(attribute);
-        if (!ok) return std::nullopt;
-        return v.ToJSON();
+        if (!utils::WrittenInConfig(d, attribute)) return std::nullopt;
+        return d.Get(attribute).ToJSON();
       },
       keys);
   p.Username = d.Get("username").AsString();
@@ -221,6 +222,13 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
     if (d.Id().empty()) return {};
     for (const auto& [key, s] : d.GetRawConfig().Type().AttributeTypes()) {
       if (key != "last_modified" && key != "id" && d.HasChange(key)) return d.SetNewComputed("last_modified");
+    }
+    // A setting written false or 0 that the engine does not hold is a change too, although the
+    // older-style plan takes unset and the zero value for one value.
+    for (const auto& s : Settings()) {
+      const std::string attribute = AttributeOf(s.key);
+      if (utils::WrittenInConfig(d.GetRawConfig(), attribute) && !utils::WrittenInConfig(d.GetRawState(), attribute))
+        return d.SetNewComputed("last_modified");
     }
     return {};
   };

@@ -783,7 +783,7 @@ TEST_P(Watch, Lifecycle) {
   ExpectSettled(w, cfg);
   ExpectImportMatches(kWatch, "cluster-1/errors", cfg);
 
-  // Inactive, a transform and no throttle period: an in-place put.
+  // Inactive, a transform and no throttling: an in-place put that says the 0.
   json off = cfg;
   off["active"] = false;
   off["transform"] = R"({"script": "return ctx.payload"})";
@@ -792,7 +792,7 @@ TEST_P(Watch, Lifecycle) {
   EXPECT_TRUE(plan.requires_replace.empty());
   put = fake.Last("PUT", "/_watcher/watch/errors");
   EXPECT_EQ(put->Param("active"), "false");
-  EXPECT_FALSE(put->JsonBody().contains("throttle_period_in_millis"));
+  EXPECT_EQ(put->JsonBody()["throttle_period_in_millis"], 0);
   EXPECT_EQ(Terraform::Attr(w.state, "active"), false);
   ExpectSettled(w, off);
 
@@ -991,16 +991,20 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
   ExpectSettled(p, cfg);
 
-  // Settings: integers go out as numbers and come back; false is not sent.
+  // Settings: integers go out as numbers and come back; a written false or 0 is sent.
   json set = cfg;
   set["pipeline_workers"] = 4;
   set["queue_drain"] = false;
+  set["queue_checkpoint_writes"] = 0;
   set["queue_max_bytes"] = "1024mb";
   set["description"] = "main";
   auto plan = MustApply(p, set);
   EXPECT_TRUE(plan.requires_replace.empty());
   body = fake.Last("PUT", "/_pipewick/pipeline/ingest")->JsonBody();
-  EXPECT_EQ(body["pipeline_settings"], json::parse(R"({"pipeline.workers":4,"queue.max_bytes":"1024mb"})"));
+  EXPECT_EQ(
+      body["pipeline_settings"],
+      json::parse(
+          R"({"pipeline.workers":4,"queue.checkpoint.writes":0,"queue.drain":false,"queue.max_bytes":"1024mb"})"));
   EXPECT_EQ(Terraform::Attr(p.state, "pipeline_workers"), 4);
   ExpectSettled(p, set);
   ExpectImportMatches(kPipewick, "cluster-1/ingest", set);
@@ -1024,19 +1028,25 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
 }
 
-// A setting removed on the engine reads back unset, and the next plan puts it back.
+// A setting removed on the engine reads back unset, and the next plan puts it back, a written 0 or
+// false too.
 TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
   struct Case {
     std::string setting;  // removed from the stored pipeline's settings
     std::string attribute;
   };
-  const std::vector<Case> cases = {
-      {"pipeline.workers", "pipeline_workers"}, {"queue.max_bytes", "queue_max_bytes"}, {"queue.drain", "queue_drain"}};
+  const std::vector<Case> cases = {{"pipeline.workers", "pipeline_workers"},
+                                   {"queue.max_bytes", "queue_max_bytes"},
+                                   {"queue.drain", "queue_drain"},
+                                   {"queue.checkpoint.writes", "queue_checkpoint_writes"},
+                                   {"queue.checkpoint.retry", "queue_checkpoint_retry"}};
   const json cfg = {{"pipeline_id", "tuned"},
                     {"pipeline", "input { stdin {} }"},
                     {"pipeline_workers", 4},
                     {"queue_max_bytes", "1024mb"},
-                    {"queue_drain", true}};
+                    {"queue_drain", true},
+                    {"queue_checkpoint_writes", 0},
+                    {"queue_checkpoint_retry", false}};
   Instance p{kPipewick, {}, ""};
   MustApply(p, cfg);
   ExpectSettled(p, cfg);
@@ -1051,7 +1061,8 @@ TEST_P(PipewickPipeline, SettingsRemovedOnTheEngine) {
     MustApply(p, cfg);
     ExpectSettled(p, cfg);
     EXPECT_EQ((*fake.Object("pipewick_pipeline", "tuned"))["pipeline_settings"],
-              json::parse(R"({"pipeline.workers":4,"queue.drain":true,"queue.max_bytes":"1024mb"})"));
+              json::parse(R"({"pipeline.workers":4,"queue.checkpoint.retry":false,"queue.checkpoint.writes":0,
+                              "queue.drain":true,"queue.max_bytes":"1024mb"})"));
   }
 }
 

@@ -57,6 +57,9 @@ constexpr utils::AnswerRewrite kActionsForms[] = {
     utils::FillsIn("*/transform/chain/**/search/request", kRequestDefaults),
 };
 
+// The period the engine throttles actions by when the watch names none.
+constexpr int64_t kEngineThrottleMillis = 5000;
+
 struct Member {
   const char* attribute;
   nlohmann::json models::WatchBody::*field;
@@ -97,7 +100,8 @@ Diagnostics ResourceWatchRead(const common::Context& ctx, sch::ResourceData& d, 
     transform = std::move(*t);
   }
   writes.emplace_back("transform", transform.empty() ? sch::Dyn() : sch::Dyn(transform));
-  writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis);
+  // A watch stored without a period is throttled by the engine's default.
+  writes.emplace_back("throttle_period_in_millis", w->Body.Throttle_period_in_millis.value_or(kEngineThrottleMillis));
   return utils::SetAttributes(d, writes);
 }
 
@@ -121,6 +125,7 @@ Diagnostics ResourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
     if (!v.ok()) return utils::FromErr(v.error());
     w.Body.Transform = std::move(*v);
   }
+  // Always sent, 0 (no throttling) included: left out, the engine would apply its default.
   w.Body.Throttle_period_in_millis = d.Get("throttle_period_in_millis").AsInt();
 
   if (auto pd = clients::ferrisk::PutWatch(ctx, *api, w); pd.HasError()) return pd;
@@ -176,7 +181,7 @@ std::shared_ptr<sch::Resource> ResourceWatch() {
       {"throttle_period_in_millis",
        sch::Schema{.Type = sch::TypeInt,
                    .Optional = true,
-                   .Default = 5000,
+                   .Default = kEngineThrottleMillis,
                    .Description = "Minimum time in milliseconds between actions being run. Defaults to 5000."}},
   };
   r->CreateContext = utils::SdkCrud(ResourceWatchPut);

@@ -55,6 +55,14 @@ TEST_F(AgentPolicy, CreateUpdateReplaceDestroy) {
     cfg = next;
   }
 
+  // Tavrin keeps what an update leaves out: a description removed is sent as null and is gone.
+  cfg.erase("description");
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(json::parse(Last("PUT")->body)["description"].is_null());
+  EXPECT_FALSE(Policy(id)->contains("description"));
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
   // System monitoring is only sent at creation: a change replaces the policy.
   cfg["sys_monitoring"] = true;
   tfharness::PlanResult plan;

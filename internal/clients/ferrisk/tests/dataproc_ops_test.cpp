@@ -54,10 +54,10 @@ TEST_F(DataOps, IngestPipelines) {
   p.Name = "p1";
   p.Description = "d";
   p.Processors = std::vector<Json>{Json::parse(R"({"set":{"field":"a","value":"1"}})")};
-  p.Metadata = Json::object();  // empty: left out
+  p.Metadata = Json::object();  // empty, and sent: a user may write "{}"
   ASSERT_TRUE(clients::ferrisk::PutIngestPipeline(ctx, *api, p).empty());
   EXPECT_EQ(fake.Last("PUT", "/_ingest/pipeline/p1")->body,
-            R"({"description":"d","processors":[{"set":{"field":"a","value":"1"}}]})");
+            R"({"description":"d","processors":[{"set":{"field":"a","value":"1"}}],"_meta":{}})");
 
   auto [got, gd] = clients::ferrisk::GetIngestPipeline(ctx, *api, "p1");
   ASSERT_TRUE(gd.empty());
