@@ -63,6 +63,14 @@ TEST_P(Roles, Lifecycle) {
   EXPECT_EQ((*Stored("reader"))["ferrisk"]["cluster"].size(), 2u);
   EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 
+  // Metadata the configuration stops writing is planned away and gone from Pravine after one apply.
+  cfg.erase("metadata");
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ((*Stored("reader"))["metadata"], json::object());
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
   // A new name replaces the role.
   cfg["name"] = "reader2";
   d = tf->Apply(r, &cfg, &plan);
@@ -166,7 +174,7 @@ TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
   Instance r{kRole, {}, ""};
   auto d = tf->Import(kRole, "made-elsewhere", &r);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), nullptr);  // Pravine's empty metadata is none
   json cfg = {{"name", "made-elsewhere"},
               {"ferrisk",
                {{{"run_as", {"bob"}},
@@ -263,8 +271,8 @@ TEST_P(Roles, DeepJsonThatValidationNeverSaw) {
   EXPECT_EQ(FirstError(diags).summary,
             R"("ferrisk.indices.query" contains an invalid JSON: JSON nested deeper than 512 levels)");
 
-  // In the prior state: the plan goes through and plans the configured query; metadata the
-  // configuration leaves to the server is kept as it is.
+  // In the prior state: the plan goes through and plans the configured query, and the removal of
+  // the metadata the configuration no longer writes.
   bad["id"] = "reader";
   bad["metadata"] = pravinetest::Nested(9999);
   Instance r{kRole, tf->ResourceConfig(kRole, bad), ""};
