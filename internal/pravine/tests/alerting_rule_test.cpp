@@ -103,8 +103,8 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
     const char* name;
     const char* version;
     json patch;
-    const char* summary;  // "" succeeds
-    bool detail;          // the summary again as detail
+    const char* summary;   // "" succeeds
+    bool detail;           // the summary again as detail
     json delay = nullptr;  // the "alert_delay" sent, null for none
   } cases[] = {
       {"notify_when missing before 8.6",
