@@ -198,6 +198,14 @@ TEST_P(Roles, DataSource) {
   EXPECT_EQ(Terraform::Attr(state, "pravine").size(), 2u);
   EXPECT_EQ(json::parse(Terraform::Attr(state, "metadata").get<std::string>()), (json{{"team", "a"}}));
 
+  // A role without metadata shows Pravine's empty object.
+  fake.PutObject(fakepravine::kRole, "", "bare",
+                 json::parse(R"({"name":"bare","metadata":{},"ferrisk":{"cluster":[],"indices":[],"run_as":[]},
+                   "pravine":[]})"));
+  auto [bare, bd] = tf->ReadData(kRole, json{{"name", "bare"}});
+  ASSERT_FALSE(tfharness::HasError(bd)) << tfharness::Text(bd);
+  EXPECT_EQ(Terraform::Attr(bare, "metadata"), "{}");
+
   auto [none, nd] = tf->ReadData(kRole, json{{"name", "nobody"}});
   EXPECT_FALSE(tfharness::HasError(nd)) << tfharness::Text(nd);
   EXPECT_EQ(Terraform::Attr(none, "id"), nullptr);
