@@ -184,6 +184,33 @@ TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
   EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);
 }
 
+TEST_P(Roles, EmptyMetadataIsNone) {
+  // Pravine's {} for a role without metadata stays unset in state; a configuration that writes "{}"
+  // keeps it.
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  cfg.erase("metadata");
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), nullptr);
+  json written = cfg;
+  written["metadata"] = "{}";
+  tfharness::PlanResult plan;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &written, &plan)));
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
+  EXPECT_FALSE(tf->Plan(r, &written).changed);
+
+  // A state of an earlier release holds "{}" where the configuration wrote none: one apply, which
+  // sends no metadata, settles it.
+  json older = cfg;
+  older["id"] = "reader";
+  older["metadata"] = "{}";
+  Instance kept{kRole, tf->ResourceConfig(kRole, older), ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(kept, &cfg, &plan)));
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ(Terraform::Attr(kept.state, "metadata"), nullptr);
+  EXPECT_FALSE(tf->Plan(kept, &cfg).changed);
+}
+
 TEST_P(Roles, DataSource) {
   Instance r{kRole, {}, ""};
   json cfg = ReaderConfig();
