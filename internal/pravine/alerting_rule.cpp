@@ -1,6 +1,6 @@
 // The alerting rule resource. Its identifier is "<space>/<rule id>"; rule ids may hold "/", so the
 // identifier splits at the first one. Features newer than the connected server are refused while
-// the model is built, never dropped. `alert_delay` is not read back: the state keeps what was set.
+// the model is built, never dropped.
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -112,10 +112,14 @@ std::pair<models::AlertingRule, utils::Diagnostics> GetAlertingRuleFromResourceD
   } else if (Below(version, "8.6.0")) {
     return {{}, utils::ErrorText("notify_when is required until v8.6")};
   }
-  if (auto [delay, ok] = d.GetOk("alert_delay"); ok) {
-    if (Below(version, "8.13.0"))
+  // A written 0 is sent too; an older server, which knows no delay, has it without being told.
+  if (utils::WrittenInConfig(d, "alert_delay")) {
+    const double delay = d.Get("alert_delay").AsFloat();
+    if (!Below(version, "8.13.0")) {
+      r.AlertDelay = static_cast<float>(delay);
+    } else if (delay != 0) {
       return {{}, utils::ErrorText("alert_delay is only supported for Ferrisk v8.13 or higher")};
-    r.AlertDelay = static_cast<float>(delay.AsFloat());
+    }
   }
   auto [actions, ad] = GetActionsFromResourceData(d, version);
   if (ad.HasError()) return {{}, ad};
@@ -240,6 +244,17 @@ utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceDat
   }
   writes.emplace_back("params", *params);
   writes.emplace_back("actions", std::move(actions));
+  // The server keeps the delay as a float: the kept number stands where it is the same one, and a
+  // kept 0 where the server holds none.
+  const auto [kept_delay, delay_kept] = d.GetOkExists("alert_delay");
+  const double kept_number = delay_kept ? kept_delay.AsFloat() : 0;
+  if (rule->AlertDelay) {
+    writes.emplace_back("alert_delay", delay_kept && static_cast<float>(kept_number) == *rule->AlertDelay
+                                           ? kept_delay
+                                           : sch::Dyn(static_cast<double>(*rule->AlertDelay)));
+  } else {
+    writes.emplace_back("alert_delay", delay_kept && kept_number == 0 ? kept_delay : sch::Dyn());
+  }
   if (auto sd = utils::SetAttributes(d, writes); sd.HasError()) return sd;
   return gd;
 }

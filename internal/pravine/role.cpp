@@ -197,7 +197,7 @@ Diagnostics ResourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     return utils::Errorf("Pravine role \"" + name + "\" was saved but cannot be read back");
   }
   d.SetId(saved->Name);
-  return ResourceRoleRead(ctx, d, meta);
+  return ReadRole(ctx, d, meta, EmptyMetadata::kUnset);
 }
 
 Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
@@ -273,7 +273,7 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 
 }  // namespace
 
-Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ReadRole(const common::Context&, sch::ResourceData& d, const sch::Meta& meta, EmptyMetadata empty) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
   auto [role, gd] = clients::pravine::GetRole(*rest, d.Id());
@@ -288,13 +288,24 @@ Diagnostics ResourceRoleRead(const common::Context&, sch::ResourceData& d, const
       {"ferrisk", FlattenPravineRoleFerriskData(r.Ferrisk)},
       {"pravine", FlattenPravineRolePravineData(r.Pravine)},
   };
-  if (!r.Metadata.is_null()) {
+  // Pravine answers every role with metadata, {} when none was given: a resource that writes none
+  // keeps it unset, so that metadata someone added shows as a change.
+  const bool none = r.Metadata.is_object() && r.Metadata.empty() && d.Get("metadata").AsString().empty();
+  if (none && empty == EmptyMetadata::kUnset) {
+    writes.emplace_back("metadata", sch::Dyn());
+  } else if (!r.Metadata.is_null()) {
     auto metadata = utils::EncodeFreeValue(r.Metadata);
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     writes.emplace_back("metadata", *metadata);
   }
   return utils::SetAttributes(d, writes);
 }
+
+namespace {
+Diagnostics ResourceRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
+  return ReadRole(ctx, d, meta, EmptyMetadata::kUnset);
+}
+}  // namespace
 
 sch::Schema RoleJsonSchema(bool optional, bool computed, std::string description) {
   return sch::Schema{.Type = sch::TypeString,
@@ -391,7 +402,7 @@ std::shared_ptr<sch::Resource> ResourceRole() {
                                                                                                    }}}},
                                                  {"spaces", StringSet(true, "The spaces to apply the privileges to.")},
                                              }}}},
-      {"metadata", RoleJsonSchema(true, true, "Optional meta-data.")},
+      {"metadata", RoleJsonSchema(true, false, "Optional meta-data.")},
   };
   r->CreateContext = utils::SdkCrud(ResourceRoleUpsert);
   r->UpdateContext = utils::SdkCrud(ResourceRoleUpsert);

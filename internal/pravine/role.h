@@ -5,9 +5,12 @@
 
 namespace pravine {
 
+// What a read writes for the empty metadata Pravine answers when the state holds none: the
+// resource leaves it unset, the data source shows "{}".
+enum class EmptyMetadata { kUnset, kEmptyObject };
 // Fills the state from the role named by the identifier; a missing role clears the identifier.
-utils::Diagnostics ResourceRoleRead(const common::Context& ctx, sdk::schema::ResourceData& d,
-                                    const sdk::schema::Meta& meta);
+utils::Diagnostics ReadRole(const common::Context& ctx, sdk::schema::ResourceData& d, const sdk::schema::Meta& meta,
+                            EmptyMetadata empty);
 // The JSON-valued string attributes of roles: validated as JSON, compared by meaning.
 sdk::schema::Schema RoleJsonSchema(bool optional, bool computed, std::string description);
 // The remote_indices set, with the resource's flags (the data source has it too).

@@ -14,7 +14,7 @@ namespace {
 
 Diagnostics DataSourceSecurityRoleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   d.SetId(d.Get("name").AsString());
-  return ResourceRoleRead(ctx, d, meta);
+  return ReadRole(ctx, d, meta, EmptyMetadata::kEmptyObject);
 }
 
 sch::Schema Computed(sch::ValueType type, std::string description) {

@@ -54,16 +54,17 @@ const clients::Version& MultiGroupByMinVersion() {
   return v;
 }
 
-// An optional value counts as given only when it is a non-empty text or a non-zero number.
+// An optional text counts as given only when it is not empty: an empty filter or window means none.
 std::optional<std::string> GetOrNilString(const sch::ResourceData& d, const std::string& key) {
   auto [v, ok] = d.GetOk(key);
   if (!ok || v.kind() != sch::Dyn::Kind::String) return std::nullopt;
   return v.AsString();
 }
+// A number counts as given when the configuration writes it, 0 included: a histogram range from 0
+// differs from one without a lower bound.
 std::optional<double> GetOrNilFloat(const sch::ResourceData& d, const std::string& key) {
-  auto [v, ok] = d.GetOk(key);
-  if (!ok) return std::nullopt;
-  return v.AsFloat();
+  if (!utils::WrittenInConfig(d, key)) return std::nullopt;
+  return d.Get(key).AsFloat();
 }
 
 sch::Schema Str(bool required, std::string desc = {}) {

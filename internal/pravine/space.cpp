@@ -1,5 +1,5 @@
 // The space resource. Its identifier is the space identifier; "<cluster_uuid>/<space>" is accepted
-// too on read and delete. "image_url" is never read back: it keeps the configured or imported value.
+// too on read and delete.
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/rest.h"
@@ -38,6 +38,7 @@ Diagnostics ResourceSpaceRead(const common::Context&, sch::ResourceData& d, cons
       {"disabled_features", s.DisabledFeatures},
       {"initials", s.Initials},
       {"color", s.Color},
+      {"image_url", s.ImageURL},
   };
   return utils::SetAttributes(d, writes);
 }

@@ -109,7 +109,18 @@ Answer Rule(State& st, const Call& c) {
     for (const char* k : {"consumer", "rule_type_id", "enabled"})
       if (body.contains(k))
         return {400, ErrorBody(400, std::string("[request body.") + k + "]: definition for this key is missing")};
+    for (const char* k : {"name", "schedule", "params"})
+      if (!body.contains(k))
+        return {400, ErrorBody(400, std::string("[request body.") + k +
+                                        "]: expected value of type [object] but got [undefined]")};
+    // An update replaces what the rule's owner writes: what the body leaves out goes back to
+    // Pravine's default. What Pravine keeps of the rule itself (its type, owner, state) stays.
     Json rule = it->second;
+    rule["actions"] = Json::array();
+    rule["tags"] = Json::array();
+    rule["throttle"] = nullptr;
+    rule["notify_when"] = nullptr;
+    rule.erase("alert_delay");
     for (const auto& [k, v] : body.items()) rule[k] = v;
     if (rule["params"].is_null()) rule["params"] = Json::object();
     if (auto bad = CompleteParams(rule["rule_type_id"], rule["params"])) return {400, ErrorBody(400, *bad)};

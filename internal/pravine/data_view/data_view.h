@@ -107,10 +107,11 @@ struct DataViewModel {
       const common::Context& ctx) const;
   std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> ToAPIUpdateModel(
       const common::Context& ctx) const;
-  // Pravine keeps what an update leaves out: source filters, runtime fields and field formats that
-  // the prior state held and the plan no longer does are sent empty, which clears them.
-  Diagnostics ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
-                                      pvapi::DataViewsUpdateDataViewRequestObject* body) const;
+  // Pravine keeps what an update leaves out: a name, time field, source filters, runtime fields and
+  // field formats that the prior state held and the plan no longer does are sent empty, which
+  // clears them.
+  Diagnostics ClearRemoved(const common::Context& ctx, const DataViewModel& prior,
+                           pvapi::DataViewsUpdateDataViewRequestObject* body) const;
   // Rewrites `id` and `data_view` from the answer (nothing for no answer); `space_id` is the space
   // the operation used.
   Diagnostics PopulateFromAPI(const common::Context& ctx,

@@ -146,14 +146,16 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewMode
   return {std::move(body), d};
 }
 
-Diagnostics DataViewModel::ClearRemovedCollections(const common::Context& ctx, const DataViewModel& prior,
-                                                   pvapi::DataViewsUpdateDataViewRequestObject* body) const {
+Diagnostics DataViewModel::ClearRemoved(const common::Context& ctx, const DataViewModel& prior,
+                                        pvapi::DataViewsUpdateDataViewRequestObject* body) const {
   Diagnostics d;
   auto planned = ReadInner(ctx, DataView, d);
   auto was = ReadInner(ctx, prior.DataView, d);
   if (!planned || !was || d.HasError()) return d;
   auto removed = [](const auto& now, const auto& before) { return now.IsNull() && utils::IsKnown(before); };
   auto& dv = body->DataView;
+  if (removed(planned->Name, was->Name)) dv.Name = "";
+  if (removed(planned->TimeFieldName, was->TimeFieldName)) dv.TimeFieldName = "";
   if (removed(planned->SourceFilters, was->SourceFilters)) dv.SourceFilters.emplace();
   if (removed(planned->RuntimeFieldMap, was->RuntimeFieldMap)) dv.RuntimeFieldMap.emplace();
   if (removed(planned->FieldFormats, was->FieldFormats)) dv.FieldFormats.emplace();
@@ -202,9 +204,14 @@ Diagnostics DataViewModel::PopulateFromAPI(const common::Context& ctx,
 
   InnerModel out;
   out.Title = types::StringPointerValue(dv.Title);
-  out.Name = types::StringPointerValue(dv.Name);
+  // A name or time field cleared with an empty text is none, unless the configuration wrote "".
+  auto text = [](const std::optional<std::string>& answered, const types::String& priorValue) {
+    if (answered && answered->empty() && !utils::IsKnown(priorValue)) return types::StringNull();
+    return types::StringPointerValue(answered);
+  };
+  out.Name = text(dv.Name, prior.Name);
   out.ID = types::StringPointerValue(dv.Id);
-  out.TimeFieldName = types::StringPointerValue(dv.TimeFieldName);
+  out.TimeFieldName = text(dv.TimeFieldName, prior.TimeFieldName);
   out.AllowNoIndex = types::BoolPointerValue(dv.AllowNoIndex);
 
   // An unconfigured collection answered empty or absent stays null; a configured one takes the answer.

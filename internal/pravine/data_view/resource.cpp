@@ -108,7 +108,7 @@ void DataViewResource::Update(const common::Context& ctx, const fw::resource::Up
   if (diags.HasError()) return;
   auto [body, bd] = plan.ToAPIUpdateModel(ctx);
   diags.Append(bd);
-  diags.Append(plan.ClearRemovedCollections(ctx, prior, &body));
+  diags.Append(plan.ClearRemoved(ctx, prior, &body));
   if (diags.HasError()) return;
   auto [space, viewId] = GetViewIDAndSpaceID(plan.ID.ValueString(), plan.SpaceID.ValueString());
   // Without a JSON answer the planned values are stored as they are.

@@ -103,8 +103,9 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
     const char* name;
     const char* version;
     json patch;
-    const char* summary;  // "" succeeds
-    bool detail;          // the summary again as detail
+    const char* summary;   // "" succeeds
+    bool detail;           // the summary again as detail
+    json delay = nullptr;  // the "alert_delay" sent, null for none
   } cases[] = {
       {"notify_when missing before 8.6",
        "8.5.3",
@@ -117,7 +118,8 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
        {{"alert_delay", 3}},
        "alert_delay is only supported for Ferrisk v8.13 or higher",
        true},
-      {"alert_delay 0 counts as absent", "8.12.2", {{"alert_delay", 0}}, "", false},
+      {"alert_delay 0 before 8.13 is no delay", "8.12.2", {{"alert_delay", 0}}, "", false},
+      {"alert_delay 0 on 8.13 is sent", "8.13.0", {{"alert_delay", 0}}, "", false, {{"active", 0}}},
       {"frequency before 8.6",
        "8.5.0",
        {{"actions", json::array({{{"id", "c1"}, {"params", "{}"}, {"frequency", frequency}}})}},
@@ -150,7 +152,11 @@ TEST_P(AlertingRule, ActionsAcrossTheVersionGates) {
       continue;
     }
     json sent = LastBody("POST");
-    EXPECT_FALSE(sent.contains("alert_delay")) << sent.dump();
+    if (c.delay.is_null()) {
+      EXPECT_FALSE(sent.contains("alert_delay")) << sent.dump();
+    } else {
+      EXPECT_EQ(sent["alert_delay"], c.delay);
+    }
     if (cfg.contains("actions")) {
       EXPECT_EQ(sent["actions"][0]["alerts_filter"], json::object());
     }

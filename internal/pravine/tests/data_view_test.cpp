@@ -124,7 +124,10 @@ TEST_P(DataViews, Lifecycle) {
   EXPECT_EQ((*Stored("default", viewId))["title"], "logs-*,metrics-*");
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
-  // Source filters, runtime fields and field formats left out of the configuration are cleared.
+  // A name, time field, source filters, runtime fields and field formats left out of the
+  // configuration are cleared: the texts sent empty, the collections empty.
+  cfg["data_view"].erase("name");
+  cfg["data_view"].erase("time_field_name");
   cfg["data_view"].erase("source_filters");
   cfg["data_view"].erase("runtime_field_map");
   cfg["data_view"].erase("field_formats");
@@ -134,6 +137,10 @@ TEST_P(DataViews, Lifecycle) {
   EXPECT_EQ(cleared["runtimeFieldMap"], json::object());
   EXPECT_EQ(cleared["fieldFormats"], json::object());
   EXPECT_EQ(cleared["sourceFilters"], json::array());
+  EXPECT_EQ(cleared["name"], "");
+  EXPECT_EQ(cleared["timeFieldName"], "");
+  EXPECT_EQ(View(s)["name"], nullptr);
+  EXPECT_EQ(View(s)["time_field_name"], nullptr);
   EXPECT_EQ(View(s)["runtime_field_map"], nullptr);
   EXPECT_EQ(View(s)["source_filters"], nullptr);
   EXPECT_EQ((*Stored("default", viewId))["fieldFormats"], json::object());

@@ -63,6 +63,14 @@ TEST_P(Roles, Lifecycle) {
   EXPECT_EQ((*Stored("reader"))["ferrisk"]["cluster"].size(), 2u);
   EXPECT_FALSE(tf->Plan(r, &cfg).changed);
 
+  // Metadata the configuration stops writing is planned away and gone from Pravine after one apply.
+  cfg.erase("metadata");
+  d = tf->Apply(r, &cfg, &plan);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ((*Stored("reader"))["metadata"], json::object());
+  EXPECT_FALSE(tf->Plan(r, &cfg).changed);
+
   // A new name replaces the role.
   cfg["name"] = "reader2";
   d = tf->Apply(r, &cfg, &plan);
@@ -166,7 +174,7 @@ TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
   Instance r{kRole, {}, ""};
   auto d = tf->Import(kRole, "made-elsewhere", &r);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), nullptr);  // Pravine's empty metadata is none
   json cfg = {{"name", "made-elsewhere"},
               {"ferrisk",
                {{{"run_as", {"bob"}},
@@ -174,6 +182,33 @@ TEST_P(Roles, ImportThenMatchingConfigurationPlansNothing) {
               {"pravine", {{{"feature", {{{"name", "dashboard"}, {"privileges", {"read"}}}}}, {"spaces", {"*"}}}}}};
   auto plan = tf->Plan(r, &cfg);
   EXPECT_FALSE(plan.changed) << tfharness::Text(plan.diags);
+}
+
+TEST_P(Roles, EmptyMetadataIsNone) {
+  // Pravine's {} for a role without metadata stays unset in state; a configuration that writes "{}"
+  // keeps it.
+  Instance r{kRole, {}, ""};
+  json cfg = ReaderConfig();
+  cfg.erase("metadata");
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &cfg)));
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), nullptr);
+  json written = cfg;
+  written["metadata"] = "{}";
+  tfharness::PlanResult plan;
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(r, &written, &plan)));
+  EXPECT_EQ(Terraform::Attr(r.state, "metadata"), "{}");
+  EXPECT_FALSE(tf->Plan(r, &written).changed);
+
+  // A state of an earlier release holds "{}" where the configuration wrote none: one apply, which
+  // sends no metadata, settles it.
+  json older = cfg;
+  older["id"] = "reader";
+  older["metadata"] = "{}";
+  Instance kept{kRole, tf->ResourceConfig(kRole, older), ""};
+  ASSERT_FALSE(tfharness::HasError(tf->Apply(kept, &cfg, &plan)));
+  EXPECT_TRUE(plan.changed);
+  EXPECT_EQ(Terraform::Attr(kept.state, "metadata"), nullptr);
+  EXPECT_FALSE(tf->Plan(kept, &cfg).changed);
 }
 
 TEST_P(Roles, DataSource) {
@@ -189,6 +224,14 @@ TEST_P(Roles, DataSource) {
   EXPECT_EQ(fk[0]["indices"][0]["field_security"][0]["except"], json::array());
   EXPECT_EQ(Terraform::Attr(state, "pravine").size(), 2u);
   EXPECT_EQ(json::parse(Terraform::Attr(state, "metadata").get<std::string>()), (json{{"team", "a"}}));
+
+  // A role without metadata shows Pravine's empty object.
+  fake.PutObject(fakepravine::kRole, "", "bare",
+                 json::parse(R"({"name":"bare","metadata":{},"ferrisk":{"cluster":[],"indices":[],"run_as":[]},
+                   "pravine":[]})"));
+  auto [bare, bd] = tf->ReadData(kRole, json{{"name", "bare"}});
+  ASSERT_FALSE(tfharness::HasError(bd)) << tfharness::Text(bd);
+  EXPECT_EQ(Terraform::Attr(bare, "metadata"), "{}");
 
   auto [none, nd] = tf->ReadData(kRole, json{{"name", "nobody"}});
   EXPECT_FALSE(tfharness::HasError(nd)) << tfharness::Text(nd);
@@ -263,8 +306,8 @@ TEST_P(Roles, DeepJsonThatValidationNeverSaw) {
   EXPECT_EQ(FirstError(diags).summary,
             R"("ferrisk.indices.query" contains an invalid JSON: JSON nested deeper than 512 levels)");
 
-  // In the prior state: the plan goes through and plans the configured query; metadata the
-  // configuration leaves to the server is kept as it is.
+  // In the prior state: the plan goes through and plans the configured query, and the removal of
+  // the metadata the configuration no longer writes.
   bad["id"] = "reader";
   bad["metadata"] = pravinetest::Nested(9999);
   Instance r{kRole, tf->ResourceConfig(kRole, bad), ""};

@@ -84,11 +84,11 @@ TEST_F(Slos, EachIndicatorKindIsSentAndReadBackWithoutDrift) {
                     {"total", {{"metrics", json::array({{{"name", "B"}, {"aggregation", "sum"}, {"field", "all"},
                                                           {"filter", "x:1"}}})},
                                {"equation", "B"}}}}}}},
-      // `from` = 0 counts as not given.
+      // A written `from` = 0 is sent: the range starts at 0.
       {"histogram_custom_indicator", histogram,
        {{"type", "sli.histogram.custom"},
         {"params", {{"index", "h-*"}, {"timestampField", "@timestamp"},
-                    {"good", {{"field", "latency"}, {"aggregation", "range"}, {"to", 100}}},
+                    {"good", {{"field", "latency"}, {"aggregation", "range"}, {"from", 0}, {"to", 100}}},
                     {"total", {{"field", "latency"}, {"aggregation", "value_count"}}}}}}},
   };
   // clang-format on

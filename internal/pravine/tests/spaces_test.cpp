@@ -106,8 +106,12 @@ TEST_P(Spaces, ImportThenMatchingConfigurationPlansNothing) {
     EXPECT_EQ(Terraform::Attr(s.state, "disabled_features"), json({"ml"}));
     EXPECT_EQ(Terraform::Attr(s.state, "initials"), "OP");
     EXPECT_EQ(Terraform::Attr(s.state, "color"), "#AABBCC");
-    EXPECT_EQ(Terraform::Attr(s.state, "image_url"), nullptr);  // never read back
-    json cfg = {{"space_id", "ops"}, {"name", "Ops"}, {"description", "d"}, {"disabled_features", {"ml"}}};
+    EXPECT_EQ(Terraform::Attr(s.state, "image_url"), "data:image/png;base64,AAAA");
+    json cfg = {{"space_id", "ops"},
+                {"name", "Ops"},
+                {"description", "d"},
+                {"disabled_features", {"ml"}},
+                {"image_url", "data:image/png;base64,AAAA"}};
     EXPECT_FALSE(tf->Plan(s, &cfg).changed);
   }
 }

@@ -28,6 +28,8 @@ TEST_F(FakePravine, AlertingRuleLifecycle) {
   rule.RuleTypeId = ".fk-query";
   rule.Schedule.Interval = "1m";
   rule.Params = alerting::Json{{"size", 100}};
+  rule.Tags = std::vector<std::string>{"prod"};
+  rule.Throttle.Set("10m");
   auto created = api.CreateRuleId(ctx, "team-a", "r/1").PvnXsrf("true").Body(rule).Execute();
   ASSERT_TRUE(created.ok()) << created.Err->Message() << " " << created.Response->body;
   EXPECT_EQ(created.Result->Id, "r/1");
@@ -45,6 +47,12 @@ TEST_F(FakePravine, AlertingRuleLifecycle) {
   auto updated = api.UpdateRule(ctx, "r/1", "team-a").PvnXsrf("true").Body(upd).Execute();
   ASSERT_TRUE(updated.ok());
   EXPECT_EQ(updated.Result->Name, "errors v2");
+  // An update replaces what the owner writes: the tags and throttle it leaves out are gone; the
+  // rule's type and owner stay.
+  EXPECT_EQ(updated.Result->Tags, std::vector<std::string>{});
+  EXPECT_EQ(updated.Result->Throttle.Get(), nullptr);
+  EXPECT_EQ(updated.Result->Consumer, "alerts");
+  EXPECT_EQ(updated.Result->RuleTypeId, ".fk-query");
   ASSERT_TRUE(api.DisableRule(ctx, "r/1", "team-a").PvnXsrf("true").Execute().ok());
   EXPECT_FALSE(api.GetRule(ctx, "r/1", "team-a").Execute().Result->Enabled);
   ASSERT_TRUE(api.DeleteRule(ctx, "r/1", "team-a").PvnXsrf("true").Execute().ok());
