@@ -329,7 +329,6 @@ sch::SchemaMap IndexTemplateSchema() {
                            .Description = "Unique identifier for this template."}},
       {"composed_of", sch::Schema{.Type = sch::TypeList,
                                   .Optional = true,
-                                  .Computed = true,
                                   .Description = "An ordered list of component template names.",
                                   .Elem = sch::Schema{.Type = sch::TypeString}}},
       {"data_stream",
