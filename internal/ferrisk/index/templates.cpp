@@ -112,7 +112,8 @@ Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::Resour
     if (!td.empty()) return td;
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
-  if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
+  // A written 0 is a version too.
+  if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
   if (auto pd = clients::ferrisk::PutComponentTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return ResourceComponentTemplateRead(ctx, d, meta);
@@ -194,13 +195,14 @@ Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   auto [m, md] = Metadata(d);
   if (md.HasError()) return md;
   tpl.Meta = std::move(m);
-  if (auto [p, ok] = d.GetOk("priority"); ok) tpl.Priority = p.AsInt();
+  // A written 0 reaches the engine as written.
+  if (utils::WrittenInConfig(d, "priority")) tpl.Priority = d.Get("priority").AsInt();
   if (auto [t, ok] = d.GetOk("template"); ok) {
     auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
     if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
   }
-  if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
+  if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
   if (auto pd = clients::ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return ResourceIndexTemplateRead(ctx, d, meta);
