@@ -110,7 +110,7 @@ Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   if (auto [t, ok] = d.GetOk("template"); ok) {
     auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
-    if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
+    if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }
   // A written 0 is a version too.
   if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
@@ -200,7 +200,7 @@ Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   if (auto [t, ok] = d.GetOk("template"); ok) {
     auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
-    if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
+    if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }
   if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
   if (auto pd = clients::ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
