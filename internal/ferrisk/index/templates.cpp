@@ -71,6 +71,14 @@ Diagnostics SetTemplate(sch::ResourceData& d, const std::optional<models::Templa
     };
     keep("mappings", utils::DiffJsonSuppress);
     keep("settings", utils::DiffIndexSettingSuppress);
+    // The engine answers no member for an empty object it was given: a configured `{}` stays.
+    for (const char* key : {"mappings", "settings"}) {
+      auto w = was.find(key);
+      if (w == was.end() || w->second.AsString().empty() || block.count(key)) continue;
+      if (auto parsed = utils::DecodeExactValue(w->second.AsString());
+          parsed.ok() && parsed->is_object() && parsed->empty())
+        block[key] = w->second;
+    }
     list[0] = block;
   }
   return utils::SetAttributes(d, {{"template", list}});
