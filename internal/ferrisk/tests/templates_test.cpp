@@ -194,6 +194,24 @@ TEST_P(Templates, WrittenAndRemovedValuesReachTheServer) {
        {{"version", 2}, {"template", settings}},
        {{"version", 0}, {"template", empty_block}},
        {{"template", json::object()}, {"version", 0}}},
+      // The engine keeps an empty `_meta` and drops an empty settings object.
+      {"index template: empty objects written",
+       kIndexTemplate,
+       {{"index_patterns", {"w4-*"}}, {"priority", 4}, {"metadata", R"({"a": 1})"}, {"template", settings}},
+       {{"index_patterns", {"w4-*"}},
+        {"priority", 4},
+        {"metadata", "{}"},
+        {"template", json::array({{{"settings", "{}"}, {"mappings", "{}"}}})}},
+       {{"index_patterns", {"w4-*"}},
+        {"composed_of", json::array()},
+        {"_meta", json::object()},
+        {"priority", 4},
+        {"template", json::object()}}},
+      {"component template: empty objects written",
+       kComponent,
+       {{"metadata", R"({"a": 1})"}, {"template", settings}},
+       {{"metadata", "{}"}, {"template", json::array({{{"settings", "{}"}}})}},
+       {{"_meta", json::object()}, {"template", json::object()}}},
   };
   fake.WithStore([](fakeferrisk::Store& s) {
     s.Put("component_template", "base", {{"template", json::object()}});
