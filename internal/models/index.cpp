@@ -36,10 +36,12 @@ MODELS_FIELDS(Template, MODELS_FIELD("aliases", Aliases, kOmitEmpty),
               MODELS_FIELD("settings", Settings, kOmitEmpty | kObject),
               MODELS_FIELD("lifecycle", Lifecycle, kOmitEmpty))
 
+// An empty `_meta` a user writes is sent (here, for component templates and for lifecycle
+// policies): the engine keeps it as given.
 MODELS_FIELDS(IndexTemplate, MODELS_FIELD("composed_of", ComposedOf, kAlways),
               MODELS_FIELD("data_stream", DataStream, kOmitEmpty),
               MODELS_FIELD("index_patterns", IndexPatterns, kAlways),
-              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact),
+              MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact | kEmptyObjectIsValue),
               MODELS_FIELD("priority", Priority, kOmitEmpty), MODELS_FIELD("template", Template, kOmitEmpty),
               MODELS_FIELD("version", Version, kOmitEmpty))
 
@@ -48,7 +50,7 @@ MODELS_FIELDS(IndexTemplateResponse, MODELS_FIELD("name", Name, kAlways),
 
 MODELS_FIELDS(IndexTemplatesResponse, MODELS_FIELD("index_templates", IndexTemplates, kAlways))
 
-MODELS_FIELDS(ComponentTemplate, MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact),
+MODELS_FIELDS(ComponentTemplate, MODELS_FIELD("_meta", Meta, kOmitEmpty | kObject | kExact | kEmptyObjectIsValue),
               MODELS_FIELD("template", Template, kOmitEmpty), MODELS_FIELD("version", Version, kOmitEmpty))
 
 MODELS_FIELDS(ComponentTemplateResponse, MODELS_FIELD("name", Name, kAlways),
@@ -58,7 +60,7 @@ MODELS_FIELDS(ComponentTemplatesResponse, MODELS_FIELD("component_templates", Co
 
 MODELS_FIELDS(Phase, MODELS_FIELD("min_age", MinAge, kOmitEmpty), MODELS_FIELD("actions", Actions, kAlways | kObject))
 
-MODELS_FIELDS(Policy, MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject | kExact),
+MODELS_FIELDS(Policy, MODELS_FIELD("_meta", Metadata, kOmitEmpty | kObject | kExact | kEmptyObjectIsValue),
               MODELS_FIELD("phases", Phases, kAlways))
 
 MODELS_FIELDS(PolicyDefinition, MODELS_FIELD("policy", Policy, kAlways),

@@ -38,6 +38,8 @@ inline constexpr unsigned kObject = 2;     // free values of this member must be
 // JSON a user writes that comes back from the server keeps its digits. Without it, free values
 // read hold doubles.
 inline constexpr unsigned kExact = 4;
+// An empty free object of this member counts as a value, not as empty: only null is left out.
+inline constexpr unsigned kEmptyObjectIsValue = 8;
 
 // Thrown inside the codec; the public entry points turn it into common::Error.
 struct JsonError : std::runtime_error {
@@ -157,7 +159,7 @@ struct Codec<nlohmann::json> {
   static void Write(const nlohmann::json& v, std::string& out, unsigned);
   static bool Empty(const nlohmann::json& v, unsigned flags) {
     if (v.is_null()) return true;
-    return (flags & kObject) && v.is_object() && v.empty();
+    return (flags & kObject) && !(flags & kEmptyObjectIsValue) && v.is_object() && v.empty();
   }
   static void Read(const nlohmann::json& j, nlohmann::json& v, const std::string& where, unsigned flags);
 };

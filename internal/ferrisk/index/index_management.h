@@ -21,11 +21,11 @@ std::shared_ptr<sdk::schema::Resource> DataSourceTemplate();
 
 // ---- the template block, shared by both template resources and the data source ----------------
 
-// The `template` value (a list of at most one block): the model, and whether the block held an
-// object (an empty block holds none).
+// The `template` value (a list of at most one block): the model, and whether the value held a
+// block (an empty block is an empty template).
 struct ExpandedTemplate {
   models::Template tmpl;
-  bool hasObject = false;
+  bool hasBlock = false;
 };
 std::pair<ExpandedTemplate, utils::Diagnostics> ExpandTemplate(const sdk::schema::Dyn& value);
 std::pair<std::map<std::string, models::IndexAlias>, utils::Diagnostics> ExpandIndexAliases(

@@ -89,6 +89,10 @@ std::optional<models::LifecycleSettings> ExpandLifecycle(const sch::Dyn& lifecyc
 
 std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
   ExpandedTemplate out;
+  const bool listed = value.kind() == sch::Dyn::Kind::List || value.kind() == sch::Dyn::Kind::Set;
+  if (!listed || value.AsList().empty()) return {std::move(out), Diagnostics{}};
+  // An empty block is an empty template: the engine refuses a component template without one.
+  out.hasBlock = true;
   const sch::Map* item = FirstObject(value);
   if (!item) return {std::move(out), Diagnostics{}};
   if (auto it = item->find("alias"); it != item->end() && !it->second.AsList().empty()) {
@@ -104,7 +108,6 @@ std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
     if (d.HasError()) return {ExpandedTemplate{}, d};
     (std::string(key) == "mappings" ? out.tmpl.Mappings : out.tmpl.Settings) = std::move(obj);
   }
-  out.hasObject = true;
   return {std::move(out), Diagnostics{}};
 }
 

@@ -71,6 +71,14 @@ Diagnostics SetTemplate(sch::ResourceData& d, const std::optional<models::Templa
     };
     keep("mappings", utils::DiffJsonSuppress);
     keep("settings", utils::DiffIndexSettingSuppress);
+    // The engine answers no member for an empty object it was given: a configured `{}` stays.
+    for (const char* key : {"mappings", "settings"}) {
+      auto w = was.find(key);
+      if (w == was.end() || w->second.AsString().empty() || block.count(key)) continue;
+      if (auto parsed = utils::DecodeExactValue(w->second.AsString());
+          parsed.ok() && parsed->is_object() && parsed->empty())
+        block[key] = w->second;
+    }
     list[0] = block;
   }
   return utils::SetAttributes(d, {{"template", list}});
@@ -110,9 +118,10 @@ Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   if (auto [t, ok] = d.GetOk("template"); ok) {
     auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
-    if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
+    if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }
-  if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
+  // A written 0 is a version too.
+  if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
   if (auto pd = clients::ferrisk::PutComponentTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return ResourceComponentTemplateRead(ctx, d, meta);
@@ -194,13 +203,14 @@ Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   auto [m, md] = Metadata(d);
   if (md.HasError()) return md;
   tpl.Meta = std::move(m);
-  if (auto [p, ok] = d.GetOk("priority"); ok) tpl.Priority = p.AsInt();
+  // A written 0 reaches the engine as written.
+  if (utils::WrittenInConfig(d, "priority")) tpl.Priority = d.Get("priority").AsInt();
   if (auto [t, ok] = d.GetOk("template"); ok) {
     auto [expanded, td] = ExpandTemplate(t);
     if (!td.empty()) return td;
-    if (expanded.hasObject) tpl.Template = std::move(expanded.tmpl);
+    if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }
-  if (auto [v, ok] = d.GetOk("version"); ok) tpl.Version = v.AsInt();
+  if (utils::WrittenInConfig(d, "version")) tpl.Version = d.Get("version").AsInt();
   if (auto pd = clients::ferrisk::PutIndexTemplate(ctx, *api, tpl); pd.HasError()) return pd;
   d.SetId(id->String());
   return ResourceIndexTemplateRead(ctx, d, meta);
@@ -329,7 +339,6 @@ sch::SchemaMap IndexTemplateSchema() {
                            .Description = "Unique identifier for this template."}},
       {"composed_of", sch::Schema{.Type = sch::TypeList,
                                   .Optional = true,
-                                  .Computed = true,
                                   .Description = "An ordered list of component template names.",
                                   .Elem = sch::Schema{.Type = sch::TypeString}}},
       {"data_stream",

@@ -162,6 +162,77 @@ TEST_P(Templates, RemovedOnTheServer) {
   }
 }
 
+// What the configuration writes reaches the server as written (a 0, an empty template block), and
+// what it stops writing is gone from it; the stored template is the server's own form.
+TEST_P(Templates, WrittenAndRemovedValuesReachTheServer) {
+  struct Case {
+    std::string name;
+    const char* type;
+    json before, after;  // configurations; `name` is added
+    json stored;         // the server's template after `after` is applied
+  };
+  const json settings = json::array({{{"settings", R"({"index": {"number_of_replicas": 1}})"}}});
+  const json empty_block = json::array({json::object()});
+  const std::vector<Case> cases = {
+      {"index template: 0 written, composition dropped",
+       kIndexTemplate,
+       {{"index_patterns", {"w1-*"}}, {"priority", 10}, {"version", 3}, {"composed_of", {"base"}}},
+       {{"index_patterns", {"w1-*"}}, {"priority", 0}, {"version", 0}},
+       {{"index_patterns", {"w1-*"}}, {"composed_of", json::array()}, {"priority", 0}, {"version", 0}}},
+      {"index template: numbers dropped",
+       kIndexTemplate,
+       {{"index_patterns", {"w2-*"}}, {"priority", 10}, {"version", 3}},
+       {{"index_patterns", {"w2-*"}}},
+       {{"index_patterns", {"w2-*"}}, {"composed_of", json::array()}}},
+      {"index template: an empty template block",
+       kIndexTemplate,
+       {{"index_patterns", {"w3-*"}}, {"priority", 3}, {"template", settings}},
+       {{"index_patterns", {"w3-*"}}, {"priority", 3}, {"template", empty_block}},
+       {{"index_patterns", {"w3-*"}}, {"composed_of", json::array()}, {"priority", 3}, {"template", json::object()}}},
+      {"component template: 0 written, an empty template block",
+       kComponent,
+       {{"version", 2}, {"template", settings}},
+       {{"version", 0}, {"template", empty_block}},
+       {{"template", json::object()}, {"version", 0}}},
+      // The engine keeps an empty `_meta` and drops an empty settings object.
+      {"index template: empty objects written",
+       kIndexTemplate,
+       {{"index_patterns", {"w4-*"}}, {"priority", 4}, {"metadata", R"({"a": 1})"}, {"template", settings}},
+       {{"index_patterns", {"w4-*"}},
+        {"priority", 4},
+        {"metadata", "{}"},
+        {"template", json::array({{{"settings", "{}"}, {"mappings", "{}"}}})}},
+       {{"index_patterns", {"w4-*"}},
+        {"composed_of", json::array()},
+        {"_meta", json::object()},
+        {"priority", 4},
+        {"template", json::object()}}},
+      {"component template: empty objects written",
+       kComponent,
+       {{"metadata", R"({"a": 1})"}, {"template", settings}},
+       {{"metadata", "{}"}, {"template", json::array({{{"settings", "{}"}}})}},
+       {{"_meta", json::object()}, {"template", json::object()}}},
+  };
+  fake.WithStore([](fakeferrisk::Store& s) {
+    s.Put("component_template", "base", {{"template", json::object()}});
+    return 0;
+  });
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = "written" + std::to_string(n++);
+    json before = c.before, after = c.after;
+    before["name"] = after["name"] = name;
+    Instance inst{c.type, {}, ""};
+    ApplyClean(inst, before);
+    EXPECT_TRUE(tf->Plan(inst, &after).changed);
+    ApplyClean(inst, after);
+    auto stored = fake.Object(c.type == kComponent ? "component_template" : "index_template", name);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, c.stored);
+  }
+}
+
 TEST_P(Templates, ComponentTemplatesAndComposition) {
   Instance c{kComponent, {}, ""};
   json ccfg = {{"name", "base"},

@@ -84,7 +84,7 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
   } cases[] = {
       {"empty index template", Json(IndexTemplate{}), R"({"composed_of":null,"index_patterns":null})"},
       {"full index template", Json(full),
-       R"({"composed_of":[],"data_stream":{"hidden":false},"index_patterns":["logs-*"],"priority":0,)"
+       R"({"composed_of":[],"data_stream":{"hidden":false},"index_patterns":["logs-*"],"_meta":{},"priority":0,)"
        R"("template":{"aliases":{"a":{},"b":{"is_write_index":true}},"settings":{"index":{"number_of_shards":1}},)"
        R"("lifecycle":{}}})"},
       {"policy", Json(policy), R"({"phases":{"hot":{"actions":{"rollover":{"max_age":"1d","max_size":"50gb"}}}}})"},

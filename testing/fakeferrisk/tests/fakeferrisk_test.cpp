@@ -194,6 +194,7 @@ TEST_F(FakeTest, BadInputGetsTheServersErrors) {
       {"PUT", "/a", R"({"mappings":{"properties":{"f":{"type":"nope"}}}})", 400, "mapper_parsing_exception"},
       {"PUT", "/a", R"({"settings":{"number_of_shards":0}})", 400, "illegal_argument_exception"},
       {"GET", "/exists?flat_settings=yes", "", 400, "illegal_argument_exception"},
+      {"PUT", "/_component_template/ct", R"({"version":1})", 400, "x_content_parse_exception"},  // no template
       {"PUT", "/exists/_aliases/exists", "", 400, "invalid_alias_name_exception"},
       {"PUT", "/_security/user/u", R"({"password":"secret1"})", 400, "action_request_validation_exception"},
       {"PUT", "/_security/user/u", R"({"roles":["r"]})", 400, "action_request_validation_exception"},
