@@ -1,7 +1,8 @@
 // The monitor's model: the plan as a monitor request, and Pravine's answer back as state.
+#include <algorithm>
 #include <charconv>
-
 #include <initializer_list>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,94 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
   return {out, diags};
 }
 
+// ---- what the fields leave out ------------------------------------------------------------------
+
+bool Unwritten(const types::String& v) { return !utils::IsKnown(v) || v.ValueString().empty(); }
+bool Unwritten(const types::List& v) { return !utils::IsKnown(v) || v.Elements().empty(); }
+bool Unwritten(const fw::jsontypes::Normalized& v) {
+  auto [obj, d] = ToJsonObject(v);
+  return d.HasError() || !obj.is_object() || obj.empty();
+}
+
+// The members `prior` holds and `planned` lacks, as null, at any depth but below the paths in
+// `whole` (members Pravine keeps as one value, which a planned one replaces).
+nlohmann::json Removed(const nlohmann::json& prior, const nlohmann::json& planned,
+                       std::initializer_list<std::string_view> whole, const std::string& at = "") {
+  nlohmann::json out = nlohmann::json::object();
+  if (!prior.is_object()) return out;
+  for (const auto& [k, v] : prior.items()) {
+    const std::string path = at.empty() ? k : at + "/" + k;
+    if (!planned.is_object() || !planned.contains(k)) {
+      out[k] = nullptr;
+      continue;
+    }
+    if (std::find(whole.begin(), whole.end(), path) != whole.end()) continue;
+    auto below = Removed(v, planned[k], whole, path);
+    if (!below.empty()) out[k] = std::move(below);
+  }
+  return out;
+}
+
+nlohmann::json JsonOrEmpty(const fw::jsontypes::Normalized& v) {
+  auto [obj, d] = ToJsonObject(v);
+  return d.HasError() || !obj.is_object() ? nlohmann::json::object() : obj;
+}
+
+// A written 0 or empty list that the fields leave out.
+void AddWritten(const TfModelV0& plan, nlohmann::json& given) {
+  if (utils::IsKnown(plan.TimeoutSeconds) && plan.TimeoutSeconds.ValueInt64() == 0) given["timeout"] = 0;
+  const TfSSLConfig* ssl = plan.HTTP  ? static_cast<const TfSSLConfig*>(&*plan.HTTP)
+                           : plan.TCP ? static_cast<const TfSSLConfig*>(&*plan.TCP)
+                                      : nullptr;
+  if (ssl && utils::IsKnown(ssl->SslSupportedProtocols) && ssl->SslSupportedProtocols.Elements().empty())
+    given["ssl"]["supported_protocols"] = nlohmann::json::array();
+}
+
+void ClearSsl(const TfSSLConfig& s, nlohmann::json& given) {
+  for (auto [v, key] : {std::pair{&s.SslCertificate, "certificate"}, std::pair{&s.SslKey, "key"},
+                        std::pair{&s.SslKeyPassphrase, "key_passphrase"}})
+    if (Unwritten(*v)) given["ssl"][key] = "";
+  if (Unwritten(s.SslCertificateAuthorities)) given["ssl"]["certificate_authorities"] = nlohmann::json::array();
+}
+
+// An update's clearing of what the plan does not write, in the form Pravine clears with (it keeps
+// what an update does not give): an empty list, object or text; the members of `check` and
+// `response` that the prior state holds and the plan lacks, and an unset retest switch, as null
+// (back to Pravine's default).
+void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& given) {
+  using nlohmann::json;
+  for (auto [v, key] : {std::pair{&plan.Locations, "locations"}, std::pair{&plan.PrivateLocations, "private_locations"},
+                        std::pair{&plan.Tags, "tags"}})
+    if (Unwritten(*v)) given[key] = json::array();
+  if (Unwritten(plan.Params)) given["params"] = json::object();
+  if (Unwritten(plan.APMServiceName)) given["service.name"] = "";
+  if (plan.RetestOnFailure.IsNull()) given["retest_on_failure"] = nullptr;
+  if (plan.HTTP) {
+    const auto& h = *plan.HTTP;
+    for (auto [v, key] :
+         {std::pair{&h.Username, "username"}, std::pair{&h.Password, "password"}, std::pair{&h.ProxyURL, "proxy_url"}})
+      if (Unwritten(*v)) given[key] = "";
+    if (Unwritten(h.ProxyHeader)) given["proxy_headers"] = json::object();
+    ClearSsl(h, given);
+    if (prior.HTTP) {
+      auto check = Removed(JsonOrEmpty(prior.HTTP->Check), JsonOrEmpty(h.Check),
+                           {"request/headers", "request/body", "response/headers"});
+      if (!check.empty()) given["check"] = std::move(check);
+      auto response = Removed(JsonOrEmpty(prior.HTTP->Response), JsonOrEmpty(h.Response), {});
+      if (!response.empty()) given["response"] = std::move(response);
+    }
+  } else if (plan.TCP) {
+    const auto& t = *plan.TCP;
+    for (auto [v, key] : {std::pair{&t.CheckSend, "check.send"}, std::pair{&t.CheckReceive, "check.receive"},
+                          std::pair{&t.ProxyURL, "proxy_url"}})
+      if (Unwritten(*v)) given[key] = "";
+    ClearSsl(t, given);
+  } else if (plan.Browser) {
+    if (Unwritten(plan.Browser->SyntheticsArgs)) given["synthetics_args"] = json::array();
+    if (Unwritten(plan.Browser->PlaywrightOptions)) given["playwright_options"] = json::object();
+  }
+}
+
 // ---- answer to model ---------------------------------------------------------------------------
 
 // Pravine keeps a request body as its text and the editor mode it is in: a text as
@@ -189,12 +278,16 @@ constexpr utils::AnswerRewrite kResponseRewrites[] = {
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
 // answer means it, so that what Pravine fills in is no change and what it changed, dropped or added
-// elsewhere is. Without a prior text the whole answer is taken; without an answer the prior stays.
+// elsewhere is. Without a prior text the whole answer is taken (an empty object, which Pravine
+// answers for none, is none); without an answer the prior stays.
 common::Result<fw::jsontypes::Normalized> KeepAnswered(const fw::jsontypes::Normalized& prior,
                                                        const std::optional<nlohmann::json>& answered,
                                                        utils::AnswerRewrites rewrites = kJsonRewrites) {
   if (!answered) return prior;
-  if (prior.IsNull() || prior.IsUnknown()) return ToNormalizedValue(*answered);
+  if (prior.IsNull() || prior.IsUnknown()) {
+    if (answered->is_object() && answered->empty()) return fw::jsontypes::NewNormalizedNull();
+    return ToNormalizedValue(*answered);
+  }
   auto text = utils::KeepConfiguredText(prior.ValueString(), *answered, rewrites);
   if (!text.ok()) return text.error();
   if (*text == prior.ValueString()) return prior;
@@ -269,19 +362,26 @@ types::List KeepEmpty(const types::List& answered, const types::List& prior) {
   return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
 }
 
-TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags,
+// A text only a user sets: Pravine answers "" for none, so "" is null unless it is what was written.
+types::String UserText(const std::string& answered, const types::String& prior) {
+  if (!answered.empty()) return types::StringValue(answered);
+  return utils::IsKnown(prior) && prior.ValueString().empty() ? prior : types::StringNull();
+}
+
+TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const TfSSLConfig& prior,
                           const pravinerest::pvapi::SyntheticsMonitor& m, const std::string& kind) {
   TfSSLConfig s;
   s.SslSupportedProtocols = utils::SliceToListType_String(
       ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
   s.SslVerificationMode = types::StringValue(m.SslVerificationMode);
-  s.SslCertificate = types::StringValue(m.SslCertificate);
-  s.SslKey = types::StringValue(m.SslKey);
-  s.SslKeyPassphrase = types::StringValue(m.SslKeyPassphrase);
+  s.SslCertificate = UserText(m.SslCertificate, prior.SslCertificate);
+  s.SslKey = UserText(m.SslKey, prior.SslKey);
+  s.SslKeyPassphrase = UserText(m.SslKeyPassphrase, prior.SslKeyPassphrase);
   utils::Slice<std::string> cas;
   if (!m.SslCertificateAuthorities.empty()) cas = m.SslCertificateAuthorities;
-  s.SslCertificateAuthorities =
-      utils::SliceToListType_String(ctx, cas, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
+  s.SslCertificateAuthorities = KeepEmpty(
+      utils::SliceToListType_String(ctx, cas, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags),
+      prior.SslCertificateAuthorities);
   return s;
 }
 
@@ -298,12 +398,11 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
   if (!ok) return std::nullopt;
   h.MaxRedirects = types::Int64Value(redirects);
-  static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, m, "http");
+  static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, prior, m, "http");
   if (diags.HasError()) return std::nullopt;
-  h.SslCertificateAuthorities = KeepEmpty(h.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
-  h.ProxyURL = types::StringValue(m.ProxyUrl);
+  h.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
   h.IPv4 = types::BoolPointerValue(m.Ipv4);
   h.IPv6 = types::BoolPointerValue(m.Ipv6);
   h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
@@ -325,11 +424,10 @@ std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context
                                                            const TfTCPMonitorFieldsV0& prior,
                                                            const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfTCPMonitorFieldsV0 t;
-  static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
+  static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, prior, m, "tcp");
   if (diags.HasError()) return std::nullopt;
-  t.SslCertificateAuthorities = KeepEmpty(t.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   t.Host = types::StringValue(m.Host);
-  t.ProxyURL = types::StringValue(m.ProxyUrl);
+  t.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
   t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
   t.CheckReceive = m.CheckReceive.empty() ? prior.CheckReceive : types::StringValue(m.CheckReceive);
   t.ProxyUseLocalResolver = types::BoolPointerValue(m.ProxyUseLocalResolver);
@@ -395,8 +493,8 @@ common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pravinerest::p
   return fw::jsontypes::NewNormalizedValue(w.Take());
 }
 
-std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(
-    const common::Context& ctx) const {
+std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(const common::Context& ctx,
+                                                                                        const TfModelV0* prior) const {
   Diagnostics diags;
   std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
   if (HTTP) {
@@ -437,6 +535,9 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   c.TimeoutSeconds = TimeoutSeconds.ValueInt64();
   c.Namespace = SpaceID.ValueString();
   c.RetestOnFailure = Flag(RetestOnFailure);
+  c.Given = nlohmann::json::object();
+  AddWritten(*this, c.Given);
+  if (prior) AddClears(*this, *prior, c.Given);
   if (diags.HasError()) return {std::nullopt, diags};
   return {PravineAPIRequest{fields, std::move(c)}, diags};
 }
@@ -516,7 +617,7 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.Alert = utils::IsKnown(Alert)
                   ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))
                   : alert;
-  out.APMServiceName = types::StringValue(m.APMServiceName);
+  out.APMServiceName = UserText(m.APMServiceName, APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
   // Pravine answers the switch as the attempts it makes: two with a retest, one without. Only a
   // configured switch is read back, so that a change made in Pravine shows as drift.
