@@ -262,18 +262,14 @@ bool RequestBodyAsTypedText(const nlohmann::json& configured, const nlohmann::js
 }
 
 // Pravine writes the numbers of a check (statuses, byte counts) back as texts. It adds no member
-// to params, proxy headers or playwright options: only a user names those.
+// to params, proxy headers or playwright options: only a user names those. What it fills in where
+// nothing is configured (a GET request without headers or body, the response indexing defaults)
+// is left out of the answered checks (AnsweredCheck, AnsweredResponse): no change, while any other
+// value it holds shows.
 constexpr utils::AnswerRewrite kJsonRewrites[] = {{.same = utils::NumberAsText}};
 constexpr utils::AnswerRewrite kCheckRewrites[] = {
     {.same = utils::NumberAsText},
     {.member = "body", .same = RequestBodyAsTypedText},
-    utils::FillsIn("", "request"),                     // a request of its defaults where none is configured
-    utils::FillsIn("request", "method headers body"),  // GET, no headers, an empty text body
-};
-constexpr utils::AnswerRewrite kResponseRewrites[] = {
-    {.same = utils::NumberAsText},
-    // include_body "on_error", include_headers true, include_body_max_bytes "1024"
-    utils::FillsIn("", "include_body include_headers include_body_max_bytes"),
 };
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
@@ -325,36 +321,58 @@ std::optional<nlohmann::json> TextsOrNone(const std::vector<std::string>& v) {
   return nlohmann::json(v);
 }
 
+bool Names(const nlohmann::json& configured, std::initializer_list<const char*> path) {
+  const nlohmann::json* at = &configured;
+  for (const char* name : path) {
+    if (!at->is_object() || !at->contains(name)) return false;
+    at = &(*at)[name];
+  }
+  return true;
+}
+
+// SetAt, but a value equal to what Pravine fills in stays out where the configuration does not
+// name the member: that is Pravine's, no change.
+void SetAnswered(nlohmann::json& a, const nlohmann::json& configured, std::initializer_list<const char*> path,
+                 const std::optional<nlohmann::json>& v, const nlohmann::json& filledIn) {
+  if (v && *v == filledIn && !Names(configured, path)) return;
+  SetAt(a, path, v);
+}
+
 // `check` and `response` as the answer holds them, nested again from Pravine's flat keys. The
 // members the answer is read for come from it (those it lacks are left out); any other member
 // the configuration names is taken as kept, since the answer is not read for it.
 nlohmann::json AnsweredCheck(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
-  nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
-  SetAt(a, {"request", "method"}, TextOrNone(m.CheckRequestMethod));
-  SetAt(a, {"request", "headers"}, m.CheckRequestHeaders);
-  SetAt(a, {"request", "body"}, m.CheckRequestBody);
+  using nlohmann::json;
+  json a = configured.is_object() ? configured : json::object();
+  SetAnswered(a, configured, {"request", "method"}, TextOrNone(m.CheckRequestMethod), "GET");
+  SetAnswered(a, configured, {"request", "headers"}, m.CheckRequestHeaders, json::object());
+  SetAnswered(a, configured, {"request", "body"}, m.CheckRequestBody, json{{"type", "text"}, {"value", ""}});
   SetAt(a, {"response", "status"}, TextsOrNone(m.CheckResponseStatus));
   SetAt(a, {"response", "body", "positive"}, TextsOrNone(m.CheckResponseBodyPositive));
   return a;
 }
 nlohmann::json AnsweredResponse(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
   nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
-  SetAt(a, {"include_body"}, TextOrNone(m.ResponseIncludeBody));
-  SetAt(a, {"include_headers"}, nlohmann::json(m.ResponseIncludeHeaders));
-  SetAt(a, {"include_body_max_bytes"}, TextOrNone(m.ResponseIncludeBodyMaxBytes));
+  SetAnswered(a, configured, {"include_body"}, TextOrNone(m.ResponseIncludeBody), "on_error");
+  SetAnswered(a, configured, {"include_headers"}, nlohmann::json(m.ResponseIncludeHeaders), true);
+  SetAnswered(a, configured, {"include_body_max_bytes"}, TextOrNone(m.ResponseIncludeBodyMaxBytes), "1024");
   return a;
 }
 
-// `check` or `response` from the answer, against a configured (prior) text. A null prior stays
-// null: these are not computed, and Pravine answers its defaults for them whatever was sent.
+// `check` or `response` from the answer, against the prior text (none for a null prior: then what
+// Pravine holds beyond its own defaults, or null when that is nothing).
 common::Result<fw::jsontypes::Normalized> KeepAnsweredFlat(
     const fw::jsontypes::Normalized& prior, const pravinerest::pvapi::SyntheticsMonitor& m,
     nlohmann::json (*answered)(const nlohmann::json&, const pravinerest::pvapi::SyntheticsMonitor&),
     utils::AnswerRewrites rewrites) {
-  if (prior.IsNull() || prior.IsUnknown()) return prior;
-  auto configured = utils::DecodeExactValue(prior.ValueString());
-  if (!configured.ok()) return prior;
-  return KeepAnswered(prior, answered(*configured, m), rewrites);
+  nlohmann::json configured = nlohmann::json::object();
+  if (utils::IsKnown(prior)) {
+    auto decoded = utils::DecodeExactValue(prior.ValueString());
+    if (!decoded.ok()) return prior;
+    configured = *decoded;
+  }
+  auto a = answered(configured, m);
+  return KeepAnswered(prior, a, rewrites);
 }
 
 // Pravine answers an empty list and no list alike: a configured empty list stays as written.
@@ -408,7 +426,7 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
   h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
   auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck, kCheckRewrites);
-  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kResponseRewrites);
+  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kJsonRewrites);
   for (const auto* r : {&check, &response}) {
     if (!r->ok()) {
       diags.AddError("Failed to parse the monitor's checks", r->error().message());
@@ -599,16 +617,11 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.Name = types::StringValue(m.Name);
   out.SpaceID = types::StringValue(m.Namespace);
   out.Schedule = types::Int64Value(schedule);
-  // Pravine answers the service-managed locations by id; the planned list is kept as written. Only
-  // a model without any (an import) takes them from the answer, so that a matching configuration
-  // plans no change.
-  out.Locations = Locations;
-  if (Locations.IsNull()) {
-    std::vector<std::string> managed;
-    for (const auto& l : m.Locations)
-      if (l.IsServiceManaged) managed.push_back(l.Id);
-    out.Locations = ListOrNull(ctx, managed, "locations", diags);
-  }
+  // Pravine answers the service-managed locations by id, the names a configuration gives.
+  std::vector<std::string> managed;
+  for (const auto& l : m.Locations)
+    if (l.IsServiceManaged) managed.push_back(l.Id);
+  out.Locations = KeepEmpty(ListOrNull(ctx, managed, "locations", diags), Locations);
   out.PrivateLocations = KeepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
   out.Tags = KeepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
@@ -619,10 +632,12 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
                   : alert;
   out.APMServiceName = UserText(m.APMServiceName, APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
-  // Pravine answers the switch as the attempts it makes: two with a retest, one without. Only a
-  // configured switch is read back, so that a change made in Pravine shows as drift.
+  // Pravine answers the switch as the attempts it makes: two with a retest (its default), one
+  // without. A configured switch is read back; an unset one only where Pravine holds it off, so
+  // that a change made in Pravine shows as drift while its default is no change.
   out.RetestOnFailure = RetestOnFailure;
-  if (utils::IsKnown(RetestOnFailure) && m.MaxAttempts > 0) out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
+  if (m.MaxAttempts > 0 && (utils::IsKnown(RetestOnFailure) || m.MaxAttempts == 1))
+    out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

@@ -266,14 +266,25 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m4->Tags, Strings({}));
   EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
-  // The retest switch from the attempts Pravine makes, where it is configured.
-  for (auto [attempts, want] :
-       {std::pair{int64_t{2}, true}, std::pair{int64_t{1}, false}, std::pair{int64_t{0}, false}}) {
+  // The retest switch from the attempts Pravine makes; unset, only where Pravine holds it off
+  // (its default is on).
+  struct Retest {
+    types::Bool prior;
+    int64_t attempts;
+    types::Bool want;
+  };
+  for (const auto& c :
+       {Retest{types::BoolValue(false), 2, types::BoolValue(true)},
+        Retest{types::BoolValue(true), 1, types::BoolValue(false)},
+        Retest{types::BoolValue(false), 0, types::BoolValue(false)}, Retest{types::BoolNull(), 2, types::BoolNull()},
+        Retest{types::BoolNull(), 1, types::BoolValue(false)}}) {
     auto retested = Answer();
-    retested.MaxAttempts = attempts;
-    auto [m5, d5] = prior.ToModelV0(kCtx, retested);
+    retested.MaxAttempts = c.attempts;
+    TfModelV0 p = prior;
+    p.RetestOnFailure = c.prior;
+    auto [m5, d5] = p.ToModelV0(kCtx, retested);
     ASSERT_FALSE(d5.HasError());
-    EXPECT_EQ(m5->RetestOnFailure, types::BoolValue(want)) << attempts;
+    EXPECT_EQ(m5->RetestOnFailure, c.want) << c.attempts;
   }
 
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
@@ -283,7 +294,8 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   ASSERT_FALSE(d3.HasError());
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
   EXPECT_TRUE(m3->RetestOnFailure.IsNull());
-  EXPECT_TRUE(m3->HTTP->Check.IsNull());
+  EXPECT_EQ(m3->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");  // beyond Pravine's defaults
+  EXPECT_TRUE(m3->HTTP->Response.IsNull());
 }
 
 // The JSON attributes against the configured (prior) text: what Pravine fills in or writes in its
@@ -364,6 +376,20 @@ TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
          a.Params = json::parse(R"({"k":"v"})");
        },
        nullptr, nullptr, R"({"k":"v"})"},
+      // Not configured (removed, or imported): what Pravine holds beyond its defaults shows.
+      {"unconfigured checks Pravine holds", nullptr, nullptr, nullptr,
+       [](auto& a) {
+         a.CheckRequestHeaders = json::object();
+         a.CheckResponseStatus = {"500"};
+         a.ResponseIncludeBody = "never";
+         a.ResponseIncludeHeaders = false;
+         a.Params = json::object();  // none
+       },
+       R"({"request":{"method":"POST"},"response":{"status":["500"]}})",
+       R"({"include_body":"never","include_headers":false})", nullptr},
+      {"a configured default that Pravine holds otherwise", R"({"request":{"method":"GET"}})",
+       R"({"include_headers":true})", nullptr, [](auto& a) { a.ResponseIncludeHeaders = false; },
+       R"({"request":{"method":"POST"}})", R"({"include_headers":false})", nullptr},
   };
   auto normalized = [](const char* text) {
     return text ? fw::jsontypes::NewNormalizedValue(text) : fw::jsontypes::NewNormalizedNull();
