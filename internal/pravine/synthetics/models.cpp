@@ -207,9 +207,9 @@ void ClearSsl(const TfSSLConfig& s, nlohmann::json& given) {
 }
 
 // An update's clearing of what the plan does not write, in the form Pravine clears with (it keeps
-// what an update does not give): an empty list, object or text; the members of `check` and
-// `response` that the prior state holds and the plan lacks, and an unset retest switch, as null
-// (back to Pravine's default).
+// what an update does not give): an empty list, object or text; an unset `check`, `response` or
+// retest switch, and the members of `check` and `response` that the prior state holds and the
+// plan lacks, as null (back to Pravine's defaults).
 void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& given) {
   using nlohmann::json;
   for (auto [v, key] : {std::pair{&plan.Locations, "locations"}, std::pair{&plan.PrivateLocations, "private_locations"},
@@ -225,10 +225,17 @@ void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& gi
       if (Unwritten(*v)) given[key] = "";
     if (Unwritten(h.ProxyHeader)) given["proxy_headers"] = json::object();
     ClearSsl(h, given);
-    if (prior.HTTP) {
+    // No check at all resets all of it, what the answer is not read for included.
+    if (Unwritten(h.Check)) {
+      given["check"] = nullptr;
+    } else if (prior.HTTP) {
       auto check = Removed(JsonOrEmpty(prior.HTTP->Check), JsonOrEmpty(h.Check),
                            {"request/headers", "request/body", "response/headers"});
       if (!check.empty()) given["check"] = std::move(check);
+    }
+    if (Unwritten(h.Response)) {
+      given["response"] = nullptr;
+    } else if (prior.HTTP) {
       auto response = Removed(JsonOrEmpty(prior.HTTP->Response), JsonOrEmpty(h.Response), {});
       if (!response.empty()) given["response"] = std::move(response);
     }
@@ -321,6 +328,7 @@ std::optional<nlohmann::json> TextsOrNone(const std::vector<std::string>& v) {
   return nlohmann::json(v);
 }
 
+// Whether the configuration names the member at `path`.
 bool Names(const nlohmann::json& configured, std::initializer_list<const char*> path) {
   const nlohmann::json* at = &configured;
   for (const char* name : path) {

@@ -154,8 +154,7 @@ TEST(MonitorRequest, WhatAnUpdateClears) {
        R"({"name":"web","locations":["japan"],"type":"http","url":"https://example.com","ipv6":false,)"
        R"("private_locations":[],"tags":[],"params":{},"service.name":"","retest_on_failure":null,"username":"",)"
        R"("password":"","proxy_url":"","proxy_headers":{},"ssl":{"certificate":"","key":"","key_passphrase":"",)"
-       R"("certificate_authorities":[]},"check":{"request":null,"response":null},)"
-       R"("response":{"include_body":null,"include_body_max_bytes":null}})"},
+       R"("certificate_authorities":[]},"check":null,"response":null})"},
       {"members of a kept check removed; a header object is replaced whole",
        [](TfModelV0& m) {
          m.HTTP = PlannedHTTP();
