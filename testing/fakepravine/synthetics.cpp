@@ -1,7 +1,7 @@
 // Synthetic monitors ("/api/synthetics/monitors", space-scoped) and private locations
 // ("/api/synthetics/private_locations", global). A monitor is kept in the flat form Pravine answers
 // ("ssl.verification_mode", "check.request.method", ...), with Pravine's defaults filled in; a PUT
-// replaces the whole monitor.
+// merges what it gives into the stored monitor and keeps what it does not give.
 #include <set>
 #include <variant>
 
@@ -51,13 +51,16 @@ Json RequestBody(const Json& v) {
   return {{"type", "text"}, {"value", v.is_string() ? v.get<std::string>() : v.dump()}};
 }
 
-// {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header objects stay whole.
+// {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header objects stay whole. A
+// null member stays null: an update resets that key to its default.
 void Flatten(const std::string& prefix, const Json& obj, Json& out) {
   for (const auto& [k, v] : obj.items()) {
     std::string key = prefix + "." + k;
-    if (key == "check.request.body") {
+    if (v.is_null()) {
+      out[key] = nullptr;
+    } else if (key == "check.request.body") {
       out[key] = RequestBody(v);
-    } else if (v.is_object() && key != "check.request.headers") {
+    } else if (v.is_object() && key != "check.request.headers" && key != "check.response.headers") {
       Flatten(key, v, out);
     } else if (key == "check.response.status" && v.is_array()) {
       Json s = Json::array();
@@ -71,92 +74,28 @@ void Flatten(const std::string& prefix, const Json& obj, Json& out) {
   }
 }
 
-// The stored (answered) monitor from a request body, or the 400 that Pravine gives for it.
-std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::string& id, const std::string& space) {
-  if (!body.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");
-  if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty())
-    return Undefined("name");
-  if (!body.contains("type") || !body["type"].is_string()) return Undefined("type");
-  const std::string type = body["type"];
-  static const std::map<std::string, std::string> required = {
-      {"http", "url"}, {"tcp", "host"}, {"icmp", "host"}, {"browser", "inline_script"}};
-  auto req = required.find(type);
-  if (req == required.end()) return BadRequest("Invalid value \"" + type + "\" supplied to \"type\"");
-  if (!body.contains(req->second) || !body[req->second].is_string()) return Undefined(req->second);
-  if (body.contains("schedule")) {
-    static const std::set<int64_t> allowed = {1, 3, 5, 10, 15, 30, 60, 120, 240};
-    if (!body["schedule"].is_number_integer() || !allowed.count(body["schedule"].get<int64_t>()))
-      return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " +
-                        body["name"].get<std::string>());
-  }
-  for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
-    if (!body.contains(k)) continue;
-    if (!body[k].is_array()) return Undefined(k, "array");
-    for (const auto& e : body[k])
-      if (!e.is_string()) return Undefined(std::string(k) + ".0");
-  }
-  for (const char* k : {"params", "proxy_headers", "check", "response", "ssl", "alert", "playwright_options"})
-    if (body.contains(k) && !body[k].is_object()) return Undefined(k, "object");
-
-  Json locations = Json::array();
-  for (const auto& l : body.value("locations", Json::array())) {
-    auto it = ServiceLocations().find(l.get<std::string>());
-    if (it == ServiceLocations().end()) return BadRequest("Invalid location: '" + l.get<std::string>() + "'.");
-    locations.push_back({{"id", it->first},
-                         {"label", it->second.first},
-                         {"geo", {{"lat", it->second.second.first}, {"lon", it->second.second.second}}},
-                         {"isServiceManaged", true}});
-  }
-  for (const auto& l : body.value("private_locations", Json::array())) {
-    auto loc = FindLocation(st, l.get<std::string>());
-    if (!loc)
-      return BadRequest("Invalid private location: '" + l.get<std::string>() +
-                        "'. Remove it or replace it with a valid private location.");
-    Json entry = {{"id", (*loc)["id"]},
-                  {"label", (*loc)["label"]},
-                  {"isServiceManaged", false},
-                  {"agentPolicyId", (*loc)["agentPolicyId"]}};
-    if (loc->contains("geo")) entry["geo"] = (*loc)["geo"];
-    locations.push_back(entry);
-  }
-  if (locations.empty()) return BadRequest("At least one location is required, either a managed or a private one.");
-
-  const bool retest = body.value("retest_on_failure", true);
+// What Pravine holds for a monitor of `type` that was given nothing but its name and target.
+Json Defaults(const std::string& type) {
   Json m = {
-      {"id", id},
-      {"config_id", id},
-      {"namespace", space},
-      {"name", body["name"]},
-      {"type", type},
-      {"enabled", body.value("enabled", true)},
-      {"schedule", {{"number", std::to_string(body.value("schedule", int64_t{3}))}, {"unit", "m"}}},
-      {"locations", locations},
-      {"tags", body.value("tags", Json::array())},
-      {"alert", body.value("alert", Json{{"status", {{"enabled", true}}}, {"tls", {{"enabled", true}}}})},
-      {"service.name", body.value("service.name", "")},
-      {"timeout", body.contains("timeout") ? AsText(body["timeout"]) : Json("16")},
-      {"origin", "ui"},
-      {"max_attempts", retest ? 2 : 1},
-      {"revision", 1},
+      {"enabled", true},       {"schedule", {{"number", "3"}, {"unit", "m"}}},
+      {"tags", Json::array()}, {"alert", {{"status", {{"enabled", true}}}, {"tls", {{"enabled", true}}}}},
+      {"service.name", ""},    {"timeout", "16"},
+      {"max_attempts", 2},
   };
-  if (body.contains("params")) m["params"] = body["params"];
   auto ssl = [&] {
-    Json s = body.value("ssl", Json::object());
-    m["ssl.verification_mode"] = s.value("verification_mode", "full");
-    m["ssl.supported_protocols"] = s.value("supported_protocols", Json::array({"TLSv1.1", "TLSv1.2", "TLSv1.3"}));
-    m["ssl.certificate_authorities"] = s.value("certificate_authorities", Json::array());
-    for (const char* k : {"certificate", "key", "key_passphrase"}) m[std::string("ssl.") + k] = s.value(k, "");
+    m["ssl.verification_mode"] = "full";
+    m["ssl.supported_protocols"] = Json::array({"TLSv1.1", "TLSv1.2", "TLSv1.3"});
+    m["ssl.certificate_authorities"] = Json::array();
+    for (const char* k : {"certificate", "key", "key_passphrase"}) m[std::string("ssl.") + k] = "";
   };
   if (type == "http") {
-    m["url"] = body["url"];
-    m["mode"] = body.value("mode", "any");
-    m["max_redirects"] = body.contains("max_redirects") ? AsText(body["max_redirects"]) : Json("0");
-    m["ipv4"] = body.value("ipv4", true);
-    m["ipv6"] = body.value("ipv6", true);
-    m["username"] = body.value("username", "");
+    m["mode"] = "any";
+    m["max_redirects"] = "0";
+    m["ipv4"] = true;
+    m["ipv6"] = true;
+    m["username"] = "";
     m["password"] = "";  // never answered
-    m["proxy_url"] = body.value("proxy_url", "");
-    if (body.contains("proxy_headers")) m["proxy_headers"] = body["proxy_headers"];
+    m["proxy_url"] = "";
     m["check.request.method"] = "GET";
     m["check.request.headers"] = Json::object();
     m["check.request.body"] = RequestBody("");
@@ -168,26 +107,187 @@ std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::s
     m["response.include_body"] = "on_error";
     m["response.include_headers"] = true;
     m["response.include_body_max_bytes"] = "1024";
-    if (body.contains("check")) Flatten("check", body["check"], m);
-    if (body.contains("response")) Flatten("response", body["response"], m);
     ssl();
   } else if (type == "tcp") {
-    m["host"] = body["host"];
-    m["check.send"] = body.value("check.send", "");
-    m["check.receive"] = body.value("check.receive", "");
-    m["proxy_url"] = body.value("proxy_url", "");
-    m["proxy_use_local_resolver"] = body.value("proxy_use_local_resolver", false);
+    m["check.send"] = "";
+    m["check.receive"] = "";
+    m["proxy_url"] = "";
+    m["proxy_use_local_resolver"] = false;
     ssl();
   } else if (type == "icmp") {
-    m["host"] = body["host"];
-    m["wait"] = body.contains("wait") ? AsText(body["wait"]) : Json("1");
+    m["wait"] = "1";
   } else {
-    m["inline_script"] = body["inline_script"];
-    m["screenshots"] = body.value("screenshots", "on");
-    m["ignore_https_errors"] = body.value("ignore_https_errors", false);
-    if (body.contains("synthetics_args")) m["synthetics_args"] = body["synthetics_args"];
-    if (body.contains("playwright_options")) m["playwright_options"] = body["playwright_options"];
+    m["screenshots"] = "on";
+    m["ignore_https_errors"] = false;
   }
+  return m;
+}
+
+// The flat keys a request body gives, in the form Pravine keeps them; a member given as null is
+// null here. Or the 400 that Pravine gives for the body.
+std::variant<Json, Answer> Given(const Json& body, const std::string& type) {
+  for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
+    if (!body.contains(k) || body[k].is_null()) continue;
+    if (!body[k].is_array()) return Undefined(k, "array");
+    for (const auto& e : body[k])
+      if (!e.is_string()) return Undefined(std::string(k) + ".0");
+  }
+  for (const char* k : {"params", "proxy_headers", "check", "response", "ssl", "alert", "playwright_options"})
+    if (body.contains(k) && !body[k].is_null() && !body[k].is_object()) return Undefined(k, "object");
+  if (body.contains("schedule") && !body["schedule"].is_null()) {
+    static const std::set<int64_t> allowed = {1, 3, 5, 10, 15, 30, 60, 120, 240};
+    if (!body["schedule"].is_number_integer() || !allowed.count(body["schedule"].get<int64_t>()))
+      return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " +
+                        body.value("name", Json("")).dump());
+  }
+
+  Json g = Json::object();
+  auto copy = [&](const char* from, const char* to = nullptr) {
+    if (body.contains(from)) g[to ? to : from] = body[from];
+  };
+  auto text = [&](const char* from) {
+    if (body.contains(from)) g[from] = body[from].is_null() ? body[from] : AsText(body[from]);
+  };
+  for (const char* k : {"name", "enabled", "tags", "alert", "service.name", "params"}) copy(k);
+  text("timeout");
+  if (body.contains("schedule"))
+    g["schedule"] = body["schedule"].is_null()
+                        ? Json(nullptr)
+                        : Json{{"number", std::to_string(body["schedule"].get<int64_t>())}, {"unit", "m"}};
+  if (body.contains("retest_on_failure")) {
+    const Json& r = body["retest_on_failure"];
+    if (!r.is_null() && !r.is_boolean()) return Undefined("retest_on_failure", "boolean");
+    g["max_attempts"] = r.is_null() ? Json(nullptr) : Json(r.get<bool>() ? 2 : 1);
+  }
+  auto ssl = [&] {
+    if (!body.contains("ssl")) return;
+    if (body["ssl"].is_null()) {
+      g["ssl"] = nullptr;
+      return;
+    }
+    for (const auto& [k, v] : body["ssl"].items()) g["ssl." + k] = v;
+  };
+  if (type == "http") {
+    for (const char* k : {"url", "mode", "ipv4", "ipv6", "username", "proxy_url", "proxy_headers"}) copy(k);
+    text("max_redirects");
+    for (const char* k : {"check", "response"}) {
+      if (!body.contains(k)) continue;
+      if (body[k].is_null())
+        g[k] = nullptr;
+      else
+        Flatten(k, body[k], g);
+    }
+    ssl();
+  } else if (type == "tcp") {
+    for (const char* k : {"host", "check.send", "check.receive", "proxy_url", "proxy_use_local_resolver"}) copy(k);
+    ssl();
+  } else if (type == "icmp") {
+    copy("host");
+    text("wait");
+  } else {
+    for (const char* k :
+         {"inline_script", "screenshots", "ignore_https_errors", "synthetics_args", "playwright_options"})
+      copy(k);
+  }
+  return g;
+}
+
+// The locations entries of a monitor: the service-managed ones named by `service`, the private
+// ones by `labels` (ids or labels); none where either is null.
+std::variant<Json, Answer> Locations(State& st, const Json& service, const Json& labels) {
+  Json locations = Json::array();
+  for (const auto& l : service.is_array() ? service : Json::array()) {
+    auto it = ServiceLocations().find(l.get<std::string>());
+    if (it == ServiceLocations().end()) return BadRequest("Invalid location: '" + l.get<std::string>() + "'.");
+    locations.push_back({{"id", it->first},
+                         {"label", it->second.first},
+                         {"geo", {{"lat", it->second.second.first}, {"lon", it->second.second.second}}},
+                         {"isServiceManaged", true}});
+  }
+  for (const auto& l : labels.is_array() ? labels : Json::array()) {
+    auto loc = FindLocation(st, l.get<std::string>());
+    if (!loc)
+      return BadRequest("Invalid private location: '" + l.get<std::string>() +
+                        "'. Remove it or replace it with a valid private location.");
+    Json entry = {{"id", (*loc)["id"]},
+                  {"label", (*loc)["label"]},
+                  {"isServiceManaged", false},
+                  {"agentPolicyId", (*loc)["agentPolicyId"]}};
+    if (loc->contains("geo")) entry["geo"] = (*loc)["geo"];
+    locations.push_back(entry);
+  }
+  return locations;
+}
+
+// The stored (answered) monitor from a request body, or the 400 that Pravine gives for it. A create
+// starts from Pravine's defaults; an update starts from the stored monitor and changes only what the
+// body gives (Pravine merges): a member given as null goes back to its default, and a null group
+// ("check", "response", "ssl") resets every key in it.
+std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::string& id, const std::string& space,
+                                       const Json* stored = nullptr) {
+  if (!body.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");
+  if (stored == nullptr) {
+    if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty())
+      return Undefined("name");
+    if (!body.contains("type") || !body["type"].is_string()) return Undefined("type");
+  } else if (body.contains("name") && (!body["name"].is_string() || body["name"].get<std::string>().empty())) {
+    return Undefined("name");
+  }
+  const std::string type = body.contains("type") && body["type"].is_string() ? body["type"].get<std::string>()
+                                                                             : (*stored)["type"].get<std::string>();
+  static const std::map<std::string, std::string> required = {
+      {"http", "url"}, {"tcp", "host"}, {"icmp", "host"}, {"browser", "inline_script"}};
+  auto req = required.find(type);
+  if (req == required.end()) return BadRequest("Invalid value \"" + type + "\" supplied to \"type\"");
+  if (stored && type != (*stored)["type"])
+    return BadRequest("Monitor type cannot be changed from " + (*stored)["type"].get<std::string>() + " to " + type +
+                      ".");
+  const bool hasTarget = body.contains(req->second) && body[req->second].is_string();
+  if (!hasTarget && (stored == nullptr || body.contains(req->second))) return Undefined(req->second);
+
+  auto given = Given(body, type);
+  if (auto* a = std::get_if<Answer>(&given)) return *a;
+  const Json defaults = Defaults(type);
+  Json m = stored ? *stored : defaults;
+  for (const auto& [k, v] : std::get<Json>(given).items()) {
+    if (!v.is_null()) {
+      m[k] = v;
+      continue;
+    }
+    for (auto it = m.begin(); it != m.end();) {
+      const std::string& key = it.key();
+      const bool inGroup = key == k || (key.size() > k.size() && key.compare(0, k.size() + 1, k + ".") == 0);
+      if (inGroup && !defaults.contains(key))
+        it = m.erase(it);
+      else
+        ++it;
+    }
+    for (const auto& [dk, dv] : defaults.items())
+      if (dk == k || dk.compare(0, k.size() + 1, k + ".") == 0) m[dk] = dv;
+  }
+
+  // Locations and private locations are given apart and answered as one list.
+  auto kept = [&](bool managed) {
+    Json out = Json::array();
+    if (stored)
+      for (const auto& l : (*stored)["locations"])
+        if (l.value("isServiceManaged", false) == managed) out.push_back(managed ? l["id"] : l["label"]);
+    return out;
+  };
+  auto locations = Locations(st, body.contains("locations") ? body["locations"] : kept(true),
+                             body.contains("private_locations") ? body["private_locations"] : kept(false));
+  if (auto* a = std::get_if<Answer>(&locations)) return *a;
+  if (std::get<Json>(locations).empty())
+    return BadRequest("At least one location is required, either a managed or a private one.");
+  m["locations"] = std::get<Json>(locations);
+
+  m["id"] = id;
+  m["config_id"] = id;
+  m["namespace"] = space;
+  m["type"] = type;
+  m["origin"] = "ui";
+  m["password"] = "";  // never answered
+  if (!m.contains("revision")) m["revision"] = 1;
   return m;
 }
 
@@ -236,12 +336,9 @@ std::optional<Answer> Monitors(State& st, const Call& c) {
   if (it == st.objects.end()) return missing(id);
   if (c.method == "GET") return Answer{200, it->second};
   if (c.method == "PUT") {
-    auto m = MonitorFrom(st, c.body, id, c.space);
+    auto m = MonitorFrom(st, c.body, id, c.space, &it->second);
     if (auto* a = std::get_if<Answer>(&m)) return *a;
     Json& doc = std::get<Json>(m);
-    if (doc["type"] != it->second["type"])
-      return BadRequest("Monitor type cannot be changed from " + it->second["type"].get<std::string>() + " to " +
-                        doc["type"].get<std::string>() + ".");
     if (nameTaken(doc, id))
       return BadRequest("Monitor name must be unique, \"" + doc["name"].get<std::string>() + "\" already exists.");
     doc["created_at"] = it->second["created_at"];

@@ -1,7 +1,8 @@
 // The monitor's model: the plan as a monitor request, and Pravine's answer back as state.
+#include <algorithm>
 #include <charconv>
-
 #include <initializer_list>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -155,6 +156,101 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
   return {out, diags};
 }
 
+// ---- what the fields leave out ------------------------------------------------------------------
+
+bool Unwritten(const types::String& v) { return !utils::IsKnown(v) || v.ValueString().empty(); }
+bool Unwritten(const types::List& v) { return !utils::IsKnown(v) || v.Elements().empty(); }
+bool Unwritten(const fw::jsontypes::Normalized& v) {
+  auto [obj, d] = ToJsonObject(v);
+  return d.HasError() || !obj.is_object() || obj.empty();
+}
+
+// The members `prior` holds and `planned` lacks, as null, at any depth but below the paths in
+// `whole` (members Pravine keeps as one value, which a planned one replaces).
+nlohmann::json Removed(const nlohmann::json& prior, const nlohmann::json& planned,
+                       std::initializer_list<std::string_view> whole, const std::string& at = "") {
+  nlohmann::json out = nlohmann::json::object();
+  if (!prior.is_object()) return out;
+  for (const auto& [k, v] : prior.items()) {
+    const std::string path = at.empty() ? k : at + "/" + k;
+    if (!planned.is_object() || !planned.contains(k)) {
+      out[k] = nullptr;
+      continue;
+    }
+    if (std::find(whole.begin(), whole.end(), path) != whole.end()) continue;
+    auto below = Removed(v, planned[k], whole, path);
+    if (!below.empty()) out[k] = std::move(below);
+  }
+  return out;
+}
+
+nlohmann::json JsonOrEmpty(const fw::jsontypes::Normalized& v) {
+  auto [obj, d] = ToJsonObject(v);
+  return d.HasError() || !obj.is_object() ? nlohmann::json::object() : obj;
+}
+
+// A written 0 or empty list that the fields leave out.
+void AddWritten(const TfModelV0& plan, nlohmann::json& given) {
+  if (utils::IsKnown(plan.TimeoutSeconds) && plan.TimeoutSeconds.ValueInt64() == 0) given["timeout"] = 0;
+  const TfSSLConfig* ssl = plan.HTTP  ? static_cast<const TfSSLConfig*>(&*plan.HTTP)
+                           : plan.TCP ? static_cast<const TfSSLConfig*>(&*plan.TCP)
+                                      : nullptr;
+  if (ssl && utils::IsKnown(ssl->SslSupportedProtocols) && ssl->SslSupportedProtocols.Elements().empty())
+    given["ssl"]["supported_protocols"] = nlohmann::json::array();
+}
+
+void ClearSsl(const TfSSLConfig& s, nlohmann::json& given) {
+  for (auto [v, key] : {std::pair{&s.SslCertificate, "certificate"}, std::pair{&s.SslKey, "key"},
+                        std::pair{&s.SslKeyPassphrase, "key_passphrase"}})
+    if (Unwritten(*v)) given["ssl"][key] = "";
+  if (Unwritten(s.SslCertificateAuthorities)) given["ssl"]["certificate_authorities"] = nlohmann::json::array();
+}
+
+// An update's clearing of what the plan does not write, in the form Pravine clears with (it keeps
+// what an update does not give): an empty list, object or text; an unset `check`, `response` or
+// retest switch, and the members of `check` and `response` that the prior state holds and the
+// plan lacks, as null (back to Pravine's defaults).
+void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& given) {
+  using nlohmann::json;
+  for (auto [v, key] : {std::pair{&plan.Locations, "locations"}, std::pair{&plan.PrivateLocations, "private_locations"},
+                        std::pair{&plan.Tags, "tags"}})
+    if (Unwritten(*v)) given[key] = json::array();
+  if (Unwritten(plan.Params)) given["params"] = json::object();
+  if (Unwritten(plan.APMServiceName)) given["service.name"] = "";
+  if (plan.RetestOnFailure.IsNull()) given["retest_on_failure"] = nullptr;
+  if (plan.HTTP) {
+    const auto& h = *plan.HTTP;
+    for (auto [v, key] :
+         {std::pair{&h.Username, "username"}, std::pair{&h.Password, "password"}, std::pair{&h.ProxyURL, "proxy_url"}})
+      if (Unwritten(*v)) given[key] = "";
+    if (Unwritten(h.ProxyHeader)) given["proxy_headers"] = json::object();
+    ClearSsl(h, given);
+    // No check at all resets all of it, what the answer is not read for included.
+    if (Unwritten(h.Check)) {
+      given["check"] = nullptr;
+    } else if (prior.HTTP) {
+      auto check = Removed(JsonOrEmpty(prior.HTTP->Check), JsonOrEmpty(h.Check),
+                           {"request/headers", "request/body", "response/headers"});
+      if (!check.empty()) given["check"] = std::move(check);
+    }
+    if (Unwritten(h.Response)) {
+      given["response"] = nullptr;
+    } else if (prior.HTTP) {
+      auto response = Removed(JsonOrEmpty(prior.HTTP->Response), JsonOrEmpty(h.Response), {});
+      if (!response.empty()) given["response"] = std::move(response);
+    }
+  } else if (plan.TCP) {
+    const auto& t = *plan.TCP;
+    for (auto [v, key] : {std::pair{&t.CheckSend, "check.send"}, std::pair{&t.CheckReceive, "check.receive"},
+                          std::pair{&t.ProxyURL, "proxy_url"}})
+      if (Unwritten(*v)) given[key] = "";
+    ClearSsl(t, given);
+  } else if (plan.Browser) {
+    if (Unwritten(plan.Browser->SyntheticsArgs)) given["synthetics_args"] = json::array();
+    if (Unwritten(plan.Browser->PlaywrightOptions)) given["playwright_options"] = json::object();
+  }
+}
+
 // ---- answer to model ---------------------------------------------------------------------------
 
 // Pravine keeps a request body as its text and the editor mode it is in: a text as
@@ -173,28 +269,28 @@ bool RequestBodyAsTypedText(const nlohmann::json& configured, const nlohmann::js
 }
 
 // Pravine writes the numbers of a check (statuses, byte counts) back as texts. It adds no member
-// to params, proxy headers or playwright options: only a user names those.
+// to params, proxy headers or playwright options: only a user names those. What it fills in where
+// nothing is configured (a GET request without headers or body, the response indexing defaults)
+// is left out of the answered checks (AnsweredCheck, AnsweredResponse): no change, while any other
+// value it holds shows.
 constexpr utils::AnswerRewrite kJsonRewrites[] = {{.same = utils::NumberAsText}};
 constexpr utils::AnswerRewrite kCheckRewrites[] = {
     {.same = utils::NumberAsText},
     {.member = "body", .same = RequestBodyAsTypedText},
-    utils::FillsIn("", "request"),                     // a request of its defaults where none is configured
-    utils::FillsIn("request", "method headers body"),  // GET, no headers, an empty text body
-};
-constexpr utils::AnswerRewrite kResponseRewrites[] = {
-    {.same = utils::NumberAsText},
-    // include_body "on_error", include_headers true, include_body_max_bytes "1024"
-    utils::FillsIn("", "include_body include_headers include_body_max_bytes"),
 };
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
 // answer means it, so that what Pravine fills in is no change and what it changed, dropped or added
-// elsewhere is. Without a prior text the whole answer is taken; without an answer the prior stays.
+// elsewhere is. Without a prior text the whole answer is taken (an empty object, which Pravine
+// answers for none, is none); without an answer the prior stays.
 common::Result<fw::jsontypes::Normalized> KeepAnswered(const fw::jsontypes::Normalized& prior,
                                                        const std::optional<nlohmann::json>& answered,
                                                        utils::AnswerRewrites rewrites = kJsonRewrites) {
   if (!answered) return prior;
-  if (prior.IsNull() || prior.IsUnknown()) return ToNormalizedValue(*answered);
+  if (prior.IsNull() || prior.IsUnknown()) {
+    if (answered->is_object() && answered->empty()) return fw::jsontypes::NewNormalizedNull();
+    return ToNormalizedValue(*answered);
+  }
   auto text = utils::KeepConfiguredText(prior.ValueString(), *answered, rewrites);
   if (!text.ok()) return text.error();
   if (*text == prior.ValueString()) return prior;
@@ -232,36 +328,59 @@ std::optional<nlohmann::json> TextsOrNone(const std::vector<std::string>& v) {
   return nlohmann::json(v);
 }
 
+// Whether the configuration names the member at `path`.
+bool Names(const nlohmann::json& configured, std::initializer_list<const char*> path) {
+  const nlohmann::json* at = &configured;
+  for (const char* name : path) {
+    if (!at->is_object() || !at->contains(name)) return false;
+    at = &(*at)[name];
+  }
+  return true;
+}
+
+// SetAt, but a value equal to what Pravine fills in stays out where the configuration does not
+// name the member: that is Pravine's, no change.
+void SetAnswered(nlohmann::json& a, const nlohmann::json& configured, std::initializer_list<const char*> path,
+                 const std::optional<nlohmann::json>& v, const nlohmann::json& filledIn) {
+  if (v && *v == filledIn && !Names(configured, path)) return;
+  SetAt(a, path, v);
+}
+
 // `check` and `response` as the answer holds them, nested again from Pravine's flat keys. The
 // members the answer is read for come from it (those it lacks are left out); any other member
 // the configuration names is taken as kept, since the answer is not read for it.
 nlohmann::json AnsweredCheck(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
-  nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
-  SetAt(a, {"request", "method"}, TextOrNone(m.CheckRequestMethod));
-  SetAt(a, {"request", "headers"}, m.CheckRequestHeaders);
-  SetAt(a, {"request", "body"}, m.CheckRequestBody);
+  using nlohmann::json;
+  json a = configured.is_object() ? configured : json::object();
+  SetAnswered(a, configured, {"request", "method"}, TextOrNone(m.CheckRequestMethod), "GET");
+  SetAnswered(a, configured, {"request", "headers"}, m.CheckRequestHeaders, json::object());
+  SetAnswered(a, configured, {"request", "body"}, m.CheckRequestBody, json{{"type", "text"}, {"value", ""}});
   SetAt(a, {"response", "status"}, TextsOrNone(m.CheckResponseStatus));
   SetAt(a, {"response", "body", "positive"}, TextsOrNone(m.CheckResponseBodyPositive));
   return a;
 }
 nlohmann::json AnsweredResponse(const nlohmann::json& configured, const pravinerest::pvapi::SyntheticsMonitor& m) {
   nlohmann::json a = configured.is_object() ? configured : nlohmann::json::object();
-  SetAt(a, {"include_body"}, TextOrNone(m.ResponseIncludeBody));
-  SetAt(a, {"include_headers"}, nlohmann::json(m.ResponseIncludeHeaders));
-  SetAt(a, {"include_body_max_bytes"}, TextOrNone(m.ResponseIncludeBodyMaxBytes));
+  SetAnswered(a, configured, {"include_body"}, TextOrNone(m.ResponseIncludeBody), "on_error");
+  SetAnswered(a, configured, {"include_headers"}, nlohmann::json(m.ResponseIncludeHeaders), true);
+  SetAnswered(a, configured, {"include_body_max_bytes"}, TextOrNone(m.ResponseIncludeBodyMaxBytes), "1024");
   return a;
 }
 
-// `check` or `response` from the answer, against a configured (prior) text. A null prior stays
-// null: these are not computed, and Pravine answers its defaults for them whatever was sent.
+// `check` or `response` from the answer, against the prior text (none for a null prior: then what
+// Pravine holds beyond its own defaults, or null when that is nothing).
 common::Result<fw::jsontypes::Normalized> KeepAnsweredFlat(
     const fw::jsontypes::Normalized& prior, const pravinerest::pvapi::SyntheticsMonitor& m,
     nlohmann::json (*answered)(const nlohmann::json&, const pravinerest::pvapi::SyntheticsMonitor&),
     utils::AnswerRewrites rewrites) {
-  if (prior.IsNull() || prior.IsUnknown()) return prior;
-  auto configured = utils::DecodeExactValue(prior.ValueString());
-  if (!configured.ok()) return prior;
-  return KeepAnswered(prior, answered(*configured, m), rewrites);
+  nlohmann::json configured = nlohmann::json::object();
+  if (utils::IsKnown(prior)) {
+    auto decoded = utils::DecodeExactValue(prior.ValueString());
+    if (!decoded.ok()) return prior;
+    configured = *decoded;
+  }
+  auto a = answered(configured, m);
+  return KeepAnswered(prior, a, rewrites);
 }
 
 // Pravine answers an empty list and no list alike: a configured empty list stays as written.
@@ -269,19 +388,26 @@ types::List KeepEmpty(const types::List& answered, const types::List& prior) {
   return answered.IsNull() && utils::IsKnown(prior) && prior.Elements().empty() ? prior : answered;
 }
 
-TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags,
+// A text only a user sets: Pravine answers "" for none, so "" is null unless it is what was written.
+types::String UserText(const std::string& answered, const types::String& prior) {
+  if (!answered.empty()) return types::StringValue(answered);
+  return utils::IsKnown(prior) && prior.ValueString().empty() ? prior : types::StringNull();
+}
+
+TfSSLConfig ToTFSSLConfig(const common::Context& ctx, Diagnostics& diags, const TfSSLConfig& prior,
                           const pravinerest::pvapi::SyntheticsMonitor& m, const std::string& kind) {
   TfSSLConfig s;
   s.SslSupportedProtocols = utils::SliceToListType_String(
       ctx, m.SslSupportedProtocols, fw::path::Root(kind).AtName("ssl_supported_protocols"), diags);
   s.SslVerificationMode = types::StringValue(m.SslVerificationMode);
-  s.SslCertificate = types::StringValue(m.SslCertificate);
-  s.SslKey = types::StringValue(m.SslKey);
-  s.SslKeyPassphrase = types::StringValue(m.SslKeyPassphrase);
+  s.SslCertificate = UserText(m.SslCertificate, prior.SslCertificate);
+  s.SslKey = UserText(m.SslKey, prior.SslKey);
+  s.SslKeyPassphrase = UserText(m.SslKeyPassphrase, prior.SslKeyPassphrase);
   utils::Slice<std::string> cas;
   if (!m.SslCertificateAuthorities.empty()) cas = m.SslCertificateAuthorities;
-  s.SslCertificateAuthorities =
-      utils::SliceToListType_String(ctx, cas, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags);
+  s.SslCertificateAuthorities = KeepEmpty(
+      utils::SliceToListType_String(ctx, cas, fw::path::Root(kind).AtName("ssl_certificate_authorities"), diags),
+      prior.SslCertificateAuthorities);
   return s;
 }
 
@@ -298,18 +424,17 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   auto [redirects, ok] = ParseOrZero(m.MaxRedirects, "Failed to parse max_redirects", diags);
   if (!ok) return std::nullopt;
   h.MaxRedirects = types::Int64Value(redirects);
-  static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, m, "http");
+  static_cast<TfSSLConfig&>(h) = ToTFSSLConfig(ctx, diags, prior, m, "http");
   if (diags.HasError()) return std::nullopt;
-  h.SslCertificateAuthorities = KeepEmpty(h.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   h.URL = types::StringValue(m.Url);
   h.Mode = types::StringValue(m.Mode);
-  h.ProxyURL = types::StringValue(m.ProxyUrl);
+  h.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
   h.IPv4 = types::BoolPointerValue(m.Ipv4);
   h.IPv6 = types::BoolPointerValue(m.Ipv6);
   h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
   h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
   auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck, kCheckRewrites);
-  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kResponseRewrites);
+  auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kJsonRewrites);
   for (const auto* r : {&check, &response}) {
     if (!r->ok()) {
       diags.AddError("Failed to parse the monitor's checks", r->error().message());
@@ -325,11 +450,10 @@ std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context
                                                            const TfTCPMonitorFieldsV0& prior,
                                                            const pravinerest::pvapi::SyntheticsMonitor& m) {
   TfTCPMonitorFieldsV0 t;
-  static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, m, "tcp");
+  static_cast<TfSSLConfig&>(t) = ToTFSSLConfig(ctx, diags, prior, m, "tcp");
   if (diags.HasError()) return std::nullopt;
-  t.SslCertificateAuthorities = KeepEmpty(t.SslCertificateAuthorities, prior.SslCertificateAuthorities);
   t.Host = types::StringValue(m.Host);
-  t.ProxyURL = types::StringValue(m.ProxyUrl);
+  t.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
   t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
   t.CheckReceive = m.CheckReceive.empty() ? prior.CheckReceive : types::StringValue(m.CheckReceive);
   t.ProxyUseLocalResolver = types::BoolPointerValue(m.ProxyUseLocalResolver);
@@ -395,8 +519,8 @@ common::Result<fw::jsontypes::Normalized> ToNormalizedValue(const pravinerest::p
   return fw::jsontypes::NewNormalizedValue(w.Take());
 }
 
-std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(
-    const common::Context& ctx) const {
+std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPIRequest(const common::Context& ctx,
+                                                                                        const TfModelV0* prior) const {
   Diagnostics diags;
   std::shared_ptr<pravinerest::pvapi::MonitorFields> fields;
   if (HTTP) {
@@ -437,6 +561,9 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   c.TimeoutSeconds = TimeoutSeconds.ValueInt64();
   c.Namespace = SpaceID.ValueString();
   c.RetestOnFailure = Flag(RetestOnFailure);
+  c.Given = nlohmann::json::object();
+  AddWritten(*this, c.Given);
+  if (prior) AddClears(*this, *prior, c.Given);
   if (diags.HasError()) return {std::nullopt, diags};
   return {PravineAPIRequest{fields, std::move(c)}, diags};
 }
@@ -498,16 +625,11 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.Name = types::StringValue(m.Name);
   out.SpaceID = types::StringValue(m.Namespace);
   out.Schedule = types::Int64Value(schedule);
-  // Pravine answers the service-managed locations by id; the planned list is kept as written. Only
-  // a model without any (an import) takes them from the answer, so that a matching configuration
-  // plans no change.
-  out.Locations = Locations;
-  if (Locations.IsNull()) {
-    std::vector<std::string> managed;
-    for (const auto& l : m.Locations)
-      if (l.IsServiceManaged) managed.push_back(l.Id);
-    out.Locations = ListOrNull(ctx, managed, "locations", diags);
-  }
+  // Pravine answers the service-managed locations by id, the names a configuration gives.
+  std::vector<std::string> managed;
+  for (const auto& l : m.Locations)
+    if (l.IsServiceManaged) managed.push_back(l.Id);
+  out.Locations = KeepEmpty(ListOrNull(ctx, managed, "locations", diags), Locations);
   out.PrivateLocations = KeepEmpty(ListOrNull(ctx, privateLocations, "private_locations", diags), PrivateLocations);
   out.Enabled = types::BoolPointerValue(m.Enabled);
   out.Tags = KeepEmpty(ListOrNull(ctx, m.Tags, "tags", diags), Tags);
@@ -516,12 +638,14 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
   out.Alert = utils::IsKnown(Alert)
                   ? types::Object(utils::KeepConfiguredValue(Alert.ToAttrValue(), alert.ToAttrValue()))
                   : alert;
-  out.APMServiceName = types::StringValue(m.APMServiceName);
+  out.APMServiceName = UserText(m.APMServiceName, APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
-  // Pravine answers the switch as the attempts it makes: two with a retest, one without. Only a
-  // configured switch is read back, so that a change made in Pravine shows as drift.
+  // Pravine answers the switch as the attempts it makes: two with a retest (its default), one
+  // without. A configured switch is read back; an unset one only where Pravine holds it off, so
+  // that a change made in Pravine shows as drift while its default is no change.
   out.RetestOnFailure = RetestOnFailure;
-  if (utils::IsKnown(RetestOnFailure) && m.MaxAttempts > 0) out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
+  if (m.MaxAttempts > 0 && (utils::IsKnown(RetestOnFailure) || m.MaxAttempts == 1))
+    out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

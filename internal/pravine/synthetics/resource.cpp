@@ -120,10 +120,11 @@ void MonitorResource::Update(const common::Context& ctx, const fw::resource::Upd
   auto [rest, client_diags] = clients::PravineClientOf(client_.get(), kRestClientMissing);
   diags.Append(client_diags);
   if (!rest) return;
-  TfModelV0 plan;
+  TfModelV0 plan, prior;
   diags.Append(req.Plan.Get(ctx, &plan));
+  diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
-  auto [request, rd] = plan.ToPravineAPIRequest(ctx);
+  auto [request, rd] = plan.ToPravineAPIRequest(ctx, &prior);
   diags.Append(rd);
   if (diags.HasError()) return;
   auto [id, idd] = GetCompositeId(plan.ID.ValueString());

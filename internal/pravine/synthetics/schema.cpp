@@ -31,6 +31,10 @@ fw::schema::StringAttribute KeptString(const std::string& description, bool sens
                                      .Sensitive = sensitive,
                                      .PlanModifiers = {fw::stringplanmodifier::UseStateForUnknown()}};
 }
+// Only a user sets these: Pravine fills in nothing, so a value the configuration drops is removed.
+fw::schema::StringAttribute UserString(const std::string& description, bool sensitive = false) {
+  return fw::schema::StringAttribute{.Description = description, .Optional = true, .Sensitive = sensitive};
+}
 fw::schema::BoolAttribute KeptBool(const std::string& description) {
   return fw::schema::BoolAttribute{.Description = description,
                                    .Optional = true,
@@ -56,9 +60,9 @@ void AddSslAttributes(fw::schema::Attributes& a) {
                                       .ElementType = types::StringType,
                                       .PlanModifiers = {fw::listplanmodifier::UseStateForUnknown()}});
   a.emplace("ssl_certificate_authorities", Strings("The list of root certificates for verifications is required."));
-  a.emplace("ssl_certificate", KeptString("Certificate."));
-  a.emplace("ssl_key", KeptString("Certificate key.", true));
-  a.emplace("ssl_key_passphrase", KeptString("Key passphrase.", true));
+  a.emplace("ssl_certificate", UserString("Certificate."));
+  a.emplace("ssl_key", UserString("Certificate key.", true));
+  a.emplace("ssl_key_passphrase", UserString("Key passphrase.", true));
 }
 
 fw::schema::Attribute HttpMonitorFieldsSchema() {
@@ -85,7 +89,7 @@ fw::schema::Attribute HttpMonitorFieldsSchema() {
                                    .Optional = true,
                                    .Sensitive = true}},
       {"proxy_header", JsonAttribute("Additional headers to send to proxies during CONNECT requests.")},
-      {"proxy_url", KeptString("The URL of the proxy to use for this monitor.")},
+      {"proxy_url", UserString("The URL of the proxy to use for this monitor.")},
       {"response",
        JsonAttribute(
            "Controls the indexing of the HTTP response body contents to the `http.response.body.contents` field.")},
@@ -106,7 +110,7 @@ fw::schema::Attribute TcpMonitorFieldsSchema() {
        fw::schema::StringAttribute{.Description = "An optional payload string to send to the remote host.",
                                    .Optional = true}},
       {"check_receive", fw::schema::StringAttribute{.Description = "The expected answer.", .Optional = true}},
-      {"proxy_url", KeptString("The URL of the SOCKS5 proxy to use when connecting to the server. The value must be a "
+      {"proxy_url", UserString("The URL of the SOCKS5 proxy to use when connecting to the server. The value must be a "
                                "URL with a scheme of `socks5://`. If the SOCKS5 proxy server requires client "
                                "authentication, then a username and password can be embedded in the URL. When using a "
                                "proxy, hostnames are resolved on the proxy server instead of on the client.")},
@@ -206,7 +210,7 @@ fw::schema::Schema GetSchema() {
               {"enabled", KeptBool("Whether the monitor is enabled. Default: `true`")},
               {"tags", Strings("An array of tags.")},
               {"alert", AlertSchema()},
-              {"service_name", KeptString("The application-monitoring service name.")},
+              {"service_name", UserString("The application-monitoring service name.")},
               {"timeout",
                KeptInt64("The monitor timeout in seconds, monitor will fail if it doesn't complete within this "
                          "time. Default: `16`")},

@@ -196,6 +196,17 @@ void PutBool(OJson& j, const char* key, const std::optional<bool>& v) {
 void PutObject(OJson& j, const char* key, const JsonObject& v) {
   if (v.is_object() && !v.empty()) j[key] = OJson(v);
 }
+// The members of `given` that `j` lacks, into `j`; objects both hold are merged the same way.
+void AddMissing(OJson& j, const Json& given) {
+  if (!given.is_object()) return;
+  for (const auto& [k, v] : given.items()) {
+    auto it = j.find(k);
+    if (it == j.end())
+      j[k] = OJson(v);
+    else if (it->is_object() && v.is_object())
+      AddMissing(*it, v);
+  }
+}
 OJson Geo(const SyntheticGeoConfig& g) { return OJson{{"lat", g.Lat}, {"lon", g.Lon}}; }
 
 void PutSsl(OJson& j, const std::optional<SSLConfig>& ssl) {
@@ -280,6 +291,7 @@ OJson MonitorFields::APIRequest(const SyntheticsMonitorConfig& c) const {
   PutBool(j, "retest_on_failure", c.RetestOnFailure);
   j["type"] = Type();
   AddKeys(j);
+  AddMissing(j, c.Given);
   return j;
 }
 

@@ -53,6 +53,10 @@ struct SyntheticsMonitorConfig {
   std::string Namespace;
   JsonObject Params;
   std::optional<bool> RetestOnFailure;
+  // Members laid over the body as they are (objects member by member; what the body already holds
+  // stays): what the fields above leave out, such as a written 0 or empty list, or the null, empty
+  // list, object or text with which an update clears a member (Pravine keeps what it is not given).
+  JsonObject Given;
 };
 
 struct SSLConfig {

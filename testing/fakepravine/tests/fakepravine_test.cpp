@@ -1,6 +1,8 @@
 // The fake Pravine driven by the generated clients as the provider drives Pravine: rules,
-// connectors and SLOs through create, read, update and delete, and the fake's refusals and faults.
+// connectors and SLOs through create, read, update and delete, and the fake's refusals and faults;
+// and a synthetic monitor's update over plain HTTP.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "generated/alerting/client.h"
 #include "generated/connectors/connectors.gen.h"
@@ -174,6 +176,66 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   ASSERT_TRUE(status.ok());
   EXPECT_EQ(nlohmann::json::parse(status->body)["version"]["number"], "9.0.1");
   EXPECT_EQ(fake.Requests().back().path, "/api/status");
+}
+
+// Pravine merges a monitor update into the monitor: what the body does not give stays, a member
+// given as null goes back to Pravine's default, and a null group resets every key in it.
+TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
+  using fakepravine::Json;
+  httplib::Client http(fake.Url());
+  http.set_basic_auth("admin", "s3cret");
+  const httplib::Headers xsrf = {{"pvn-xsrf", "true"}};
+  auto created = http.Post("/api/synthetics/monitors", xsrf,
+                           R"({"name":"web","type":"http","url":"https://example.com","locations":["japan"],)"
+                           R"("tags":["a"],"params":{"k":"v"},"retest_on_failure":false,"username":"u",)"
+                           R"("check":{"request":{"method":"POST","headers":{"A":"1"}},"response":{"status":[200]}}})",
+                           "application/json");
+  ASSERT_TRUE(created);
+  ASSERT_EQ(created->status, 200) << created->body;
+  const std::string id = Json::parse(created->body)["id"];
+  struct Step {
+    const char* body;
+    int status;
+    Json want;  // members of the stored monitor after the step
+  } steps[] = {
+      {R"({"name":"web-2"})",
+       200,
+       {{"name", "web-2"},
+        {"url", "https://example.com"},
+        {"tags", {"a"}},
+        {"params", {{"k", "v"}}},
+        {"max_attempts", 1},
+        {"username", "u"},
+        {"check.request.method", "POST"},
+        {"check.response.status", {"200"}}}},
+      {R"({"tags":[],"params":{},"username":"","retest_on_failure":null,"check":{"response":{"status":null}}})",
+       200,
+       {{"tags", Json::array()},
+        {"params", Json::object()},
+        {"username", ""},
+        {"max_attempts", 2},
+        {"check.request.method", "POST"},
+        {"check.request.headers", {{"A", "1"}}},
+        {"check.response.status", Json::array()}}},
+      {R"({"check":null})", 200, {{"check.request.method", "GET"}, {"check.request.headers", Json::object()}}},
+      {R"({"locations":["germany"]})", 200, {{"locations", {{{"id", "germany"}}}}}},
+      {R"({"type":"tcp","host":"h:1"})", 400, {{"type", "http"}}},
+      {R"({"locations":[]})", 400, {{"locations", {{{"id", "germany"}}}}}},
+  };
+  for (const auto& step : steps) {
+    auto put = http.Put("/api/synthetics/monitors/" + id, xsrf, step.body, "application/json");
+    ASSERT_TRUE(put) << step.body;
+    EXPECT_EQ(put->status, step.status) << step.body << ": " << put->body;
+    auto stored = *fake.Object(fakepravine::kMonitor, "default", id);
+    for (const auto& [k, v] : step.want.items()) {
+      if (k == "locations") {
+        ASSERT_EQ(stored[k].size(), v.size()) << step.body;
+        EXPECT_EQ(stored[k][0]["id"], v[0]["id"]) << step.body;
+      } else {
+        EXPECT_EQ(stored[k], v) << step.body << ": " << k;
+      }
+    }
+  }
 }
 
 }  // namespace

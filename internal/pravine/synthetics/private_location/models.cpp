@@ -18,7 +18,7 @@ pravinerest::pvapi::PrivateLocationConfig TfModelV0::ToPrivateLocationConfig(con
   return c;
 }
 
-TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& l) {
+TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& l, const TfModelV0& prior) {
   TfModelV0 m;
   m.ID = types::StringValue(l.Id);
   m.Label = types::StringValue(l.Label);
@@ -27,6 +27,7 @@ TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::Privat
   if (!l.Tags.empty()) tags = l.Tags;
   Diagnostics d;
   m.Tags = utils::SliceToListType_String(ctx, tags, fw::path::Root("tags"), d);
+  if (m.Tags.IsNull() && utils::IsKnown(prior.Tags) && prior.Tags.Elements().empty()) m.Tags = prior.Tags;
   m.Geo = synthetics::FromSyntheticGeoConfig(l.Geo);
   return m;
 }

@@ -22,7 +22,10 @@ struct TfModelV0 {
 
   pravinerest::pvapi::PrivateLocationConfig ToPrivateLocationConfig(const common::Context& ctx) const;
 };
-TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& location);
+// Pravine's record as state; `prior` (the plan or the last state) keeps a written empty `tags`,
+// which Pravine answers as none.
+TfModelV0 ToModelV0(const common::Context& ctx, const pravinerest::pvapi::PrivateLocation& location,
+                    const TfModelV0& prior);
 
 // The identifier to call with: `id` itself without a "/", else the part after the first "/".
 std::pair<std::string, Diagnostics> TryReadCompositeId(const std::string& id);

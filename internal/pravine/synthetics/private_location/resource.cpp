@@ -44,7 +44,7 @@ void PrivateLocationResource::Create(const common::Context& ctx, const fw::resou
     diags.Append(resp->State.Set(ctx, plan));
     return;
   }
-  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created)));
+  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *created, plan)));
 }
 
 void PrivateLocationResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,
@@ -66,7 +66,7 @@ void PrivateLocationResource::Read(const common::Context& ctx, const fw::resourc
     resp->State.RemoveResource(ctx);
     return;
   }
-  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *location)));
+  diags.Append(resp->State.Set(ctx, ToModelV0(ctx, *location, state)));
 }
 
 void PrivateLocationResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest&,

@@ -127,6 +127,78 @@ TEST(MonitorRequest, WhatAPlanSends) {
   }
 }
 
+// An update: Pravine keeps what it is not given, so what the plan stops writing is sent in the
+// form Pravine clears with, and a written 0 or empty list is sent as written.
+TEST(MonitorRequest, WhatAnUpdateClears) {
+  auto json_ = [](const char* text) { return fw::jsontypes::NewNormalizedValue(text); };
+  TfModelV0 prior = Planned();
+  prior.Tags = Strings({"a"});
+  prior.HTTP = PlannedHTTP();
+  prior.HTTP->Check = json_(R"({"request":{"method":"POST","headers":{"A":"1","B":"2"}},"response":{"status":[200]}})");
+  prior.HTTP->Response = json_(R"({"include_body":"always","include_body_max_bytes":0})");
+  struct Case {
+    std::string name;
+    std::function<void(TfModelV0&)> edit;
+    std::string body;
+  } cases[] = {
+      {"everything only a user sets removed: empty lists, objects and texts; checks and retest as null",
+       [](TfModelV0& m) {
+         m.Params = fw::jsontypes::NewNormalizedNull();
+         m.RetestOnFailure = types::BoolNull();
+         m.HTTP = PlannedHTTP();
+         m.HTTP->Username = types::StringNull();
+         m.HTTP->Password = types::StringNull();
+         m.HTTP->Check = fw::jsontypes::NewNormalizedNull();
+         m.HTTP->SslKey = types::StringNull();
+       },
+       R"({"name":"web","locations":["japan"],"type":"http","url":"https://example.com","ipv6":false,)"
+       R"("private_locations":[],"tags":[],"params":{},"service.name":"","retest_on_failure":null,"username":"",)"
+       R"("password":"","proxy_url":"","proxy_headers":{},"ssl":{"certificate":"","key":"","key_passphrase":"",)"
+       R"("certificate_authorities":[]},"check":null,"response":null})"},
+      {"members of a kept check removed; a header object is replaced whole",
+       [](TfModelV0& m) {
+         m.HTTP = PlannedHTTP();
+         m.HTTP->Check = fw::jsontypes::NewNormalizedValue(R"({"request":{"method":"POST","headers":{"A":"1"}}})");
+         m.HTTP->Response = fw::jsontypes::NewNormalizedValue(R"({"include_body_max_bytes":0})");
+         m.TimeoutSeconds = types::Int64Value(0);
+       },
+       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"http",)"
+       R"("url":"https://example.com","ipv6":false,"username":"u","password":"configured",)"
+       R"("response":{"include_body_max_bytes":0,"include_body":null},)"
+       R"("check":{"request":{"headers":{"A":"1"},"method":"POST"},"response":null},"timeout":0,)"
+       R"("private_locations":[],"tags":[],"service.name":"","proxy_url":"","proxy_headers":{},)"
+       R"("ssl":{"certificate":"","key":"","key_passphrase":"","certificate_authorities":[]}})"},
+      {"tcp and browser texts and lists",
+       [](TfModelV0& m) {
+         m.TCP = TfTCPMonitorFieldsV0{};
+         m.TCP->Host = types::StringValue("h:1");
+         m.TCP->SslSupportedProtocols = Strings({});
+         m.TCP->SslCertificateAuthorities = Strings({"ca"});
+       },
+       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"tcp",)"
+       R"("host":"h:1","ssl":{"certificate_authorities":["ca"],"supported_protocols":[],"certificate":"","key":"",)"
+       R"("key_passphrase":""},"private_locations":[],"tags":[],"service.name":"","check.send":"",)"
+       R"("check.receive":"","proxy_url":""})"},
+      {"browser",
+       [](TfModelV0& m) {
+         m.Browser = TfBrowserMonitorFieldsV0{types::StringValue("step"), types::StringUnknown(),
+                                              types::ListNull(types::StringType), types::BoolUnknown(),
+                                              fw::jsontypes::NewNormalizedNull()};
+       },
+       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"browser",)"
+       R"("inline_script":"step","private_locations":[],"tags":[],"service.name":"","synthetics_args":[],)"
+       R"("playwright_options":{}})"},
+  };
+  for (const auto& c : cases) {
+    TfModelV0 m = Planned();
+    c.edit(m);
+    auto [req, d] = m.ToPravineAPIRequest(kCtx, &prior);
+    ASSERT_FALSE(d.HasError()) << c.name;
+    EXPECT_EQ(json::parse(pravinerest::pvapi::EncodeRequest(req->fields->APIRequest(req->config))), json::parse(c.body))
+        << c.name;
+  }
+}
+
 pravinerest::pvapi::SyntheticsMonitor Answer() {
   pravinerest::pvapi::SyntheticsMonitor a;
   a.Id = "m1";
@@ -140,6 +212,9 @@ pravinerest::pvapi::SyntheticsMonitor Answer() {
   a.Locations = {{"japan", "Japan", std::nullopt, true}, {"p1", "dc-1", std::nullopt, false}};
   a.MaxRedirects = "0";
   a.CheckRequestMethod = "POST";
+  a.ResponseIncludeBody = "on_error";
+  a.ResponseIncludeHeaders = true;
+  a.ResponseIncludeBodyMaxBytes = "1024";
   return a;
 }
 
@@ -164,7 +239,7 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m->HTTP->Username.ValueString(), "u");
   EXPECT_EQ(m->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");
   EXPECT_TRUE(m->HTTP->SslSupportedProtocols.IsNull());
-  EXPECT_EQ(m->HTTP->SslKey, types::StringValue(""));
+  EXPECT_TRUE(m->HTTP->SslKey.IsNull());  // Pravine answers "" for none
   EXPECT_FALSE(m->ICMP || m->TCP || m->Browser);
 
   auto answered = Answer();
@@ -190,14 +265,25 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m4->Tags, Strings({}));
   EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
-  // The retest switch from the attempts Pravine makes, where it is configured.
-  for (auto [attempts, want] :
-       {std::pair{int64_t{2}, true}, std::pair{int64_t{1}, false}, std::pair{int64_t{0}, false}}) {
+  // The retest switch from the attempts Pravine makes; unset, only where Pravine holds it off
+  // (its default is on).
+  struct Retest {
+    types::Bool prior;
+    int64_t attempts;
+    types::Bool want;
+  };
+  for (const auto& c :
+       {Retest{types::BoolValue(false), 2, types::BoolValue(true)},
+        Retest{types::BoolValue(true), 1, types::BoolValue(false)},
+        Retest{types::BoolValue(false), 0, types::BoolValue(false)}, Retest{types::BoolNull(), 2, types::BoolNull()},
+        Retest{types::BoolNull(), 1, types::BoolValue(false)}}) {
     auto retested = Answer();
-    retested.MaxAttempts = attempts;
-    auto [m5, d5] = prior.ToModelV0(kCtx, retested);
+    retested.MaxAttempts = c.attempts;
+    TfModelV0 p = prior;
+    p.RetestOnFailure = c.prior;
+    auto [m5, d5] = p.ToModelV0(kCtx, retested);
     ASSERT_FALSE(d5.HasError());
-    EXPECT_EQ(m5->RetestOnFailure, types::BoolValue(want)) << attempts;
+    EXPECT_EQ(m5->RetestOnFailure, c.want) << c.attempts;
   }
 
   // After an import the prior model has only `id`: the service-managed locations come from the answer.
@@ -207,7 +293,8 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   ASSERT_FALSE(d3.HasError());
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
   EXPECT_TRUE(m3->RetestOnFailure.IsNull());
-  EXPECT_TRUE(m3->HTTP->Check.IsNull());
+  EXPECT_EQ(m3->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");  // beyond Pravine's defaults
+  EXPECT_TRUE(m3->HTTP->Response.IsNull());
 }
 
 // The JSON attributes against the configured (prior) text: what Pravine fills in or writes in its
@@ -250,8 +337,11 @@ TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
        [](auto& a) { a.CheckRequestBody = json::parse(R"({"type":"json","value":"\"ping\""})"); },
        R"({"request":{"body":{"type":"json","value":"\"ping\""},"method":"POST"}})", nullptr, nullptr},
       {"a params member added on the server", nullptr, nullptr, R"({"env":"prod"})",
-       [](auto& a) { a.Params = json::parse(R"({"env":"prod","added":"x"})"); }, nullptr, nullptr,
-       R"({"added":"x","env":"prod"})"},
+       [](auto& a) {
+         a.CheckRequestMethod = "GET";
+         a.Params = json::parse(R"({"env":"prod","added":"x"})");
+       },
+       nullptr, nullptr, R"({"added":"x","env":"prod"})"},
       // Pravine fills in the request alone: members of configured headers or response checks are
       // a user's.
       {"a header added on the server", R"({"request":{"method":"POST","headers":{"A":"1"}}})", nullptr, nullptr,
@@ -272,13 +362,33 @@ TEST(MonitorState, JsonAttributesKeptToTheConfiguration) {
       {"a member the answer is not read for counts as kept", R"({"request":{"method":"POST"},"response":{"json":[1]}})",
        nullptr, nullptr, [](auto&) {}, "=", nullptr, nullptr},
       {"a params value changed", nullptr, nullptr, R"({"env":"prod"})",
-       [](auto& a) { a.Params = json::parse(R"({"env":"dev"})"); }, nullptr, nullptr, R"({"env":"dev"})"},
-      {"unconfigured checks stay null whatever Pravine answers", nullptr, nullptr, nullptr,
        [](auto& a) {
-         a.ResponseIncludeBody = "on_error";
+         a.CheckRequestMethod = "GET";
+         a.Params = json::parse(R"({"env":"dev"})");
+       },
+       nullptr, nullptr, R"({"env":"dev"})"},
+      {"unconfigured checks of Pravine's defaults stay null", nullptr, nullptr, nullptr,
+       [](auto& a) {
+         a.CheckRequestMethod = "GET";
+         a.CheckRequestHeaders = json::object();
+         a.CheckRequestBody = json::parse(R"({"type":"text","value":""})");
          a.Params = json::parse(R"({"k":"v"})");
        },
        nullptr, nullptr, R"({"k":"v"})"},
+      // Not configured (removed, or imported): what Pravine holds beyond its defaults shows.
+      {"unconfigured checks Pravine holds", nullptr, nullptr, nullptr,
+       [](auto& a) {
+         a.CheckRequestHeaders = json::object();
+         a.CheckResponseStatus = {"500"};
+         a.ResponseIncludeBody = "never";
+         a.ResponseIncludeHeaders = false;
+         a.Params = json::object();  // none
+       },
+       R"({"request":{"method":"POST"},"response":{"status":["500"]}})",
+       R"({"include_body":"never","include_headers":false})", nullptr},
+      {"a configured default that Pravine holds otherwise", R"({"request":{"method":"GET"}})",
+       R"({"include_headers":true})", nullptr, [](auto& a) { a.ResponseIncludeHeaders = false; },
+       R"({"request":{"method":"POST"}})", R"({"include_headers":false})", nullptr},
   };
   auto normalized = [](const char* text) {
     return text ? fw::jsontypes::NewNormalizedValue(text) : fw::jsontypes::NewNormalizedNull();

@@ -64,9 +64,8 @@ TEST_P(SyntheticsResources, AppliedStateIsThePlan) {
   stored.erase("check.request.headers");
   fake.PutObject(fakepravine::kMonitor, "default", "fake-1", stored);
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(m)));
-  // What the request holds in the headers' stead shows too: the empty body Pravine fills in.
-  EXPECT_EQ(Terraform::Attr(m.state, "http")["check"],
-            R"({"request":{"body":{"type":"text","value":""},"method":"POST"}})");
+  // The headers are gone; the empty body Pravine fills in in their stead is no change.
+  EXPECT_EQ(Terraform::Attr(m.state, "http")["check"], R"({"request":{"method":"POST"}})");
   tfharness::PlanResult plan;
   auto d = tf->Apply(m, &cfg, &plan);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
