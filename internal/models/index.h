@@ -40,8 +40,10 @@ struct IndexAlias {
   std::string Name;       // not written: the map key or the request path
   nlohmann::json Filter;  // free object
   std::string IndexRouting;
-  bool IsHidden = false;
-  bool IsWriteIndex = false;
+  // Unset is left out; a written false is sent: the engine holds it, and an explicit false says an
+  // alias's only index is not its write index.
+  std::optional<bool> IsHidden;
+  std::optional<bool> IsWriteIndex;
   std::string Routing;
   std::string SearchRouting;
 };

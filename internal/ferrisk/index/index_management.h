@@ -27,10 +27,14 @@ struct ExpandedTemplate {
   models::Template tmpl;
   bool hasBlock = false;
 };
-std::pair<ExpandedTemplate, utils::Diagnostics> ExpandTemplate(const sdk::schema::Dyn& value);
+// `written` is the raw configuration of the same value: it tells a written `false` from an unset
+// one (null when there is no configuration).
+std::pair<ExpandedTemplate, utils::Diagnostics> ExpandTemplate(const sdk::schema::Dyn& value,
+                                                               const tfplugin::tftypes::Value& written);
 std::pair<std::map<std::string, models::IndexAlias>, utils::Diagnostics> ExpandIndexAliases(
-    const sdk::schema::Dyn& aliases);
-std::pair<models::IndexAlias, utils::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias);
+    const sdk::schema::Dyn& aliases, const tfplugin::tftypes::Value& written);
+std::pair<models::IndexAlias, utils::Diagnostics> ExpandIndexAlias(const sdk::schema::Map& alias,
+                                                                   const tfplugin::tftypes::Value& written);
 std::optional<models::LifecycleSettings> ExpandLifecycle(const sdk::schema::Dyn& lifecycle);
 
 // `prior` is the block's current value (plan or state): values that mean what the stored ones mean

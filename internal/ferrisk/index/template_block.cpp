@@ -6,11 +6,13 @@
 #include "internal/models/index.h"
 #include "internal/utils/answerform.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 
 namespace ferrisk::index {
 
 namespace sch = sdk::schema;
+namespace tftypes = tfplugin::tftypes;
 using utils::Diagnostics;
 
 namespace {
@@ -51,7 +53,7 @@ bool SameJson(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::pair<models::IndexAlias, Diagnostics> ExpandIndexAlias(const sch::Map& alias) {
+std::pair<models::IndexAlias, Diagnostics> ExpandIndexAlias(const sch::Map& alias, const tftypes::Value& written) {
   models::IndexAlias a;
   a.Name = Str(alias, "name");
   std::string filter = Str(alias, "filter");
@@ -63,16 +65,30 @@ std::pair<models::IndexAlias, Diagnostics> ExpandIndexAlias(const sch::Map& alia
   a.IndexRouting = Str(alias, "index_routing");
   a.Routing = Str(alias, "routing");
   a.SearchRouting = Str(alias, "search_routing");
-  if (auto it = alias.find("is_hidden"); it != alias.end()) a.IsHidden = it->second.AsBool();
-  if (auto it = alias.find("is_write_index"); it != alias.end()) a.IsWriteIndex = it->second.AsBool();
+  // The flags default to false in the state; only a written one is sent, a false included: the
+  // engine takes an alias's only index as its write index unless told not to.
+  for (auto [key, flag] : {std::pair{"is_hidden", &a.IsHidden}, {"is_write_index", &a.IsWriteIndex}}) {
+    auto it = alias.find(key);
+    if (it != alias.end() && utils::WrittenInConfig(written, key)) *flag = it->second.AsBool();
+  }
   return {std::move(a), Diagnostics{}};
 }
 
-std::pair<std::map<std::string, models::IndexAlias>, Diagnostics> ExpandIndexAliases(const sch::Dyn& aliases) {
+std::pair<std::map<std::string, models::IndexAlias>, Diagnostics> ExpandIndexAliases(const sch::Dyn& aliases,
+                                                                                     const tftypes::Value& written) {
+  // The configuration's aliases by name: a set's elements are matched by what they hold.
+  std::map<std::string, tftypes::Value> byName;
+  if (written.IsKnown() && !written.IsNull()) {
+    for (const auto& w : written.Elements()) {
+      auto name = w.GetAttr("name");
+      if (name && name->IsKnown() && !name->IsNull()) byName.emplace(name->AsString(), w);
+    }
+  }
   std::map<std::string, models::IndexAlias> out;
   for (const auto& item : aliases.AsList()) {
     if (item.kind() != sch::Dyn::Kind::Map) continue;
-    auto [a, d] = ExpandIndexAlias(item.AsMap());
+    auto w = byName.find(Str(item.AsMap(), "name"));
+    auto [a, d] = ExpandIndexAlias(item.AsMap(), w == byName.end() ? tftypes::Value{} : w->second);
     if (d.HasError()) return {{}, d};
     out[a.Name] = std::move(a);
   }
@@ -87,7 +103,7 @@ std::optional<models::LifecycleSettings> ExpandLifecycle(const sch::Dyn& lifecyc
   return out;
 }
 
-std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
+std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value, const tftypes::Value& written) {
   ExpandedTemplate out;
   const bool listed = value.kind() == sch::Dyn::Kind::List || value.kind() == sch::Dyn::Kind::Set;
   if (!listed || value.AsList().empty()) return {std::move(out), Diagnostics{}};
@@ -96,7 +112,11 @@ std::pair<ExpandedTemplate, Diagnostics> ExpandTemplate(const sch::Dyn& value) {
   const sch::Map* item = FirstObject(value);
   if (!item) return {std::move(out), Diagnostics{}};
   if (auto it = item->find("alias"); it != item->end() && !it->second.AsList().empty()) {
-    auto [aliases, d] = ExpandIndexAliases(it->second);
+    tftypes::Value written_aliases;
+    if (written.IsKnown() && !written.IsNull() && !written.Elements().empty()) {
+      if (auto a = written.Elements()[0].GetAttr("alias")) written_aliases = *a;
+    }
+    auto [aliases, d] = ExpandIndexAliases(it->second, written_aliases);
     if (d.HasError()) return {ExpandedTemplate{}, d};
     out.tmpl.Aliases = std::move(aliases);
   }
@@ -140,8 +160,8 @@ std::pair<sch::Map, Diagnostics> FlattenIndexAlias(const std::string& name, cons
   sch::Map m{{"name", name},
              {"filter", filter},
              {"index_routing", index_routing},
-             {"is_hidden", alias.IsHidden},
-             {"is_write_index", alias.IsWriteIndex},
+             {"is_hidden", alias.IsHidden.value_or(false)},
+             {"is_write_index", alias.IsWriteIndex.value_or(false)},
              {"routing", routing},
              {"search_routing", search_routing}};
   return {std::move(m), Diagnostics{}};

@@ -116,7 +116,7 @@ Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   if (md.HasError()) return md;
   tpl.Meta = std::move(m);
   if (auto [t, ok] = d.GetOk("template"); ok) {
-    auto [expanded, td] = ExpandTemplate(t);
+    auto [expanded, td] = ExpandTemplate(t, d.GetRawConfig().GetAttr("template").value_or(tfplugin::tftypes::Value{}));
     if (!td.empty()) return td;
     if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }
@@ -206,7 +206,7 @@ Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   // A written 0 reaches the engine as written.
   if (utils::WrittenInConfig(d, "priority")) tpl.Priority = d.Get("priority").AsInt();
   if (auto [t, ok] = d.GetOk("template"); ok) {
-    auto [expanded, td] = ExpandTemplate(t);
+    auto [expanded, td] = ExpandTemplate(t, d.GetRawConfig().GetAttr("template").value_or(tfplugin::tftypes::Value{}));
     if (!td.empty()) return td;
     if (expanded.hasBlock) tpl.Template = std::move(expanded.tmpl);
   }

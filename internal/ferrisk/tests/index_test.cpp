@@ -454,8 +454,9 @@ TEST_P(Cluster, IndexAliasRoutingReadsBack) {
   EXPECT_TRUE(tf->Plan(idx, &cfg).changed);
 }
 
-// An alias's flags and routings are the user's: set, they reach the engine; left out or written
-// false or "", the engine holds none (the alias is added again without them) and the plan settles.
+// An alias's flags and routings are the user's: set, they reach the engine, a written false too;
+// left out or written "", the engine holds none (the alias is added again without them) and the
+// plan settles.
 TEST_P(Cluster, IndexAliasMembersLeaveTheEngine) {
   Instance idx{kType, {}, ""};
   auto config = [](json flags) {
@@ -476,7 +477,7 @@ TEST_P(Cluster, IndexAliasMembersLeaveTheEngine) {
        {{"is_write_index", true}, {"search_routing", "3"}}},
       {"written false and empty",
        {{"is_write_index", false}, {"is_hidden", false}, {"routing", ""}, {"search_routing", ""}},
-       json::object()},
+       {{"is_write_index", false}, {"is_hidden", false}}},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.what);

@@ -212,6 +212,24 @@ TEST_P(Templates, WrittenAndRemovedValuesReachTheServer) {
        {{"metadata", R"({"a": 1})"}, {"template", settings}},
        {{"metadata", "{}"}, {"template", json::array({{{"settings", "{}"}}})}},
        {{"_meta", json::object()}, {"template", json::object()}}},
+      // A written false flag is sent, an unset one is not (the state holds false for both).
+      {"index template: alias flags written false",
+       kIndexTemplate,
+       {{"index_patterns", {"w5-*"}},
+        {"template",
+         json::array({{{"alias", json::array({{{"name", "a"}, {"is_write_index", true}, {"is_hidden", true}},
+                                              {{"name", "b"}, {"is_write_index", true}}})}}})}},
+       {{"index_patterns", {"w5-*"}},
+        {"template", json::array({{{"alias", json::array({{{"name", "a"}, {"is_write_index", false}},
+                                                          {{"name", "b"}, {"is_hidden", false}}})}}})}},
+       {{"index_patterns", {"w5-*"}},
+        {"composed_of", json::array()},
+        {"template", {{"aliases", {{"a", {{"is_write_index", false}}}, {"b", {{"is_hidden", false}}}}}}}}},
+      {"component template: alias flag written false",
+       kComponent,
+       {{"template", json::array({{{"alias", json::array({{{"name", "c"}, {"is_write_index", true}}})}}})}},
+       {{"template", json::array({{{"alias", json::array({{{"name", "c"}, {"is_write_index", false}}})}}})}},
+       {{"template", {{"aliases", {{"c", {{"is_write_index", false}}}}}}}}},
   };
   fake.WithStore([](fakeferrisk::Store& s) {
     s.Put("component_template", "base", {{"template", json::object()}});

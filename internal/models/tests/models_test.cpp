@@ -30,6 +30,8 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
   full.Template->Aliases.emplace();
   (*full.Template->Aliases)["b"].IsWriteIndex = true;
   (*full.Template->Aliases)["a"].Name = "a";
+  (*full.Template->Aliases)["c"].IsHidden = false;
+  (*full.Template->Aliases)["c"].IsWriteIndex = false;
   full.Template->Settings = json{{"index", {{"number_of_shards", 1.0}}}};
   full.Template->Lifecycle.emplace();
 
@@ -85,7 +87,8 @@ TEST(ModelsWrite, FieldOrderOmitEmptyNullsAndKeyOrder) {
       {"empty index template", Json(IndexTemplate{}), R"({"composed_of":null,"index_patterns":null})"},
       {"full index template", Json(full),
        R"({"composed_of":[],"data_stream":{"hidden":false},"index_patterns":["logs-*"],"_meta":{},"priority":0,)"
-       R"("template":{"aliases":{"a":{},"b":{"is_write_index":true}},"settings":{"index":{"number_of_shards":1}},)"
+       R"("template":{"aliases":{"a":{},"b":{"is_write_index":true},"c":{"is_hidden":false,"is_write_index":false}},)"
+       R"("settings":{"index":{"number_of_shards":1}},)"
        R"("lifecycle":{}}})"},
       {"policy", Json(policy), R"({"phases":{"hot":{"actions":{"rollover":{"max_age":"1d","max_size":"50gb"}}}}})"},
       {"policy without phases", Json(Policy{}), R"({"phases":null})"},

@@ -133,10 +133,16 @@ TEST_F(FakeTest, MappingsMergeSettingsUpdateAndAliases) {
   EXPECT_EQ(a.status, 400);
   EXPECT_EQ(a.body["error"]["type"], "illegal_argument_exception");
 
+  // An alias keeps its flags as given, a false included; adding it again replaces its definition.
+  ASSERT_EQ(Do("PUT", "/books/_aliases/x", R"({"is_write_index":true,"index_routing":"1"})").status, 200);
   ASSERT_EQ(Do("PUT", "/books/_aliases/x", R"({"is_write_index":true})").status, 200);
   ASSERT_EQ(Do("PUT", "/books/_aliases/y", "{}").status, 200);
-  EXPECT_EQ(Do("GET", "/books").body["books"]["aliases"], Json::parse(R"({"x":{"is_write_index":true},"y":{}})"));
-  EXPECT_EQ(Do("DELETE", "/books/_aliases/x,y").status, 200);
+  ASSERT_EQ(Do("PUT", "/books/_aliases/z", R"({"is_write_index":false,"is_hidden":false})").status, 200);
+  EXPECT_EQ(Do("GET", "/books").body["books"]["aliases"],
+            Json::parse(R"({"x":{"is_write_index":true},"y":{},"z":{"is_hidden":false,"is_write_index":false}})"));
+  EXPECT_EQ(Do("GET", "/books/_alias/z").body,
+            Json::parse(R"({"books":{"aliases":{"z":{"is_hidden":false,"is_write_index":false}}}})"));
+  EXPECT_EQ(Do("DELETE", "/books/_aliases/x,y,z").status, 200);
   EXPECT_EQ(Do("GET", "/books").body["books"]["aliases"], Json::object());
   a = Do("DELETE", "/books/_aliases/x");
   EXPECT_EQ(a.status, 404);

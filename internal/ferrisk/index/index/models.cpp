@@ -135,8 +135,12 @@ std::pair<models::IndexAlias, Diagnostics> AliasTfModel::ToAPIModel() const {
   models::IndexAlias a;
   a.Name = Name.ValueString();
   a.IndexRouting = IndexRouting.ValueString();
-  a.IsHidden = IsHidden.ValueBool();
-  a.IsWriteIndex = IsWriteIndex.ValueBool();
+  // A written false is sent: the engine takes an alias's only index as its write index unless told not to.
+  auto flag = [](const types::Bool& v) {
+    return v.IsNull() || v.IsUnknown() ? std::nullopt : std::optional(v.ValueBool());
+  };
+  a.IsHidden = flag(IsHidden);
+  a.IsWriteIndex = flag(IsWriteIndex);
   a.Routing = Routing.ValueString();
   a.SearchRouting = SearchRouting.ValueString();
   if (!Filter.IsNull() && !Filter.IsUnknown()) {
@@ -196,8 +200,8 @@ std::pair<AliasTfModel, Diagnostics> NewAliasModelFromAPI(const std::string& nam
   // The engine holds a routing or a flag only where someone set it; an alias without one has none.
   auto text = [](const std::string& v) { return v.empty() ? types::StringNull() : types::StringValue(v); };
   m.IndexRouting = text(alias.IndexRouting);
-  m.IsHidden = alias.IsHidden ? types::BoolValue(true) : types::BoolNull();
-  m.IsWriteIndex = alias.IsWriteIndex ? types::BoolValue(true) : types::BoolNull();
+  m.IsHidden = alias.IsHidden.value_or(false) ? types::BoolValue(true) : types::BoolNull();
+  m.IsWriteIndex = alias.IsWriteIndex.value_or(false) ? types::BoolValue(true) : types::BoolNull();
   m.Routing = text(alias.Routing);
   m.SearchRouting = text(alias.SearchRouting);
   if (alias.Filter.is_null()) {
@@ -230,8 +234,9 @@ void RoutingFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
   read->SearchRouting = prior.SearchRouting;
 }
 
-// An empty routing or a false flag is sent as none, which the engine answers as none: that is the
-// written "" or false, while what the engine holds otherwise is what it says.
+// An empty routing is sent as none, which the engine answers as none; a false flag reads as none,
+// whether the engine holds it or holds nothing. Either is the written "" or false, while what the
+// engine holds otherwise is what it says.
 void BlanksFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
   for (auto [was, now] : {std::pair{&prior.IndexRouting, &read->IndexRouting},
                           {&prior.Routing, &read->Routing},

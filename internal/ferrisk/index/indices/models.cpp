@@ -149,13 +149,14 @@ std::pair<tft::Value, Diagnostics> PopulateFromAPI(const std::string& name, cons
         }
         filter = tft::Value::String(*text);
       }
-      aliases.push_back(tft::Value::Object(aliasType, {{"name", tft::Value::String(alias)},
-                                                       {"filter", filter},
-                                                       {"index_routing", tft::Value::String(a.IndexRouting)},
-                                                       {"is_hidden", tft::Value::Bool(a.IsHidden)},
-                                                       {"is_write_index", tft::Value::Bool(a.IsWriteIndex)},
-                                                       {"routing", tft::Value::String(a.Routing)},
-                                                       {"search_routing", tft::Value::String(a.SearchRouting)}}));
+      aliases.push_back(
+          tft::Value::Object(aliasType, {{"name", tft::Value::String(alias)},
+                                         {"filter", filter},
+                                         {"index_routing", tft::Value::String(a.IndexRouting)},
+                                         {"is_hidden", tft::Value::Bool(a.IsHidden.value_or(false))},
+                                         {"is_write_index", tft::Value::Bool(a.IsWriteIndex.value_or(false))},
+                                         {"routing", tft::Value::String(a.Routing)},
+                                         {"search_routing", tft::Value::String(a.SearchRouting)}}));
     }
   }
   out["alias"] = tft::Value::Set(aliasType, std::move(aliases));
