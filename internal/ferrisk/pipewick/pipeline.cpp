@@ -223,11 +223,12 @@ std::shared_ptr<sch::Resource> ResourcePipewickPipeline() {
     for (const auto& [key, s] : d.GetRawConfig().Type().AttributeTypes()) {
       if (key != "last_modified" && key != "id" && d.HasChange(key)) return d.SetNewComputed("last_modified");
     }
-    // A setting written false or 0 that the engine does not hold is a change too, although the
-    // older-style plan takes unset and the zero value for one value.
+    // A setting written false or 0 that the engine does not hold, or one the engine holds as false
+    // or 0 that the configuration no longer writes, is a change too, although the older-style plan
+    // takes unset and the zero value for one value.
     for (const auto& s : Settings()) {
       const std::string attribute = AttributeOf(s.key);
-      if (utils::WrittenInConfig(d.GetRawConfig(), attribute) && !utils::WrittenInConfig(d.GetRawState(), attribute))
+      if (utils::WrittenInConfig(d.GetRawConfig(), attribute) != utils::WrittenInConfig(d.GetRawState(), attribute))
         return d.SetNewComputed("last_modified");
     }
     return {};
