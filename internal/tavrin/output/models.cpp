@@ -142,6 +142,9 @@ std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(c
   auto parsed = openapi::ParseJSON(*u.Raw());
   if (!parsed.ok() || !parsed->is_object()) return {std::move(u), diags};
   nlohmann::json& body = *parsed;
+  // Hosts removed are said too, so that Tavrin, which keeps an output's hosts, refuses the update
+  // rather than answer the old ones.
+  if (Hosts.IsNull()) body["hosts"] = nullptr;
   if (CaSha256.IsNull()) body["ca_sha256"] = nullptr;
   if (CaTrustedFingerprint.IsNull()) body["ca_trusted_fingerprint"] = nullptr;
   if (!body.contains("ssl") && !Ssl.IsUnknown()) body["ssl"] = nullptr;

@@ -82,13 +82,13 @@ TEST(OutputBodies, CreateAndUpdate) {
         {"ca_sha256", "abc"}, {"ca_trusted_fingerprint", "def"}, {"config_yaml", "bulk_max_size: 50"},
         {"is_default", true}, {"is_default_monitoring", false},
         {"ssl", {{"certificate", "CERT"}, {"certificate_authorities", {"CA1", "CA2"}}, {"key", "KEY"}}}}},
-      // No hosts: null on create, left out of the update; an unknown output_id goes out empty; the
-      // update clears what is not configured.
+      // No hosts: null on create and update, which Tavrin refuses rather than keep the old ones; an
+      // unknown output_id goes out empty; the update clears what is not configured.
       {"nothing optional",
        bare,
        {{"type", "pipewick"}, {"id", ""}, {"name", "out"}, {"hosts", nullptr}, {"config_yaml", nullptr},
         {"is_default", false}, {"is_default_monitoring", false}},
-       {{"type", "pipewick"}, {"name", "out"}, {"config_yaml", nullptr}, {"is_default", false},
+       {{"type", "pipewick"}, {"name", "out"}, {"hosts", nullptr}, {"config_yaml", nullptr}, {"is_default", false},
         {"is_default_monitoring", false}, {"ca_sha256", nullptr}, {"ca_trusted_fingerprint", nullptr},
         {"ssl", nullptr}}},
       {"TLS without authorities",
