@@ -431,7 +431,8 @@ std::optional<TfHTTPMonitorFieldsV0> ToTfHTTPMonitorFieldsV0(const common::Conte
   h.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
   h.IPv4 = types::BoolPointerValue(m.Ipv4);
   h.IPv6 = types::BoolPointerValue(m.Ipv6);
-  h.Username = m.Username.empty() ? prior.Username : types::StringValue(m.Username);
+  // Pravine never answers the password; it answers the user name, "" for none.
+  h.Username = UserText(m.Username, prior.Username);
   h.Password = m.Password.empty() ? prior.Password : types::StringValue(m.Password);
   auto check = KeepAnsweredFlat(prior.Check, m, AnsweredCheck, kCheckRewrites);
   auto response = KeepAnsweredFlat(prior.Response, m, AnsweredResponse, kJsonRewrites);
@@ -454,8 +455,8 @@ std::optional<TfTCPMonitorFieldsV0> ToTfTCPMonitorFieldsV0(const common::Context
   if (diags.HasError()) return std::nullopt;
   t.Host = types::StringValue(m.Host);
   t.ProxyURL = UserText(m.ProxyUrl, prior.ProxyURL);
-  t.CheckSend = m.CheckSend.empty() ? prior.CheckSend : types::StringValue(m.CheckSend);
-  t.CheckReceive = m.CheckReceive.empty() ? prior.CheckReceive : types::StringValue(m.CheckReceive);
+  t.CheckSend = UserText(m.CheckSend, prior.CheckSend);
+  t.CheckReceive = UserText(m.CheckReceive, prior.CheckReceive);
   t.ProxyUseLocalResolver = types::BoolPointerValue(m.ProxyUseLocalResolver);
   return t;
 }

@@ -236,7 +236,7 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m->Params.ValueString(), R"({ "b": 1, "a": 2 })");  // not answered: the planned text stays
   EXPECT_FALSE(m->RetestOnFailure.ValueBool());
   EXPECT_EQ(m->HTTP->Password.ValueString(), "configured");  // never answered
-  EXPECT_EQ(m->HTTP->Username.ValueString(), "u");
+  EXPECT_TRUE(m->HTTP->Username.IsNull());                   // cleared in Pravine, which answers "" for none
   EXPECT_EQ(m->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");
   EXPECT_TRUE(m->HTTP->SslSupportedProtocols.IsNull());
   EXPECT_TRUE(m->HTTP->SslKey.IsNull());  // Pravine answers "" for none
