@@ -333,6 +333,37 @@ std::pair<models::Policy, Diagnostics> ExpandIlmPolicy(const sch::ResourceData& 
   return {std::move(p), Diagnostics{}};
 }
 
+// A setting whose zero value is not sent is absent from the answer while it holds that zero: it
+// reads back as the zero the prior state holds, or as the zero of its kind where there is no prior
+// action (an import), so that a configuration writing the zero plans nothing.
+void NotSentZeros(const sch::ResourceData& d, const std::string& phase, const std::string& action,
+                  const sch::Map* before, nlohmann::json& answered) {
+  auto names = ActionSettingNames().find(action);
+  if (names == ActionSettingNames().end()) return;
+  const sch::SchemaMap* inner = nullptr;
+  if (auto p = d.schema().find(phase); p != d.schema().end() && p->second.Elem.resource()) {
+    const sch::SchemaMap& pm = p->second.Elem.resource()->Schema;
+    if (auto a = pm.find(action); a != pm.end() && a->second.Elem.resource())
+      inner = &a->second.Elem.resource()->Schema;
+  }
+  for (const auto& k : names->second) {
+    if (answered.contains(k)) continue;
+    if (auto r = IlmSettingRules().find(k); r != IlmSettingRules().end() && r->second.skipEmptyCheck) continue;
+    if (before) {
+      auto it = before->find(k);
+      if (it != before->end() && !it->second.IsNil() && utils::IsEmpty(it->second.ToJSON()))
+        answered[k] = it->second.ToJSON();
+      continue;
+    }
+    if (!inner || !inner->count(k)) continue;
+    sch::ValueType type = inner->at(k).Type;
+    if (type == sch::TypeInt)
+      answered[k] = 0;
+    else if (type == sch::TypeString)
+      answered[k] = "";
+  }
+}
+
 std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const models::Phase& phase,
                                                const sch::ResourceData& d) {
   sch::Map prior;
@@ -380,9 +411,12 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
       } else {
         nlohmann::json answered = settings.is_object() ? settings : nlohmann::json::object();
         const sch::List* was = prior.count(action) ? &prior.at(action).AsList() : nullptr;
-        if (was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map) {
-          for (auto& [k, v] : answered.items()) v = kept((*was)[0].AsMap(), k, v);
+        const sch::Map* before =
+            was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map ? &(*was)[0].AsMap() : nullptr;
+        if (before) {
+          for (auto& [k, v] : answered.items()) v = kept(*before, k, v);
         }
+        NotSentZeros(d, name, action, before, answered);
         out[action] = sch::List{sch::Dyn::FromJSON(answered)};
       }
     }
