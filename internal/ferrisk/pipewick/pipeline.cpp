@@ -162,10 +162,10 @@ Diagnostics ResourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   for (const auto& s : Settings()) keys.emplace_back(s.key);
   p.PipelineSettings = utils::ExpandIndividuallyDefinedSettings(
       ctx,
+      // What the configuration writes is sent, a false or 0 included.
       [&](const std::string& attribute) -> std::optional<nlohmann::json> {
-        auto [v, ok] = d.GetOk(attribute);
-        if (!ok) return std::nullopt;
-        return v.ToJSON();
+        if (!utils::WrittenInConfig(d, attribute)) return std::nullopt;
+        return d.Get(attribute).ToJSON();
       },
       keys);
   p.Username = d.Get("username").AsString();

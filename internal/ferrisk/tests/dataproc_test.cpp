@@ -991,7 +991,7 @@ TEST_P(PipewickPipeline, Lifecycle) {
   }
   ExpectSettled(p, cfg);
 
-  // Settings: integers go out as numbers and come back; false is not sent.
+  // Settings: integers go out as numbers and come back; a written false is sent.
   json set = cfg;
   set["pipeline_workers"] = 4;
   set["queue_drain"] = false;
@@ -1000,8 +1000,10 @@ TEST_P(PipewickPipeline, Lifecycle) {
   auto plan = MustApply(p, set);
   EXPECT_TRUE(plan.requires_replace.empty());
   body = fake.Last("PUT", "/_pipewick/pipeline/ingest")->JsonBody();
-  EXPECT_EQ(body["pipeline_settings"], json::parse(R"({"pipeline.workers":4,"queue.max_bytes":"1024mb"})"));
+  EXPECT_EQ(body["pipeline_settings"],
+            json::parse(R"({"pipeline.workers":4,"queue.drain":false,"queue.max_bytes":"1024mb"})"));
   EXPECT_EQ(Terraform::Attr(p.state, "pipeline_workers"), 4);
+  EXPECT_EQ(Terraform::Attr(p.state, "queue_drain"), false);
   ExpectSettled(p, set);
   ExpectImportMatches(kPipewick, "cluster-1/ingest", set);
 
