@@ -1,6 +1,7 @@
 #pragma once
 // Writing an older-style resource's state from the values its read gathered.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,16 @@ inline bool WrittenInConfig(const tfplugin::tftypes::Value& config, std::string_
 }
 inline bool WrittenInConfig(const sdk::schema::ResourceData& d, std::string_view key) {
   return WrittenInConfig(d.GetRawConfig(), key);
+}
+
+// A text that the answer lacks, for a top-level attribute: null, or "" where the resource holds ""
+// (its state, or its plan during an apply). The server keeps no text for a written "", so the
+// written "" stands; a text that the server dropped reads back as null.
+inline sdk::schema::Dyn AnsweredText(const sdk::schema::ResourceData& d, const std::string& key,
+                                     const std::optional<std::string>& answered) {
+  if (answered && !answered->empty()) return *answered;
+  auto [v, exists] = d.GetOkExists(key);
+  return exists && v.AsString().empty() ? sdk::schema::Dyn("") : sdk::schema::Dyn();
 }
 
 }  // namespace utils

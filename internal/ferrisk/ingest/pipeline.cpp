@@ -59,7 +59,8 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
 
   // What the answer lacks is unset on the server: the state holds it unset, so a configuration
   // that sets it plans it back.
-  utils::StateWrites writes = {{"name", p->Name}, {"description", p->Description ? *p->Description : sch::Dyn()}};
+  utils::StateWrites writes = {{"name", p->Name},
+                               {"description", utils::AnsweredText(d, "description", p->Description)}};
   sch::Dyn on_failure;
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);

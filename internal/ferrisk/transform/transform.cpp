@@ -217,7 +217,7 @@ sch::Dyn TextOrNull(const std::string& s) { return s.empty() ? sch::Dyn() : sch:
 Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
                                         const clients::Version& version) {
   utils::StateWrites writes;
-  writes.emplace_back("description", TextOrNull(t.Description));
+  writes.emplace_back("description", utils::AnsweredText(d, "description", t.Description));
 
   // What the server version cannot hold keeps the value in state.
   auto kept = [&](const char* key) { return !IsSettingAllowed(ctx, key, version, false); };
