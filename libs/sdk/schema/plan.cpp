@@ -63,6 +63,9 @@ struct Planner {
     if (cv.IsUnknown()) return tft::Value::Unknown(type);
     if (!cv.IsNull()) {
       if (IsPrimitive(s)) {
+        // A forcing attribute keeps the classic rule, null and zero alike: a zero written over null
+        // would replace the object for what the server holds as nothing.
+        if (s.ForceNew && pexists && pv.IsNull() && IsZeroOrNull(cv)) return pv;
         if (!(pv == cv) && Suppress(s, key, pv, cv)) return pv;
         return cv;
       }

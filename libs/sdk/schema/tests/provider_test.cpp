@@ -304,6 +304,7 @@ std::shared_ptr<Resource> WrittenResource() {
   SchemaMap plain{{"s", Schema{.Type = TypeString, .Optional = true}},
                   {"n", Schema{.Type = TypeInt, .Optional = true}},
                   {"b", Schema{.Type = TypeBool, .Optional = true}}};
+  plain["forced"] = Schema{.Type = TypeString, .Optional = true, .ForceNew = true};
   r->Schema = plain;
   r->Schema["blk"] = Schema{.Type = TypeList, .Optional = true, .Elem = Resource{.Schema = plain}};
   r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
@@ -380,6 +381,9 @@ void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, cons
     }
     if (n == c) continue;
     if (!p.IsNull() && !c.IsNull() && n == p) continue;
+    // A forcing attribute's null kept for a written zero value, as the classic rule has it.
+    if (s.ForceNew && p.IsNull() && n.IsNull() && (FlatString(c).empty() || c == N(0) || c == Value::Bool(false)))
+      continue;
     errs.push_back(at + ": planned " + n.DebugString() + " for config " + c.DebugString());
   }
 }
@@ -1035,7 +1039,8 @@ TEST_F(ProviderTest, UnsetMembersOfBlockElementsMatchZeroValuesInState) {
 
 // A false, 0 or "" the configuration writes where the prior state holds null is a change, planned
 // as written, and settles after the apply; a zero value in state that the configuration leaves
-// unset, or writes alike, is no change. At top level and inside a block element alike.
+// unset, or writes alike, is no change; a forcing attribute keeps null and "" as one value rather
+// than replace the object. At top level and inside a block element alike.
 TEST_F(ProviderTest, WrittenZeroValuesOverNullPlanAsWritten) {
   const std::string type = "test_written";
   tft::Type te = TypeOf(type).AttributeType("blk")->ElementType();
@@ -1043,7 +1048,7 @@ TEST_F(ProviderTest, WrittenZeroValuesOverNullPlanAsWritten) {
     std::string attr;
     Value zero;
   };
-  const std::vector<Case> kinds = {{"s", S("")}, {"n", N(0)}, {"b", Value::Bool(false)}};
+  const std::vector<Case> kinds = {{"s", S("")}, {"n", N(0)}, {"b", Value::Bool(false)}, {"forced", S("")}};
   struct Row {
     std::string name;
     bool prior_zero, config_zero, change;
@@ -1065,7 +1070,8 @@ TEST_F(ProviderTest, WrittenZeroValuesOverNullPlanAsWritten) {
         Value prior = object(row.prior_zero, true), config = object(row.config_zero, false);
         auto plan = Plan(prior, config, type);
         ASSERT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
-        if (!row.change) {
+        EXPECT_TRUE(plan.replace.empty());
+        if (!row.change || k.attr == "forced") {
           EXPECT_EQ(plan.planned, prior) << plan.planned.DebugString();
           continue;
         }
