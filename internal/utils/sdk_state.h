@@ -61,14 +61,20 @@ inline bool WrittenInConfig(const sdk::schema::ResourceData& d, std::string_view
   return WrittenInConfig(d.GetRawConfig(), key);
 }
 
-// A text that the answer lacks, for a top-level attribute: null, or "" where the resource holds ""
-// (its state, or its plan during an apply). The server keeps no text for a written "", so the
-// written "" stands; a text that the server dropped reads back as null.
+// Whether the resource holds "" at a flat key: its plan during an apply, its state otherwise.
+inline bool HoldsEmptyText(const sdk::schema::ResourceData& d, std::string_view key) {
+  const auto& now = d.GetRawPlan().IsNull() ? d.GetRawState() : d.GetRawPlan();
+  if (!WrittenInConfig(now, key)) return false;
+  sdk::schema::Dyn v = d.Get(std::string(key));
+  return v.kind() == sdk::schema::Dyn::Kind::String && v.AsString().empty();
+}
+
+// A text that the answer may lack: null, or "" where the resource holds "". The server keeps no
+// text for a written "", so the written "" stands; a text that the server dropped reads as null.
 inline sdk::schema::Dyn AnsweredText(const sdk::schema::ResourceData& d, const std::string& key,
                                      const std::optional<std::string>& answered) {
   if (answered && !answered->empty()) return *answered;
-  auto [v, exists] = d.GetOkExists(key);
-  return exists && v.AsString().empty() ? sdk::schema::Dyn("") : sdk::schema::Dyn();
+  return HoldsEmptyText(d, key) ? sdk::schema::Dyn("") : sdk::schema::Dyn();
 }
 
 }  // namespace utils

@@ -253,6 +253,8 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
       m["pipeline"] = d.Get("destination.0.pipeline");
     } else if (!t.Destination->Pipeline.empty()) {
       m["pipeline"] = t.Destination->Pipeline;
+    } else if (utils::HoldsEmptyText(d, "destination.0.pipeline")) {
+      m["pipeline"] = "";
     }
     writes.emplace_back("destination", sch::List{m});
   }
