@@ -73,7 +73,7 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
     const std::string was = d.Get("expire_after").AsString();
     expire_after = utils::SameDuration(was, *r.ExpireAfter) ? was : *r.ExpireAfter;
   }
-  auto metadata = ferrisk::EncodeOrUnset(c.Metadata);
+  auto metadata = ferrisk::EncodeOrKept(d, "metadata", c.Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   const utils::StateWrites writes = {
       {"name", name},

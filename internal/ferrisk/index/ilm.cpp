@@ -12,6 +12,7 @@
 #include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -440,7 +441,8 @@ Diagnostics ResourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
   // What the answer lacks was removed (or never set): the state holds it unset, so that a
   // configuration that has it plans it back.
   if (def->Policy.Metadata.is_null()) {
-    if (auto st = d.Set("metadata", sch::Dyn()); !st.ok()) return utils::FromErr(st.error());
+    if (auto st = d.Set("metadata", utils::AnsweredText(d, "metadata", std::nullopt)); !st.ok())
+      return utils::FromErr(st.error());
   } else {
     auto text = utils::EncodeFreeValue(def->Policy.Metadata);
     if (!text.ok()) return utils::FromErr(text.error());

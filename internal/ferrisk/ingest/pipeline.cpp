@@ -71,7 +71,7 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
   if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
-  auto metadata = ferrisk::EncodeOrUnset(p->Metadata);
+  auto metadata = ferrisk::EncodeOrKept(d, "metadata", p->Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   writes.emplace_back("metadata", *metadata);
   return utils::SetAttributes(d, writes);

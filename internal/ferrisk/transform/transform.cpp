@@ -309,7 +309,7 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     setting("unattended", s.Unattended);
   }
   if (!kept("metadata")) {
-    auto m = ferrisk::EncodeOrUnset(t.Meta);
+    auto m = ferrisk::EncodeOrKept(d, "metadata", t.Meta);
     if (!m.ok()) return utils::FromErr(m.error());
     writes.emplace_back("metadata", *m);
   }
