@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 
 namespace ferrisk {
@@ -31,10 +32,16 @@ common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v) {
   return sdk::schema::Dyn(*text);
 }
 
+common::Result<sdk::schema::Dyn> EncodeOrKept(const sdk::schema::ResourceData& d, const std::string& key,
+                                              const nlohmann::json& v) {
+  if (v.is_null()) return utils::AnsweredText(d, key, std::nullopt);
+  return EncodeOrUnset(v);
+}
+
 common::Result<sdk::schema::Dyn> ObjectTextOrUnset(const sdk::schema::ResourceData& d, const std::string& key,
                                                    const nlohmann::json& answered) {
   if ((answered.is_null() || (answered.is_object() && answered.empty())) && d.Get(key).AsString().empty()) {
-    return sdk::schema::Dyn();
+    return utils::AnsweredText(d, key, std::nullopt);
   }
   auto text = Encode(answered);
   if (!text.ok()) return text.error();

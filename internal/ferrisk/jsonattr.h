@@ -26,6 +26,11 @@ common::Result<std::string> Encode(const nlohmann::json& v);
 // unset, so that a configuration that sets it plans it back.
 common::Result<sdk::schema::Dyn> EncodeOrUnset(const nlohmann::json& v);
 
+// As EncodeOrUnset, for an attribute of the resource: where the server holds none, "" if the
+// resource holds "" (no text is sent for it), else unset.
+common::Result<sdk::schema::Dyn> EncodeOrKept(const sdk::schema::ResourceData& d, const std::string& key,
+                                              const nlohmann::json& v);
+
 // The text a read writes into a JSON object attribute that only a user sets and that the server
 // answers as {} when it holds none (metadata): unset where the server holds none and the attribute
 // held none (the prior state on refresh, the plan after a write), else the answer's compact text.

@@ -1,6 +1,7 @@
 #pragma once
 // Writing an older-style resource's state from the values its read gathered.
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -58,6 +59,22 @@ inline bool WrittenInConfig(const tfplugin::tftypes::Value& config, std::string_
 }
 inline bool WrittenInConfig(const sdk::schema::ResourceData& d, std::string_view key) {
   return WrittenInConfig(d.GetRawConfig(), key);
+}
+
+// Whether the resource holds "" at a flat key: its plan during an apply, its state otherwise.
+inline bool HoldsEmptyText(const sdk::schema::ResourceData& d, std::string_view key) {
+  const auto& now = d.GetRawPlan().IsNull() ? d.GetRawState() : d.GetRawPlan();
+  if (!WrittenInConfig(now, key)) return false;
+  sdk::schema::Dyn v = d.Get(std::string(key));
+  return v.kind() == sdk::schema::Dyn::Kind::String && v.AsString().empty();
+}
+
+// A text that the answer may lack: null, or "" where the resource holds "". The server keeps no
+// text for a written "", so the written "" stands; a text that the server dropped reads as null.
+inline sdk::schema::Dyn AnsweredText(const sdk::schema::ResourceData& d, const std::string& key,
+                                     const std::optional<std::string>& answered) {
+  if (answered && !answered->empty()) return *answered;
+  return HoldsEmptyText(d, key) ? sdk::schema::Dyn("") : sdk::schema::Dyn();
 }
 
 }  // namespace utils

@@ -66,14 +66,14 @@ Diagnostics ResourceSlmRead(const common::Context& ctx, sch::ResourceData& d, co
   const models::SnapshotPolicyConfig c = policy->Config.value_or(models::SnapshotPolicyConfig{});
   auto optional = [](const auto& v) { return v ? sch::Dyn(*v) : sch::Dyn(); };
   auto or_default = [&](const char* key, const auto& v) { return v ? sch::Dyn(*v) : d.schema().at(key).Default; };
-  sch::Dyn expire_after;
-  if (r.ExpireAfter) {
+  sch::Dyn expire_after = utils::AnsweredText(d, "expire_after", r.ExpireAfter);
+  if (r.ExpireAfter && !r.ExpireAfter->empty()) {
     // The server writes the time in its own form ("30D" as "30d"): one that means the last applied
     // one stays as written.
     const std::string was = d.Get("expire_after").AsString();
     expire_after = utils::SameDuration(was, *r.ExpireAfter) ? was : *r.ExpireAfter;
   }
-  auto metadata = ferrisk::EncodeOrUnset(c.Metadata);
+  auto metadata = ferrisk::EncodeOrKept(d, "metadata", c.Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   const utils::StateWrites writes = {
       {"name", name},

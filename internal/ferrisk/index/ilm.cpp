@@ -12,6 +12,7 @@
 #include "internal/utils/answerform.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
+#include "internal/utils/sdk_state.h"
 #include "internal/utils/utils.h"
 #include "libs/sdk/validation/validation.h"
 #include "libs/tfplugin/tflog/tflog.h"
@@ -333,6 +334,37 @@ std::pair<models::Policy, Diagnostics> ExpandIlmPolicy(const sch::ResourceData& 
   return {std::move(p), Diagnostics{}};
 }
 
+// A setting whose zero value is not sent is absent from the answer while it holds that zero: it
+// reads back as the zero the prior state holds, or as the zero of its kind where there is no prior
+// action (an import), so that a configuration writing the zero plans nothing.
+void NotSentZeros(const sch::ResourceData& d, const std::string& phase, const std::string& action,
+                  const sch::Map* before, nlohmann::json& answered) {
+  auto names = ActionSettingNames().find(action);
+  if (names == ActionSettingNames().end()) return;
+  const sch::SchemaMap* inner = nullptr;
+  if (auto p = d.schema().find(phase); p != d.schema().end() && p->second.Elem.resource()) {
+    const sch::SchemaMap& pm = p->second.Elem.resource()->Schema;
+    if (auto a = pm.find(action); a != pm.end() && a->second.Elem.resource())
+      inner = &a->second.Elem.resource()->Schema;
+  }
+  for (const auto& k : names->second) {
+    if (answered.contains(k)) continue;
+    if (auto r = IlmSettingRules().find(k); r != IlmSettingRules().end() && r->second.skipEmptyCheck) continue;
+    if (before) {
+      auto it = before->find(k);
+      if (it != before->end() && !it->second.IsNil() && utils::IsEmpty(it->second.ToJSON()))
+        answered[k] = it->second.ToJSON();
+      continue;
+    }
+    if (!inner || !inner->count(k)) continue;
+    sch::ValueType type = inner->at(k).Type;
+    if (type == sch::TypeInt)
+      answered[k] = 0;
+    else if (type == sch::TypeString)
+      answered[k] = "";
+  }
+}
+
 std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const models::Phase& phase,
                                                const sch::ResourceData& d) {
   sch::Map prior;
@@ -380,9 +412,12 @@ std::pair<sch::List, Diagnostics> FlattenPhase(const std::string& name, const mo
       } else {
         nlohmann::json answered = settings.is_object() ? settings : nlohmann::json::object();
         const sch::List* was = prior.count(action) ? &prior.at(action).AsList() : nullptr;
-        if (was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map) {
-          for (auto& [k, v] : answered.items()) v = kept((*was)[0].AsMap(), k, v);
+        const sch::Map* before =
+            was && !was->empty() && (*was)[0].kind() == sch::Dyn::Kind::Map ? &(*was)[0].AsMap() : nullptr;
+        if (before) {
+          for (auto& [k, v] : answered.items()) v = kept(*before, k, v);
         }
+        NotSentZeros(d, name, action, before, answered);
         out[action] = sch::List{sch::Dyn::FromJSON(answered)};
       }
     }
@@ -406,7 +441,8 @@ Diagnostics ResourceIlmRead(const common::Context& ctx, sch::ResourceData& d, co
   // What the answer lacks was removed (or never set): the state holds it unset, so that a
   // configuration that has it plans it back.
   if (def->Policy.Metadata.is_null()) {
-    if (auto st = d.Set("metadata", sch::Dyn()); !st.ok()) return utils::FromErr(st.error());
+    if (auto st = d.Set("metadata", utils::AnsweredText(d, "metadata", std::nullopt)); !st.ok())
+      return utils::FromErr(st.error());
   } else {
     auto text = utils::EncodeFreeValue(def->Policy.Metadata);
     if (!text.ok()) return utils::FromErr(text.error());

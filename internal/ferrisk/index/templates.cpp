@@ -43,7 +43,7 @@ std::pair<nlohmann::json, Diagnostics> Metadata(const sch::ResourceData& d) {
 // Writes `metadata` as the JSON text of a stored `_meta`, keeping the configured text when it
 // means the same; none stored is none set.
 Diagnostics SetMetadata(sch::ResourceData& d, const nlohmann::json& meta) {
-  if (meta.is_null()) return utils::SetAttributes(d, {{"metadata", sch::Dyn()}});
+  if (meta.is_null()) return utils::SetAttributes(d, {{"metadata", utils::AnsweredText(d, "metadata", std::nullopt)}});
   auto text = utils::EncodeFreeValue(meta);
   if (!text.ok()) return utils::FromErr(text.error());
   std::string have = d.Get("metadata").AsString();

@@ -59,7 +59,8 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
 
   // What the answer lacks is unset on the server: the state holds it unset, so a configuration
   // that sets it plans it back.
-  utils::StateWrites writes = {{"name", p->Name}, {"description", p->Description ? *p->Description : sch::Dyn()}};
+  utils::StateWrites writes = {{"name", p->Name},
+                               {"description", utils::AnsweredText(d, "description", p->Description)}};
   sch::Dyn on_failure;
   if (p->OnFailure) {
     auto t = Texts(*p->OnFailure);
@@ -70,7 +71,7 @@ Diagnostics ResourceIngestPipelineTemplateRead(const common::Context& ctx, sch::
   auto procs = Texts(p->Processors.value_or(std::vector<nlohmann::json>{}));
   if (!procs.ok()) return utils::FromErr(procs.error());
   writes.emplace_back("processors", *procs);
-  auto metadata = ferrisk::EncodeOrUnset(p->Metadata);
+  auto metadata = ferrisk::EncodeOrKept(d, "metadata", p->Metadata);
   if (!metadata.ok()) return utils::FromErr(metadata.error());
   writes.emplace_back("metadata", *metadata);
   return utils::SetAttributes(d, writes);

@@ -1006,6 +1006,7 @@ TEST_P(PipewickPipeline, Lifecycle) {
       json::parse(
           R"({"pipeline.workers":4,"queue.checkpoint.writes":0,"queue.drain":false,"queue.max_bytes":"1024mb"})"));
   EXPECT_EQ(Terraform::Attr(p.state, "pipeline_workers"), 4);
+  EXPECT_EQ(Terraform::Attr(p.state, "queue_drain"), false);
   ExpectSettled(p, set);
   ExpectImportMatches(kPipewick, "cluster-1/ingest", set);
 

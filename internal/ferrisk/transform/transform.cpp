@@ -217,7 +217,7 @@ sch::Dyn TextOrNull(const std::string& s) { return s.empty() ? sch::Dyn() : sch:
 Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::ResourceData& d, const models::Transform& t,
                                         const clients::Version& version) {
   utils::StateWrites writes;
-  writes.emplace_back("description", TextOrNull(t.Description));
+  writes.emplace_back("description", utils::AnsweredText(d, "description", t.Description));
 
   // What the server version cannot hold keeps the value in state.
   auto kept = [&](const char* key) { return !IsSettingAllowed(ctx, key, version, false); };
@@ -253,6 +253,8 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
       m["pipeline"] = d.Get("destination.0.pipeline");
     } else if (!t.Destination->Pipeline.empty()) {
       m["pipeline"] = t.Destination->Pipeline;
+    } else if (utils::HoldsEmptyText(d, "destination.0.pipeline")) {
+      m["pipeline"] = "";
     }
     writes.emplace_back("destination", sch::List{m});
   }
@@ -307,7 +309,7 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     setting("unattended", s.Unattended);
   }
   if (!kept("metadata")) {
-    auto m = ferrisk::EncodeOrUnset(t.Meta);
+    auto m = ferrisk::EncodeOrKept(d, "metadata", t.Meta);
     if (!m.ok()) return utils::FromErr(m.error());
     writes.emplace_back("metadata", *m);
   }

@@ -63,6 +63,9 @@ struct Planner {
     if (cv.IsUnknown()) return tft::Value::Unknown(type);
     if (!cv.IsNull()) {
       if (IsPrimitive(s)) {
+        // A forcing attribute keeps the classic rule, null and zero alike: a zero written over null
+        // would replace the object for what the server holds as nothing.
+        if (s.ForceNew && pexists && pv.IsNull() && IsZeroOrNull(cv)) return pv;
         if (!(pv == cv) && Suppress(s, key, pv, cv)) return pv;
         return cv;
       }
@@ -290,11 +293,33 @@ void RequiresReplace(const SchemaMap& m, const tft::Value& p, const tft::Value& 
   }
 }
 
-// Equal in the classic state model, where null and the zero value of a type are one value.
-bool SDKEquivalent(const tft::Value& a, const tft::Value& b) {
+// The part of a configuration at an attribute, element or key of its parent; null where the
+// configuration has none.
+tft::Value ConfigAttr(const tft::Value& c, const std::string& k) {
+  if (c.IsNull() || c.IsUnknown() || !c.Type().IsObject()) return tft::Value();
+  auto v = c.GetAttr(k);
+  return v ? *v : tft::Value();
+}
+
+tft::Value ConfigElement(const tft::Value& c, size_t i) {
+  if (c.IsNull() || c.IsUnknown() || !c.Type().IsList() || i >= c.Elements().size()) return tft::Value();
+  return c.Elements()[i];
+}
+
+tft::Value ConfigKey(const tft::Value& c, const std::string& k) {
+  if (c.IsNull() || c.IsUnknown() || !c.Type().IsMap()) return tft::Value();
+  auto it = c.MapElements().find(k);
+  return it == c.MapElements().end() ? tft::Value() : it->second;
+}
+
+// Equal in the classic state model, where null and the zero value of a type are one value, except
+// where the configuration c writes a false, 0 or "" that the prior state a holds as null: a value
+// written on purpose is a change, so that it reaches the server.
+bool SDKEquivalent(const tft::Value& a, const tft::Value& b, const tft::Value& c) {
   if (a.IsUnknown() || b.IsUnknown()) return a.IsUnknown() && b.IsUnknown();
   if (a.IsNull() || b.IsNull()) {
     if (a.Type().IsObject()) return a.IsNull() && b.IsNull();
+    if (a.IsNull() && !b.IsNull() && b.Type().IsPrimitive() && !c.IsNull() && !c.IsUnknown()) return false;
     return IsZeroOrNull(a) && IsZeroOrNull(b);
   }
   const tft::Type& t = a.Type();
@@ -302,14 +327,14 @@ bool SDKEquivalent(const tft::Value& a, const tft::Value& b) {
     case tft::Type::Kind::Object: {
       for (const auto& [k, av] : a.Attributes()) {
         auto bv = b.GetAttr(k);
-        if (!bv || !SDKEquivalent(av, *bv)) return false;
+        if (!bv || !SDKEquivalent(av, *bv, ConfigAttr(c, k))) return false;
       }
       return true;
     }
     case tft::Type::Kind::List: {
       if (a.Length() != b.Length()) return false;
       for (size_t i = 0; i < a.Elements().size(); ++i) {
-        if (!SDKEquivalent(a.Elements()[i], b.Elements()[i])) return false;
+        if (!SDKEquivalent(a.Elements()[i], b.Elements()[i], ConfigElement(c, i))) return false;
       }
       return true;
     }
@@ -317,7 +342,7 @@ bool SDKEquivalent(const tft::Value& a, const tft::Value& b) {
       if (a.Length() != b.Length()) return false;
       for (const auto& [k, av] : a.MapElements()) {
         auto it = b.MapElements().find(k);
-        if (it == b.MapElements().end() || !SDKEquivalent(av, it->second)) return false;
+        if (it == b.MapElements().end() || !SDKEquivalent(av, it->second, ConfigKey(c, k))) return false;
       }
       return true;
     }
@@ -369,8 +394,9 @@ PlanResult PlanResource(const common::Context& ctx, const Resource& res, const s
     tft::Value pv = ValueAt(prior, *m, parts), nv = ValueAt(result.planned, *m, parts);
     if (s && AttrChanged(*s, pv, nv)) result.requires_replace.push_back(KeyToPath(key));
   }
-  if (result.requires_replace.empty() && SDKEquivalent(prior, result.planned)) {
-    // Differences only between null and zero values are no change: plan the prior state itself.
+  if (result.requires_replace.empty() && SDKEquivalent(prior, result.planned, config)) {
+    // Differences only between null and zero values that the configuration does not write are no
+    // change: plan the prior state itself.
     result.planned = prior;
     return result;
   }

@@ -297,6 +297,26 @@ std::shared_ptr<Resource> ForcedResource() {
   return r;
 }
 
+// Optional texts, numbers and flags, at top level and in list block elements, that the server
+// keeps as written.
+std::shared_ptr<Resource> WrittenResource() {
+  auto r = std::make_shared<Resource>();
+  SchemaMap plain{{"s", Schema{.Type = TypeString, .Optional = true}},
+                  {"n", Schema{.Type = TypeInt, .Optional = true}},
+                  {"b", Schema{.Type = TypeBool, .Optional = true}}};
+  plain["forced"] = Schema{.Type = TypeString, .Optional = true, .ForceNew = true};
+  r->Schema = plain;
+  r->Schema["blk"] = Schema{.Type = TypeList, .Optional = true, .Elem = Resource{.Schema = plain}};
+  r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    d.SetId("written");
+    return {};
+  };
+  r->ReadContext = [](const common::Context&, ResourceData&, const Meta&) { return diag::Diagnostics{}; };
+  r->UpdateContext = r->ReadContext;
+  r->DeleteContext = r->ReadContext;
+  return r;
+}
+
 std::shared_ptr<Resource> InfoDataSource() {
   auto r = std::make_shared<Resource>();
   r->Schema = {
@@ -361,6 +381,9 @@ void CheckPlan(const SchemaMap& m, const Value& prior, const Value& config, cons
     }
     if (n == c) continue;
     if (!p.IsNull() && !c.IsNull() && n == p) continue;
+    // A forcing attribute's null kept for a written zero value, as the classic rule has it.
+    if (s.ForceNew && p.IsNull() && n.IsNull() && (FlatString(c).empty() || c == N(0) || c == Value::Bool(false)))
+      continue;
     errs.push_back(at + ": planned " + n.DebugString() + " for config " + c.DebugString());
   }
 }
@@ -421,11 +444,9 @@ class ProviderTest : public ::testing::Test {
     SetDescriptionKind(StringKind::StringMarkdown);
     provider = std::make_shared<Provider>();
     provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
-    provider->ResourcesMap = {{"test_thing", ThingResource(&backend)},
-                              {"test_combo", ComboResource()},
-                              {"test_deep", DeepResource()},
-                              {"test_zero", ZeroResource()},
-                              {"test_forced", ForcedResource()}};
+    provider->ResourcesMap = {{"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()},
+                              {"test_deep", DeepResource()},           {"test_zero", ZeroResource()},
+                              {"test_forced", ForcedResource()},       {"test_written", WrittenResource()}};
     provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
     provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
       return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
@@ -1014,6 +1035,54 @@ TEST_F(ProviderTest, UnsetMembersOfBlockElementsMatchZeroValuesInState) {
   }
   EXPECT_EQ(matched, 1);
   EXPECT_NE(changed.planned, state);
+}
+
+// A false, 0 or "" the configuration writes where the prior state holds null is a change, planned
+// as written, and settles after the apply; a zero value in state that the configuration leaves
+// unset, or writes alike, is no change; a forcing attribute keeps null and "" as one value rather
+// than replace the object. At top level and inside a block element alike.
+TEST_F(ProviderTest, WrittenZeroValuesOverNullPlanAsWritten) {
+  const std::string type = "test_written";
+  tft::Type te = TypeOf(type).AttributeType("blk")->ElementType();
+  struct Case {
+    std::string attr;
+    Value zero;
+  };
+  const std::vector<Case> kinds = {{"s", S("")}, {"n", N(0)}, {"b", Value::Bool(false)}, {"forced", S("")}};
+  struct Row {
+    std::string name;
+    bool prior_zero, config_zero, change;
+  };
+  const std::vector<Row> rows = {{"prior null, written zero", false, true, true},
+                                 {"prior zero, unset", true, false, false},
+                                 {"prior zero, written zero", true, true, false}};
+  for (bool in_block : {false, true}) {
+    for (const auto& k : kinds) {
+      for (const auto& row : rows) {
+        SCOPED_TRACE(row.name + " at " + (in_block ? "blk.0." : "") + k.attr);
+        auto object = [&](bool zero, bool state) {
+          std::map<std::string, Value> attrs;
+          if (zero) attrs[k.attr] = k.zero;
+          if (in_block) attrs = {{"blk", Value::List(te, {Value::Object(te, std::move(attrs))})}};
+          if (state) attrs["id"] = S("written");
+          return Config(type, std::move(attrs));
+        };
+        Value prior = object(row.prior_zero, true), config = object(row.config_zero, false);
+        auto plan = Plan(prior, config, type);
+        ASSERT_TRUE(plan.diags.empty()) << ::testing::PrintToString(plan.diags);
+        EXPECT_TRUE(plan.replace.empty());
+        if (!row.change || k.attr == "forced") {
+          EXPECT_EQ(plan.planned, prior) << plan.planned.DebugString();
+          continue;
+        }
+        Value at = in_block ? AttrOf(AttrOf(plan.planned, "blk").Elements()[0], k.attr) : AttrOf(plan.planned, k.attr);
+        EXPECT_EQ(at, k.zero) << plan.planned.DebugString();
+        EXPECT_EQ(Plan(prior, config, type).planned, plan.planned);
+        Value state = Apply(prior, plan.planned, config, nullptr, type);
+        EXPECT_EQ(Plan(Read(state, type), config, type).planned, state);
+      }
+    }
+  }
 }
 
 TEST_F(ProviderTest, ImportAndUpgrade) {
