@@ -96,8 +96,9 @@ Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   auto procs = Objects(d.Get("processors"));
   if (!procs.ok()) return utils::FromErr(procs.error());
   p.Processors = std::move(*procs);
-  if (utils::WrittenInConfig(d, "metadata")) {
-    auto m = ferrisk::DecodeObject(d.Get("metadata").AsString());
+  // An empty text is no metadata; "{}" is sent as written.
+  if (const std::string text = d.Get("metadata").AsString(); !text.empty()) {
+    auto m = ferrisk::DecodeObject(text);
     if (!m.ok()) return utils::FromErr(m.error());
     p.Metadata = std::move(*m);
   }
