@@ -61,7 +61,8 @@ Diagnostics TfModel::PopulateFromAPI(const common::Context& ctx, const std::vect
     // The server writes a retention in its own form (lower case, "0" as "0ms"): one that means the
     // configured length of time stays as configured.
     if (lc.DataRetention.empty()) {
-      DataRetention = types::StringNull();  // kept for ever
+      // Kept for ever: a written "" says so too.
+      if (DataRetention.IsUnknown() || !retention.empty()) DataRetention = types::StringNull();
     } else if (lc.DataRetention != retention && !utils::SameDuration(retention, lc.DataRetention)) {
       DataRetention = types::StringValue(lc.DataRetention);
     }

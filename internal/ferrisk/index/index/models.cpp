@@ -246,6 +246,11 @@ void BlanksFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
   for (auto [was, now] : {std::pair{&prior.IsHidden, &read->IsHidden}, {&prior.IsWriteIndex, &read->IsWriteIndex}}) {
     if (now->IsNull() && !was->IsNull() && !was->IsUnknown() && !was->ValueBool()) *now = *was;
   }
+  // An empty filter object is sent as none too.
+  if (read->Filter.IsNull() && !prior.Filter.IsNull() && !prior.Filter.IsUnknown()) {
+    auto parsed = utils::DecodeFreeValue(prior.Filter.ValueString());
+    if (parsed.ok() && parsed->is_object() && parsed->empty()) read->Filter = prior.Filter;
+  }
 }
 
 }  // namespace
