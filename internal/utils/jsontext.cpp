@@ -146,6 +146,12 @@ common::Result<json> DecodeFreeValue(std::string_view text) { return Decode(text
 
 common::Result<json> DecodeExactValue(std::string_view text) { return Decode(text, true); }
 
+bool IsEmptyObjectText(std::string_view text) {
+  if (text.empty()) return false;
+  auto v = Decode(text, false);
+  return v.ok() && v->is_object() && v->empty();
+}
+
 bool DeepEqual(const json& a, const json& b) { return common::JsonDeepEqual(a, b); }
 
 void AppendJsonString(std::string& out, std::string_view s) { common::AppendJsonString(out, s, common::kGoJsonStyle); }

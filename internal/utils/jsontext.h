@@ -35,6 +35,8 @@ common::Result<nlohmann::json> DecodeFreeValue(std::string_view text);
 // As DecodeFreeValue, but integers that fit 64 bits stay integers ("-0" still reads as negative
 // zero); larger ones and numbers with a fraction or exponent are doubles.
 common::Result<nlohmann::json> DecodeExactValue(std::string_view text);
+// Whether the text is JSON for an empty object: what servers keep as none when they are given it.
+bool IsEmptyObjectText(std::string_view text);
 
 // Deep equality by meaning (common::JsonDeepEqual): numbers compare by value without rounding
 // (1, 1.0 and 1e0 are equal, the integer 1152921504606846976 and the double 2^60 are equal, the

@@ -157,9 +157,7 @@ std::pair<sch::Map, Diagnostics> FlattenIndexAlias(const std::string& name, cons
     std::string pf = Str(*prior, "filter");
     if (!pf.empty() && !filter.empty() && SameJson(pf, filter)) filter = pf;
     // An empty filter object is answered as none: a configured `{}` stays.
-    if (filter.empty() && !pf.empty()) {
-      if (auto parsed = utils::DecodeExactValue(pf); parsed.ok() && parsed->is_object() && parsed->empty()) filter = pf;
-    }
+    if (filter.empty() && utils::IsEmptyObjectText(pf)) filter = pf;
   }
   sch::Map m{{"name", name},
              {"filter", filter},

@@ -74,10 +74,7 @@ Diagnostics SetTemplate(sch::ResourceData& d, const std::optional<models::Templa
     // The engine answers no member for an empty object it was given: a configured `{}` stays.
     for (const char* key : {"mappings", "settings"}) {
       auto w = was.find(key);
-      if (w == was.end() || w->second.AsString().empty() || block.count(key)) continue;
-      if (auto parsed = utils::DecodeExactValue(w->second.AsString());
-          parsed.ok() && parsed->is_object() && parsed->empty())
-        block[key] = w->second;
+      if (w != was.end() && !block.count(key) && utils::IsEmptyObjectText(w->second.AsString())) block[key] = w->second;
     }
     list[0] = block;
   }

@@ -146,10 +146,7 @@ Diagnostics ReadRole(const common::Context& ctx, sch::ResourceData& d, const sch
   if (!global.ok()) return utils::FromErr(global.error());
   // An empty object is sent as none, which the server answers as none: a written {} stays.
   if (resource && role->Global.is_null()) {
-    const std::string was = d.Get("global").AsString();
-    if (auto parsed = utils::DecodeFreeValue(was);
-        !was.empty() && parsed.ok() && parsed->is_object() && parsed->empty())
-      global = sch::Dyn(was);
+    if (const std::string was = d.Get("global").AsString(); utils::IsEmptyObjectText(was)) global = sch::Dyn(was);
   }
   if (auto e = set("global", *global)) return *e;
   if (auto e = set("indices", FlattenIndicesData(role->Indices.value_or(std::vector<models::IndexPerms>{})))) return *e;

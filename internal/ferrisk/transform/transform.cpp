@@ -180,34 +180,21 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
 // remove. Members the server version cannot take are neither sent nor cleared.
 std::vector<std::string> Cleared(const common::Context& ctx, const sch::ResourceData& d, const models::Transform& t,
                                  const clients::Version& version) {
-  const models::TransformSettings s = t.Settings.value_or(models::TransformSettings{});
-  const struct {
-    const char* key;  // the attribute, and the gate's key
-    const char* member;
-    bool block;
-    bool carried;
-  } members[] = {
-      {"description", "description", false, !t.Description.empty()},
-      {"metadata", "_meta", false, !t.Meta.is_null()},
-      {"retention_policy", "retention_policy", true, t.RetentionPolicy.has_value()},
-      {"sync", "sync", true, t.Sync.has_value()},
-      {"align_checkpoints", "settings.align_checkpoints", false, s.AlignCheckpoints.has_value()},
-      {"dates_as_epoch_millis", "settings.dates_as_epoch_millis", false, s.DatesAsEpochMillis.has_value()},
-      {"deduce_mappings", "settings.deduce_mappings", false, s.DeduceMappings.has_value()},
-      {"docs_per_second", "settings.docs_per_second", false, s.DocsPerSecond.has_value()},
-      {"max_page_search_size", "settings.max_page_search_size", false, s.MaxPageSearchSize.has_value()},
-      {"num_failure_retries", "settings.num_failure_retries", false, s.NumFailureRetries.has_value()},
-      {"unattended", "settings.unattended", false, s.Unattended.has_value()},
-  };
   std::vector<std::string> out;
-  for (const auto& m : members) {
-    if (m.carried || !IsSettingAllowed(ctx, m.key, version, false)) continue;
-    const std::string path = m.block ? std::string(m.key) + ".0" : m.key;
-    if (!utils::WrittenInConfig(d.GetRawState(), path)) continue;
+  // `key` is the attribute and the version gate's key; `carried`, whether the body holds it.
+  auto clear = [&](const std::string& key, std::string member, bool carried, bool block = false) {
+    if (carried || !IsSettingAllowed(ctx, key, version, false)) return;
+    if (!utils::WrittenInConfig(d.GetRawState(), block ? key + ".0" : key)) return;
     // A true where that is the default is what a cleared setting reads back as.
-    if (OnByDefault(m.key) && d.GetChange(m.key).first.AsBool()) continue;
-    out.push_back(m.member);
-  }
+    if (OnByDefault(key) && d.GetChange(key).first.AsBool()) return;
+    out.push_back(std::move(member));
+  };
+  clear("description", "description", !t.Description.empty());
+  clear("metadata", "_meta", !t.Meta.is_null());
+  clear("retention_policy", "retention_policy", t.RetentionPolicy.has_value(), true);
+  clear("sync", "sync", t.Sync.has_value(), true);
+  // The body carries a setting exactly where the configuration writes it (and the version takes it).
+  for (const char* key : kSettings) clear(key, std::string("settings.") + key, utils::WrittenInConfig(d, key));
   return out;
 }
 

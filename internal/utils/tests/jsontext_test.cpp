@@ -361,5 +361,11 @@ TEST(JsonText, DeepEqual) {
   EXPECT_TRUE(DeepEqual(json(int64_t{1}), json(1.0)));
 }
 
+TEST(JsonText, EmptyObjectTexts) {
+  for (const char* text : {"{}", " { } \n"}) EXPECT_TRUE(IsEmptyObjectText(text)) << text;
+  for (const char* text : {"", "null", "[]", "\"\"", "{\"a\":1}", "{", "not json"})
+    EXPECT_FALSE(IsEmptyObjectText(text)) << text;
+}
+
 }  // namespace
 }  // namespace utils

@@ -247,10 +247,9 @@ void BlanksFromPrior(const AliasTfModel& prior, AliasTfModel* read) {
     if (now->IsNull() && !was->IsNull() && !was->IsUnknown() && !was->ValueBool()) *now = *was;
   }
   // An empty filter object is sent as none too.
-  if (read->Filter.IsNull() && !prior.Filter.IsNull() && !prior.Filter.IsUnknown()) {
-    auto parsed = utils::DecodeFreeValue(prior.Filter.ValueString());
-    if (parsed.ok() && parsed->is_object() && parsed->empty()) read->Filter = prior.Filter;
-  }
+  if (read->Filter.IsNull() && !prior.Filter.IsNull() && !prior.Filter.IsUnknown() &&
+      utils::IsEmptyObjectText(prior.Filter.ValueString()))
+    read->Filter = prior.Filter;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The index resource's schema and its table of setting attributes.
+#include <optional>
 #include <set>
 
 #include "internal/connection/connection.h"
@@ -192,6 +193,16 @@ std::optional<tfplugin::tftypes::Value> SettingFromServer(const SettingDef& def,
 
 namespace {
 
+// The flat settings the index holds, from the state's `settings_raw`; none where it holds no text.
+std::optional<nlohmann::json> HeldSettings(const common::Context& ctx, const framework::tfsdk::State& state,
+                                           framework::diag::Diagnostics& diags) {
+  fw::jsontypes::Normalized raw;
+  diags.Append(state.GetAttribute(ctx, fw::path::Root("settings_raw"), &raw));
+  nlohmann::json flat;
+  if (diags.HasError() || raw.IsNull() || raw.IsUnknown() || raw.Unmarshal(&flat).HasError()) return std::nullopt;
+  return flat;
+}
+
 // A static setting forces a replacement only when it really changes what the index holds: never
 // when the prior value is null (as after an import) and the server already holds the planned value,
 // and never when the setting leaves the configuration (the index keeps its value; nothing is sent).
@@ -205,12 +216,10 @@ std::shared_ptr<const I> ReplaceOnRealChange(const SettingDef& def) {
              framework::planmodifier::RequiresReplaceIfFuncResponse* r) {
         if (req.PlanValue.IsNull()) return;
         if (req.StateValue.IsNull() && !req.PlanValue.IsUnknown()) {
-          fw::jsontypes::Normalized raw;
-          r->Diagnostics.Append(req.State.GetAttribute(ctx, fw::path::Root("settings_raw"), &raw));
+          auto flat = HeldSettings(ctx, req.State, r->Diagnostics);
           if (r->Diagnostics.HasError()) return;
-          nlohmann::json flat;
-          if (!raw.IsNull() && !raw.IsUnknown() && !raw.Unmarshal(&flat).HasError()) {
-            auto server = SettingFromServer(def, flat);
+          if (flat) {
+            auto server = SettingFromServer(def, *flat);
             if (server && *server == req.PlanValue.ToAttrValue().Raw) return;
           }
         }
@@ -267,12 +276,10 @@ std::shared_ptr<const framework::planmodifier::String> AnalysisReplacesOnRealCha
         auto planned = utils::DecodeExactValue(req.PlanValue.ValueString());
         if (!planned.ok()) return;  // the validator says what is wrong
         if (req.StateValue.IsNull()) {
-          fw::jsontypes::Normalized raw;
-          r->Diagnostics.Append(req.State.GetAttribute(ctx, fw::path::Root("settings_raw"), &raw));
+          auto flat = HeldSettings(ctx, req.State, r->Diagnostics);
           if (r->Diagnostics.HasError()) return;
-          nlohmann::json flat;
-          if (!raw.IsNull() && !raw.IsUnknown() && !raw.Unmarshal(&flat).HasError()) {
-            const auto held = AnalysisFromServer(flat);
+          if (flat) {
+            const auto held = AnalysisFromServer(*flat);
             auto it = held.find(component);
             if (it != held.end() && utils::DeepEqual(it->second, *planned)) return;
           }
