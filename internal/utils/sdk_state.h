@@ -1,5 +1,6 @@
 #pragma once
 // Writing an older-style resource's state from the values its read gathered.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -7,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "internal/utils/clearing.h"
 #include "internal/utils/diags.h"
 #include "libs/sdk/schema/schema.h"
 
@@ -75,6 +79,23 @@ inline sdk::schema::Dyn AnsweredText(const sdk::schema::ResourceData& d, const s
                                      const std::optional<std::string>& answered) {
   if (answered && !answered->empty()) return *answered;
   return HoldsEmptyText(d, key) ? sdk::schema::Dyn("") : sdk::schema::Dyn();
+}
+
+// ClearDropped for an older-style update: the prior document is the prior state, where each entry's
+// `held` is the attribute's flat key joined by "/" ("retention_policy/0", "docs_per_second"); a
+// member the configuration still writes is never cleared.
+inline Diagnostics ClearDropped(nlohmann::json& body, const sdk::schema::ResourceData& d, Clearings table) {
+  if (d.GetRawState().IsNull()) return {};
+  auto text = tfplugin::tftypes::EncodeJSON(d.GetRawState());
+  if (!text.ok()) return FromErr(text.error());
+  auto prior = nlohmann::json::parse(*text, nullptr, false);
+  if (prior.is_discarded()) return Errorf("the prior state does not decode");
+  ClearDropped(body, prior, table, [&](const Clearing& c) {
+    std::string key(c.held.empty() ? c.member : c.held);
+    std::replace(key.begin(), key.end(), '/', '.');
+    return WrittenInConfig(d, key);
+  });
+  return {};
 }
 
 }  // namespace utils

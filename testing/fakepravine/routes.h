@@ -6,7 +6,9 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -26,6 +28,20 @@ Json ErrorBody(int status, const std::string& message);
 Answer NotFound();
 // The time now as Pravine writes it ("2026-01-02T03:04:05.000Z").
 std::string Now();
+
+// One member of a request body as Pravine's route validation types it: `type` is "string",
+// "boolean", "number", "object" or "array"; `nullable` where the schema takes null. `member` is the
+// names from the body's root joined by "/"; "*" stands for each element of a list or member of an
+// object.
+struct Typed {
+  std::string_view member;
+  std::string_view type;
+  bool nullable = false;
+};
+// The 400 Pravine answers for the first member given with another type, null included where the
+// schema takes none: "[request body.<member>]: expected value of type [<type>] but got [<got>]".
+// Members the body leaves out are not checked (required ones are the route's own business).
+std::optional<Answer> CheckTypes(const Json& body, std::span<const Typed> members);
 
 // What the fake keeps between requests.
 struct State {
