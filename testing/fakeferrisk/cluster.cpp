@@ -69,7 +69,9 @@ Reply PutClusterSettings(Call& c) {
   return Reply::Of(200, ack);
 }
 
-// ---- stored scripts: kind "script", doc {"lang", "source", "params"?, "context"?} ----
+// ---- stored scripts: kind "script", doc {"lang", "source", "context"?} ----
+// The engine keeps a stored script's language and source only; params given with it are dropped,
+// as they are given where the script is used.
 
 Reply PutScript(Call& c) {
   const std::string& id = c.Var("id");
@@ -95,8 +97,7 @@ Reply PutScript(Call& c) {
     return ErrorReply(400, "illegal_argument_exception", "must specify source for stored script");
   std::string context = c.Var("context");
   if (auto q = c.Param("context")) context = *q;
-  Json doc = sc;
-  if (!doc["source"].is_string()) doc["source"] = doc["source"].dump();
+  Json doc = {{"lang", lang}, {"source", sc["source"].is_string() ? sc["source"] : Json(sc["source"].dump())}};
   if (!context.empty()) doc["context"] = context;
   c.store.Put("script", id, doc);
   return Reply::Of(200, {{"acknowledged", true}});

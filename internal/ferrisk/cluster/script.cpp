@@ -1,6 +1,5 @@
-// The stored script resource. The server does not return the context, which keeps its configured
-// value; params keep their configured text where the answer means the same, so that their layout
-// never drifts.
+// The stored script resource. The engine keeps a script's language and source only: the context
+// and params, which are given where the script is used, keep their configured values.
 #include "internal/ferrisk/cluster/script.h"
 
 #include "internal/clients/api_client.h"
@@ -38,20 +37,18 @@ Diagnostics ResourceScriptRead(const common::Context& ctx, sch::ResourceData& d,
     return {};
   }
 
-  // The server adds nothing to params: the configured text where it means the answer, else the
-  // answer, so that params changed behind Terraform's back show.
-  sch::Dyn params;
-  if (!script->Params.is_null()) {
-    auto text = utils::KeepSameText(d.Get("params").AsString(), script->Params);
-    if (!text.ok()) return utils::FromErr(text.error());
-    params = *text;
-  }
-  const utils::StateWrites writes = {
+  utils::StateWrites writes = {
       {"script_id", script_id},
       {"lang", script->Language},
       {"source", script->Source},
-      {"params", params},
   };
+  // An answer without params says nothing of them: the state keeps its own. One that holds some
+  // is taken, in the configured text where it means the same.
+  if (!script->Params.is_null() && !(script->Params.is_object() && script->Params.empty())) {
+    auto text = utils::KeepSameText(d.Get("params").AsString(), script->Params);
+    if (!text.ok()) return utils::FromErr(text.error());
+    writes.emplace_back("params", *text);
+  }
   return utils::SetAttributes(d, writes);
 }
 

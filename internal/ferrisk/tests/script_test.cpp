@@ -75,35 +75,34 @@ TEST_P(Script, Lifecycle) {
   json same = cfg;
   same["params"] = "{\n  \"names\": [\"x\",\"y\"],\n  \"factor\": 2\n}";
   EXPECT_FALSE(tf->Plan(s, &same).changed);
-  ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
-  EXPECT_EQ(Terraform::Attr(s.state, "params"), cfg["params"]);  // the configured text, which the answer means
-  EXPECT_EQ(Terraform::Attr(s.state, "context"), "score");
 
-  // Params changed or dropped behind Terraform's back show on refresh, and the plan puts them back.
-  struct Drift {
+  // The engine keeps no params, and a refresh keeps the state's; an answer that holds some is taken,
+  // and the plan puts the configured ones back.
+  struct Answered {
     const char* name;
-    json params;     // what the server then holds
+    json params;     // what the server answers
     json refreshed;  // the state's params after a refresh
   };
-  const std::vector<Drift> drifts = {
-      {"a value changed", {{"factor", 3}, {"names", {"x", "y"}}}, R"({"factor":3,"names":["x","y"]})"},
-      {"a member added",
-       {{"factor", 2}, {"names", {"x", "y"}}, {"extra", true}},
-       R"({"extra":true,"factor":2,"names":["x","y"]})"},
-      {"dropped", nullptr, nullptr},
+  const std::vector<Answered> answers = {
+      {"none", nullptr, cfg["params"]},
+      {"other params", {{"factor", 3}, {"names", {"x", "y"}}}, R"({"factor":3,"names":["x","y"]})"},
   };
-  for (const auto& dr : drifts) {
-    SCOPED_TRACE(dr.name);
-    fake.WithStore([&](fakeferrisk::Store& st) {
-      (*st.Find("script", "s1"))["params"] = dr.params;
-      return true;
-    });
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.name);
+    EXPECT_FALSE(fake.Object("script", "s1")->contains("params"));
+    if (!a.params.is_null()) {
+      fake.WithStore([&](fakeferrisk::Store& st) {
+        (*st.Find("script", "s1"))["params"] = a.params;
+        return true;
+      });
+    }
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(s)));
-    EXPECT_EQ(Terraform::Attr(s.state, "params"), dr.refreshed);
-    d = tf->Apply(s, &cfg, &plan);
+    EXPECT_EQ(Terraform::Attr(s.state, "params"), a.refreshed);
+    EXPECT_EQ(Terraform::Attr(s.state, "context"), "score");
+    EXPECT_EQ(tf->Plan(s, &cfg).changed, !a.params.is_null());
+    d = tf->Apply(s, &cfg);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-    EXPECT_TRUE(plan.changed);
-    EXPECT_EQ((*fake.Object("script", "s1"))["params"], json::parse(cfg["params"].get<std::string>()));
+    EXPECT_EQ(Terraform::Attr(s.state, "params"), cfg["params"]);
     EXPECT_FALSE(tf->Plan(s, &cfg).changed);
   }
 
@@ -116,14 +115,14 @@ TEST_P(Script, Lifecycle) {
   EXPECT_EQ(fake.Count("DELETE", "/_scripts/s1"), 1u);
   EXPECT_EQ(Terraform::Attr(s.state, "id"), "cluster-1/s2");
 
-  // Import fills what the server returns, params included; the server does not return the context.
+  // Import fills what the server returns: neither params nor the context.
   Instance imported;
   d = tf->Import(kType, "cluster-1/s2", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "script_id"), "s2");
   EXPECT_EQ(Terraform::Attr(imported.state, "lang"), "lullscript");
   EXPECT_EQ(Terraform::Attr(imported.state, "source"), "doc['a'].value * 2");
-  EXPECT_EQ(Terraform::Attr(imported.state, "params"), R"({"factor":2,"names":["x","y"]})");
+  EXPECT_TRUE(Terraform::Attr(imported.state, "params").is_null());
   EXPECT_TRUE(Terraform::Attr(imported.state, "context").is_null());
 
   // Deleted outside Terraform: dropped on refresh with a warning, no error.

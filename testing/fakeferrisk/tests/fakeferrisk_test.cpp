@@ -375,7 +375,8 @@ TEST_F(FakeTest, ClusterLevelObjects) {
   }
   EXPECT_EQ(Do("GET", "/_slm/policy/nightly").body["nightly"]["policy"], Json::parse(policy));
 
-  ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"lullscript","source":"1"}})").status, 200);
+  // Params given with a stored script are not kept.
+  ASSERT_EQ(Do("PUT", "/_scripts/s1", R"({"script":{"lang":"lullscript","source":"1","params":{"x":2}}})").status, 200);
   EXPECT_EQ(Do("GET", "/_scripts/s1").body,
             Json::parse(R"({"_id":"s1","found":true,"script":{"lang":"lullscript","source":"1"}})"));
   EXPECT_EQ(Do("GET", "/_scripts/s2").body, Json::parse(R"({"_id":"s2","found":false})"));
