@@ -331,6 +331,15 @@ framework::jsontypes::Normalized MapToNormalizedType(const StringMap<T>& in, con
   return framework::jsontypes::NewNormalizedValue(std::move(out));
 }
 
+// A text the server holds as "" once cleared: "" reads as none (null) unless `kept` (the plan's or
+// the prior state's value) is "" too, so that a written "" stands and a cleared text is gone.
+inline framework::types::String AnsweredText(const framework::types::String& kept,
+                                             const std::optional<std::string>& answered) {
+  const bool keptEmpty = IsKnown(kept) && kept.ValueString().empty();
+  if (!answered || (answered->empty() && !keptEmpty)) return framework::types::StringNull();
+  return framework::types::StringValue(*answered);
+}
+
 // ---- answers kept to what the configuration wrote (the typed side of answerform.h) ----------------
 
 // `answered` kept to what `kept` (the plan's or the prior state's value of one attribute) sets: of

@@ -8,9 +8,31 @@ namespace {
 // Outputs are not space-scoped: kept under the space "".
 auto OutputKey(const std::string& id) { return std::make_tuple(std::string(kTavrinOutput), std::string(), id); }
 
+// The members of a create or update body as Tavrin types them (those of the search-engine and
+// Pipewick kinds): the YAML and the TLS settings take null, no other text or switch does.
+constexpr Typed kOutputTypes[] = {
+    {"name", "string"},
+    {"id", "string"},
+    {"ca_sha256", "string"},
+    {"ca_trusted_fingerprint", "string"},
+    {"config_yaml", "string", true},
+    {"proxy_id", "string"},
+    {"preset", "string"},
+    {"is_default", "boolean"},
+    {"is_default_monitoring", "boolean"},
+    {"is_internal", "boolean"},
+    {"is_preconfigured", "boolean"},
+    {"ssl", "object", true},
+    {"ssl/certificate", "string"},
+    {"ssl/key", "string"},
+    {"ssl/verification_mode", "string"},
+    {"ssl/certificate_authorities", "array"},
+};
+
 std::optional<Answer> BadOutput(const Json& body, bool create) {
   if (!body.is_object())
     return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+  if (auto bad = CheckTypes(body, kOutputTypes)) return bad;
   if (create || body.contains("type")) {
     static const std::vector<std::string> kinds = {"ferrisk", "remote_ferrisk", "pipewick", "kafka"};
     if (!body.contains("type") || !body["type"].is_string() ||
@@ -26,8 +48,6 @@ std::optional<Answer> BadOutput(const Json& body, bool create) {
     for (const auto& h : hosts) ok = ok && h.is_string();
     if (!ok) return Answer{400, ErrorBody(400, "[request body.hosts]: expected a non-empty array of strings")};
   }
-  if (body.contains("ssl") && !body["ssl"].is_object() && !body["ssl"].is_null())
-    return Answer{400, ErrorBody(400, "[request body.ssl]: expected a plain object value")};
   return std::nullopt;
 }
 

@@ -20,8 +20,32 @@ bool NameTaken(const State& st, const char* kind, const std::string& name, const
 
 // ---- agent policies ------------------------------------------------------------------------------
 
+// The members of a create or update body as Tavrin types them: only the four ids take null.
+constexpr Typed kAgentPolicyTypes[] = {
+    {"name", "string"},
+    {"namespace", "string"},
+    {"description", "string"},
+    {"id", "string"},
+    {"data_output_id", "string", true},
+    {"monitoring_output_id", "string", true},
+    {"tavrin_server_host_id", "string", true},
+    {"download_source_id", "string", true},
+    {"force", "boolean"},
+    {"has_tavrin_server", "boolean"},
+    {"is_default", "boolean"},
+    {"is_default_tavrin_server", "boolean"},
+    {"is_managed", "boolean"},
+    {"is_protected", "boolean"},
+    {"keep_monitoring_alive", "boolean"},
+    {"monitoring_pprof_enabled", "boolean"},
+    {"supports_agentless", "boolean"},
+    {"inactivity_timeout", "number"},
+    {"unenroll_timeout", "number"},
+};
+
 std::optional<Answer> CheckAgentPolicyBody(const Json& body) {
   if (!body.is_object()) return Answer{400, ErrorBody(400, "[request body]: expected value of type [object]")};
+  if (auto bad = CheckTypes(body, kAgentPolicyTypes)) return bad;
   for (const char* k : {"name", "namespace"}) {
     if (!body.contains(k) || !body[k].is_string() || body[k].get<std::string>().empty()) {
       return Answer{400, ErrorBody(400, std::string("[request body.") + k +
@@ -39,15 +63,12 @@ std::optional<Answer> CheckAgentPolicyBody(const Json& body) {
   return std::nullopt;
 }
 
-// The members a request may set, applied over the stored policy.
+// The members a request may set, applied over the stored policy: an update keeps what it is not
+// given, and holds an empty description as given.
 void ApplyAgentPolicy(Json& p, const Json& body) {
   for (const char* k : {"name", "namespace", "description", "data_output_id", "monitoring_output_id",
                         "tavrin_server_host_id", "download_source_id", "monitoring_enabled", "inactivity_timeout"}) {
-    if (!body.contains(k)) continue;
-    if (body[k].is_null() && std::string(k) == "description")
-      p.erase(k);
-    else
-      p[k] = body[k];
+    if (body.contains(k)) p[k] = body[k];
   }
 }
 
@@ -137,12 +158,28 @@ Json WithDefaults(const Json& defaults, const Json& given) {
   return out;
 }
 
+// The members of a package policy request as Tavrin types them: only the agent policy's id takes
+// null (a variable's value is any JSON).
+constexpr Typed kPackagePolicyTypes[] = {
+    {"name", "string"},
+    {"namespace", "string"},
+    {"description", "string"},
+    {"id", "string"},
+    {"output_id", "string"},
+    {"policy_id", "string", true},
+    {"enabled", "boolean"},
+    {"force", "boolean"},
+    {"inputs/*/enabled", "boolean"},
+    {"inputs/*/streams/*/enabled", "boolean"},
+};
+
 // The simplified policy a request describes, or the 400 it deserves.
 std::pair<Json, std::optional<Answer>> PackagePolicyFrom(State& st, const Json& body) {
   auto bad = [](const std::string& m) {
     return std::make_pair(Json(), std::optional<Answer>(Answer{400, ErrorBody(400, m)}));
   };
   if (!body.is_object()) return bad("[request body]: expected value of type [object]");
+  if (auto refused = CheckTypes(body, kPackagePolicyTypes)) return {Json(), refused};
   if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty()) {
     return bad("[request body.name]: expected value of type [string] but got [undefined]");
   }

@@ -6,9 +6,16 @@ namespace {
 // Server hosts are not space-scoped: kept under the space "".
 auto HostKey(const std::string& id) { return std::make_tuple(std::string(kTavrinServerHost), std::string(), id); }
 
+// The members of a create or update body as Tavrin types them: none takes null.
+constexpr Typed kHostTypes[] = {
+    {"name", "string"},        {"id", "string"},           {"proxy_id", "string"},
+    {"is_default", "boolean"}, {"is_internal", "boolean"}, {"is_preconfigured", "boolean"},
+};
+
 std::optional<Answer> BadHost(const Json& body, bool create) {
   if (!body.is_object())
     return Answer{400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
+  if (auto bad = CheckTypes(body, kHostTypes)) return bad;
   if ((create || body.contains("name")) && (!body.contains("name") || !body["name"].is_string()))
     return Answer{400, ErrorBody(400, "[request body.name]: expected value of type [string] but got [undefined]")};
   if (create || body.contains("host_urls")) {
@@ -18,8 +25,6 @@ std::optional<Answer> BadHost(const Json& body, bool create) {
     if (!ok)
       return Answer{400, ErrorBody(400, "[request body.host_urls]: array size is [0], but cannot be smaller than [1]")};
   }
-  if (body.contains("is_default") && !body["is_default"].is_boolean())
-    return Answer{400, ErrorBody(400, "[request body.is_default]: expected value of type [boolean]")};
   return std::nullopt;
 }
 

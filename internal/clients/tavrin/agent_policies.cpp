@@ -17,14 +17,8 @@ Found<pvapi::AgentPolicy> CreateAgentPolicy(const common::Context& ctx, const Cl
 
 Found<pvapi::AgentPolicy> UpdateAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id,
                                             const pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody& body) {
-  // Tavrin merges an update into the stored policy: a description the body leaves out is cleared
-  // by an explicit null, or the policy would keep the old one.
-  auto json = openapi::ToMap(body);
-  if (!json.ok()) return {std::nullopt, utils::FromErr(json.error())};
-  if (!json->contains("description")) (*json)["description"] = nullptr;
-  return detail::Item(c.API->PutTavrinAgentPoliciesAgentpolicyidWithBodyWithResponse(ctx, id, nullptr,
-                                                                                     "application/json", json->dump()),
-                      false, "the agent policy update");
+  return detail::Item(c.API->PutTavrinAgentPoliciesAgentpolicyidWithResponse(ctx, id, nullptr, body), false,
+                      "the agent policy update");
 }
 
 Diagnostics DeleteAgentPolicy(const common::Context& ctx, const Client& c, const std::string& id) {

@@ -31,7 +31,9 @@ struct AgentPolicyModel {
               TFSDK_FIELD(SkipDestroy, "skip_destroy"));
 
   pvapi::PostTavrinAgentPoliciesJSONRequestBody ToAPICreateModel() const;
-  pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody ToAPIUpdateModel() const;
+  // With the prior state, also what the configuration dropped, cleared in the form Tavrin takes.
+  pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody ToAPIUpdateModel(
+      const AgentPolicyModel* prior = nullptr) const;
   void PopulateFromAPI(const pvapi::AgentPolicy* policy);
 };
 

@@ -1,7 +1,11 @@
 // The agent policy's conversions to and from Tavrin's agent policy records.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "internal/tavrin/agent_policy/agent_policy.h"
+#include "internal/utils/clearing.h"
+#include "internal/utils/typeutils.h"
 
 namespace tavrin::agent_policy {
 
@@ -40,6 +44,13 @@ Body ToBody(const AgentPolicyModel& m) {
   return b;
 }
 
+// What an update clears of what the configuration dropped: Tavrin merges an update into the stored
+// policy, and takes no null for the description (an optional text). The four ids, nullable, go out
+// as null whenever they are not set.
+constexpr utils::Clearing kClearings[] = {
+    {.member = "description", .form = utils::kClearEmptyText},
+};
+
 }  // namespace
 
 bool IsTrue(const types::Bool& b) { return !b.IsNull() && !b.IsUnknown() && b.ValueBool(); }
@@ -50,8 +61,18 @@ pvapi::PostTavrinAgentPoliciesJSONRequestBody AgentPolicyModel::ToAPICreateModel
   return b;
 }
 
-pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAPIUpdateModel() const {
-  return ToBody<pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody>(*this);
+pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAPIUpdateModel(
+    const AgentPolicyModel* prior) const {
+  using Body = pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody;
+  Body b = ToBody<Body>(*this);
+  if (prior == nullptr) return b;
+  auto body = openapi::ToMap(b);
+  auto held = openapi::ToMap(ToBody<Body>(*prior));
+  if (!body.ok() || !held.ok()) return b;
+  utils::ClearDropped(*body, *held, kClearings);
+  Body cleared;
+  if (!openapi::UnmarshalValue(*body, cleared).ok()) return b;
+  return cleared;
 }
 
 void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
@@ -59,7 +80,7 @@ void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {
   ID = types::StringValue(p->Id);
   PolicyID = types::StringValue(p->Id);
   DataOutputId = FromOptional(p->DataOutputId);
-  Description = FromOptional(p->Description);
+  Description = utils::AnsweredText(Description, p->Description);
   DownloadSourceId = FromOptional(p->DownloadSourceId);
   TavrinServerHostId = FromOptional(p->TavrinServerHostId);
   MonitoringOutputId = FromOptional(p->MonitoringOutputId);

@@ -82,14 +82,15 @@ void AgentPolicyResource::Read(const common::Context& ctx, const fw::resource::R
 void AgentPolicyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                  fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  AgentPolicyModel plan;
+  AgentPolicyModel plan, prior;
   diags.Append(req.Plan.Get(ctx, &plan));
+  diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
   auto [client, cd] = clients::TavrinClientOf(client_.get());
   diags.Append(cd);
   if (diags.HasError()) return;
   auto [policy, d] =
-      clients::tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel());
+      clients::tavrin::UpdateAgentPolicy(ctx, *client, plan.PolicyID.ValueString(), plan.ToAPIUpdateModel(&prior));
   diags.Append(d);
   if (diags.HasError()) return;
   plan.PopulateFromAPI(policy ? &*policy : nullptr);

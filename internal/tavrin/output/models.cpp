@@ -6,6 +6,7 @@
 
 #include "internal/tavrin/host_urls.h"
 #include "internal/tavrin/output/output.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
 
@@ -94,6 +95,18 @@ std::pair<Union, Diagnostics> ToAPI(const common::Context& ctx, const OutputMode
   return {std::move(u), diags};
 }
 
+// What an update clears of what the configuration dropped (Tavrin merges an update into the stored
+// output): hosts with null, which Tavrin refuses rather than keep the old ones; the fingerprints,
+// texts that take no null, with ""; the YAML (nullable, and so written whenever it is not set) and
+// the TLS settings with null.
+constexpr utils::Clearing kClearings[] = {
+    {.member = "hosts", .form = utils::kClearNull},
+    {.member = "ca_sha256", .form = utils::kClearEmptyText},
+    {.member = "ca_trusted_fingerprint", .form = utils::kClearEmptyText},
+    {.member = "config_yaml", .form = utils::kClearNull},
+    {.member = "ssl", .form = utils::kClearNull},
+};
+
 template <class Record>
 Diagnostics FromRecord(const common::Context& ctx, const Record& r, OutputModel& m) {
   Diagnostics diags;
@@ -103,8 +116,8 @@ Diagnostics FromRecord(const common::Context& ctx, const Record& r, OutputModel&
   out.Name = types::StringValue(r.Name);
   out.Type = types::StringValue(r.Type);
   out.Hosts = KeptHostUrls(ctx, m.Hosts, r.Hosts, Root("hosts"), diags);
-  out.CaSha256 = types::StringPointerValue(r.CaSha256);
-  out.CaTrustedFingerprint = types::StringPointerValue(r.CaTrustedFingerprint);
+  out.CaSha256 = utils::AnsweredText(m.CaSha256, r.CaSha256);
+  out.CaTrustedFingerprint = utils::AnsweredText(m.CaTrustedFingerprint, r.CaTrustedFingerprint);
   out.ConfigYaml = types::StringPointerValue(r.ConfigYaml);
   out.DefaultIntegrations = types::BoolPointerValue(r.IsDefault);
   out.DefaultMonitoring = types::BoolPointerValue(r.IsDefaultMonitoring);
@@ -133,22 +146,18 @@ std::pair<pvapi::NewOutputUnion, Diagnostics> OutputModel::ToAPICreateModel(cons
   return ToAPI<pvapi::NewOutputUnion, pvapi::NewOutputFerrisk, pvapi::NewOutputPipewick>(ctx, *this, false);
 }
 
-std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(const common::Context& ctx) const {
-  auto [u, diags] =
-      ToAPI<pvapi::UpdateOutputUnion, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
-  if (diags.HasError() || !u.Raw()) return {std::move(u), diags};
-  // Tavrin merges an update into the stored output: a fingerprint or TLS block removed from the
-  // configuration is cleared by an explicit null, or the server would keep it.
-  auto parsed = openapi::ParseJSON(*u.Raw());
-  if (!parsed.ok() || !parsed->is_object()) return {std::move(u), diags};
-  nlohmann::json& body = *parsed;
-  // Hosts removed are said too, so that Tavrin, which keeps an output's hosts, refuses the update
-  // rather than answer the old ones.
-  if (Hosts.IsNull()) body["hosts"] = nullptr;
-  if (CaSha256.IsNull()) body["ca_sha256"] = nullptr;
-  if (CaTrustedFingerprint.IsNull()) body["ca_trusted_fingerprint"] = nullptr;
-  if (!body.contains("ssl") && !Ssl.IsUnknown()) body["ssl"] = nullptr;
-  (void)u.UnmarshalJSON(body.dump());
+std::pair<pvapi::UpdateOutputUnion, Diagnostics> OutputModel::ToAPIUpdateModel(const common::Context& ctx,
+                                                                               const OutputModel* prior) const {
+  using Update = pvapi::UpdateOutputUnion;
+  auto [u, diags] = ToAPI<Update, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *this, true);
+  if (prior == nullptr || diags.HasError() || !u.Raw()) return {std::move(u), diags};
+  auto [held, hd] = ToAPI<Update, pvapi::UpdateOutputFerrisk, pvapi::UpdateOutputPipewick>(ctx, *prior, true);
+  if (hd.HasError() || !held.Raw()) return {std::move(u), diags};
+  auto body = openapi::ParseJSON(*u.Raw());
+  auto was = openapi::ParseJSON(*held.Raw());
+  if (!body.ok() || !was.ok()) return {std::move(u), diags};
+  utils::ClearDropped(*body, *was, kClearings);
+  if (auto st = u.UnmarshalJSON(body->dump()); !st.ok()) diags.AddError(st.error().message(), "");
   return {std::move(u), diags};
 }
 

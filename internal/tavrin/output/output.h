@@ -38,7 +38,9 @@ struct OutputModel {
               TFSDK_FIELD(ConfigYaml, "config_yaml"));
 
   std::pair<pvapi::NewOutputUnion, framework::diag::Diagnostics> ToAPICreateModel(const common::Context& ctx) const;
-  std::pair<pvapi::UpdateOutputUnion, framework::diag::Diagnostics> ToAPIUpdateModel(const common::Context& ctx) const;
+  // With the prior state, also what the configuration dropped, cleared in the form Tavrin takes.
+  std::pair<pvapi::UpdateOutputUnion, framework::diag::Diagnostics> ToAPIUpdateModel(
+      const common::Context& ctx, const OutputModel* prior = nullptr) const;
   // Leaves the model untouched on any error, and when there is no answer.
   framework::diag::Diagnostics PopulateFromAPI(const common::Context& ctx,
                                                const std::optional<pvapi::OutputUnion>& union_);

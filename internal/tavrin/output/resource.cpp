@@ -79,13 +79,14 @@ void OutputResource::Read(const common::Context& ctx, const fw::resource::ReadRe
 void OutputResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                             fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  OutputModel plan;
+  OutputModel plan, prior;
   diags.Append(req.Plan.Get(ctx, &plan));
+  diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
   auto [tc, td] = clients::TavrinClientOf(client_.get());
   diags.Append(td);
   if (diags.HasError()) return;
-  auto [body, bd] = plan.ToAPIUpdateModel(ctx);
+  auto [body, bd] = plan.ToAPIUpdateModel(ctx, &prior);
   diags.Append(bd);
   if (diags.HasError()) return;
   auto [updated, ud] = clients::tavrin::UpdateOutput(ctx, *tc, plan.OutputID.ValueString(), body);

@@ -30,6 +30,15 @@ TEST_F(AgentPolicy, CreateUpdateReplaceDestroy) {
   EXPECT_EQ(Terraform::Attr(p.state, "monitor_metrics"), false);
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
 
+  // A rename of the plain policy says nothing of the description neither holds (Tavrin takes no null
+  // there).
+  cfg["name"] = "All Hosts";
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_FALSE(json::parse(Last("PUT")->body).contains("description")) << Last("PUT")->body;
+  EXPECT_EQ((*Policy(id))["name"], "All Hosts");
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+
   // In place: the update never carries the id.
   struct Row {
     json change;
@@ -55,13 +64,22 @@ TEST_F(AgentPolicy, CreateUpdateReplaceDestroy) {
     cfg = next;
   }
 
-  // Tavrin keeps what an update leaves out: a description removed is sent as null and is gone.
+  // Tavrin keeps what an update leaves out: a description removed is cleared with "", which reads
+  // back as none.
   cfg.erase("description");
   d = tf->Apply(p, &cfg);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
-  EXPECT_TRUE(json::parse(Last("PUT")->body)["description"].is_null());
-  EXPECT_FALSE(Policy(id)->contains("description"));
+  EXPECT_EQ(json::parse(Last("PUT")->body)["description"], "");
+  EXPECT_EQ((*Policy(id))["description"], "");
+  EXPECT_TRUE(Terraform::Attr(p.state, "description").is_null());
   EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  // A written "" stands.
+  cfg["description"] = "";
+  d = tf->Apply(p, &cfg);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(p.state, "description"), "");
+  EXPECT_FALSE(tf->Plan(p, &cfg).changed);
+  cfg.erase("description");
 
   // System monitoring is only sent at creation: a change replaces the policy.
   cfg["sys_monitoring"] = true;

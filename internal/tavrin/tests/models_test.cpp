@@ -82,22 +82,20 @@ TEST(OutputBodies, CreateAndUpdate) {
         {"ca_sha256", "abc"}, {"ca_trusted_fingerprint", "def"}, {"config_yaml", "bulk_max_size: 50"},
         {"is_default", true}, {"is_default_monitoring", false},
         {"ssl", {{"certificate", "CERT"}, {"certificate_authorities", {"CA1", "CA2"}}, {"key", "KEY"}}}}},
-      // No hosts: null on create and update, which Tavrin refuses rather than keep the old ones; an
-      // unknown output_id goes out empty; the update clears what is not configured.
+      // No hosts: null on create, left out of the update; an unknown output_id goes out empty; the
+      // unset fingerprints and TLS settings stay out of both.
       {"nothing optional",
        bare,
        {{"type", "pipewick"}, {"id", ""}, {"name", "out"}, {"hosts", nullptr}, {"config_yaml", nullptr},
         {"is_default", false}, {"is_default_monitoring", false}},
-       {{"type", "pipewick"}, {"name", "out"}, {"hosts", nullptr}, {"config_yaml", nullptr}, {"is_default", false},
-        {"is_default_monitoring", false}, {"ca_sha256", nullptr}, {"ca_trusted_fingerprint", nullptr},
-        {"ssl", nullptr}}},
+       {{"type", "pipewick"}, {"name", "out"}, {"config_yaml", nullptr}, {"is_default", false},
+        {"is_default_monitoring", false}}},
       {"TLS without authorities",
        certOnly,
        {{"type", "pipewick"}, {"id", ""}, {"name", "out"}, {"hosts", {"ls:5044"}}, {"config_yaml", nullptr},
         {"is_default", false}, {"is_default_monitoring", false}, {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}},
        {{"type", "pipewick"}, {"name", "out"}, {"hosts", {"ls:5044"}}, {"config_yaml", nullptr},
-        {"is_default", false}, {"is_default_monitoring", false}, {"ca_sha256", nullptr},
-        {"ca_trusted_fingerprint", nullptr}, {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}}},
+        {"is_default", false}, {"is_default_monitoring", false}, {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}}},
   };
   // clang-format on
   for (const auto& c : cases) {
@@ -108,6 +106,55 @@ TEST(OutputBodies, CreateAndUpdate) {
     auto [update, ud] = c.model.ToAPIUpdateModel(ctx);
     ASSERT_FALSE(ud.HasError());
     EXPECT_EQ(Body(update), c.update);
+  }
+}
+
+// Tavrin merges an update into the output: what the prior state holds and the plan dropped is
+// cleared, each member in the form Tavrin takes there; what neither holds stays out.
+TEST(OutputBodies, UpdateClearsWhatWasDropped) {
+  auto full = Planned("ferrisk");
+  full.Hosts = Strings({"https://a:9200"});
+  full.CaSha256 = types::StringValue("abc");
+  full.CaTrustedFingerprint = types::StringValue("def");
+  full.ConfigYaml = types::StringValue("bulk_max_size: 50");
+  full.Ssl = Ssl({{NullStrings(), types::StringValue("CERT"), types::StringValue("KEY")}});
+  auto bare = Planned("ferrisk");
+  auto blank = Planned("ferrisk");
+  blank.CaSha256 = types::StringValue("");
+  blank.Ssl = Ssl({{NullStrings(), types::StringNull(), types::StringNull()}});
+  const json base = {{"type", "ferrisk"}, {"name", "out"}, {"is_default", false}, {"is_default_monitoring", false}};
+  struct Case {
+    const char* name;
+    const tavrin::output::OutputModel& prior;
+    const tavrin::output::OutputModel& plan;
+    json added;  // the body's members beyond `base`
+  } cases[] = {
+      {"all dropped",
+       full,
+       bare,
+       {{"hosts", nullptr},
+        {"ca_sha256", ""},
+        {"ca_trusted_fingerprint", ""},
+        {"config_yaml", nullptr},
+        {"ssl", nullptr}}},
+      {"neither holds any", bare, bare, {{"config_yaml", nullptr}}},
+      {"the prior holds them empty", blank, bare, {{"config_yaml", nullptr}}},
+      {"all kept",
+       full,
+       full,
+       {{"hosts", {"https://a:9200"}},
+        {"ca_sha256", "abc"},
+        {"ca_trusted_fingerprint", "def"},
+        {"config_yaml", "bulk_max_size: 50"},
+        {"ssl", {{"certificate", "CERT"}, {"key", "KEY"}}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [update, ud] = c.plan.ToAPIUpdateModel(ctx, &c.prior);
+    ASSERT_FALSE(ud.HasError());
+    json want = base;
+    want.update(c.added);
+    EXPECT_EQ(Body(update), want);
   }
 }
 
@@ -166,6 +213,31 @@ TEST(OutputAnswers, FillTheModel) {
   // No answer changes nothing.
   EXPECT_FALSE(m.PopulateFromAPI(ctx, std::nullopt).HasError());
   EXPECT_EQ(m.Type.ValueString(), "ferrisk");
+}
+
+// Tavrin holds a cleared fingerprint as "": none, unless the plan or state holds "" too.
+TEST(OutputAnswers, AnEmptyFingerprintIsNoneUnlessWritten) {
+  struct Case {
+    const char* name;
+    types::String kept;
+    json answered;  // null: absent
+    types::String want;
+  } cases[] = {
+      {"cleared", types::StringNull(), "", types::StringNull()},
+      {"written empty", types::StringValue(""), "", types::StringValue("")},
+      {"changed elsewhere", types::StringNull(), "ab", types::StringValue("ab")},
+      {"absent", types::StringValue(""), nullptr, types::StringNull()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = Planned("ferrisk");
+    m.CaSha256 = m.CaTrustedFingerprint = c.kept;
+    json answer = {{"id", "o1"}, {"name", "n"}, {"type", "ferrisk"}, {"hosts", {"https://a:9200"}}};
+    if (!c.answered.is_null()) answer["ca_sha256"] = answer["ca_trusted_fingerprint"] = c.answered;
+    ASSERT_FALSE(m.PopulateFromAPI(ctx, Answer(answer)).HasError());
+    EXPECT_EQ(m.CaSha256, c.want);
+    EXPECT_EQ(m.CaTrustedFingerprint, c.want);
+  }
 }
 
 TEST(OutputAnswers, FailuresLeaveTheModel) {

@@ -63,7 +63,8 @@ TEST_F(TavrinTypes, OutputLifecycle) {
   EXPECT_EQ(sent["config_yaml"], nullptr);
 
   // In place, also a change of kind; the update never names the output in its body, and what the
-  // configuration no longer sets is cleared on the server.
+  // configuration no longer sets is cleared on the server: the fingerprint with "" (Tavrin takes no
+  // null there), the TLS settings with null. The fingerprint neither held stays out.
   cfg.erase("ca_trusted_fingerprint");
   cfg.erase("ssl");
   cfg["name"] = "renamed";
@@ -74,10 +75,26 @@ TEST_F(TavrinTypes, OutputLifecycle) {
   ApplyOk(s, cfg, &plan);
   EXPECT_TRUE(plan.requires_replace.empty());
   EXPECT_EQ(Last("PUT")->path, "/api/tavrin/outputs/" + id);
-  EXPECT_FALSE(json::parse(Last("PUT")->body).contains("id"));
-  EXPECT_EQ((*Stored(fakepravine::kTavrinOutput, id))["type"], "pipewick");
-  EXPECT_FALSE(Stored(fakepravine::kTavrinOutput, id)->contains("ssl"));
+  auto put = json::parse(Last("PUT")->body);
+  EXPECT_FALSE(put.contains("id"));
+  EXPECT_EQ(put["ca_trusted_fingerprint"], "");
+  EXPECT_TRUE(put.contains("ssl") && put["ssl"].is_null()) << put;
+  EXPECT_FALSE(put.contains("ca_sha256")) << put;
+  auto stored = *Stored(fakepravine::kTavrinOutput, id);
+  EXPECT_EQ(stored["type"], "pipewick");
+  EXPECT_EQ(stored["ca_trusted_fingerprint"], "");
+  EXPECT_FALSE(stored.contains("ssl"));
   EXPECT_TRUE(Terraform::Attr(s.state, "ssl").empty());
+  EXPECT_TRUE(Terraform::Attr(s.state, "ca_trusted_fingerprint").is_null());
+
+  // Once cleared, nothing more: a rename sends neither the fingerprints nor the TLS settings.
+  cfg["name"] = "renamed again";
+  ApplyOk(s, cfg);
+  put = json::parse(Last("PUT")->body);
+  for (const char* member : {"ca_sha256", "ca_trusted_fingerprint", "ssl"})
+    EXPECT_FALSE(put.contains(member)) << member << ": " << put;
+  cfg["name"] = "renamed";
+  ApplyOk(s, cfg);
 
   // Drift: changed on the server is planned back; deleted there leaves the state quietly.
   auto doc = *Stored(fakepravine::kTavrinOutput, id);

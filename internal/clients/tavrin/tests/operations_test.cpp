@@ -90,7 +90,7 @@ TEST_F(Ops, RequestsAndTheirResults) {
        R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
       {"agent policy update", [&](auto& ctx, auto& c) { return Of(clients::tavrin::UpdateAgentPolicy(ctx, c, "p1", agent_update)); },
        R"({"item":{"id":"p1","name":"p","namespace":"default","status":"active","is_managed":false,"is_protected":false,"revision":1,"updated_at":"t","updated_by":"u"}})", "PUT", "/api/tavrin/agent_policies/p1",
-       R"({"data_output_id":null,"description":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
+       R"({"data_output_id":null,"download_source_id":null,"tavrin_server_host_id":null,"monitoring_output_id":null,"name":"p","namespace":"default"})", true},
       {"agent policy delete", [](auto& ctx, auto& c) { return Of(clients::tavrin::DeleteAgentPolicy(ctx, c, "p1")); },
        R"({"id":"p1","name":"p"})", "POST", "/api/tavrin/agent_policies/delete", R"({"agentPolicyId":"p1"})", false},
       {"output read", [](auto& ctx, auto& c) { return Of(clients::tavrin::GetOutput(ctx, c, "o1")); },
