@@ -139,6 +139,43 @@ TEST_F(FakePravine, ConnectorLifecycle) {
   EXPECT_TRUE(missing->JSON404);
 }
 
+// Pravine's route validation types each member of a body: a text, switch or number given as null is
+// refused with its 400 where the schema takes no null, and taken where it does. Steps run in order
+// (the first of each group makes the object the later ones change); a refused update changes nothing.
+TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
+  httplib::Client http(fake.Url());
+  http.set_basic_auth("admin", "s3cret");
+  const httplib::Headers xsrf = {{"pvn-xsrf", "true"}};
+  struct Step {
+    const char* method;
+    std::string path, body;
+    int status;
+    std::string refusal;  // the member and type the 400 names: "[request body.<refusal>] but got [null]"
+  } steps[] = {
+      // Data views.
+      {"POST", "/api/data_views/data_view", R"({"data_view":{"id":"v1","title":"a-*","name":""}})", 200, ""},
+      {"POST", "/api/data_views/data_view", R"({"data_view":{"id":"v2","title":"a-*","name":null}})", 400,
+       "data_view.name]: expected value of type [string"},
+      {"POST", "/api/data_views/data_view/v1", R"({"data_view":{"timeFieldName":null}})", 400,
+       "data_view.timeFieldName]: expected value of type [string"},
+      {"POST", "/api/data_views/data_view/v1", R"({"data_view":{"allowNoIndex":null}})", 400,
+       "data_view.allowNoIndex]: expected value of type [boolean"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
+    auto r = std::string(step.method) == "PUT" ? http.Put(step.path, xsrf, step.body, "application/json")
+                                               : http.Post(step.path, xsrf, step.body, "application/json");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, step.status) << r->body;
+    if (step.status != 400) continue;
+    EXPECT_EQ(nlohmann::json::parse(r->body),
+              nlohmann::json({{"statusCode", 400},
+                              {"error", "Bad Request"},
+                              {"message", "[request body." + step.refusal + "] but got [null]"}}));
+  }
+  EXPECT_EQ((*fake.Object(fakepravine::kDataView, "default", "v1"))["name"], "");
+}
+
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
   alerting::Configuration cfg;
   cfg.Servers = {{fake.Url(), "", {}}};
