@@ -146,6 +146,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   httplib::Client http(fake.Url());
   http.set_basic_auth("admin", "s3cret");
   const httplib::Headers xsrf = {{"pvn-xsrf", "true"}};
+  const std::string rule = R"("name":"r","consumer":"alerts","rule_type_id":".fk-query","schedule":{"interval":"1m"})";
   struct Step {
     const char* method;
     std::string path, body;
@@ -160,6 +161,18 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
        "data_view.timeFieldName]: expected value of type [string"},
       {"POST", "/api/data_views/data_view/v1", R"({"data_view":{"allowNoIndex":null}})", 400,
        "data_view.allowNoIndex]: expected value of type [boolean"},
+      // Alerting rules.
+      {"POST", "/api/alerting/rule/r1", "{" + rule + R"(,"params":null,"throttle":null})", 200, ""},
+      {"POST", "/api/alerting/rule/r2", "{" + rule + R"(,"params":{},"enabled":null})", 400,
+       "enabled]: expected value of type [boolean"},
+      {"PUT", "/api/alerting/rule/r1", R"({"name":null,"schedule":{"interval":"1m"},"params":{}})", 400,
+       "name]: expected value of type [string"},
+      {"PUT", "/api/alerting/rule/r1", R"({"name":"r","schedule":{"interval":"1m"},"params":{},"tags":["a",null]})",
+       400, "tags.1]: expected value of type [string"},
+      {"PUT", "/api/alerting/rule/r1",
+       R"({"name":"r","schedule":{"interval":"1m"},"params":{},"actions":[{"group":"default","id":"c","params":{},)"
+       R"("frequency":{"summary":null,"notify_when":"onActiveAlert"}}]})",
+       400, "actions.0.frequency.summary]: expected value of type [boolean"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
@@ -174,6 +187,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
                               {"message", "[request body." + step.refusal + "] but got [null]"}}));
   }
   EXPECT_EQ((*fake.Object(fakepravine::kDataView, "default", "v1"))["name"], "");
+  EXPECT_EQ((*fake.Object(fakepravine::kRule, "default", "r1"))["name"], "r");
 }
 
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
