@@ -173,6 +173,16 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
        R"({"name":"r","schedule":{"interval":"1m"},"params":{},"actions":[{"group":"default","id":"c","params":{},)"
        R"("frequency":{"summary":null,"notify_when":"onActiveAlert"}}]})",
        400, "actions.0.frequency.summary]: expected value of type [boolean"},
+      // Connectors.
+      {"POST", "/api/actions/connector/c1",
+       R"({"name":"c","connector_type_id":".index","config":{"index":"i","executionTimeField":null},"secrets":null})",
+       200, ""},
+      {"PUT", "/api/actions/connector/c1", R"({"name":"c","config":{"index":"i","refresh":null}})", 400,
+       "config.refresh]: expected value of type [boolean"},
+      {"POST", "/api/actions/connector/c2", R"({"name":null,"connector_type_id":".webhook","config":{"url":"u"}})", 400,
+       "name]: expected value of type [string"},
+      {"POST", "/api/actions/connector/c3", R"({"name":"e","connector_type_id":".email","config":{"port":null}})", 400,
+       "config.port]: expected value of type [number"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
@@ -188,6 +198,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   }
   EXPECT_EQ((*fake.Object(fakepravine::kDataView, "default", "v1"))["name"], "");
   EXPECT_EQ((*fake.Object(fakepravine::kRule, "default", "r1"))["name"], "r");
+  EXPECT_EQ((*fake.Object(fakepravine::kConnector, "default", "c1"))["config"]["refresh"], false);
 }
 
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
