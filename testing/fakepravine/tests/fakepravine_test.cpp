@@ -147,6 +147,10 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   http.set_basic_auth("admin", "s3cret");
   const httplib::Headers xsrf = {{"pvn-xsrf", "true"}};
   const std::string rule = R"("name":"r","consumer":"alerts","rule_type_id":".fk-query","schedule":{"interval":"1m"})";
+  const std::string slo = R"("name":"s","description":"","budgetingMethod":"occurrences",)"
+                          R"("timeWindow":{"duration":"30d","type":"rolling"},"objective":{"target":0.9},)"
+                          R"("indicator":{"type":"sli.pql.custom","params":{"index":"i","good":"g","total":"t",)"
+                          R"("timestampField":"@timestamp")";
   struct Step {
     const char* method;
     std::string path, body;
@@ -183,6 +187,14 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
        "name]: expected value of type [string"},
       {"POST", "/api/actions/connector/c3", R"({"name":"e","connector_type_id":".email","config":{"port":null}})", 400,
        "config.port]: expected value of type [number"},
+      // SLOs.
+      {"POST", "/api/observability/slos", R"({"id":"s1",)" + slo + "}}}", 200, ""},
+      {"POST", "/api/observability/slos", R"({"id":"s2",)" + slo + R"(,"filter":null}}})", 400,
+       "indicator.params.filter]: expected value of type [string"},
+      {"PUT", "/api/observability/slos/s1", R"({"objective":{"target":null}})", 400,
+       "objective.target]: expected value of type [number"},
+      {"PUT", "/api/observability/slos/s1", R"({"description":null})", 400,
+       "description]: expected value of type [string"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
@@ -199,6 +211,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   EXPECT_EQ((*fake.Object(fakepravine::kDataView, "default", "v1"))["name"], "");
   EXPECT_EQ((*fake.Object(fakepravine::kRule, "default", "r1"))["name"], "r");
   EXPECT_EQ((*fake.Object(fakepravine::kConnector, "default", "c1"))["config"]["refresh"], false);
+  EXPECT_EQ((*fake.Object(fakepravine::kSlo, "default", "s1"))["objective"]["target"], 0.9);
 }
 
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
