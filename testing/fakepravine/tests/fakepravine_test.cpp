@@ -195,6 +195,12 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
        "objective.target]: expected value of type [number"},
       {"PUT", "/api/observability/slos/s1", R"({"description":null})", 400,
        "description]: expected value of type [string"},
+      // Spaces.
+      {"POST", "/api/spaces/space", R"({"id":"sp","name":"Sp","description":null})", 400,
+       "description]: expected value of type [string"},
+      {"POST", "/api/spaces/space", R"({"id":"sp","name":"Sp"})", 200, ""},
+      {"PUT", "/api/spaces/space/sp", R"({"id":"sp","name":"Sp","color":null})", 400,
+       "color]: expected value of type [string"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
@@ -212,6 +218,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   EXPECT_EQ((*fake.Object(fakepravine::kRule, "default", "r1"))["name"], "r");
   EXPECT_EQ((*fake.Object(fakepravine::kConnector, "default", "c1"))["config"]["refresh"], false);
   EXPECT_EQ((*fake.Object(fakepravine::kSlo, "default", "s1"))["objective"]["target"], 0.9);
+  EXPECT_EQ((*fake.Object(fakepravine::kSpace, "", "sp"))["color"], "#54B399");
 }
 
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
