@@ -201,6 +201,11 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
       {"POST", "/api/spaces/space", R"({"id":"sp","name":"Sp"})", 200, ""},
       {"PUT", "/api/spaces/space/sp", R"({"id":"sp","name":"Sp","color":null})", 400,
        "color]: expected value of type [string"},
+      // Roles.
+      {"PUT", "/api/security/role/r", R"({"transient_metadata":{"enabled":null}})", 400,
+       "transient_metadata.enabled]: expected value of type [boolean"},
+      {"PUT", "/api/security/role/r", R"({"ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":null}]}})",
+       400, "ferrisk.indices.0.query]: expected value of type [string"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
@@ -219,6 +224,7 @@ TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
   EXPECT_EQ((*fake.Object(fakepravine::kConnector, "default", "c1"))["config"]["refresh"], false);
   EXPECT_EQ((*fake.Object(fakepravine::kSlo, "default", "s1"))["objective"]["target"], 0.9);
   EXPECT_EQ((*fake.Object(fakepravine::kSpace, "", "sp"))["color"], "#54B399");
+  EXPECT_FALSE(fake.Object(fakepravine::kRole, "", "r"));
 }
 
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
