@@ -27,6 +27,126 @@ Json WithServerDefaults(const Json& type, Json config) {
   return config;
 }
 
+// The members of a create or update body as the connector route's validation types them: those
+// of every type, then each type's own configuration and secrets. Null only where the schema takes
+// it (the secrets of the types that keep a free object, and the members marked nullable).
+constexpr Typed kConnectorMembers[] = {
+    {"name", "string"},
+    {"connector_type_id", "string"},
+    {"config", "object"},
+    {"secrets", "object", true},
+};
+constexpr Typed kCasesWebhook[] = {
+    {"config/createCommentJson", "string"},
+    {"config/createCommentMethod", "string"},
+    {"config/createCommentUrl", "string"},
+    {"config/createIncidentJson", "string"},
+    {"config/createIncidentMethod", "string"},
+    {"config/createIncidentResponseKey", "string"},
+    {"config/createIncidentUrl", "string"},
+    {"config/getIncidentResponseExternalTitleKey", "string"},
+    {"config/getIncidentUrl", "string"},
+    {"config/hasAuth", "boolean"},
+    {"config/headers", "string"},
+    {"config/updateIncidentJson", "string"},
+    {"config/updateIncidentMethod", "string"},
+    {"config/updateIncidentUrl", "string"},
+    {"config/viewIncidentUrl", "string"},
+    {"secrets/password", "string"},
+    {"secrets/user", "string"},
+};
+constexpr Typed kEmail[] = {
+    {"config/clientId", "string", true},
+    {"config/from", "string"},
+    {"config/hasAuth", "boolean"},
+    {"config/host", "string"},
+    {"config/oauthTokenUrl", "string", true},
+    {"config/port", "number"},
+    {"config/secure", "boolean", true},
+    {"config/service", "string"},
+    {"config/tenantId", "string", true},
+};
+constexpr Typed kGemini[] = {
+    {"config/apiUrl", "string"},    {"config/defaultModel", "string"},     {"config/gcpProjectID", "string"},
+    {"config/gcpRegion", "string"}, {"secrets/credentialsJson", "string"},
+};
+constexpr Typed kIndex[] = {
+    {"config/executionTimeField", "string", true},
+    {"config/index", "string"},
+    {"config/refresh", "boolean"},
+};
+constexpr Typed kJira[] = {
+    {"config/apiUrl", "string"},
+    {"config/projectKey", "string"},
+    {"secrets/apiToken", "string"},
+    {"secrets/email", "string"},
+};
+constexpr Typed kOpsgenie[] = {{"config/apiUrl", "string"}, {"secrets/apiKey", "string"}};
+constexpr Typed kPagerduty[] = {{"config/apiUrl", "string", true}};
+constexpr Typed kResilient[] = {
+    {"config/apiUrl", "string"},
+    {"config/orgId", "string"},
+    {"secrets/apiKeyId", "string"},
+    {"secrets/apiKeySecret", "string"},
+};
+constexpr Typed kServicenow[] = {
+    {"config/apiUrl", "string"},
+    {"config/clientId", "string"},
+    {"config/isOAuth", "boolean"},
+    {"config/jwtKeyId", "string"},
+    {"config/userIdentifierValue", "string"},
+    {"config/usesTableApi", "boolean"},
+    {"secrets/clientSecret", "string"},
+    {"secrets/password", "string"},
+    {"secrets/privateKey", "string"},
+    {"secrets/privateKeyPassword", "string"},
+    {"secrets/username", "string"},
+};
+constexpr Typed kSlackApi[] = {{"secrets/token", "string"}};
+constexpr Typed kSwimlane[] = {
+    {"config/apiUrl", "string"},
+    {"config/appId", "string"},
+    {"config/connectorType", "string"},
+    {"config/mappings", "object"},
+    {"config/mappings/*/fieldType", "string"},
+    {"config/mappings/*/id", "string"},
+    {"config/mappings/*/key", "string"},
+    {"config/mappings/*/name", "string"},
+    {"secrets/apiToken", "string"},
+};
+constexpr Typed kTines[] = {{"config/url", "string"}};
+constexpr Typed kWebhook[] = {{"config/hasAuth", "boolean"}, {"config/method", "string"}, {"config/url", "string"}};
+constexpr Typed kXmatters[] = {{"config/configUrl", "string", true}, {"config/usesBasic", "boolean"}};
+
+std::span<const Typed> TypeMembers(const Json& type) {
+  static const std::map<std::string, std::span<const Typed>> members = {
+      {".cases-webhook", kCasesWebhook},
+      {".email", kEmail},
+      {".gemini", kGemini},
+      {".index", kIndex},
+      {".jira", kJira},
+      {".opsgenie", kOpsgenie},
+      {".pagerduty", kPagerduty},
+      {".resilient", kResilient},
+      {".servicenow", kServicenow},
+      {".servicenow-itom", kServicenow},
+      {".servicenow-sir", kServicenow},
+      {".slack_api", kSlackApi},
+      {".swimlane", kSwimlane},
+      {".tines", kTines},
+      {".webhook", kWebhook},
+      {".xmatters", kXmatters},
+  };
+  if (!type.is_string()) return {};
+  auto it = members.find(type.get<std::string>());
+  return it == members.end() ? std::span<const Typed>{} : it->second;
+}
+
+std::optional<Answer> Refused(const Json& body, const Json& type) {
+  if (auto a = CheckTypes(body, kConnectorMembers)) return a;
+  return CheckTypes(body, TypeMembers(type));
+}
+
 Answer Connector(State& st, const Call& c) {
   const std::string& method = c.method;
   const std::string& space = c.space;
@@ -55,6 +175,7 @@ Answer Connector(State& st, const Call& c) {
     std::string id = seg.size() == 4 && !seg[3].empty() ? seg[3] : st.NewId();
     if (!body.is_object() || !body.contains("name") || !body.contains("connector_type_id"))
       return {400, ErrorBody(400, "[request body.name]: expected value of type [string] but got [undefined]")};
+    if (auto bad = Refused(body, body["connector_type_id"])) return *bad;
     if (st.objects.count(key(id))) return {409, ErrorBody(409, "Saved object [action/" + id + "] conflict")};
     Json c = {{"id", id},
               {"name", body["name"]},
@@ -81,6 +202,7 @@ Answer Connector(State& st, const Call& c) {
     if (it == st.objects.end()) return missing(id);
     if (!body.is_object() || body.contains("connector_type_id"))
       return {400, ErrorBody(400, "[request body.connector_type_id]: definition for this key is missing")};
+    if (auto bad = Refused(body, it->second["connector_type_id"])) return *bad;
     for (const char* k : {"name", "config", "secrets"})
       if (body.contains(k)) it->second[k] = body[k];
     it->second["config"] = WithServerDefaults(it->second["connector_type_id"], it->second["config"]);

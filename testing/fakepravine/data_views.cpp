@@ -26,19 +26,61 @@ std::optional<Answer> UnknownKey(const Json& view, const std::set<std::string>& 
   return std::nullopt;
 }
 
-std::optional<Answer> WrongKinds(const Json& view) {
-  auto kind = [&](const char* key, bool ok) -> std::optional<Answer> {
-    if (view.contains(key) && !ok)
-      return BadRequest(std::string("[request body.data_view.") + key + "]: invalid value");
-    return std::nullopt;
-  };
-  for (const char* k : {"title", "name", "id", "timeFieldName"})
-    if (auto a = kind(k, !view.contains(k) || view[k].is_string())) return a;
-  for (const char* k : {"sourceFilters", "namespaces"})
-    if (auto a = kind(k, !view.contains(k) || view[k].is_array())) return a;
-  for (const char* k : {"fieldAttrs", "runtimeFieldMap", "fieldFormats"})
-    if (auto a = kind(k, !view.contains(k) || view[k].is_object())) return a;
-  if (auto a = kind("allowNoIndex", !view.contains("allowNoIndex") || view["allowNoIndex"].is_boolean())) return a;
+// The members of a create or update body as Pravine's route validation types them: none takes null.
+constexpr Typed kViewMembers[] = {
+    {"override", "boolean"},
+    {"refresh_fields", "boolean"},
+    {"data_view/title", "string"},
+    {"data_view/name", "string"},
+    {"data_view/id", "string"},
+    {"data_view/timeFieldName", "string"},
+    {"data_view/version", "string"},
+    {"data_view/type", "string"},
+    {"data_view/allowNoIndex", "boolean"},
+    {"data_view/sourceFilters", "array"},
+    {"data_view/sourceFilters/*/value", "string"},
+    {"data_view/namespaces", "array"},
+    {"data_view/namespaces/*", "string"},
+    {"data_view/fieldAttrs", "object"},
+    {"data_view/fieldAttrs/*/customLabel", "string"},
+    {"data_view/fieldAttrs/*/customDescription", "string"},
+    {"data_view/fieldAttrs/*/count", "number"},
+    {"data_view/runtimeFieldMap", "object"},
+    {"data_view/runtimeFieldMap/*/type", "string"},
+    {"data_view/runtimeFieldMap/*/script", "object"},
+    {"data_view/runtimeFieldMap/*/script/source", "string"},
+    {"data_view/fieldFormats", "object"},
+    {"data_view/fieldFormats/*/id", "string"},
+    {"data_view/fieldFormats/*/params", "object"},
+    {"data_view/fieldFormats/*/params/pattern", "string"},
+    {"data_view/fieldFormats/*/params/urlTemplate", "string"},
+    {"data_view/fieldFormats/*/params/labelTemplate", "string"},
+    {"data_view/fieldFormats/*/params/inputFormat", "string"},
+    {"data_view/fieldFormats/*/params/outputFormat", "string"},
+    {"data_view/fieldFormats/*/params/outputPrecision", "number"},
+    {"data_view/fieldFormats/*/params/includeSpaceWithSuffix", "boolean"},
+    {"data_view/fieldFormats/*/params/useShortSuffix", "boolean"},
+    {"data_view/fieldFormats/*/params/timezone", "string"},
+    {"data_view/fieldFormats/*/params/fieldType", "string"},
+    {"data_view/fieldFormats/*/params/colors", "array"},
+    {"data_view/fieldFormats/*/params/colors/*/range", "string"},
+    {"data_view/fieldFormats/*/params/colors/*/regex", "string"},
+    {"data_view/fieldFormats/*/params/colors/*/text", "string"},
+    {"data_view/fieldFormats/*/params/colors/*/background", "string"},
+    {"data_view/fieldFormats/*/params/fieldLength", "number"},
+    {"data_view/fieldFormats/*/params/transform", "string"},
+    {"data_view/fieldFormats/*/params/lookupEntries", "array"},
+    {"data_view/fieldFormats/*/params/lookupEntries/*/key", "string"},
+    {"data_view/fieldFormats/*/params/lookupEntries/*/value", "string"},
+    {"data_view/fieldFormats/*/params/unknownKeyValue", "string"},
+    {"data_view/fieldFormats/*/params/type", "string"},
+    {"data_view/fieldFormats/*/params/width", "number"},
+    {"data_view/fieldFormats/*/params/height", "number"},
+};
+
+std::optional<Answer> Refused(const Json& body) {
+  if (auto a = CheckTypes(body, kViewMembers)) return a;
+  const Json& view = body["data_view"];
   if (view.contains("title") && view["title"].get<std::string>().empty())
     return BadRequest("[request body.data_view.title]: value has length [0] but it must have a minimum length of [1].");
   return std::nullopt;
@@ -65,7 +107,7 @@ Answer Create(State& st, const Call& c) {
   if (!in.contains("title"))
     return BadRequest("[request body.data_view.title]: expected value of type [string] but got [undefined]");
   if (auto a = UnknownKey(in, kCreateKeys)) return *a;
-  if (auto a = WrongKinds(in)) return *a;
+  if (auto a = Refused(c.body)) return *a;
   const bool override = c.body.value("override", false);
   // A view of the same title is refused, or replaced when asked.
   for (auto it = st.objects.begin(); it != st.objects.end(); ++it) {
@@ -98,7 +140,7 @@ Answer Update(Json& view, const Call& c) {
     return BadRequest("[request body.data_view]: expected a plain object value, but found [undefined] instead.");
   const Json& in = c.body["data_view"];
   if (auto a = UnknownKey(in, kUpdateKeys)) return *a;
-  if (auto a = WrongKinds(in)) return *a;
+  if (auto a = Refused(c.body)) return *a;
   for (const auto& [k, v] : in.items()) view[k] = v;
   view["version"] = "WzIsMV0=";
   return {200, {{"data_view", view}}};

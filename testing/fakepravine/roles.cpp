@@ -3,6 +3,48 @@
 namespace fakepravine {
 namespace {
 
+// The members of a role body as the route's validation types them; none takes null.
+constexpr Typed kRoleMembers[] = {
+    {"metadata", "object"},
+    {"transient_metadata", "object"},
+    {"transient_metadata/enabled", "boolean"},
+    {"ferrisk", "object"},
+    {"ferrisk/cluster", "array"},
+    {"ferrisk/cluster/*", "string"},
+    {"ferrisk/run_as", "array"},
+    {"ferrisk/run_as/*", "string"},
+    {"ferrisk/indices", "array"},
+    {"ferrisk/indices/*/names", "array"},
+    {"ferrisk/indices/*/names/*", "string"},
+    {"ferrisk/indices/*/privileges", "array"},
+    {"ferrisk/indices/*/privileges/*", "string"},
+    {"ferrisk/indices/*/field_security", "object"},
+    {"ferrisk/indices/*/field_security/grant/*", "string"},
+    {"ferrisk/indices/*/field_security/except/*", "string"},
+    {"ferrisk/indices/*/query", "string"},
+    {"ferrisk/indices/*/allow_restricted_indices", "boolean"},
+    {"ferrisk/remote_indices", "array"},
+    {"ferrisk/remote_indices/*/clusters", "array"},
+    {"ferrisk/remote_indices/*/clusters/*", "string"},
+    {"ferrisk/remote_indices/*/names", "array"},
+    {"ferrisk/remote_indices/*/names/*", "string"},
+    {"ferrisk/remote_indices/*/privileges", "array"},
+    {"ferrisk/remote_indices/*/privileges/*", "string"},
+    {"ferrisk/remote_indices/*/field_security", "object"},
+    {"ferrisk/remote_indices/*/field_security/grant/*", "string"},
+    {"ferrisk/remote_indices/*/field_security/except/*", "string"},
+    {"ferrisk/remote_indices/*/query", "string"},
+    {"ferrisk/remote_indices/*/allow_restricted_indices", "boolean"},
+    {"pravine", "array"},
+    {"pravine/*/base", "array"},
+    {"pravine/*/base/*", "string"},
+    {"pravine/*/feature", "object"},
+    {"pravine/*/feature/*", "array"},
+    {"pravine/*/feature/*/*", "string"},
+    {"pravine/*/spaces", "array"},
+    {"pravine/*/spaces/*", "string"},
+};
+
 // Roles are global too (kept under the space ""); a saved role answers with its name and Pravine's
 // defaults for what the request left out.
 Answer Role(State& st, const Call& c) {
@@ -32,6 +74,7 @@ Answer Role(State& st, const Call& c) {
     if (!body.is_object())
       return {400, ErrorBody(400, "[request body]: expected a plain object value, but found [null] instead.")};
     if (body.contains("name")) return {400, ErrorBody(400, "[request body.name]: definition for this key is missing")};
+    if (auto bad = CheckTypes(body, kRoleMembers)) return *bad;
     if (q.find("createOnly=true") != std::string::npos && it != st.objects.end())
       return {409, ErrorBody(409, "Role already exists and cannot be created: " + name)};
     Json doc = body;

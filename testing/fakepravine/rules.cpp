@@ -44,6 +44,45 @@ std::optional<std::string> CompleteParams(const Json& type, Json& params) {
   return std::nullopt;
 }
 
+// The members of a create or update body as the rule route's validation types them; null only where
+// the schema takes it (the throttles, the params and an action frequency's notify_when).
+constexpr Typed kRuleMembers[] = {
+    {"name", "string"},
+    {"consumer", "string"},
+    {"rule_type_id", "string"},
+    {"enabled", "boolean"},
+    {"schedule", "object"},
+    {"schedule/interval", "string"},
+    {"params", "object", true},
+    {"notify_when", "string"},
+    {"throttle", "string", true},
+    {"tags", "array"},
+    {"tags/*", "string"},
+    {"alert_delay", "object"},
+    {"alert_delay/active", "number"},
+    {"actions", "array"},
+    {"actions/*/group", "string"},
+    {"actions/*/id", "string"},
+    {"actions/*/params", "object", true},
+    {"actions/*/uuid", "string"},
+    {"actions/*/connector_type_id", "string"},
+    {"actions/*/frequency", "object"},
+    {"actions/*/frequency/summary", "boolean"},
+    {"actions/*/frequency/notify_when", "string", true},
+    {"actions/*/frequency/throttle", "string", true},
+    {"actions/*/alerts_filter", "object"},
+    {"actions/*/alerts_filter/query", "object"},
+    {"actions/*/alerts_filter/query/pql", "string"},
+    {"actions/*/alerts_filter/query/filters", "array"},
+    {"actions/*/alerts_filter/timeframe", "object"},
+    {"actions/*/alerts_filter/timeframe/days", "array"},
+    {"actions/*/alerts_filter/timeframe/days/*", "number"},
+    {"actions/*/alerts_filter/timeframe/timezone", "string"},
+    {"actions/*/alerts_filter/timeframe/hours", "object"},
+    {"actions/*/alerts_filter/timeframe/hours/start", "string"},
+    {"actions/*/alerts_filter/timeframe/hours/end", "string"},
+};
+
 Answer Rule(State& st, const Call& c) {
   const std::string& method = c.method;
   const std::string& space = c.space;
@@ -61,6 +100,7 @@ Answer Rule(State& st, const Call& c) {
       if (!body.contains(k))
         return {400, ErrorBody(400, std::string("[request body.") + k +
                                         "]: expected value of type [string] but got [undefined]")};
+    if (auto bad = CheckTypes(body, kRuleMembers)) return *bad;
     if (st.objects.count(key(id))) return {409, ErrorBody(409, "Saved object [alert/" + id + "] conflict")};
     Json rule = body;
     std::string now = Now();
@@ -113,6 +153,7 @@ Answer Rule(State& st, const Call& c) {
       if (!body.contains(k))
         return {400, ErrorBody(400, std::string("[request body.") + k +
                                         "]: expected value of type [object] but got [undefined]")};
+    if (auto bad = CheckTypes(body, kRuleMembers)) return *bad;
     // An update replaces what the rule's owner writes: what the body leaves out goes back to
     // Pravine's default. What Pravine keeps of the rule itself (its type, owner, state) stays.
     Json rule = it->second;

@@ -3,6 +3,13 @@
 namespace fakepravine {
 namespace {
 
+// The members of a space body as the route's validation types them; none takes null.
+constexpr Typed kSpaceMembers[] = {
+    {"id", "string"},         {"name", "string"},     {"description", "string"},     {"initials", "string"},
+    {"color", "string"},      {"imageUrl", "string"}, {"disabledFeatures", "array"}, {"disabledFeatures/*", "string"},
+    {"_reserved", "boolean"},
+};
+
 // Spaces are global (kept under the space ""); the default space exists from the start and is reserved.
 Answer Space(State& st, const Call& c) {
   const std::string& method = c.method;
@@ -16,6 +23,7 @@ Answer Space(State& st, const Call& c) {
       if (!body.contains(k) || !body[k].is_string())
         return Answer{400, ErrorBody(400, std::string("[request body.") + k +
                                               "]: expected value of type [string] but got [undefined]")};
+    if (auto bad = CheckTypes(body, kSpaceMembers)) return bad;
     if (body.contains("initials") && (!body["initials"].is_string() || body["initials"].get<std::string>().size() > 2))
       return Answer{
           400,

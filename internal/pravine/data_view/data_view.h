@@ -107,9 +107,8 @@ struct DataViewModel {
       const common::Context& ctx) const;
   std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> ToAPIUpdateModel(
       const common::Context& ctx) const;
-  // Pravine keeps what an update leaves out: a name, time field, source filters, runtime fields and
-  // field formats that the prior state held and the plan no longer does are sent empty, which
-  // clears them.
+  // Pravine keeps what an update leaves out: what the prior state's update body holds and this one
+  // lacks is set to its clearing form (the table beside the conversions).
   Diagnostics ClearRemoved(const common::Context& ctx, const DataViewModel& prior,
                            pvapi::DataViewsUpdateDataViewRequestObject* body) const;
   // Rewrites `id` and `data_view` from the answer (nothing for no answer); `space_id` is the space

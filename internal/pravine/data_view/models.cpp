@@ -1,8 +1,12 @@
 // The data view model to the create and update bodies, and the answer back into the model.
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "internal/pravine/data_view/data_view.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/typeutils.h"
+#include "libs/openapi/record.h"
 
 namespace pravine::data_view {
 
@@ -94,6 +98,17 @@ std::optional<InnerModel> ReadInner(const common::Context& ctx, const types::Obj
 
 const Path kInner = fw::path::Root("data_view");
 
+// Pravine merges an update into the view: a name, time field, source filters, runtime fields or
+// field formats the prior state holds and the configuration dropped are sent empty, which clears
+// them (the texts are typed strings there, never null).
+constexpr utils::Clearing kClearings[] = {
+    {.member = "data_view/name", .form = utils::kClearEmptyText},
+    {.member = "data_view/timeFieldName", .form = utils::kClearEmptyText},
+    {.member = "data_view/sourceFilters", .form = utils::kClearEmptyList},
+    {.member = "data_view/runtimeFieldMap", .form = utils::kClearEmptyObject},
+    {.member = "data_view/fieldFormats", .form = utils::kClearEmptyObject},
+};
+
 }  // namespace
 
 std::pair<pvapi::DataViewsCreateDataViewRequestObject, Diagnostics> DataViewModel::ToAPICreateModel(
@@ -149,16 +164,18 @@ std::pair<pvapi::DataViewsUpdateDataViewRequestObject, Diagnostics> DataViewMode
 Diagnostics DataViewModel::ClearRemoved(const common::Context& ctx, const DataViewModel& prior,
                                         pvapi::DataViewsUpdateDataViewRequestObject* body) const {
   Diagnostics d;
-  auto planned = ReadInner(ctx, DataView, d);
-  auto was = ReadInner(ctx, prior.DataView, d);
-  if (!planned || !was || d.HasError()) return d;
-  auto removed = [](const auto& now, const auto& before) { return now.IsNull() && utils::IsKnown(before); };
-  auto& dv = body->DataView;
-  if (removed(planned->Name, was->Name)) dv.Name = "";
-  if (removed(planned->TimeFieldName, was->TimeFieldName)) dv.TimeFieldName = "";
-  if (removed(planned->SourceFilters, was->SourceFilters)) dv.SourceFilters.emplace();
-  if (removed(planned->RuntimeFieldMap, was->RuntimeFieldMap)) dv.RuntimeFieldMap.emplace();
-  if (removed(planned->FieldFormats, was->FieldFormats)) dv.FieldFormats.emplace();
+  auto [was, wd] = prior.ToAPIUpdateModel(ctx);
+  d.Append(wd);
+  if (d.HasError()) return d;
+  auto held = openapi::ToMap(was);
+  auto sent = openapi::ToMap(*body);
+  if (!held.ok() || !sent.ok()) {
+    d.AddError("Unable to build the data view update", (held.ok() ? sent.error() : held.error()).message());
+    return d;
+  }
+  utils::ClearDropped(*sent, *held, kClearings);
+  if (auto st = openapi::UnmarshalValue(*sent, *body); !st.ok())
+    d.AddError("Unable to build the data view update", st.error().message());
   return d;
 }
 

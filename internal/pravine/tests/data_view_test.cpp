@@ -124,8 +124,9 @@ TEST_P(DataViews, Lifecycle) {
   EXPECT_EQ((*Stored("default", viewId))["title"], "logs-*,metrics-*");
   EXPECT_FALSE(tf->Plan(s, &cfg).changed);
 
-  // A name, time field, source filters, runtime fields and field formats left out of the
-  // configuration are cleared: the texts sent empty, the collections empty.
+  // A name, time field, runtime fields and field formats left out of the configuration are cleared:
+  // the texts sent empty, the collections empty. The source filters were configured empty: Pravine
+  // holds none, so nothing clears them.
   cfg["data_view"].erase("name");
   cfg["data_view"].erase("time_field_name");
   cfg["data_view"].erase("source_filters");
@@ -136,7 +137,7 @@ TEST_P(DataViews, Lifecycle) {
   const json cleared = json::parse(Last("POST")->body)["data_view"];
   EXPECT_EQ(cleared["runtimeFieldMap"], json::object());
   EXPECT_EQ(cleared["fieldFormats"], json::object());
-  EXPECT_EQ(cleared["sourceFilters"], json::array());
+  EXPECT_FALSE(cleared.contains("sourceFilters"));
   EXPECT_EQ(cleared["name"], "");
   EXPECT_EQ(cleared["timeFieldName"], "");
   EXPECT_EQ(View(s)["name"], nullptr);
@@ -178,6 +179,60 @@ TEST_P(DataViews, Lifecycle) {
   d = tf->Apply(s, nullptr);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_FALSE(Stored("default", second));
+}
+
+// Pravine merges an update into the view: a clear goes out only for what the prior state holds and
+// the configuration dropped, as an empty text, never for what neither holds. Pravine then holds the
+// configuration and the plan settles.
+TEST_P(DataViews, AnUpdateClearsOnlyWhatWasDropped) {
+  struct Case {
+    const char* what;
+    json before, after;  // the data_view block applied, then changed to
+    json sent;           // the update's data_view
+    json stored;         // members of the view in Pravine afterwards; null: absent
+  } cases[] = {
+      {"a plain view retitled",
+       {{"title", "a-*"}},
+       {{"title", "b-*"}},
+       {{"title", "b-*"}, {"allowNoIndex", false}},
+       {{"title", "b-*"}, {"name", nullptr}, {"timeFieldName", nullptr}}},
+      {"the name dropped, the time field kept",
+       {{"title", "a-*"}, {"name", "A"}, {"time_field_name", "ts"}},
+       {{"title", "a-*"}, {"time_field_name", "ts"}},
+       {{"title", "a-*"}, {"name", ""}, {"timeFieldName", "ts"}, {"allowNoIndex", false}},
+       {{"name", ""}, {"timeFieldName", "ts"}}},
+      {"an empty name dropped",
+       {{"title", "a-*"}, {"name", ""}},
+       {{"title", "a-*"}},
+       {{"title", "a-*"}, {"allowNoIndex", false}},
+       {{"name", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Instance s{kType, {}, ""};
+    json cfg = {{"data_view", c.before}};
+    auto d = tf->Apply(s, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    const std::string viewId = View(s)["id"];
+    cfg["data_view"] = c.after;
+    d = tf->Apply(s, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto update = Last("POST");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->path, "/s/default/api/data_views/data_view/" + viewId);
+    EXPECT_EQ(json::parse(update->body)["data_view"], c.sent);
+    const json stored = *Stored("default", viewId);
+    for (const auto& [k, v] : c.stored.items()) {
+      if (v.is_null()) {
+        EXPECT_FALSE(stored.contains(k)) << k;
+      } else {
+        EXPECT_EQ(stored[k], v) << k;
+      }
+    }
+    EXPECT_EQ(View(s)["name"], nullptr);
+    EXPECT_FALSE(tf->Plan(s, &cfg).changed);
+    ASSERT_FALSE(tfharness::HasError(tf->Apply(s, nullptr)));
+  }
 }
 
 // What Pravine keeps of fields besides the configured members (popularity counts, labels set up

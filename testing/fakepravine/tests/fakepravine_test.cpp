@@ -139,6 +139,94 @@ TEST_F(FakePravine, ConnectorLifecycle) {
   EXPECT_TRUE(missing->JSON404);
 }
 
+// Pravine's route validation types each member of a body: a text, switch or number given as null is
+// refused with its 400 where the schema takes no null, and taken where it does. Steps run in order
+// (the first of each group makes the object the later ones change); a refused update changes nothing.
+TEST_F(FakePravine, NullWhereTheSchemaTakesNone) {
+  httplib::Client http(fake.Url());
+  http.set_basic_auth("admin", "s3cret");
+  const httplib::Headers xsrf = {{"pvn-xsrf", "true"}};
+  const std::string rule = R"("name":"r","consumer":"alerts","rule_type_id":".fk-query","schedule":{"interval":"1m"})";
+  const std::string slo = R"("name":"s","description":"","budgetingMethod":"occurrences",)"
+                          R"("timeWindow":{"duration":"30d","type":"rolling"},"objective":{"target":0.9},)"
+                          R"("indicator":{"type":"sli.pql.custom","params":{"index":"i","good":"g","total":"t",)"
+                          R"("timestampField":"@timestamp")";
+  struct Step {
+    const char* method;
+    std::string path, body;
+    int status;
+    std::string refusal;  // the member and type the 400 names: "[request body.<refusal>] but got [null]"
+  } steps[] = {
+      // Data views.
+      {"POST", "/api/data_views/data_view", R"({"data_view":{"id":"v1","title":"a-*","name":""}})", 200, ""},
+      {"POST", "/api/data_views/data_view", R"({"data_view":{"id":"v2","title":"a-*","name":null}})", 400,
+       "data_view.name]: expected value of type [string"},
+      {"POST", "/api/data_views/data_view/v1", R"({"data_view":{"timeFieldName":null}})", 400,
+       "data_view.timeFieldName]: expected value of type [string"},
+      {"POST", "/api/data_views/data_view/v1", R"({"data_view":{"allowNoIndex":null}})", 400,
+       "data_view.allowNoIndex]: expected value of type [boolean"},
+      // Alerting rules.
+      {"POST", "/api/alerting/rule/r1", "{" + rule + R"(,"params":null,"throttle":null})", 200, ""},
+      {"POST", "/api/alerting/rule/r2", "{" + rule + R"(,"params":{},"enabled":null})", 400,
+       "enabled]: expected value of type [boolean"},
+      {"PUT", "/api/alerting/rule/r1", R"({"name":null,"schedule":{"interval":"1m"},"params":{}})", 400,
+       "name]: expected value of type [string"},
+      {"PUT", "/api/alerting/rule/r1", R"({"name":"r","schedule":{"interval":"1m"},"params":{},"tags":["a",null]})",
+       400, "tags.1]: expected value of type [string"},
+      {"PUT", "/api/alerting/rule/r1",
+       R"({"name":"r","schedule":{"interval":"1m"},"params":{},"actions":[{"group":"default","id":"c","params":{},)"
+       R"("frequency":{"summary":null,"notify_when":"onActiveAlert"}}]})",
+       400, "actions.0.frequency.summary]: expected value of type [boolean"},
+      // Connectors.
+      {"POST", "/api/actions/connector/c1",
+       R"({"name":"c","connector_type_id":".index","config":{"index":"i","executionTimeField":null},"secrets":null})",
+       200, ""},
+      {"PUT", "/api/actions/connector/c1", R"({"name":"c","config":{"index":"i","refresh":null}})", 400,
+       "config.refresh]: expected value of type [boolean"},
+      {"POST", "/api/actions/connector/c2", R"({"name":null,"connector_type_id":".webhook","config":{"url":"u"}})", 400,
+       "name]: expected value of type [string"},
+      {"POST", "/api/actions/connector/c3", R"({"name":"e","connector_type_id":".email","config":{"port":null}})", 400,
+       "config.port]: expected value of type [number"},
+      // SLOs.
+      {"POST", "/api/observability/slos", R"({"id":"s1",)" + slo + "}}}", 200, ""},
+      {"POST", "/api/observability/slos", R"({"id":"s2",)" + slo + R"(,"filter":null}}})", 400,
+       "indicator.params.filter]: expected value of type [string"},
+      {"PUT", "/api/observability/slos/s1", R"({"objective":{"target":null}})", 400,
+       "objective.target]: expected value of type [number"},
+      {"PUT", "/api/observability/slos/s1", R"({"description":null})", 400,
+       "description]: expected value of type [string"},
+      // Spaces.
+      {"POST", "/api/spaces/space", R"({"id":"sp","name":"Sp","description":null})", 400,
+       "description]: expected value of type [string"},
+      {"POST", "/api/spaces/space", R"({"id":"sp","name":"Sp"})", 200, ""},
+      {"PUT", "/api/spaces/space/sp", R"({"id":"sp","name":"Sp","color":null})", 400,
+       "color]: expected value of type [string"},
+      // Roles.
+      {"PUT", "/api/security/role/r", R"({"transient_metadata":{"enabled":null}})", 400,
+       "transient_metadata.enabled]: expected value of type [boolean"},
+      {"PUT", "/api/security/role/r", R"({"ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":null}]}})",
+       400, "ferrisk.indices.0.query]: expected value of type [string"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.method) + " " + step.path + " " + step.body);
+    auto r = std::string(step.method) == "PUT" ? http.Put(step.path, xsrf, step.body, "application/json")
+                                               : http.Post(step.path, xsrf, step.body, "application/json");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, step.status) << r->body;
+    if (step.status != 400) continue;
+    EXPECT_EQ(nlohmann::json::parse(r->body),
+              nlohmann::json({{"statusCode", 400},
+                              {"error", "Bad Request"},
+                              {"message", "[request body." + step.refusal + "] but got [null]"}}));
+  }
+  EXPECT_EQ((*fake.Object(fakepravine::kDataView, "default", "v1"))["name"], "");
+  EXPECT_EQ((*fake.Object(fakepravine::kRule, "default", "r1"))["name"], "r");
+  EXPECT_EQ((*fake.Object(fakepravine::kConnector, "default", "c1"))["config"]["refresh"], false);
+  EXPECT_EQ((*fake.Object(fakepravine::kSlo, "default", "s1"))["objective"]["target"], 0.9);
+  EXPECT_EQ((*fake.Object(fakepravine::kSpace, "", "sp"))["color"], "#54B399");
+  EXPECT_FALSE(fake.Object(fakepravine::kRole, "", "r"));
+}
+
 TEST_F(FakePravine, RefusalsStatusAndFaults) {
   alerting::Configuration cfg;
   cfg.Servers = {{fake.Url(), "", {}}};
