@@ -160,8 +160,11 @@ fw::schema::ListNestedBlock GetTavrinFWConnectionBlock() {
 sch::Schema GetFkConnectionSchema(const std::string& key, bool provider_level) {
   auto p = [&key](const char* attr) { return key + ".0." + attr; };
   // Environment defaults exist at the provider level only; a resource's attribute has none at all.
+  // A boolean one ignores a text that is no boolean, as the configuration builder does.
   auto env = [provider_level](sch::Schema s, const char* var, sch::Dyn fallback = {}) {
-    if (provider_level) s.DefaultFunc = sch::EnvDefaultFunc(var, std::move(fallback));
+    if (!provider_level) return s;
+    s.DefaultFunc = s.Type == sch::TypeBool ? sch::EnvBoolDefaultFunc(var, std::move(fallback))
+                                            : sch::EnvDefaultFunc(var, std::move(fallback));
     return s;
   };
   sch::Schema username = env(SdkString(kFkUsername, false), "FERRISK_USERNAME");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -236,12 +238,25 @@ TEST(ConnectionSchemaTest, OlderStyleEnvironmentDefaultsAtProviderLevelOnly) {
     return data.GetOkExists(std::string(key) + ".0." + attr);
   };
   setenv("FERRISK_USERNAME", "env-user", 1);
-  unsetenv("FERRISK_INSECURE");
   EXPECT_EQ(read(true, "username").first.AsString(), "env-user");
   EXPECT_EQ(read(false, "username").first.AsString(), "");
-  auto [insecure, present] = read(true, "insecure");
-  EXPECT_EQ(insecure.kind(), sdk::schema::Dyn::Kind::Bool);
-  EXPECT_FALSE(insecure.AsBool());
+  // A text that is no boolean is ignored: the fallback applies and planning goes on.
+  const std::vector<std::pair<const char*, bool>> insecure_cases = {
+      {nullptr, false}, {"true", true}, {"1", true},   {"T", true}, {"False", false},
+      {"0", false},     {"yes", false}, {"on", false}, {"", false},
+  };
+  for (const auto& [text, want] : insecure_cases) {
+    SCOPED_TRACE(text ? text : "unset");
+    if (text) {
+      setenv("FERRISK_INSECURE", text, 1);
+    } else {
+      unsetenv("FERRISK_INSECURE");
+    }
+    auto [insecure, present] = read(true, "insecure");
+    EXPECT_EQ(insecure.kind(), sdk::schema::Dyn::Kind::Bool);
+    EXPECT_EQ(insecure.AsBool(), want);
+  }
+  unsetenv("FERRISK_INSECURE");
   setenv("FERRISK_USERNAME", "", 1);
   EXPECT_EQ(read(true, "username").first.AsString(), "");
   unsetenv("FERRISK_USERNAME");

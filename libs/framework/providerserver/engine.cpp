@@ -329,6 +329,16 @@ void ValidateObject(const common::Context& ctx, const ObjectDef& def, const tft:
   for (const auto& [name, a] : def.Attributes) {
     auto v = attrs.At(name, a->Type);
     const PathAt ap(p, name);
+    // Terraform refuses an omitted required attribute itself, but lets one written as null through.
+    // Only a present object is walked here, so a required member of an absent parent is no error.
+    if (a->Required && v.IsNull()) {
+      d->AddAttributeError(ap.Get(), "Missing Configuration for Required Attribute",
+                           "Must set a configuration value for the " + ap.Get().String() +
+                               " attribute as the provider has marked it as required.\n\nRefer to the provider "
+                               "documentation or contact the provider developers for additional information "
+                               "about configurable attributes that are required.");
+      continue;
+    }
     if (!a->DeprecationMessage.empty() && !v.IsNull())
       d->AddAttributeWarning(ap.Get(), "Attribute Deprecated", a->DeprecationMessage);
     // Nested attributes are checked element by element below; validators never see a misfit value.

@@ -11,7 +11,8 @@ namespace framework::providerserver::detail {
 
 using schema::detail::ObjectDef;
 
-// Validators, custom-type validation and deprecation warnings of every configured attribute and block.
+// Required attributes written null, validators, custom-type validation and deprecation warnings of
+// every configured attribute and block.
 void ValidateConfig(const common::Context& ctx, const ObjectDef& def, const tfsdk::Config& config,
                     diag::Diagnostics* d);
 

@@ -328,7 +328,7 @@ TEST_F(FrameworkTest, SchemaAndMetadata) {
   ASSERT_TRUE(server->GetMetadata(ctx, {}, &m).ok());
   std::vector<std::string> names;
   for (const auto& r : m.resources()) names.push_back(r.type_name());
-  EXPECT_EQ(names, (std::vector<std::string>{"tst_order", "tst_pair", "tst_sticky", "tst_thing"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"tst_nest", "tst_order", "tst_pair", "tst_sticky", "tst_thing"}));
   EXPECT_EQ(m.data_sources(0).type_name(), "tst_echo");
 }
 
@@ -406,6 +406,72 @@ TEST_F(FrameworkTest, ValidatorsReportTheirMessages) {
   ASSERT_EQ(both.size(), 1u);
   EXPECT_EQ(both[0].summary, "Invalid Attribute Combination");
   EXPECT_TRUE(Diags(Validate("tst_pair", V::Object(pair, {{"a", S("1")}}))).empty());
+}
+
+TEST_F(FrameworkTest, RequiredAttributesWrittenNullAreRefused) {
+  const tft::Type t = TypeFor("tst_nest");
+  const tft::Type elem = *t.AttributeType("single");  // every nested object is {key}
+  auto obj = [&](const V& key) { return V::Object(elem, {{"key", key}}); };
+  const V null_key = obj(V::Null(tft::Type::String())), key = obj(S("k"));
+  auto list = [&](std::vector<V> e) { return V::List(elem, std::move(e)); };
+  struct Case {
+    const char* name;
+    std::map<std::string, V> attrs;
+    std::vector<std::string> want;  // the paths the errors name
+  };
+  const std::string head = "Must set a configuration value for the ",
+                    tail =
+                        " attribute as the provider has marked it as required.\n\nRefer to the provider documentation "
+                        "or contact the provider developers for additional information about configurable attributes "
+                        "that are required.";
+  const std::vector<Case> cases = {
+      {"all written", {{"single", key}, {"list", list({key})}, {"block", list({key})}, {"one", key}}, {}},
+      {"top level", {{"name", V::Null(tft::Type::String())}}, {"name"}},
+      {"unknown is not null",
+       {{"name", V::Unknown(tft::Type::String())}, {"single", obj(V::Unknown(tft::Type::String()))}},
+       {}},
+      {"single nested", {{"single", null_key}}, {"single.key"}},
+      {"list nested", {{"list", list({key, null_key})}}, {"list[1].key"}},
+      {"set nested", {{"set", V::Set(elem, {null_key})}}, {"set[...].key"}},
+      {"map nested", {{"map", V::Map(elem, {{"x", null_key}, {"y", key}})}}, {"map[\"x\"].key"}},
+      {"list block", {{"block", list({key, null_key})}}, {"block[1].key"}},
+      {"single block", {{"one", null_key}}, {"one.key"}},
+      {"null parents",
+       {{"single", V::Null(elem)}, {"list", V::Null(tft::Type::List(elem))}, {"one", V::Null(elem)}},
+       {}},
+      {"unknown parents", {{"single", V::Unknown(elem)}, {"list", V::Unknown(tft::Type::List(elem))}}, {}},
+      {"one error each",
+       {{"name", V::Null(tft::Type::String())}, {"single", null_key}, {"block", list({null_key})}},
+       {"name", "single.key", "block[0].key"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto attrs = c.attrs;
+    attrs.emplace("name", S("n"));
+    attrs.emplace("block", list({}));
+    auto resp = Validate("tst_nest", V::Object(t, attrs));
+    std::vector<std::string> got;
+    for (const auto& d : Diags(resp)) {
+      EXPECT_EQ(d.summary, "Missing Configuration for Required Attribute");
+      ASSERT_TRUE(d.detail.starts_with(head) && d.detail.ends_with(tail)) << d.detail;
+      std::string named = d.detail.substr(head.size(), d.detail.size() - head.size() - tail.size());
+      // The wire path stops before a set element, which it cannot name.
+      EXPECT_TRUE(named.starts_with(d.path)) << named << " @" << d.path;
+      got.push_back(named);
+    }
+    EXPECT_EQ(got, c.want) << DiagText(resp);
+  }
+
+  // Data sources are validated the same way.
+  tft::Type echo = BlockType(schemas.data_source_schemas().at("tst_echo").block());
+  pb::ValidateDataResourceConfig::Request req;
+  req.set_type_name("tst_echo");
+  *req.mutable_config() = DV(V::Object(echo, {}));
+  pb::ValidateDataResourceConfig::Response resp;
+  ASSERT_TRUE(server->ValidateDataResourceConfig(ctx, req, &resp).ok());
+  auto diags = Diags(resp);
+  ASSERT_EQ(diags.size(), 1u) << DiagText(resp);
+  EXPECT_EQ(diags[0].path, "input");
 }
 
 TEST_F(FrameworkTest, CreatePlansDefaultsAndUnknownsThenApplies) {

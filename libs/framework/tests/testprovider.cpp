@@ -322,6 +322,30 @@ class Pair : public resource::Resource, public resource::ResourceWithConfigValid
   void Delete(const common::Context&, const resource::DeleteRequest&, resource::DeleteResponse*) override {}
 };
 
+// Required attributes at every depth a configuration can write them null.
+class Nest : public resource::Resource {
+ public:
+  void Metadata(const common::Context&, const resource::MetadataRequest& req,
+                resource::MetadataResponse* resp) override {
+    resp->TypeName = req.ProviderTypeName + "_nest";
+  }
+  void Schema(const common::Context&, const resource::SchemaRequest&, resource::SchemaResponse* resp) override {
+    auto key = [] { return schema::Attributes{{"key", schema::StringAttribute{.Required = true}}}; };
+    resp->Schema = schema::Schema{
+        .Attributes = {{"name", schema::StringAttribute{.Required = true}},
+                       {"single", schema::SingleNestedAttribute{.Optional = true, .Attributes = key()}},
+                       {"list", schema::ListNestedAttribute{.Optional = true, .NestedObject = {.Attributes = key()}}},
+                       {"set", schema::SetNestedAttribute{.Optional = true, .NestedObject = {.Attributes = key()}}},
+                       {"map", schema::MapNestedAttribute{.Optional = true, .NestedObject = {.Attributes = key()}}}},
+        .Blocks = {{"block", schema::ListNestedBlock{.NestedObject = {.Attributes = key()}}},
+                   {"one", schema::SingleNestedBlock{.Attributes = key()}}}};
+  }
+  void Create(const common::Context&, const resource::CreateRequest&, resource::CreateResponse*) override {}
+  void Read(const common::Context&, const resource::ReadRequest&, resource::ReadResponse*) override {}
+  void Update(const common::Context&, const resource::UpdateRequest&, resource::UpdateResponse*) override {}
+  void Delete(const common::Context&, const resource::DeleteRequest&, resource::DeleteResponse*) override {}
+};
+
 class Echo : public datasource::DataSource {
  public:
   void Metadata(const common::Context&, const datasource::MetadataRequest& req,
@@ -374,7 +398,8 @@ class Provider : public provider::Provider {
   }
   std::vector<resource::Factory> Resources(const common::Context&) override {
     return {[] { return std::make_shared<Thing>(); }, [] { return std::make_shared<Order>(); },
-            [] { return std::make_shared<Sticky>(); }, [] { return std::make_shared<Pair>(); }};
+            [] { return std::make_shared<Sticky>(); }, [] { return std::make_shared<Pair>(); },
+            [] { return std::make_shared<Nest>(); }};
   }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "libs/common/strings.h"
 #include "libs/sdk/schema/core.h"
 
 namespace sdk::schema {
@@ -188,6 +189,15 @@ SchemaDefaultFunc MultiEnvDefaultFunc(std::vector<std::string> keys, Dyn dv) {
   return [keys = std::move(keys), dv = std::move(dv)]() -> common::Result<Dyn> {
     for (const auto& k : keys) {
       if (const char* v = std::getenv(k.c_str()); v && *v) return Dyn(std::string(v));
+    }
+    return dv;
+  };
+}
+
+SchemaDefaultFunc EnvBoolDefaultFunc(std::string key, Dyn dv) {
+  return [key = std::move(key), dv = std::move(dv)]() -> common::Result<Dyn> {
+    if (const char* v = std::getenv(key.c_str())) {
+      if (auto b = common::ParseBool(v)) return Dyn(*b);
     }
     return dv;
   };

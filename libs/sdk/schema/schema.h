@@ -182,6 +182,9 @@ void SerializeResourceForHash(std::string& buf, const Dyn& v, const Resource& r)
 // Defaults from the environment: the variable's value when set and non-empty, else `dv`.
 SchemaDefaultFunc EnvDefaultFunc(std::string key, Dyn dv);
 SchemaDefaultFunc MultiEnvDefaultFunc(std::vector<std::string> keys, Dyn dv);
+// For a boolean attribute: the variable's value when it is a boolean text (common::ParseBool), else
+// `dv`; any other text ("yes", "on") is ignored rather than failing every plan.
+SchemaDefaultFunc EnvBoolDefaultFunc(std::string key, Dyn dv);
 
 // ------------------------------------------------------------------------------------ ResourceData
 
