@@ -207,8 +207,8 @@ void ClearSsl(const TfSSLConfig& s, nlohmann::json& given) {
 }
 
 // An update's clearing of what the plan does not write, in the form Pravine clears with (it keeps
-// what an update does not give): an empty list, object or text; an unset `check`, `response` or
-// retest switch, and the members of `check` and `response` that the prior state holds and the
+// what an update does not give): an empty list, object or text; an unset `check` or `response`,
+// and the members of `check` and `response` that the prior state holds and the
 // plan lacks, as null (back to Pravine's defaults).
 void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& given) {
   using nlohmann::json;
@@ -217,7 +217,6 @@ void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& gi
     if (Unwritten(*v)) given[key] = json::array();
   if (Unwritten(plan.Params)) given["params"] = json::object();
   if (Unwritten(plan.APMServiceName)) given["service.name"] = "";
-  if (plan.RetestOnFailure.IsNull()) given["retest_on_failure"] = nullptr;
   if (plan.HTTP) {
     const auto& h = *plan.HTTP;
     for (auto [v, key] :
@@ -641,12 +640,11 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
                   : alert;
   out.APMServiceName = UserText(m.APMServiceName, APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
-  // Pravine answers the switch as the attempts it makes: two with a retest (its default), one
-  // without. A configured switch is read back; an unset one only where Pravine holds it off, so
-  // that a change made in Pravine shows as drift while its default is no change.
-  out.RetestOnFailure = RetestOnFailure;
-  if (m.MaxAttempts > 0 && (utils::IsKnown(RetestOnFailure) || m.MaxAttempts == 1))
-    out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
+  // Pravine always holds the switch, and answers it as the attempts it makes: two with a retest,
+  // one without. Read as `enabled` is, on every read (an import's included).
+  out.RetestOnFailure = m.MaxAttempts > 0                 ? types::BoolValue(m.MaxAttempts > 1)
+                        : utils::IsKnown(RetestOnFailure) ? RetestOnFailure
+                                                          : types::BoolNull();
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

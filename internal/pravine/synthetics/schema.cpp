@@ -220,15 +220,11 @@ fw::schema::Schema GetSchema() {
               {"icmp", IcmpMonitorFieldsSchema()},
               {"browser", BrowserMonitorFieldsSchema()},
               {"retest_on_failure",
-               fw::schema::BoolAttribute{.Description = "Enable or disable retesting when a monitor fails. "
-                                                        "By default, monitors are automatically retested if "
-                                                        "the monitor goes from \"up\" to \"down\". If the result "
-                                                        "of the retest is also \"down\", an error will be "
-                                                        "created, and if configured, an alert sent. Then the "
-                                                        "monitor will resume running according to the defined "
-                                                        "schedule. Using retest_on_failure can reduce noise "
-                                                        "related to transient problems. Default: `true`.",
-                                         .Optional = true}},
+               KeptBool("Enable or disable retesting when a monitor fails. By default, monitors are automatically "
+                        "retested if the monitor goes from \"up\" to \"down\". If the result of the retest is also "
+                        "\"down\", an error will be created, and if configured, an alert sent. Then the monitor will "
+                        "resume running according to the defined schedule. Using retest_on_failure can reduce noise "
+                        "related to transient problems. Default: `true`.")},
           },
   };
 }

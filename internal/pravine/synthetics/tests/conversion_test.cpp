@@ -141,10 +141,10 @@ TEST(MonitorRequest, WhatAnUpdateClears) {
     std::function<void(TfModelV0&)> edit;
     std::string body;
   } cases[] = {
-      {"everything only a user sets removed: empty lists, objects and texts; checks and retest as null",
+      {"everything only a user sets removed: empty lists, objects and texts; checks as null",
        [](TfModelV0& m) {
          m.Params = fw::jsontypes::NewNormalizedNull();
-         m.RetestOnFailure = types::BoolNull();
+         m.RetestOnFailure = types::BoolUnknown();
          m.HTTP = PlannedHTTP();
          m.HTTP->Username = types::StringNull();
          m.HTTP->Password = types::StringNull();
@@ -152,7 +152,7 @@ TEST(MonitorRequest, WhatAnUpdateClears) {
          m.HTTP->SslKey = types::StringNull();
        },
        R"({"name":"web","locations":["japan"],"type":"http","url":"https://example.com","ipv6":false,)"
-       R"("private_locations":[],"tags":[],"params":{},"service.name":"","retest_on_failure":null,"username":"",)"
+       R"("private_locations":[],"tags":[],"params":{},"service.name":"","username":"",)"
        R"("password":"","proxy_url":"","proxy_headers":{},"ssl":{"certificate":"","key":"","key_passphrase":"",)"
        R"("certificate_authorities":[]},"check":null,"response":null})"},
       {"members of a kept check removed; a header object is replaced whole",
@@ -265,8 +265,8 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m4->Tags, Strings({}));
   EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
-  // The retest switch from the attempts Pravine makes; unset, only where Pravine holds it off
-  // (its default is on).
+  // The retest switch from the attempts Pravine makes, whatever the prior holds; without them the
+  // prior stays.
   struct Retest {
     types::Bool prior;
     int64_t attempts;
@@ -275,8 +275,9 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   for (const auto& c :
        {Retest{types::BoolValue(false), 2, types::BoolValue(true)},
         Retest{types::BoolValue(true), 1, types::BoolValue(false)},
-        Retest{types::BoolValue(false), 0, types::BoolValue(false)}, Retest{types::BoolNull(), 2, types::BoolNull()},
-        Retest{types::BoolNull(), 1, types::BoolValue(false)}}) {
+        Retest{types::BoolValue(false), 0, types::BoolValue(false)},
+        Retest{types::BoolUnknown(), 2, types::BoolValue(true)}, Retest{types::BoolNull(), 2, types::BoolValue(true)},
+        Retest{types::BoolNull(), 1, types::BoolValue(false)}, Retest{types::BoolUnknown(), 0, types::BoolNull()}}) {
     auto retested = Answer();
     retested.MaxAttempts = c.attempts;
     TfModelV0 p = prior;
@@ -286,13 +287,16 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
     EXPECT_EQ(m5->RetestOnFailure, c.want) << c.attempts;
   }
 
-  // After an import the prior model has only `id`: the service-managed locations come from the answer.
+  // After an import the prior model has only `id`: the service-managed locations and the retest
+  // switch come from the answer.
   TfModelV0 imported;
   imported.ID = types::StringValue("default/m1");
-  auto [m3, d3] = imported.ToModelV0(kCtx, Answer());
+  auto retesting = Answer();
+  retesting.MaxAttempts = 2;
+  auto [m3, d3] = imported.ToModelV0(kCtx, retesting);
   ASSERT_FALSE(d3.HasError());
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
-  EXPECT_TRUE(m3->RetestOnFailure.IsNull());
+  EXPECT_EQ(m3->RetestOnFailure, types::BoolValue(true));
   EXPECT_EQ(m3->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");  // beyond Pravine's defaults
   EXPECT_TRUE(m3->HTTP->Response.IsNull());
 }
