@@ -142,8 +142,8 @@ struct TfModelV0 {
               TFSDK_FIELD(RetestOnFailure, "retest_on_failure"));
 
   // The plan as a monitor request (the first of http, tcp, icmp and browser that is set). With the
-  // prior state (an update) it also clears what the plan no longer writes: Pravine keeps what an
-  // update does not give.
+  // prior state (an update) it also clears what that state holds and the plan no longer writes:
+  // Pravine keeps what an update does not give.
   std::pair<std::optional<PravineAPIRequest>, Diagnostics> ToPravineAPIRequest(const common::Context& ctx,
                                                                                const TfModelV0* prior = nullptr) const;
   // Pravine's answer as the next state; what Pravine does not echo comes from this (prior) model.
