@@ -45,8 +45,13 @@ std::optional<Json> FindLocation(State& st, const std::string& idOrLabel) {
 Json AsText(const Json& v) { return v.is_string() ? v : Json(v.dump()); }
 
 // A request body as Pravine keeps it: its text and the editor mode that text is in. JSON given as
-// such is kept as its text, in mode "json"; a text as it is, in mode "text".
+// such is kept as its text, in mode "json"; a text as it is, in mode "text"; a body given in that
+// form (as Pravine answers it) as it is.
 Json RequestBody(const Json& v) {
+  const bool kept = v.is_object() && v.size() == 2 &&
+                    (v.value("type", "") == "text" || v.value("type", "") == "json") && v.contains("value") &&
+                    v["value"].is_string();
+  if (kept) return v;
   if (v.is_structured()) return {{"type", "json"}, {"value", v.dump()}};
   return {{"type", "text"}, {"value", v.is_string() ? v.get<std::string>() : v.dump()}};
 }

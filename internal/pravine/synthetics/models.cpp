@@ -232,6 +232,13 @@ constexpr utils::AnswerRewrite kCheckRewrites[] = {
     {.member = "body", .same = RequestBodyAsTypedText},
 };
 
+}  // namespace
+
+utils::AnswerRewrites CheckAnswerForms() { return kCheckRewrites; }
+utils::AnswerRewrites JsonAnswerForms() { return kJsonRewrites; }
+
+namespace {
+
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
 // answer means it, so that what Pravine fills in is no change and what it changed, dropped or added
 // elsewhere is. Without a prior text the whole answer is taken (an empty object, which Pravine

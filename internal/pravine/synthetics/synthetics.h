@@ -10,6 +10,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/composite_id.h"
 #include "internal/clients/lookup.h"
+#include "internal/utils/answerform.h"
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 #include "libs/pravine-rest/pvapi/api.h"
@@ -150,6 +151,11 @@ struct TfModelV0 {
   std::pair<std::optional<TfModelV0>, Diagnostics> ToModelV0(const common::Context& ctx,
                                                              const pravinerest::pvapi::SyntheticsMonitor& api) const;
 };
+
+// How Pravine answers the members of `check`, and of the monitor's other JSON attributes: the
+// forms its answer may write a configured member in (numbers as texts, ...).
+utils::AnswerRewrites CheckAnswerForms();
+utils::AnswerRewrites JsonAnswerForms();
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
 common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pravinerest::pvapi::JsonObject& obj);
