@@ -45,14 +45,19 @@ std::optional<Json> FindLocation(State& st, const std::string& idOrLabel) {
 Json AsText(const Json& v) { return v.is_string() ? v : Json(v.dump()); }
 
 // A request body as Pravine keeps it: its text and the editor mode that text is in. JSON given as
-// such is kept as its text, in mode "json"; a text as it is, in mode "text".
+// such is kept as its text, in mode "json"; a text as it is, in mode "text"; a body given in that
+// form (as Pravine answers it) as it is.
 Json RequestBody(const Json& v) {
+  const bool kept = v.is_object() && v.size() == 2 &&
+                    (v.value("type", "") == "text" || v.value("type", "") == "json") && v.contains("value") &&
+                    v["value"].is_string();
+  if (kept) return v;
   if (v.is_structured()) return {{"type", "json"}, {"value", v.dump()}};
   return {{"type", "text"}, {"value", v.is_string() ? v.get<std::string>() : v.dump()}};
 }
 
 // {"request":{"method":"GET"}} as {"check.request.method":"GET"}; header objects stay whole. A
-// null member stays null: an update resets that key to its default.
+// null member (a list or object) stays null: an update resets that key to its default.
 void Flatten(const std::string& prefix, const Json& obj, Json& out) {
   for (const auto& [k, v] : obj.items()) {
     std::string key = prefix + "." + k;
@@ -123,9 +128,55 @@ Json Defaults(const std::string& type) {
   return m;
 }
 
-// The flat keys a request body gives, in the form Pravine keeps them; a member given as null is
-// null here. Or the 400 that Pravine gives for the body.
+// The monitor members Pravine's schema types as a switch, a text or a number: it refuses null there
+// (a list or object given as null goes back to its default).
+constexpr Typed kScalars[] = {
+    {"namespace", "string"},
+    {"enabled", "boolean"},
+    {"schedule", "number"},
+    {"timeout", "number"},
+    {"service.name", "string"},
+    {"retest_on_failure", "boolean"},
+    {"alert/status/enabled", "boolean"},
+    {"alert/tls/enabled", "boolean"},
+    {"url", "string"},
+    {"mode", "string"},
+    {"max_redirects", "string"},
+    {"ipv4", "boolean"},
+    {"ipv6", "boolean"},
+    {"username", "string"},
+    {"password", "string"},
+    {"proxy_url", "string"},
+    {"check/request/method", "string"},
+    {"response/include_body", "string"},
+    {"response/include_headers", "boolean"},
+    {"ssl/verification_mode", "string"},
+    {"ssl/certificate", "string"},
+    {"ssl/key", "string"},
+    {"ssl/key_passphrase", "string"},
+    {"host", "string"},
+    {"check.send", "string"},
+    {"check.receive", "string"},
+    {"proxy_use_local_resolver", "boolean"},
+    {"wait", "string"},
+    {"inline_script", "string"},
+    {"screenshots", "string"},
+    {"ignore_https_errors", "boolean"},
+};
+
+// The flat keys a request body gives, in the form Pravine keeps them; a list or object given as
+// null is null here. Or the 400 that Pravine gives for the body.
+// A byte count, which Pravine takes as a number or as its text (which it answers).
+constexpr Typed kByteCount[] = {{"response/include_body_max_bytes", "number"}};
+
 std::variant<Json, Answer> Given(const Json& body, const std::string& type) {
+  if (auto refused = CheckTypes(body, kScalars)) return *refused;
+  const Json* bytes =
+      body.contains("response") && body["response"].is_object() && body["response"].contains("include_body_max_bytes")
+          ? &body["response"]["include_body_max_bytes"]
+          : nullptr;
+  if (bytes && !bytes->is_string())
+    if (auto refused = CheckTypes(body, kByteCount)) return *refused;
   for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
     if (!body.contains(k) || body[k].is_null()) continue;
     if (!body[k].is_array()) return Undefined(k, "array");
@@ -134,7 +185,7 @@ std::variant<Json, Answer> Given(const Json& body, const std::string& type) {
   }
   for (const char* k : {"params", "proxy_headers", "check", "response", "ssl", "alert", "playwright_options"})
     if (body.contains(k) && !body[k].is_null() && !body[k].is_object()) return Undefined(k, "object");
-  if (body.contains("schedule") && !body["schedule"].is_null()) {
+  if (body.contains("schedule")) {
     static const std::set<int64_t> allowed = {1, 3, 5, 10, 15, 30, 60, 120, 240};
     if (!body["schedule"].is_number_integer() || !allowed.count(body["schedule"].get<int64_t>()))
       return BadRequest("Invalid schedule " + body["schedule"].dump() + " supplied to monitor " +
@@ -146,19 +197,13 @@ std::variant<Json, Answer> Given(const Json& body, const std::string& type) {
     if (body.contains(from)) g[to ? to : from] = body[from];
   };
   auto text = [&](const char* from) {
-    if (body.contains(from)) g[from] = body[from].is_null() ? body[from] : AsText(body[from]);
+    if (body.contains(from)) g[from] = AsText(body[from]);
   };
   for (const char* k : {"name", "enabled", "tags", "alert", "service.name", "params"}) copy(k);
   text("timeout");
   if (body.contains("schedule"))
-    g["schedule"] = body["schedule"].is_null()
-                        ? Json(nullptr)
-                        : Json{{"number", std::to_string(body["schedule"].get<int64_t>())}, {"unit", "m"}};
-  if (body.contains("retest_on_failure")) {
-    const Json& r = body["retest_on_failure"];
-    if (!r.is_null() && !r.is_boolean()) return Undefined("retest_on_failure", "boolean");
-    g["max_attempts"] = r.is_null() ? Json(nullptr) : Json(r.get<bool>() ? 2 : 1);
-  }
+    g["schedule"] = Json{{"number", std::to_string(body["schedule"].get<int64_t>())}, {"unit", "m"}};
+  if (body.contains("retest_on_failure")) g["max_attempts"] = body["retest_on_failure"].get<bool>() ? 2 : 1;
   auto ssl = [&] {
     if (!body.contains("ssl")) return;
     if (body["ssl"].is_null()) {
@@ -221,8 +266,9 @@ std::variant<Json, Answer> Locations(State& st, const Json& service, const Json&
 
 // The stored (answered) monitor from a request body, or the 400 that Pravine gives for it. A create
 // starts from Pravine's defaults; an update starts from the stored monitor and changes only what the
-// body gives (Pravine merges): a member given as null goes back to its default, and a null group
-// ("check", "response", "ssl") resets every key in it.
+// body gives (Pravine merges): a list or object given as null goes back to its default, and a null
+// group ("check", "response", "ssl") resets every key in it. A switch, text or number given as null
+// is refused.
 std::variant<Json, Answer> MonitorFrom(State& st, const Json& body, const std::string& id, const std::string& space,
                                        const Json* stored = nullptr) {
   if (!body.is_object()) return BadRequest("[request body]: expected a plain object value, but found [null] instead.");

@@ -1,5 +1,4 @@
 // The monitor's model: the plan as a monitor request, and Pravine's answer back as state.
-#include <algorithm>
 #include <charconv>
 #include <initializer_list>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "internal/pravine/synthetics/synthetics.h"
 #include "internal/utils/answerform.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/typeutils.h"
 #include "libs/openapi/json.h"
@@ -158,37 +158,6 @@ std::pair<std::shared_ptr<pravinerest::pvapi::MonitorFields>, Diagnostics> ToBro
 
 // ---- what the fields leave out ------------------------------------------------------------------
 
-bool Unwritten(const types::String& v) { return !utils::IsKnown(v) || v.ValueString().empty(); }
-bool Unwritten(const types::List& v) { return !utils::IsKnown(v) || v.Elements().empty(); }
-bool Unwritten(const fw::jsontypes::Normalized& v) {
-  auto [obj, d] = ToJsonObject(v);
-  return d.HasError() || !obj.is_object() || obj.empty();
-}
-
-// The members `prior` holds and `planned` lacks, as null, at any depth but below the paths in
-// `whole` (members Pravine keeps as one value, which a planned one replaces).
-nlohmann::json Removed(const nlohmann::json& prior, const nlohmann::json& planned,
-                       std::initializer_list<std::string_view> whole, const std::string& at = "") {
-  nlohmann::json out = nlohmann::json::object();
-  if (!prior.is_object()) return out;
-  for (const auto& [k, v] : prior.items()) {
-    const std::string path = at.empty() ? k : at + "/" + k;
-    if (!planned.is_object() || !planned.contains(k)) {
-      out[k] = nullptr;
-      continue;
-    }
-    if (std::find(whole.begin(), whole.end(), path) != whole.end()) continue;
-    auto below = Removed(v, planned[k], whole, path);
-    if (!below.empty()) out[k] = std::move(below);
-  }
-  return out;
-}
-
-nlohmann::json JsonOrEmpty(const fw::jsontypes::Normalized& v) {
-  auto [obj, d] = ToJsonObject(v);
-  return d.HasError() || !obj.is_object() ? nlohmann::json::object() : obj;
-}
-
 // A written 0 or empty list that the fields leave out.
 void AddWritten(const TfModelV0& plan, nlohmann::json& given) {
   if (utils::IsKnown(plan.TimeoutSeconds) && plan.TimeoutSeconds.ValueInt64() == 0) given["timeout"] = 0;
@@ -199,57 +168,41 @@ void AddWritten(const TfModelV0& plan, nlohmann::json& given) {
     given["ssl"]["supported_protocols"] = nlohmann::json::array();
 }
 
-void ClearSsl(const TfSSLConfig& s, nlohmann::json& given) {
-  for (auto [v, key] : {std::pair{&s.SslCertificate, "certificate"}, std::pair{&s.SslKey, "key"},
-                        std::pair{&s.SslKeyPassphrase, "key_passphrase"}})
-    if (Unwritten(*v)) given["ssl"][key] = "";
-  if (Unwritten(s.SslCertificateAuthorities)) given["ssl"]["certificate_authorities"] = nlohmann::json::array();
-}
-
-// An update's clearing of what the plan does not write, in the form Pravine clears with (it keeps
-// what an update does not give): an empty list, object or text; an unset `check`, `response` or
-// retest switch, and the members of `check` and `response` that the prior state holds and the
-// plan lacks, as null (back to Pravine's defaults).
-void AddClears(const TfModelV0& plan, const TfModelV0& prior, nlohmann::json& given) {
-  using nlohmann::json;
-  for (auto [v, key] : {std::pair{&plan.Locations, "locations"}, std::pair{&plan.PrivateLocations, "private_locations"},
-                        std::pair{&plan.Tags, "tags"}})
-    if (Unwritten(*v)) given[key] = json::array();
-  if (Unwritten(plan.Params)) given["params"] = json::object();
-  if (Unwritten(plan.APMServiceName)) given["service.name"] = "";
-  if (plan.RetestOnFailure.IsNull()) given["retest_on_failure"] = nullptr;
-  if (plan.HTTP) {
-    const auto& h = *plan.HTTP;
-    for (auto [v, key] :
-         {std::pair{&h.Username, "username"}, std::pair{&h.Password, "password"}, std::pair{&h.ProxyURL, "proxy_url"}})
-      if (Unwritten(*v)) given[key] = "";
-    if (Unwritten(h.ProxyHeader)) given["proxy_headers"] = json::object();
-    ClearSsl(h, given);
-    // No check at all resets all of it, what the answer is not read for included.
-    if (Unwritten(h.Check)) {
-      given["check"] = nullptr;
-    } else if (prior.HTTP) {
-      auto check = Removed(JsonOrEmpty(prior.HTTP->Check), JsonOrEmpty(h.Check),
-                           {"request/headers", "request/body", "response/headers"});
-      if (!check.empty()) given["check"] = std::move(check);
-    }
-    if (Unwritten(h.Response)) {
-      given["response"] = nullptr;
-    } else if (prior.HTTP) {
-      auto response = Removed(JsonOrEmpty(prior.HTTP->Response), JsonOrEmpty(h.Response), {});
-      if (!response.empty()) given["response"] = std::move(response);
-    }
-  } else if (plan.TCP) {
-    const auto& t = *plan.TCP;
-    for (auto [v, key] : {std::pair{&t.CheckSend, "check.send"}, std::pair{&t.CheckReceive, "check.receive"},
-                          std::pair{&t.ProxyURL, "proxy_url"}})
-      if (Unwritten(*v)) given[key] = "";
-    ClearSsl(t, given);
-  } else if (plan.Browser) {
-    if (Unwritten(plan.Browser->SyntheticsArgs)) given["synthetics_args"] = json::array();
-    if (Unwritten(plan.Browser->PlaywrightOptions)) given["playwright_options"] = json::object();
-  }
-}
+// What an update says of a member the configuration stopped writing: Pravine keeps what an update
+// does not give, and its schema takes no null for a text, switch or number. So a text is cleared
+// empty, a list or object empty, and each member of `check` and `response` as Pravine's default
+// (a header object a check gives is sent whole and replaces the held one). Values Pravine always
+// holds (schedule, enabled, the retest switch, the TLS mode, ...) are planned from state instead.
+constexpr utils::Clearing kClearings[] = {
+    {.member = "locations", .form = utils::kClearEmptyList},
+    {.member = "private_locations", .form = utils::kClearEmptyList},
+    {.member = "tags", .form = utils::kClearEmptyList},
+    {.member = "params", .form = utils::kClearEmptyObject},
+    {.member = "service.name", .form = utils::kClearEmptyText},
+    {.member = "username", .form = utils::kClearEmptyText},
+    {.member = "password", .form = utils::kClearEmptyText},
+    {.member = "proxy_url", .form = utils::kClearEmptyText},
+    {.member = "proxy_headers", .form = utils::kClearEmptyObject},
+    {.member = "check/request/method", .form = R"("GET")"},
+    {.member = "check/request/headers", .form = utils::kClearEmptyObject},
+    {.member = "check/request/body", .form = utils::kClearEmptyText},
+    {.member = "check/response/status", .form = utils::kClearEmptyList},
+    {.member = "check/response/headers", .form = utils::kClearEmptyObject},
+    {.member = "check/response/body/positive", .form = utils::kClearEmptyList},
+    {.member = "check/response/body/negative", .form = utils::kClearEmptyList},
+    {.member = "check/response/json", .form = utils::kClearEmptyList},
+    {.member = "response/include_body", .form = R"("on_error")"},
+    {.member = "response/include_headers", .form = "true"},
+    {.member = "response/include_body_max_bytes", .form = "1024"},
+    {.member = "ssl/certificate", .form = utils::kClearEmptyText},
+    {.member = "ssl/key", .form = utils::kClearEmptyText},
+    {.member = "ssl/key_passphrase", .form = utils::kClearEmptyText},
+    {.member = "ssl/certificate_authorities", .form = utils::kClearEmptyList},
+    {.member = "check.send", .form = utils::kClearEmptyText},
+    {.member = "check.receive", .form = utils::kClearEmptyText},
+    {.member = "synthetics_args", .form = utils::kClearEmptyList},
+    {.member = "playwright_options", .form = utils::kClearEmptyObject},
+};
 
 // ---- answer to model ---------------------------------------------------------------------------
 
@@ -278,6 +231,13 @@ constexpr utils::AnswerRewrite kCheckRewrites[] = {
     {.same = utils::NumberAsText},
     {.member = "body", .same = RequestBodyAsTypedText},
 };
+
+}  // namespace
+
+utils::AnswerRewrites CheckAnswerForms() { return kCheckRewrites; }
+utils::AnswerRewrites JsonAnswerForms() { return kJsonRewrites; }
+
+namespace {
 
 // A JSON attribute's next value: a known prior text (the plan, or the last state) is kept where the
 // answer means it, so that what Pravine fills in is no change and what it changed, dropped or added
@@ -564,8 +524,17 @@ std::pair<std::optional<PravineAPIRequest>, Diagnostics> TfModelV0::ToPravineAPI
   c.RetestOnFailure = Flag(RetestOnFailure);
   c.Given = nlohmann::json::object();
   AddWritten(*this, c.Given);
-  if (prior) AddClears(*this, *prior, c.Given);
   if (diags.HasError()) return {std::nullopt, diags};
+  if (prior) {
+    // The prior state as the body it would send, against this one.
+    auto [held, hd] = prior->ToPravineAPIRequest(ctx);
+    diags.Append(hd);
+    if (diags.HasError()) return {std::nullopt, diags};
+    nlohmann::json body = fields->APIRequest(c);
+    utils::ClearDropped(body, held->fields->APIRequest(held->config), kClearings);
+    // Laid over the body, which already holds all else as given.
+    c.Given = std::move(body);
+  }
   return {PravineAPIRequest{fields, std::move(c)}, diags};
 }
 
@@ -641,12 +610,11 @@ std::pair<std::optional<TfModelV0>, Diagnostics> TfModelV0::ToModelV0(
                   : alert;
   out.APMServiceName = UserText(m.APMServiceName, APMServiceName);
   out.TimeoutSeconds = types::Int64Value(timeout);
-  // Pravine answers the switch as the attempts it makes: two with a retest (its default), one
-  // without. A configured switch is read back; an unset one only where Pravine holds it off, so
-  // that a change made in Pravine shows as drift while its default is no change.
-  out.RetestOnFailure = RetestOnFailure;
-  if (m.MaxAttempts > 0 && (utils::IsKnown(RetestOnFailure) || m.MaxAttempts == 1))
-    out.RetestOnFailure = types::BoolValue(m.MaxAttempts > 1);
+  // Pravine always holds the switch, and answers it as the attempts it makes: two with a retest,
+  // one without. Read as `enabled` is, on every read (an import's included).
+  out.RetestOnFailure = m.MaxAttempts > 0                 ? types::BoolValue(m.MaxAttempts > 1)
+                        : utils::IsKnown(RetestOnFailure) ? RetestOnFailure
+                                                          : types::BoolNull();
   if (diags.HasError()) return {std::nullopt, diags};
   return {std::move(out), diags};
 }

@@ -1,5 +1,6 @@
 // The monitor's schema.
 #include "internal/pravine/synthetics/synthetics.h"
+#include "internal/utils/typeutils.h"
 #include "libs/framework/boolplanmodifier/boolplanmodifier.h"
 #include "libs/framework/int64planmodifier/int64planmodifier.h"
 #include "libs/framework/int64validator/int64validator.h"
@@ -19,9 +20,35 @@ namespace {
 
 const char* kJsonSuffix = ". Raw JSON object, use `jsonencode` function to represent JSON";
 
-fw::schema::StringAttribute JsonAttribute(const std::string& description) {
-  return fw::schema::StringAttribute{
-      .Description = description + kJsonSuffix, .Optional = true, .CustomType = fw::jsontypes::NormalizedType{}};
+// After an import the state holds Pravine's answer as it writes it (a check's statuses as texts),
+// with no configuration to keep it to as a read after an apply does. A configuration that means
+// the same but for those forms plans the state: no change.
+class AnsweredFormModifier : public fw::planmodifier::String {
+ public:
+  explicit AnsweredFormModifier(utils::AnswerRewrites rewrites) : rewrites_(rewrites) {}
+  std::string Description(const common::Context&) const override {
+    return "Keeps the JSON in state when the configured JSON means the same but for the forms Pravine answers in.";
+  }
+  void PlanModifyString(const common::Context&, const fw::planmodifier::StringRequest& req,
+                        fw::planmodifier::StringResponse* resp) const override {
+    if (!utils::IsKnown(req.ConfigValue) || !utils::IsKnown(req.StateValue)) return;
+    if (utils::SameTextButForRewrites(req.ConfigValue.ValueString(), req.StateValue.ValueString(), rewrites_))
+      resp->PlanValue = req.StateValue;
+  }
+  bool Skips(const fw::planmodifier::RawValues& v) const override {
+    return v.State.IsNull() || v.Config.IsNull() || v.Config == v.State;
+  }
+
+ private:
+  utils::AnswerRewrites rewrites_;
+};
+
+fw::schema::StringAttribute JsonAttribute(const std::string& description,
+                                          utils::AnswerRewrites rewrites = JsonAnswerForms()) {
+  return fw::schema::StringAttribute{.Description = description + kJsonSuffix,
+                                     .Optional = true,
+                                     .CustomType = fw::jsontypes::NormalizedType{},
+                                     .PlanModifiers = {std::make_shared<AnsweredFormModifier>(rewrites)}};
 }
 
 fw::schema::StringAttribute KeptString(const std::string& description, bool sensitive = false) {
@@ -93,7 +120,7 @@ fw::schema::Attribute HttpMonitorFieldsSchema() {
       {"response",
        JsonAttribute(
            "Controls the indexing of the HTTP response body contents to the `http.response.body.contents` field.")},
-      {"check", JsonAttribute("The check request settings.")},
+      {"check", JsonAttribute("The check request settings.", CheckAnswerForms())},
   };
   AddSslAttributes(a);
   return fw::schema::SingleNestedAttribute{
@@ -220,15 +247,11 @@ fw::schema::Schema GetSchema() {
               {"icmp", IcmpMonitorFieldsSchema()},
               {"browser", BrowserMonitorFieldsSchema()},
               {"retest_on_failure",
-               fw::schema::BoolAttribute{.Description = "Enable or disable retesting when a monitor fails. "
-                                                        "By default, monitors are automatically retested if "
-                                                        "the monitor goes from \"up\" to \"down\". If the result "
-                                                        "of the retest is also \"down\", an error will be "
-                                                        "created, and if configured, an alert sent. Then the "
-                                                        "monitor will resume running according to the defined "
-                                                        "schedule. Using retest_on_failure can reduce noise "
-                                                        "related to transient problems. Default: `true`.",
-                                         .Optional = true}},
+               KeptBool("Enable or disable retesting when a monitor fails. By default, monitors are automatically "
+                        "retested if the monitor goes from \"up\" to \"down\". If the result of the retest is also "
+                        "\"down\", an error will be created, and if configured, an alert sent. Then the monitor will "
+                        "resume running according to the defined schedule. Using retest_on_failure can reduce noise "
+                        "related to transient problems. Default: `true`.")},
           },
   };
 }

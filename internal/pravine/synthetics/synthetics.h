@@ -10,6 +10,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/composite_id.h"
 #include "internal/clients/lookup.h"
+#include "internal/utils/answerform.h"
 #include "libs/framework/jsontypes/jsontypes.h"
 #include "libs/framework/resource/resource.h"
 #include "libs/pravine-rest/pvapi/api.h"
@@ -142,14 +143,19 @@ struct TfModelV0 {
               TFSDK_FIELD(RetestOnFailure, "retest_on_failure"));
 
   // The plan as a monitor request (the first of http, tcp, icmp and browser that is set). With the
-  // prior state (an update) it also clears what the plan no longer writes: Pravine keeps what an
-  // update does not give.
+  // prior state (an update) it also clears what that state holds and the plan no longer writes:
+  // Pravine keeps what an update does not give.
   std::pair<std::optional<PravineAPIRequest>, Diagnostics> ToPravineAPIRequest(const common::Context& ctx,
                                                                                const TfModelV0* prior = nullptr) const;
   // Pravine's answer as the next state; what Pravine does not echo comes from this (prior) model.
   std::pair<std::optional<TfModelV0>, Diagnostics> ToModelV0(const common::Context& ctx,
                                                              const pravinerest::pvapi::SyntheticsMonitor& api) const;
 };
+
+// How Pravine answers the members of `check`, and of the monitor's other JSON attributes: the
+// forms its answer may write a configured member in (numbers as texts, ...).
+utils::AnswerRewrites CheckAnswerForms();
+utils::AnswerRewrites JsonAnswerForms();
 
 // Compact JSON with sorted keys and <, > and & escaped, as a normalized JSON value.
 common::Result<framework::jsontypes::Normalized> ToNormalizedValue(const pravinerest::pvapi::JsonObject& obj);

@@ -266,8 +266,9 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   EXPECT_EQ(fake.Requests().back().path, "/api/status");
 }
 
-// Pravine merges a monitor update into the monitor: what the body does not give stays, a member
-// given as null goes back to Pravine's default, and a null group resets every key in it.
+// Pravine merges a monitor update into the monitor: what the body does not give stays, a list or
+// object given as null goes back to Pravine's default, and a null group resets every key in it. A
+// switch, text or number given as null is refused, and the monitor stays as it was.
 TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
   using fakepravine::Json;
   httplib::Client http(fake.Url());
@@ -281,10 +282,14 @@ TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
   ASSERT_TRUE(created);
   ASSERT_EQ(created->status, 200) << created->body;
   const std::string id = Json::parse(created->body)["id"];
+  auto refused = [](const char* member, const char* type) {
+    return std::string("[request body.") + member + "]: expected value of type [" + type + "] but got [null]";
+  };
   struct Step {
     const char* body;
     int status;
     Json want;  // members of the stored monitor after the step
+    std::string error = {};
   } steps[] = {
       {R"({"name":"web-2"})",
        200,
@@ -296,7 +301,7 @@ TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
         {"username", "u"},
         {"check.request.method", "POST"},
         {"check.response.status", {"200"}}}},
-      {R"({"tags":[],"params":{},"username":"","retest_on_failure":null,"check":{"response":{"status":null}}})",
+      {R"({"tags":[],"params":{},"username":"","retest_on_failure":true,"check":{"response":{"status":null}}})",
        200,
        {{"tags", Json::array()},
         {"params", Json::object()},
@@ -306,6 +311,23 @@ TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
         {"check.request.headers", {{"A", "1"}}},
         {"check.response.status", Json::array()}}},
       {R"({"check":null})", 200, {{"check.request.method", "GET"}, {"check.request.headers", Json::object()}}},
+      {R"({"retest_on_failure":null})", 400, {{"max_attempts", 2}}, refused("retest_on_failure", "boolean")},
+      {R"({"service.name":null})", 400, {{"service.name", ""}}, refused("service.name", "string")},
+      {R"({"timeout":null})", 400, {{"timeout", "16"}}, refused("timeout", "number")},
+      {R"({"check":{"request":{"method":null}}})",
+       400,
+       {{"check.request.method", "GET"}},
+       refused("check.request.method", "string")},
+      {R"({"response":{"include_headers":null}})",
+       400,
+       {{"response.include_headers", true}},
+       refused("response.include_headers", "boolean")},
+      {R"({"ssl":{"certificate":null}})", 400, {{"ssl.certificate", ""}}, refused("ssl.certificate", "string")},
+      {R"({"response":{"include_body_max_bytes":null}})",
+       400,
+       {{"response.include_body_max_bytes", "1024"}},
+       refused("response.include_body_max_bytes", "number")},
+      {R"({"response":{"include_body_max_bytes":"2048"}})", 200, {{"response.include_body_max_bytes", "2048"}}},
       {R"({"locations":["germany"]})", 200, {{"locations", {{{"id", "germany"}}}}}},
       {R"({"type":"tcp","host":"h:1"})", 400, {{"type", "http"}}},
       {R"({"locations":[]})", 400, {{"locations", {{{"id", "germany"}}}}}},
@@ -314,6 +336,9 @@ TEST_F(FakePravine, MonitorUpdateKeepsWhatItIsNotGiven) {
     auto put = http.Put("/api/synthetics/monitors/" + id, xsrf, step.body, "application/json");
     ASSERT_TRUE(put) << step.body;
     EXPECT_EQ(put->status, step.status) << step.body << ": " << put->body;
+    if (!step.error.empty()) {
+      EXPECT_EQ(Json::parse(put->body)["message"], step.error) << step.body;
+    }
     auto stored = *fake.Object(fakepravine::kMonitor, "default", id);
     for (const auto& [k, v] : step.want.items()) {
       if (k == "locations") {

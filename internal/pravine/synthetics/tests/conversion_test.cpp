@@ -127,71 +127,128 @@ TEST(MonitorRequest, WhatAPlanSends) {
   }
 }
 
-// An update: Pravine keeps what it is not given, so what the plan stops writing is sent in the
-// form Pravine clears with, and a written 0 or empty list is sent as written.
+// An update: Pravine keeps what it is not given, so a member the prior state holds and the plan
+// no longer writes is sent in a form of its own type that Pravine takes (never null); a member
+// neither holds stays out, and a written 0 or empty list is sent as written.
 TEST(MonitorRequest, WhatAnUpdateClears) {
   auto json_ = [](const char* text) { return fw::jsontypes::NewNormalizedValue(text); };
-  TfModelV0 prior = Planned();
-  prior.Tags = Strings({"a"});
-  prior.HTTP = PlannedHTTP();
-  prior.HTTP->Check = json_(R"({"request":{"method":"POST","headers":{"A":"1","B":"2"}},"response":{"status":[200]}})");
-  prior.HTTP->Response = json_(R"({"include_body":"always","include_body_max_bytes":0})");
+  auto plainHttp = [](TfModelV0& m) {
+    m.HTTP = PlannedHTTP();
+    m.HTTP->Username = types::StringNull();
+    m.HTTP->Password = types::StringNull();
+    m.HTTP->Check = fw::jsontypes::NewNormalizedNull();
+  };
+  auto tcp = [](TfModelV0& m) {
+    m.TCP = TfTCPMonitorFieldsV0{};
+    m.TCP->Host = types::StringValue("h:1");
+  };
+  auto browser = [](TfModelV0& m) {
+    m.Browser = TfBrowserMonitorFieldsV0{types::StringValue("step"), types::StringValue("on"),
+                                         types::ListNull(types::StringType), types::BoolValue(false),
+                                         fw::jsontypes::NewNormalizedNull()};
+  };
   struct Case {
     std::string name;
-    std::function<void(TfModelV0&)> edit;
+    std::function<void(TfModelV0&)> prior, plan;
     std::string body;
   } cases[] = {
-      {"everything only a user sets removed: empty lists, objects and texts; checks and retest as null",
-       [](TfModelV0& m) {
-         m.Params = fw::jsontypes::NewNormalizedNull();
-         m.RetestOnFailure = types::BoolNull();
-         m.HTTP = PlannedHTTP();
-         m.HTTP->Username = types::StringNull();
-         m.HTTP->Password = types::StringNull();
-         m.HTTP->Check = fw::jsontypes::NewNormalizedNull();
-         m.HTTP->SslKey = types::StringNull();
+      {"plain http, only the schedule changed: nothing cleared",
+       [&](TfModelV0& m) {
+         plainHttp(m);
+         m.Schedule = types::Int64Value(3);
        },
-       R"({"name":"web","locations":["japan"],"type":"http","url":"https://example.com","ipv6":false,)"
-       R"("private_locations":[],"tags":[],"params":{},"service.name":"","retest_on_failure":null,"username":"",)"
-       R"("password":"","proxy_url":"","proxy_headers":{},"ssl":{"certificate":"","key":"","key_passphrase":"",)"
-       R"("certificate_authorities":[]},"check":null,"response":null})"},
-      {"members of a kept check removed; a header object is replaced whole",
-       [](TfModelV0& m) {
+       [&](TfModelV0& m) {
+         plainHttp(m);
+         m.Schedule = types::Int64Value(10);
+       },
+       R"({"name":"web","schedule":10,"locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,)"
+       R"("type":"http","url":"https://example.com","ipv6":false})"},
+      {"plain tcp, only the schedule changed: nothing cleared",
+       [&](TfModelV0& m) {
+         tcp(m);
+         m.Schedule = types::Int64Value(3);
+       },
+       [&](TfModelV0& m) {
+         tcp(m);
+         m.Schedule = types::Int64Value(10);
+       },
+       R"({"name":"web","schedule":10,"locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,)"
+       R"("type":"tcp","host":"h:1"})"},
+      {"http: each dropped member in its own form, the checks member by member as Pravine's defaults",
+       [&](TfModelV0& m) {
+         m.Tags = Strings({"a"});
+         m.PrivateLocations = Strings({"dc-1"});
+         m.APMServiceName = types::StringValue("svc");
          m.HTTP = PlannedHTTP();
-         m.HTTP->Check = fw::jsontypes::NewNormalizedValue(R"({"request":{"method":"POST","headers":{"A":"1"}}})");
-         m.HTTP->Response = fw::jsontypes::NewNormalizedValue(R"({"include_body_max_bytes":0})");
+         m.HTTP->ProxyURL = types::StringValue("http://proxy");
+         m.HTTP->ProxyHeader = json_(R"({"X":"1"})");
+         m.HTTP->SslCertificate = types::StringValue("cert");
+         m.HTTP->SslKey = types::StringValue("key");
+         m.HTTP->SslKeyPassphrase = types::StringValue("pass");
+         m.HTTP->SslCertificateAuthorities = Strings({"ca"});
+         m.HTTP->Check = json_(
+             R"({"request":{"method":"POST","headers":{"A":"1"},"body":"ping"},)"
+             R"("response":{"status":[200],"headers":{"C":"3"},"body":{"positive":["ok"],"negative":["bad"]},"json":[{"x":1}]}})");
+         m.HTTP->Response = json_(R"({"include_body":"always","include_headers":false,"include_body_max_bytes":0})");
+       },
+       [&](TfModelV0& m) {
+         plainHttp(m);
+         m.Params = fw::jsontypes::NewNormalizedNull();
+       },
+       R"({"name":"web","locations":["japan"],"retest_on_failure":false,"type":"http","url":"https://example.com",)"
+       R"("ipv6":false,"private_locations":[],"tags":[],"params":{},"service.name":"","username":"","password":"",)"
+       R"("proxy_url":"","proxy_headers":{},"ssl":{"certificate":"","key":"","key_passphrase":"",)"
+       R"("certificate_authorities":[]},"check":{"request":{"method":"GET","headers":{},"body":""},)"
+       R"("response":{"status":[],"headers":{},"body":{"positive":[],"negative":[]},"json":[]}},)"
+       R"("response":{"include_body":"on_error","include_headers":true,"include_body_max_bytes":1024}})"},
+      {"members of a kept check dropped; a header object given is sent whole; a written 0",
+       [&](TfModelV0& m) {
+         m.HTTP = PlannedHTTP();
+         m.HTTP->Check =
+             json_(R"({"request":{"method":"POST","headers":{"A":"1","B":"2"}},"response":{"status":[200]}})");
+         m.HTTP->Response = json_(R"({"include_body":"always","include_body_max_bytes":0})");
+       },
+       [&](TfModelV0& m) {
+         m.HTTP = PlannedHTTP();
+         m.HTTP->Check = json_(R"({"request":{"method":"POST","headers":{"A":"1"}}})");
+         m.HTTP->Response = json_(R"({"include_body_max_bytes":0})");
          m.TimeoutSeconds = types::Int64Value(0);
        },
        R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"http",)"
        R"("url":"https://example.com","ipv6":false,"username":"u","password":"configured",)"
-       R"("response":{"include_body_max_bytes":0,"include_body":null},)"
-       R"("check":{"request":{"headers":{"A":"1"},"method":"POST"},"response":null},"timeout":0,)"
-       R"("private_locations":[],"tags":[],"service.name":"","proxy_url":"","proxy_headers":{},)"
-       R"("ssl":{"certificate":"","key":"","key_passphrase":"","certificate_authorities":[]}})"},
-      {"tcp and browser texts and lists",
-       [](TfModelV0& m) {
-         m.TCP = TfTCPMonitorFieldsV0{};
-         m.TCP->Host = types::StringValue("h:1");
-         m.TCP->SslSupportedProtocols = Strings({});
+       R"("response":{"include_body_max_bytes":0,"include_body":"on_error"},)"
+       R"("check":{"request":{"headers":{"A":"1"},"method":"POST"},"response":{"status":[]}},"timeout":0})"},
+      {"tcp payloads, proxy and TLS texts dropped; a written empty list",
+       [&](TfModelV0& m) {
+         tcp(m);
+         m.TCP->CheckSend = types::StringValue("ping");
+         m.TCP->CheckReceive = types::StringValue("pong");
+         m.TCP->ProxyURL = types::StringValue("socks5://proxy");
+         m.TCP->SslKey = types::StringValue("key");
          m.TCP->SslCertificateAuthorities = Strings({"ca"});
        },
-       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"tcp",)"
-       R"("host":"h:1","ssl":{"certificate_authorities":["ca"],"supported_protocols":[],"certificate":"","key":"",)"
-       R"("key_passphrase":""},"private_locations":[],"tags":[],"service.name":"","check.send":"",)"
-       R"("check.receive":"","proxy_url":""})"},
-      {"browser",
-       [](TfModelV0& m) {
-         m.Browser = TfBrowserMonitorFieldsV0{types::StringValue("step"), types::StringUnknown(),
-                                              types::ListNull(types::StringType), types::BoolUnknown(),
-                                              fw::jsontypes::NewNormalizedNull()};
+       [&](TfModelV0& m) {
+         tcp(m);
+         m.TCP->SslSupportedProtocols = Strings({});
        },
+       R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"tcp",)"
+       R"("host":"h:1","ssl":{"supported_protocols":[],"key":"","certificate_authorities":[]},"check.send":"",)"
+       R"("check.receive":"","proxy_url":""})"},
+      {"browser arguments and options dropped",
+       [&](TfModelV0& m) {
+         browser(m);
+         m.Browser->SyntheticsArgs = Strings({"--no-sandbox"});
+         m.Browser->PlaywrightOptions = json_(R"({"a":1})");
+       },
+       browser,
        R"({"name":"web","locations":["japan"],"params":{"a":2,"b":1},"retest_on_failure":false,"type":"browser",)"
-       R"("inline_script":"step","private_locations":[],"tags":[],"service.name":"","synthetics_args":[],)"
+       R"("inline_script":"step","screenshots":"on","ignore_https_errors":false,"synthetics_args":[],)"
        R"("playwright_options":{}})"},
   };
   for (const auto& c : cases) {
-    TfModelV0 m = Planned();
-    c.edit(m);
+    TfModelV0 prior = Planned(), m = Planned();
+    c.prior(prior);
+    c.plan(m);
     auto [req, d] = m.ToPravineAPIRequest(kCtx, &prior);
     ASSERT_FALSE(d.HasError()) << c.name;
     EXPECT_EQ(json::parse(pravinerest::pvapi::EncodeRequest(req->fields->APIRequest(req->config))), json::parse(c.body))
@@ -265,8 +322,8 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   EXPECT_EQ(m4->Tags, Strings({}));
   EXPECT_EQ(m4->HTTP->SslCertificateAuthorities, Strings({}));
 
-  // The retest switch from the attempts Pravine makes; unset, only where Pravine holds it off
-  // (its default is on).
+  // The retest switch from the attempts Pravine makes, whatever the prior holds; without them the
+  // prior stays.
   struct Retest {
     types::Bool prior;
     int64_t attempts;
@@ -275,8 +332,9 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
   for (const auto& c :
        {Retest{types::BoolValue(false), 2, types::BoolValue(true)},
         Retest{types::BoolValue(true), 1, types::BoolValue(false)},
-        Retest{types::BoolValue(false), 0, types::BoolValue(false)}, Retest{types::BoolNull(), 2, types::BoolNull()},
-        Retest{types::BoolNull(), 1, types::BoolValue(false)}}) {
+        Retest{types::BoolValue(false), 0, types::BoolValue(false)},
+        Retest{types::BoolUnknown(), 2, types::BoolValue(true)}, Retest{types::BoolNull(), 2, types::BoolValue(true)},
+        Retest{types::BoolNull(), 1, types::BoolValue(false)}, Retest{types::BoolUnknown(), 0, types::BoolNull()}}) {
     auto retested = Answer();
     retested.MaxAttempts = c.attempts;
     TfModelV0 p = prior;
@@ -286,13 +344,16 @@ TEST(MonitorState, WhatAnAnswerBecomes) {
     EXPECT_EQ(m5->RetestOnFailure, c.want) << c.attempts;
   }
 
-  // After an import the prior model has only `id`: the service-managed locations come from the answer.
+  // After an import the prior model has only `id`: the service-managed locations and the retest
+  // switch come from the answer.
   TfModelV0 imported;
   imported.ID = types::StringValue("default/m1");
-  auto [m3, d3] = imported.ToModelV0(kCtx, Answer());
+  auto retesting = Answer();
+  retesting.MaxAttempts = 2;
+  auto [m3, d3] = imported.ToModelV0(kCtx, retesting);
   ASSERT_FALSE(d3.HasError());
   EXPECT_EQ(m3->Locations, Strings({"japan"}));
-  EXPECT_TRUE(m3->RetestOnFailure.IsNull());
+  EXPECT_EQ(m3->RetestOnFailure, types::BoolValue(true));
   EXPECT_EQ(m3->HTTP->Check.ValueString(), R"({"request":{"method":"POST"}})");  // beyond Pravine's defaults
   EXPECT_TRUE(m3->HTTP->Response.IsNull());
 }
