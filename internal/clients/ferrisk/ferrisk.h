@@ -8,6 +8,7 @@
 // Writing operations build their body before looking up the client, so a body that cannot be
 // serialised is reported even by a holder without a search-engine client.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -232,9 +233,9 @@ struct UpdateTransformParams {
   std::chrono::nanoseconds Timeout{0};
   bool Enabled = false;
   bool ApplyEnabled = false;  // start or stop after the update at all
-  // The engine's update keeps what it is not given: members to remove go as null, by body name
-  // ("_meta") or, for one setting, "settings.<name>" (which puts it back to its default).
-  std::vector<std::string> Cleared;
+  // The engine's update keeps what it is not given: this adds to the body, in the forms its parser
+  // takes, what the configuration stopped writing (none: nothing is added).
+  std::function<Diagnostics(nlohmann::json& body)> ClearDropped;
 };
 
 // Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from
