@@ -190,8 +190,10 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
 // and the caller keeps its id.
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
-// {} when given empty (which clears it).
-Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key);
+// {} when given empty (which clears it). `clear_dropped` adds what the configuration stopped writing:
+// the server keeps what an update does not name.
+Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
+                         const std::function<Diagnostics(nlohmann::json& body)>& clear_dropped = {});
 // Exactly one key is expected in the answer.
 Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);
 // Invalidates the key; the server keeps listing it as invalidated.

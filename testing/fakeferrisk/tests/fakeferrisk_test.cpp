@@ -190,6 +190,9 @@ TEST_F(FakeTest, TypedMembersRefuseNullAndOtherKinds) {
   const std::string transform = R"({"source":{"index":"orders"},"dest":{"index":"out"},"pivot":{"group_by":{}}})";
   ASSERT_EQ(Do("PUT", "/_transform/t", transform).status, 200);
   ASSERT_EQ(Do("PUT", "/logs", "").status, 200);
+  Answer key = Do("PUT", "/_security/api_key", R"({"name":"k"})");
+  ASSERT_EQ(key.status, 200);
+  const std::string key_path = "/_security/api_key/" + key.body["id"].get<std::string>();
   struct Case {
     std::string method, path, body;
     std::string type;    // error.type; empty: taken
@@ -215,6 +218,9 @@ TEST_F(FakeTest, TypedMembersRefuseNullAndOtherKinds) {
       {"POST", "/_transform/t/_update", R"({"retention_policy":null})", "", ""},
       {"PUT", "/_transform/t2", R"({"description":null,"source":{"index":"a"},"dest":{"index":"b"},"pivot":{}})",
        "x_content_parse_exception", "[description] must be a string"},
+      {"PUT", key_path, R"({"metadata":null})", "parse_exception", "[metadata] must be an object"},
+      {"PUT", key_path, R"({"role_descriptors":null})", "parse_exception", "[role_descriptors] must be an object"},
+      {"PUT", key_path, R"({"metadata":{},"role_descriptors":{}})", "", ""},
       {"PUT", "/logs/_settings", R"({"index.refresh_interval":null})", "", ""},
       {"PUT", "/_cluster/settings", R"({"persistent":{"indices.recovery.max_bytes_per_sec":null}})", "", ""},
   };
