@@ -221,6 +221,9 @@ TEST_F(FakeTest, TypedMembersRefuseNullAndOtherKinds) {
       {"PUT", key_path, R"({"metadata":null})", "parse_exception", "[metadata] must be an object"},
       {"PUT", key_path, R"({"role_descriptors":null})", "parse_exception", "[role_descriptors] must be an object"},
       {"PUT", key_path, R"({"metadata":{},"role_descriptors":{}})", "", ""},
+      {"PUT", "/logs/_mapping", R"({"dynamic":null})", "mapper_parsing_exception", "[dynamic]"},
+      {"PUT", "/logs/_mapping", R"({"runtime":null})", "mapper_parsing_exception", "[runtime] must be an object"},
+      {"PUT", "/logs/_mapping", R"({"dynamic":true,"runtime":{"gone":null}})", "", ""},
       {"PUT", "/logs/_settings", R"({"index.refresh_interval":null})", "", ""},
       {"PUT", "/_cluster/settings", R"({"persistent":{"indices.recovery.max_bytes_per_sec":null}})", "", ""},
   };
