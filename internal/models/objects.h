@@ -67,8 +67,8 @@ MODELS_RECORD(TransformSettings);
 
 struct Transform {
   std::string Id;
-  std::string Name;  // not written: request path
-  std::string Description;
+  std::string Name;                        // not written: request path
+  std::optional<std::string> Description;  // "" written is sent: it empties the engine's
   std::optional<TransformSource> Source;
   std::optional<TransformDestination> Destination;
   nlohmann::json Pivot;   // free value

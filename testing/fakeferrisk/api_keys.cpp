@@ -51,10 +51,10 @@ Reply BadDescriptor(const std::string& role, const std::string& problem) {
 }
 
 // Checks the descriptors and returns them as the server keeps them: every list member present,
-// "allow_restricted_indices" filled, "transient_metadata" added.
+// "allow_restricted_indices" filled, "transient_metadata" added. Like the metadata, they are an
+// object, never null: {} is none.
 std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
   out = Json::object();
-  if (in.is_null()) return std::nullopt;
   if (!in.is_object())
     return ErrorReply(400, "parse_exception", "failed to parse api key request. [role_descriptors] must be an object");
   static const std::set<std::string> known = {
@@ -88,7 +88,6 @@ std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
 }
 
 std::optional<Reply> CheckMetadata(const Json& m) {
-  if (m.is_null()) return std::nullopt;
   if (!m.is_object())
     return ErrorReply(400, "parse_exception", "failed to parse api key request. [metadata] must be an object");
   for (const auto& [k, v] : m.items()) {
@@ -129,15 +128,14 @@ Reply CreateKey(Call& c) {
   std::string name = body["name"];
   if (name.front() == ' ' || name.back() == ' ') return Validation("api key name may not begin or end with whitespace");
   Json stored;
-  if (auto e = StoredDescriptors(body.value("role_descriptors", Json()), stored)) return *e;
-  if (auto e = CheckMetadata(body.value("metadata", Json()))) return *e;
+  if (auto e = StoredDescriptors(body.value("role_descriptors", Json::object()), stored)) return *e;
+  if (auto e = CheckMetadata(body.value("metadata", Json::object()))) return *e;
   int64_t now = NowMillis();
-  Json key = {
-      {"name", name},
-      {"creation", now},
-      {"invalidated", false},
-      {"metadata", body.contains("metadata") && body["metadata"].is_object() ? body["metadata"] : Json::object()},
-      {"role_descriptors", stored}};
+  Json key = {{"name", name},
+              {"creation", now},
+              {"invalidated", false},
+              {"metadata", body.value("metadata", Json::object())},
+              {"role_descriptors", stored}};
   if (body.contains("expiration") && !body["expiration"].is_null()) {
     std::string text =
         body["expiration"].is_string() ? body["expiration"].get<std::string>() : body["expiration"].dump();
@@ -202,7 +200,7 @@ Reply UpdateKey(Call& c) {
   }
   if (body.contains("metadata")) {
     if (auto e = CheckMetadata(body["metadata"])) return *e;
-    (*key)["metadata"] = body["metadata"].is_object() ? body["metadata"] : Json::object();
+    (*key)["metadata"] = body["metadata"];
   }
   return Reply::Of(200, {{"updated", before != *key}});
 }

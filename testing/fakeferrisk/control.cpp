@@ -47,11 +47,17 @@ void AddControlRoutes(Server& s) {
     }
     return Reply::Of(200, {{"acknowledged", true}});
   }));
-  // The recorded requests, optionally only those of ?method= and ?path= (a PathMatches pattern).
+  // The recorded requests, optionally only those of ?method= and ?path= (a PathMatches pattern), each
+  // with its body (as JSON where it is JSON).
   s.AddRoute(Row("GET", "/_fake/requests", {"method", "path"}, [](Call& c) {
     Json out = Json::array();
     for (const auto& r : c.server.Requests(c.Param("method").value_or(""), c.Param("path").value_or("*"))) {
-      out.push_back({{"method", r.method}, {"path", r.path}, {"query", r.query}, {"status", r.status}});
+      Json entry = {{"method", r.method}, {"path", r.path}, {"query", r.query}, {"status", r.status}};
+      if (!r.body.empty()) {
+        Json body = r.JsonBody();
+        entry["body"] = body.is_null() ? Json(r.body) : body;
+      }
+      out.push_back(std::move(entry));
     }
     return Reply::Of(200, out);
   }));

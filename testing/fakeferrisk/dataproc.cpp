@@ -1,5 +1,7 @@
 // Data processing: ingest pipelines, enrich policies, transforms (with stats and run state), watches
 // and Pipewick pipelines.
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "testing/fakeferrisk/internal.h"
@@ -170,12 +172,54 @@ Reply TransformMissing(const std::string& id) {
   return ErrorReply(404, "resource_not_found_exception", "Transform with id [" + id + "] could not be found");
 }
 
-std::optional<Reply> CheckTransformKeys(const Json& body, bool update) {
+// The members of a transform body as the engine's parser declares them. Null is taken only by a
+// setting, which it resets, and by the retention policy, which it removes.
+constexpr Typed kTransformMembers[] = {
+    {"description", Takes::kText},
+    {"source", Takes::kObject},
+    {"source/index", Takes::kTextOrList},
+    {"source/query", Takes::kObject},
+    {"source/runtime_mappings", Takes::kObject},
+    {"dest", Takes::kObject},
+    {"dest/index", Takes::kText},
+    {"dest/pipeline", Takes::kText},
+    {"dest/aliases", Takes::kList},
+    {"pivot", Takes::kObject},
+    {"latest", Takes::kObject},
+    {"frequency", Takes::kText},
+    {"sync", Takes::kObject},
+    {"sync/time", Takes::kObject},
+    {"sync/time/field", Takes::kText},
+    {"sync/time/delay", Takes::kText},
+    {"retention_policy", Takes::kObject, true},
+    {"retention_policy/time", Takes::kObject},
+    {"retention_policy/time/field", Takes::kText},
+    {"retention_policy/time/max_age", Takes::kText},
+    {"_meta", Takes::kObject},
+    {"settings", Takes::kObject},
+    {"settings/align_checkpoints", Takes::kBoolean, true},
+    {"settings/dates_as_epoch_millis", Takes::kBoolean, true},
+    {"settings/deduce_mappings", Takes::kBoolean, true},
+    {"settings/docs_per_second", Takes::kNumber, true},
+    {"settings/max_page_search_size", Takes::kInteger, true},
+    {"settings/num_failure_retries", Takes::kInteger, true},
+    {"settings/unattended", Takes::kBoolean, true},
+};
+
+std::optional<Reply> CheckTransformBody(const Json& body, bool update) {
   static const std::set<std::string> create = {"description", "source",           "dest", "pivot", "latest",
                                                "frequency",   "retention_policy", "sync", "_meta", "settings"};
   for (const auto& [k, v] : body.items()) {
     if (!create.count(k) || (update && (k == "pivot" || k == "latest")))
       return ErrorReply(400, "x_content_parse_exception", "[data_frame_transform_config] unknown field [" + k + "]");
+  }
+  if (auto e = CheckTyped(body, kTransformMembers)) return e;
+  if (body.contains("settings")) {
+    for (const auto& [k, v] : body["settings"].items()) {
+      if (!std::any_of(std::begin(kTransformMembers), std::end(kTransformMembers),
+                       [&](const Typed& t) { return t.path == "settings/" + k; }))
+        return ErrorReply(400, "x_content_parse_exception", "[settings] unknown field [" + k + "]");
+    }
   }
   return std::nullopt;
 }
@@ -189,7 +233,7 @@ Reply PutTransform(Call& c) {
   Json body = c.Body(err, Json::object());
   if (err) return *err;
   if (!body.is_object()) return ErrorReply(400, "x_content_parse_exception", "expected an object");
-  if (auto e = CheckTransformKeys(body, false)) return *e;
+  if (auto e = CheckTransformBody(body, false)) return *e;
   if (c.store.Find(kTransform, id))
     return ErrorReply(409, "resource_already_exists_exception", "Transform with id [" + id + "] already exists");
   if (!body.contains("source") || !body["source"].is_object() || !body["source"].contains("index"))
@@ -213,7 +257,11 @@ Reply PutTransform(Call& c) {
   body["id"] = id;
   body["version"] = "8.0.0";
   body["create_time"] = 1700000000000;
+  // What null means on an update it means here too: no retention policy, a setting at its default.
+  if (body.contains("retention_policy") && body["retention_policy"].is_null()) body.erase("retention_policy");
   if (!body.contains("settings")) body["settings"] = Json::object();
+  Json& settings = body["settings"];
+  for (auto it = settings.begin(); it != settings.end();) it = it->is_null() ? settings.erase(it) : std::next(it);
   c.store.Put(kTransform, id, body);
   c.store.Put(kTransformState, id, {{"state", "stopped"}, {"checkpoint", 0}});
   return Reply::Of(200, {{"acknowledged", true}});
@@ -228,22 +276,16 @@ Reply UpdateTransform(Call& c) {
   Json body = c.Body(err, Json::object());
   if (err) return *err;
   if (!body.is_object()) return ErrorReply(400, "x_content_parse_exception", "expected an object");
-  if (auto e = CheckTransformKeys(body, true)) return *e;
+  if (auto e = CheckTransformBody(body, true)) return *e;
   Json* have = c.store.Find(kTransform, id);
   if (!have) return TransformMissing(id);
   // The update merges: a member it does not carry is kept, one it carries replaces the stored one
-  // whole, and one given as null is removed. Settings merge one by one, and a setting given as null
-  // goes back to its default, which the engine does not list.
-  if (body.contains("settings") && !body["settings"].is_null() && !body["settings"].is_object())
-    return ErrorReply(400, "x_content_parse_exception", "[settings] expected an object");
+  // whole, and the retention policy given as null is removed. Settings merge one by one, and a
+  // setting given as null goes back to its default, which the engine does not list.
   Json& settings = (*have)["settings"];
   if (!settings.is_object()) settings = Json::object();
   for (const auto& [k, v] : body.items()) {
     if (k == "settings") {
-      if (v.is_null()) {
-        settings = Json::object();
-        continue;
-      }
       for (const auto& [sk, sv] : v.items()) {
         if (sv.is_null())
           settings.erase(sk);

@@ -161,6 +161,22 @@ std::optional<Reply> NormalizeMappings(Json& m) {
       unknown += (unknown.empty() ? "" : ", ") + std::string("[") + k + " : " + v.dump() + "]";
   }
   if (!unknown.empty()) return MapperError("Root mapping definition has unsupported parameters:  " + unknown);
+  // The root's members are of their kinds: null is taken only for a runtime field, which an update
+  // removes so.
+  if (auto it = m.find("dynamic"); it != m.end() && !it->is_boolean() && !it->is_string())
+    return MapperError("Failed to parse mapping: [dynamic] must be a boolean or a string, found [" +
+                       std::string(it->type_name()) + "]");
+  for (const char* k : {"runtime", "_meta", "_source", "_routing"}) {
+    if (auto it = m.find(k); it != m.end() && !it->is_object())
+      return MapperError(std::string("Failed to parse mapping: [") + k + "] must be an object, found [" +
+                         it->type_name() + "]");
+  }
+  if (m.contains("runtime")) {
+    for (const auto& [field, def] : m["runtime"].items()) {
+      if (!def.is_object() && !def.is_null())
+        return MapperError("Failed to parse mapping: runtime field [" + field + "] must be an object");
+    }
+  }
   NormalizeDynamic(m);
   if (m.contains("properties")) {
     if (!m["properties"].is_object()) return MapperError("Expected map for property [properties] on the root mapping");

@@ -53,6 +53,49 @@ Json Unflatten(const Json& flat) {
   return out;
 }
 
+std::optional<Reply> CheckTyped(const Json& body, std::span<const Typed> table) {
+  for (const Typed& t : table) {
+    const Json* at = &body;
+    std::string_view path = t.path, name = path;
+    while (at && !path.empty()) {
+      const auto slash = path.find('/');
+      name = path.substr(0, slash);
+      auto it = at->is_object() ? at->find(std::string(name)) : at->end();
+      at = at->is_object() && it != at->end() ? &*it : nullptr;
+      path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    if (!at || (at->is_null() && t.nullable)) continue;
+    const char* want = nullptr;
+    switch (t.kind) {
+      case Takes::kText:
+        if (!at->is_string()) want = "a string";
+        break;
+      case Takes::kObject:
+        if (!at->is_object()) want = "an object";
+        break;
+      case Takes::kList:
+        if (!at->is_array()) want = "a list";
+        break;
+      case Takes::kTextOrList:
+        if (!at->is_string() && !at->is_array()) want = "a string or a list";
+        break;
+      case Takes::kBoolean:
+        if (!at->is_boolean()) want = "a boolean";
+        break;
+      case Takes::kNumber:
+        if (!at->is_number()) want = "a number";
+        break;
+      case Takes::kInteger:
+        if (!at->is_number_integer()) want = "an integer";
+        break;
+    }
+    if (want)
+      return ErrorReply(400, "x_content_parse_exception",
+                        "[" + std::string(name) + "] must be " + want + ", found [" + at->type_name() + "]");
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> SplitComma(const std::string& s) {
   std::vector<std::string> out;
   size_t i = 0;

@@ -2,6 +2,7 @@
 // Helpers shared by the route groups of the fake.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ void CheckTimeParams(const Call& call, const std::vector<std::string>& names, st
 // An alias definition in its stored form: "routing" becomes index and search routing, the
 // specific ones win; unknown members and values of the wrong kind are the server's 400.
 std::optional<Reply> NormalizeAlias(const std::string& name, const Json& in, Json& out);
+
+// The kind of value the engine's parser declares for a member of a body.
+enum class Takes { kText, kObject, kList, kTextOrList, kBoolean, kNumber, kInteger };
+struct Typed {
+  const char* path;  // names joined by "/"
+  Takes kind;
+  // The parser takes null here (a setting it resets, a member it removes); elsewhere null is refused.
+  bool nullable = false;
+};
+// The parser's 400 for the first member of `body` that `table` names and that is not of its kind,
+// null included where the member takes no null ("[_meta] must be an object").
+std::optional<Reply> CheckTyped(const Json& body, std::span<const Typed> table);
 
 // The server's request validation error: "Validation Failed: 1: <problem>;".
 Reply Validation(const std::string& problem);

@@ -52,7 +52,8 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const 
   return {std::move(created), Diagnostics{}};
 }
 
-Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
+Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
+                         const std::function<Diagnostics(nlohmann::json& body)>& clear_dropped) {
   const std::string id = key.ID;
   // Name and expiration cannot change in place: only descriptors and metadata are sent.
   key.ID.clear();
@@ -64,12 +65,15 @@ Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key) {
   // old ones and the key would not become what was asked for.
   const bool clear_metadata = key.Metadata.is_object() && key.Metadata.empty();
   const bool clear_descriptors = key.RolesDescriptors && key.RolesDescriptors->empty();
-  if (clear_metadata || clear_descriptors) {
+  if (clear_metadata || clear_descriptors || clear_dropped) {
     auto parsed = models::ParseJson(*body);
     if (!parsed.ok()) return utils::FromErr(parsed.error());
     nlohmann::json& doc = *parsed;
     if (clear_descriptors) doc["role_descriptors"] = nlohmann::json::object();
     if (clear_metadata) doc["metadata"] = nlohmann::json::object();
+    if (clear_dropped) {
+      if (auto cd = clear_dropped(doc); cd.HasError()) return cd;
+    }
     body = utils::EncodeFreeValue(doc);
     if (!body.ok()) return utils::FromErr(body.error());
   }

@@ -309,35 +309,18 @@ Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, co
   return {};
 }
 
-namespace {
-
-// The body with each cleared member given as null; a setting beside the settings the body carries.
-common::Result<std::string> WithCleared(const std::string& body, const std::vector<std::string>& cleared) {
-  if (cleared.empty()) return body;
-  auto v = utils::DecodeExactValue(body);
-  if (!v.ok()) return v.error();
-  for (const auto& path : cleared) {
-    const auto dot = path.find('.');
-    if (dot == std::string::npos) {
-      (*v)[path] = nullptr;
-      continue;
-    }
-    nlohmann::json& parent = (*v)[path.substr(0, dot)];
-    if (!parent.is_object()) parent = nlohmann::json::object();
-    parent[path.substr(dot + 1)] = nullptr;
-  }
-  return utils::EncodeFreeValue(*v);
-}
-
-}  // namespace
-
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                             const UpdateTransformParams& params) {
   auto [w, d] = PrepareTransformWrite(ctx, api, t, params.Timeout);
   if (!w) return d;
-  auto body = WithCleared(w->body, params.Cleared);
-  if (!body.ok()) return utils::FromErr(body.error());
-  w->body = std::move(*body);
+  if (params.ClearDropped) {
+    auto body = utils::DecodeExactValue(w->body);
+    if (!body.ok()) return utils::FromErr(body.error());
+    if (auto cd = params.ClearDropped(*body); cd.HasError()) return cd;
+    auto text = utils::EncodeFreeValue(*body);
+    if (!text.ok()) return utils::FromErr(text.error());
+    w->body = std::move(*text);
+  }
   auto r = w->client->API.TransformUpdateTransform(
       w->body, t.Name, ferriskclient::fkapi::TransformUpdateTransform::WithContext(ctx),
       ferriskclient::fkapi::TransformUpdateTransform::WithDeferValidation(params.DeferValidation),

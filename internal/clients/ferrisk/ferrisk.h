@@ -8,6 +8,7 @@
 // Writing operations build their body before looking up the client, so a body that cannot be
 // serialised is reported even by a holder without a search-engine client.
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -189,8 +190,10 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
 // and the caller keeps its id.
 Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
-// {} when given empty (which clears it).
-Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key);
+// {} when given empty (which clears it). `clear_dropped` adds what the configuration stopped writing:
+// the server keeps what an update does not name.
+Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
+                         const std::function<Diagnostics(nlohmann::json& body)>& clear_dropped = {});
 // Exactly one key is expected in the answer.
 Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);
 // Invalidates the key; the server keeps listing it as invalidated.
@@ -232,9 +235,9 @@ struct UpdateTransformParams {
   std::chrono::nanoseconds Timeout{0};
   bool Enabled = false;
   bool ApplyEnabled = false;  // start or stop after the update at all
-  // The engine's update keeps what it is not given: members to remove go as null, by body name
-  // ("_meta") or, for one setting, "settings.<name>" (which puts it back to its default).
-  std::vector<std::string> Cleared;
+  // The engine's update keeps what it is not given: this adds to the body, in the forms its parser
+  // takes, what the configuration stopped writing (none: nothing is added).
+  std::function<Diagnostics(nlohmann::json& body)> ClearDropped;
 };
 
 // Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from

@@ -214,8 +214,8 @@ TEST_P(ApiKey, VersionGates) {
 }
 
 // What the configuration stops writing is cleared: the server keeps what an update does not name, so
-// the update names it empty. Every attribute is known after each apply, on a server that lists no
-// descriptors (below 8.5.0) too, and the plan after it is empty.
+// the update names it empty, and only what the state holds. Every attribute is known after each
+// apply, on a server that lists no descriptors (below 8.5.0) too, and the plan after it is empty.
 TEST_P(ApiKey, WhatTheConfigurationDropsIsCleared) {
   for (const char* version : {"8.4.3", "8.17.1"}) {
     SCOPED_TRACE(version);
@@ -232,6 +232,15 @@ TEST_P(ApiKey, WhatTheConfigurationDropsIsCleared) {
     EXPECT_FALSE(tf->Plan(k, &cfg).changed);
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
     EXPECT_FALSE(tf->Plan(k, &cfg).changed);
+
+    // The metadata changed on a key without descriptors: the update names no descriptors.
+    cfg["metadata"] = R"({"team": "search"})";
+    fake.ClearRequests();
+    d = tf->Apply(k, &cfg);
+    ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+    auto changed = fake.Last("PUT", "/_security/api_key/" + Terraform::Attr(k.state, "key_id").get<std::string>());
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->JsonBody(), json::parse(R"({"metadata":{"team":"search"}})"));
 
     // Descriptors added, then both dropped: the update says so with empty objects.
     cfg["role_descriptors"] = kDescriptors;
@@ -256,7 +265,8 @@ TEST_P(ApiKey, WhatTheConfigurationDropsIsCleared) {
     EXPECT_FALSE(tf->Plan(k, &bare).changed);
 
     // Added on the server behind Terraform's back: drift (descriptors only where the server lists
-    // them), and the apply takes it off again.
+    // them), and the apply takes it off again. Descriptors a server does not list the state cannot
+    // hold, so nothing clears them there.
     fake.WithStore([&](fakeferrisk::Store& st) {
       json& key = *st.Find("api_key", Terraform::Attr(k.state, "key_id").get<std::string>());
       key["metadata"] = {{"owner", "x"}};
@@ -269,7 +279,7 @@ TEST_P(ApiKey, WhatTheConfigurationDropsIsCleared) {
     d = tf->Apply(k, &bare);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
     EXPECT_EQ(StoredKey(k)["metadata"], json::object());
-    EXPECT_EQ(StoredKey(k)["role_descriptors"], json::object());
+    EXPECT_EQ(StoredKey(k)["role_descriptors"].empty(), lists_descriptors);
     ASSERT_FALSE(tfharness::HasError(tf->Refresh(k)));
     EXPECT_FALSE(tf->Plan(k, &bare).changed);
   }

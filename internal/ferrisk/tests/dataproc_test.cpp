@@ -544,8 +544,10 @@ TEST_P(Transform, SettingsRemovedOnTheServer) {
   }
 }
 
-// The engine's update keeps what it is not given: what the configuration stops writing goes as
-// null and is gone after the apply, and a false or 0 written on purpose reaches the engine.
+// The engine's update keeps what it is not given: what the configuration stops writing is cleared
+// in the form the engine's parser takes (a text or an object empty, a setting or the retention
+// policy null) and is gone after the apply, a false or 0 written on purpose reaches the engine, and
+// what neither the state nor the configuration holds is never named.
 TEST_P(Transform, WhatTheConfigurationWritesIsWhatTheEngineHolds) {
   Reconfigure("8.10.0");
   json bare = TransformConfig("tuned");
@@ -565,35 +567,68 @@ TEST_P(Transform, WhatTheConfigurationWritesIsWhatTheEngineHolds) {
   EXPECT_EQ(stored()["settings"], written);
   ExpectSettled(t, full);
 
-  // Each member alone, then all of them: the engine no longer holds it.
+  // Each member alone, dropped or written empty, then all of them: the engine no longer holds it,
+  // or holds it empty. Sync cannot be dropped by an update: the transform is replaced.
   const struct {
     const char* attribute;
-    const char* member;  // in the engine's form
-  } removed[] = {{"description", "description"},
-                 {"metadata", "_meta"},
-                 {"sync", "sync"},
-                 {"retention_policy", "retention_policy"},
-                 {"max_page_search_size", "settings/max_page_search_size"},
-                 {"align_checkpoints", "settings/align_checkpoints"},
-                 {"unattended", "settings/unattended"}};
+    const char* written;  // what the configuration writes instead; none: nothing
+    const char* member;   // in the engine's form
+    const char* sent;     // what the update carries for it; none: the transform is replaced
+    const char* held;     // what the engine then holds; none: nothing
+  } removed[] = {{"description", nullptr, "description", R"("")", R"("")"},
+                 {"description", R"("")", "description", R"("")", R"("")"},
+                 {"metadata", nullptr, "_meta", "{}", "{}"},
+                 {"metadata", R"("")", "_meta", "{}", "{}"},
+                 {"sync", nullptr, "sync", nullptr, nullptr},
+                 {"retention_policy", nullptr, "retention_policy", "null", nullptr},
+                 {"max_page_search_size", nullptr, "settings/max_page_search_size", "null", nullptr},
+                 {"align_checkpoints", nullptr, "settings/align_checkpoints", "null", nullptr},
+                 {"unattended", nullptr, "settings/unattended", "null", nullptr}};
   for (const auto& r : removed) {
-    SCOPED_TRACE(r.attribute);
+    SCOPED_TRACE(std::string(r.attribute) + (r.written ? " written empty" : " dropped"));
     json cfg = full;
     cfg.erase(r.attribute);
+    if (r.written) cfg[r.attribute] = json::parse(r.written);
+    const json::json_pointer at(std::string("/") + r.member);
+    fake.ClearRequests();
     auto plan = MustApply(t, cfg);
     EXPECT_TRUE(plan.changed);
-    EXPECT_FALSE(stored().contains(json::json_pointer(std::string("/") + r.member)));
+    EXPECT_EQ(plan.requires_replace.empty(), r.sent != nullptr);
+    if (r.sent) {
+      json body = fake.Last("POST", "/_transform/tuned/_update")->JsonBody();
+      EXPECT_EQ(body.value(at, json("absent")), json::parse(r.sent));
+    }
+    EXPECT_EQ(stored().value(at, json("absent")), r.held ? json::parse(r.held) : json("absent"));
     ExpectSettled(t, cfg);
     MustApply(t, full);
-    EXPECT_TRUE(stored().contains(json::json_pointer(std::string("/") + r.member)));
+    EXPECT_TRUE(stored().contains(at));
   }
-  MustApply(t, bare);
+
+  // All but sync at once, in one update.
+  json continuous = bare;
+  continuous["sync"] = full["sync"];
+  EXPECT_TRUE(MustApply(t, continuous).requires_replace.empty());
   json held = stored();
-  for (const char* gone : {"description", "_meta", "sync", "retention_policy"})
-    EXPECT_FALSE(held.contains(gone)) << gone;
+  EXPECT_EQ(held["description"], "");
+  EXPECT_EQ(held["_meta"], json::object());
+  EXPECT_FALSE(held.contains("retention_policy"));
   EXPECT_EQ(held["dest"], json::parse(R"({"index":"orders_by_user"})"));
   EXPECT_EQ(held["settings"], json::object());
+  ExpectSettled(t, continuous);
+  EXPECT_FALSE(MustApply(t, bare).requires_replace.empty());
   ExpectSettled(t, bare);
+
+  // An update that changes something else says nothing of the members neither side holds.
+  json often = bare;
+  often["frequency"] = "5m";
+  fake.ClearRequests();
+  MustApply(t, often);
+  json body = fake.Last("POST", "/_transform/tuned/_update")->JsonBody();
+  EXPECT_EQ(body["frequency"], "5m");
+  for (const char* never : {"description", "_meta", "sync", "retention_policy", "settings"})
+    EXPECT_FALSE(body.contains(never)) << never;
+  ExpectSettled(t, often);
+  MustApply(t, bare);
 
   // A false written over the engine's default of true plans, and reaches it.
   for (const char* key : {"align_checkpoints", "deduce_mappings"}) {

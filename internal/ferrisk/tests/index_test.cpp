@@ -287,7 +287,8 @@ TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
   const std::string mappings = R"({"dynamic":false,"properties":{"first":{"type":"text","copy_to":"full"},)"
                                R"("full":{"type":"text"},"other":{"type":"text"}}})";
   const std::string undynamic = R"({"properties":{"a":{"type":"keyword"}}})";
-  // The engine merges the update into what it holds: what it must no longer hold is said.
+  // The engine merges the update into what it holds: what it must no longer hold is said, and only
+  // that (a root's dynamic the state never held is not named).
   struct Case {
     const char* what;
     const std::string& configured;
@@ -302,7 +303,7 @@ TEST_P(Cluster, IndexMappingsDriftIsPlannedBack) {
        [](json& m) {
          m["runtime"] = {{"r", {{"type", "keyword"}}}};
        },
-       R"({"dynamic":true,"properties":{"a":{"type":"keyword"}},"runtime":{"r":null}})"},
+       R"({"properties":{"a":{"type":"keyword"}},"runtime":{"r":null}})"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -410,9 +411,8 @@ TEST_P(Cluster, IndexMappingsServerFieldAndNewField) {
   EXPECT_EQ(Terraform::Attr(idx.state, "mappings"), added);
   auto put = fake.Last("PUT", "/dyn/_mapping");
   ASSERT_TRUE(put);
-  json sent = json::parse(added);
-  sent["dynamic"] = true;  // the root's default, which the engine would otherwise keep as it holds it
-  EXPECT_EQ(put->JsonBody(), sent);
+  // Neither the state nor the configuration holds a root's dynamic: the update names none.
+  EXPECT_EQ(put->JsonBody(), json::parse(added));
   EXPECT_EQ(fake.Object(fakeferrisk::kIndex, "dyn").value()["mappings"]["properties"].size(), 3u);
 
   ASSERT_FALSE(tfharness::HasError(tf->Refresh(idx)));

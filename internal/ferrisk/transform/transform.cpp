@@ -11,6 +11,7 @@
 #include "internal/ferrisk/transform/transform.h"
 #include "internal/models/objects.h"
 #include "internal/utils/answerform.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/jsontext.h"
 #include "internal/utils/sdk_state.h"
@@ -77,6 +78,37 @@ bool OnByDefault(std::string_view key) { return key == "align_checkpoints" || ke
 const char* const kSettings[] = {"align_checkpoints",    "dates_as_epoch_millis", "deduce_mappings", "docs_per_second",
                                  "max_page_search_size", "num_failure_retries",   "unattended"};
 
+// How an update clears what the configuration stopped writing: the engine's update keeps what it is
+// not given. Its parser takes null only for a setting, which goes back to its default, and for the
+// retention policy, which is removed; a text or an object it takes only as one, so those are cleared
+// empty. `held` is where the state keeps the member.
+constexpr utils::Clearing kClearings[] = {
+    {.member = "description", .form = utils::kClearEmptyText},
+    {.member = "_meta", .form = utils::kClearEmptyObject, .held = "metadata"},
+    {.member = "retention_policy", .form = utils::kClearNull, .held = "retention_policy/0"},
+    // Reset, these two are true: a state holding true has nothing to clear.
+    {.member = "settings/align_checkpoints",
+     .form = utils::kClearNull,
+     .held = "align_checkpoints",
+     .resets_to = "true"},
+    {.member = "settings/dates_as_epoch_millis", .form = utils::kClearNull, .held = "dates_as_epoch_millis"},
+    {.member = "settings/deduce_mappings", .form = utils::kClearNull, .held = "deduce_mappings", .resets_to = "true"},
+    {.member = "settings/docs_per_second", .form = utils::kClearNull, .held = "docs_per_second"},
+    {.member = "settings/max_page_search_size", .form = utils::kClearNull, .held = "max_page_search_size"},
+    {.member = "settings/num_failure_retries", .form = utils::kClearNull, .held = "num_failure_retries"},
+    {.member = "settings/unattended", .form = utils::kClearNull, .held = "unattended"},
+};
+
+// The clearings the server version takes: what it cannot hold is neither sent nor cleared.
+std::vector<utils::Clearing> ClearingsFor(const common::Context& ctx, const clients::Version& version) {
+  std::vector<utils::Clearing> out;
+  for (const auto& c : kClearings) {
+    const std::string_view attribute = c.held.empty() ? c.member : c.held;
+    if (IsSettingAllowed(ctx, std::string(attribute.substr(0, attribute.find('/'))), version, false)) out.push_back(c);
+  }
+  return out;
+}
+
 common::Result<nlohmann::json> Parse(const std::string& text) { return utils::DecodeExactValue(text); }
 
 common::Result<models::Transform> GetTransformFromResourceData(const common::Context& ctx, const sch::ResourceData& d,
@@ -84,7 +116,8 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
                                                                const clients::Version& version) {
   models::Transform t;
   t.Name = name;
-  if (auto [v, ok] = d.GetOk("description"); ok) t.Description = v.AsString();
+  // Written empty, it is sent so: an update then empties what the engine holds.
+  if (utils::WrittenInConfig(d, "description")) t.Description = d.Get("description").AsString();
 
   models::TransformSource src;
   src.Indices = d.Get("source.0.indices").AsStrings();
@@ -130,10 +163,16 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
   }
   if (auto [v, ok] = d.GetOk("frequency"); ok && IsSettingAllowed(ctx, "frequency", version))
     t.Frequency = v.AsString();
-  if (auto [v, ok] = d.GetOk("metadata"); ok && IsSettingAllowed(ctx, "metadata", version)) {
-    auto m = ferrisk::DecodeObject(v.AsString());
-    if (!m.ok()) return m.error();
-    t.Meta = std::move(*m);
+  // An empty text is no metadata: sent as the empty object, which is how the engine takes none.
+  if (utils::WrittenInConfig(d, "metadata") && IsSettingAllowed(ctx, "metadata", version)) {
+    const std::string text = d.Get("metadata").AsString();
+    if (text.empty()) {
+      t.Meta = nlohmann::json::object();
+    } else {
+      auto m = ferrisk::DecodeObject(text);
+      if (!m.ok()) return m.error();
+      t.Meta = std::move(*m);
+    }
   }
   if (auto [v, ok] = d.GetOk("retention_policy"); ok && IsSettingAllowed(ctx, "retention_policy", version)) {
     models::TransformRetentionPolicy rp;
@@ -174,28 +213,6 @@ common::Result<models::Transform> GetTransformFromResourceData(const common::Con
   }
   if (any) t.Settings = s;
   return t;
-}
-
-// What the prior state holds and the update's body no longer carries, for the engine's merge to
-// remove. Members the server version cannot take are neither sent nor cleared.
-std::vector<std::string> Cleared(const common::Context& ctx, const sch::ResourceData& d, const models::Transform& t,
-                                 const clients::Version& version) {
-  std::vector<std::string> out;
-  // `key` is the attribute and the version gate's key; `carried`, whether the body holds it.
-  auto clear = [&](const std::string& key, std::string member, bool carried, bool block = false) {
-    if (carried || !IsSettingAllowed(ctx, key, version, false)) return;
-    if (!utils::WrittenInConfig(d.GetRawState(), block ? key + ".0" : key)) return;
-    // A true where that is the default is what a cleared setting reads back as.
-    if (OnByDefault(key) && d.GetChange(key).first.AsBool()) return;
-    out.push_back(std::move(member));
-  };
-  clear("description", "description", !t.Description.empty());
-  clear("metadata", "_meta", !t.Meta.is_null());
-  clear("retention_policy", "retention_policy", t.RetentionPolicy.has_value(), true);
-  clear("sync", "sync", t.Sync.has_value(), true);
-  // The body carries a setting exactly where the configuration writes it (and the version takes it).
-  for (const char* key : kSettings) clear(key, std::string("settings.") + key, utils::WrittenInConfig(d, key));
-  return out;
 }
 
 // Absent texts as null, so that an unset attribute and the server's silence agree.
@@ -296,7 +313,9 @@ Diagnostics UpdateResourceDataFromModel(const common::Context& ctx, sch::Resourc
     setting("unattended", s.Unattended);
   }
   if (!kept("metadata")) {
-    auto m = ferrisk::EncodeOrKept(d, "metadata", t.Meta);
+    // The engine answers a metadata cleared to {} as {}: none, where the configuration writes none.
+    auto m = t.Meta.is_null() ? ferrisk::EncodeOrKept(d, "metadata", t.Meta)
+                              : ferrisk::ObjectTextOrUnset(d, "metadata", t.Meta);
     if (!m.ok()) return utils::FromErr(m.error());
     writes.emplace_back("metadata", *m);
   }
@@ -341,7 +360,7 @@ Diagnostics ResourceTransformRead(const common::Context& ctx, sch::ResourceData&
 
 struct Prepared {
   models::Transform model;
-  std::vector<std::string> cleared;  // empty on create: there is no prior state
+  clients::Version version;
   std::chrono::nanoseconds timeout{0};
   clients::CompositeId id;
 };
@@ -357,8 +376,7 @@ std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& c
   if (!model.ok()) return {std::nullopt, utils::FromErr(model.error())};
   auto timeout = utils::ParseDuration(d.Get("timeout").AsString());
   if (!timeout.ok()) return {std::nullopt, utils::FromErr(timeout.error())};
-  auto cleared = Cleared(ctx, d, *model, *version);
-  return {Prepared{std::move(*model), std::move(cleared), std::chrono::nanoseconds(*timeout), *id}, {}};
+  return {Prepared{std::move(*model), *version, std::chrono::nanoseconds(*timeout), *id}, {}};
 }
 
 Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
@@ -381,9 +399,10 @@ Diagnostics ResourceTransformUpdate(const common::Context& ctx, sch::ResourceDat
   // The server refuses both on update; a change of either replaces the transform.
   p->model.Pivot = nullptr;
   p->model.Latest = nullptr;
-  clients::ferrisk::UpdateTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
-                                                 d.Get("enabled").AsBool(), d.HasChange("enabled"),
-                                                 std::move(p->cleared)};
+  const std::vector<utils::Clearing> clearings = ClearingsFor(ctx, p->version);
+  clients::ferrisk::UpdateTransformParams params{
+      d.Get("defer_validation").AsBool(), p->timeout, d.Get("enabled").AsBool(), d.HasChange("enabled"),
+      [&](nlohmann::json& body) { return utils::ClearDropped(body, d, clearings); }};
   if (auto wd = clients::ferrisk::UpdateTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
   return ResourceTransformRead(ctx, d, meta);
 }
@@ -612,6 +631,14 @@ std::shared_ptr<sch::Resource> ResourceTransform() {
                    .Default = false,
                    .Description =
                        "Controls whether the transform should be started or stopped. Default is `false` (stopped)."}},
+  };
+  // A transform runs continuously or once from its creation, and the engine's update takes no null
+  // for `sync`: adding or removing it replaces the transform, whatever the update would make of it.
+  r->CustomizeDiff = [](const common::Context&, sch::ResourceDiff& d, const sch::Meta&) -> common::Status {
+    if (d.Id().empty() || !d.NewValueKnown("sync")) return {};
+    auto [before, after] = d.GetChange("sync");
+    if (before.AsList().empty() != after.AsList().empty()) return d.ForceNew("sync");
+    return {};
   };
   r->CreateContext = utils::SdkCrud(ResourceTransformCreate);
   r->ReadContext = utils::SdkCrud(ResourceTransformRead);

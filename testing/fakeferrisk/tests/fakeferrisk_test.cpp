@@ -168,22 +168,80 @@ TEST_F(FakeTest, TransformUpdateMergesAndNullRemoves) {
   EXPECT_EQ(t["settings"],
             Json::parse(R"({"max_page_search_size":500,"align_checkpoints":false,"docs_per_second":5})"));
 
-  // null removes a member, and puts a setting back to its default (not listed).
+  // null removes the retention policy and puts a setting back to its default (not listed); a text
+  // or an object is emptied with one of its kind, and kept so.
   ASSERT_EQ(Do("POST", "/_transform/t/_update",
-               R"({"description":null,"retention_policy":null,"_meta":null,"settings":{"max_page_search_size":null}})")
+               R"({"description":"","retention_policy":null,"_meta":{},"settings":{"max_page_search_size":null}})")
                 .status,
             200);
   t = stored();
-  for (const char* gone : {"description", "retention_policy", "_meta"}) EXPECT_FALSE(t.contains(gone)) << gone;
+  EXPECT_FALSE(t.contains("retention_policy"));
+  EXPECT_EQ(t["description"], "");
+  EXPECT_EQ(t["_meta"], Json::object());
   EXPECT_EQ(t["settings"], Json::parse(R"({"align_checkpoints":false,"docs_per_second":5})"));
   EXPECT_EQ(t["pivot"]["aggregations"], Json::parse(R"({"n":{"value_count":{"field":"u"}}})"));
-  ASSERT_EQ(Do("POST", "/_transform/t/_update", R"({"settings":null})").status, 200);
-  EXPECT_EQ(stored()["settings"], Json::object());
+  // The method is fixed at creation.
+  EXPECT_EQ(Do("POST", "/_transform/t/_update", R"({"pivot":{}})").status, 400);
+}
 
-  // The method is fixed at creation, and settings are an object.
-  for (const char* bad : {R"({"pivot":{}})", R"({"settings":"x"})"}) {
-    EXPECT_EQ(Do("POST", "/_transform/t/_update", bad).status, 400) << bad;
+// The engine's parsers take null only where they declare it (a setting it resets, a member it
+// removes) and refuse it, as any value of another kind, for a text, an object or a switch.
+TEST_F(FakeTest, TypedMembersRefuseNullAndOtherKinds) {
+  const std::string transform = R"({"source":{"index":"orders"},"dest":{"index":"out"},"pivot":{"group_by":{}}})";
+  ASSERT_EQ(Do("PUT", "/_transform/t", transform).status, 200);
+  ASSERT_EQ(Do("PUT", "/logs", "").status, 200);
+  Answer key = Do("PUT", "/_security/api_key", R"({"name":"k"})");
+  ASSERT_EQ(key.status, 200);
+  const std::string key_path = "/_security/api_key/" + key.body["id"].get<std::string>();
+  struct Case {
+    std::string method, path, body;
+    std::string type;    // error.type; empty: taken
+    std::string reason;  // in error.reason
+  } cases[] = {
+      {"POST", "/_transform/t/_update", R"({"_meta":null})", "x_content_parse_exception", "[_meta] must be an object"},
+      {"POST", "/_transform/t/_update", R"({"description":null})", "x_content_parse_exception",
+       "[description] must be a string"},
+      {"POST", "/_transform/t/_update", R"({"description":5})", "x_content_parse_exception", "[description]"},
+      {"POST", "/_transform/t/_update", R"({"sync":null})", "x_content_parse_exception", "[sync] must be an object"},
+      {"POST", "/_transform/t/_update", R"({"frequency":null})", "x_content_parse_exception", "[frequency]"},
+      {"POST", "/_transform/t/_update", R"({"source":null})", "x_content_parse_exception", "[source]"},
+      {"POST", "/_transform/t/_update", R"({"dest":{"index":"out","pipeline":null}})", "x_content_parse_exception",
+       "[pipeline]"},
+      {"POST", "/_transform/t/_update", R"({"settings":null})", "x_content_parse_exception", "[settings]"},
+      {"POST", "/_transform/t/_update", R"({"settings":{"unattended":"yes"}})", "x_content_parse_exception",
+       "[unattended] must be a boolean"},
+      {"POST", "/_transform/t/_update", R"({"settings":{"max_page_search_size":1.5}})", "x_content_parse_exception",
+       "[max_page_search_size] must be an integer"},
+      {"POST", "/_transform/t/_update", R"({"settings":{"bogus":1}})", "x_content_parse_exception",
+       "[settings] unknown field [bogus]"},
+      {"POST", "/_transform/t/_update", R"({"settings":{"docs_per_second":null,"align_checkpoints":null}})", "", ""},
+      {"POST", "/_transform/t/_update", R"({"retention_policy":null})", "", ""},
+      {"PUT", "/_transform/t2", R"({"description":null,"source":{"index":"a"},"dest":{"index":"b"},"pivot":{}})",
+       "x_content_parse_exception", "[description] must be a string"},
+      {"PUT", key_path, R"({"metadata":null})", "parse_exception", "[metadata] must be an object"},
+      {"PUT", key_path, R"({"role_descriptors":null})", "parse_exception", "[role_descriptors] must be an object"},
+      {"PUT", key_path, R"({"metadata":{},"role_descriptors":{}})", "", ""},
+      {"PUT", "/logs/_mapping", R"({"dynamic":null})", "mapper_parsing_exception", "[dynamic]"},
+      {"PUT", "/logs/_mapping", R"({"runtime":null})", "mapper_parsing_exception", "[runtime] must be an object"},
+      {"PUT", "/logs/_mapping", R"({"dynamic":true,"runtime":{"gone":null}})", "", ""},
+      {"PUT", "/logs/_settings", R"({"index.refresh_interval":null})", "", ""},
+      {"PUT", "/_cluster/settings", R"({"persistent":{"indices.recovery.max_bytes_per_sec":null}})", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method + " " + c.path + " " + c.body);
+    Answer a = Do(c.method, c.path, c.body);
+    if (c.type.empty()) {
+      EXPECT_EQ(a.status, 200) << a.body.dump();
+      continue;
+    }
+    EXPECT_EQ(a.status, 400);
+    EXPECT_EQ(a.body["error"]["type"], c.type);
+    EXPECT_NE(a.body["error"].value("reason", "").find(c.reason), std::string::npos) << a.body.dump();
   }
+  // What was refused changed nothing.
+  Json t = Do("GET", "/_transform/t").body["transforms"][0];
+  EXPECT_EQ(t["source"], Json::parse(R"({"index":"orders"})"));
+  EXPECT_EQ(t["settings"], Json::object());
 }
 
 TEST_F(FakeTest, BadInputGetsTheServersErrors) {

@@ -8,6 +8,7 @@
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/models/ingest.h"
 #include "internal/models/objects.h"
+#include "internal/utils/diags.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 
 namespace {
@@ -293,19 +294,29 @@ TEST_F(DataOps, TransformLifecycle) {
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_stop"), 1u);
   EXPECT_FALSE(fake.Last("POST", "/_transform/a/_update")->JsonBody().contains("settings"));
 
-  // Cleared members go as null, a setting beside those the body carries; the rest as the model says.
-  upd.Description.clear();
+  // The caller's clears go into the body the model makes, which they see whole; a failed one sends
+  // nothing.
+  upd.Description.reset();
   upd.Settings = models::TransformSettings{};
   upd.Settings->DocsPerSecond = 0;
-  const std::vector<std::string> cleared = {"description", "retention_policy", "settings.max_page_search_size"};
-  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, cleared}).empty());
+  Json seen;
+  auto clear = [&](Json& body) {
+    seen = body;
+    body["description"] = "";
+    body["settings"]["max_page_search_size"] = nullptr;
+    return clients::ferrisk::Diagnostics{};
+  };
+  ASSERT_TRUE(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, clear}).empty());
+  EXPECT_EQ(seen,
+            Json::parse(R"({"source":{"index":["src"]},"dest":{"index":"dst"},"settings":{"docs_per_second":0}})"));
   EXPECT_EQ(fake.Last("POST", "/_transform/a/_update")->JsonBody(),
-            Json::parse(R"({"description":null,"retention_policy":null,"source":{"index":["src"]},)"
+            Json::parse(R"({"description":"","source":{"index":["src"]},)"
                         R"("dest":{"index":"dst"},"settings":{"docs_per_second":0,"max_page_search_size":null}})"));
-  upd.Settings.reset();
-  ASSERT_TRUE(
-      clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, {"settings.unattended"}}).empty());
-  EXPECT_EQ(fake.Last("POST", "/_transform/a/_update")->JsonBody()["settings"], Json::parse(R"({"unattended":null})"));
+  const size_t updates = fake.Count("POST", "/_transform/a/_update");
+  auto refuse = [](Json&) { return utils::Errorf("the prior state does not decode"); };
+  ExpectOneError(clients::ferrisk::UpdateTransform(ctx, *api, upd, {false, {}, false, false, refuse}),
+                 "the prior state does not decode", "");
+  EXPECT_EQ(fake.Count("POST", "/_transform/a/_update"), updates);
 
   // Lookups: listings without the id, stats 404 as an error.
   fake.FailNext("GET", "/_transform/a", 200, R"({"count":1,"transforms":[{"id":"A"}]})");

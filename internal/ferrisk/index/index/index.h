@@ -147,8 +147,8 @@ bool SameMappings(const nlohmann::json& a, const nlohmann::json& b);
 common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> kept, const nlohmann::json& answered);
 
 // The body of a mapping update from the planned mappings and the prior state's: the root's
-// "dynamic" as planned (true when the plan leaves it out) and each runtime field only the prior
-// holds given as null, which is how the engine's merging update removes one.
+// "dynamic" as planned (true, the default, when the plan drops one the prior holds) and each runtime
+// field only the prior holds given as null, which is how the engine's merging update removes one.
 nlohmann::json MappingsUpdate(nlohmann::json planned, const nlohmann::json& prior);
 
 // Keeps mapping fields the server has but the configuration lacks (with a warning) and plans a

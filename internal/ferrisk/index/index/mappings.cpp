@@ -4,6 +4,7 @@
 // mappings, not with their depth squared.
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/utils/answerform.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/jsontext.h"
 
 namespace ferrisk::index::index {
@@ -20,6 +21,11 @@ constexpr utils::AnswerRewrite kAnswerForms[] = {
     // lists. A field definition, the runtime fields and the root's other members hold what a user wrote.
     utils::FillsIn("properties"),
     utils::FillsIn("properties/**/properties"),
+};
+
+// What a mapping update clears: the root's "dynamic" goes back to the engine's default, true.
+constexpr utils::Clearing kMappingsClearings[] = {
+    {.member = "dynamic", .form = "true", .resets_to = "true"},
 };
 
 const std::string kProperties = "properties";
@@ -184,14 +190,15 @@ common::Result<std::string> MappingsFromAnswer(std::optional<std::string_view> k
 
 nlohmann::json MappingsUpdate(nlohmann::json planned, const nlohmann::json& prior) {
   if (!planned.is_object()) return planned;
-  // The engine merges an update into what it holds: the root's "dynamic" left out would keep
-  // whatever the engine holds, and a runtime field left out stays unless given as null.
-  if (!planned.contains("dynamic")) planned["dynamic"] = true;
+  // The engine merges an update into what it holds: the root's "dynamic" left out would keep what
+  // the engine holds, and a runtime field left out stays unless given as null (each is a member
+  // only a user names, so the prior's own are walked below).
+  utils::ClearDropped(planned, prior, kMappingsClearings);
   auto held = prior.is_object() ? prior.find("runtime") : prior.end();
   if (held != prior.end() && held->is_object()) {
-    nlohmann::json& runtime = planned["runtime"];
-    if (!runtime.is_object()) runtime = nlohmann::json::object();
     for (const auto& [field, _] : held->items()) {
+      nlohmann::json& runtime = planned["runtime"];
+      if (!runtime.is_object()) runtime = nlohmann::json::object();
       if (!runtime.contains(field)) runtime[field] = nullptr;
     }
   }

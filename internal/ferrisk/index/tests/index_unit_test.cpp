@@ -195,8 +195,8 @@ TEST(IndexMappings, ReadKeepsTheTextItMeans) {
   }
 }
 
-// The engine merges a mapping update into what it holds: the update says the root's dynamic and
-// removes the runtime fields the plan no longer holds.
+// The engine merges a mapping update into what it holds: the update puts back the root's dynamic
+// and removes the runtime fields the plan no longer holds, and says nothing of what neither holds.
 TEST(IndexMappings, UpdateSaysWhatTheEngineWouldKeep) {
   struct Case {
     const char* what;
@@ -205,16 +205,19 @@ TEST(IndexMappings, UpdateSaysWhatTheEngineWouldKeep) {
     const char* want;
   } cases[] = {
       {"dynamic as planned", R"({"dynamic":"strict"})", R"({"dynamic":"false"})", R"({"dynamic":"strict"})"},
-      {"dynamic left out is the default", R"({"properties":{"a":{"type":"long"}}})", R"({"dynamic":"strict"})",
+      {"dynamic dropped is the default", R"({"properties":{"a":{"type":"long"}}})", R"({"dynamic":"strict"})",
        R"({"dynamic":true,"properties":{"a":{"type":"long"}}})"},
+      {"dynamic neither holds is left out", R"({"properties":{"a":{"type":"long"}}})",
+       R"({"properties":{"a":{"type":"keyword"}}})", R"({"properties":{"a":{"type":"long"}}})"},
+      {"dynamic held as the default needs nothing", R"({})", R"({"dynamic":true})", R"({})"},
       {"a runtime field only the prior holds is removed",
        R"({"runtime":{"kept":{"type":"long"},"changed":{"type":"keyword"}}})",
        R"({"runtime":{"kept":{"type":"long"},"changed":{"type":"long"},"gone":{"type":"long"}}})",
-       R"({"dynamic":true,"runtime":{"kept":{"type":"long"},"changed":{"type":"keyword"},"gone":null}})"},
+       R"({"runtime":{"kept":{"type":"long"},"changed":{"type":"keyword"},"gone":null}})"},
       {"runtime left out of the plan", R"({})", R"({"runtime":{"gone":{"type":"long"}}})",
-       R"({"dynamic":true,"runtime":{"gone":null}})"},
-      {"no prior", R"({"runtime":{"a":{"type":"long"}}})", R"({})",
-       R"({"dynamic":true,"runtime":{"a":{"type":"long"}}})"},
+       R"({"runtime":{"gone":null}})"},
+      {"an empty runtime held", R"({})", R"({"runtime":{}})", R"({})"},
+      {"no prior", R"({"runtime":{"a":{"type":"long"}}})", R"({})", R"({"runtime":{"a":{"type":"long"}}})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,6 +1,7 @@
 // The API key resource's operations.
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
+#include "internal/utils/clearing.h"
 #include "internal/utils/diags.h"
 #include "internal/utils/prior_state.h"
 
@@ -52,6 +53,25 @@ std::pair<models::ApiKey, Diagnostics> BuildApiModel(const common::Context& ctx,
     d.AddAttributeError(fw::path::Root("role_descriptors"), summary, summary + ". Role descriptor(s) " + names);
   }
   return {key, d};
+}
+
+// The server keeps what an update does not name: descriptors or metadata the prior state holds and
+// the configuration no longer writes are cleared with an empty object (its parser takes no null for
+// either).
+constexpr utils::Clearing kClearings[] = {
+    {.member = "role_descriptors", .form = utils::kClearEmptyObject},
+    {.member = "metadata", .form = utils::kClearEmptyObject},
+};
+
+// The update body the prior state makes, for ClearDropped to compare with.
+std::pair<nlohmann::json, Diagnostics> PriorBody(const TfModel& prior) {
+  auto [key, d] = prior.ToAPIModel();
+  if (d.HasError()) return {nlohmann::json::object(), d};
+  auto text = models::Marshal(key);
+  if (!text.ok()) return {nlohmann::json::object(), utils::FromErr(text.error())};
+  auto doc = models::ParseJson(*text);
+  if (!doc.ok()) return {nlohmann::json::object(), utils::FromErr(doc.error())};
+  return {std::move(*doc), d};
 }
 
 struct ReadResult {
@@ -184,8 +204,9 @@ void ApiKeyResource::Read(const common::Context& ctx, const fw::resource::ReadRe
 void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                             fw::resource::UpdateResponse* resp) {
   auto& diags = resp->Diagnostics;
-  TfModel plan;
+  TfModel plan, prior;
   diags.Append(req.Plan.Get(ctx, &plan));
+  diags.Append(req.State.Get(ctx, &prior));
   if (diags.HasError()) return;
   auto [api, hd] = Holder(ctx, plan, client_);
   diags.Append(hd);
@@ -193,11 +214,13 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [key, bd] = BuildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
-  // The server keeps what an update does not name: what the configuration no longer writes is
-  // cleared with an empty object.
-  if (plan.Metadata.IsNull()) key.Metadata = nlohmann::json::object();
-  if (plan.RoleDescriptors.IsNull()) key.RolesDescriptors.emplace();
-  diags.Append(clients::ferrisk::UpdateApiKey(*api, key));
+  auto [held, pd] = PriorBody(prior);
+  diags.Append(pd);
+  if (diags.HasError()) return;
+  diags.Append(clients::ferrisk::UpdateApiKey(*api, key, [&](nlohmann::json& body) {
+    utils::ClearDropped(body, held, kClearings);
+    return Diagnostics{};
+  }));
   if (diags.HasError()) return;
   auto [r, rd] = ReadKey(ctx, *api, plan);
   diags.Append(rd);
