@@ -215,10 +215,11 @@ std::optional<Reply> CheckTransformBody(const Json& body, bool update) {
   }
   if (auto e = CheckTyped(body, kTransformMembers)) return e;
   if (body.contains("settings")) {
-    for (const auto& [k, v] : body["settings"].items()) {
+    for (const auto& item : body["settings"].items()) {
+      const std::string path = "settings/" + item.key();
       if (!std::any_of(std::begin(kTransformMembers), std::end(kTransformMembers),
-                       [&](const Typed& t) { return t.path == "settings/" + k; }))
-        return ErrorReply(400, "x_content_parse_exception", "[settings] unknown field [" + k + "]");
+                       [&](const Typed& t) { return t.path == path; }))
+        return ErrorReply(400, "x_content_parse_exception", "[settings] unknown field [" + item.key() + "]");
     }
   }
   return std::nullopt;

@@ -217,8 +217,10 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   auto [held, pd] = PriorBody(prior);
   diags.Append(pd);
   if (diags.HasError()) return;
+  // clang 14 cannot capture a structured binding in a lambda.
+  const nlohmann::json& prior_body = held;
   diags.Append(clients::ferrisk::UpdateApiKey(*api, key, [&](nlohmann::json& body) {
-    utils::ClearDropped(body, held, kClearings);
+    utils::ClearDropped(body, prior_body, kClearings);
     return Diagnostics{};
   }));
   if (diags.HasError()) return;
