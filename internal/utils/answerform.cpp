@@ -43,16 +43,7 @@ bool Matches(std::span<const std::string_view> pattern, std::span<const std::str
   return same && Matches(pattern.subspan(1), path.subspan(1));
 }
 
-bool Named(std::string_view names, std::string_view name) {
-  if (names.empty()) return true;
-  while (!names.empty()) {
-    const auto blank = names.find(' ');
-    if (names.substr(0, blank) == name) return true;
-    if (blank == std::string_view::npos) break;
-    names.remove_prefix(blank + 1);
-  }
-  return false;
-}
+bool Named(std::string_view names, std::string_view name) { return names.empty() || common::HasWord(names, name); }
 
 // Whether the server fills in `member` of the object at `path`.
 bool Fills(const Path& path, std::string_view member, AnswerRewrites rewrites) {

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/strings.h"
+
 namespace utils {
 
 namespace {
@@ -13,16 +15,6 @@ using nlohmann::json;
 json Form(std::string_view text) { return json::parse(text.begin(), text.end()); }
 
 bool Lacks(const json* v) { return v == nullptr || v->is_null(); }
-
-bool Named(std::string_view names, std::string_view name) {
-  while (!names.empty()) {
-    const auto blank = names.find(' ');
-    if (names.substr(0, blank) == name) return true;
-    if (blank == std::string_view::npos) break;
-    names.remove_prefix(blank + 1);
-  }
-  return false;
-}
 
 // The object at `path` of `doc`, made (and any non-object on the way replaced) where missing.
 json& ObjectAt(json& doc, std::string_view path) {
@@ -56,7 +48,7 @@ void ClearEach(const json& prior, const json* body, const Clearing& c, const std
       if (HoldsValue(&v)) SetAt(root, place, Form(c.form));
       continue;
     }
-    if (!Named(c.whole, rel) && v.is_object()) ClearEach(v, b, c, rel, root, place);
+    if (!common::HasWord(c.whole, rel) && v.is_object()) ClearEach(v, b, c, rel, root, place);
   }
 }
 

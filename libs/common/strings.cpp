@@ -97,6 +97,16 @@ std::optional<bool> ParseBool(std::string_view t) {
   return std::nullopt;
 }
 
+bool HasWord(std::string_view words, std::string_view word) {
+  while (!words.empty()) {
+    const auto blank = words.find(' ');
+    if (words.substr(0, blank) == word) return true;
+    if (blank == std::string_view::npos) break;
+    words.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
 std::vector<std::string> Split(std::string_view s, char sep) {
   std::vector<std::string> out;
   size_t start = 0;

@@ -21,6 +21,8 @@ std::optional<bool> ParseBool(std::string_view text);
 
 // The parts between the separators, empty ones kept: "" gives one empty part, "a,,b" three parts.
 std::vector<std::string> Split(std::string_view s, char sep);
+// Whether `word` is one of the blank-separated words of `words` ("a b c" holds "b", not "" or "a b").
+bool HasWord(std::string_view words, std::string_view word);
 // Without leading and trailing spaces, tabs, newlines, carriage returns, vertical tabs and form feeds.
 std::string TrimSpace(std::string_view s);
 

@@ -65,6 +65,8 @@ std::string KindName(const Json& v) {
 }
 
 bool OfType(const Json& v, std::string_view type) {
+  if (const auto bar = type.find('|'); bar != std::string_view::npos)
+    return OfType(v, type.substr(0, bar)) || OfType(v, type.substr(bar + 1));
   if (type == "string") return v.is_string();
   if (type == "boolean") return v.is_boolean();
   if (type == "number") return v.is_number();
@@ -80,8 +82,9 @@ std::optional<Answer> CheckAt(const Json& v, std::string_view rest, const Typed&
   auto check = [&](const Json& m, const std::string& place) -> std::optional<Answer> {
     if (!below.empty()) return m.is_structured() ? CheckAt(m, below, t, place) : std::nullopt;
     if ((m.is_null() && t.nullable) || OfType(m, t.type)) return std::nullopt;
-    return Answer{400, ErrorBody(400, "[request body." + place + "]: expected value of type [" + std::string(t.type) +
-                                          "] but got [" + KindName(m) + "]")};
+    return Answer{
+        400, ErrorBody(400, "[request body." + place + "]: expected value of type [" +
+                                std::string(t.type.substr(0, t.type.find('|'))) + "] but got [" + KindName(m) + "]")};
   };
   const std::string prefix = at.empty() ? "" : at + ".";
   if (step == "*") {

@@ -30,7 +30,8 @@ Answer NotFound();
 std::string Now();
 
 // One member of a request body as Pravine's route validation types it: `type` is "string",
-// "boolean", "number", "object" or "array"; `nullable` where the schema takes null. `member` is the
+// "boolean", "number", "object" or "array", or alternatives joined by "|" ("number|string"; the
+// refusal names the first); `nullable` where the schema takes null. `member` is the
 // names from the body's root joined by "/"; "*" stands for each element of a list or member of an
 // object.
 struct Typed {

@@ -150,6 +150,8 @@ constexpr Typed kScalars[] = {
     {"check/request/method", "string"},
     {"response/include_body", "string"},
     {"response/include_headers", "boolean"},
+    // A byte count Pravine takes as a number or as its text (which it answers).
+    {"response/include_body_max_bytes", "number|string"},
     {"ssl/verification_mode", "string"},
     {"ssl/certificate", "string"},
     {"ssl/key", "string"},
@@ -166,17 +168,8 @@ constexpr Typed kScalars[] = {
 
 // The flat keys a request body gives, in the form Pravine keeps them; a list or object given as
 // null is null here. Or the 400 that Pravine gives for the body.
-// A byte count, which Pravine takes as a number or as its text (which it answers).
-constexpr Typed kByteCount[] = {{"response/include_body_max_bytes", "number"}};
-
 std::variant<Json, Answer> Given(const Json& body, const std::string& type) {
   if (auto refused = CheckTypes(body, kScalars)) return *refused;
-  const Json* bytes =
-      body.contains("response") && body["response"].is_object() && body["response"].contains("include_body_max_bytes")
-          ? &body["response"]["include_body_max_bytes"]
-          : nullptr;
-  if (bytes && !bytes->is_string())
-    if (auto refused = CheckTypes(body, kByteCount)) return *refused;
   for (const char* k : {"tags", "locations", "private_locations", "synthetics_args"}) {
     if (!body.contains(k) || body[k].is_null()) continue;
     if (!body[k].is_array()) return Undefined(k, "array");

@@ -1,12 +1,9 @@
 // The data view model to the create and update bodies, and the answer back into the model.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "internal/pravine/data_view/data_view.h"
-#include "internal/utils/clearing.h"
+#include "internal/utils/clearing_record.h"
 #include "internal/utils/typeutils.h"
-#include "libs/openapi/record.h"
 
 namespace pravine::data_view {
 
@@ -167,14 +164,7 @@ Diagnostics DataViewModel::ClearRemoved(const common::Context& ctx, const DataVi
   auto [was, wd] = prior.ToAPIUpdateModel(ctx);
   d.Append(wd);
   if (d.HasError()) return d;
-  auto held = openapi::ToMap(was);
-  auto sent = openapi::ToMap(*body);
-  if (!held.ok() || !sent.ok()) {
-    d.AddError("Unable to build the data view update", (held.ok() ? sent.error() : held.error()).message());
-    return d;
-  }
-  utils::ClearDropped(*sent, *held, kClearings);
-  if (auto st = openapi::UnmarshalValue(*sent, *body); !st.ok())
+  if (auto st = utils::ClearDroppedIn(*body, was, kClearings); !st.ok())
     d.AddError("Unable to build the data view update", st.error().message());
   return d;
 }

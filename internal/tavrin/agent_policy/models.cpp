@@ -1,10 +1,8 @@
 // The agent policy's conversions to and from Tavrin's agent policy records.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
-
 #include "internal/tavrin/agent_policy/agent_policy.h"
-#include "internal/utils/clearing.h"
+#include "internal/utils/clearing_record.h"
 #include "internal/utils/typeutils.h"
 
 namespace tavrin::agent_policy {
@@ -66,13 +64,8 @@ pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody AgentPolicyModel::ToAP
   using Body = pvapi::PutTavrinAgentPoliciesAgentpolicyidJSONRequestBody;
   Body b = ToBody<Body>(*this);
   if (prior == nullptr) return b;
-  auto body = openapi::ToMap(b);
-  auto held = openapi::ToMap(ToBody<Body>(*prior));
-  if (!body.ok() || !held.ok()) return b;
-  utils::ClearDropped(*body, *held, kClearings);
-  Body cleared;
-  if (!openapi::UnmarshalValue(*body, cleared).ok()) return b;
-  return cleared;
+  (void)utils::ClearDroppedIn(b, ToBody<Body>(*prior), kClearings);
+  return b;
 }
 
 void AgentPolicyModel::PopulateFromAPI(const pvapi::AgentPolicy* p) {

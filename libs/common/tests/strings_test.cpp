@@ -40,6 +40,11 @@ TEST(Strings, SplitAndTrim) {
   EXPECT_EQ(TrimSpace(" \t\n a b \r\v\f"), "a b");
   EXPECT_EQ(TrimSpace(" \t "), "");
   EXPECT_EQ(TrimSpace(""), "");
+  EXPECT_TRUE(HasWord("a bc d", "bc"));
+  EXPECT_TRUE(HasWord("a bc d", "d"));
+  EXPECT_FALSE(HasWord("a bc d", "b"));
+  EXPECT_FALSE(HasWord("a bc d", "a bc"));
+  EXPECT_FALSE(HasWord("", ""));
 }
 
 TEST(Strings, StatusText) {
