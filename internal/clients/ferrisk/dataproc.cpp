@@ -265,6 +265,11 @@ Diagnostics StopTransform(const common::Context& ctx, ferriskclient::Client& c, 
   return utils::CheckError(*r, "Unable to stop transform: " + name);
 }
 
+// Zero where the server does not take a timeout.
+std::chrono::nanoseconds SentTimeout(const clients::Version& version, std::chrono::nanoseconds timeout) {
+  return version >= MinSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0);
+}
+
 // Serialises, takes the client and checks the server version; the timeout comes back zeroed when
 // the server does not take it.
 struct TransformWrite {
@@ -288,8 +293,7 @@ std::pair<std::optional<TransformWrite>, Diagnostics> PrepareTransformWrite(cons
                                                 MinSupportedTransformVersion().String() + "\"");
     return {std::nullopt, vd};
   }
-  TransformWrite w{std::move(*body), c,
-                   *version >= MinSupportedTimeoutVersion() ? timeout : std::chrono::nanoseconds(0)};
+  TransformWrite w{std::move(*body), c, SentTimeout(*version, timeout)};
   return {std::move(w), Diagnostics{}};
 }
 
@@ -304,9 +308,16 @@ Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, co
       ferriskclient::fkapi::TransformPutTransform::WithDeferValidation(params.DeferValidation),
       ferriskclient::fkapi::TransformPutTransform::WithTimeout(w->timeout));
   if (!r.ok()) return utils::FromErr(r.error());
-  if (auto cd = utils::CheckError(*r, "Unable to create transform: " + t.Name); cd.HasError()) return cd;
-  if (params.Enabled) return StartTransform(ctx, *w->client, t.Name, w->timeout);
-  return {};
+  return utils::CheckError(*r, "Unable to create transform: " + t.Name);
+}
+
+Diagnostics StartTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                           std::chrono::nanoseconds timeout) {
+  auto [c, cd] = clients::FerriskClientOf(&api);
+  if (!c) return cd;
+  auto [version, vd] = api.ServerVersion(ctx);
+  if (vd.HasError() || !version) return vd;
+  return StartTransform(ctx, *c, name, SentTimeout(*version, timeout));
 }
 
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,

@@ -228,7 +228,6 @@ Diagnostics ExecuteEnrichPolicy(const common::Context& ctx, clients::ApiClient& 
 struct PutTransformParams {
   bool DeferValidation = false;
   std::chrono::nanoseconds Timeout{0};
-  bool Enabled = false;
 };
 struct UpdateTransformParams {
   bool DeferValidation = false;
@@ -240,10 +239,14 @@ struct UpdateTransformParams {
   std::function<Diagnostics(nlohmann::json& body)> ClearDropped;
 };
 
-// Put and update refuse servers below MinSupportedTransformVersion, send the timeout only from
-// MinSupportedTimeoutVersion on, and then start (or, on update, stop) the transform as asked.
+// Put and update refuse servers below MinSupportedTransformVersion and send the timeout only from
+// MinSupportedTimeoutVersion on. The put leaves the transform stopped, so that its creator can record
+// it before it is started; the update then starts or stops it as asked.
 Diagnostics PutTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                          const PutTransformParams& params);
+// The timeout is sent as the put sends it.
+Diagnostics StartTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name,
+                           std::chrono::nanoseconds timeout);
 Diagnostics UpdateTransform(const common::Context& ctx, clients::ApiClient& api, const models::Transform& t,
                             const UpdateTransformParams& params);
 Found<models::Transform> GetTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name);

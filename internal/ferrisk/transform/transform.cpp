@@ -384,10 +384,13 @@ Diagnostics ResourceTransformCreate(const common::Context& ctx, sch::ResourceDat
   if (diags.HasError()) return diags;
   auto [p, pd] = Prepare(ctx, *api, d);
   if (!p) return pd;
-  clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout,
-                                              d.Get("enabled").AsBool()};
+  clients::ferrisk::PutTransformParams params{d.Get("defer_validation").AsBool(), p->timeout};
   if (auto wd = clients::ferrisk::PutTransform(ctx, *api, p->model, params); wd.HasError()) return wd;
+  // Recorded before the start: a failed start leaves it in state, to be replaced.
   d.SetId(p->id.String());
+  if (d.Get("enabled").AsBool()) {
+    if (auto sd = clients::ferrisk::StartTransform(ctx, *api, p->model.Name, p->timeout); sd.HasError()) return sd;
+  }
   return ResourceTransformRead(ctx, d, meta);
 }
 

@@ -238,7 +238,7 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
     auto holder = Holder();
     const std::string name = "t" + std::to_string(n++);
     fake.ClearRequests();
-    auto d = clients::ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout, true});
+    auto d = clients::ferrisk::PutTransform(ctx, *holder, SampleTransform(name), {false, c.timeout});
     if (c.gated) {
       ExpectOneError(d, "Transforms not supported",
                      "Transform feature requires a minimum Ferrisk version of \"7.2.0\"");
@@ -258,6 +258,8 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
     ASSERT_TRUE(put);
     EXPECT_EQ(put->Param("defer_validation"), "false");
     EXPECT_EQ(put->Param("timeout"), c.sent_timeout) << c.version;
+    EXPECT_EQ(fake.Count("POST", "/_transform/" + name + "/_start"), 0u);
+    ASSERT_TRUE(clients::ferrisk::StartTransform(ctx, *holder, name, c.timeout).empty());
     auto start = fake.Last("POST", "/_transform/" + name + "/_start");
     ASSERT_TRUE(start);
     EXPECT_EQ(start->Param("timeout"), c.sent_timeout) << c.version;
@@ -266,13 +268,14 @@ TEST_F(DataOps, TransformVersionGatesAndTimeouts) {
 
 TEST_F(DataOps, TransformLifecycle) {
   fake.SetVersion("8.10.0");
-  // Created stopped; a failed start is reported although the transform exists.
-  ASSERT_TRUE(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("a"), {true, {}, false}).empty());
+  // Created stopped; a failed start is reported.
+  ASSERT_TRUE(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("a"), {true, {}}).empty());
   EXPECT_EQ(fake.Count("POST", "/_transform/a/_start"), 0u);
   EXPECT_EQ(fake.Last("PUT", "/_transform/a")->Param("defer_validation"), "true");
+  ASSERT_TRUE(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {}).empty());
   fake.FailNext("POST", "/_transform/b/_start", 500, "no");
-  ExpectOneError(clients::ferrisk::PutTransform(ctx, *api, SampleTransform("b"), {false, {}, true}),
-                 "Unable to start transform: b", "Failed with: no");
+  ExpectOneError(clients::ferrisk::StartTransform(ctx, *api, "b", {}), "Unable to start transform: b",
+                 "Failed with: no");
   EXPECT_TRUE(fake.Object("transform", "b"));
 
   auto [t, d] = clients::ferrisk::GetTransform(ctx, *api, "a");
