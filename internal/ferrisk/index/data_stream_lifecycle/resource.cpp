@@ -78,6 +78,9 @@ Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const f
   diags.Append(clients::ferrisk::PutDataStreamLifecycle(ctx, *api, plan.Name.ValueString(),
                                                         plan.ExpandWildcards.ValueString(), settings));
   if (diags.HasError()) return diags;
+  // The server holds the lifecycle from here on: a failed read-back still leaves it in state.
+  diags.Append(state->Set(ctx, plan));
+  if (diags.HasError()) return diags;
   auto [read, rd] = ReadBack(ctx, *api, plan);
   diags.Append(rd);
   if (diags.HasError()) return diags;
