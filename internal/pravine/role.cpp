@@ -189,15 +189,15 @@ Diagnostics ResourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  auto [saved, sd] = clients::pravine::PutRole(*rest, std::move(role));
-  if (sd.HasError()) return sd;
-  if (!saved) {
-    // Saved but not readable: keep the identifier so that the role is not lost to Terraform.
+  if (auto sd = clients::pravine::PutRole(*rest, std::move(role)); sd.HasError()) return sd;
+  // Recorded before the read-back, so that a failed read does not lose the role to Terraform.
+  d.SetId(name);
+  if (auto rd = ReadRole(ctx, d, meta, EmptyMetadata::kUnset); rd.HasError()) return rd;
+  if (d.Id().empty()) {
     d.SetId(name);
     return utils::Errorf("Pravine role \"" + name + "\" was saved but cannot be read back");
   }
-  d.SetId(saved->Name);
-  return ReadRole(ctx, d, meta, EmptyMetadata::kUnset);
+  return {};
 }
 
 Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {

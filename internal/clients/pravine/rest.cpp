@@ -62,10 +62,9 @@ Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std
   return {std::move(*role), {}};
 }
 
-Found<pravinerest::pvapi::PravineRole> PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role) {
-  auto saved = c.API->PravineRoles->CreateOrUpdate(&role);
-  if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
-  return {std::move(*saved), {}};
+Diagnostics PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role) {
+  if (auto st = c.API->PravineRoles->Put(&role); !st.ok()) return utils::FromErr(st.error());
+  return {};
 }
 
 Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {

@@ -34,8 +34,8 @@ Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c);
 // ---- roles ---------------------------------------------------------------------------------------
 
 Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name);
-// Saves the role and reads it back: no role and no diagnostics when the read finds none.
-Found<pravinerest::pvapi::PravineRole> PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role);
+// Saves the role only: the caller records it before reading it back.
+Diagnostics PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role);
 Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name);
 
 // ---- saved objects -------------------------------------------------------------------------------

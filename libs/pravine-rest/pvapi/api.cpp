@@ -440,14 +440,20 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     }
     return out;
   };
-  roles->CreateOrUpdate = [client, kRoles,
-                           get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
+  roles->Put = [client, kRoles](PravineRole* role) -> common::Status {
     if (!role) return Refused("You must provide pravine role object");
     const std::string name = role->Name;
     role->Name.clear();  // the name goes in the path only
     auto resp = Checked(client->Do("PUT", kRoles + "/" + EscapePathValue(name),
                                    role->CreateOnly ? "createOnly=true" : "", role->ToJson().dump()));
     if (!resp.ok()) return resp.error();
+    return common::Status::Ok();
+  };
+  roles->CreateOrUpdate = [put = roles->Put,
+                           get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
+    if (!role) return Refused("You must provide pravine role object");
+    const std::string name = role->Name;
+    if (auto st = put(role); !st.ok()) return st.error();
     return get(name);
   };
   roles->Delete = [client, kRoles](const std::string& name) -> common::Status {

@@ -200,7 +200,9 @@ struct PravineRoleAPI {
   std::function<common::Result<std::optional<PravineRole>>(const std::string& name)> Get;  // 404: none
   // As the spaces' List, a role without its name being the error.
   std::function<common::Result<PravineRoles>()> List;
-  // Saves the role, then reads it back (404 on the read: none). Clears the caller's `Name`.
+  // Saves the role. Clears the caller's `Name`.
+  std::function<common::Status(PravineRole* role)> Put;
+  // Put, then reads it back (404 on the read: none).
   std::function<common::Result<std::optional<PravineRole>>(PravineRole* role)> CreateOrUpdate;
   std::function<common::Status(const std::string& name)> Delete;
 };
