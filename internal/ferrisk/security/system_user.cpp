@@ -60,6 +60,8 @@ Diagnostics ResourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   if (!user || !user->IsSystemUser()) {
     return utils::Errorf("System user \"" + username + "\" not found");
   }
+  // Held from the start: recorded before the changes, so that a failed one leaves it in state.
+  d.SetId(id->String());
 
   models::UserPassword change;
   change.Password = Changed(d, "password");
@@ -78,7 +80,6 @@ Diagnostics ResourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
     if (ed.HasError()) return ed;
   }
 
-  d.SetId(id->String());
   return ResourceSecuritySystemUserRead(ctx, d, meta);
 }
 
