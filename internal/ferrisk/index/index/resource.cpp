@@ -145,8 +145,11 @@ void IndexResource::Create(const common::Context& ctx, const fw::resource::Creat
   if (utils::TakeErrors(fd, &diags)) return;
   diags.Append(clients::ferrisk::PutIndex(ctx, *api, index, plan.ToPutIndexParams(flavor)));
   if (diags.HasError()) return;
-  // The index exists from here on: a failed read-back still leaves it in state, to be replaced.
-  resp->State.Raw = plan.ToObject(ctx, resp->State.Type, &diags);
+  // The index exists from here on: a failed read-back still leaves it in state, tainted, for the
+  // next apply to replace; unprotected there, or the replacement could not delete it.
+  TfModel made = plan;
+  made.DeletionProtection = types::BoolValue(false);
+  resp->State.Raw = made.ToObject(ctx, resp->State.Type, &diags);
   if (diags.HasError()) return;
 
   // The plan is not needed past this point but for its name and mappings: the read takes it over.
