@@ -26,7 +26,8 @@
 //   request is carried out, or after it) and a record of every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
 //   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body"}: all but
-//   "status" optional), DELETE /_fake/faults clears them.
+//   "status" optional), DELETE /_fake/faults clears them; GET /_fake/objects/{kind}/{id}
+//   (?space=S, default "default") answers a stored object as kept, secrets included.
 //
 // The routes live in one file per group of objects (routes.h).
 //

@@ -136,6 +136,14 @@ struct Server::Impl {
   // The test's own endpoints under "/_fake/".
   Answer Control(const httplib::Request& req) {
     std::string path = req.path;
+    if (auto seg = Segments(path); seg.size() == 4 && seg[1] == "objects" && req.method == "GET") {
+      // A stored object as kept, what Pravine never answers (a connector's secrets) included.
+      const std::string space = req.has_param("space") ? req.get_param_value("space") : "default";
+      std::lock_guard<std::mutex> lock(mu);
+      auto it = st.objects.find({seg[2], space, seg[3]});
+      if (it == st.objects.end()) return NotFound();
+      return {200, it->second};
+    }
     if (path != "/_fake/faults") return NotFound();
     std::lock_guard<std::mutex> lock(mu);
     if (req.method == "DELETE") {

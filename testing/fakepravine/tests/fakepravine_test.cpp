@@ -127,6 +127,15 @@ TEST_F(FakePravine, ConnectorLifecycle) {
   auto webhook = std::any_cast<connectors::ConnectorResponsePropertiesWebhook>(*value);
   EXPECT_EQ(webhook.Config.Url, "https://example.invalid/hook");
   EXPECT_EQ(created->Body.find("s3cret"), std::string::npos);  // secrets never answered
+  // ... but kept, as the control endpoint shows; by space, the default one unless named.
+  httplib::Client control(fake.Url());
+  auto kept = control.Get("/_fake/objects/connector/" + webhook.Id);
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->status, 200) << kept->body;
+  EXPECT_EQ(connectors::Json::parse(kept->body)["secrets"], connectors::Json({{"password", "s3cret"}}));
+  auto elsewhere = control.Get("/_fake/objects/connector/" + webhook.Id + "?space=other");
+  ASSERT_TRUE(elsewhere);
+  EXPECT_EQ(elsewhere->status, 404);
 
   auto list = connectors::ParseGetConnectorsResponse(*client.GetConnectors(bg, "default"));
   ASSERT_TRUE(list.ok());
@@ -137,6 +146,7 @@ TEST_F(FakePravine, ConnectorLifecycle) {
   auto missing = connectors::ParseGetConnectorResponse(*client.GetConnector(bg, "default", webhook.Id));
   ASSERT_TRUE(missing.ok());
   EXPECT_TRUE(missing->JSON404);
+  EXPECT_EQ(control.Get("/_fake/objects/connector/" + webhook.Id)->status, 404);
 }
 
 // Pravine's route validation types each member of a body: a text, switch or number given as null is

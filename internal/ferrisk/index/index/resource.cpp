@@ -228,6 +228,8 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
                                plannedIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{}),
                                priorIndex.Aliases.value_or(std::map<std::string, models::IndexAlias>{})));
     if (diags.HasError()) return;
+    // Held by the server now: should a later step fail, a retry must not remove the old aliases again.
+    diags.Append(resp->Confirmed.SetAttribute(ctx, fw::path::Root("alias"), plan.Alias));
   }
   diags.Append(UpdateSettings(ctx, *api, name, plannedIndex.Settings, priorIndex.Settings));
   if (diags.HasError()) return;
@@ -243,9 +245,14 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
     diags.AddError("Index not found after update", "The index \"" + name + "\" could not be read back.");
     return;
   }
-  // After a failed mappings change the server's text is what holds.
-  if (!mappingsFailed) KeepPlannedMappings(plan.Mappings, &*read);
   diags.Append(NoteMappingsSource(ctx, req.Config, &resp->Private));
+  // After a failed mappings change what the read found is what the server holds, its mappings
+  // text included: the next plan shows the mappings change again.
+  if (mappingsFailed) {
+    resp->Confirmed.Raw = read->ToObject(ctx, resp->Confirmed.Type, &diags);
+    return;
+  }
+  KeepPlannedMappings(plan.Mappings, &*read);
   resp->State.Raw = read->ToObject(ctx, resp->State.Type, &diags);
 }
 
