@@ -72,6 +72,22 @@ Diagnostics CheckHttpError(const quenmartransport::Response& resp, std::string_v
   return CheckHttpError(resp.status_code, resp.body, summary);
 }
 
+bool AlreadyDeleted(int status_code) { return status_code == 404; }
+
+Diagnostics CheckDeleteError(int status_code, std::string_view body, std::string_view summary) {
+  if (AlreadyDeleted(status_code)) return {};
+  return CheckError(status_code, body, summary);
+}
+
+Diagnostics CheckHttpDeleteError(int status_code, std::string_view body, std::string_view summary) {
+  if (AlreadyDeleted(status_code)) return {};
+  return CheckHttpError(status_code, body, summary);
+}
+
+Diagnostics CheckHttpDeleteError(const quenmartransport::Response& resp, std::string_view summary) {
+  return CheckHttpDeleteError(resp.status_code, resp.body, summary);
+}
+
 Diagnostics ConvertSDKDiagnosticsToFramework(const sdk::diag::Diagnostics& sdk_diags) {
   Diagnostics out;
   for (const auto& d : sdk_diags) {

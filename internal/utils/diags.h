@@ -76,6 +76,26 @@ Diagnostics CheckError(const R& resp, std::string_view summary) {
 // A plain HTTP answer of the platform client.
 Diagnostics CheckHttpError(const quenmartransport::Response& resp, std::string_view summary);
 
+// A delete asks for the object to be gone. A 404 says it is: an earlier delete whose answer was
+// lost, or someone else, removed it. Every delete takes it as success, so no destroy is stuck on
+// an object that is no longer there; any other refusal still fails.
+bool AlreadyDeleted(int status_code);
+
+// CheckError and CheckHttpError for the answer of a delete.
+Diagnostics CheckDeleteError(int status_code, std::string_view body, std::string_view summary);
+Diagnostics CheckHttpDeleteError(int status_code, std::string_view body, std::string_view summary);
+
+template <class R>
+requires requires(const R& r) {
+  { r.StatusCode } -> std::convertible_to<int>;
+  { r.Body } -> std::convertible_to<std::string_view>;
+}
+Diagnostics CheckDeleteError(const R& resp, std::string_view summary) {
+  return CheckDeleteError(resp.StatusCode, resp.Body, summary);
+}
+
+Diagnostics CheckHttpDeleteError(const quenmartransport::Response& resp, std::string_view summary);
+
 // An older-style error stays an error, every other severity becomes a warning; attribute paths
 // are dropped and equal diagnostics appear once.
 Diagnostics ConvertSDKDiagnosticsToFramework(const sdk::diag::Diagnostics& sdk_diags);

@@ -509,7 +509,9 @@ class Case {
         if (a.size() != 2) Fail("import needs ADDRESS ID");
         Must({"import", "-no-color", a[0], a[1]}, 0);
       } else if (op == "destroy") {
-        Must({"destroy", "-no-color", "-auto-approve"}, 0);
+        std::vector<std::string> args = {"destroy", "-no-color", "-auto-approve"};
+        for (const auto& a : Words(arg, 100)) args.push_back(a);
+        Must(args, 0);
         Exit e = Terraform({"state", "list"});
         if (!Trim(e.output).empty()) Fail("state after destroy is not empty:\n" + e.output);
       } else if (op == "destroy_fails") {

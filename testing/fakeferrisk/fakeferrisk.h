@@ -1,7 +1,8 @@
 #pragma once
 // An in-process fake of the search engine's REST API for tests: a real HTTP(S) server on 127.0.0.1,
 // stateful for the objects the resources manage, answering as a real server does (product header,
-// statuses, error documents), with fault injection and a record of every request.
+// statuses, error documents), with fault injection (before the handler runs, or after it: the server
+// acted, its answer was lost) and a record of every request.
 //
 // Built in: GET / (cluster identity, configurable); indices (create, get, delete, mappings, settings,
 // aliases: indices.cpp); native users, roles and role mappings (security.cpp); cluster settings, stored
@@ -145,6 +146,9 @@ struct Fault {
   // With no status: the request is carried out, then these members (JSON pointers, "/api_key") are
   // left out of its answer: the server did its work, its answer is short.
   std::vector<std::string> omit = {};
+  // With a status (or drop): the request is carried out first, then its answer is replaced: the
+  // server acted, its answer was lost.
+  bool after = false;
 };
 
 struct Options {
@@ -249,7 +253,8 @@ void AddDataProcessingRoutes(Server& server);
 // Control endpoints under "/_fake/" (the standalone process adds them): GET/PUT/DELETE
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
-// clears the record.
+// clears the record, PUT /_fake/faults adds a fault ({"method", "path", "status", "times", "after",
+// "body"}: all but "status" optional) and DELETE /_fake/faults clears them.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
 // Index and component templates, lifecycle policies, data streams and their lifecycles.

@@ -404,27 +404,7 @@ Json Call::Body(std::optional<Reply>& error, Json empty) const {
   }
 }
 
-bool PathMatches(std::string_view p, std::string_view s) {
-  if (p.empty()) return s.empty();
-  if (p[0] == '*') {
-    for (size_t i = 0; i <= s.size(); ++i) {
-      if (PathMatches(p.substr(1), s.substr(i))) return true;
-    }
-    return false;
-  }
-  if (p[0] == '{') {
-    size_t close = p.find('}');
-    if (close != std::string_view::npos) {
-      size_t n = 0;
-      while (n < s.size() && s[n] != '/') ++n;
-      for (size_t k = 1; k <= n; ++k) {
-        if (PathMatches(p.substr(close + 1), s.substr(k))) return true;
-      }
-      return false;
-    }
-  }
-  return !s.empty() && p[0] == s[0] && PathMatches(p.substr(1), s.substr(1));
-}
+bool PathMatches(std::string_view p, std::string_view s) { return testutil::PathMatches(p, s); }
 
 // ---- the server ----
 
@@ -654,7 +634,14 @@ struct Server::Impl {
 
     if (auto f = TakeFault(r)) {
       // The record is complete before the client can see the outcome.
-      if ((f->delay.count() > 0 && !Wait(f->delay)) || f->drop) {
+      if (f->delay.count() > 0 && !Wait(f->delay)) {
+        Finish(rec, 0, true);
+        Drop(hreq);
+        return;
+      }
+      std::optional<Reply> done;
+      if (f->after) done = Answer(r);  // the server acts; only its answer is lost
+      if (f->drop) {
         Finish(rec, 0, true);
         Drop(hreq);
         return;
@@ -671,7 +658,7 @@ struct Server::Impl {
         Finish(rec, rep.status, true);
         return;
       }
-      Reply rep = Answer(r);
+      Reply rep = done ? std::move(*done) : Answer(r);
       if (!f->omit.empty()) OmitMembers(rep, f->omit);
       Write(hreq, hres, rep, f->product_header);
       Finish(rec, rep.status, true);

@@ -22,8 +22,11 @@
 //   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
 //   dashboards ("/api/pravine/dashboards/export|import"), Pipewick pipelines
 //   ("/api/pipewick/pipeline", list at ".../pipelines") and short URLs ("/api/short_url").
-// - Fault injection (status, delay, dropped connection, members left out of an answer) and a record
-//   of every request.
+// - Fault injection (status, delay, dropped connection, members left out of an answer; before the
+//   request is carried out, or after it) and a record of every request.
+// - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
+//   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body"}: all but
+//   "status" optional), DELETE /_fake/faults clears them.
 //
 // The routes live in one file per group of objects (routes.h).
 //
@@ -83,7 +86,8 @@ struct Request {
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
 };
 
-// For the next `times` requests that match `method` ("" = any) and whose path contains `path`.
+// For the next `times` requests (0: every one until cleared) that match `method` ("" = any) and
+// whose path contains `path` (or, with `pattern`, is matched by it).
 struct Fault {
   std::string method;
   std::string path;
@@ -96,6 +100,11 @@ struct Fault {
   // With no status: the request is carried out, then these members (JSON pointers into the answer,
   // "/item/namespace") are left out of what is sent: the server did its work, its answer is short.
   std::vector<std::string> omit = {};
+  // With a status (or drop): the request is carried out first, then its answer is replaced: Pravine
+  // acted, its answer was lost.
+  bool after = false;
+  // `path` is a pattern of the whole path: "*" any text, "{x}" one segment.
+  bool pattern = false;
 };
 
 struct Options {

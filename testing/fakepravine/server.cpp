@@ -74,6 +74,27 @@ void OmitMembers(Json& body, const std::vector<std::string>& pointers) {
   }
 }
 
+// What is wrong with the description of a fault; "" when `f` now holds it.
+std::string FaultFromJson(const Json& in, Fault& f) {
+  if (!in.is_object()) return "a fault is a JSON object";
+  if (!in.contains("status") || !in["status"].is_number_integer()) return "[status]: expected an integer";
+  f.status = in["status"].get<int>();
+  if (f.status < 100 || f.status > 599) return "[status]: expected an HTTP status";
+  for (const char* key : {"method", "path", "body"}) {
+    if (in.contains(key) && !in[key].is_string()) return std::string("[") + key + "]: expected a string";
+  }
+  f.method = in.value("method", "");
+  f.path = in.value("path", "*");
+  f.pattern = true;
+  f.body = in.value("body", "");
+  if (in.contains("times") && (!in["times"].is_number_integer() || in["times"].get<int>() < 0))
+    return "[times]: expected a count (0: until cleared)";
+  f.times = in.value("times", 1);
+  if (in.contains("after") && !in["after"].is_boolean()) return "[after]: expected a boolean";
+  f.after = in.value("after", false);
+  return "";
+}
+
 }  // namespace
 
 std::string Request::Header(const std::string& name) const {
@@ -95,6 +116,40 @@ struct Server::Impl {
     std::string auth = req.get_header_value("Authorization");
     if (auth == "Basic " + Base64(st.opts.username + ":" + st.opts.password)) return true;
     return !st.opts.api_key.empty() && auth == "ApiKey " + st.opts.api_key;
+  }
+
+  // The request checked and carried out as Pravine does.
+  Answer Carry(const httplib::Request& req, const Request& rec) {
+    if (!Authorized(req)) return {401, ErrorBody(401, "[security_exception]: unable to authenticate user")};
+    if ((req.method == "POST" || req.method == "PUT" || req.method == "DELETE") && !req.has_header("pvn-xsrf"))
+      return {400, ErrorBody(400, "Request must contain a pvn-xsrf header.")};
+    auto seg = Segments(rec.path);
+    std::string space = "default";
+    if (seg.size() >= 2 && seg[0] == "s") {
+      space = seg[1];
+      seg.erase(seg.begin(), seg.begin() + 2);
+    }
+    std::lock_guard<std::mutex> lock(mu);
+    return Route(req, space, seg, rec.query);
+  }
+
+  // The test's own endpoints under "/_fake/".
+  Answer Control(const httplib::Request& req) {
+    std::string path = req.path;
+    if (path != "/_fake/faults") return NotFound();
+    std::lock_guard<std::mutex> lock(mu);
+    if (req.method == "DELETE") {
+      faults.clear();
+      return {200, {{"acknowledged", true}}};
+    }
+    if (req.method != "PUT") return NotFound();
+    Json body = Json::parse(req.body, nullptr, false);
+    Fault f;
+    if (std::string problem = body.is_discarded() ? "Invalid JSON in request body" : FaultFromJson(body, f);
+        !problem.empty())
+      return {400, ErrorBody(400, problem)};
+    faults.push_back(std::move(f));
+    return {200, {{"acknowledged", true}}};
   }
 
   // The path after the space prefix, through the route groups in turn.
@@ -137,17 +192,28 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
                   "\r\n";
     }
 
+    if (rec.path.rfind("/_fake/", 0) == 0) {
+      Answer a = impl->Control(req);
+      res.status = a.status;
+      res.set_content(a.body.dump(), "application/json; charset=utf-8");
+      return;
+    }
+
     std::optional<Fault> fault;
     {
       std::lock_guard<std::mutex> lock(impl->mu);
       for (auto it = impl->faults.begin(); it != impl->faults.end(); ++it) {
-        if ((!it->method.empty() && it->method != req.method) || rec.path.find(it->path) == std::string::npos) continue;
+        if (!it->method.empty() && it->method != req.method) continue;
+        if (it->pattern ? !testutil::PathMatches(it->path, rec.path) : rec.path.find(it->path) == std::string::npos)
+          continue;
         fault = *it;
         if (it->times > 0 && --it->times == 0) impl->faults.erase(it);
         break;
       }
     }
     if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
+    std::optional<Answer> done;
+    if (fault && fault->after) done = impl->Carry(req, rec);  // Pravine acts; only its answer is lost
     if (fault && fault->drop) {
       // Recorded first: the client may look at the record as soon as it sees the connection end.
       {
@@ -172,19 +238,8 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
                               : Json::accept(fault->body)  ? "application/json; charset=utf-8"
                                                            : "";
       }
-    } else if (!impl->Authorized(req)) {
-      answer = {401, ErrorBody(401, "[security_exception]: unable to authenticate user")};
-    } else if ((req.method == "POST" || req.method == "PUT" || req.method == "DELETE") && !req.has_header("pvn-xsrf")) {
-      answer = {400, ErrorBody(400, "Request must contain a pvn-xsrf header.")};
     } else {
-      auto seg = Segments(rec.path);
-      std::string space = "default";
-      if (seg.size() >= 2 && seg[0] == "s") {
-        space = seg[1];
-        seg.erase(seg.begin(), seg.begin() + 2);
-      }
-      std::lock_guard<std::mutex> lock(impl->mu);
-      answer = impl->Route(req, space, seg, rec.query);
+      answer = done ? std::move(*done) : impl->Carry(req, rec);
       if (fault) OmitMembers(answer.body, fault->omit);
     }
     res.status = answer.status;

@@ -26,4 +26,26 @@ std::string PercentDecode(const std::string& s) {
   return out;
 }
 
+bool PathMatches(std::string_view p, std::string_view s) {
+  if (p.empty()) return s.empty();
+  if (p[0] == '*') {
+    for (size_t i = 0; i <= s.size(); ++i) {
+      if (PathMatches(p.substr(1), s.substr(i))) return true;
+    }
+    return false;
+  }
+  if (p[0] == '{') {
+    size_t close = p.find('}');
+    if (close != std::string_view::npos) {
+      size_t n = 0;
+      while (n < s.size() && s[n] != '/') ++n;
+      for (size_t k = 1; k <= n; ++k) {
+        if (PathMatches(p.substr(close + 1), s.substr(k))) return true;
+      }
+      return false;
+    }
+  }
+  return !s.empty() && p[0] == s[0] && PathMatches(p.substr(1), s.substr(1));
+}
+
 }  // namespace testutil

@@ -109,8 +109,8 @@ Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {
   ApiKeyInvalidation req{std::vector<std::string>{id}};
   auto body = models::Marshal(req);
   if (!body.ok()) return utils::FromErr(body.error());
-  return detail::Write(api, "Unable to delete an apikey",
-                       [&](ferriskclient::Client& c) { return c.API.Security.InvalidateAPIKey(*body); });
+  return detail::Delete(api, "Unable to delete an apikey",
+                        [&](ferriskclient::Client& c) { return c.API.Security.InvalidateAPIKey(*body); });
 }
 
 }  // namespace clients::ferrisk

@@ -51,12 +51,20 @@ Answer Send(clients::ApiClient& api, F&& call) {
   return {std::move(*r), {}};
 }
 
-// A write or delete: the status check is the whole result.
+// A write: the status check is the whole result.
 template <class F>
 Diagnostics Write(clients::ApiClient& api, const std::string& summary, F&& call) {
   Answer a = Send(api, std::forward<F>(call));
   if (!a.resp) return a.diags;
   return utils::CheckError(*a.resp, summary);
+}
+
+// A delete: the status check, where a 404 (the object is gone already) is success.
+template <class F>
+Diagnostics Delete(clients::ApiClient& api, const std::string& summary, F&& call) {
+  Answer a = Send(api, std::forward<F>(call));
+  if (!a.resp) return a.diags;
+  return utils::CheckDeleteError(*a.resp, summary);
 }
 
 // A read with the absence rule: the body of a success, none for 404, or the diagnostics.

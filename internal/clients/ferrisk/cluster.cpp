@@ -85,7 +85,7 @@ Found<models::SnapshotRepository> GetSnapshotRepository(const common::Context& c
 }
 
 Diagnostics DeleteSnapshotRepository(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete snapshot repository: " + name, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete snapshot repository: " + name, [&](ferriskclient::Client& c) {
     return c.API.Snapshot.DeleteRepository({name}, ferriskclient::fkapi::SnapshotDeleteRepository::WithContext(ctx));
   });
 }
@@ -124,7 +124,7 @@ Found<models::SnapshotPolicy> GetSlm(const common::Context& ctx, clients::ApiCli
 }
 
 Diagnostics DeleteSlm(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  return detail::Write(api, "Unable to delete SLM policy: " + id, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete SLM policy: " + id, [&](ferriskclient::Client& c) {
     return c.API.SlmDeleteLifecycle(id, ferriskclient::fkapi::SlmDeleteLifecycle::WithContext(ctx));
   });
 }
@@ -182,7 +182,7 @@ Diagnostics PutScript(const common::Context& ctx, clients::ApiClient& api, const
 }
 
 Diagnostics DeleteScript(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  return detail::Write(api, "Unable to delete script: " + id, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete script: " + id, [&](ferriskclient::Client& c) {
     return c.API.DeleteScript(id, ferriskclient::fkapi::DeleteScript::WithContext(ctx));
   });
 }

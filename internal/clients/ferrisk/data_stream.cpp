@@ -51,7 +51,7 @@ Found<models::DataStream> GetDataStream(const common::Context& ctx, clients::Api
 }
 
 Diagnostics DeleteDataStream(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete DataStream: " + name, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete DataStream: " + name, [&](ferriskclient::Client& c) {
     return c.API.Indices.DeleteDataStream({name}, ferriskclient::fkapi::IndicesDeleteDataStream::WithContext(ctx));
   });
 }
@@ -110,7 +110,7 @@ Diagnostics DeleteDataStreamLifecycle(const common::Context& ctx, clients::ApiCl
     return c.API.Indices.DeleteDataLifecycle({name}, E::WithContext(ctx), E::WithExpandWildcards(expandWildcards));
   });
   if (!a.resp) return a.diags;
-  return (utils::CheckError(*a.resp, "Unable to delete DataStreamLifecycle: " + name));
+  return utils::CheckDeleteError(*a.resp, "Unable to delete DataStreamLifecycle: " + name);
 }
 
 }  // namespace clients::ferrisk

@@ -91,7 +91,7 @@ Found<models::IngestPipeline> GetIngestPipeline(const common::Context& ctx, clie
 }
 
 Diagnostics DeleteIngestPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete ingest pipeline: " + name, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete ingest pipeline: " + name, [&](ferriskclient::Client& c) {
     return c.API.Ingest.DeletePipeline(name, ferriskclient::fkapi::IngestDeletePipeline::WithContext(ctx));
   });
 }
@@ -133,7 +133,7 @@ Found<models::PipewickPipeline> GetPipewickPipeline(const common::Context& ctx, 
 }
 
 Diagnostics DeletePipewickPipeline(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  return detail::Write(api, "Unable to delete pipewick pipeline", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete pipewick pipeline", [&](ferriskclient::Client& c) {
     return c.API.PipewickDeletePipeline(id, ferriskclient::fkapi::PipewickDeletePipeline::WithContext(ctx));
   });
 }
@@ -218,7 +218,7 @@ Diagnostics PutEnrichPolicy(const common::Context& ctx, clients::ApiClient& api,
 }
 
 Diagnostics DeleteEnrichPolicy(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete enrich policy: " + name, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete enrich policy: " + name, [&](ferriskclient::Client& c) {
     return c.API.EnrichDeletePolicy(name, ferriskclient::fkapi::EnrichDeletePolicy::WithContext(ctx));
   });
 }
@@ -391,7 +391,7 @@ Found<models::TransformStats> GetTransformStats(const common::Context& ctx, clie
 }
 
 Diagnostics DeleteTransform(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete transform: " + name, [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete transform: " + name, [&](ferriskclient::Client& c) {
     return c.API.TransformDeleteTransform(name, ferriskclient::fkapi::TransformDeleteTransform::WithForce(true),
                                           ferriskclient::fkapi::TransformDeleteTransform::WithContext(ctx));
   });
@@ -429,7 +429,7 @@ Found<models::Watch> GetWatch(const common::Context& ctx, clients::ApiClient& ap
 }
 
 Diagnostics DeleteWatch(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
-  return detail::Write(api, "Unable to delete watch", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete watch", [&](ferriskclient::Client& c) {
     return c.API.Watcher.DeleteWatch(id, ferriskclient::fkapi::WatcherDeleteWatch::WithContext(ctx));
   });
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The search-engine operations: one stateless function per object and verb. Each calls one endpoint
-// of the holder's search-engine client, treats 404 on reads as absence (no object, no diagnostics),
-// turns error statuses into diagnostics ("Failed with: " and the body) and decodes the models. A
-// success that lacks a member the object cannot be without (JSON null, {}) is an error naming that
-// member ("The answer holds no 'processors'."), never a blank object nor absence.
+// of the holder's search-engine client, treats 404 on reads as absence (no object, no diagnostics)
+// and on deletes as success (the object is gone, as asked), turns error statuses into diagnostics
+// ("Failed with: " and the body) and decodes the models. A success that lacks a member the object
+// cannot be without (JSON null, {}) is an error naming that member ("The answer holds no
+// 'processors'."), never a blank object nor absence.
 //
 // Writing operations build their body before looking up the client, so a body that cannot be
 // serialised is reported even by a holder without a search-engine client.

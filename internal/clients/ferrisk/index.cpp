@@ -42,9 +42,11 @@ Diagnostics PutIndex(const common::Context& ctx, clients::ApiClient& api, const 
 }
 
 Diagnostics DeleteIndex(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return IndexWrite(api, "Unable to delete the index: " + name, [&](ferriskclient::Client& c) {
+  detail::Answer a = detail::Send(api, [&](ferriskclient::Client& c) {
     return c.API.Indices.Delete({name}, ferriskclient::fkapi::IndicesDelete::WithContext(ctx));
   });
+  if (!a.resp) return utils::WithTextAsDetail(a.diags);
+  return utils::CheckDeleteError(*a.resp, "Unable to delete the index: " + name);
 }
 
 Found<std::map<std::string, models::Index>> GetIndices(const common::Context& ctx, clients::ApiClient& api,

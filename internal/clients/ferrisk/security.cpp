@@ -58,7 +58,7 @@ Found<models::User> GetUser(const common::Context& ctx, clients::ApiClient& api,
 }
 
 Diagnostics DeleteUser(const common::Context& ctx, clients::ApiClient& api, const std::string& username) {
-  return detail::Write(api, "Unable to delete a user", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete a user", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteUser(username, ferriskclient::fkapi::SecurityDeleteUser::WithContext(ctx));
   });
 }
@@ -108,7 +108,7 @@ Found<models::Role> GetRole(const common::Context& ctx, clients::ApiClient& api,
 }
 
 Diagnostics DeleteRole(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete role", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete role", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteRole(name, ferriskclient::fkapi::SecurityDeleteRole::WithContext(ctx));
   });
 }
@@ -138,7 +138,7 @@ Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::A
 }
 
 Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete role mapping", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete role mapping", [&](ferriskclient::Client& c) {
     return c.API.Security.DeleteRoleMapping(name, ferriskclient::fkapi::SecurityDeleteRoleMapping::WithContext(ctx));
   });
 }

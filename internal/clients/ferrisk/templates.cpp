@@ -62,7 +62,7 @@ Found<models::PolicyDefinition> GetIlm(const common::Context& ctx, clients::ApiC
 }
 
 Diagnostics DeleteIlm(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete ILM policy.", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete ILM policy.", [&](ferriskclient::Client& c) {
     return c.API.ILM.DeleteLifecycle(name, ferriskclient::fkapi::ILMDeleteLifecycle::WithContext(ctx));
   });
 }
@@ -103,7 +103,7 @@ Found<models::ComponentTemplateResponse> GetComponentTemplate(const common::Cont
 }
 
 Diagnostics DeleteComponentTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete component template", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete component template", [&](ferriskclient::Client& c) {
     return c.API.Cluster.DeleteComponentTemplate(
         name, ferriskclient::fkapi::ClusterDeleteComponentTemplate::WithContext(ctx));
   });
@@ -144,7 +144,7 @@ Found<models::IndexTemplateResponse> GetIndexTemplate(const common::Context& ctx
 }
 
 Diagnostics DeleteIndexTemplate(const common::Context& ctx, clients::ApiClient& api, const std::string& name) {
-  return detail::Write(api, "Unable to delete index template", [&](ferriskclient::Client& c) {
+  return detail::Delete(api, "Unable to delete index template", [&](ferriskclient::Client& c) {
     return c.API.Indices.DeleteIndexTemplate(name, ferriskclient::fkapi::IndicesDeleteIndexTemplate::WithContext(ctx));
   });
 }

@@ -263,7 +263,7 @@ Diagnostics DeleteAlertingRule(const common::Context& ctx, const clients::ApiCli
   if (!client) return cd;
   auto out = client->DeleteRule(api.SetAlertingAuthContext(ctx), rule_id, space_id).PvnXsrf("true").Execute();
   if (NoResponse(out)) return utils::Errorf(out.Err->Message());
-  return utils::CheckHttpError(*out.Response, "Unable to delete alerting rule");
+  return utils::CheckHttpDeleteError(*out.Response, "Unable to delete alerting rule");
 }
 
 }  // namespace clients::pravine

@@ -5,6 +5,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/pravine/pravine.h"
+#include "internal/utils/diags.h"
 #include "libs/tfplugin/tflog/tflog.h"
 
 namespace clients::pravine {
@@ -318,7 +319,7 @@ Diagnostics DeleteConnector(const common::Context& ctx, const clients::ApiClient
   auto parsed = connectors::ParseDeleteConnectorResponse(*sent);
   if (!parsed.ok()) return Fail("unable to parse connector delete response: [" + parsed.error().message() + "]");
   const auto& r = *parsed;
-  if (r.StatusCode() == 404 && r.JSON404) return FromErrorBody(*r.JSON404, r.HTTPResponse);
+  if (utils::AlreadyDeleted(r.StatusCode())) return {};
   if (r.StatusCode() == 401 && r.JSON401) return FromErrorBody(*r.JSON401, r.HTTPResponse);
   if (r.StatusCode() != 200 && r.StatusCode() != 204) {
     return Fail("failed to delete connector: got status [" + std::to_string(r.StatusCode()) + "] [" +

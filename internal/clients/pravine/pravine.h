@@ -1,7 +1,7 @@
 #pragma once
 // The operations on Pravine's alerting rules, action connectors and SLOs, over the generated
 // clients of the holder. Every operation returns diagnostics; a read that finds nothing returns no
-// object and no diagnostics.
+// object and no diagnostics, and a delete of what is gone already (404) succeeds.
 #include <optional>
 #include <string>
 #include <utility>

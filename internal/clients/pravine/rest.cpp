@@ -18,6 +18,12 @@ bool IsNotFound(const common::Error& err) {
   return api && api->Code == 404;
 }
 
+// A delete's error that says the object is gone already: success, as utils::AlreadyDeleted says.
+bool GoneAlready(const common::Error& err) {
+  auto api = pravinerest::pvapi::AsAPIError(err);
+  return api && utils::AlreadyDeleted(api->Code);
+}
+
 // A location answered without its label or agent policy (missing, null or empty) holds no
 // location: those texts would reach the state empty. The client checks the id already.
 Diagnostics Incomplete(const std::string& summary, const pravinerest::pvapi::PrivateLocation& l) {
@@ -46,7 +52,8 @@ Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const p
 }
 
 Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id) {
-  if (auto st = c.API->PravineSpaces->Delete(space_id); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = c.API->PravineSpaces->Delete(space_id); !st.ok() && !GoneAlready(st.error()))
+    return utils::FromErr(st.error());
   return {};
 }
 
@@ -69,7 +76,8 @@ Found<pravinerest::pvapi::PravineRole> PutRole(pravinerest::Client& c, pravinere
 }
 
 Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {
-  if (auto st = c.API->PravineRoles->Delete(name); !st.ok()) return utils::FromErr(st.error());
+  if (auto st = c.API->PravineRoles->Delete(name); !st.ok() && !GoneAlready(st.error()))
+    return utils::FromErr(st.error());
   return {};
 }
 
@@ -119,7 +127,8 @@ Found<pravinerest::pvapi::SyntheticsMonitor> UpdateMonitor(const common::Context
 Diagnostics DeleteMonitor(const common::Context& ctx, pravinerest::Client& c, const pravinerest::pvapi::MonitorID& id,
                           const std::string& space, const std::string& name) {
   auto statuses = c.API->PravineSynthetics->Monitor->Delete(ctx, space, {id});
-  if (!statuses.ok()) return Failed("Failed to delete monitor `" + name + "`, namespace " + space, statuses.error());
+  if (!statuses.ok() && !GoneAlready(statuses.error()))
+    return Failed("Failed to delete monitor `" + name + "`, namespace " + space, statuses.error());
   return {};
 }
 
@@ -148,7 +157,7 @@ Found<pravinerest::pvapi::PrivateLocation> GetPrivateLocation(const common::Cont
 
 Diagnostics DeletePrivateLocation(const common::Context& ctx, pravinerest::Client& c, const std::string& id) {
   auto st = c.API->PravineSynthetics->PrivateLocation->Delete(ctx, id);
-  if (!st.ok()) return Failed("Failed to delete private location `" + id + "`", st.error());
+  if (!st.ok() && !GoneAlready(st.error())) return Failed("Failed to delete private location `" + id + "`", st.error());
   return {};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The operations on Pravine's spaces, roles, saved objects and synthetics, over the holder's REST
 // client. Every operation returns diagnostics; a read that finds nothing returns no object and no
-// diagnostics. Texts that name the object take the name the resource gives it.
+// diagnostics, and a delete of what is gone already (404) succeeds. Texts that name the object take
+// the name the resource gives it.
 #include <optional>
 #include <string>
 #include <utility>

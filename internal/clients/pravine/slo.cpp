@@ -88,7 +88,7 @@ Diagnostics DeleteSlo(const common::Context& ctx, const clients::ApiClient& api,
   if (!client) return cd;
   auto out = client->DeleteSloOp(api.SetSloAuthContext(ctx), space_id, slo_id).PvnXsrf("true").Execute();
   if (!out.Response) return utils::Errorf(out.Err ? out.Err->Message() : "no response");
-  return utils::CheckHttpError(*out.Response, "Unable to delete slo with ID " + slo_id);
+  return utils::CheckHttpDeleteError(*out.Response, "Unable to delete slo with ID " + slo_id);
 }
 
 Found<models::Slo> CreateSlo(const common::Context& ctx, const clients::ApiClient& api, bool multi_group_by,

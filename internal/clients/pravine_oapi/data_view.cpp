@@ -1,6 +1,8 @@
 // The data-view calls: the generated operation, then its status turned into a result or one error.
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 
+#include "internal/utils/diags.h"
+
 namespace clients::pravine_oapi {
 
 namespace {
@@ -47,7 +49,7 @@ Diagnostics DeleteDataView(const common::Context& ctx, const Client& client, con
   auto r = client.API->DeleteDataViewDefaultWithResponse(ctx, space_id, view_id);
   if (!r.ok()) return Error(r.error().message());
   const int64_t code = r->StatusCode();
-  if (code == 200 || code == 404) return {};
+  if (code == 200 || utils::AlreadyDeleted(static_cast<int>(code))) return {};
   return UnexpectedStatus(*r);
 }
 

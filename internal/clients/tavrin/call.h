@@ -138,12 +138,13 @@ auto Items(const common::Result<Resp>& r, const std::string& operation) {
   });
 }
 
-// A delete, install or uninstall: 200 (and 404 when `ok_on_404`) is success.
+// A delete, install or uninstall: 200 is success, and so is 404 when `ok_on_404` (every delete and
+// uninstall: the object is gone already, utils::AlreadyDeleted).
 template <class Resp>
 Diagnostics Done(const common::Result<Resp>& r, bool ok_on_404) {
   if (!r.ok()) return utils::FromErr(r.error());
   const int64_t status = r->StatusCode();
-  if (status == 200 || (status == 404 && ok_on_404)) return {};
+  if (status == 200 || (ok_on_404 && utils::AlreadyDeleted(static_cast<int>(status)))) return {};
   return Unexpected(*r);
 }
 

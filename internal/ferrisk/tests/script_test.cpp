@@ -150,11 +150,11 @@ TEST_P(Script, ErrorsAndValidation) {
   EXPECT_EQ(e.summary, "Unable to get stored script: t1");
   EXPECT_EQ(e.detail, "Failed with: unavailable");
 
-  // Gone before the destroy: the server's 404 is an error.
+  // Gone before the destroy: the server's 404 is the end the destroy asked for.
   fake.WithStore([](fakeferrisk::Store& st) { return st.Erase("script", "t1"); });
-  e = FirstError(tf->Apply(s, nullptr));
-  EXPECT_EQ(e.summary, "Unable to delete script: t1");
-  EXPECT_EQ(e.detail.rfind("Failed with: ", 0), 0u) << e.detail;
+  auto gone = tf->Apply(s, nullptr);
+  EXPECT_FALSE(tfharness::HasError(gone)) << tfharness::Text(gone);
+  EXPECT_TRUE(s.state.IsNull());
 
   // Configuration checks: nothing reaches the server.
   struct Case {

@@ -224,9 +224,11 @@ TEST_P(SnapshotRepository, BadAnswersAndBadConfiguration) {
   auto e = FirstError(tf->Refresh(r));
   EXPECT_EQ(e.summary, "Unable to get the information about snapshot repository: r1");
   EXPECT_EQ(e.detail, "Failed with: boom");
+  // Gone before the destroy: done.
   fake.DeleteObject("snapshot_repository", "r1");
-  e = FirstError(tf->Apply(r, nullptr));
-  EXPECT_EQ(e.summary, "Unable to delete snapshot repository: r1");
+  auto gone = tf->Apply(r, nullptr);
+  EXPECT_FALSE(tfharness::HasError(gone)) << tfharness::Text(gone);
+  EXPECT_TRUE(r.state.IsNull());
 
   // Configuration checks: nothing reaches the server.
   struct Bad {

@@ -467,7 +467,7 @@ TEST_P(AlertingRule, IdsHoldingSlashesImportAndBadAnswers) {
       EXPECT_TRUE(unanswered.state.IsNull());
     }
   }
-  // A failed delete keeps the rule and the state; a delete of a rule already gone is an error too.
+  // A failed delete keeps the rule and the state.
   fake.AddFault({"DELETE", "/api/alerting/rule/", 1, {}, 500, "busy"});
   d = tf->Apply(r, nullptr);
   EXPECT_EQ(FirstError(d).summary, "Unable to delete alerting rule");

@@ -747,17 +747,24 @@ grpc::Status Server::ApplyResourceChange(const common::Context& ctx, const pb::A
     } else {
       resource::UpdateRequest ureq{tfsdk::Config(def.Type, config), tfsdk::Plan(def.Type, planned),
                                    tfsdk::State(def.Type, prior), priv.Provider};
-      resource::UpdateResponse uresp{tfsdk::State(def.Type, planned), priv.Provider, {}};
+      resource::UpdateResponse uresp{tfsdk::State(def.Type, planned), priv.Provider, {}, tfsdk::State(def.Type, prior)};
       Log(ctx, "Calling provider defined Resource Update", req.type_name());
       r->Update(ctx, ureq, &uresp);
       d.Append(uresp.Diagnostics);
-      if (!d.HasError() && uresp.State.Raw.IsNull()) {
-        d.AddError("Missing Resource State After Update",
-                   "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
-                   "resource update. This is always an issue in the Terraform Provider and should be reported to the "
-                   "provider developers.");
+      if (d.HasError()) {
+        // The planned values are not what the server holds: returned, they would hide from the next
+        // plan every change that did not happen (a write-only password, anything a plan made without
+        // a refresh compares). The prior state with the confirmed steps claims only what it holds.
+        out = UnknownsNull(uresp.Confirmed.Raw);
+      } else {
+        if (uresp.State.Raw.IsNull()) {
+          d.AddError("Missing Resource State After Update",
+                     "The Terraform Provider unexpectedly returned no resource state after having no errors in the "
+                     "resource update. This is always an issue in the Terraform Provider and should be reported to "
+                     "the provider developers.");
+        }
+        out = KeepSemanticallyEqual(ctx, def, planned, uresp.State.Raw, &d);
       }
-      out = KeepSemanticallyEqual(ctx, def, planned, uresp.State.Raw, &d);
       outPrivate = uresp.Private;
     }
     Encode(out, resp->mutable_new_state());

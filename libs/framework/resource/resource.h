@@ -60,6 +60,10 @@ struct UpdateResponse {
   tfsdk::State State;  // starts as the plan
   privatestate::ProviderData Private;
   diag::Diagnostics Diagnostics;
+  // What the server is known to hold should the update end in an error, returned then in place of
+  // State: starts as the prior state. A step the server confirmed (an identifier it gave, a value it
+  // answered) is recorded here; the next apply redoes everything else.
+  tfsdk::State Confirmed;
 };
 struct DeleteRequest {
   tfsdk::State State;

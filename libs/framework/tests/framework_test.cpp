@@ -265,7 +265,8 @@ class FrameworkTest : public ::testing::Test {
     EXPECT_TRUE(server->ApplyResourceChange(ctx, req, &out.resp).ok());
     out.state = *tft::DecodeMsgpack(out.resp.new_state().msgpack(), thing);
     out.priv = out.resp.private_();
-    if (!out.state.IsNull()) {
+    // Terraform checks a result against its plan only when the apply succeeded.
+    if (!out.state.IsNull() && !tfplugin::tfprotov6::HasError(out.resp.diagnostics())) {
       std::vector<std::string> errs;
       CheckApply(plan.state, out.state, &errs);
       EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
@@ -681,6 +682,28 @@ TEST_F(FrameworkTest, FailedCreateReturnsTheMadeObjectWithoutUnknowns) {
     return true;
   });
   EXPECT_TRUE(known) << applied.state.DebugString();
+}
+
+// A failed update returns the prior state with only what a step the server confirmed changed:
+// the planned password, which was refused, and the unknown revision must not reach the state.
+TEST_F(FrameworkTest, FailedUpdateReturnsThePriorStateAndTheConfirmedSteps) {
+  V config = Config({{"name", S("abc")}, {"size", N(4)}, {"password", S("p1")}});
+  auto created = Apply(V::Null(thing), Plan("tst_thing", V::Null(thing), config), config);
+  ASSERT_EQ(created.resp.diagnostics_size(), 0) << DiagText(created.resp);
+  V changed = Config({{"name", S("abc")}, {"size", N(5)}, {"password", S("p2")}});
+  auto plan = Plan("tst_thing", created.state, changed);
+  ASSERT_TRUE(Attr(plan.state, "revision").IsUnknown());
+  testprovider::TheWorld().updateFails = true;
+  auto applied = Apply(created.state, plan, changed);
+  testprovider::TheWorld().updateFails = false;
+  auto d = Diags(applied.resp);
+  ASSERT_EQ(d.size(), 1u);
+  EXPECT_EQ(d[0].summary, "Password refused");
+  EXPECT_EQ(Attr(applied.state, "size"), N(5));
+  EXPECT_EQ(Attr(applied.state, "password"), S("p1"));
+  EXPECT_EQ(Attr(applied.state, "revision"), Attr(created.state, "revision"));
+  EXPECT_EQ(Attr(applied.state, "id"), Attr(created.state, "id"));
+  EXPECT_TRUE(applied.state.IsWhollyKnown()) << applied.state.DebugString();
 }
 
 TEST_F(FrameworkTest, UpgradeFromVersionZeroWithPriorSchema) {

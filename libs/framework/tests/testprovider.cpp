@@ -212,6 +212,11 @@ class Thing : public resource::Resource,
     thingModel m;
     resp->Diagnostics.Append(req.Plan.Get(ctx, &m));
     if (resp->Diagnostics.HasError()) return;
+    if (TheWorld().updateFails) {
+      resp->Diagnostics.Append(resp->Confirmed.SetAttribute(ctx, path::Root("size"), m.Size));
+      resp->Diagnostics.AddError("Password refused", "");
+      return;
+    }
     resp->Diagnostics.Append(Complete(ctx, &m));
     resp->Diagnostics.Append(resp->State.Set(ctx, m));
   }

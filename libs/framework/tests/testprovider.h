@@ -24,6 +24,7 @@ struct World {
   std::atomic<bool> gone{false};  // Read reports the object as deleted
   std::atomic<bool> createLeavesNull{false};
   std::atomic<bool> createFailsMade{false};  // Create fails after the object got its id "id-made"
+  std::atomic<bool> updateFails{false};      // Update's size step succeeds, its password step fails
   std::atomic<int> readThrows{0};            // Read throws: 1 a std::runtime_error, 2 something else
   std::atomic<int> creates{0};
   std::string lastClient;  // provider data seen by Create

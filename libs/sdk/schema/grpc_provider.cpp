@@ -428,7 +428,9 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
         ad = r.UpdateContext(ctx, d, meta);
       }
       AddDiags(diags, ad);
-      Encode(d.State(), resp->mutable_new_state());
+      // A failed update claims only what the server is known to hold; a failed create keeps what its
+      // identifier names, which Terraform then replaces.
+      Encode(ad.HasError() && !prior.IsNull() ? d.FailedUpdateState() : d.State(), resp->mutable_new_state());
     });
   }
 

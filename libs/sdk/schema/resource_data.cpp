@@ -128,6 +128,16 @@ tft::Value ResourceData::State() const {
   return StateObject();
 }
 
+tft::Value ResourceData::FailedUpdateState() const {
+  if (id_.empty() || state_.IsNull()) return State();
+  auto attrs = state_.Attributes().ToMap();
+  for (const auto& k : confirmed_) {
+    if (schema_->count(k)) attrs[k] = Current(k);
+  }
+  if (schema_->count("id")) attrs["id"] = tft::Value::String(id_);
+  return UnknownsToNull(tft::Value::Object(CoreObjectType(*schema_), std::move(attrs)), *schema_);
+}
+
 // ---------------------------------------------------------------------------------- ResourceDiff
 
 ResourceDiff::ResourceDiff(std::shared_ptr<const SchemaMap> schema, tft::Value prior, tft::Value config,

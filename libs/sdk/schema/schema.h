@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -221,9 +222,17 @@ class ResourceData {
   const tfplugin::tftypes::Value& GetRawState() const { return state_; }
   const tfplugin::tftypes::Value& GetRawPlan() const { return plan_; }
 
+  // An update that ends in an error returns the prior state but for the identifier and the
+  // attributes named here: what a step the server confirmed made known, taken as written (or, where
+  // not written, as planned) when the update ends. The next apply redoes everything else.
+  void Confirm(const std::string& key) { confirmed_.insert(key); }
+
   // The state to store: planned (or prior) values overlaid with the writes; unknowns become null;
   // null when the identifier is empty.
   tfplugin::tftypes::Value State() const;
+  // The state a failed update stores: the prior values, the identifier and the confirmed attributes;
+  // null when the identifier is empty.
+  tfplugin::tftypes::Value FailedUpdateState() const;
   // The same without the identifier rule (data sources, failed creates).
   tfplugin::tftypes::Value StateObject() const;
 
@@ -236,6 +245,7 @@ class ResourceData {
   std::shared_ptr<const SchemaMap> schema_;
   tfplugin::tftypes::Value state_, config_, plan_;
   std::map<std::string, tfplugin::tftypes::Value> writes_;
+  std::set<std::string> confirmed_;
   std::string id_;
   bool new_resource_ = false;
 };

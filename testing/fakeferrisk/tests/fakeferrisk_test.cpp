@@ -581,5 +581,79 @@ TEST(FakeControl, ChangesStateBehindTheClientsBack) {
   EXPECT_EQ(del->status, 404);
 }
 
+// Faults put through the control endpoint: before the handler (nothing stored), after it (stored,
+// its answer lost), spent after `times`, standing until cleared.
+TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
+  struct Step {
+    std::string method, path;
+    int status;
+  };
+  struct Case {
+    std::string name, fault;
+    std::vector<Step> steps;
+    bool stored;      // the index "i" exists at the end
+    Json first = {};  // the first answer's body; null: the server-like error document
+  } cases[] = {
+      {"before",
+       R"({"method":"PUT","path":"/{x}","status":500})",
+       {{"PUT", "/i", 500}, {"GET", "/i", 404}, {"PUT", "/i", 200}},
+       true},
+      {"before, the method elsewhere", R"({"method":"POST","path":"/i","status":500})", {{"PUT", "/i", 200}}, true},
+      {"after",
+       R"({"method":"PUT","path":"/i","status":503,"after":true})",
+       {{"PUT", "/i", 503}, {"GET", "/i", 200}, {"PUT", "/i", 400}},
+       true},
+      {"twice, any request",
+       R"({"status":500,"times":2})",
+       {{"PUT", "/i", 500}, {"GET", "/i", 500}, {"GET", "/i", 404}},
+       false},
+      {"after, until cleared, own body",
+       R"({"path":"/i","status":502,"times":0,"after":true,"body":"{\"lost\":true}"})",
+       {{"PUT", "/i", 502}, {"DELETE", "/i", 502}, {"DELETE", "/_fake/faults", 200}, {"GET", "/i", 404}},
+       false,
+       {{"lost", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Server fake;
+    AddControlRoutes(fake);
+    httplib::Client cli(fake.Url());
+    auto put = cli.Put("/_fake/faults", c.fault, "application/json");
+    ASSERT_TRUE(put);
+    ASSERT_EQ(put->status, 200) << put->body;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& st = c.steps[i];
+      auto r = st.method == "GET" ? cli.Get(st.path) : st.method == "DELETE" ? cli.Delete(st.path) : cli.Put(st.path);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, st.status) << i << ": " << st.method << " " << st.path << " " << r->body;
+      if (i != 0) continue;
+      Json body = Json::parse(r->body, nullptr, false);
+      if (c.first.is_null()) {
+        if (st.status >= 500) {
+          EXPECT_EQ(body["error"]["type"], "fault_injected_exception");
+        }
+      } else {
+        EXPECT_EQ(body, c.first);
+      }
+      auto rec = fake.Last(st.method, st.path);
+      ASSERT_TRUE(rec);
+      EXPECT_EQ(rec->status, st.status);
+      EXPECT_EQ(rec->faulted, st.status >= 500);
+    }
+    EXPECT_EQ(fake.Object(kIndex, "i").has_value(), c.stored);
+  }
+
+  Server fake;
+  AddControlRoutes(fake);
+  httplib::Client cli(fake.Url());
+  for (const char* bad : {R"({"path":"/i"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
+                          R"({"status":500,"after":"yes"})", "[]"}) {
+    auto r = cli.Put("/_fake/faults", bad, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << bad;
+  }
+  EXPECT_EQ(cli.Put("/i")->status, 200);
+}
+
 }  // namespace
 }  // namespace fakeferrisk

@@ -266,6 +266,85 @@ TEST_F(FakePravine, RefusalsStatusAndFaults) {
   EXPECT_EQ(fake.Requests().back().path, "/api/status");
 }
 
+// Faults put through the control endpoint, which wants neither credentials nor "pvn-xsrf" and is
+// not recorded: before the request is carried out (nothing stored), after it (stored, its answer
+// lost), spent after `times`, standing until cleared.
+TEST(FakePravineControl, FaultsBeforeAndAfterTheRequest) {
+  using fakepravine::Json;
+  struct Step {
+    std::string method, path;
+    int status;
+  };
+  const std::string space = "/api/spaces/space", t = "/api/spaces/space/t";
+  struct Case {
+    std::string name, fault;
+    std::vector<Step> steps;
+    bool stored;      // the space "t" exists at the end
+    Json first = {};  // the first answer's body; null: Pravine's error body for its status
+  } cases[] = {
+      {"before",
+       R"({"method":"POST","path":"/api/spaces/{x}","status":500})",
+       {{"POST", space, 500}, {"GET", t, 404}, {"POST", space, 200}},
+       true},
+      {"a pattern of the whole path", R"({"path":"/spaces/space","status":500})", {{"POST", space, 200}}, true},
+      {"after",
+       R"({"method":"POST","path":"*/space","status":503,"after":true})",
+       {{"POST", space, 503}, {"GET", t, 200}, {"POST", space, 409}},
+       true},
+      {"twice, any request",
+       R"({"status":500,"times":2})",
+       {{"POST", space, 500}, {"GET", t, 500}, {"GET", t, 404}},
+       false},
+      {"after, until cleared, own body",
+       R"({"path":"/api/spaces/*","status":502,"times":0,"after":true,"body":"{\"lost\":true}"})",
+       {{"POST", space, 502}, {"DELETE", t, 502}, {"DELETE", "/_fake/faults", 200}, {"GET", t, 404}},
+       false,
+       {{"lost", true}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fakepravine::Server fake;
+    httplib::Client cli(fake.Url());
+    auto put = cli.Put("/_fake/faults", c.fault, "application/json");
+    ASSERT_TRUE(put);
+    ASSERT_EQ(put->status, 200) << put->body;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const Step& st = c.steps[i];
+      httplib::Headers h;
+      if (st.path.rfind("/_fake/", 0) != 0) h = {{"Authorization", "Basic YWRtaW46czNjcmV0"}, {"pvn-xsrf", "true"}};
+      auto r = st.method == "GET"    ? cli.Get(st.path, h)
+               : st.method == "POST" ? cli.Post(st.path, h, R"({"id":"t","name":"T"})", "application/json")
+                                     : cli.Delete(st.path, h);
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->status, st.status) << i << ": " << st.method << " " << st.path << " " << r->body;
+      if (i != 0) continue;
+      Json body = Json::parse(r->body, nullptr, false);
+      if (!c.first.is_null()) {
+        EXPECT_EQ(body, c.first);
+      } else if (st.status >= 500) {
+        EXPECT_EQ(body, Json({{"statusCode", st.status},
+                              {"error", st.status == 500 ? "Internal Server Error" : "Service Unavailable"},
+                              {"message", "injected fault"}}));
+      }
+    }
+    auto seen = fake.Requests();
+    EXPECT_EQ(seen.size(), c.steps.size() - (c.first.is_null() ? 0 : 1));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().status, c.steps.front().status);
+    EXPECT_EQ(fake.Object(fakepravine::kSpace, "", "t").has_value(), c.stored);
+  }
+
+  fakepravine::Server fake;
+  httplib::Client cli(fake.Url());
+  for (const char* bad : {R"({"path":"*"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
+                          R"({"status":500,"after":"yes"})", "[]", "{"}) {
+    auto r = cli.Put("/_fake/faults", bad, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << bad;
+  }
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
 // Pravine merges a monitor update into the monitor: what the body does not give stays, a list or
 // object given as null goes back to Pravine's default, and a null group resets every key in it. A
 // switch, text or number given as null is refused, and the monitor stays as it was.

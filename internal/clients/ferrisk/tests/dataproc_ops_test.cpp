@@ -85,8 +85,7 @@ TEST_F(DataOps, IngestPipelines) {
                  "Unable to create or update ingest pipeline: p1", "Failed with: ");
 
   ASSERT_TRUE(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());
-  ExpectOneError(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1"), "Unable to delete ingest pipeline: p1",
-                 "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p1").empty());  // gone already: done
   fake.DropNext("DELETE", "/_ingest/pipeline/p9", 0);
   auto dd = clients::ferrisk::DeleteIngestPipeline(ctx, *api, "p9");
   ASSERT_EQ(dd.size(), 1u);
@@ -123,8 +122,7 @@ TEST_F(DataOps, PipewickPipelines) {
                  "Unable to find \"lp\" pipewick pipeline in the cluster");
 
   ASSERT_TRUE(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
-  ExpectOneError(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp"), "Unable to delete pipewick pipeline",
-                 "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeletePipewickPipeline(ctx, *api, "lp").empty());
 }
 
 TEST_F(DataOps, EnrichPolicies) {
@@ -204,8 +202,7 @@ TEST_F(DataOps, EnrichPolicies) {
                  "Executing policy \"absent\" failed with http status 404", "");
 
   ASSERT_TRUE(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
-  ExpectOneError(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep"), "Unable to delete enrich policy: ep",
-                 "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeleteEnrichPolicy(ctx, *api, "ep").empty());
 }
 
 models::Transform SampleTransform(const std::string& name) {
@@ -332,7 +329,7 @@ TEST_F(DataOps, TransformLifecycle) {
 
   ASSERT_TRUE(clients::ferrisk::DeleteTransform(ctx, *api, "a").empty());
   EXPECT_EQ(fake.Last("DELETE", "/_transform/a")->Param("force"), "true");
-  ExpectOneError(clients::ferrisk::DeleteTransform(ctx, *api, "a"), "Unable to delete transform: a", "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeleteTransform(ctx, *api, "a").empty());
 }
 
 TEST_F(DataOps, Watches) {
@@ -363,7 +360,7 @@ TEST_F(DataOps, Watches) {
   EXPECT_FALSE(gone);
   EXPECT_TRUE(dg.empty());
   ASSERT_TRUE(clients::ferrisk::DeleteWatch(ctx, *api, "w1").empty());
-  ExpectOneError(clients::ferrisk::DeleteWatch(ctx, *api, "w1"), "Unable to delete watch", "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeleteWatch(ctx, *api, "w1").empty());
   fake.DropNext("DELETE", "/_watcher/watch/w2", 0);
   auto dd = clients::ferrisk::DeleteWatch(ctx, *api, "w2");
   ASSERT_EQ(dd.size(), 1u);

@@ -100,10 +100,7 @@ TEST_F(IndexManagementOps, DataStreams) {
   EXPECT_EQ(first->Name, "one");
 
   ASSERT_FALSE(clients::ferrisk::DeleteDataStream(ctx, *api, "logs-a").HasError());
-  auto dd = clients::ferrisk::DeleteDataStream(ctx, *api, "logs-a");
-  ASSERT_EQ(dd.size(), 1u);
-  EXPECT_EQ(dd[0].Summary, "Unable to delete DataStream: logs-a");
-  EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
+  EXPECT_TRUE(clients::ferrisk::DeleteDataStream(ctx, *api, "logs-a").empty());  // gone already: done
 
   ExpectOneError(clients::ferrisk::PutDataStream(ctx, *no_client, "x"), "ferrisk client not found", "");
 }
@@ -212,9 +209,7 @@ TEST_F(IndexManagementOps, LifecyclePolicies) {
   }
 
   ASSERT_FALSE(clients::ferrisk::DeleteIlm(ctx, *api, "p1").HasError());
-  auto dd = clients::ferrisk::DeleteIlm(ctx, *api, "p1");
-  ASSERT_EQ(dd.size(), 1u);
-  EXPECT_EQ(dd[0].Summary, "Unable to delete ILM policy.");
+  EXPECT_TRUE(clients::ferrisk::DeleteIlm(ctx, *api, "p1").empty());
 }
 
 TEST_F(IndexManagementOps, Templates) {
@@ -282,12 +277,8 @@ TEST_F(IndexManagementOps, Templates) {
 
   ASSERT_FALSE(clients::ferrisk::DeleteIndexTemplate(ctx, *api, "t1").HasError());
   ASSERT_FALSE(clients::ferrisk::DeleteComponentTemplate(ctx, *api, "c1").HasError());
-  auto d1 = clients::ferrisk::DeleteIndexTemplate(ctx, *api, "t1");
-  ASSERT_EQ(d1.size(), 1u);
-  EXPECT_EQ(d1[0].Summary, "Unable to delete index template");
-  auto d2 = clients::ferrisk::DeleteComponentTemplate(ctx, *api, "c1");
-  ASSERT_EQ(d2.size(), 1u);
-  EXPECT_EQ(d2[0].Summary, "Unable to delete component template");
+  EXPECT_TRUE(clients::ferrisk::DeleteIndexTemplate(ctx, *api, "t1").empty());
+  EXPECT_TRUE(clients::ferrisk::DeleteComponentTemplate(ctx, *api, "c1").empty());
 }
 
 }  // namespace

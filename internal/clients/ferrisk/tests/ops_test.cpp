@@ -1,7 +1,9 @@
-// The operations against the fake search engine: the bodies and paths they send, absence on 404,
-// error statuses as diagnostics, lookups in keyed answers, and the body-before-client rule.
+// The operations against the fake search engine: the bodies and paths they send, absence on 404 (and success on a
+// delete), error statuses as diagnostics, lookups in keyed answers, and the body-before-client rule.
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,13 +90,63 @@ TEST_F(Ops, UserRoundTripAbsenceAndErrors) {
   EXPECT_TRUE(dg.empty());
 
   ASSERT_TRUE(clients::ferrisk::DeleteUser(ctx, *api, "alice").empty());
-  auto dd = clients::ferrisk::DeleteUser(ctx, *api, "alice");  // no absence rule for deletes
-  ExpectOneError(dd, "Unable to delete a user", "Failed with: ");
+  EXPECT_TRUE(clients::ferrisk::DeleteUser(ctx, *api, "alice").empty());  // gone already: done
 
   fake.FailNext("PUT", "/_security/user/*", 503, "busy");
   ExpectOneError(clients::ferrisk::PutUser(ctx, *api, u), "Unable to create or update a user", "Failed with: busy");
   fake.FailNext("PUT", "/_security/user/*/_enable", 400, "no");
   ExpectOneError(clients::ferrisk::EnableUser(ctx, *api, "x"), "Unable to enable system user", "Failed with: no");
+}
+
+// A delete of what the server no longer holds (an earlier delete whose answer was lost) has reached
+// its end: the server's 404 is success. Any other refusal fails with the operation's words.
+TEST_F(Ops, DeletesOfWhatIsGoneSucceedOtherRefusalsFail) {
+  namespace fk = clients::ferrisk;
+  struct Case {
+    std::string path;
+    std::function<fk::Diagnostics()> del;
+    std::string summary;
+  };
+  const std::vector<Case> cases = {
+      {"/_security/user/u", [&] { return fk::DeleteUser(ctx, *api, "u"); }, "Unable to delete a user"},
+      {"/_security/role/r", [&] { return fk::DeleteRole(ctx, *api, "r"); }, "Unable to delete role"},
+      {"/_security/role_mapping/m", [&] { return fk::DeleteRoleMapping(ctx, *api, "m"); },
+       "Unable to delete role mapping"},
+      {"/_security/api_key", [&] { return fk::DeleteApiKey(*api, "k"); }, "Unable to delete an apikey"},
+      {"/i1", [&] { return fk::DeleteIndex(ctx, *api, "i1"); }, "Unable to delete the index: i1"},
+      {"/_data_stream/ds", [&] { return fk::DeleteDataStream(ctx, *api, "ds"); }, "Unable to delete DataStream: ds"},
+      {"/_data_stream/ds/_lifecycle", [&] { return fk::DeleteDataStreamLifecycle(ctx, *api, "ds", ""); },
+       "Unable to delete DataStreamLifecycle: ds"},
+      {"/_ilm/policy/p", [&] { return fk::DeleteIlm(ctx, *api, "p"); }, "Unable to delete ILM policy."},
+      {"/_component_template/c", [&] { return fk::DeleteComponentTemplate(ctx, *api, "c"); },
+       "Unable to delete component template"},
+      {"/_index_template/t", [&] { return fk::DeleteIndexTemplate(ctx, *api, "t"); },
+       "Unable to delete index template"},
+      {"/_ingest/pipeline/p", [&] { return fk::DeleteIngestPipeline(ctx, *api, "p"); },
+       "Unable to delete ingest pipeline: p"},
+      {"/_pipewick/pipeline/p", [&] { return fk::DeletePipewickPipeline(ctx, *api, "p"); },
+       "Unable to delete pipewick pipeline"},
+      {"/_enrich/policy/e", [&] { return fk::DeleteEnrichPolicy(ctx, *api, "e"); },
+       "Unable to delete enrich policy: e"},
+      {"/_transform/t", [&] { return fk::DeleteTransform(ctx, *api, "t"); }, "Unable to delete transform: t"},
+      {"/_watcher/watch/w", [&] { return fk::DeleteWatch(ctx, *api, "w"); }, "Unable to delete watch"},
+      {"/_snapshot/r", [&] { return fk::DeleteSnapshotRepository(ctx, *api, "r"); },
+       "Unable to delete snapshot repository: r"},
+      {"/_slm/policy/s", [&] { return fk::DeleteSlm(ctx, *api, "s"); }, "Unable to delete SLM policy: s"},
+      {"/_scripts/s", [&] { return fk::DeleteScript(ctx, *api, "s"); }, "Unable to delete script: s"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_TRUE(c.del().empty());
+    auto sent = fake.Last("DELETE", c.path);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->status, 404);  // nothing stored: the fake answered as the server does
+    fake.FailNext("DELETE", c.path, 500, "busy");
+    ExpectOneError(c.del(), c.summary, "Failed with: busy");
+  }
+  // The server's own refusal fails as well: a reserved user is not deleted.
+  fake.PutObject(fakeferrisk::kUser, "reserved", {{"metadata", {{"_reserved", true}}}});
+  ExpectOneError(fk::DeleteUser(ctx, *api, "reserved"), "Unable to delete a user", "Failed with: ");
 }
 
 TEST_F(Ops, KeyedReadsReportMissingEntries) {
@@ -286,10 +338,7 @@ TEST_F(Ops, IndexLifecycle) {
   EXPECT_EQ(fake.Last("PUT", "/logs/_mapping")->body, mappings);
 
   ASSERT_TRUE(clients::ferrisk::DeleteIndex(ctx, *api, "logs").empty());
-  auto dd = clients::ferrisk::DeleteIndex(ctx, *api, "logs");
-  ASSERT_EQ(dd.size(), 1u);
-  EXPECT_EQ(dd[0].Summary, "Unable to delete the index: logs");
-  EXPECT_EQ(dd[0].Detail.rfind("Failed with: ", 0), 0u);
+  EXPECT_TRUE(clients::ferrisk::DeleteIndex(ctx, *api, "logs").empty());
 }
 
 TEST_F(Ops, NewerStyleErrorsCarryTheirTextTwice) {
@@ -460,7 +509,7 @@ TEST_F(Ops, ApiKeyAbsenceAndErrors) {
   key.ID = "a";
   fake.FailNext("PUT", "/_security/api_key/a", 400, "y");
   ExpectOneFwError(clients::ferrisk::UpdateApiKey(*api, key), "Unable to update apikey", "Failed with: y");
-  fake.FailNext("DELETE", "/_security/api_key", 404, "z");
+  fake.FailNext("DELETE", "/_security/api_key", 500, "z");
   ExpectOneFwError(clients::ferrisk::DeleteApiKey(*api, "a"), "Unable to delete an apikey", "Failed with: z");
 
   ExpectOneFwError(clients::ferrisk::DeleteApiKey(*no_client, "a"), "ferrisk client not found", "");

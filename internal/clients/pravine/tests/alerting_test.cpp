@@ -194,12 +194,8 @@ TEST_F(RuleOps, ErrorsAndAbsence) {
   EXPECT_FALSE(nd.HasError());
   EXPECT_EQ(nd.Errors().size(), 0u);
 
-  auto del = clients::pravine::DeleteAlertingRule(bg, *holder, "missing", "team-a");
-  ASSERT_EQ(del.Errors().size(), 1u);
-  EXPECT_EQ(del.Errors()[0].Summary, "Unable to delete alerting rule");
-  EXPECT_EQ(
-      del.Errors()[0].Detail,
-      R"(Failed with: {"error":"Not Found","message":"Saved object [alert/missing] not found","statusCode":404})");
+  // A delete of what is gone already is done.
+  EXPECT_TRUE(clients::pravine::DeleteAlertingRule(bg, *holder, "missing", "team-a").empty());
 
   struct Case {
     const char* name;

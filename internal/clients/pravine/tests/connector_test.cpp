@@ -220,9 +220,7 @@ TEST_F(ConnectorOps, Lifecycle) {
   auto [gone, god] = clients::pravine::GetConnector(bg, *holder, id, "team-a");
   EXPECT_FALSE(gone);
   EXPECT_TRUE(god.empty());
-  auto again = clients::pravine::DeleteConnector(bg, *holder, id, "team-a");
-  ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].Summary, "Not Found: Saved object [action/" + id + "] not found");
+  EXPECT_TRUE(clients::pravine::DeleteConnector(bg, *holder, id, "team-a").empty());  // gone already: done
 }
 
 TEST_F(ConnectorOps, Search) {

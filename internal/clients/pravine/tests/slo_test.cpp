@@ -101,11 +101,7 @@ TEST_F(SloOps, CreateReadUpdateDelete) {
   EXPECT_FALSE(gone);
   EXPECT_TRUE(gd.empty());
 
-  auto again = clients::pravine::DeleteSlo(bg, *holder, "team-a", created->SloID);
-  ASSERT_EQ(again.size(), 1u);
-  EXPECT_EQ(again[0].Summary, "Unable to delete slo with ID " + created->SloID);
-  EXPECT_EQ(again[0].Detail, R"(Failed with: {"error":"Not Found","message":"SLO [)" + created->SloID +
-                                 R"(] not found","statusCode":404})");
+  EXPECT_TRUE(clients::pravine::DeleteSlo(bg, *holder, "team-a", created->SloID).empty());  // gone already: done
 }
 
 TEST_F(SloOps, GroupByForms) {

@@ -317,6 +317,33 @@ std::shared_ptr<Resource> WrittenResource() {
   return r;
 }
 
+// A thing updated in two steps, each of which can fail: `a` is sent first (and confirmed), then `b`
+// and the write-only `secret`; `rev` is what the server answers. Its name says where it fails.
+std::shared_ptr<Resource> StepsResource() {
+  auto r = std::make_shared<Resource>();
+  r->Schema = {{"name", Schema{.Type = TypeString, .Required = true}},
+               {"a", Schema{.Type = TypeString, .Optional = true}},
+               {"b", Schema{.Type = TypeString, .Optional = true}},
+               {"secret", Schema{.Type = TypeString, .Optional = true, .Sensitive = true}},
+               {"rev", Schema{.Type = TypeString, .Computed = true}}};
+  r->CreateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    const std::string name = d.Get("name").AsString();
+    if (name == "refused") return diag::Errorf("refused before the server made it");
+    d.SetId("s-" + name);
+    return diag::Errorf("failed after the server made it");
+  };
+  r->ReadContext = [](const common::Context&, ResourceData&, const Meta&) { return diag::Diagnostics{}; };
+  r->UpdateContext = [](const common::Context&, ResourceData& d, const Meta&) -> diag::Diagnostics {
+    const std::string name = d.Get("name").AsString();
+    if (name == "renamed") d.SetId("s-renamed");  // the server gave a new identifier
+    (void)d.Set("rev", "2");
+    d.Confirm("a");
+    return diag::Errorf("second step failed");
+  };
+  r->DeleteContext = r->ReadContext;
+  return r;
+}
+
 std::shared_ptr<Resource> InfoDataSource() {
   auto r = std::make_shared<Resource>();
   r->Schema = {
@@ -446,7 +473,8 @@ class ProviderTest : public ::testing::Test {
     provider->Schema = {{"endpoint", Schema{.Type = TypeString, .Optional = true, .Description = "Where to go."}}};
     provider->ResourcesMap = {{"test_thing", ThingResource(&backend)}, {"test_combo", ComboResource()},
                               {"test_deep", DeepResource()},           {"test_zero", ZeroResource()},
-                              {"test_forced", ForcedResource()},       {"test_written", WrittenResource()}};
+                              {"test_forced", ForcedResource()},       {"test_written", WrittenResource()},
+                              {"test_steps", StepsResource()}};
     provider->DataSourcesMap = {{"test_info", InfoDataSource()}};
     provider->ConfigureContextFunc = [](const common::Context&, ResourceData& d) {
       return std::pair<Meta, diag::Diagnostics>(Meta(d.Get("endpoint").AsString()), {});
@@ -514,7 +542,8 @@ class ProviderTest : public ::testing::Test {
       EXPECT_EQ(resp.diagnostics_size(), 0) << ::testing::PrintToString(DiagStrings(resp.diagnostics()));
     Value state = Decode(type, resp.new_state());
     std::vector<std::string> errs;
-    if (!planned.IsNull()) CheckApply(planned, state, errs);
+    // Terraform checks a result against its plan only when the apply succeeded.
+    if (!planned.IsNull() && !tfplugin::tfprotov5::HasError(resp.diagnostics())) CheckApply(planned, state, errs);
     EXPECT_TRUE(errs.empty()) << ::testing::PrintToString(errs);
     return state;
   }
@@ -1153,6 +1182,50 @@ TEST_F(ProviderTest, DataSourceReadAndFailedSet) {
   read("bad", &diags);
   ASSERT_EQ(diags.size(), 1u);
   EXPECT_EQ(diags[0], "E|result: '' expected type 'string', got unconvertible type 'int', value: '5'|");
+}
+
+TEST_F(ProviderTest, FailedApplyClaimsOnlyWhatTheServerHolds) {
+  const std::string type = "test_steps";
+  auto config = [&](const std::string& name, const std::string& a, const std::string& b, const std::string& secret) {
+    return Config(type, {{"name", S(name)}, {"a", S(a)}, {"b", S(b)}, {"secret", S(secret)}});
+  };
+  std::vector<std::string> diags;
+  // A create refused before the server acted stores nothing.
+  auto cfg = config("refused", "a1", "b1", "p1");
+  auto plan = Plan(Null(type), cfg, type);
+  Value state = Apply(Null(type), plan.planned, cfg, &diags, type);
+  EXPECT_EQ(diags.size(), 1u);
+  EXPECT_TRUE(state.IsNull());
+  // One that failed after the server made the object keeps it, with nothing unknown.
+  cfg = config("made", "a1", "b1", "p1");
+  plan = Plan(Null(type), cfg, type);
+  state = Apply(Null(type), plan.planned, cfg, &diags, type);
+  EXPECT_EQ(diags.size(), 1u);
+  EXPECT_EQ(AttrOf(state, "id"), S("s-made"));
+  EXPECT_TRUE(state.IsWhollyKnown());
+  EXPECT_TRUE(AttrOf(state, "rev").IsNull());
+
+  struct Case {
+    std::string name, id;
+  };
+  for (const Case& c : {Case{"made", "s-made"}, Case{"renamed", "s-renamed"}}) {
+    Value prior = Value::Object(TypeOf(type), {{"id", S("s-made")},
+                                               {"name", S(c.name)},
+                                               {"a", S("a1")},
+                                               {"b", S("b1")},
+                                               {"secret", S("p1")},
+                                               {"rev", S("1")}});
+    cfg = config(c.name, "a2", "b2", "p2");
+    plan = Plan(prior, cfg, type);
+    state = Apply(prior, plan.planned, cfg, &diags, type);
+    ASSERT_EQ(diags.size(), 1u) << c.name;
+    // The confirmed step and the identifier the server gave; the rest as before the update.
+    EXPECT_EQ(AttrOf(state, "id"), S(c.id)) << c.name;
+    EXPECT_EQ(AttrOf(state, "a"), S("a2")) << c.name;
+    EXPECT_EQ(AttrOf(state, "b"), S("b1")) << c.name;
+    EXPECT_EQ(AttrOf(state, "secret"), S("p1")) << c.name;
+    EXPECT_EQ(AttrOf(state, "rev"), S("1")) << c.name;
+  }
 }
 
 TEST_F(ProviderTest, GarbageGivesDiagnostics) {
