@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "generated/alerting/client.h"
 #include "generated/connectors/connectors.gen.h"
@@ -80,6 +81,20 @@ common::Result<std::shared_ptr<connectors::Client>> BuildConnectorsClient(const 
   return std::make_shared<connectors::Client>(std::move(*client));
 }
 
+// What tells one search-engine connection from another: the addresses and everything that says who
+// is asking (a user without the monitor privilege is answered "_na_" for the UUID).
+std::string ConnectionKey(const ferriskclient::Config& c) {
+  nlohmann::json key = {{"addresses", c.Addresses},
+                        {"cloud_id", c.CloudID},
+                        {"username", c.Username},
+                        {"password", c.Password},
+                        {"api_key", c.APIKey},
+                        {"service_token", c.ServiceToken},
+                        {"headers", nlohmann::json::array()}};
+  for (const auto& [name, values] : c.Header.Entries()) key["headers"].push_back({name, values});
+  return key.dump();
+}
+
 template <class Key, class APIKey, class Basic>
 common::Context WithCredentials(const common::Context& ctx, const config::PravineRestConfig& p, const Key& api_keys,
                                 const Key& basic) {
@@ -89,6 +104,13 @@ common::Context WithCredentials(const common::Context& ctx, const config::Pravin
 }
 
 }  // namespace
+
+struct ApiClient::Identity {
+  std::mutex mu;
+  std::shared_ptr<const models::ClusterInfo> info;
+};
+
+ApiClient::ApiClient() : identity_(std::make_shared<Identity>()) {}
 
 common::Context ApiClient::SetAlertingAuthContext(const common::Context& ctx) const {
   return WithCredentials<alerting::ContextKey, alerting::APIKey, alerting::BasicAuth>(
@@ -124,16 +146,16 @@ common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const
 }
 
 std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
-  std::lock_guard<std::mutex> lock(mu_);
-  if (!ferrisk_cluster_info_) return std::nullopt;
-  return *ferrisk_cluster_info_;
+  std::lock_guard<std::mutex> lock(identity_->mu);
+  if (!identity_->info) return std::nullopt;
+  return *identity_->info;
 }
 
 // ------------------------------------------------------------------------------- cluster identity
 
 std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::ServerInfo(const common::Context& ctx) {
-  std::lock_guard<std::mutex> lock(mu_);
-  if (ferrisk_cluster_info_) return {*ferrisk_cluster_info_, {}};
+  std::lock_guard<std::mutex> lock(identity_->mu);
+  if (identity_->info) return {*identity_->info, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
   auto res = ferrisk_->API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   if (!res.ok()) return {std::nullopt, Error(res.error().message())};
@@ -141,7 +163,7 @@ std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::Se
   if (diags.HasError()) return {std::nullopt, diags};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
-  ferrisk_cluster_info_ = std::make_shared<const models::ClusterInfo>(info);
+  identity_->info = std::make_shared<const models::ClusterInfo>(info);
   return {std::move(info), fwdiag::Diagnostics{}};
 }
 
@@ -212,6 +234,7 @@ common::Result<ApiClientPtr> NewApiClientFromConfig(const config::Client& cfg, c
   auto fk = BuildFkClient(cfg);
   if (!fk.ok()) return fk.error();
   holder->ferrisk_ = *fk;
+  if (cfg.Ferrisk) holder->connections_.emplace(ConnectionKey(*cfg.Ferrisk), holder->identity_);
   // The Pravine REST client and the generated Pravine clients share one HTTP client: one pool, one
   // set of TLS settings, one debug dump. Tavrin, with settings of its own, builds its stack last.
   // The data-view holder sends through this client too, and its CA files are the Pravine ones:
@@ -269,13 +292,18 @@ sdk::schema::ConfigureFunc NewApiClientFuncFromSDK(const std::string& version) {
   };
 }
 
-// A holder for one resource's own connection: its own search-engine client, the provider holder's
-// cached identity at this moment, and the provider holder's Pravine REST and Tavrin clients.
-std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk, const ApiClient& provider) {
+// A holder for one resource's own connection: its own search-engine client, the identity of the
+// cluster that connection reaches (kept by the provider holder for every holder of the same
+// settings, so that one process fetches it once), and the provider holder's Pravine REST and
+// Tavrin clients.
+std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk,
+                                             const ferriskclient::Config& connection, const ApiClient& provider) {
   auto holder = std::make_shared<ApiClient>();
   holder->ferrisk_ = std::move(fk);
-  if (auto cached = provider.CachedClusterInfo()) {
-    holder->ferrisk_cluster_info_ = std::make_shared<const models::ClusterInfo>(std::move(*cached));
+  {
+    std::lock_guard<std::mutex> lock(provider.connections_mu_);
+    auto [at, added] = provider.connections_.try_emplace(ConnectionKey(connection), holder->identity_);
+    if (!added) holder->identity_ = at->second;
   }
   holder->pravine_ = provider.pravine_;
   holder->tavrin_ = provider.tavrin_;
@@ -305,7 +333,7 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> MaybeNewApiClientFromFrameworkResou
     d.AddError(fk.error().message(), fk.error().message());
     return {nullptr, d};
   }
-  return {PerResourceHolder(*fk, *provider), diags};
+  return {PerResourceHolder(*fk, *cfg.Ferrisk, *provider), diags};
 }
 
 std::pair<ApiClientPtr, fwdiag::Diagnostics> ClientForResource(const common::Context& ctx,
@@ -332,7 +360,7 @@ std::pair<ApiClientPtr, fwdiag::Diagnostics> NewApiClientFromSDKResource(const s
   if (!cfg) return {*provider, {}};
   auto fk = BuildFkClient(*cfg);
   if (!fk.ok()) return {nullptr, Error(fk.error().message())};
-  return {PerResourceHolder(*fk, **provider), diags};
+  return {PerResourceHolder(*fk, *cfg->Ferrisk, **provider), diags};
 }
 
 std::pair<ApiClientPtr, fwdiag::Diagnostics> ConvertProviderData(const std::any& data) {

@@ -4,8 +4,10 @@
 //
 // Each provider implementation builds one holder when it is configured and hands it to all its
 // resources and data sources; a search-engine resource with its own `ferrisk_connection` block gets
-// a per-resource holder for its calls.
+// a per-resource holder for its calls, which reports the identity of the cluster that connection
+// reaches.
 #include <any>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -60,6 +62,8 @@ using TavrinClient = tavrin::Client;
 
 class ApiClient {
  public:
+  ApiClient();
+
   common::Result<std::shared_ptr<ferriskclient::Client>> GetFKClient() const;
   common::Result<std::shared_ptr<PravineRestClient>> GetPravineClient() const;
   common::Result<std::shared_ptr<PravineOapiClient>> GetPravineOapiClient() const;
@@ -87,14 +91,19 @@ class ApiClient {
   const std::string& version() const { return version_; }
   const config::PravineRestConfig& PravineConfig() const { return pravine_config_; }
 
-  // The cached cluster identity (none before the first successful fetch).
+  // The cached identity of the cluster this holder's connection reaches (none before the first
+  // successful fetch).
   std::optional<models::ClusterInfo> CachedClusterInfo() const;
 
  private:
   friend common::Result<std::shared_ptr<ApiClient>> NewApiClientFromConfig(const config::Client& cfg,
                                                                            const std::string& version);
   friend std::shared_ptr<ApiClient> PerResourceHolder(std::shared_ptr<ferriskclient::Client> fk,
+                                                      const ferriskclient::Config& connection,
                                                       const ApiClient& provider);
+
+  // One cluster's identity (none before the first successful fetch) under its own lock.
+  struct Identity;
 
   // Fetched under the lock, held across the request: concurrent callers wait and find the value.
   // A failure stores nothing.
@@ -103,8 +112,8 @@ class ApiClient {
   std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine();
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
-  // By pointer, so that this header needs no model records; guarded by mu_.
-  std::shared_ptr<const models::ClusterInfo> ferrisk_cluster_info_;
+  // The identity of the cluster ferrisk_ reaches, shared with every holder of the same connection.
+  std::shared_ptr<Identity> identity_;
   std::shared_ptr<PravineRestClient> pravine_;
   std::shared_ptr<PravineOapiClient> pravine_oapi_;
   std::shared_ptr<AlertingAPI> alerting_;
@@ -113,7 +122,10 @@ class ApiClient {
   config::PravineRestConfig pravine_config_;
   std::shared_ptr<TavrinClient> tavrin_;
   std::string version_;
-  mutable std::mutex mu_;
+  // A provider holder's identities by connection settings, its own among them: the per-resource
+  // holders of one connection fetch once.
+  mutable std::mutex connections_mu_;
+  mutable std::map<std::string, std::shared_ptr<Identity>> connections_;
 };
 
 using ApiClientPtr = std::shared_ptr<ApiClient>;

@@ -73,4 +73,11 @@ std::pair<std::optional<SdkTarget>, framework::diag::Diagnostics> ClientAndId(co
   return {SdkTarget{api, *id}, diags};
 }
 
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> IdToStore(const common::Context& ctx,
+                                                                              ApiClient& api, std::string_view stored,
+                                                                              const std::string& name) {
+  if (!stored.empty()) return CompositeIdFromStr(stored);
+  return api.ID(ctx, name);
+}
+
 }  // namespace clients

@@ -58,4 +58,13 @@ std::pair<std::optional<SdkTarget>, framework::diag::Diagnostics> ClientAndId(co
                                                                               const sdk::schema::Meta& meta,
                                                                               IdParser parse = CompositeIdFromStr);
 
+// The identifier a create or an update stores. An update keeps the one in state (`stored`) as it
+// is: it may name another cluster than the one `api` reaches (an identifier formed with the
+// provider's cluster for an object reached through its own connection), and Terraform refuses an
+// identifier that changes in place. Only a create, with nothing stored, forms
+// "<cluster_uuid>/<name>" with the cluster `api` reaches.
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> IdToStore(const common::Context& ctx,
+                                                                              ApiClient& api, std::string_view stored,
+                                                                              const std::string& name);
+
 }  // namespace clients

@@ -225,12 +225,26 @@ class Case {
         pravine_ = pravine.get();
         vars_["@PRAVINE_URL@"] = pravine->Url();
       }
+      // `ferrisk2 [--version X.Y.Z]` runs a second search engine, another cluster, for resources whose
+      // own connection leads there.
+      std::unique_ptr<FakeProcess> second;
+      if (auto line = DirectiveLine("ferrisk2")) {
+        std::vector<std::string> args = {"--cluster-uuid", kCluster2Uuid};
+        auto words = Words(*line, 100);
+        for (size_t i = 1; i < words.size(); ++i) args.push_back(words[i]);
+        second = std::make_unique<FakeProcess>(fake, dir_, "fake2", std::move(args));
+        fake2_ = second.get();
+        vars_["@FAKE2_URL@"] = second->Url();
+        vars_["@CLUSTER2_UUID@"] = kCluster2Uuid;
+      }
       Setup();
       Execute();
       fake_ = nullptr;
+      fake2_ = nullptr;
       pravine_ = nullptr;
     } catch (const Failure& f) {
       fake_ = nullptr;
+      fake2_ = nullptr;
       pravine_ = nullptr;
       std::cerr << "FAILED " << name_ << " at step \"" << step_ << "\": " << f.message << "\n"
                 << "(case directory kept: " << dir_.string() << ")\n";
@@ -245,6 +259,7 @@ class Case {
 
  private:
   static constexpr const char* kClusterUuid = "Fq3mDkZ8TqWc9b1n2v4FzA";
+  static constexpr const char* kCluster2Uuid = "Wc5tHn2LqRb7Xk0pVd3YsE";
   // Accepted by the fake Pravine beside its user, for cases that configure an API key.
   static constexpr const char* kPravineApiKey = "acc-pravine-key";
 
@@ -275,11 +290,17 @@ class Case {
     WriteFile(dir_ / "tf" / "provider.tf", Expand(provider + "}\n"));
   }
 
-  bool UsesPravine() const {
+  bool UsesPravine() const { return DirectiveLine("pravine").has_value(); }
+
+  // The first line of the case that is the directive `op` (with its arguments), read before the
+  // case starts.
+  std::optional<std::string> DirectiveLine(const std::string& op) const {
     std::ifstream in(file_);
-    for (std::string l; std::getline(in, l);)
-      if (Trim(l) == "pravine") return true;
-    return false;
+    for (std::string l; std::getline(in, l);) {
+      std::string t = Trim(l);
+      if (t == op || t.rfind(op + " ", 0) == 0) return t;
+    }
+    return std::nullopt;
   }
 
   std::string Expand(std::string s) const {
@@ -410,12 +431,17 @@ class Case {
     return at;
   }
 
-  // To the fake search engine, or with `pravine` to the fake Pravine as its default user, with the
-  // header Pravine demands on changing requests.
+  enum class Target { kFake, kFake2, kPravine };
+
+  // To the fake search engine (or the second one), or to the fake Pravine as its default user, with
+  // the header Pravine demands on changing requests.
   std::pair<int, std::string> Http(const std::string& method, const std::string& path, const std::string& body,
-                                   bool pravine = false) {
+                                   Target target = Target::kFake) {
+    const bool pravine = target == Target::kPravine;
     if (pravine && !pravine_) Fail("pravine_http needs the directive pravine");
-    httplib::Client cli("127.0.0.1", pravine ? pravine_->Port() : fake_->Port());
+    if (target == Target::kFake2 && !fake2_) Fail("http2 needs the directive ferrisk2");
+    const FakeProcess* to = pravine ? pravine_ : target == Target::kFake2 ? fake2_ : fake_;
+    httplib::Client cli("127.0.0.1", to->Port());
     cli.set_read_timeout(30, 0);
     httplib::Headers headers;
     if (pravine) {
@@ -512,21 +538,25 @@ class Case {
       } else if (op == "state_lacks") {
         // state_lacks TEXT: no value in state holds TEXT, sensitive ones included.
         if (ShowState().dump().find(arg) != std::string::npos) Fail("the state holds \"" + arg + "\"");
-      } else if (op == "pravine") {
-        // Read before the case starts (UsesPravine).
-      } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status") {
-        // http METHOD PATH [BODY] (a 2xx answer) | http_status CODE METHOD PATH [BODY]; pravine_ to the fake Pravine
+      } else if (op == "pravine" || op == "ferrisk2") {
+        // Read before the case starts (DirectiveLine).
+      } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status" ||
+                 op == "http2" || op == "http2_status") {
+        // http METHOD PATH [BODY] (a 2xx answer) | http_status CODE METHOD PATH [BODY]; pravine_ to the fake
+        // Pravine, http2 to the second search engine
         std::string rest = arg;
         int want = 0;
-        const bool to_pravine = op.rfind("pravine_", 0) == 0;
-        if (op == "http_status" || op == "pravine_http_status") {
+        const Target target = op.rfind("pravine_", 0) == 0 ? Target::kPravine
+                              : op.rfind("http2", 0) == 0  ? Target::kFake2
+                                                           : Target::kFake;
+        if (op.size() > 7 && op.compare(op.size() - 7, 7, "_status") == 0) {
           auto a = Words(rest, 2);
           want = std::atoi(a[0].c_str());
           rest = a.size() > 1 ? a[1] : "";
         }
         auto a = Words(rest, 3);
         if (a.size() < 2) Fail(op + " needs METHOD PATH");
-        auto [status, body] = Http(a[0], a[1], a.size() > 2 ? a[2] : "", to_pravine);
+        auto [status, body] = Http(a[0], a[1], a.size() > 2 ? a[2] : "", target);
         last_output_ = body;
         bool ok = want ? status == want : status >= 200 && status < 300;
         if (!ok) Fail(a[0] + " " + a[1] + " answered " + std::to_string(status) + ": " + body);
@@ -562,6 +592,7 @@ class Case {
   fs::path dir_;
   fs::path mirror_;
   FakeProcess* fake_ = nullptr;
+  FakeProcess* fake2_ = nullptr;
   FakeProcess* pravine_ = nullptr;
   std::map<std::string, std::string> vars_;
   std::map<std::string, std::string> case_env_;

@@ -52,8 +52,8 @@ Reply BadDescriptor(const std::string& role, const std::string& problem) {
 
 // Checks the descriptors and returns them as the server keeps them: every list member present,
 // "allow_restricted_indices" filled, "transient_metadata" added. Like the metadata, they are an
-// object, never null: {} is none.
-std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
+// object, never null: {} is none. A server before 8.9 knows no "restriction".
+std::optional<Reply> StoredDescriptors(Call& c, const Json& in, Json& out) {
   out = Json::object();
   if (!in.is_object())
     return ErrorReply(400, "parse_exception", "failed to parse api key request. [role_descriptors] must be an object");
@@ -63,7 +63,8 @@ std::optional<Reply> StoredDescriptors(const Json& in, Json& out) {
   for (const auto& [role, d] : in.items()) {
     if (!d.is_object()) return BadDescriptor(role, "expected an object");
     for (const auto& [k, v] : d.items()) {
-      if (!known.count(k)) return BadDescriptor(role, "unexpected field [" + k + "]");
+      if (!known.count(k) || (k == "restriction" && !AtLeast(c, 8, 9)))
+        return BadDescriptor(role, "unexpected field [" + k + "]");
     }
     Json s = d;
     for (const char* k : {"cluster", "indices", "applications", "run_as"}) {
@@ -128,7 +129,7 @@ Reply CreateKey(Call& c) {
   std::string name = body["name"];
   if (name.front() == ' ' || name.back() == ' ') return Validation("api key name may not begin or end with whitespace");
   Json stored;
-  if (auto e = StoredDescriptors(body.value("role_descriptors", Json::object()), stored)) return *e;
+  if (auto e = StoredDescriptors(c, body.value("role_descriptors", Json::object()), stored)) return *e;
   if (auto e = CheckMetadata(body.value("metadata", Json::object()))) return *e;
   int64_t now = NowMillis();
   Json key = {{"name", name},
@@ -195,7 +196,7 @@ Reply UpdateKey(Call& c) {
   Json before = *key;
   if (body.contains("role_descriptors")) {
     Json stored;
-    if (auto e = StoredDescriptors(body["role_descriptors"], stored)) return *e;
+    if (auto e = StoredDescriptors(c, body["role_descriptors"], stored)) return *e;
     (*key)["role_descriptors"] = stored;
   }
   if (body.contains("metadata")) {

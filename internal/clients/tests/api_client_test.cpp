@@ -1,5 +1,5 @@
-// The API client holder against a local search-engine stand-in: the cluster identity is fetched
-// once, failures are not cached, per-resource holders take over the cached identity.
+// The API client holder against local search-engine stand-ins: the cluster identity is fetched
+// once, failures are not cached, per-resource holders report the cluster their connection reaches.
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/client.h"
@@ -24,6 +24,8 @@
 #include "libs/common/strings.h"
 #include "libs/common/testsupport/certs.h"
 #include "libs/openapi/testsupport/recorder.h"
+#include "libs/sdk/schema/core.h"
+#include "testing/fakeferrisk/fakeferrisk.h"
 #include "testing/fakepravine/fakepravine.h"
 
 namespace {
@@ -93,6 +95,21 @@ types::List ResourceConnection(const std::string& url) {
   return types::List(framework::attr::Value{block.Type(), tft::Value::List(elem, {tft::Value::Object(elem, attrs)})});
 }
 
+// An older-style resource's data whose `ferrisk_connection` block points at `url`.
+sdk::schema::ResourceData SdkResourceConnection(const std::string& url) {
+  namespace sch = sdk::schema;
+  auto m = std::make_shared<sch::SchemaMap>(
+      sch::SchemaMap{{"ferrisk_connection", connection::GetFkConnectionSchema("ferrisk_connection", false)}});
+  tft::Type type = sch::CoreObjectType(*m);
+  const tft::Type& elem = type.AttributeTypes().at("ferrisk_connection").ElementType();
+  std::map<std::string, tft::Value> attrs;
+  for (const auto& [name, t] : elem.AttributeTypes()) attrs.emplace(name, tft::Value::Null(t));
+  attrs["endpoints"] = tft::Value::List(tft::Type::String(), {tft::Value::String(url)});
+  tft::Value config =
+      tft::Value::Object(type, {{"ferrisk_connection", tft::Value::List(elem, {tft::Value::Object(elem, attrs)})}});
+  return sch::ResourceData(m, tft::Value::Null(type), config, config);
+}
+
 class HolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,31 +176,74 @@ TEST_F(HolderTest, PlaceholderUuidsAreRefusedEveryTime) {
   }
 }
 
-TEST_F(HolderTest, PerResourceHolderTakesOverTheCachedIdentity) {
-  FakeCluster provider_cluster("provider-uuid");
-  FakeCluster resource_cluster("resource-uuid");
-  auto provider = ProviderHolder(provider_cluster.Base());
+// A holder for a resource's own connection reports the cluster that connection reaches, in both
+// styles, also after the provider holder has fetched its own; the holders of one connection share
+// one fetch.
+TEST_F(HolderTest, PerResourceHolderReportsTheClusterItsConnectionReaches) {
+  fakeferrisk::Server provider_engine;
+  fakeferrisk::Server other_engine;
+  provider_engine.SetClusterUuid("provider-uuid");
+  other_engine.SetClusterUuid("other-uuid");
+  other_engine.SetVersion("8.5.0");
+  other_engine.SetBuildFlavor("serverless");
   auto ctx = common::Context::Background();
-
-  // Made before the provider holder has fetched: its own cluster, fetched on first use.
-  auto [early, d0] =
-      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
-  ASSERT_TRUE(early && !d0.HasError());
-  EXPECT_NE(early, provider);
-  EXPECT_EQ(early->ClusterID(ctx).first, std::optional<std::string>("resource-uuid"));
-
+  auto provider = ProviderHolder(provider_engine.Url());
+  auto [early, ed] =
+      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(other_engine.Url()), provider);
+  ASSERT_TRUE(early && !ed.HasError());
   ASSERT_EQ(provider->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
-  auto [late, d1] =
-      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(resource_cluster.Base()), provider);
-  ASSERT_TRUE(late && !d1.HasError());
-  EXPECT_EQ(late->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
-  EXPECT_EQ(late->version(), "0.11.14");
-  EXPECT_EQ(resource_cluster.hits.load(), 1);
-  // Its own client still goes to its own cluster; the generated Pravine clients are not shared.
-  EXPECT_TRUE(late->GetFKClient().ok());
-  EXPECT_EQ(late->GetSloClient().error().message(), "slo client not found");
-  EXPECT_EQ(late->GetAlertingClient().error().message(), "alerting client not found");
-  EXPECT_EQ(late->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
+
+  const sdk::schema::Meta meta = provider;
+  using Made = std::pair<clients::ApiClientPtr, framework::diag::Diagnostics>;
+  struct Case {
+    const char* name;
+    std::function<Made()> make;
+    std::string uuid, version, flavor;
+  } cases[] = {
+      {"newer style, made before the provider fetched",
+       [&] {
+         return Made{early, {}};
+       },
+       "other-uuid", "8.5.0", "serverless"},
+      {"newer style, made after",
+       [&] {
+         return clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(other_engine.Url()), provider);
+       },
+       "other-uuid", "8.5.0", "serverless"},
+      {"older style",
+       [&] {
+         auto d = SdkResourceConnection(other_engine.Url());
+         return clients::NewApiClientFromSDKResource(d, meta);
+       },
+       "other-uuid", "8.5.0", "serverless"},
+      {"older style, the provider's own cluster",
+       [&] {
+         auto d = SdkResourceConnection(provider_engine.Url());
+         return clients::NewApiClientFromSDKResource(d, meta);
+       },
+       "provider-uuid", "8.17.1", "default"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto [holder, d] = c.make();
+    ASSERT_TRUE(holder && !d.HasError());
+    EXPECT_NE(holder, provider);
+    auto [id, idd] = holder->ID(ctx, "idx");
+    ASSERT_TRUE(id) << idd.at(0).Summary;
+    EXPECT_EQ(id->String(), c.uuid + "/idx");
+    auto [version, vd] = holder->ServerVersion(ctx);
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->String(), c.version);
+    EXPECT_EQ(holder->ServerFlavor(ctx).first, c.flavor);
+    EXPECT_EQ(holder->version(), "0.11.14");
+    // The generated Pravine clients are not shared.
+    EXPECT_EQ(holder->GetSloClient().error().message(), "slo client not found");
+    EXPECT_EQ(holder->GetAlertingClient().error().message(), "alerting client not found");
+    EXPECT_EQ(holder->GetPravineConnectorsClient(ctx).error().message(), "pravine action connector client not found");
+  }
+  EXPECT_EQ(other_engine.Count("GET", "/"), 1u);
+  EXPECT_EQ(provider_engine.Count("GET", "/"), 1u);
+  EXPECT_EQ(provider->ServerVersion(ctx).first->String(), "8.17.1");
 
   // Null, unknown and empty lists mean the provider holder itself.
   framework::schema::Block block = connection::GetFkFWConnectionBlock("ferrisk_connection", false);

@@ -56,7 +56,7 @@ Diagnostics ResourceScriptPut(const common::Context& ctx, sch::ResourceData& d, 
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string script_id = d.Get("script_id").AsString();
-  auto [id, id_diags] = api->ID(ctx, script_id);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), script_id);
   if (id_diags.HasError()) return id_diags;
 
   models::Script script;

@@ -7,6 +7,7 @@
 
 #include "internal/clients/api_client.h"
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
 #include "internal/utils/diags.h"
 
@@ -147,7 +148,7 @@ Diagnostics ResourceClusterSettingsRead(const common::Context& ctx, sch::Resourc
 Diagnostics ResourceClusterSettingsPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [id, id_diags] = api->ID(ctx, "cluster-settings");
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), "cluster-settings");
   if (id_diags.HasError()) return id_diags;
 
   auto [settings, cd] = GetConfiguredSettings(d);

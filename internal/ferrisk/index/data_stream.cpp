@@ -57,7 +57,7 @@ Diagnostics ResourceDataStreamPut(const common::Context& ctx, sch::ResourceData&
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api->ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), name);
   if (id_diags.HasError()) return id_diags;
   if (auto pd = clients::ferrisk::PutDataStream(ctx, *api, name); pd.HasError()) return pd;
   d.SetId(id->String());

@@ -104,7 +104,7 @@ Diagnostics ResourceComponentTemplatePut(const common::Context& ctx, sch::Resour
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api->ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), name);
   if (id_diags.HasError()) return id_diags;
 
   models::ComponentTemplate tpl;
@@ -171,7 +171,7 @@ Diagnostics ResourceIndexTemplatePut(const common::Context& ctx, sch::ResourceDa
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api->ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), name);
   if (id_diags.HasError()) return id_diags;
 
   models::IndexTemplate tpl;

@@ -81,7 +81,7 @@ Diagnostics ResourceIngestPipelineTemplatePut(const common::Context& ctx, sch::R
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api->ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), name);
   if (id_diags.HasError()) return id_diags;
 
   models::IngestPipeline p;

@@ -147,7 +147,7 @@ Diagnostics ResourcePipewickPipelinePut(const common::Context& ctx, sch::Resourc
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string pipeline_id = d.Get("pipeline_id").AsString();
-  auto [id, id_diags] = api->ID(ctx, pipeline_id);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), pipeline_id);
   if (id_diags.HasError()) return id_diags;
 
   models::PipewickPipeline p;

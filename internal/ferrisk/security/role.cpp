@@ -169,7 +169,7 @@ Diagnostics ResourceSecurityRolePut(const common::Context& ctx, sch::ResourceDat
   if (vd.HasError()) return vd;
   if (!version) return utils::Errorf("the server version is unknown");
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api->ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), name);
   if (id_diags.HasError()) return id_diags;
 
   models::Role role;

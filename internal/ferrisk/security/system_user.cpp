@@ -52,7 +52,7 @@ Diagnostics ResourceSecuritySystemUserPut(const common::Context& ctx, sch::Resou
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string username = d.Get("username").AsString();
-  auto [id, id_diags] = api->ID(ctx, username);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), username);
   if (id_diags.HasError()) return id_diags;
 
   auto [user, gd] = clients::ferrisk::GetUser(ctx, *api, username);

@@ -74,7 +74,7 @@ Diagnostics ResourceSecurityUserPut(const common::Context& ctx, sch::ResourceDat
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string username = d.Get("username").AsString();
-  auto [id, id_diags] = api->ID(ctx, username);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), username);
   if (id_diags.HasError()) return id_diags;
 
   models::User user;

@@ -368,7 +368,7 @@ struct Prepared {
 std::pair<std::optional<Prepared>, Diagnostics> Prepare(const common::Context& ctx, clients::ApiClient& api,
                                                         const sch::ResourceData& d) {
   const std::string name = d.Get("name").AsString();
-  auto [id, id_diags] = api.ID(ctx, name);
+  auto [id, id_diags] = clients::IdToStore(ctx, api, d.Id(), name);
   if (id_diags.HasError()) return {std::nullopt, id_diags};
   auto [version, vd] = api.ServerVersion(ctx);
   if (vd.HasError()) return {std::nullopt, vd};

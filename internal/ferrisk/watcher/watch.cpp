@@ -109,7 +109,7 @@ Diagnostics ResourceWatchPut(const common::Context& ctx, sch::ResourceData& d, c
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   const std::string watch_id = d.Get("watch_id").AsString();
-  auto [id, id_diags] = api->ID(ctx, watch_id);
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), watch_id);
   if (id_diags.HasError()) return id_diags;
 
   models::Watch w;

@@ -64,9 +64,10 @@ class DataStreamLifecycleResource : public framework::resource::Resource,
                    framework::resource::ImportStateResponse* resp) override;
 
  private:
-  // Create and Update: one PUT of the whole lifecycle, then the read back.
+  // Create and Update: one PUT of the whole lifecycle, then the read back. `stored_id` is the
+  // identifier in state ("" on a create), which an update keeps.
   framework::diag::Diagnostics Put(const common::Context& ctx, const framework::tfsdk::Plan& plan,
-                                   framework::tfsdk::State* state);
+                                   const std::string& stored_id, framework::tfsdk::State* state);
   std::pair<std::optional<TfModel>, framework::diag::Diagnostics> ReadBack(const common::Context& ctx,
                                                                            clients::ApiClient& api,
                                                                            const TfModel& model);

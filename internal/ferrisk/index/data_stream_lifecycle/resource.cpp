@@ -2,6 +2,7 @@
 #include "internal/ferrisk/index/data_stream_lifecycle/data_stream_lifecycle.h"
 
 #include "internal/clients/ferrisk/ferrisk.h"
+#include "internal/clients/lookup.h"
 #include "internal/models/index.h"
 #include "internal/utils/diags.h"
 
@@ -58,7 +59,7 @@ std::pair<std::optional<TfModel>, Diagnostics> DataStreamLifecycleResource::Read
 }
 
 Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const fw::tfsdk::Plan& planData,
-                                             fw::tfsdk::State* state) {
+                                             const std::string& stored_id, fw::tfsdk::State* state) {
   Diagnostics diags;
   TfModel plan;
   diags.Append(planData.Get(ctx, &plan));
@@ -66,7 +67,7 @@ Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const f
   auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return diags;
-  auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
+  auto [id, idd] = clients::IdToStore(ctx, *api, stored_id, plan.Name.ValueString());
   if (idd.HasError()) {
     diags.Append(idd);
     return diags;
@@ -94,12 +95,15 @@ Diagnostics DataStreamLifecycleResource::Put(const common::Context& ctx, const f
 
 void DataStreamLifecycleResource::Create(const common::Context& ctx, const fw::resource::CreateRequest& req,
                                          fw::resource::CreateResponse* resp) {
-  resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
+  resp->Diagnostics.Append(Put(ctx, req.Plan, "", &resp->State));
 }
 
 void DataStreamLifecycleResource::Update(const common::Context& ctx, const fw::resource::UpdateRequest& req,
                                          fw::resource::UpdateResponse* resp) {
-  resp->Diagnostics.Append(Put(ctx, req.Plan, &resp->State));
+  types::String stored;
+  resp->Diagnostics.Append(req.State.GetAttribute(ctx, fw::path::Root("id"), &stored));
+  if (resp->Diagnostics.HasError()) return;
+  resp->Diagnostics.Append(Put(ctx, req.Plan, stored.IsNull() ? "" : stored.ValueString(), &resp->State));
 }
 
 void DataStreamLifecycleResource::Read(const common::Context& ctx, const fw::resource::ReadRequest& req,

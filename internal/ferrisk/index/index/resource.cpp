@@ -1,4 +1,5 @@
 // The index resource's operations.
+#include "internal/clients/lookup.h"
 #include "internal/ferrisk/index/index/index.h"
 #include "internal/models/index.h"
 #include "internal/utils/diags.h"
@@ -211,9 +212,10 @@ void IndexResource::Update(const common::Context& ctx, const fw::resource::Updat
   auto [api, hd] = clients::ClientForResource(ctx, plan.FerriskConnection, client_);
   diags.Append(hd);
   if (diags.HasError()) return;
-  auto [id, idd] = api->ID(ctx, plan.Name.ValueString());
+  auto [id, idd] =
+      clients::IdToStore(ctx, *api, prior.ID.IsNull() ? "" : prior.ID.ValueString(), plan.Name.ValueString());
   if (utils::TakeErrors(idd, &diags)) return;
-  plan.ID = types::StringValue(id->ClusterId + "/" + id->ResourceId);
+  plan.ID = types::StringValue(id->String());
 
   auto [plannedIndex, pd] = plan.ToAPIModel(ctx);
   diags.Append(pd);
