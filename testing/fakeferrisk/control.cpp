@@ -1,34 +1,11 @@
 // Control endpoints under "/_fake/": a test changes or inspects the fake's state behind the client's
 // back. They skip authorization, faults and the request record, so they never disturb what a test checks.
 #include "testing/fakeferrisk/internal.h"
+#include "testing/testutil/fault.h"
 
 namespace fakeferrisk {
 
 using namespace internal;
-
-namespace {
-
-// What is wrong with the description of a fault; "" when `f` now holds it.
-std::string FaultFromJson(const Json& in, Fault& f) {
-  if (!in.is_object()) return "a fault is a JSON object";
-  if (!in.contains("status") || !in["status"].is_number_integer()) return "\"status\" must be an integer";
-  f.status = in["status"].get<int>();
-  if (f.status < 100 || f.status > 599) return "\"status\" must be an HTTP status";
-  for (const char* key : {"method", "path", "body"}) {
-    if (in.contains(key) && !in[key].is_string()) return std::string("\"") + key + "\" must be a string";
-  }
-  f.method = in.value("method", "");
-  f.path = in.value("path", "*");
-  f.body = in.value("body", "");
-  if (in.contains("times") && (!in["times"].is_number_integer() || in["times"].get<int>() < 0))
-    return "\"times\" must be a count (0: until cleared)";
-  f.times = in.value("times", 1);
-  if (in.contains("after") && !in["after"].is_boolean()) return "\"after\" must be true or false";
-  f.after = in.value("after", false);
-  return "";
-}
-
-}  // namespace
 
 bool IsControlPath(std::string_view path) { return path.rfind("/_fake/", 0) == 0 || path == "/_fake"; }
 
@@ -91,7 +68,8 @@ void AddControlRoutes(Server& s) {
     Json body = c.Body(err, Json::object());
     if (err) return *err;
     Fault f;
-    if (std::string problem = FaultFromJson(body, f); !problem.empty()) return Reply::Of(400, {{"error", problem}});
+    if (std::string problem = testutil::FaultFromJson(body, f); !problem.empty())
+      return Reply::Of(400, {{"error", problem}});
     c.server.AddFault(std::move(f));
     return Reply::Of(200, {{"acknowledged", true}});
   }));

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testing/fakepravine/routes.h"
+#include "testing/testutil/fault.h"
 #include "testing/testutil/url.h"
 
 namespace fakepravine {
@@ -74,27 +75,6 @@ void OmitMembers(Json& body, const std::vector<std::string>& pointers) {
   }
 }
 
-// What is wrong with the description of a fault; "" when `f` now holds it.
-std::string FaultFromJson(const Json& in, Fault& f) {
-  if (!in.is_object()) return "a fault is a JSON object";
-  if (!in.contains("status") || !in["status"].is_number_integer()) return "[status]: expected an integer";
-  f.status = in["status"].get<int>();
-  if (f.status < 100 || f.status > 599) return "[status]: expected an HTTP status";
-  for (const char* key : {"method", "path", "body"}) {
-    if (in.contains(key) && !in[key].is_string()) return std::string("[") + key + "]: expected a string";
-  }
-  f.method = in.value("method", "");
-  f.path = in.value("path", "*");
-  f.pattern = true;
-  f.body = in.value("body", "");
-  if (in.contains("times") && (!in["times"].is_number_integer() || in["times"].get<int>() < 0))
-    return "[times]: expected a count (0: until cleared)";
-  f.times = in.value("times", 1);
-  if (in.contains("after") && !in["after"].is_boolean()) return "[after]: expected a boolean";
-  f.after = in.value("after", false);
-  return "";
-}
-
 }  // namespace
 
 std::string Request::Header(const std::string& name) const {
@@ -153,9 +133,10 @@ struct Server::Impl {
     if (req.method != "PUT") return NotFound();
     Json body = Json::parse(req.body, nullptr, false);
     Fault f;
-    if (std::string problem = body.is_discarded() ? "Invalid JSON in request body" : FaultFromJson(body, f);
+    if (std::string problem = body.is_discarded() ? "Invalid JSON in request body" : testutil::FaultFromJson(body, f);
         !problem.empty())
       return {400, ErrorBody(400, problem)};
+    f.pattern = true;
     faults.push_back(std::move(f));
     return {200, {{"acknowledged", true}}};
   }
