@@ -188,9 +188,14 @@ TEST_F(HolderTest, PerResourceHolderReportsTheClusterItsConnectionReaches) {
   other_engine.SetBuildFlavor("serverless");
   auto ctx = common::Context::Background();
   auto provider = ProviderHolder(provider_engine.Url());
-  auto [early, ed] =
-      clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(other_engine.Url()), provider);
-  ASSERT_TRUE(early && !ed.HasError());
+  // A plain name, not a structured binding: the cases' lambdas capture it.
+  clients::ApiClientPtr early;
+  {
+    auto [made, ed] =
+        clients::MaybeNewApiClientFromFrameworkResource(ctx, ResourceConnection(other_engine.Url()), provider);
+    ASSERT_TRUE(made && !ed.HasError());
+    early = made;
+  }
   ASSERT_EQ(provider->ClusterID(ctx).first, std::optional<std::string>("provider-uuid"));
 
   const sdk::schema::Meta meta = provider;

@@ -23,8 +23,9 @@ TEST(PravineDeletes, GoneIsDoneOtherRefusalsFail) {
   auto h = clients::NewApiClientFromConfig(cfg, "test");
   ASSERT_TRUE(h.ok()) << h.error().message();
   clients::ApiClient& holder = **h;
-  auto [rest, rd] = clients::PravineClientOf(&holder);
-  ASSERT_TRUE(rest) << rd[0].Summary;
+  auto [client, rd] = clients::PravineClientOf(&holder);
+  ASSERT_TRUE(client) << rd[0].Summary;
+  auto rest = client;  // a plain name, not a structured binding: the cases' lambdas capture it
   common::Context bg = common::Context::Background();
 
   namespace pv = clients::pravine;
