@@ -332,10 +332,15 @@ fwdiag::Diagnostics FwFailure(const Failure& f) {
   return d;
 }
 
-// Strings of a list value; null and unknown give none.
+// Strings of a list value; null and unknown give none. A list with an element not yet known (an
+// address from a resource that planning has not made) counts as unknown as a whole: Terraform
+// configures the provider again with every value known before anything is applied.
 std::vector<std::string> FwStrings(const common::Context& ctx, const types::List& l, fwdiag::Diagnostics* d) {
   std::vector<std::string> out;
   if (l.IsNull() || l.IsUnknown()) return out;
+  for (const auto& e : l.Elements()) {
+    if (e.IsUnknown()) return out;
+  }
   d->Append(l.ElementsAs(ctx, &out, false));
   return out;
 }

@@ -29,9 +29,13 @@ const char* const kVariables[] = {
     "FERRISK_URL"};
 // clang-format on
 
+// Stands for a value not yet known, at any place of a block.
+const char* const kUnknown = "(known after apply)";
+
 // A Terraform value of `type` from JSON; absent members are null, blocks absent are empty.
 tft::Value FromJson(const tft::Type& type, const json& j) {
   if (j.is_null()) return tft::Value::Null(type);
+  if (j.is_string() && j.get<std::string>() == kUnknown) return tft::Value::Unknown(type);
   switch (type.kind()) {
     case tft::Type::Kind::String:
       return tft::Value::String(j.get<std::string>());
@@ -66,6 +70,7 @@ const char* Name(Style s) { return s == Style::Newer ? "newer" : "older"; }
 struct Outcome {
   std::optional<clients::config::Client> client;
   std::string summary, detail;
+  size_t diagnostics = 0;  // of any severity
 };
 
 Outcome BuildNewer(const json& block) {
@@ -79,6 +84,7 @@ Outcome BuildNewer(const json& block) {
   EXPECT_FALSE(read.HasError()) << (read.empty() ? "" : read[0].Summary + ": " + read[0].Detail);
   auto [client, diags] = clients::config::NewFromFramework(ctx, model.Ferrisk, model.Pravine, model.Tavrin, "1.2.3");
   Outcome out;
+  out.diagnostics = read.size() + diags.size();
   if (diags.HasError()) {
     out.summary = diags[0].Summary;
     out.detail = diags[0].Detail;
@@ -101,6 +107,7 @@ Outcome BuildOlder(const json& block) {
   sdk::schema::ResourceData d(m, tft::Value::Null(type), config, planned);
   auto [client, diags] = clients::config::NewFromSDK(d, "1.2.3", "ferrisk");
   Outcome out;
+  out.diagnostics = pd.size() + diags.size();
   if (diags.HasError()) {
     out.summary = diags[0].summary;
     out.detail = diags[0].detail;
@@ -328,6 +335,62 @@ TEST_F(ConfigTest, BlocksAndEnvironmentGiveSettings) {
       Outcome out = style == Style::Newer ? BuildNewer(tc.block) : BuildOlder(tc.block);
       ASSERT_TRUE(out.client.has_value()) << out.summary << ": " << out.detail;
       tc.check(style, *out.client);
+    }
+  }
+}
+
+// Terraform configures the provider while planning with values not yet known, e.g. an address that
+// another resource gives. Every list of the blocks then reads as none (or, in the older style, as
+// its known elements), and nothing fails.
+TEST_F(ConfigTest, ListsWithValuesNotYetKnown) {
+  using Strings = std::vector<std::string>;
+  struct Place {
+    const char* name;
+    const char* block;
+    const char* attribute;
+    std::function<Strings(const clients::config::Client&)> held;
+  };
+  // The list as the configuration holds it; for a Pravine address its first element, which
+  // Pravine OpenAPI and Tavrin share.
+  const std::vector<Place> places = {
+      {"ferrisk endpoints", "ferrisk", "endpoints",
+       [](const clients::config::Client& c) { return c.Ferrisk->Addresses; }},
+      {"pravine endpoints", "pravine", "endpoints",
+       [](const clients::config::Client& c) {
+         EXPECT_EQ(c.PravineOapi.URL, c.Pravine.Address);
+         EXPECT_EQ(c.Tavrin.URL, c.Pravine.Address);
+         return c.Pravine.Address.empty() ? Strings{} : Strings{c.Pravine.Address};
+       }},
+      {"pravine ca_certs", "pravine", "ca_certs",
+       [](const clients::config::Client& c) {
+         EXPECT_EQ(c.PravineOapi.CACerts, c.Pravine.CAs);
+         EXPECT_EQ(c.Tavrin.CACerts, c.Pravine.CAs);
+         return c.Pravine.CAs;
+       }},
+      {"tavrin ca_certs", "tavrin", "ca_certs", [](const clients::config::Client& c) { return c.Tavrin.CACerts; }},
+  };
+  struct Shape {
+    const char* name;
+    json list;
+    Strings newer, older;  // what the configuration holds, by front door
+  };
+  const std::vector<Shape> shapes = {
+      {"null", json(), {}, {}},
+      {"unknown", kUnknown, {}, {}},
+      {"[unknown]", json::array({kUnknown}), {}, {}},
+      {"[known, unknown]", json::array({"https://k:1", kUnknown}), {}, {"https://k:1"}},
+      {"known", json::array({"https://k:1"}), {"https://k:1"}, {"https://k:1"}},
+  };
+  for (const auto& place : places) {
+    for (const auto& shape : shapes) {
+      for (Style style : {Style::Newer, Style::Older}) {
+        SCOPED_TRACE(std::string(place.name) + " " + shape.name + " (" + Name(style) + " style)");
+        json block = {{place.block, json::array({json{{place.attribute, shape.list}}})}};
+        Outcome out = style == Style::Newer ? BuildNewer(block) : BuildOlder(block);
+        ASSERT_TRUE(out.client.has_value()) << out.summary << ": " << out.detail;
+        EXPECT_EQ(out.diagnostics, 0u);
+        EXPECT_EQ(place.held(*out.client), style == Style::Newer ? shape.newer : shape.older);
+      }
     }
   }
 }
