@@ -334,14 +334,18 @@ fwdiag::Diagnostics FwFailure(const Failure& f) {
 
 // Strings of a list value; null and unknown give none. A list with an element not yet known (an
 // address from a resource that planning has not made) counts as unknown as a whole: Terraform
-// configures the provider again with every value known before anything is applied.
+// configures the provider again with every value known before anything is applied. A null element
+// (a variable left at null) names nothing and is left out, as the older door does.
 std::vector<std::string> FwStrings(const common::Context& ctx, const types::List& l, fwdiag::Diagnostics* d) {
   std::vector<std::string> out;
   if (l.IsNull() || l.IsUnknown()) return out;
-  for (const auto& e : l.Elements()) {
-    if (e.IsUnknown()) return out;
+  std::vector<types::String> elements;
+  d->Append(l.ElementsAs(ctx, &elements, false));
+  if (d->HasError()) return out;
+  for (const auto& e : elements) {
+    if (e.IsUnknown()) return {};
+    if (!e.IsNull()) out.push_back(e.ValueString());
   }
-  d->Append(l.ElementsAs(ctx, &out, false));
   return out;
 }
 

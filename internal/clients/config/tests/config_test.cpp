@@ -372,14 +372,18 @@ TEST_F(ConfigTest, ListsWithValuesNotYetKnown) {
   struct Shape {
     const char* name;
     json list;
-    Strings newer, older;  // what the configuration holds, by front door
+    Strings newer;
+    std::optional<Strings> older;  // what the configuration holds, by front door; none: not checked
   };
   const std::vector<Shape> shapes = {
-      {"null", json(), {}, {}},
-      {"unknown", kUnknown, {}, {}},
-      {"[unknown]", json::array({kUnknown}), {}, {}},
-      {"[known, unknown]", json::array({"https://k:1", kUnknown}), {}, {"https://k:1"}},
-      {"known", json::array({"https://k:1"}), {"https://k:1"}, {"https://k:1"}},
+      {"null", json(), {}, Strings{}},
+      {"unknown", kUnknown, {}, Strings{}},
+      {"[unknown]", json::array({kUnknown}), {}, Strings{}},
+      {"[known, unknown]", json::array({"https://k:1", kUnknown}), {}, Strings{"https://k:1"}},
+      {"known", json::array({"https://k:1"}), {"https://k:1"}, Strings{"https://k:1"}},
+      // A null element (a variable left at null) names nothing. The older SDK hands it over as the
+      // empty text, which that door keeps as it always has.
+      {"[null, known]", json::array({json(), "https://k:1"}), {"https://k:1"}, std::nullopt},
   };
   for (const auto& place : places) {
     for (const auto& shape : shapes) {
@@ -389,7 +393,11 @@ TEST_F(ConfigTest, ListsWithValuesNotYetKnown) {
         Outcome out = style == Style::Newer ? BuildNewer(block) : BuildOlder(block);
         ASSERT_TRUE(out.client.has_value()) << out.summary << ": " << out.detail;
         EXPECT_EQ(out.diagnostics, 0u);
-        EXPECT_EQ(place.held(*out.client), style == Style::Newer ? shape.newer : shape.older);
+        if (style == Style::Newer) {
+          EXPECT_EQ(place.held(*out.client), shape.newer);
+        } else if (shape.older) {
+          EXPECT_EQ(place.held(*out.client), *shape.older);
+        }
       }
     }
   }
