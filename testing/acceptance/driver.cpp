@@ -30,6 +30,7 @@
 
 #include <httplib.h>
 
+#include "libs/common/testsupport/certs.h"
 #include "testing/testutil/process.h"
 
 extern char** environ;
@@ -134,9 +135,11 @@ Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::v
 class FakeProcess {
  public:
   // `name` names its port and log files in the case directory ("fake", "pravine"); `extra` are further
-  // arguments for the fake.
+  // arguments for the fake; with `tls` (certificate and key files) it serves HTTPS.
   FakeProcess(const std::string& exe, const fs::path& dir, const std::string& name = "fake",
-              std::vector<std::string> extra = {}) {
+              std::vector<std::string> extra = {}, const std::vector<std::string>& tls = {})
+      : scheme_(tls.empty() ? "http" : "https") {
+    extra.insert(extra.end(), tls.begin(), tls.end());
     fs::path port_file = dir / (name + ".port");
     fs::path log = dir / (name + ".log");
     std::vector<std::string> argv = {exe, "--port-file", port_file.string()};
@@ -162,9 +165,10 @@ class FakeProcess {
     waitpid(pid_, &status, 0);
   }
   int Port() const { return port_; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  std::string scheme_;
   pid_t pid_ = -1;
   int port_ = 0;
 };
@@ -273,16 +277,20 @@ class Case {
     mirror_ = mirror;
     auto started = std::chrono::steady_clock::now();
     try {
-      FakeProcess server(fake, dir_);
+      // `tls`: every fake serves HTTPS with a certificate of a CA made for this case.
+      std::vector<std::string> tls;
+      if (DirectiveLine("tls")) tls = MakeCertificates();
+      FakeProcess server(fake, dir_, "fake", {}, tls);
       fake_ = &server;
       vars_ = {{"@FAKE_URL@", server.Url()}, {"@CLUSTER_UUID@", kClusterUuid}};
+      if (!tls.empty()) vars_["@CA_FILE@"] = ca_file_.string();
       // A case that names the directive `pravine` also runs the fake Pravine.
       std::unique_ptr<FakeProcess> pravine;
       if (UsesPravine()) {
         const char* exe = std::getenv("ACC_FAKE_PRAVINE");
         if (!exe) Fail("ACC_FAKE_PRAVINE must be set (ctest sets it)");
-        pravine =
-            std::make_unique<FakeProcess>(exe, dir_, "pravine", std::vector<std::string>{"--api-key", kPravineApiKey});
+        pravine = std::make_unique<FakeProcess>(exe, dir_, "pravine",
+                                                std::vector<std::string>{"--api-key", kPravineApiKey}, tls);
         pravine_ = pravine.get();
         vars_["@PRAVINE_URL@"] = pravine->Url();
       }
@@ -293,7 +301,7 @@ class Case {
         std::vector<std::string> args = {"--cluster-uuid", kCluster2Uuid};
         auto words = Words(*line, 100);
         for (size_t i = 1; i < words.size(); ++i) args.push_back(words[i]);
-        second = std::make_unique<FakeProcess>(fake, dir_, "fake2", std::move(args));
+        second = std::make_unique<FakeProcess>(fake, dir_, "fake2", std::move(args), tls);
         fake2_ = second.get();
         vars_["@FAKE2_URL@"] = second->Url();
         vars_["@CLUSTER2_UUID@"] = kCluster2Uuid;
@@ -335,6 +343,28 @@ class Case {
   static constexpr const char* kCluster2Uuid = "Wc5tHn2LqRb7Xk0pVd3YsE";
   // Accepted by the fake Pravine beside its user, for cases that configure an API key.
   static constexpr const char* kPravineApiKey = "acc-pravine-key";
+
+  // A CA and a server certificate it signs, for the loopback, this machine's name and the names under
+  // acc.test (which cases may route through a proxy); gives the fakes' arguments.
+  std::vector<std::string> MakeCertificates() {
+    namespace ts = common::testsupport;
+    std::string san = "IP:127.0.0.1,DNS:localhost,DNS:*.acc.test";
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != 0 && std::strcmp(host, "localhost") != 0)
+      san += std::string(",DNS:") + host;
+    ts::KeyCert ca = ts::MakeCert("orvalis acceptance CA", nullptr, true, 1);
+    ts::KeyCert server = ts::MakeCert("127.0.0.1", &ca, false, 2, san.c_str());
+    fs::path dir = dir_ / "tls";
+    ca_file_ = dir / "ca.pem";
+    WriteFile(ca_file_, ca.cert_pem);
+    WriteFile(dir / "server.pem", server.cert_pem);
+    WriteFile(dir / "server-key.pem", server.key_pem);
+    for (ts::KeyCert* kc : {&ca, &server}) {
+      X509_free(kc->cert);
+      EVP_PKEY_free(kc->key);
+    }
+    return {"--tls-cert", (dir / "server.pem").string(), "--tls-key", (dir / "server-key.pem").string()};
+  }
 
   void Setup() {
     std::string arch_dir;
@@ -567,7 +597,8 @@ class Case {
     if (pravine && !pravine_) Fail("pravine_http needs the directive pravine");
     if (target == Target::kFake2 && !fake2_) Fail("http2 needs the directive ferrisk2");
     const FakeProcess* to = pravine ? pravine_ : target == Target::kFake2 ? fake2_ : fake_;
-    httplib::Client cli("127.0.0.1", to->Port());
+    httplib::Client cli(to->Url());
+    if (!ca_file_.empty()) cli.set_ca_cert_path(ca_file_.c_str());
     cli.set_read_timeout(30, 0);
     httplib::Headers headers;
     if (pravine) {
@@ -674,7 +705,7 @@ class Case {
           Fail(std::string(found ? "the proxy served" : "the proxy did not serve") + " \"" + arg +
                "\"; it served:" + (all.empty() ? " nothing" : all));
         }
-      } else if (op == "pravine" || op == "ferrisk2" || op == "proxy") {
+      } else if (op == "pravine" || op == "ferrisk2" || op == "tls" || op == "proxy") {
         // Read before the case starts (DirectiveLine).
       } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status" ||
                  op == "http2" || op == "http2_status") {
@@ -727,6 +758,7 @@ class Case {
   std::string name_;
   fs::path dir_;
   fs::path mirror_;
+  fs::path ca_file_;  // with `tls`
   FakeProcess* fake_ = nullptr;
   FakeProcess* fake2_ = nullptr;
   FakeProcess* pravine_ = nullptr;

@@ -1,7 +1,7 @@
 // The fake search engine as a process of its own, for tests that drive other processes (the
-// Terraform CLI) against it. It listens on a free loopback port, prints its URL on the first stdout
-// line, writes the port to --port-file when given, and runs until SIGTERM or SIGINT, or until the
-// process that started it ends.
+// Terraform CLI) against it. It listens on a free loopback port (HTTPS with --tls-cert and
+// --tls-key), prints its URL on the first stdout line, writes the port to --port-file when given,
+// and runs until SIGTERM or SIGINT, or until the process that started it ends.
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -17,7 +17,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: fakeferrisk [--port-file PATH] [--cluster-uuid UUID] [--version X.Y.Z]\n";
+  std::cerr << "usage: fakeferrisk [--port-file PATH] [--cluster-uuid UUID] [--version X.Y.Z]\n"
+               "       [--tls-cert FILE --tls-key FILE]\n";
   return 2;
 }
 
@@ -25,6 +26,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   std::string port_file, uuid, version;
+  fakeferrisk::Options opts;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
       uuid = argv[++i];
     } else if (a == "--version") {
       version = argv[++i];
+    } else if (a == "--tls-cert") {
+      opts.cert_file = argv[++i];
+    } else if (a == "--tls-key") {
+      opts.key_file = argv[++i];
     } else {
       return Usage();
     }
@@ -49,7 +55,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   if (getppid() == 1) return 1;
 
-  fakeferrisk::Server server;
+  fakeferrisk::Server server(opts);
   fakeferrisk::AddControlRoutes(server);
   if (!uuid.empty()) server.SetClusterUuid(uuid);
   if (!version.empty()) server.SetVersion(version);

@@ -113,6 +113,9 @@ struct Options {
   std::string password = "s3cret";
   std::string api_key;  // accepted as "ApiKey <api_key>" when not empty
   std::string version = "8.17.0";
+  // HTTPS when both are set (PEM files).
+  std::string cert_file = {};
+  std::string key_file = {};
 };
 
 class Server {

@@ -1,5 +1,6 @@
-// The fake Pravine as a process of its own: it listens on a free loopback port, prints its URL on
-// the first stdout line and runs until SIGTERM or SIGINT, or until the process that started it ends.
+// The fake Pravine as a process of its own: it listens on a free loopback port (HTTPS with
+// --tls-cert and --tls-key), prints its URL on the first stdout line and runs until SIGTERM or
+// SIGINT, or until the process that started it ends.
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -26,8 +27,13 @@ int main(int argc, char** argv) {
       opts.version = argv[i + 1];
     else if (a == "--port-file")
       port_file = argv[i + 1];
+    else if (a == "--tls-cert")
+      opts.cert_file = argv[i + 1];
+    else if (a == "--tls-key")
+      opts.key_file = argv[i + 1];
     else {
-      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--port-file F]\n";
+      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--port-file F]\n"
+                   "       [--tls-cert FILE --tls-key FILE]\n";
       return 2;
     }
   }

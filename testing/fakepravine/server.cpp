@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <thread>
 
 #include "testing/fakepravine/routes.h"
@@ -84,7 +86,8 @@ std::string Request::Header(const std::string& name) const {
 }
 
 struct Server::Impl {
-  httplib::Server http;
+  std::unique_ptr<httplib::Server> http;
+  bool https = false;
   std::thread thread;
   int port = 0;
   mutable std::mutex mu;
@@ -160,6 +163,14 @@ Server::Server() : Server(Options{}) {}
 
 Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->st.opts = std::move(options);
+  const Options& o = impl_->st.opts;
+  if (!o.cert_file.empty() && !o.key_file.empty()) {
+    impl_->http = std::make_unique<httplib::SSLServer>(o.cert_file.c_str(), o.key_file.c_str());
+    impl_->https = true;
+  } else {
+    impl_->http = std::make_unique<httplib::Server>();
+  }
+  if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
   impl_->st.objects[{kSpace, "", "default"}] = {
       {"id", "default"},    {"name", "Default"}, {"description", "This is your default space!"},
       {"color", "#00bfb3"}, {"initials", "D"},   {"disabledFeatures", Json::array()},
@@ -241,24 +252,26 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     impl->requests.push_back(std::move(rec));
   };
   for (const char* pattern : {R"(/.*)"}) {
-    impl_->http.Get(pattern, handler);
-    impl_->http.Post(pattern, handler);
-    impl_->http.Put(pattern, handler);
-    impl_->http.Delete(pattern, handler);
+    impl_->http->Get(pattern, handler);
+    impl_->http->Post(pattern, handler);
+    impl_->http->Put(pattern, handler);
+    impl_->http->Delete(pattern, handler);
   }
-  impl_->port = impl_->http.bind_to_any_port("127.0.0.1");
-  impl_->thread = std::thread([impl] { impl->http.listen_after_bind(); });
-  while (!impl_->http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  impl_->port = impl_->http->bind_to_any_port("127.0.0.1");
+  impl_->thread = std::thread([impl] { impl->http->listen_after_bind(); });
+  while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 Server::~Server() { Stop(); }
 
 void Server::Stop() {
-  impl_->http.stop();
+  impl_->http->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-std::string Server::Url() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+std::string Server::Url() const {
+  return std::string(impl_->https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
 int Server::Port() const { return impl_->port; }
 
 void Server::SetVersion(const std::string& version) {
