@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,18 +24,31 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool WriteAll(int fd, std::string_view data) {
+// A client's connection, in TLS when the proxy is an https:// one, or a server's.
+struct Conn {
+  int fd = -1;
+  SSL* ssl = nullptr;
+  ssize_t Recv(char* buf, size_t n) {
+    if (!ssl) return recv(fd, buf, n, 0);
+    int got = SSL_read(ssl, buf, static_cast<int>(n));
+    return got > 0 ? got : -1;
+  }
+  bool Buffered() const { return ssl && SSL_pending(ssl) > 0; }
+};
+
+bool WriteAll(Conn& c, std::string_view data) {
   while (!data.empty()) {
-    ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    ssize_t n = c.ssl ? SSL_write(c.ssl, data.data(), static_cast<int>(data.size()))
+                      : send(c.fd, data.data(), data.size(), MSG_NOSIGNAL);
     if (n <= 0) return false;
     data.remove_prefix(static_cast<size_t>(n));
   }
   return true;
 }
 
-bool ReadMore(int fd, std::string& buf) {
+bool ReadMore(Conn& c, std::string& buf) {
   char chunk[16384];
-  ssize_t n = recv(fd, chunk, sizeof(chunk), 0);
+  ssize_t n = c.Recv(chunk, sizeof(chunk));
   if (n <= 0) return false;
   buf.append(chunk, static_cast<size_t>(n));
   return true;
@@ -97,15 +112,19 @@ int Dial(const std::string& address) {
 }
 
 // Copies bytes both ways until either side closes.
-void Splice(int a, int b) {
-  pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
+void Splice(Conn& a, Conn& b) {
+  Conn* side[2] = {&a, &b};
+  pollfd fds[2] = {{a.fd, POLLIN, 0}, {b.fd, POLLIN, 0}};
   char buf[16384];
   for (;;) {
-    if (poll(fds, 2, -1) < 0) return;
+    // Bytes TLS has already taken off the socket are not seen by poll.
+    const bool buffered = a.Buffered() || b.Buffered();
+    if (!buffered && poll(fds, 2, -1) < 0) return;
     for (int i = 0; i < 2; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t n = recv(fds[i].fd, buf, sizeof(buf), 0);
-      if (n <= 0 || !WriteAll(fds[1 - i].fd, std::string_view(buf, static_cast<size_t>(n)))) return;
+      const bool ready = side[i]->Buffered() || (!buffered && (fds[i].revents & (POLLIN | POLLHUP | POLLERR)));
+      if (!ready) continue;
+      ssize_t n = side[i]->Recv(buf, sizeof(buf));
+      if (n <= 0 || !WriteAll(*side[1 - i], std::string_view(buf, static_cast<size_t>(n)))) return;
     }
   }
 }
@@ -123,6 +142,15 @@ Server::Server(Options options) : options_(std::move(options)) {
                             reinterpret_cast<const unsigned char*>(plain.data()), static_cast<int>(plain.size()));
     encoded.resize(static_cast<size_t>(n));
     want_authorization_ = "Basic " + encoded;
+  }
+  if (!options_.tls_cert_file.empty()) {
+    tls_ = SSL_CTX_new(TLS_server_method());
+    if (SSL_CTX_use_certificate_chain_file(tls_, options_.tls_cert_file.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(tls_, options_.tls_key_file.c_str(), SSL_FILETYPE_PEM) != 1) {
+      ERR_clear_error();
+      SSL_CTX_free(tls_);
+      tls_ = nullptr;
+    }
   }
   listen_fd_ = socket(AF_INET, SOCK_STREAM, 0);
   int one = 1;
@@ -150,7 +178,10 @@ Server::Server(Options options) : options_(std::move(options)) {
   });
 }
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+  Stop();
+  if (tls_) SSL_CTX_free(tls_);
+}
 
 void Server::Stop() {
   {
@@ -186,6 +217,7 @@ void Server::Remember(Served s) {
 void Server::Serve(int fd) {
   std::string buf;
   int upstream = -1;
+  Conn client{fd, nullptr};
   auto forget = [&] {
     {
       std::lock_guard<std::mutex> lock(mu_);
@@ -193,22 +225,29 @@ void Server::Serve(int fd) {
       if (upstream >= 0) open_.erase(upstream);
     }
     if (upstream >= 0) close(upstream);
+    if (client.ssl) SSL_free(client.ssl);
+    ERR_clear_error();
     close(fd);
   };
+  if (tls_) {
+    client.ssl = SSL_new(tls_);
+    SSL_set_fd(client.ssl, fd);
+    if (SSL_accept(client.ssl) != 1) return forget();
+  }
   for (;;) {
     size_t end;
     while ((end = buf.find("\r\n\r\n")) == std::string::npos) {
-      if (!ReadMore(fd, buf)) return forget();
+      if (!ReadMore(client, buf)) return forget();
     }
     Head req;
     if (!ParseHead(buf.substr(0, end), &req)) {
-      WriteAll(fd, Answer(400, "Bad Request", "malformed request\n", "Connection: close\r\n"));
+      WriteAll(client, Answer(400, "Bad Request", "malformed request\n", "Connection: close\r\n"));
       return forget();
     }
     size_t length = 0;
     if (const std::string* cl = req.Find("Content-Length")) length = std::strtoul(cl->c_str(), nullptr, 10);
     while (buf.size() < end + 4 + length) {
-      if (!ReadMore(fd, buf)) return forget();
+      if (!ReadMore(client, buf)) return forget();
     }
     const std::string head_text = buf.substr(0, end);
     const std::string body = buf.substr(end + 4, length);
@@ -218,16 +257,16 @@ void Server::Serve(int fd) {
     if (!req.target.empty() && req.target[0] == '/') {
       if (req.target == "/_fake/requests" && req.method == "GET") {
         std::string json = RecordJSON();
-        WriteAll(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                         std::to_string(json.size()) + "\r\n\r\n" + json);
+        WriteAll(client, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                             std::to_string(json.size()) + "\r\n\r\n" + json);
       } else if (req.target == "/_fake/requests" && req.method == "DELETE") {
         {
           std::lock_guard<std::mutex> lock(mu_);
           record_.clear();
         }
-        WriteAll(fd, Answer(200, "OK", ""));
+        WriteAll(client, Answer(200, "OK", ""));
       } else {
-        WriteAll(fd, Answer(404, "Not Found", "not a control endpoint\n"));
+        WriteAll(client, Answer(404, "Not Found", "not a control endpoint\n"));
       }
       continue;
     }
@@ -240,8 +279,8 @@ void Server::Serve(int fd) {
     if (!served.authorized) {
       served.status = 407;
       Remember(served);
-      WriteAll(fd, Answer(407, "Proxy Authentication Required", "proxy credentials needed\n",
-                          "Proxy-Authenticate: Basic realm=\"fakeproxy\"\r\n"));
+      WriteAll(client, Answer(407, "Proxy Authentication Required", "proxy credentials needed\n",
+                              "Proxy-Authenticate: Basic realm=\"fakeproxy\"\r\n"));
       continue;
     }
     // The authority: CONNECT's target, or that of the absolute URL; the path goes on to the server.
@@ -252,7 +291,7 @@ void Server::Serve(int fd) {
       if (scheme_end == std::string::npos) {
         served.status = 400;
         Remember(served);
-        WriteAll(fd, Answer(400, "Bad Request", "not an absolute URL\n"));
+        WriteAll(client, Answer(400, "Bad Request", "not an absolute URL\n"));
         continue;
       }
       authority = req.target.substr(scheme_end + 3);
@@ -270,7 +309,7 @@ void Server::Serve(int fd) {
     if (known == options_.names.end() || (upstream = Dial(known->second)) < 0) {
       served.status = 502;
       Remember(served);
-      WriteAll(fd,
+      WriteAll(client,
                Answer(502, "Bad Gateway",
                       known == options_.names.end() ? "unknown host " + name + "\n" : "cannot reach " + name + "\n"));
       continue;
@@ -283,7 +322,10 @@ void Server::Serve(int fd) {
     if (tunnel) {
       served.status = 200;
       Remember(served);
-      if (WriteAll(fd, "HTTP/1.1 200 Connection established\r\n\r\n") && WriteAll(upstream, buf)) Splice(fd, upstream);
+      Conn server{upstream, nullptr};
+      if (WriteAll(client, "HTTP/1.1 200 Connection established\r\n\r\n") && WriteAll(server, buf)) {
+        Splice(client, server);
+      }
       return forget();
     }
     // One exchange per server connection: the answer ends where the server closes.
@@ -295,8 +337,9 @@ void Server::Serve(int fd) {
     }
     out += "Connection: close\r\n\r\n" + body;
     std::string answer;
-    if (WriteAll(upstream, out)) {
-      while (ReadMore(upstream, answer)) {
+    Conn server{upstream, nullptr};
+    if (WriteAll(server, out)) {
+      while (ReadMore(server, answer)) {
       }
     }
     {
@@ -310,7 +353,7 @@ void Server::Serve(int fd) {
     if (answer_end == std::string::npos || !ParseHead(answer.substr(0, answer_end), &resp)) {
       served.status = 502;
       Remember(served);
-      WriteAll(fd, Answer(502, "Bad Gateway", "no answer from " + name + "\n"));
+      WriteAll(client, Answer(502, "Bad Gateway", "no answer from " + name + "\n"));
       continue;
     }
     served.status = std::atoi(resp.target.c_str());  // the status code stands where a request's target does
@@ -323,7 +366,7 @@ void Server::Serve(int fd) {
     }
     if (!framed) relay += "Connection: close\r\n";
     relay += "\r\n" + answer.substr(answer_end + 4);
-    if (!WriteAll(fd, relay) || !framed) return forget();
+    if (!WriteAll(client, relay) || !framed) return forget();
   }
 }
 

@@ -2,8 +2,8 @@
 // A forward HTTP proxy on 127.0.0.1 for tests: absolute-form requests (http:// targets) and CONNECT
 // tunnels (https:// targets). It knows only the host names it is given, each leading to a local
 // address, and answers 502 for any other; it can demand Basic proxy credentials (407 without them),
-// and it records what it served. `GET /_fake/requests` in origin form (a request to the proxy itself)
-// answers that record as JSON, `DELETE /_fake/requests` clears it.
+// and it records what it served. Given a certificate it is an https:// proxy. `GET /_fake/requests` in origin form (a
+// request to the proxy itself) answers that record as JSON, `DELETE /_fake/requests` clears it.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+struct ssl_ctx_st;
 
 namespace fakeproxy {
 
@@ -30,6 +32,9 @@ struct Options {
   // When `username` is set, every proxied request must bring these as Basic Proxy-Authorization.
   std::string username;
   std::string password;
+  // PEM files: with both, clients speak TLS to the proxy itself.
+  std::string tls_cert_file;
+  std::string tls_key_file;
 };
 
 class Server {
@@ -40,7 +45,7 @@ class Server {
   Server& operator=(const Server&) = delete;
 
   int Port() const { return port_; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string Url() const { return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_); }
   std::vector<Served> Record();
   // The record as the control endpoint answers it.
   std::string RecordJSON();
@@ -52,6 +57,7 @@ class Server {
 
   Options options_;
   std::string want_authorization_;
+  ssl_ctx_st* tls_ = nullptr;
   int listen_fd_ = -1;
   int port_ = 0;
   std::thread acceptor_;

@@ -16,8 +16,8 @@
 namespace {
 
 int Usage() {
-  std::cerr
-      << "usage: fakeproxy_server [--port-file PATH] [--map NAME=127.0.0.1:PORT]... [--username U --password P]\n";
+  std::cerr << "usage: fakeproxy_server [--port-file PATH] [--map NAME=127.0.0.1:PORT]... [--username U --password P]"
+               " [--tls-cert FILE --tls-key FILE]\n";
   return 2;
 }
 
@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
       options.username = v;
     } else if (a == "--password") {
       options.password = v;
+    } else if (a == "--tls-cert") {
+      options.tls_cert_file = v;
+    } else if (a == "--tls-key") {
+      options.tls_key_file = v;
     } else {
       return Usage();
     }

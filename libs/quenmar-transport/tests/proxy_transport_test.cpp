@@ -3,6 +3,8 @@
 // the previous one.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "libs/quenmar-transport/roundtrip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 #include "testing/fakeproxy/fakeproxy.h"
@@ -20,6 +22,15 @@ void ServeHost(LocalServer<S>& srv) {
   };
   srv.server.Get(".*", echo);
   srv.server.Post(".*", echo);
+}
+
+fakeproxy::Options Leading(std::map<std::string, std::string> names, std::string username = "",
+                           std::string password = "") {
+  fakeproxy::Options o;
+  o.names = std::move(names);
+  o.username = std::move(username);
+  o.password = std::move(password);
+  return o;
 }
 
 std::shared_ptr<qt::HTTPTransport> Through(const std::string& http_proxy, const std::string& https_proxy = "") {
@@ -51,7 +62,7 @@ TEST(ProxyTransport, DecisionPerRequestOnOneHandle) {
   ServeHost(srv);
   srv.Start();
   const std::string port = std::to_string(srv.port);
-  fakeproxy::Server proxy({{{"svc.test", "127.0.0.1:" + port}}, "proxy-user", "p@ss:word"});
+  fakeproxy::Server proxy(Leading({{"svc.test", "127.0.0.1:" + port}}, "proxy-user", "p@ss:word"));
   const std::string creds_url = "http://proxy-user:p%40ss%3Aword@127.0.0.1:" + std::to_string(proxy.Port());
   auto t = Through(creds_url);
 
@@ -84,7 +95,7 @@ TEST(ProxyTransport, CredentialsRefusedAndNeverInMessages) {
   LocalServer<> srv;
   ServeHost(srv);
   srv.Start();
-  fakeproxy::Server proxy({{{"svc.test", "127.0.0.1:" + std::to_string(srv.port)}}, "proxy-user", "right-one"});
+  fakeproxy::Server proxy(Leading({{"svc.test", "127.0.0.1:" + std::to_string(srv.port)}}, "proxy-user", "right-one"));
 
   // Wrong credentials: the proxy's own answer comes back.
   auto wrong = Through("http://proxy-user:wrong-one@127.0.0.1:" + std::to_string(proxy.Port()));
@@ -137,7 +148,7 @@ TEST(ProxyTransport, HttpsThroughConnect) {
   ServeHost(srv);
   srv.Start();
   const std::string port = std::to_string(srv.port);
-  fakeproxy::Server proxy({{{"svc.test", "127.0.0.1:" + port}}, "", ""});
+  fakeproxy::Server proxy(Leading({{"svc.test", "127.0.0.1:" + port}}));
   auto t = Through("", "http://127.0.0.1:" + std::to_string(proxy.Port()));
   t->TLS = qt::TLSConfig{ca.cert_pem, std::nullopt, false};
 
@@ -153,6 +164,58 @@ TEST(ProxyTransport, HttpsThroughConnect) {
     EXPECT_EQ(r->body, want) << url;
   }
   EXPECT_EQ(Targets(proxy), (std::vector<std::string>{"CONNECT svc.test:443 200", "CONNECT svc.test:8443 200"}));
+}
+
+}  // namespace
+
+namespace {
+
+// An https:// proxy is trusted as the servers are: the configured authorities, the system's (here
+// SSL_CERT_FILE), or no check at all with `insecure`.
+TEST(ProxyTransport, HttpsProxyVerifiedAsTheServers) {
+  auto ca = testsupport::MakeCert("proxy test ca", nullptr, true, 1);
+  auto other_ca = testsupport::MakeCert("other ca", nullptr, true, 2);
+  auto proxy_cert = testsupport::MakeCert("127.0.0.1", &ca, false, 3);
+  auto leaf = testsupport::MakeCert("svc.test", &ca, false, 4, "DNS:svc.test");
+  testsupport::TempDir dir;
+  const std::string ca_file = dir.Write("ca.pem", ca.cert_pem);
+  const std::string srv_cert = dir.Write("srv.pem", leaf.cert_pem), srv_key = dir.Write("srv-key.pem", leaf.key_pem);
+  LocalServer<httplib::SSLServer> tls_srv(srv_cert.c_str(), srv_key.c_str());
+  ServeHost(tls_srv);
+  tls_srv.Start();
+  LocalServer<> plain_srv;
+  ServeHost(plain_srv);
+  plain_srv.Start();
+  fakeproxy::Options options;
+  options.names = {{"svc.test", "127.0.0.1:" + std::to_string(tls_srv.port)},
+                   {"plain.test", "127.0.0.1:" + std::to_string(plain_srv.port)}};
+  options.tls_cert_file = dir.Write("proxy.pem", proxy_cert.cert_pem);
+  options.tls_key_file = dir.Write("proxy-key.pem", proxy_cert.key_pem);
+  fakeproxy::Server proxy(options);
+  ASSERT_EQ(proxy.Url().rfind("https://", 0), 0u);
+
+  struct Case {
+    const char* name;
+    std::optional<qt::TLSConfig> tls;
+    const char* cert_file_env;  // SSL_CERT_FILE, for the system's authorities
+    bool ok;
+  };
+  const Case cases[] = {
+      {"configured authority", qt::TLSConfig{ca.cert_pem, std::nullopt, false}, nullptr, true},
+      {"another authority", qt::TLSConfig{other_ca.cert_pem, std::nullopt, false}, nullptr, false},
+      {"insecure", qt::TLSConfig{other_ca.cert_pem, std::nullopt, true}, nullptr, true},
+      {"the system's", std::nullopt, ca_file.c_str(), true},
+  };
+  for (const Case& c : cases) {
+    for (const char* url : {"http://plain.test/p", "https://svc.test/s"}) {
+      if (c.cert_file_env) setenv("SSL_CERT_FILE", c.cert_file_env, 1);
+      auto t = Through(proxy.Url(), proxy.Url());
+      t->TLS = c.tls;
+      auto r = Send(*t, "GET", url);
+      if (c.cert_file_env) unsetenv("SSL_CERT_FILE");
+      EXPECT_EQ(r.ok(), c.ok) << c.name << " " << url << ": " << (r.ok() ? r->body : r.error().message());
+    }
+  }
 }
 
 }  // namespace
