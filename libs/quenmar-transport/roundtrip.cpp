@@ -704,18 +704,13 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
         curl_easy_setopt(e, CURLOPT_PROXY_CAINFO_BLOB, &blob);
       }
     }
-    // A pin names a server's certificate, not a proxy's: an https:// proxy is then verified with the
-    // system's authorities.
-    const bool proxy_system_cas = use_system_cas || !CertificateFingerprint.empty();
-    if (proxy_system_cas) {
-      // In place of whatever places the libcurl in use was built with.
+    if (use_system_cas) {
+      // In place of whatever places the libcurl in use was built with; an https:// proxy too.
       const CALocations& cas = impl_->SystemCAs();
       const char* file = cas.file.empty() ? nullptr : cas.file.c_str();
       const char* dirs = cas.directories.empty() ? nullptr : cas.directories.c_str();
-      if (use_system_cas) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, file);
-        curl_easy_setopt(e, CURLOPT_CAPATH, dirs);
-      }
+      curl_easy_setopt(e, CURLOPT_CAINFO, file);
+      curl_easy_setopt(e, CURLOPT_CAPATH, dirs);
       curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, file);
       curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, dirs);
     }

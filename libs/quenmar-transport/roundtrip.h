@@ -72,7 +72,7 @@ class HTTPTransport : public RoundTripper {
   // Keeps the cookies servers set (in memory, by domain and path) and sends them back on every handle.
   bool CookieJar = false;
   // Which requests go through which proxy; null is the process environment's (EnvironmentProxy()).
-  // An https:// proxy is verified with the same authorities and switch as the servers.
+  // An https:// proxy is verified as the servers are: the same authorities, switch and pin.
   std::shared_ptr<const ProxyConfig> Proxies;
 
   // Counts of handles made so far (for tests and benchmarks).

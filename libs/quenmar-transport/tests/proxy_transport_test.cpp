@@ -198,22 +198,29 @@ TEST(ProxyTransport, HttpsProxyVerifiedAsTheServers) {
     const char* name;
     std::optional<qt::TLSConfig> tls;
     const char* cert_file_env;  // SSL_CERT_FILE, for the system's authorities
-    bool ok;
+    bool ok_http;               // through the proxy's TLS alone
+    bool ok_https;              // and the server's inside it
+    std::string pin = "";
   };
   const Case cases[] = {
-      {"configured authority", qt::TLSConfig{ca.cert_pem, std::nullopt, false}, nullptr, true},
-      {"another authority", qt::TLSConfig{other_ca.cert_pem, std::nullopt, false}, nullptr, false},
-      {"insecure", qt::TLSConfig{other_ca.cert_pem, std::nullopt, true}, nullptr, true},
-      {"the system's", std::nullopt, ca_file.c_str(), true},
+      {"configured authority", qt::TLSConfig{ca.cert_pem, std::nullopt, false}, nullptr, true, true},
+      {"another authority", qt::TLSConfig{other_ca.cert_pem, std::nullopt, false}, nullptr, false, false},
+      {"insecure", qt::TLSConfig{other_ca.cert_pem, std::nullopt, true}, nullptr, true, true},
+      {"the system's", std::nullopt, ca_file.c_str(), true, true},
+      // A pin replaces the checks of every TLS connection, the proxy's too.
+      {"the server pinned", std::nullopt, ca_file.c_str(), false, false, testsupport::Sha256Hex(leaf.cert)},
+      {"the proxy pinned", std::nullopt, ca_file.c_str(), true, false, testsupport::Sha256Hex(proxy_cert.cert)},
   };
   for (const Case& c : cases) {
     for (const char* url : {"http://plain.test/p", "https://svc.test/s"}) {
       if (c.cert_file_env) setenv("SSL_CERT_FILE", c.cert_file_env, 1);
       auto t = Through(proxy.Url(), proxy.Url());
       t->TLS = c.tls;
+      t->CertificateFingerprint = c.pin;
       auto r = Send(*t, "GET", url);
       if (c.cert_file_env) unsetenv("SSL_CERT_FILE");
-      EXPECT_EQ(r.ok(), c.ok) << c.name << " " << url << ": " << (r.ok() ? r->body : r.error().message());
+      const bool want = std::string_view(url).rfind("https:", 0) == 0 ? c.ok_https : c.ok_http;
+      EXPECT_EQ(r.ok(), want) << c.name << " " << url << ": " << (r.ok() ? r->body : r.error().message());
     }
   }
 }
