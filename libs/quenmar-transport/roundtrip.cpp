@@ -513,6 +513,9 @@ struct HTTPTransport::Impl {
     // What the handle was given last, so that an exchange sets only what differs from the one before.
     Kind kind = Kind::kUnset;
     std::string custom_request;  // "" when none was set
+    // The proxy the handle was given (none: direct); libcurl keys its connections by it too.
+    std::optional<Proxy> proxy;
+    bool proxy_set = false;
     // Undoes gzip answers; its inflate streams live as long as the handle.
     BodyDecoder decoder;
     // The header lines the handle holds (with their ends in `header_text`), kept while they stay the same.
@@ -619,6 +622,7 @@ std::shared_ptr<HTTPTransport> HTTPTransport::Clone() const {
   t->MaxIdleHandles = MaxIdleHandles;
   t->MaxResponseBodyBytes = MaxResponseBodyBytes;
   t->CookieJar = CookieJar;
+  t->Proxies = Proxies;
   return t;
 }
 
@@ -655,6 +659,8 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
     if (CookieJar) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Each exchange names its proxy (or none): libcurl's own reading of the environment never applies.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     // Bodies come raw: the decoder below undoes gzip, and only when this side asked for it.
     curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, sl->errbuf);
@@ -677,6 +683,8 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
       if (TLS->InsecureSkipVerify) {
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 0L);
         curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(e, CURLOPT_PROXY_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(e, CURLOPT_PROXY_SSL_VERIFYHOST, 0L);
       }
       if (TLS->RootCAs) {
         std::call_once(impl_->ca_once, [&] {
@@ -691,13 +699,20 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
         curl_easy_setopt(e, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);
         curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob);
+        curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, nullptr);
+        curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, nullptr);
+        curl_easy_setopt(e, CURLOPT_PROXY_CAINFO_BLOB, &blob);
       }
     }
     if (use_system_cas) {
-      // In place of whatever places the libcurl in use was built with.
+      // In place of whatever places the libcurl in use was built with; an https:// proxy too.
       const CALocations& cas = impl_->SystemCAs();
-      curl_easy_setopt(e, CURLOPT_CAINFO, cas.file.empty() ? nullptr : cas.file.c_str());
-      curl_easy_setopt(e, CURLOPT_CAPATH, cas.directories.empty() ? nullptr : cas.directories.c_str());
+      const char* file = cas.file.empty() ? nullptr : cas.file.c_str();
+      const char* dirs = cas.directories.empty() ? nullptr : cas.directories.c_str();
+      curl_easy_setopt(e, CURLOPT_CAINFO, file);
+      curl_easy_setopt(e, CURLOPT_CAPATH, dirs);
+      curl_easy_setopt(e, CURLOPT_PROXY_CAINFO, file);
+      curl_easy_setopt(e, CURLOPT_PROXY_CAPATH, dirs);
     }
     if (TLS && TLS->ClientCertificate) {
       curl_blob cert{};
@@ -736,6 +751,20 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     full_url.append(req.url.scheme).append("://").append(req.url.host).append(uri);
   }
   curl_easy_setopt(h, CURLOPT_URL, full_url.c_str());
+
+  // The proxy of this request, or "" for none; the credentials go apart, so that no message holds them.
+  {
+    const ProxyConfig& rule = Proxies ? *Proxies : *EnvironmentProxy();
+    std::optional<Proxy> proxy = rule.For(req.url.scheme, req.url.host);
+    if (!slot->proxy_set || slot->proxy != proxy) {
+      const bool creds = proxy && proxy->has_credentials;
+      curl_easy_setopt(h, CURLOPT_PROXY, proxy ? proxy->url.c_str() : "");
+      curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, creds ? proxy->username.c_str() : nullptr);
+      curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, creds ? proxy->password.c_str() : nullptr);
+      slot->proxy = std::move(proxy);
+      slot->proxy_set = true;
+    }
+  }
 
   // The method and body of this exchange. The handle keeps its options between exchanges, so only
   // what differs from the previous exchange on this handle is set.

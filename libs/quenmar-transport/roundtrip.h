@@ -9,6 +9,7 @@
 
 #include "libs/common/result.h"
 #include "libs/quenmar-transport/http.h"
+#include "libs/quenmar-transport/proxy.h"
 
 namespace quenmartransport {
 
@@ -70,6 +71,9 @@ class HTTPTransport : public RoundTripper {
   size_t MaxResponseBodyBytes = kMaxResponseBodyBytes;
   // Keeps the cookies servers set (in memory, by domain and path) and sends them back on every handle.
   bool CookieJar = false;
+  // Which requests go through which proxy; null is the process environment's (EnvironmentProxy()).
+  // An https:// proxy is verified as the servers are: the same authorities, switch and pin.
+  std::shared_ptr<const ProxyConfig> Proxies;
 
   // Counts of handles made so far (for tests and benchmarks).
   size_t HandlesCreated() const;

@@ -5,7 +5,10 @@
 // Environment (set by CMake): ACC_MIRROR (the filesystem mirror holding the built provider),
 // ACC_FAKE_SERVER (the fake's executable), ACC_WORK (where case directories go).
 // Exit status: 0 passed, 1 failed, 77 skipped (no terraform binary).
+#include <netdb.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +173,64 @@ class FakeProcess {
   int port_ = 0;
 };
 
+// Whether `text` matches `pattern` whole, where `*` stands for any text.
+bool Glob(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern[0] == '*') {
+    for (size_t i = 0; i <= text.size(); ++i) {
+      if (Glob(pattern.substr(1), text.substr(i))) return true;
+    }
+    return false;
+  }
+  return !text.empty() && pattern[0] == text[0] && Glob(pattern.substr(1), text.substr(1));
+}
+
+// A loopback port held bound without listening for the case's life: a connection to it is refused, and
+// no server started meanwhile gets it.
+class DeadPort {
+ public:
+  DeadPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      Fail("cannot hold a loopback port");
+    }
+    port = ntohs(addr.sin_port);
+  }
+  ~DeadPort() { close(fd_); }
+  DeadPort(const DeadPort&) = delete;
+  DeadPort& operator=(const DeadPort&) = delete;
+  int port = 0;
+
+ private:
+  int fd_ = -1;
+};
+
+// The machine's host name, which must lead to 127.0.0.1 (on these machines /etc/hosts says so): a name
+// for the fakes that is neither `localhost` nor a loopback literal, reached without any proxy.
+std::string LoopbackHostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof(name) - 1) != 0 || !*name) Fail("the machine has no host name");
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* res = nullptr;
+  bool loopback = false;
+  if (getaddrinfo(name, nullptr, &hints, &res) == 0) {
+    for (addrinfo* a = res; a; a = a->ai_next) {
+      loopback = loopback || reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    }
+    freeaddrinfo(res);
+  }
+  if (!loopback)
+    Fail(std::string("the machine's host name \"") + name + "\" does not resolve to 127.0.0.1 (see /etc/hosts)");
+  return name;
+}
+
 // One Terraform log entry per element: an entry starts with a timestamp line.
 std::vector<std::string> LogEntries(const std::string& log) {
   std::vector<std::string> out;
@@ -245,12 +306,24 @@ class Case {
         vars_["@FAKE2_URL@"] = second->Url();
         vars_["@CLUSTER2_UUID@"] = kCluster2Uuid;
       }
+      // `proxy [--username U --password P] NAME=fake|fake2|pravine ...` runs the test proxy, which
+      // resolves only those names, each to that fake.
+      std::unique_ptr<FakeProcess> proxy;
+      if (auto line = DirectiveLine("proxy")) proxy = StartProxy(*line);
+      DeadPort dead;
+      vars_["@DEAD_PROXY_URL@"] = "http://127.0.0.1:" + std::to_string(dead.port);
+      vars_["@FAKE_PORT@"] = std::to_string(server.Port());
+      if (pravine_) vars_["@PRAVINE_PORT@"] = std::to_string(pravine_->Port());
+      if (fake2_) vars_["@FAKE2_PORT@"] = std::to_string(fake2_->Port());
+      if (ReadFile(file_).find("@HOSTNAME@") != std::string::npos) vars_["@HOSTNAME@"] = LoopbackHostName();
       Setup();
       Execute();
+      proxy_ = nullptr;
       fake_ = nullptr;
       fake2_ = nullptr;
       pravine_ = nullptr;
     } catch (const Failure& f) {
+      proxy_ = nullptr;
       fake_ = nullptr;
       fake2_ = nullptr;
       pravine_ = nullptr;
@@ -322,6 +395,54 @@ class Case {
 
   bool UsesPravine() const { return DirectiveLine("pravine").has_value(); }
 
+  std::unique_ptr<FakeProcess> StartProxy(const std::string& line) {
+    const char* exe = std::getenv("ACC_FAKE_PROXY");
+    if (!exe) Fail("ACC_FAKE_PROXY must be set (ctest sets it)");
+    const std::string scheme = DirectiveLine("tls") ? "https" : "http";
+    std::vector<std::string> args;
+    auto words = Words(line, 100);
+    for (size_t i = 1; i < words.size(); ++i) {
+      const std::string& w = words[i];
+      if ((w == "--username" || w == "--password") && i + 1 < words.size()) {
+        args.push_back(w);
+        args.push_back(words[++i]);
+        continue;
+      }
+      const size_t eq = w.find('=');
+      const std::string target = eq == std::string::npos ? "" : w.substr(eq + 1);
+      const FakeProcess* to = target == "fake"      ? fake_
+                              : target == "fake2"   ? fake2_
+                              : target == "pravine" ? pravine_
+                                                    : nullptr;
+      if (!to) Fail("proxy: " + w + " is not NAME=fake, NAME=fake2 or NAME=pravine (with that fake running)");
+      args.push_back("--map");
+      args.push_back(w.substr(0, eq) + "=127.0.0.1:" + std::to_string(to->Port()));
+      std::string upper = target;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      vars_["@" + upper + "_PROXIED_URL@"] = scheme + "://" + w.substr(0, eq);
+    }
+    auto p = std::make_unique<FakeProcess>(exe, dir_, "proxy", std::move(args));
+    proxy_ = p.get();
+    vars_["@PROXY_URL@"] = "http://127.0.0.1:" + std::to_string(p->Port());
+    vars_["@PROXY_HOSTPORT@"] = "127.0.0.1:" + std::to_string(p->Port());
+    return p;
+  }
+
+  // What the test proxy served, one "METHOD TARGET STATUS" line each.
+  std::vector<std::string> ProxyRecord() {
+    if (!proxy_) Fail("proxied needs the directive proxy");
+    httplib::Client cli("127.0.0.1", proxy_->Port());
+    cli.set_read_timeout(30, 0);
+    auto r = cli.Get("/_fake/requests");
+    Json list = r ? Json::parse(r->body, nullptr, false) : Json();
+    if (!r || r->status != 200 || !list.is_array()) Fail("cannot read the proxy's record");
+    std::vector<std::string> out;
+    for (const auto& e : list) {
+      out.push_back(e.value("method", "") + " " + e.value("target", "") + " " + std::to_string(e.value("status", 0)));
+    }
+    return out;
+  }
+
   // The first line of the case that is the directive `op` (with its arguments), read before the
   // case starts.
   std::optional<std::string> DirectiveLine(const std::string& op) const {
@@ -348,6 +469,11 @@ class Case {
       if (v.rfind("TF_", 0) == 0 || v.rfind("FERRISK_", 0) == 0 || v.rfind("PRAVINE_", 0) == 0 ||
           v.rfind("TAVRIN_", 0) == 0 || v.rfind("CHECKPOINT_", 0) == 0)
         continue;
+      // Nor the caller's proxies: a case names its own.
+      const std::string var = v.substr(0, v.find('='));
+      static const std::set<std::string> kProxyVars = {"HTTP_PROXY", "http_proxy", "HTTPS_PROXY", "https_proxy",
+                                                       "NO_PROXY",   "no_proxy",   "ALL_PROXY",   "all_proxy"};
+      if (kProxyVars.count(var)) continue;
       env.push_back(v);
     }
     env.push_back("TF_CLI_CONFIG_FILE=" + (dir_ / "terraformrc").string());
@@ -569,7 +695,17 @@ class Case {
       } else if (op == "state_lacks") {
         // state_lacks TEXT: no value in state holds TEXT, sensitive ones included.
         if (ShowState().dump().find(arg) != std::string::npos) Fail("the state holds \"" + arg + "\"");
-      } else if (op == "pravine" || op == "ferrisk2" || op == "tls") {
+      } else if (op == "proxied" || op == "proxied_none") {
+        // proxied PATTERN: the proxy served a request "METHOD TARGET STATUS" that matches; proxied_none: none.
+        std::vector<std::string> record = ProxyRecord();
+        bool found = std::any_of(record.begin(), record.end(), [&](const std::string& r) { return Glob(arg, r); });
+        if (found != (op == "proxied")) {
+          std::string all;
+          for (const auto& r : record) all += "\n  " + r;
+          Fail(std::string(found ? "the proxy served" : "the proxy did not serve") + " \"" + arg +
+               "\"; it served:" + (all.empty() ? " nothing" : all));
+        }
+      } else if (op == "pravine" || op == "ferrisk2" || op == "tls" || op == "proxy") {
         // Read before the case starts (DirectiveLine).
       } else if (op == "http" || op == "http_status" || op == "pravine_http" || op == "pravine_http_status" ||
                  op == "http2" || op == "http2_status") {
@@ -626,6 +762,7 @@ class Case {
   FakeProcess* fake_ = nullptr;
   FakeProcess* fake2_ = nullptr;
   FakeProcess* pravine_ = nullptr;
+  FakeProcess* proxy_ = nullptr;
   std::map<std::string, std::string> vars_;
   std::map<std::string, std::string> case_env_;
   std::vector<std::string> secrets_;
