@@ -53,14 +53,16 @@ common::Result<std::shared_ptr<ferriskclient::Client>> BuildFkClient(const confi
 }
 
 // The generated alerting and SLO configurations: the provider's user agent, debug when Terraform's
-// log level is DEBUG or TRACE, one server at the Pravine address, the shared HTTP client.
+// log level is DEBUG or TRACE, one server at the Pravine address, the shared HTTP client. Their
+// paths are appended to the server as it stands, so it loses its trailing "/" as the REST
+// client's address does: "https://host/dashboards/" must not lead to "/dashboards//s/...".
 template <class Client, class Configuration>
 Client BuildGeneratedClient(const config::Client& cfg, std::shared_ptr<openapi::HttpDoer> http,
                             Client (*make)(Configuration)) {
   Configuration c;
   c.UserAgent = cfg.UserAgent;
   c.Debug = utils::DebugDumpsEnabled();
-  c.Servers = {{cfg.Pravine.Address, "", {}}};
+  c.Servers = {{pravinerest::pvapi::WithoutTrailingSlashes(cfg.Pravine.Address), "", {}}};
   c.HTTPClient = http ? std::move(http) : quenmartransport::DefaultTransport();
   return make(std::move(c));
 }

@@ -284,15 +284,25 @@ class Case {
       fake_ = &server;
       vars_ = {{"@FAKE_URL@", server.Url()}, {"@CLUSTER_UUID@", kClusterUuid}};
       if (!tls.empty()) vars_["@CA_FILE@"] = ca_file_.string();
-      // A case that names the directive `pravine` also runs the fake Pravine.
+      // A case that names the directive `pravine` also runs the fake Pravine; `pravine --base-path /P`
+      // serves its API under /P, which @PRAVINE_URL@ and pravine_http then include.
       std::unique_ptr<FakeProcess> pravine;
-      if (UsesPravine()) {
+      if (auto line = DirectiveLine("pravine")) {
         const char* exe = std::getenv("ACC_FAKE_PRAVINE");
         if (!exe) Fail("ACC_FAKE_PRAVINE must be set (ctest sets it)");
-        pravine = std::make_unique<FakeProcess>(exe, dir_, "pravine",
-                                                std::vector<std::string>{"--api-key", kPravineApiKey}, tls);
+        std::vector<std::string> args = {"--api-key", kPravineApiKey};
+        auto words = Words(*line, 100);
+        if (words.size() != 1 && (words.size() != 3 || words[1] != "--base-path" || words[2].front() != '/'))
+          Fail("pravine takes nothing or --base-path /PATH: " + *line);
+        if (words.size() == 3) {
+          pravine_base_path_ = words[2];
+          while (!pravine_base_path_.empty() && pravine_base_path_.back() == '/') pravine_base_path_.pop_back();
+          if (pravine_base_path_.empty()) Fail("pravine --base-path needs a path below the root: " + *line);
+          args.insert(args.end(), {"--base-path", pravine_base_path_});
+        }
+        pravine = std::make_unique<FakeProcess>(exe, dir_, "pravine", std::move(args), tls);
         pravine_ = pravine.get();
-        vars_["@PRAVINE_URL@"] = pravine->Url();
+        vars_["@PRAVINE_URL@"] = pravine->Url() + pravine_base_path_;
       }
       // `ferrisk2 [--version X.Y.Z]` runs a second search engine, another cluster, for resources whose
       // own connection leads there.
@@ -392,8 +402,6 @@ class Case {
     }
     WriteFile(dir_ / "tf" / "provider.tf", Expand(provider + "}\n"));
   }
-
-  bool UsesPravine() const { return DirectiveLine("pravine").has_value(); }
 
   std::unique_ptr<FakeProcess> StartProxy(const std::string& line) {
     const char* exe = std::getenv("ACC_FAKE_PROXY");
@@ -591,12 +599,14 @@ class Case {
 
   // To the fake search engine (or the second one), or to the fake Pravine as its default user, with
   // the header Pravine demands on changing requests.
-  std::pair<int, std::string> Http(const std::string& method, const std::string& path, const std::string& body,
+  std::pair<int, std::string> Http(const std::string& method, std::string path, const std::string& body,
                                    Target target = Target::kFake) {
     const bool pravine = target == Target::kPravine;
     if (pravine && !pravine_) Fail("pravine_http needs the directive pravine");
     if (target == Target::kFake2 && !fake2_) Fail("http2 needs the directive ferrisk2");
     const FakeProcess* to = pravine ? pravine_ : target == Target::kFake2 ? fake2_ : fake_;
+    // The fake Pravine's API lies under its base path, its control endpoints at the root.
+    if (pravine && path.rfind("/_fake/", 0) != 0) path = pravine_base_path_ + path;
     httplib::Client cli(to->Url());
     if (!ca_file_.empty()) cli.set_ca_cert_path(ca_file_.c_str());
     cli.set_read_timeout(30, 0);
@@ -763,6 +773,7 @@ class Case {
   FakeProcess* fake2_ = nullptr;
   FakeProcess* pravine_ = nullptr;
   FakeProcess* proxy_ = nullptr;
+  std::string pravine_base_path_;  // "" or "/P": where the fake Pravine's API lies
   std::map<std::string, std::string> vars_;
   std::map<std::string, std::string> case_env_;
   std::vector<std::string> secrets_;

@@ -22,6 +22,9 @@
 //   "file.ndjson", _export), the copy between spaces ("/api/spaces/_copy_saved_objects"),
 //   dashboards ("/api/pravine/dashboards/export|import"), Pipewick pipelines
 //   ("/api/pipewick/pipeline", list at ".../pipelines") and short URLs ("/api/short_url").
+// - Served under a base path when one is given (Options::base_path, "/dashboards"): every API path
+//   lies under it, and a request outside it (the bare "/api/status" included) is 404, as Pravine
+//   behind a base path answers. The control endpoints stay at the root.
 // - Fault injection (status, delay, dropped connection, members left out of an answer; before the
 //   request is carried out, or after it) and a record of every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
@@ -116,6 +119,8 @@ struct Options {
   // HTTPS when both are set (PEM files).
   std::string cert_file = {};
   std::string key_file = {};
+  // "" or a path ("/dashboards") in front of every API path; trailing "/" are dropped.
+  std::string base_path = {};
 };
 
 class Server {
@@ -126,7 +131,9 @@ class Server {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
+  // The root, where the control endpoints are; the API is at Url() followed by the base path.
   std::string Url() const;
+  std::string BasePath() const;
   int Port() const;
   void Stop();
 

@@ -1,6 +1,6 @@
 // The fake Pravine as a process of its own: it listens on a free loopback port (HTTPS with
-// --tls-cert and --tls-key), prints its URL on the first stdout line and runs until SIGTERM or
-// SIGINT, or until the process that started it ends.
+// --tls-cert and --tls-key), prints its URL (with the base path, when given) on the first stdout
+// line and runs until SIGTERM or SIGINT, or until the process that started it ends.
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
       opts.api_key = argv[i + 1];
     else if (a == "--version")
       opts.version = argv[i + 1];
+    else if (a == "--base-path")
+      opts.base_path = argv[i + 1];
     else if (a == "--port-file")
       port_file = argv[i + 1];
     else if (a == "--tls-cert")
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     else if (a == "--tls-key")
       opts.key_file = argv[i + 1];
     else {
-      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--port-file F]\n"
+      std::cerr << "usage: fakepravine [--username U] [--password P] [--api-key K] [--version X.Y.Z] [--base-path /P]"
+                   " [--port-file F]\n"
                    "       [--tls-cert FILE --tls-key FILE]\n";
       return 2;
     }
@@ -45,7 +48,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   if (getppid() == 1) return 1;
   fakepravine::Server server(opts);
-  std::cout << server.Url() << std::endl;
+  std::cout << server.Url() << server.BasePath() << std::endl;
   if (!port_file.empty()) {
     // Written whole under another name first, so a reader never sees a partial number.
     std::string tmp = port_file + ".tmp";

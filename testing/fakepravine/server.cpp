@@ -101,12 +101,23 @@ struct Server::Impl {
     return !st.opts.api_key.empty() && auth == "ApiKey " + st.opts.api_key;
   }
 
+  // The path after the base path; none for a path outside it ("/dashboardsX/..." included).
+  std::optional<std::string> WithinBasePath(const std::string& path) const {
+    const std::string& base = st.opts.base_path;
+    if (base.empty()) return path;
+    if (path.compare(0, base.size(), base) != 0) return std::nullopt;
+    if (path.size() > base.size() && path[base.size()] != '/') return std::nullopt;
+    return path.substr(base.size());
+  }
+
   // The request checked and carried out as Pravine does.
   Answer Carry(const httplib::Request& req, const Request& rec) {
+    auto within = WithinBasePath(rec.path);
+    if (!within) return NotFound();
     if (!Authorized(req)) return {401, ErrorBody(401, "[security_exception]: unable to authenticate user")};
     if ((req.method == "POST" || req.method == "PUT" || req.method == "DELETE") && !req.has_header("pvn-xsrf"))
       return {400, ErrorBody(400, "Request must contain a pvn-xsrf header.")};
-    auto seg = Segments(rec.path);
+    auto seg = Segments(*within);
     std::string space = "default";
     if (seg.size() >= 2 && seg[0] == "s") {
       space = seg[1];
@@ -171,6 +182,9 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->http = std::make_unique<httplib::Server>();
   }
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
+  std::string& base = impl_->st.opts.base_path;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
   impl_->st.objects[{kSpace, "", "default"}] = {
       {"id", "default"},    {"name", "Default"}, {"description", "This is your default space!"},
       {"color", "#00bfb3"}, {"initials", "D"},   {"disabledFeatures", Json::array()},
@@ -273,6 +287,7 @@ std::string Server::Url() const {
   return std::string(impl_->https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
 }
 int Server::Port() const { return impl_->port; }
+std::string Server::BasePath() const { return impl_->st.opts.base_path; }
 
 void Server::SetVersion(const std::string& version) {
   std::lock_guard<std::mutex> lock(impl_->mu);

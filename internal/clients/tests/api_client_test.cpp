@@ -24,6 +24,7 @@
 #include "libs/common/strings.h"
 #include "libs/common/testsupport/certs.h"
 #include "libs/openapi/testsupport/recorder.h"
+#include "libs/pravine-rest/client.h"
 #include "libs/sdk/schema/core.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 #include "testing/fakepravine/fakepravine.h"
@@ -629,6 +630,50 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
     EXPECT_EQ(authorizations(reqs[2]), std::vector<std::string>{}) << c.name;
     EXPECT_EQ(reqs[0].HeaderFold("User-Agent"), "orvalis/0.11.14 test");
     EXPECT_FALSE((*alerting)->GetConfig().Debug);
+  }
+}
+
+// A Pravine address with a base path leads the REST, alerting and SLO clients to the same paths,
+// however many "/" follow it: the generated clients lose them as the REST client does. The
+// connectors client resolves its paths under the address with one "/", as written or added.
+TEST(GeneratedPravineClients, BasePathWithOrWithoutTrailingSlashes) {
+  fakepravine::Options opts;
+  opts.base_path = "/dashboards";
+  fakepravine::Server fake{opts};
+  struct Case {
+    std::string tail;
+    bool connectors;
+  } cases[] = {{"", true}, {"/", true}, {"///", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("address ending in \"" + c.tail + "\"");
+    clients::config::Client cfg;
+    cfg.Pravine.Address = fake.Url() + "/dashboards" + c.tail;
+    cfg.Pravine.Username = "admin";
+    cfg.Pravine.Password = "s3cret";
+    auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
+    ASSERT_TRUE(holder.ok()) << holder.error().message();
+    auto& h = **holder;
+    auto bg = common::Context::Background();
+    fake.ClearRequests();
+
+    auto status = (*h.GetPravineClient())->API->PravineStatus->Get();
+    EXPECT_TRUE(status.ok() && status->has_value());
+    auto rule = (*h.GetAlertingClient())->GetRule(h.SetAlertingAuthContext(bg), "r", "team-a").Execute();
+    auto slo = (*h.GetSloClient())->GetSloOp(h.SetSloAuthContext(bg), "team-a", "s").PvnXsrf("true").Execute();
+    std::vector<std::string> want = {"/dashboards/api/status", "/dashboards/s/team-a/api/alerting/rule/r",
+                                     "/dashboards/s/team-a/api/observability/slos/s"};
+    if (c.connectors) {
+      ASSERT_TRUE((*h.GetPravineConnectorsClient(bg))->GetConnector(bg, "team-a", "c").ok());
+      want.push_back("/dashboards/s/team-a/api/actions/connector/c");
+    }
+
+    std::vector<std::string> paths;
+    for (const auto& r : fake.Requests()) paths.push_back(r.path);
+    EXPECT_EQ(paths, want);
+    // Inside the base path: the objects' own 404 answers, not the server's.
+    ASSERT_TRUE(rule.Response && slo.Response);
+    EXPECT_NE(rule.Response->body.find("Saved object [alert/r] not found"), std::string::npos);
+    EXPECT_NE(slo.Response->body.find("SLO [s] not found"), std::string::npos);
   }
 }
 

@@ -273,8 +273,7 @@ Json PravineSpaceCopySavedObjectParameter::ToJson() const {
 
 RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http)
     : settings_(std::move(settings)), http_(std::move(http)) {
-  base_ = settings_.Address.empty() ? "http://localhost:5601" : settings_.Address;
-  while (!base_.empty() && base_.back() == '/') base_.pop_back();
+  base_ = WithoutTrailingSlashes(settings_.Address.empty() ? "http://localhost:5601" : settings_.Address);
   if (!http_) http_ = quenmartransport::DefaultTransport();
 }
 
@@ -328,6 +327,11 @@ std::string EscapePathValue(std::string_view value) {
 std::string SpacePrefix(std::string_view space) {
   if (space.empty() || space == "default") return "";
   return "/s/" + EscapePathValue(space);
+}
+
+std::string WithoutTrailingSlashes(std::string address) {
+  while (!address.empty() && address.back() == '/') address.pop_back();
+  return address;
 }
 
 std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {

@@ -183,6 +183,9 @@ class RestClient {
 std::string EscapePathValue(std::string_view value);
 // "" for the empty space and "default"; otherwise "/s/" and the escaped space identifier.
 std::string SpacePrefix(std::string_view space);
+// The address with every trailing "/" removed: each client appends paths that begin with "/", so
+// a base path stays in front of them however many slashes the user wrote after it.
+std::string WithoutTrailingSlashes(std::string address);
 
 struct PravineSpacesAPI {
   std::function<common::Result<std::optional<PravineSpace>>(const std::string& id)> Get;  // 404: none

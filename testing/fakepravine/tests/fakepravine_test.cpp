@@ -355,6 +355,47 @@ TEST(FakePravineControl, FaultsBeforeAndAfterTheRequest) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
+// Under a base path the API answers only there; the control endpoints stay at the root.
+TEST(FakePravineBasePath, ApiOnlyUnderIt) {
+  fakepravine::Options opts;
+  opts.base_path = "/dashboards/";
+  fakepravine::Server fake{opts};
+  EXPECT_EQ(fake.BasePath(), "/dashboards");
+  httplib::Client cli(fake.Url());
+  const httplib::Headers basic = {{"Authorization", "Basic YWRtaW46czNjcmV0"}};
+  struct Case {
+    std::string path;
+    bool credentials;
+    int status;
+  } cases[] = {
+      {"/dashboards/api/status", true, 200},
+      {"/dashboards/api/spaces/space/default", true, 200},
+      {"/dashboards/api/spaces/space/default", false, 401},
+      {"/api/status", true, 404},
+      {"/api/spaces/space/default", true, 404},
+      // Outside the base path nothing is there to authenticate against.
+      {"/api/status", false, 404},
+      {"/dashboardsx/api/status", true, 404},
+      {"/dashboards//api/status", true, 404},
+      {"/dashboards//s/team-a/api/alerting/rule/r", true, 404},
+      {"/dashboards", true, 404},
+      {"/_fake/objects/space/default?space=", false, 200},
+      {"/dashboards/_fake/objects/space/default?space=", true, 404},
+  };
+  for (const auto& c : cases) {
+    auto r = cli.Get(c.path, c.credentials ? basic : httplib::Headers{});
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, c.status) << c.path << " " << r->body;
+    if (c.status == 404 && c.path.rfind("/dashboards/", 0) != 0) {
+      EXPECT_EQ(fakepravine::Json::parse(r->body),
+                (fakepravine::Json{{"statusCode", 404}, {"error", "Not Found"}, {"message", "Not Found"}}))
+          << c.path;
+    }
+  }
+  // The record keeps each API path as sent, the base path included.
+  EXPECT_EQ(fake.Requests().front().path, "/dashboards/api/status");
+}
+
 // Pravine merges a monitor update into the monitor: what the body does not give stays, a list or
 // object given as null goes back to Pravine's default, and a null group resets every key in it. A
 // switch, text or number given as null is refused, and the monitor stays as it was.
