@@ -77,7 +77,7 @@ common::Result<std::shared_ptr<connectors::Client>> BuildConnectorsClient(const 
       quenmartransport::SetBasicAuth(req, p.Username, p.Password);
     return common::Status();
   };
-  auto client = connectors::NewClient(cfg.Pravine.Address,
+  auto client = connectors::NewClient(pravinerest::pvapi::WithoutTrailingSlashes(cfg.Pravine.Address),
                                       {connectors::WithRequestEditorFn(credentials), connectors::WithHTTPClient(http)});
   if (!client.ok()) return client.error();
   return std::make_shared<connectors::Client>(std::move(*client));

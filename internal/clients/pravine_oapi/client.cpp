@@ -1,6 +1,7 @@
 #include "internal/clients/pravine_http.h"
 #include "internal/clients/pravine_oapi/pravine_oapi.h"
 #include "internal/utils/debug_logging.h"
+#include "libs/pravine-rest/pvapi/api.h"
 
 namespace clients::pravine_oapi {
 
@@ -42,8 +43,8 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg, std::shared
     http = *own;
   }
   auto decorated = std::make_shared<Transport>(cfg, std::move(http));
-  std::string server = cfg.URL;
-  if (server.empty() || server.back() != '/') server += '/';
+  // Its paths resolve under the address: one "/" after it, however many the user wrote.
+  std::string server = pravinerest::pvapi::WithoutTrailingSlashes(cfg.URL) + "/";
   auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(decorated)});
   if (!api.ok()) return common::Wrap("unable to create Pravine API client", api.error());
   auto out = std::make_shared<Client>();

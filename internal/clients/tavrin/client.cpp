@@ -2,6 +2,7 @@
 
 #include "internal/clients/pravine_http.h"
 #include "libs/common/strings.h"
+#include "libs/pravine-rest/pvapi/api.h"
 
 namespace clients::tavrin {
 
@@ -27,8 +28,8 @@ common::Result<std::shared_ptr<Client>> NewClient(const Config& cfg) {
       }});
   if (!roots.ok()) return roots.error();
   auto http = std::make_shared<Transport>(cfg, clients::NewPravineTransport("Tavrin", cfg.Insecure, std::move(*roots)));
-  std::string server = cfg.URL;
-  if (server.empty() || server.back() != '/') server += "/";
+  // Its paths resolve under the address: one "/" after it, however many the user wrote.
+  std::string server = pravinerest::pvapi::WithoutTrailingSlashes(cfg.URL) + "/";
   auto api = pvapi::NewClientWithResponses(server, {pvapi::WithHTTPClient(http)});
   if (!api.ok()) return common::Error("unable to create Tavrin API client: " + api.error().message(), api.error());
   auto c = std::make_shared<Client>();

@@ -3,6 +3,7 @@
 #include "internal/clients/api_client.h"
 #include "internal/clients/lookup.h"
 #include "internal/clients/tavrin/client.h"
+#include "internal/clients/tavrin/tavrin.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -633,21 +634,18 @@ TEST(GeneratedPravineClients, CredentialsAddressAndUserAgent) {
   }
 }
 
-// A Pravine address with a base path leads the REST, alerting and SLO clients to the same paths,
-// however many "/" follow it: the generated clients lose them as the REST client does. The
-// connectors client resolves its paths under the address with one "/", as written or added.
+// A Pravine address with a base path leads every Pravine and Tavrin client to the same paths, however
+// many "/" follow it: each takes the address without them, as the REST client does.
 TEST(GeneratedPravineClients, BasePathWithOrWithoutTrailingSlashes) {
   fakepravine::Options opts;
   opts.base_path = "/dashboards";
   fakepravine::Server fake{opts};
-  struct Case {
-    std::string tail;
-    bool connectors;
-  } cases[] = {{"", true}, {"/", true}, {"///", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE("address ending in \"" + c.tail + "\"");
+  for (std::string tail : {"", "/", "///"}) {
+    SCOPED_TRACE("address ending in \"" + tail + "\"");
     clients::config::Client cfg;
-    cfg.Pravine.Address = fake.Url() + "/dashboards" + c.tail;
+    cfg.Pravine.Address = fake.Url() + "/dashboards" + tail;
+    cfg.PravineOapi.URL = cfg.Pravine.Address;
+    cfg.Tavrin.URL = cfg.Pravine.Address;
     cfg.Pravine.Username = "admin";
     cfg.Pravine.Password = "s3cret";
     auto holder = clients::NewApiClientFromConfig(cfg, "0.11.14");
@@ -660,12 +658,15 @@ TEST(GeneratedPravineClients, BasePathWithOrWithoutTrailingSlashes) {
     EXPECT_TRUE(status.ok() && status->has_value());
     auto rule = (*h.GetAlertingClient())->GetRule(h.SetAlertingAuthContext(bg), "r", "team-a").Execute();
     auto slo = (*h.GetSloClient())->GetSloOp(h.SetSloAuthContext(bg), "team-a", "s").PvnXsrf("true").Execute();
-    std::vector<std::string> want = {"/dashboards/api/status", "/dashboards/s/team-a/api/alerting/rule/r",
-                                     "/dashboards/s/team-a/api/observability/slos/s"};
-    if (c.connectors) {
-      ASSERT_TRUE((*h.GetPravineConnectorsClient(bg))->GetConnector(bg, "team-a", "c").ok());
-      want.push_back("/dashboards/s/team-a/api/actions/connector/c");
-    }
+    EXPECT_TRUE((*h.GetPravineConnectorsClient(bg))->GetConnector(bg, "team-a", "c").ok());
+    clients::pravine_oapi::GetDataView(bg, **h.GetPravineOapiClient(), "team-a", "v");
+    clients::tavrin::GetAgentPolicy(bg, **h.GetTavrinClient(), "p");
+    std::vector<std::string> want = {"/dashboards/api/status",
+                                     "/dashboards/s/team-a/api/alerting/rule/r",
+                                     "/dashboards/s/team-a/api/observability/slos/s",
+                                     "/dashboards/s/team-a/api/actions/connector/c",
+                                     "/dashboards/s/team-a/api/data_views/data_view/v",
+                                     "/dashboards/api/tavrin/agent_policies/p"};
 
     std::vector<std::string> paths;
     for (const auto& r : fake.Requests()) paths.push_back(r.path);
