@@ -2,17 +2,11 @@
 // Terraform CLI) against it. It listens on a free loopback port (HTTPS with --tls-cert and
 // --tls-key), prints its URL on the first stdout line, writes the port to --port-file when given,
 // and runs until SIGTERM or SIGINT, or until the process that started it ends.
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/testutil/process.h"
 
 namespace {
 
@@ -44,36 +38,19 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  // Ends with its parent: a killed test leaves no server behind.
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  // Blocked before the server's threads start, so that every thread inherits the mask and sigwait
-  // below receives the signal.
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  if (getppid() == 1) return 1;
-
+  if (!testutil::StartAsChild()) return 1;
   fakeferrisk::Server server(opts);
   fakeferrisk::AddControlRoutes(server);
   if (!uuid.empty()) server.SetClusterUuid(uuid);
   if (!version.empty()) server.SetVersion(version);
   if (!port_file.empty()) {
-    // Written whole under another name and then renamed: a reader never sees half a number.
-    std::string tmp = port_file + ".tmp";
-    {
-      std::ofstream out(tmp);
-      out << server.Port() << "\n";
-    }
-    if (std::rename(tmp.c_str(), port_file.c_str()) != 0) {
-      std::cerr << "fakeferrisk: cannot write " << port_file << ": " << std::strerror(errno) << "\n";
+    if (std::string err = testutil::WritePortFile(port_file, server.Port()); !err.empty()) {
+      std::cerr << "fakeferrisk: " << err << "\n";
       return 1;
     }
   }
   std::cout << server.Url() << std::endl;
-  int sig = 0;
-  sigwait(&set, &sig);
+  testutil::WaitForStop();
   server.Stop();
   return 0;
 }

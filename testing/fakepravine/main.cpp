@@ -1,16 +1,11 @@
 // The fake Pravine as a process of its own: it listens on a free loopback port (HTTPS with
 // --tls-cert and --tls-key), prints its URL (with the base path, when given) on the first stdout
 // line and runs until SIGTERM or SIGINT, or until the process that started it ends.
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/testutil/process.h"
 
 int main(int argc, char** argv) {
   fakepravine::Options opts;
@@ -40,23 +35,16 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  if (getppid() == 1) return 1;
+  if (!testutil::StartAsChild()) return 1;
   fakepravine::Server server(opts);
-  std::cout << server.Url() << server.BasePath() << std::endl;
   if (!port_file.empty()) {
-    // Written whole under another name first, so a reader never sees a partial number.
-    std::string tmp = port_file + ".tmp";
-    std::ofstream(tmp) << server.Port() << "\n";
-    std::rename(tmp.c_str(), port_file.c_str());
+    if (std::string err = testutil::WritePortFile(port_file, server.Port()); !err.empty()) {
+      std::cerr << "fakepravine: " << err << "\n";
+      return 1;
+    }
   }
-  int sig = 0;
-  sigwait(&set, &sig);
+  std::cout << server.Url() << server.BasePath() << std::endl;
+  testutil::WaitForStop();
   server.Stop();
   return 0;
 }

@@ -1,17 +1,11 @@
 // The test proxy as a process of its own, for the acceptance cases. It listens on a free loopback
 // port, prints its URL on the first stdout line, writes the port to --port-file when given, and runs
 // until SIGTERM or SIGINT, or until the process that started it ends.
-#include <sys/prctl.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "testing/fakeproxy/fakeproxy.h"
+#include "testing/testutil/process.h"
 
 namespace {
 
@@ -48,30 +42,16 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
-  signal(SIGPIPE, SIG_IGN);
-  if (getppid() == 1) return 1;
-
+  if (!testutil::StartAsChild()) return 1;
   fakeproxy::Server server(options);
   if (!port_file.empty()) {
-    std::string tmp = port_file + ".tmp";
-    {
-      std::ofstream out(tmp);
-      out << server.Port() << "\n";
-    }
-    if (std::rename(tmp.c_str(), port_file.c_str()) != 0) {
-      std::cerr << "fakeproxy: cannot write " << port_file << ": " << std::strerror(errno) << "\n";
+    if (std::string err = testutil::WritePortFile(port_file, server.Port()); !err.empty()) {
+      std::cerr << "fakeproxy: " << err << "\n";
       return 1;
     }
   }
   std::cout << server.Url() << std::endl;
-  int sig = 0;
-  sigwait(&set, &sig);
+  testutil::WaitForStop();
   server.Stop();
   return 0;
 }

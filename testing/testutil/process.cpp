@@ -1,10 +1,17 @@
 #include "testing/testutil/process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 
 extern char** environ;
 
@@ -34,6 +41,45 @@ int Wait(pid_t pid) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+namespace {
+
+sigset_t StopSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+}  // namespace
+
+bool StartAsChild() {
+  // A killed test leaves no server behind.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  sigset_t set = StopSignals();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // Writing to a connection the client closed must fail, not end the server.
+  signal(SIGPIPE, SIG_IGN);
+  return getppid() != 1;
+}
+
+std::string WritePortFile(const std::string& path, int port) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp);
+    out << port << "\n";
+    if (!out) return "cannot write " + tmp;
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+  return "";
+}
+
+void WaitForStop() {
+  sigset_t set = StopSignals();
+  int sig = 0;
+  sigwait(&set, &sig);
 }
 
 }  // namespace testutil

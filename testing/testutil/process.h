@@ -1,6 +1,7 @@
 #pragma once
 // Starting a child process with its output in a file, and waiting for its exit status: how the
-// acceptance driver and the CLI benchmark run Terraform and the fakes.
+// acceptance driver and the CLI benchmark run Terraform and the fakes. And the other side: a test
+// server run as such a child.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -24,5 +25,15 @@ int Spawn(const SpawnOptions& opts, pid_t* pid);
 
 // Waits for the child to end: its exit code, or 128 plus the signal that ended it.
 int Wait(pid_t pid);
+
+// A test server run as a child process, in this order: StartAsChild before any thread starts (it
+// ends with its parent, and SIGTERM and SIGINT are blocked in every thread, so that WaitForStop
+// receives them; false when the parent is gone already), then WritePortFile, then WaitForStop.
+bool StartAsChild();
+// Writes `port` under another name and renames it to `path`: a reader never sees half a number.
+// Empty when written, else the error.
+std::string WritePortFile(const std::string& path, int port);
+// Until SIGTERM or SIGINT.
+void WaitForStop();
 
 }  // namespace testutil
