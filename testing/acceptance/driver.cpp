@@ -364,15 +364,12 @@ class Case {
       san += std::string(",DNS:") + host;
     ts::KeyCert ca = ts::MakeCert("orvalis acceptance CA", nullptr, true, 1);
     ts::KeyCert server = ts::MakeCert("127.0.0.1", &ca, false, 2, san.c_str());
+    const ts::CertsFreed freed{&ca, &server};
     fs::path dir = dir_ / "tls";
     ca_file_ = dir / "ca.pem";
     WriteFile(ca_file_, ca.cert_pem);
     WriteFile(dir / "server.pem", server.cert_pem);
     WriteFile(dir / "server-key.pem", server.key_pem);
-    for (ts::KeyCert* kc : {&ca, &server}) {
-      X509_free(kc->cert);
-      EVP_PKEY_free(kc->key);
-    }
     return {"--tls-cert", (dir / "server.pem").string(), "--tls-key", (dir / "server-key.pem").string()};
   }
 

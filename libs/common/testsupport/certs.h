@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace common::testsupport {
 
@@ -93,6 +95,23 @@ inline KeyCert MakeCert(const std::string& cn, const KeyCert* issuer, bool is_ca
   kc.cert_pem = PemOf(kc.cert);
   return kc;
 }
+
+// Frees what MakeCert made for the names given, when the scope ends.
+class CertsFreed {
+ public:
+  CertsFreed(std::initializer_list<KeyCert*> certs) : certs_(certs) {}
+  ~CertsFreed() {
+    for (KeyCert* kc : certs_) {
+      X509_free(kc->cert);
+      EVP_PKEY_free(kc->key);
+    }
+  }
+  CertsFreed(const CertsFreed&) = delete;
+  CertsFreed& operator=(const CertsFreed&) = delete;
+
+ private:
+  std::vector<KeyCert*> certs_;
+};
 
 class TempDir {
  public:

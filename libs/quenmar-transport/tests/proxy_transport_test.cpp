@@ -142,6 +142,7 @@ TEST(ProxyTransport, LibcurlReadsNoVariable) {
 TEST(ProxyTransport, HttpsThroughConnect) {
   auto ca = testsupport::MakeCert("proxy test ca", nullptr, true, 1);
   auto leaf = testsupport::MakeCert("svc.test", &ca, false, 2, "DNS:svc.test,IP:127.0.0.1,DNS:localhost");
+  const common::testsupport::CertsFreed freed{&ca, &leaf};
   testsupport::TempDir dir;
   const std::string cert = dir.Write("cert.pem", leaf.cert_pem), key = dir.Write("key.pem", leaf.key_pem);
   LocalServer<httplib::SSLServer> srv(cert.c_str(), key.c_str());
@@ -177,6 +178,7 @@ TEST(ProxyTransport, HttpsProxyVerifiedAsTheServers) {
   auto other_ca = testsupport::MakeCert("other ca", nullptr, true, 2);
   auto proxy_cert = testsupport::MakeCert("127.0.0.1", &ca, false, 3);
   auto leaf = testsupport::MakeCert("svc.test", &ca, false, 4, "DNS:svc.test");
+  const common::testsupport::CertsFreed freed{&ca, &other_ca, &proxy_cert, &leaf};
   testsupport::TempDir dir;
   const std::string ca_file = dir.Write("ca.pem", ca.cert_pem);
   const std::string srv_cert = dir.Write("srv.pem", leaf.cert_pem), srv_key = dir.Write("srv-key.pem", leaf.key_pem);
