@@ -32,6 +32,7 @@
 
 #include "libs/common/testsupport/certs.h"
 #include "testing/testutil/process.h"
+#include "testing/testutil/url.h"
 
 extern char** environ;
 
@@ -173,18 +174,6 @@ class FakeProcess {
   int port_ = 0;
 };
 
-// Whether `text` matches `pattern` whole, where `*` stands for any text.
-bool Glob(std::string_view pattern, std::string_view text) {
-  if (pattern.empty()) return text.empty();
-  if (pattern[0] == '*') {
-    for (size_t i = 0; i <= text.size(); ++i) {
-      if (Glob(pattern.substr(1), text.substr(i))) return true;
-    }
-    return false;
-  }
-  return !text.empty() && pattern[0] == text[0] && Glob(pattern.substr(1), text.substr(1));
-}
-
 // A loopback port held bound without listening for the case's life: a connection to it is refused, and
 // no server started meanwhile gets it.
 class DeadPort {
@@ -210,24 +199,30 @@ class DeadPort {
   int fd_ = -1;
 };
 
+// The machine's host name; empty when it has none.
+std::string HostName() {
+  char name[256] = {};
+  if (gethostname(name, sizeof(name) - 1) != 0) return "";
+  return name;
+}
+
 // The machine's host name, which must lead to 127.0.0.1 (on these machines /etc/hosts says so): a name
 // for the fakes that is neither `localhost` nor a loopback literal, reached without any proxy.
 std::string LoopbackHostName() {
-  char name[256] = {};
-  if (gethostname(name, sizeof(name) - 1) != 0 || !*name) Fail("the machine has no host name");
+  const std::string name = HostName();
+  if (name.empty()) Fail("the machine has no host name");
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* res = nullptr;
   bool loopback = false;
-  if (getaddrinfo(name, nullptr, &hints, &res) == 0) {
+  if (getaddrinfo(name.c_str(), nullptr, &hints, &res) == 0) {
     for (addrinfo* a = res; a; a = a->ai_next) {
       loopback = loopback || reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
     }
     freeaddrinfo(res);
   }
-  if (!loopback)
-    Fail(std::string("the machine's host name \"") + name + "\" does not resolve to 127.0.0.1 (see /etc/hosts)");
+  if (!loopback) Fail("the machine's host name \"" + name + "\" does not resolve to 127.0.0.1 (see /etc/hosts)");
   return name;
 }
 
@@ -359,9 +354,7 @@ class Case {
   std::vector<std::string> MakeCertificates() {
     namespace ts = common::testsupport;
     std::string san = "IP:127.0.0.1,DNS:localhost,DNS:*.acc.test";
-    char host[256] = {};
-    if (gethostname(host, sizeof host - 1) == 0 && host[0] != 0 && std::strcmp(host, "localhost") != 0)
-      san += std::string(",DNS:") + host;
+    if (const std::string host = HostName(); !host.empty() && host != "localhost") san += ",DNS:" + host;
     ts::KeyCert ca = ts::MakeCert("orvalis acceptance CA", nullptr, true, 1);
     ts::KeyCert server = ts::MakeCert("127.0.0.1", &ca, false, 2, san.c_str());
     const ts::CertsFreed freed{&ca, &server};
@@ -705,7 +698,8 @@ class Case {
       } else if (op == "proxied" || op == "proxied_none") {
         // proxied PATTERN: the proxy served a request "METHOD TARGET STATUS" that matches; proxied_none: none.
         std::vector<std::string> record = ProxyRecord();
-        bool found = std::any_of(record.begin(), record.end(), [&](const std::string& r) { return Glob(arg, r); });
+        bool found = std::any_of(record.begin(), record.end(),
+                                 [&](const std::string& r) { return testutil::PathMatches(arg, r); });
         if (found != (op == "proxied")) {
           std::string all;
           for (const auto& r : record) all += "\n  " + r;

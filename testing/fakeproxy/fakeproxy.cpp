@@ -249,7 +249,6 @@ void Server::Serve(int fd) {
     while (buf.size() < end + 4 + length) {
       if (!ReadMore(client, buf)) return forget();
     }
-    const std::string head_text = buf.substr(0, end);
     const std::string body = buf.substr(end + 4, length);
     buf.erase(0, end + 4 + length);
 
