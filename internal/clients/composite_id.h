@@ -19,11 +19,12 @@ struct CompositeId {
   bool operator==(const CompositeId&) const = default;
 };
 
-// Exactly one "/" is required; empty parts are accepted.
+// Split at the first "/": a cluster UUID or a space identifier never holds one, while the names
+// after it may ("team/ops" is a valid role name), so String() parses back. Empty parts are
+// accepted; a text without "/" is "Wrong resource ID.".
 std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> CompositeIdFromStr(std::string_view id);
-// "<space>/<object id>": split at the first "/" only, since space ids never hold one while object
-// ids (a rule id, for one) may.
-std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> PravineCompositeIdFromStr(std::string_view id);
+// Exactly one "/": for the identifiers whose second part can never hold one (an SLO's).
+std::pair<std::optional<CompositeId>, framework::diag::Diagnostics> SingleSlashCompositeIdFromStr(std::string_view id);
 // The ResourceId part alone; "" with the diagnostics when the text does not parse.
 std::pair<std::string, framework::diag::Diagnostics> ResourceIDFromStr(std::string_view id);
 

@@ -99,7 +99,7 @@ utils::Diagnostics FlattenActionConnector(const models::PravineActionConnector& 
 }
 
 utils::Diagnostics ResourceConnectorRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   auto [connector, gd] = clients::pravine::GetConnector(ctx, *api, id.ResourceId, id.ClusterId);
@@ -138,14 +138,14 @@ utils::Diagnostics ResourceConnectorUpdate(const common::Context& ctx, sch::Reso
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
   auto c = ExpandActionConnector(d);
-  auto [id, id_diags] = clients::PravineCompositeIdFromStr(d.Id());
+  auto [id, id_diags] = clients::CompositeIdFromStr(d.Id());
   if (id_diags.HasError()) return id_diags;
   c.ConnectorID = id->ResourceId;
   return WriteConnector(ctx, d, meta, std::move(c), *api, clients::pravine::UpdateConnector);
 }
 
 utils::Diagnostics ResourceConnectorDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   auto dd = clients::pravine::DeleteConnector(ctx, *api, id.ResourceId, d.Get("space_id").AsString());

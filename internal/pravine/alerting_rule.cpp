@@ -203,7 +203,7 @@ sch::List ActionsToState(const std::vector<models::AlertingRuleAction>& actions,
 }
 
 utils::Diagnostics ResourceRuleRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
 
@@ -292,7 +292,7 @@ utils::Diagnostics ResourceRuleUpdate(const common::Context& ctx, sch::ResourceD
 }
 
 utils::Diagnostics ResourceRuleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta, clients::PravineCompositeIdFromStr);
+  auto [target, diags] = clients::ClientAndId(d, meta);
   if (!target) return diags;
   auto& [api, id] = *target;
   auto dd = clients::pravine::DeleteAlertingRule(ctx, *api, id.ResourceId, d.Get("space_id").AsString());

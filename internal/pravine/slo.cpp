@@ -370,7 +370,7 @@ std::pair<std::string, sch::Dyn> IndicatorToState(const slo::SloResponseIndicato
 }
 
 utils::Diagnostics ResourceSloRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta);
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::SingleSlashCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
   auto [s, gd] = clients::pravine::GetSlo(ctx, *api, id.ResourceId, id.ClusterId);
@@ -439,7 +439,7 @@ utils::Diagnostics ResourceSloUpdate(const common::Context& ctx, sch::ResourceDa
 }
 
 utils::Diagnostics ResourceSloDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
-  auto [target, diags] = clients::ClientAndId(d, meta);
+  auto [target, diags] = clients::ClientAndId(d, meta, clients::SingleSlashCompositeIdFromStr);
   if (!target) return diags;
   auto& [api, id] = *target;
   auto dd = clients::pravine::DeleteSlo(ctx, *api, d.Get("space_id").AsString(), id.ResourceId);

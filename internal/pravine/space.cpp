@@ -17,7 +17,7 @@ using utils::Diagnostics;
 namespace {
 
 std::string SpaceIdOf(const std::string& id) {
-  auto [parts, diags] = clients::PravineCompositeIdFromStr(id);
+  auto [parts, diags] = clients::CompositeIdFromStr(id);
   return parts ? parts->ResourceId : id;
 }
 

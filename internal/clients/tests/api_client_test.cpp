@@ -530,16 +530,22 @@ TEST_F(HolderTest, ClientAndIdStopsAtTheFirstFailingStep) {
   ASSERT_EQ(nd.size(), 1u);
   EXPECT_EQ(nd[0].Summary, "Unconfigured Client");
 
-  d.SetId("space/rule/with/slashes");
+  d.SetId("no-slash");
   auto [wrong, wd] = clients::ClientAndId(d, holder);
   EXPECT_FALSE(wrong);
   ASSERT_EQ(wd.size(), 1u);
   EXPECT_EQ(wd[0].Summary, "Wrong resource ID.");
-  auto [target, td] = clients::ClientAndId(d, holder, clients::PravineCompositeIdFromStr);
+
+  // The older style reads a name holding "/" as the newer style does; a parser of its own may ask more.
+  d.SetId("uuid/team/ops");
+  auto [target, td] = clients::ClientAndId(d, holder);
   ASSERT_TRUE(target);
   EXPECT_TRUE(td.empty());
   EXPECT_EQ(target->api, std::any_cast<clients::ApiClientPtr>(holder));
-  EXPECT_EQ(target->id, (clients::CompositeId{"space", "rule/with/slashes"}));
+  EXPECT_EQ(target->id, (clients::CompositeId{"uuid", "team/ops"}));
+  auto [strict, sd] = clients::ClientAndId(d, holder, clients::SingleSlashCompositeIdFromStr);
+  EXPECT_FALSE(strict);
+  EXPECT_EQ(sd[0].Summary, "Wrong resource ID.");
 }
 
 TEST(VersionTest, LenientGrammarAndOrder) {

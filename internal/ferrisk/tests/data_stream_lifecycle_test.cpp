@@ -93,7 +93,7 @@ TEST_P(DataStreamLifecycle, Lifecycle) {
   EXPECT_EQ(Terraform::Attr(imported.state, "enabled"), false);
   auto ip = tf->Plan(imported, &cfg);
   EXPECT_FALSE(ip.changed) << imported.state.DebugString() << "\n" << ip.planned.DebugString();
-  for (const char* bad : {"cluster-1", "a/b/c"}) {
+  for (const char* bad : {"cluster-1", "logs-a"}) {
     Instance x;
     EXPECT_EQ(FirstError(tf->Import(kType, bad, &x)).summary, "Wrong resource ID.") << bad;
   }

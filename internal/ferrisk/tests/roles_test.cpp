@@ -659,7 +659,7 @@ TEST_P(Roles, RoleMappingErrorsAndDataSource) {
   EXPECT_EQ(e.detail, "");
 
   Instance imported;
-  e = FirstError(tf->Import(kMapping, "a/b/c", &imported));
+  e = FirstError(tf->Import(kMapping, "no-slash", &imported));
   EXPECT_EQ(e.summary, "Wrong resource ID.");
 }
 

@@ -14,7 +14,7 @@ namespace fw = framework;
 
 std::pair<std::string, std::string> GetViewIDAndSpaceID(const std::string& id, const std::string& space_id) {
   // Space ids never hold a "/", view ids may: the first "/" separates them.
-  auto [parsed, d] = clients::PravineCompositeIdFromStr(id);
+  auto [parsed, d] = clients::CompositeIdFromStr(id);
   if (parsed) return {parsed->ClusterId, parsed->ResourceId};
   return {space_id, id};
 }
@@ -137,7 +137,7 @@ void DataViewResource::Delete(const common::Context& ctx, const fw::resource::De
 void DataViewResource::ImportState(const common::Context& ctx, const fw::resource::ImportStateRequest& req,
                                    fw::resource::ImportStateResponse* resp) {
   // "<space>/<view id>", split at the first "/" so that a view id holding one can be imported.
-  auto [id, d] = clients::PravineCompositeIdFromStr(req.ID);
+  auto [id, d] = clients::CompositeIdFromStr(req.ID);
   resp->Diagnostics.Append(d);
   if (resp->Diagnostics.HasError()) return;
   // `data_view` is left null (not unknown) so that the imported state is wholly known; the read

@@ -6,7 +6,7 @@ namespace pravine::synthetics {
 namespace types = framework::types;
 
 std::pair<std::optional<clients::CompositeId>, Diagnostics> GetCompositeId(const std::string& id) {
-  auto [parsed, d] = clients::PravineCompositeIdFromStr(id);
+  auto [parsed, d] = clients::CompositeIdFromStr(id);
   if (!d.HasError() && parsed) return {parsed, {}};
   Diagnostics out;
   out.AddError("Failed to parse monitor ID " + id,

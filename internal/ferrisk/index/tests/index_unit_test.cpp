@@ -85,7 +85,17 @@ TEST(IndexModel, PutParamsAndIdentifier) {
   EXPECT_EQ(p.Timeout.count(), 0);
   EXPECT_EQ(m.ToPutIndexParams("serverless").WaitForActiveShards, "");
 
-  for (const char* bad : {"nouuid", "a/b/c"}) {
+  // The newer style splits at the first "/" as the older style does.
+  struct Case {
+    const char *in, *name;
+  } good[] = {{"u/a", "a"}, {"u/a/b", "a/b"}, {"u/a/b/c", "a/b/c"}, {"u/", ""}};
+  for (const auto& c : good) {
+    auto [id, d] = Model({{"id", S(c.in)}}).GetID();
+    ASSERT_TRUE(id) << c.in;
+    EXPECT_FALSE(d.HasError());
+    EXPECT_EQ(*id, (clients::CompositeId{"u", c.name}));
+  }
+  for (const char* bad : {"nouuid", ""}) {
     auto [id, d] = Model({{"id", S(bad)}}).GetID();
     EXPECT_FALSE(id);
     ASSERT_TRUE(d.HasError());
