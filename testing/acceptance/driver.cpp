@@ -665,6 +665,13 @@ class Case {
         auto a = Words(arg, 2);
         if (a.size() != 2) Fail("import needs ADDRESS ID");
         Must({"import", "-no-color", a[0], a[1]}, 0);
+      } else if (op == "import_fails") {
+        // import_fails ADDRESS ID TEXT
+        auto a = Words(arg, 3);
+        if (a.size() != 3) Fail("import_fails needs ADDRESS ID TEXT");
+        Exit e = Terraform({"import", "-no-color", a[0], a[1]});
+        if (e.code == 0) Fail("import succeeded, want a failure with \"" + a[2] + "\":\n" + e.output);
+        if (e.output.find(a[2]) == std::string::npos) Fail("import failed without \"" + a[2] + "\":\n" + e.output);
       } else if (op == "destroy") {
         std::vector<std::string> args = {"destroy", "-no-color", "-auto-approve"};
         for (const auto& a : Words(arg, 100)) args.push_back(a);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "internal/clients/api_client.h"
+#include "internal/clients/composite_id.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/clients/lookup.h"
 #include "internal/connection/connection.h"
@@ -20,6 +21,21 @@ using utils::Diagnostics;
 namespace {
 
 constexpr const char* kBlocks[] = {"persistent", "transient"};
+// The second part of every identifier this resource stores.
+constexpr const char* kIdName = "cluster-settings";
+
+// Only the form the resource stores imports: any other would be kept as the identifier and fail
+// every later apply. States written before are read whatever they hold.
+sdk::diag::Diagnostics ValidateImportID(std::string_view id) {
+  auto [parsed, ignored] = clients::CompositeIdFromStr(id);
+  if (parsed && !parsed->ClusterId.empty() && parsed->ResourceId == kIdName) return {};
+  sdk::diag::Diagnostic wrong;
+  wrong.summary = "Wrong resource ID.";
+  wrong.detail =
+      "The cluster settings are imported as <cluster_uuid>/cluster-settings: the cluster's UUID, one \"/\" and "
+      "always that second part.";
+  return {wrong};
+}
 
 // Whether a settings map names any setting. The engine refuses an update that names none ("no
 // settings to update"), so such an update is not sent: with nothing managed there is nothing to do.
@@ -148,7 +164,7 @@ Diagnostics ResourceClusterSettingsRead(const common::Context& ctx, sch::Resourc
 Diagnostics ResourceClusterSettingsPut(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [api, diags] = clients::NewApiClientFromSDKResource(d, meta);
   if (diags.HasError()) return diags;
-  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), "cluster-settings");
+  auto [id, id_diags] = clients::IdToStore(ctx, *api, d.Id(), kIdName);
   if (id_diags.HasError()) return id_diags;
 
   auto [settings, cd] = GetConfiguredSettings(d);
@@ -225,6 +241,7 @@ std::shared_ptr<sch::Resource> ResourceSettings() {
   r->ReadContext = utils::SdkCrud(ResourceClusterSettingsRead);
   r->DeleteContext = utils::SdkCrud(ResourceClusterSettingsDelete);
   r->Importer = sch::ImportStatePassthroughContext();
+  r->Importer->ValidateID = ValidateImportID;
   return r;
 }
 

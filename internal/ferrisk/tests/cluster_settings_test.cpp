@@ -104,7 +104,7 @@ TEST_P(ClusterSettings, Lifecycle) {
 
   // Import names no setting yet: both blocks read back empty.
   Instance imported;
-  d = tf->Import(kType, "anything", &imported);
+  d = tf->Import(kType, "cluster-1/cluster-settings", &imported);
   ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(Terraform::Attr(imported.state, "persistent"), json::array());
   EXPECT_EQ(Terraform::Attr(imported.state, "transient"), json::array());
@@ -142,6 +142,25 @@ TEST_P(ClusterSettings, NothingManagedSendsNothing) {
   EXPECT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   EXPECT_EQ(fake.Count("PUT", "/_cluster/settings"), 0u);
   EXPECT_EQ(Stored()["persistent"], json::parse(R"({"search.default_search_timeout": "30s"})"));
+}
+
+// Only the form the resource stores imports, and another is refused before any request: kept as the
+// identifier, it would fail every later apply.
+TEST_P(ClusterSettings, ImportTakesOnlyTheStoredForm) {
+  Instance imported;
+  auto d = tf->Import(kType, "cluster-1/cluster-settings", &imported);
+  ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
+  EXPECT_EQ(Terraform::Attr(imported.state, "id"), "cluster-1/cluster-settings");
+
+  for (const char* bad : {"cluster-1", "cluster-settings", "cluster-1/settings", "cluster-1/cluster-settings/x",
+                          "/cluster-settings", "/", ""}) {
+    fake.ClearRequests();
+    Instance x;
+    auto e = FirstError(tf->Import(kType, bad, &x));
+    EXPECT_EQ(e.summary, "Wrong resource ID.") << bad;
+    EXPECT_NE(e.detail.find("<cluster_uuid>/cluster-settings"), std::string::npos) << e.detail;
+    EXPECT_TRUE(fake.Requests().empty()) << bad;
+  }
 }
 
 TEST_P(ClusterSettings, ErrorsAndValidation) {

@@ -445,6 +445,11 @@ class Server : public tfplugin::tfprotov5::ProviderServer {
         AddError(diags, "resource " + req.type_name() + " doesn't support import");
         return;
       }
+      if (r.Importer->ValidateID) {
+        diag::Diagnostics vd = r.Importer->ValidateID(req.id());
+        AddDiags(diags, vd);
+        if (vd.HasError()) return;
+      }
       ResourceData d(k->schema, tft::Value::Null(k->type), tft::Value::Null(k->type), tft::Value::Null(k->type));
       d.SetId(req.id());
       auto st = r.Importer->StateContext(ctx, d, p_->GetMeta());

@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -138,6 +139,9 @@ using StateContextFunc = std::function<common::Status(const common::Context&, Re
 
 struct ResourceImporter {
   StateContextFunc StateContext{};
+  // Checks the identifier before anything else: an error fails the import with its own summary and
+  // detail, where a StateContext failure has only a message.
+  std::function<diag::Diagnostics(std::string_view id)> ValidateID{};
 };
 // The import identifier becomes the resource's identifier unchanged.
 std::shared_ptr<ResourceImporter> ImportStatePassthroughContext();
