@@ -245,10 +245,13 @@ std::string FramedResponse(const std::string& title, const std::string& dump) {
          std::string(kRule);
 }
 
+// A name or value holding a control character (a request the transport refuses unsent) is shown
+// quoted: written raw it would spread over lines, and those after the first escape the masking of
+// a credential header's line.
 void AppendHeader(std::string& out, const std::string& key, const std::string& value) {
-  out += key;
+  out += qt::HeaderNameHoldsControl(key) ? common::Quote(key) : key;
   out += ": ";
-  out += value;
+  out += qt::HeaderValueHoldsControl(value) ? common::Quote(value) : value;
   out += "\r\n";
 }
 

@@ -304,6 +304,15 @@ class CanonicalKey {
 
 std::string CanonicalHeaderKey(std::string_view key) { return std::string(CanonicalKey(key).view()); }
 
+bool HeaderNameHoldsControl(std::string_view name) { return HasCtl(name); }
+
+bool HeaderValueHoldsControl(std::string_view value) {
+  for (unsigned char c : value) {
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return true;
+  }
+  return false;
+}
+
 // ---- Header ----
 
 std::vector<std::string>* Header::FindRaw(std::string_view exact_key) {

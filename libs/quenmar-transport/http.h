@@ -18,6 +18,12 @@ namespace quenmartransport {
 // that is not a token character is returned unchanged.
 std::string CanonicalHeaderKey(std::string_view key);
 
+// Whether a header name or value holds a byte that would end or split its line on the wire: a
+// control character (a value may hold tabs) or DEL. Bytes from 0x80 up are text (UTF-8) to both.
+// The transport refuses a request with such a header before sending anything.
+bool HeaderNameHoldsControl(std::string_view name);
+bool HeaderValueHoldsControl(std::string_view value);
+
 // Multi-valued header map with canonical keys. Keys keep the order in which they were first added.
 class Header {
  public:

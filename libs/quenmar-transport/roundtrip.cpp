@@ -111,6 +111,23 @@ std::string OpName(const std::string& method) {
   return out;
 }
 
+// Why the request's headers cannot go out, or "" when they can. The value is never shown: it is
+// often a credential.
+std::string HeaderFault(const Header& header) {
+  for (const auto& [key, values] : header.Entries()) {
+    if (HeaderNameHoldsControl(key))
+      return "invalid header name " + common::Quote(key) + ": it holds a control character";
+    for (const auto& v : values) {
+      if (HeaderValueHoldsControl(v)) {
+        return "invalid value for header " + common::Quote(key) +
+               ": it holds a control character (a line break at its end, as a value read with file() often has, "
+               "is dropped with trimspace())";
+      }
+    }
+  }
+  return "";
+}
+
 // ASCII case-insensitive equality of a coding name with a lower-case one.
 bool NameIs(std::string_view name, std::string_view lower) {
   return name.size() == lower.size() && std::equal(name.begin(), name.end(), lower.begin(), [](char a, char b) {
@@ -644,6 +661,8 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   }
   if (req.url.host.empty()) return fail("no Host in request URL");
   if (req.ctx.Done()) return fail(req.ctx.Err()).WithKind("context");
+  // Refused before a handle is taken: nothing of such a request reaches the network.
+  if (std::string why = HeaderFault(req.header); !why.empty()) return fail(why).WithKind(kInvalidHeaderKind);
   // Servers are verified with the system's authorities unless a pin, the configuration's own
   // authorities or `insecure` take their place.
   const bool use_system_cas =
@@ -824,7 +843,7 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_slist* headers = nullptr;
     size_t begin = 0;
     for (size_t end_at : ends) {
-      // Each line is copied by curl; a NUL inside a value ends that line there, as it always did.
+      // Each line is copied by curl (no line holds a NUL: such a header was refused above).
       headers = curl_slist_append(headers, text.substr(begin, end_at - begin).c_str());
       begin = end_at;
     }

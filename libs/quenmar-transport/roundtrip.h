@@ -44,6 +44,10 @@ struct TLSConfig {
   bool InsecureSkipVerify = false;
 };
 
+// The kind of the error of a request refused before anything is sent because a header name or value
+// holds a control character: sending it again, or to another node, fails the same way.
+inline constexpr const char* kInvalidHeaderKind = "invalid_header";
+
 // Answers whose (decompressed) body would exceed this are refused with an error naming the limit.
 inline constexpr size_t kMaxResponseBodyBytes = size_t{256} << 20;
 

@@ -251,8 +251,9 @@ common::Result<Response> Client::Perform(Request& req) {
         std::unique_lock<std::shared_mutex> lock(metrics_->mu);
         ++metrics_->failures;
       }
-      // An attempt that the caller cancelled says nothing about the node and is not retried.
-      if (req.ctx.Done()) break;
+      // An attempt that the caller cancelled, or that was refused before sending (a header the wire
+      // cannot carry), says nothing about the node and is not retried.
+      if (req.ctx.Done() || result.error().Is(kInvalidHeaderKind)) break;
       {
         std::lock_guard<std::mutex> lock(mu_);
         (void)pool_->OnFailure(conn);

@@ -170,6 +170,29 @@ TEST(DebugDump, TransportErrorLogsRequestButNoResponse) {
   EXPECT_EQ(log.messages[2].rfind("ferrisk API Request Details:", 0), 0u);
 }
 
+// A key with a line break inside is refused unsent, at the first attempt; the dump of that request
+// keeps the value on its line, which the masking covers whole.
+TEST(DebugDump, RefusedKeyWithALineBreakStaysMasked) {
+  qt::Config cfg;
+  cfg.URLs.push_back(qt::URL::Parse("http://127.0.0.1:1").value());
+  cfg.APIKey = "KEY-PART-ONE\r\nX-Injected: KEY-PART-TWO";
+  cfg.Logger = std::make_shared<utils::DebugLogger>("ferrisk");
+  auto client = qt::New(cfg);
+  ASSERT_TRUE(client.ok());
+  qt::Request put;
+  put.method = "PUT";
+  put.url = qt::URL::Parse("/idx").value();
+  put.body = "{}";
+
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(client.value()->Perform(put).ok());
+  Captured log = Parse(testing::internal::GetCapturedStderr());
+  ExpectNoSecret(log, {"KEY-PART-ONE", "KEY-PART-TWO"});
+  ASSERT_EQ(log.messages.size(), 2u) << log.raw;  // its line and its request
+  EXPECT_NE(log.messages[1].find("\nAuthorization: ****"), std::string::npos) << log.messages[1];
+  EXPECT_EQ(log.messages[1].find("X-Injected"), std::string::npos) << log.messages[1];
+}
+
 TEST(DebugDump, RoundTripperDumpsExchangeAndKeepsBody) {
   const std::string answer =
       "{\n  \"user\": \"bob\",\n  \"password\": \"RESP-PASS-SECRET\",\n  \"secrets\": {\n"

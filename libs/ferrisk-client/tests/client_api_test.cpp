@@ -29,3 +29,28 @@ TEST(Client, EndpointsSendThroughTheClientRoot) {
   EXPECT_EQ(seen.get_header_value("X-Quenmar-Client-Meta"), client.value()->MetaHeader());
   EXPECT_EQ(seen.get_header_value("User-Agent"), fc::detail::DefaultUserAgent());
 }
+
+// An API key read from a file keeps its line feed: the first request is refused before anything
+// reaches a node, once, and no node counts it as a failure (none is put aside).
+TEST(Client, ApiKeyWithALineBreakIsRefusedUnsentAndOnce) {
+  const std::string answer = "HTTP/1.1 200 OK\r\nX-Quenmar-Product: Ferrisk\r\nContent-Length: 2\r\n\r\n{}";
+  testsupport::RawServer first(answer), second(answer);
+  fc::Config cfg;
+  cfg.Addresses = {first.Base(), second.Base()};
+  cfg.APIKey = "k3y-secret\n";
+  cfg.EnableMetrics = true;
+  cfg.Timers = std::make_shared<testsupport::FakeTimers>();
+  auto client = fc::NewClient(cfg);
+  ASSERT_TRUE(client.ok()) << client.error().message();
+  auto res = client.value()->API.Info();
+  ASSERT_FALSE(res.ok()) << "sent:\n" << first.Received() << second.Received();
+  EXPECT_EQ(res.error().message(), "Get \"" + first.Base() +
+                                       "/\": invalid value for header \"Authorization\": it holds a control character "
+                                       "(a line break at its end, as a value read with file() often has, is dropped "
+                                       "with trimspace())");
+  EXPECT_EQ(first.Connections() + second.Connections(), 0u);
+  auto metrics = client.value()->Metrics();
+  ASSERT_TRUE(metrics.ok()) << metrics.error().message();
+  EXPECT_EQ(metrics->Failures, 1) << "attempts";
+  for (const auto& c : metrics->Connections) EXPECT_FALSE(c.IsDead) << c.URL;
+}

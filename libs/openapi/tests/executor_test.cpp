@@ -254,6 +254,21 @@ TEST_F(Fixture, CredentialsFromTheContext) {
   cancel();
 }
 
+// A key read from a file keeps its line feed: the call fails with the transport's refusal, which
+// names the header and not the key, and nothing reaches the server.
+TEST_F(Fixture, KeyWithALineBreakIsRefusedUnsent) {
+  using Keys = std::map<std::string, openapi::APIKeyT<TagA>>;
+  auto ctx = common::Context::Background().WithValue(openapi::ContextKey<TagA>{"apiKeys"},
+                                                     Keys{{"apiKeyAuth", {"k3y-secret\n", "ApiKey"}}});
+  auto out = openapi::Call<openapi::None>(core, kGet, ctx, {{"spaceId", "s"}, {"thingId", "t"}}).Execute();
+  ASSERT_TRUE(out.Err);
+  EXPECT_EQ(out.Err->Message(), "Get \"" + rec.URL() +
+                                    "/s/s/things/t\": invalid value for header \"Authorization\": it holds a control "
+                                    "character (a line break at its end, as a value read with file() often has, is "
+                                    "dropped with trimspace())");
+  EXPECT_EQ(rec.Connections(), 0u);
+}
+
 TEST_F(Fixture, ServerSelection) {
   auto cfg = std::make_shared<openapi::Configuration>(*core->cfg);
   cfg->Servers.push_back({"http://{host}:1", "", {{"host", {"", "a", {"a", "b"}}}}});

@@ -110,6 +110,11 @@ class Recorder {
     std::lock_guard<std::mutex> l(mu_);
     requests_.clear();
   }
+  // Connections accepted so far: none when a request was refused before sending.
+  size_t Connections() {
+    std::lock_guard<std::mutex> l(mu_);
+    return conns_.size();
+  }
 
  private:
   void Loop() {

@@ -85,6 +85,19 @@ TEST_F(PravineRest, HeadersAndCredentials) {
   }
 }
 
+// The key's blanks at its ends are trimmed; a line break inside it, which would add a header of
+// its own, refuses the request before anything is sent.
+TEST_F(PravineRest, KeyWithALineBreakInsideIsRefusedUnsent) {
+  auto cl = pravinerest::NewClient({fake.Url(), "", "", "k3y\r\nX-Injected: yes"}, nullptr);
+  auto st = cl->API->PravineStatus->Get();
+  ASSERT_FALSE(st.ok());
+  EXPECT_EQ(st.error().message(), "Get \"" + fake.Url() +
+                                      "/api/status\": invalid value for header \"Authorization\": it holds a control "
+                                      "character (a line break at its end, as a value read with file() often has, is "
+                                      "dropped with trimspace())");
+  EXPECT_TRUE(fake.Requests().empty());
+}
+
 TEST_F(PravineRest, SpaceLifecycle) {
   pravinerest::pvapi::PravineSpace s;
   s.ID = "team-a";

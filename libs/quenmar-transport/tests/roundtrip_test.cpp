@@ -1,5 +1,5 @@
-// One exchange of HTTPTransport: what it sends again after a dropped connection, its cookie jar, and
-// the decoding of compressed answers.
+// One exchange of HTTPTransport: the headers it refuses to send, what it sends again after a dropped
+// connection, its cookie jar, and the decoding of compressed answers.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -86,6 +86,54 @@ qt::Request Req(const std::string& base, const std::string& method, const std::s
   r.url = qt::URL::Parse(base + path).value();
   if (method == "POST" || method == "PUT" || method == "PATCH") r.body = "{}";
   return r;
+}
+
+// A credential read from a file often ends in a line feed; written as it is, it would end the
+// request head early, and a CR LF inside it would add a header of its own. Such a request is
+// refused before any connection, with an error that names the header and never shows the value.
+TEST(RoundTrip, HeaderWithAControlCharacterIsRefusedUnsent) {
+  const std::string kValueError =
+      "invalid value for header \"Authorization\": it holds a control character (a line break at its end, as a "
+      "value read with file() often has, is dropped with trimspace())";
+  struct Case {
+    const char* name;
+    std::string key, value;
+    std::string error;  // after the request's name; "" when the header goes out as it is
+  };
+  const Case cases[] = {
+      {"line feed at the end", "Authorization", "APIKey k3y-secret\n", kValueError},
+      {"carriage return", "Authorization", "APIKey k3y\rsecret", kValueError},
+      {"a header of its own", "Authorization", "APIKey k3y\r\nX-Injected: secret", kValueError},
+      {"NUL", "Authorization", std::string("APIKey k3y\0secret", 17), kValueError},
+      {"DEL", "Authorization", "APIKey k3y\x7fsecret", kValueError},
+      {"a name holding a line break", "X-A\r\nX-Injected", "yes",
+       "invalid header name \"X-A\\r\\nX-Injected\": it holds a control character"},
+      {"tab", "Authorization", "APIKey k3y\tsecret", ""},
+      {"UTF-8", "Authorization", "APIKey k3y\xc3\xa9secret", ""},
+  };
+  qt::HTTPTransport transport;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::RawServer srv("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    auto r = Req(srv.Base(), "GET", "/");
+    r.header.Set(c.key, c.value);
+    auto res = transport.RoundTrip(r);
+    if (c.error.empty()) {
+      if (!res.ok()) {
+        ADD_FAILURE() << res.error().message();
+        continue;
+      }
+      EXPECT_NE(srv.Received().find("\r\n" + c.key + ": " + c.value + "\r\n"), std::string::npos) << srv.Received();
+      continue;
+    }
+    if (res.ok()) {
+      ADD_FAILURE() << "sent:\n" << srv.Received();
+      continue;
+    }
+    EXPECT_EQ(res.error().message(), "Get \"" + srv.Base() + "/\": " + c.error);
+    EXPECT_EQ(res.error().kind(), qt::kInvalidHeaderKind);
+    EXPECT_EQ(srv.Connections(), 0u);
+  }
 }
 
 TEST(RoundTrip, OnlyRequestsThatChangeNothingGoAgainAfterADroppedConnection) {

@@ -101,7 +101,9 @@ inline int ListenLoopback(int* port) {
   return fd;
 }
 
-// A raw TCP server answering every connection with fixed bytes, then closing it.
+// A raw TCP server answering every connection with fixed bytes once it has read the request head
+// (or the client stopped sending), then closing it. It keeps the bytes it read and counts the
+// connections: a test can tell that nothing reached it.
 class RawServer {
  public:
   explicit RawServer(std::string answer) : answer_(std::move(answer)) {
@@ -110,8 +112,17 @@ class RawServer {
       for (;;) {
         int c = accept(fd_, nullptr, nullptr);
         if (c < 0) return;
+        std::string got;
         char buf[4096];
-        (void)!read(c, buf, sizeof(buf));
+        ssize_t n;
+        while (got.find("\r\n\r\n") == std::string::npos && (n = read(c, buf, sizeof(buf))) > 0) {
+          got.append(buf, static_cast<size_t>(n));
+        }
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          ++connections_;
+          received_ += got;
+        }
         (void)!write(c, answer_.data(), answer_.size());
         shutdown(c, SHUT_RDWR);
         close(c);
@@ -124,12 +135,24 @@ class RawServer {
     thread_.join();
   }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(port); }
+  // Connections accepted and bytes read so far; a connection counts once its answer is due.
+  size_t Connections() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return connections_;
+  }
+  std::string Received() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return received_;
+  }
   int port = 0;
 
  private:
   std::string answer_;
   int fd_ = -1;
   std::thread thread_;
+  std::mutex mu_;
+  size_t connections_ = 0;
+  std::string received_;
 };
 
 // A port on which nothing listens, held for the test's life: the socket stays bound without

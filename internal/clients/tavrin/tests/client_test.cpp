@@ -90,6 +90,28 @@ TEST(TavrinClient, Credentials) {
   }
 }
 
+// A key read from a file keeps its line feed, or holds a line break inside: the call fails with the
+// transport's refusal before anything reaches the server, and the dump of the refused request
+// shows no part of the key.
+TEST(TavrinClient, KeyWithALineBreakIsRefusedUnsent) {
+  Recorder server;
+  for (const std::string key : {"KEY-PART-ONE\n", "KEY-PART-ONE\r\nX-Injected: KEY-PART-TWO"}) {
+    SCOPED_TRACE(key);
+    auto c = Make({server.URL(), "", "", key, false, {}});
+    testing::internal::CaptureStderr();
+    auto [policy, d] = clients::tavrin::GetAgentPolicy(common::Context::Background(), *c, "p");
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].Summary, "Get \"" + server.URL() +
+                                "/api/tavrin/agent_policies/p\": invalid value for header \"Authorization\": it holds "
+                                "a control character (a line break at its end, as a value read with file() often "
+                                "has, is dropped with trimspace())");
+    EXPECT_EQ(server.Connections(), 0u);
+    EXPECT_NE(log.find("Tavrin API Request Details:"), std::string::npos) << log;
+    for (const char* part : {"KEY-PART-ONE", "KEY-PART-TWO"}) EXPECT_EQ(log.find(part), std::string::npos) << log;
+  }
+}
+
 TEST(TavrinClient, ServerUrlKeepsItsBasePath) {
   Recorder server;
   for (const std::string& base : {server.URL() + "/pravine", server.URL() + "/pravine/"}) {
