@@ -225,9 +225,10 @@ bool ValidUserinfo(std::string_view s) {
   return true;
 }
 
-bool HasCtl(std::string_view s) {
+// A control character or DEL; a header value may hold tabs.
+bool HasCtl(std::string_view s, bool tab_ok = false) {
   for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) return true;
+    if ((c < 0x20 && !(tab_ok && c == '\t')) || c == 0x7f) return true;
   }
   return false;
 }
@@ -306,12 +307,7 @@ std::string CanonicalHeaderKey(std::string_view key) { return std::string(Canoni
 
 bool HeaderNameHoldsControl(std::string_view name) { return HasCtl(name); }
 
-bool HeaderValueHoldsControl(std::string_view value) {
-  for (unsigned char c : value) {
-    if ((c < 0x20 && c != '\t') || c == 0x7f) return true;
-  }
-  return false;
-}
+bool HeaderValueHoldsControl(std::string_view value) { return HasCtl(value, true); }
 
 // ---- Header ----
 

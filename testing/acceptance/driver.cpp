@@ -537,6 +537,13 @@ class Case {
     }
   }
 
+  // The command must fail with `text` in its output.
+  void MustFail(const std::vector<std::string>& args, const std::string& text) {
+    Exit e = Terraform(args);
+    if (e.code == 0) Fail(args[0] + " succeeded, want a failure with \"" + text + "\":\n" + e.output);
+    if (e.output.find(text) == std::string::npos) Fail(args[0] + " failed without \"" + text + "\":\n" + e.output);
+  }
+
   void EmptyPlan() {
     Exit e = Terraform({"plan", "-no-color", "-detailed-exitcode"});
     if (e.code != 0) Fail("the plan after apply is not empty (exit " + std::to_string(e.code) + "):\n" + e.output);
@@ -645,9 +652,7 @@ class Case {
         Must(args, 0);
         EmptyPlan();
       } else if (op == "apply_fails") {
-        Exit e = Terraform({"apply", "-no-color", "-auto-approve"});
-        if (e.code == 0) Fail("apply succeeded, want a failure with \"" + arg + "\":\n" + e.output);
-        if (e.output.find(arg) == std::string::npos) Fail("apply failed without \"" + arg + "\":\n" + e.output);
+        MustFail({"apply", "-no-color", "-auto-approve"}, arg);
       } else if (op == "plan") {
         // plan CODE [ARGS]: 0 no changes, 2 changes, 1 error; ARGS such as -refresh-only.
         auto a = Words(arg, 100);
@@ -669,9 +674,7 @@ class Case {
         // import_fails ADDRESS ID TEXT
         auto a = Words(arg, 3);
         if (a.size() != 3) Fail("import_fails needs ADDRESS ID TEXT");
-        Exit e = Terraform({"import", "-no-color", a[0], a[1]});
-        if (e.code == 0) Fail("import succeeded, want a failure with \"" + a[2] + "\":\n" + e.output);
-        if (e.output.find(a[2]) == std::string::npos) Fail("import failed without \"" + a[2] + "\":\n" + e.output);
+        MustFail({"import", "-no-color", a[0], a[1]}, a[2]);
       } else if (op == "destroy") {
         std::vector<std::string> args = {"destroy", "-no-color", "-auto-approve"};
         for (const auto& a : Words(arg, 100)) args.push_back(a);
@@ -679,9 +682,7 @@ class Case {
         Exit e = Terraform({"state", "list"});
         if (!Trim(e.output).empty()) Fail("state after destroy is not empty:\n" + e.output);
       } else if (op == "destroy_fails") {
-        Exit e = Terraform({"destroy", "-no-color", "-auto-approve"});
-        if (e.code == 0) Fail("destroy succeeded, want a failure with \"" + arg + "\":\n" + e.output);
-        if (e.output.find(arg) == std::string::npos) Fail("destroy failed without \"" + arg + "\":\n" + e.output);
+        MustFail({"destroy", "-no-color", "-auto-approve"}, arg);
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);
