@@ -42,9 +42,18 @@ class StopCase : public ::testing::Test {
   Diags StopWhileHanging(std::function<Diags()> call, int connections = 1,
                          std::chrono::milliseconds within = std::chrono::seconds(2)) {
     auto running = std::async(std::launch::async, std::move(call));
-    if (!silent.WaitFor(connections, 1)) {
-      ADD_FAILURE() << "the call never reached the silent server";
-      if (running.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return running.get();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!silent.WaitFor(connections, 1, std::chrono::milliseconds(20))) {
+      if (running.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        Diags d = running.get();
+        ADD_FAILURE() << "the call returned before it reached the silent server: " << tfharness::Text(d);
+        return d;
+      }
+      if (std::chrono::steady_clock::now() > give_up) {
+        ADD_FAILURE() << "the call never reached the silent server (" << silent.Accepted() << " connections, "
+                      << silent.Received() << " bytes)";
+        break;
+      }
     }
     auto stopped = process->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request());
     EXPECT_TRUE(stopped.ok()) << stopped.error().message();
