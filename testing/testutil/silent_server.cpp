@@ -62,16 +62,16 @@ void SilentServer::Loop() {
       break;
     }
     if (fds[0].revents) break;
+    std::vector<int> open;
     if (fds[1].revents & POLLIN) {
       int c = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c >= 0) {
-        conns_.push_back(c);
+        open.push_back(c);
         std::lock_guard<std::mutex> l(mu_);
         ++accepted_;
         cv_.notify_all();
       }
     }
-    std::vector<int> open;
     for (size_t i = 2; i < fds.size(); ++i) {
       if (!fds[i].revents) {
         open.push_back(fds[i].fd);
