@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -119,12 +120,31 @@ struct Exit {
   std::string output;
 };
 
-// Runs argv in `cwd` with `env`, stdout and stderr together into `out_file`.
+// Whether the child has ended, leaving it to be waited for.
+bool Ended(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Runs argv in `cwd` with `env`, stdout and stderr together into `out_file`. With `meanwhile` the
+// command leads a process group of its own, and `meanwhile(pid)` runs while it does; when that
+// fails, the group is killed and the failure carries the command's output.
 Exit Run(const std::vector<std::string>& argv, const fs::path& cwd, const std::vector<std::string>& env,
-         const fs::path& out_file) {
+         const fs::path& out_file, const std::function<void(pid_t)>& meanwhile = nullptr) {
   pid_t pid;
-  if (int rc = testutil::Spawn({.argv = argv, .out = out_file, .cwd = cwd, .env = env}, &pid); rc != 0) {
+  if (int rc = testutil::Spawn(
+          {.argv = argv, .out = out_file, .cwd = cwd, .env = env, .own_group = static_cast<bool>(meanwhile)}, &pid);
+      rc != 0) {
     Fail("cannot start " + argv[0] + ": " + std::strerror(rc));
+  }
+  if (meanwhile) {
+    try {
+      meanwhile(pid);
+    } catch (const Failure& f) {
+      kill(-pid, SIGKILL);
+      testutil::Wait(pid);
+      Fail(f.message + ":\n" + ReadFile(out_file));
+    }
   }
   Exit e;
   e.code = testutil::Wait(pid);
@@ -485,8 +505,9 @@ class Case {
 
   // One terraform command; checks Terraform's output and TRACE log for broken provider answers.
   // `dumps_state`: the output is the state itself, sensitive values included, which the secret
-  // texts are not checked against (its log still is).
-  Exit Terraform(const std::vector<std::string>& args, bool dumps_state = false) {
+  // texts are not checked against (its log still is). `meanwhile` as ::Run's.
+  Exit Terraform(const std::vector<std::string>& args, bool dumps_state = false,
+                 const std::function<void(pid_t)>& meanwhile = nullptr) {
     if (!initialized_) {
       initialized_ = true;
       Exit e = Terraform({"init", "-no-color"});
@@ -499,7 +520,7 @@ class Case {
     std::vector<std::string> env = Env();
     fs::path log = dir_ / "out" / (tag + ".log");
     env.push_back("TF_LOG_PATH=" + log.string());
-    Exit e = ::Run(argv, dir_ / "tf", env, dir_ / "out" / (tag + ".out"));
+    Exit e = ::Run(argv, dir_ / "tf", env, dir_ / "out" / (tag + ".out"), meanwhile);
     std::string trace = ReadFile(log);
     last_output_ = e.output;
     std::string cmd;
@@ -538,8 +559,9 @@ class Case {
   }
 
   // The command must fail with `text` in its output.
-  void MustFail(const std::vector<std::string>& args, const std::string& text) {
-    Exit e = Terraform(args);
+  void MustFail(const std::vector<std::string>& args, const std::string& text,
+                const std::function<void(pid_t)>& meanwhile = nullptr) {
+    Exit e = Terraform(args, false, meanwhile);
     if (e.code == 0) Fail(args[0] + " succeeded, want a failure with \"" + text + "\":\n" + e.output);
     if (e.output.find(text) == std::string::npos) Fail(args[0] + " failed without \"" + text + "\":\n" + e.output);
   }
@@ -625,6 +647,35 @@ class Case {
     return {r->status, r->body};
   }
 
+  // The requests the case's fakes hold now (faults with "hang").
+  long HeldRequests() {
+    long held = 0;
+    for (auto [fake, target] :
+         {std::pair{fake_, Target::kFake}, {fake2_, Target::kFake2}, {pravine_, Target::kPravine}}) {
+      if (!fake) continue;
+      auto [status, body] = Http("GET", "/_fake/faults", "", target);
+      Json j = Json::parse(body, nullptr, false);
+      if (status != 200 || !j.is_object() || !j["held"].is_number_integer())
+        Fail("cannot read the fake's faults: " + body);
+      held += j["held"].get<long>();
+    }
+    return held;
+  }
+
+  // Ctrl-C at a terminal once the fakes hold more requests than `before`: SIGINT to the process
+  // group Terraform leads (it and the providers it started). Terraform must end within 20 s.
+  void InterruptWhenHeld(pid_t terraform, long before) {
+    using Clock = std::chrono::steady_clock;
+    for (auto until = Clock::now() + std::chrono::seconds(60); HeldRequests() <= before; usleep(100000)) {
+      if (Ended(terraform)) Fail("terraform ended before a fake held a request");
+      if (Clock::now() >= until) Fail("no fake held a request within 60 s");
+    }
+    kill(-terraform, SIGINT);
+    for (auto until = Clock::now() + std::chrono::seconds(20); !Ended(terraform); usleep(50000)) {
+      if (Clock::now() >= until) Fail("terraform still ran 20 s after the interrupt");
+    }
+  }
+
   void Execute() {
     std::ifstream in(file_);
     if (!in) Fail("cannot read " + file_.string());
@@ -683,6 +734,16 @@ class Case {
         if (!Trim(e.output).empty()) Fail("state after destroy is not empty:\n" + e.output);
       } else if (op == "destroy_fails") {
         MustFail({"destroy", "-no-color", "-auto-approve"}, arg);
+      } else if (op == "interrupt") {
+        // interrupt apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of the command's requests.
+        auto a = Words(arg, 100);
+        if (a.empty() || (a[0] != "apply" && a[0] != "destroy" && a[0] != "plan"))
+          Fail("interrupt needs apply, destroy or plan: " + line);
+        std::vector<std::string> args = {a[0], "-no-color"};
+        if (a[0] != "plan") args.push_back("-auto-approve");
+        args.insert(args.end(), a.begin() + 1, a.end());
+        const long before = HeldRequests();
+        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhenHeld(pid, before); });
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);

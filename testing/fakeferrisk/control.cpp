@@ -62,7 +62,7 @@ void AddControlRoutes(Server& s) {
     }
     return Reply::Of(200, out);
   }));
-  // {"method", "path", "status", "times", "after", "body"}: a Fault; all but "status" may be left out.
+  // {"method", "path", "status", "times", "after", "body", "hang"}: a Fault; all but "status" may be left out.
   s.AddRoute(Row("PUT", "/_fake/faults", {}, [](Call& c) {
     std::optional<Reply> err;
     Json body = c.Body(err, Json::object());
@@ -73,6 +73,7 @@ void AddControlRoutes(Server& s) {
     c.server.AddFault(std::move(f));
     return Reply::Of(200, {{"acknowledged", true}});
   }));
+  s.AddRoute(Row("GET", "/_fake/faults", {}, [](Call& c) { return Reply::Of(200, {{"held", c.server.Held()}}); }));
   s.AddRoute(Row("DELETE", "/_fake/faults", {}, [](Call& c) {
     c.server.ClearFaults();
     return Reply::Of(200, {{"acknowledged", true}});

@@ -149,6 +149,9 @@ struct Fault {
   // With a status (or drop): the request is carried out first, then its answer is replaced: the
   // server acted, its answer was lost.
   bool after = false;
+  // Holds the request (after the delay) until the faults are cleared, then goes on as the rest
+  // says; a server that stops meanwhile drops it. A server that never answers.
+  bool hang = false;
 };
 
 struct Options {
@@ -206,7 +209,10 @@ class Server {
   void FailNext(const std::string& method, const std::string& path, int status, std::string body = "", int times = 1);
   void DelayNext(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
   void DropNext(const std::string& method, const std::string& path, int times = 1);
+  // Also releases the requests a hang holds.
   void ClearFaults();
+  // How many requests a hang holds now.
+  size_t Held() const;
   // The product header's value on every answer; nullopt leaves the header out.
   void SetProductHeader(std::optional<std::string> value);
   // Requests whose Authorization header is not exactly this value are refused with 401, as a secured
@@ -254,7 +260,8 @@ void AddDataProcessingRoutes(Server& server);
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
 // clears the record, PUT /_fake/faults adds a fault ({"method", "path", "status", "times", "after",
-// "body"}: all but "status" optional) and DELETE /_fake/faults clears them.
+// "body", "hang"}: all but "status" optional), GET /_fake/faults answers {"held": N}, the requests
+// a hang holds, and DELETE /_fake/faults clears them.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
 // Index and component templates, lifecycle policies, data streams and their lifecycles.

@@ -436,6 +436,10 @@ struct Server::Impl {
   };
   std::mutex faults_mu;
   std::vector<ActiveFault> faults;
+  // The clearings so far (changed under faults_mu): a hang ends at the next. `held` counts the
+  // requests hangs hold (under stop_mu, which they wait with).
+  std::atomic<unsigned> clears{0};
+  size_t held = 0;
 
   mutable std::mutex records_mu;
   std::vector<Request> records;
@@ -457,8 +461,10 @@ struct Server::Impl {
     }
   }
 
-  std::optional<Fault> TakeFault(const Request& r) {
+  // The fault for `r`, and the clearings up to it.
+  std::optional<Fault> TakeFault(const Request& r, unsigned* cleared) {
     std::lock_guard<std::mutex> lock(faults_mu);
+    *cleared = clears.load();
     for (auto it = faults.begin(); it != faults.end(); ++it) {
       if (!it->fault.method.empty() && !IEquals(it->fault.method, r.method)) continue;
       if (!PathMatches(it->fault.path, r.path)) continue;
@@ -473,6 +479,15 @@ struct Server::Impl {
   bool Wait(std::chrono::milliseconds d) {
     std::unique_lock<std::mutex> lock(stop_mu);
     return !stop_cv.wait_for(lock, d, [this] { return stopping; });
+  }
+
+  // Until the faults are cleared after the `cleared`th clearing; false when the server stops first.
+  bool Hold(unsigned cleared) {
+    std::unique_lock<std::mutex> lock(stop_mu);
+    ++held;
+    stop_cv.wait(lock, [&] { return stopping || clears.load() != cleared; });
+    --held;
+    return !stopping;
   }
 
   static void Drop(const httplib::Request& hreq) {
@@ -632,9 +647,10 @@ struct Server::Impl {
     }
     size_t rec = Record(r);
 
-    if (auto f = TakeFault(r)) {
+    unsigned cleared = 0;
+    if (auto f = TakeFault(r, &cleared)) {
       // The record is complete before the client can see the outcome.
-      if (f->delay.count() > 0 && !Wait(f->delay)) {
+      if ((f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !Hold(cleared))) {
         Finish(rec, 0, true);
         Drop(hreq);
         return;
@@ -859,8 +875,20 @@ void Server::DropNext(const std::string& method, const std::string& path, int ti
 }
 
 void Server::ClearFaults() {
-  std::lock_guard<std::mutex> lock(impl_->faults_mu);
-  impl_->faults.clear();
+  auto& I = *impl_;
+  {
+    std::lock_guard<std::mutex> lock(I.faults_mu);
+    I.faults.clear();
+    ++I.clears;
+  }
+  // Under the lock a hang waits with: it sees the count change, or is waiting for this.
+  { std::lock_guard<std::mutex> lock(I.stop_mu); }
+  I.stop_cv.notify_all();
+}
+
+size_t Server::Held() const {
+  std::lock_guard<std::mutex> lock(impl_->stop_mu);
+  return impl_->held;
 }
 
 void Server::SetProductHeader(std::optional<std::string> value) {

@@ -25,11 +25,12 @@
 // - Served under a base path when one is given (Options::base_path, "/dashboards"): every API path
 //   lies under it, and a request outside it (the bare "/api/status" included) is 404, as Pravine
 //   behind a base path answers. The control endpoints stay at the root.
-// - Fault injection (status, delay, dropped connection, members left out of an answer; before the
+// - Fault injection (status, delay, a hang, dropped connection, members left out of an answer; before the
 //   request is carried out, or after it) and a record of every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
-//   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body"}: all but
-//   "status" optional), DELETE /_fake/faults clears them; GET /_fake/objects/{kind}/{id}
+//   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "hang"}: all
+//   but "status" optional), GET /_fake/faults answers {"held": N}, the requests a hang holds,
+//   DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
 //   (?space=S, default "default") answers a stored object as kept, secrets included.
 //
 // The routes live in one file per group of objects (routes.h).
@@ -109,6 +110,9 @@ struct Fault {
   bool after = false;
   // `path` is a pattern of the whole path: "*" any text, "{x}" one segment.
   bool pattern = false;
+  // Holds the request (after the delay) until the faults are cleared, then goes on as the rest
+  // says; a server that stops meanwhile drops it. A server that never answers.
+  bool hang = false;
 };
 
 struct Options {

@@ -9,6 +9,7 @@ namespace testutil {
 // {"status": N, "method": M, "path": P, "times": T, "body": B, "after": A}: all but the status
 // optional (any method, any path, once, the fake's own error document, before the request is carried
 // out). Answers what is wrong with the description, "" when `f` now holds it.
+// "hang": true holds the request until the faults are cleared, then goes on as the rest says.
 template <class Fault>
 std::string FaultFromJson(const nlohmann::json& in, Fault& f) {
   if (!in.is_object()) return "a fault is a JSON object";
@@ -26,6 +27,8 @@ std::string FaultFromJson(const nlohmann::json& in, Fault& f) {
   f.times = in.value("times", 1);
   if (in.contains("after") && !in["after"].is_boolean()) return "[after]: expected a boolean";
   f.after = in.value("after", false);
+  if (in.contains("hang") && !in["hang"].is_boolean()) return "[hang]: expected a boolean";
+  f.hang = in.value("hang", false);
   return "";
 }
 

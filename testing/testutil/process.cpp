@@ -31,7 +31,14 @@ int Spawn(const SpawnOptions& opts, pid_t* pid) {
     for (const auto& e : *opts.env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
   }
-  int rc = posix_spawn(pid, opts.argv[0].c_str(), &fa, nullptr, args.data(), opts.env ? envp.data() : environ);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  if (opts.own_group) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  }
+  int rc = posix_spawn(pid, opts.argv[0].c_str(), &fa, &attr, args.data(), opts.env ? envp.data() : environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   return rc;
 }

@@ -18,6 +18,9 @@ struct SpawnOptions {
   std::filesystem::path out = {};
   std::optional<std::filesystem::path> cwd = {};     // none: this process's
   std::optional<std::vector<std::string>> env = {};  // none: this process's environment
+  // The child leads a process group of its own, which `kill(-pid, sig)` signals: the child and what
+  // it starts, as a terminal signals its foreground job, and not this process.
+  bool own_group = false;
 };
 
 // Starts the child; answers posix_spawn's error number (0 when started, its id then in `*pid`).

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -100,6 +101,33 @@ void OnSignal(int sig) {
   int saved = errno;
   (void)!::write(g_signal_pipe[1], &b, 1);
   errno = saved;
+}
+
+// ---- Terraform's end. Terraform stops the plugin through the controller's Shutdown; killed, it
+// cannot, and nothing else would. Its end shows two ways: the plugin gets another parent, and the
+// pipes Terraform reads the plugin's stdout and stderr from lose their reader (a pipe's write end
+// polls POLLERR then, a unix socket POLLHUP). A wrapper between the two hides the first, so both are
+// watched. Not PR_SET_PDEATHSIG: that follows the thread that started the plugin, which may end
+// while Terraform runs on.
+constexpr int kParentCheckMs = 500;
+
+// Waits until Terraform looks gone; says how it showed.
+std::string WaitForTerraformGone(pid_t parent) {
+  pollfd fds[2] = {{1, 0, 0}, {2, 0, 0}};
+  for (pollfd& p : fds) {
+    struct stat st;
+    if (::fstat(p.fd, &st) != 0 || !(S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) p.fd = -1;  // poll skips it
+  }
+  for (;;) {
+    int n = ::poll(fds, 2, kParentCheckMs);
+    if (::getppid() != parent) return "the parent process ended";
+    if (n <= 0) continue;
+    for (pollfd& p : fds) {
+      if (p.revents & (POLLERR | POLLHUP))
+        return std::string("the reader of ") + (p.fd == 1 ? "stdout" : "stderr") + " is gone";
+      if (p.revents & POLLNVAL) p.fd = -1;
+    }
+  }
 }
 
 // ---- calls that may wait on the network run here, never on the polling thread. Threads start
@@ -797,6 +825,7 @@ std::string ReattachConfig(std::string_view registry_address, long pid, std::str
 common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory, ServeOptions opts) {
   SkipMutexDeadlockChecks();
   tflog::RouteGrpcLogs();
+  const pid_t parent = ::getppid();  // Terraform, which waits for the handshake line
   if (!opts.debug) {
     // Terraform stops work with StopProvider when the user presses Ctrl-C.
     ::signal(SIGINT, SIG_IGN);
@@ -891,6 +920,8 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     }
   });
   signals.detach();
+  // A debugged provider serves until it is told to stop, whatever becomes of the process that started it.
+  if (!opts.debug) std::thread([&rt, parent] { rt.RequestStop(WaitForTerraformGone(parent)); }).detach();
   Log().Debug(
       "plugin server started",
       {{"network", network}, {"address", address}, {"tls", !cert_der.empty()}, {"protocol_version", kProtocolVersion}});

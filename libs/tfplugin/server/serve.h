@@ -23,10 +23,11 @@ struct ServeOptions {
 };
 
 // Performs the handshake and serves `factory()`'s server until Terraform shuts the plugin down
-// (GRPCController.Shutdown) or SIGTERM arrives. On a normal stop it ends the process itself with
-// status 0 (gRPC's global teardown can take seconds after large responses), so it returns only
-// with an error. A missing or wrong magic cookie, and a client that does not offer protocol 6,
-// end the process with status 1 after a message on stderr.
+// (GRPCController.Shutdown), SIGTERM arrives or, outside managed-debug mode, Terraform is gone (the
+// plugin's parent changed, or its stdout or stderr lost their reader). On a normal stop it ends
+// the process itself with status 0 (gRPC's global teardown can take seconds after large
+// responses), so it returns only with an error. A missing or wrong magic cookie, and a client
+// that does not offer protocol 6, end the process with status 1 after a message on stderr.
 common::Status Serve(const std::string& registry_address, tfprotov6::ProviderServerFactory factory,
                      ServeOptions opts = {});
 

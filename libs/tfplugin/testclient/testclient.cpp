@@ -132,7 +132,8 @@ common::Result<std::unique_ptr<ProviderProcess>> ProviderProcess::Spawn(StartOpt
   for (auto& s : env_strings) envp.push_back(s.data());
   envp.push_back(nullptr);
 
-  std::vector<std::string> args{opts.binary};
+  std::vector<std::string> args = opts.launcher;
+  args.push_back(opts.binary);
   args.insert(args.end(), opts.args.begin(), opts.args.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -162,7 +163,7 @@ common::Result<std::unique_ptr<ProviderProcess>> ProviderProcess::Spawn(StartOpt
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, opts.binary.c_str(), &fa, &attr, argv.data(), envp.data());
+  int rc = posix_spawn(&pid, args[0].c_str(), &fa, &attr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   ::close(out[1]);
@@ -170,7 +171,7 @@ common::Result<std::unique_ptr<ProviderProcess>> ProviderProcess::Spawn(StartOpt
   if (rc != 0) {
     ::close(out[0]);
     ::close(err[0]);
-    return common::Error("start " + opts.binary + ": " + std::strerror(rc));
+    return common::Error("start " + args[0] + ": " + std::strerror(rc));
   }
   p->pid_ = pid;
   p->reader_ = std::thread([raw = p.get(), o = out[0], e = err[0]] { raw->ReadOutput(o, e); });

@@ -58,6 +58,10 @@ struct StartOptions {
   // Empty: $ORVALIS_PROVIDER_BINARY.
   std::string binary;
   std::vector<std::string> args;
+  // A program run in the plugin's place that starts it, as its last arguments say, and stays: the
+  // plugin's parent is then another process than this one, and pid() is the launcher's
+  // ({"/bin/sh", "-c", "\"$@\" & wait", "sh"}).
+  std::vector<std::string> launcher;
   // Changes to this process's environment for the plugin, applied after the plugin variables
   // below; std::nullopt removes a variable. TF_LOG and TF_LOG_PROVIDER are removed unless set here.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;

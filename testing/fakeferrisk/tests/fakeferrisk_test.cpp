@@ -507,16 +507,24 @@ TEST(FakeServerStop, StopsPromptlyWithIdleAndPendingClients) {
   idle.set_keep_alive(true);
   ASSERT_TRUE(idle.Get("/"));
   fake->DelayNext("GET", "/slow", 20s);
-  std::thread pending([url] {
-    httplib::Client c(url);
-    c.set_read_timeout(30, 0);
-    EXPECT_FALSE(c.Get("/slow"));
-  });
-  while (fake->Count("GET", "/slow") == 0) std::this_thread::sleep_for(1ms);
+  Fault hang;
+  hang.path = "/hung";
+  hang.status = 503;
+  hang.hang = true;
+  fake->AddFault(hang);
+  std::vector<std::thread> pending;
+  for (const char* path : {"/slow", "/hung"}) {
+    pending.emplace_back([url, path] {
+      httplib::Client c(url);
+      c.set_read_timeout(30, 0);
+      EXPECT_FALSE(c.Get(path)) << path;
+    });
+  }
+  while (fake->Count("GET", "/slow") == 0 || fake->Held() == 0) std::this_thread::sleep_for(1ms);
   auto t0 = std::chrono::steady_clock::now();
   fake.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
-  pending.join();
+  for (auto& t : pending) t.join();
 }
 
 }  // namespace
@@ -647,12 +655,43 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   AddControlRoutes(fake);
   httplib::Client cli(fake.Url());
   for (const char* bad : {R"({"path":"/i"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
-                          R"({"status":500,"after":"yes"})", "[]"}) {
+                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":1})", "[]"}) {
     auto r = cli.Put("/_fake/faults", bad, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;
   }
   EXPECT_EQ(cli.Put("/i")->status, 200);
+}
+
+// A hang holds its request unanswered and not carried out, while others are served, until the
+// faults are cleared; then the fault answers.
+TEST(FakeControl, HangHoldsTheRequestUntilTheFaultsAreCleared) {
+  Server fake;
+  AddControlRoutes(fake);
+  httplib::Client cli(fake.Url());
+  auto held = [&] { return Json::parse(cli.Get("/_fake/faults")->body); };
+  ASSERT_EQ(cli.Put("/_fake/faults", R"({"method":"PUT","path":"/{x}","status":503,"hang":true})", "application/json")
+                ->status,
+            200);
+  EXPECT_EQ(held(), Json({{"held", 0}}));
+  int status = -1;
+  std::thread client([&, url = fake.Url()] {
+    httplib::Client c(url);
+    c.set_read_timeout(30, 0);
+    auto r = c.Put("/i");
+    status = r ? r->status : 0;
+  });
+  for (int i = 0; i < 5000 && held()["held"] != 1; ++i) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(held(), Json({{"held", 1}}));
+  EXPECT_EQ(fake.Last("PUT", "/i")->status, -1) << "pending";
+  EXPECT_EQ(cli.Put("/j")->status, 200) << "the fault was spent on the held request";
+  EXPECT_FALSE(fake.Object(kIndex, "i"));
+
+  EXPECT_EQ(cli.Delete("/_fake/faults")->status, 200);
+  client.join();
+  EXPECT_EQ(status, 503);
+  EXPECT_EQ(held(), Json({{"held", 0}}));
+  EXPECT_FALSE(fake.Object(kIndex, "i"));
 }
 
 }  // namespace

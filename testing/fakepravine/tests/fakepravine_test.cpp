@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include "generated/alerting/client.h"
 #include "generated/connectors/connectors.gen.h"
 #include "generated/slo/client.h"
@@ -347,12 +351,51 @@ TEST(FakePravineControl, FaultsBeforeAndAfterTheRequest) {
   fakepravine::Server fake;
   httplib::Client cli(fake.Url());
   for (const char* bad : {R"({"path":"*"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
-                          R"({"status":500,"after":"yes"})", "[]", "{"}) {
+                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":"yes"})", "[]", "{"}) {
     auto r = cli.Put("/_fake/faults", bad, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;
   }
   EXPECT_TRUE(fake.Requests().empty());
+}
+
+// A hang holds its request unanswered and not carried out, while others are served, until the
+// faults are cleared (then the fault answers) or the server stops (then the connection ends).
+TEST(FakePravineControl, HangHoldsTheRequestUntilClearedOrStopped) {
+  using fakepravine::Json;
+  const httplib::Headers h = {{"Authorization", "Basic YWRtaW46czNjcmV0"}, {"pvn-xsrf", "true"}};
+  for (bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "cleared" : "stopped");
+    auto fake = std::make_unique<fakepravine::Server>();
+    httplib::Client cli(fake->Url());
+    auto held = [&] { return Json::parse(cli.Get("/_fake/faults")->body); };
+    ASSERT_EQ(
+        cli.Put("/_fake/faults", R"({"method":"POST","path":"*/space","status":503,"hang":true})", "application/json")
+            ->status,
+        200);
+    int status = -1;
+    std::thread client([&, url = fake->Url()] {
+      httplib::Client c(url);
+      c.set_read_timeout(30, 0);
+      auto r = c.Post("/api/spaces/space", h, R"({"id":"t","name":"T"})", "application/json");
+      status = r ? r->status : 0;
+    });
+    for (int i = 0; i < 5000 && held()["held"] != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(held(), Json({{"held", 1}}));
+    EXPECT_EQ(cli.Get("/api/spaces/space/default", h)->status, 200) << "others are served meanwhile";
+    EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "t"));
+    if (clear) {
+      EXPECT_EQ(cli.Delete("/_fake/faults")->status, 200);
+      client.join();
+      EXPECT_EQ(status, 503);
+      EXPECT_EQ(held(), Json({{"held", 0}}));
+      EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "t"));
+    } else {
+      fake.reset();
+      client.join();
+      EXPECT_EQ(status, 0);
+    }
+  }
 }
 
 // Under a base path the API answers only there; the control endpoints stay at the root.

@@ -1,8 +1,15 @@
 // The built provider binary, started and driven exactly as Terraform does it.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -307,6 +314,118 @@ TEST(ProviderBinary, StructuredLogLevels) {
     }
     EXPECT_EQ(saw_start, c.want_debug) << err;
   }
+}
+
+// The children of a single-threaded process.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> out;
+  for (pid_t c; in >> c;) out.push_back(c);
+  return out;
+}
+
+std::string CommandName(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
+// Whether `pid` ends within `within`: reaped here when it is a child of this process, else by its
+// own parent.
+bool EndsWithin(pid_t pid, std::chrono::milliseconds within) {
+  auto until = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+// Ends a process that outlived its test.
+void KillLeftOver(pid_t pid) {
+  ::kill(pid, SIGKILL);
+  EndsWithin(pid, 5s);
+}
+
+// The provider is started through a launcher standing in for Terraform. What the launcher leaves
+// behind becomes this process's child (a subreaper), so that it can be reaped here.
+class TerraformGone : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+  void TearDown() override { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+};
+
+// A Terraform that is killed leaves nobody to stop the provider: it sees that its parent or the
+// reader of its output went, and stops as on SIGTERM.
+TEST_F(TerraformGone, TheProviderEndsWithinFiveSeconds) {
+  struct Case {
+    const char* name;
+    const char* script;  // the launcher's; "$@" is the provider
+    const char* killed;  // "sh": the launcher, the provider's parent; "cat": the reader of its stdout
+    const char* reason;  // the stop reason the provider logs
+  } cases[] = {
+      {"its parent killed", "\"$@\" & wait", "sh", "the parent process ended"},
+      {"the reader of its stdout killed, its parent alive", "\"$@\" | cat", "cat", "the reader of stdout is gone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartOptions o;
+    o.launcher = {"/bin/sh", "-c", c.script, "sh"};
+    o.env.push_back({"TF_LOG", "DEBUG"});
+    auto started = ProviderProcess::Start(o);
+    ASSERT_TRUE(started.ok()) << started.error().message();
+    auto& p = *started;
+    pid_t provider = -1, killed = -1;
+    for (pid_t child : ChildrenOf(p->pid())) (CommandName(child) == "cat" ? killed : provider) = child;
+    if (std::string(c.killed) == "sh") killed = p->pid();
+    ASSERT_GT(provider, 0);
+    ASSERT_GT(killed, 0);
+    ASSERT_TRUE(p->GetProviderSchema().ok());
+
+    // Reparented to this process at once when its parent dies.
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    if (!EndsWithin(provider, 5s)) {
+      ADD_FAILURE() << "the provider still runs 5 s after " << c.killed << " was killed";
+      KillLeftOver(provider);
+      continue;
+    }
+    EXPECT_TRUE(p->WaitExit(5s).has_value()) << "the launcher is gone too";
+    EXPECT_TRUE(p->WaitForStderr(c.reason, 2s)) << p->Stderr();
+  }
+}
+
+// A provider a developer started under a debugger serves until it is told to stop, whatever
+// happens to the process that started it.
+TEST_F(TerraformGone, ManagedDebugModeOutlivesItsParent) {
+  StartOptions o;
+  o.launcher = {"/bin/sh", "-c", "\"$@\" & wait", "sh"};
+  o.args = {"-debug"};
+  o.auto_mtls = false;
+  auto spawned = ProviderProcess::Spawn(o);
+  ASSERT_TRUE(spawned.ok()) << spawned.error().message();
+  auto& p = *spawned;
+  ASSERT_TRUE(p->WaitForStdout("'\n", 10s)) << p->Stdout() << p->Stderr();
+  std::vector<pid_t> children = ChildrenOf(p->pid());
+  ASSERT_EQ(children.size(), 1u);
+  pid_t provider = children[0];
+
+  ASSERT_EQ(::kill(p->pid(), SIGKILL), 0);
+  EXPECT_FALSE(EndsWithin(provider, 1500ms)) << p->Stderr();
+  ASSERT_EQ(::kill(provider, SIGTERM), 0);
+  int status = 0;
+  pid_t ended = 0;
+  for (int i = 0; i < 250 && ended == 0; ++i) {
+    ended = ::waitpid(provider, &status, WNOHANG);
+    if (ended == 0) std::this_thread::sleep_for(20ms);
+  }
+  if (ended != provider) {
+    ADD_FAILURE() << "the provider did not end on SIGTERM";
+    KillLeftOver(provider);
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
