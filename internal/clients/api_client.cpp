@@ -192,7 +192,7 @@ std::pair<std::optional<CompositeId>, fwdiag::Diagnostics> ApiClient::ID(const c
 
 std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::ServerVersion(const common::Context& ctx) {
   if (ferrisk_) return VersionFromFerrisk(ctx);
-  return VersionFromPravine();
+  return VersionFromPravine(ctx);
 }
 
 std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromFerrisk(const common::Context& ctx) {
@@ -203,9 +203,9 @@ std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromFer
   return {*v, {}};
 }
 
-std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromPravine() {
+std::pair<std::optional<Version>, fwdiag::Diagnostics> ApiClient::VersionFromPravine(const common::Context& ctx) {
   if (!pravine_) return {std::nullopt, Error("pravine client not found")};
-  auto status = pravine_->API->PravineStatus->Get();
+  auto status = pravine_->API->PravineStatus->Get(ctx);
   if (!status.ok()) return {std::nullopt, Error(status.error().message())};
   // A 404 is no document: as a document without a version.
   const pravinerest::pvapi::Json doc = status->value_or(pravinerest::pvapi::Json::object());

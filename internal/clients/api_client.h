@@ -109,7 +109,7 @@ class ApiClient {
   // A failure stores nothing.
   std::pair<std::optional<models::ClusterInfo>, framework::diag::Diagnostics> ServerInfo(const common::Context& ctx);
   std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromFerrisk(const common::Context& ctx);
-  std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine();
+  std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine(const common::Context& ctx);
 
   std::shared_ptr<ferriskclient::Client> ferrisk_;
   // The identity of the cluster ferrisk_ reaches, shared with every holder of the same connection.

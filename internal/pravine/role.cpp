@@ -189,7 +189,7 @@ Diagnostics ResourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
     if (!metadata.ok()) return utils::FromErr(metadata.error());
     role.Metadata = *metadata;
   }
-  if (auto sd = clients::pravine::PutRole(*rest, std::move(role)); sd.HasError()) return sd;
+  if (auto sd = clients::pravine::PutRole(ctx, *rest, std::move(role)); sd.HasError()) return sd;
   // Recorded before the read-back, so that a failed read does not lose the role to Terraform.
   d.SetId(name);
   if (auto rd = ReadRole(ctx, d, meta, EmptyMetadata::kUnset); rd.HasError()) return rd;
@@ -200,10 +200,10 @@ Diagnostics ResourceRoleUpsert(const common::Context& ctx, sch::ResourceData& d,
   return {};
 }
 
-Diagnostics ResourceRoleDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceRoleDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto dd = clients::pravine::DeleteRole(*rest, d.Id()); dd.HasError()) return dd;
+  if (auto dd = clients::pravine::DeleteRole(ctx, *rest, d.Id()); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }
@@ -273,10 +273,10 @@ common::Status CheckJsonDepths(const common::Context&, sch::ResourceDiff& d, con
 
 }  // namespace
 
-Diagnostics ReadRole(const common::Context&, sch::ResourceData& d, const sch::Meta& meta, EmptyMetadata empty) {
+Diagnostics ReadRole(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta, EmptyMetadata empty) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto [role, gd] = clients::pravine::GetRole(*rest, d.Id());
+  auto [role, gd] = clients::pravine::GetRole(ctx, *rest, d.Id());
   if (gd.HasError()) return gd;
   if (!role) {
     d.SetId("");

@@ -21,10 +21,10 @@ std::string SpaceIdOf(const std::string& id) {
   return parts ? parts->ResourceId : id;
 }
 
-Diagnostics ResourceSpaceRead(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSpaceRead(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  auto [space, gd] = clients::pravine::GetSpace(*rest, SpaceIdOf(d.Id()));
+  auto [space, gd] = clients::pravine::GetSpace(ctx, *rest, SpaceIdOf(d.Id()));
   if (gd.HasError()) return gd;
   if (!space) {
     d.SetId("");
@@ -59,16 +59,16 @@ Diagnostics ResourceSpaceUpsert(const common::Context& ctx, sch::ResourceData& d
   if (auto [features, ok] = d.GetOk("disabled_features"); ok) {
     for (const auto& f : features.AsList()) space.DisabledFeatures.push_back(f.AsString());
   }
-  auto [saved, sd] = clients::pravine::PutSpace(*rest, space, d.IsNewResource());
+  auto [saved, sd] = clients::pravine::PutSpace(ctx, *rest, space, d.IsNewResource());
   if (sd.HasError()) return sd;
   d.SetId(saved->ID);
   return ResourceSpaceRead(ctx, d, meta);
 }
 
-Diagnostics ResourceSpaceDelete(const common::Context&, sch::ResourceData& d, const sch::Meta& meta) {
+Diagnostics ResourceSpaceDelete(const common::Context& ctx, sch::ResourceData& d, const sch::Meta& meta) {
   auto [rest, diags] = clients::PravineClientOf(d, meta);
   if (!rest) return diags;
-  if (auto dd = clients::pravine::DeleteSpace(*rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
+  if (auto dd = clients::pravine::DeleteSpace(ctx, *rest, SpaceIdOf(d.Id())); dd.HasError()) return dd;
   d.SetId("");
   return {};
 }

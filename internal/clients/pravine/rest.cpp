@@ -38,51 +38,54 @@ Diagnostics Incomplete(const std::string& summary, const pravinerest::pvapi::Pri
 
 }  // namespace
 
-Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id) {
-  auto space = c.API->PravineSpaces->Get(space_id);
+Found<pravinerest::pvapi::PravineSpace> GetSpace(const common::Context& ctx, pravinerest::Client& c,
+                                                 const std::string& space_id) {
+  auto space = c.API->PravineSpaces->Get(ctx, space_id);
   if (!space.ok()) return {std::nullopt, utils::FromErr(space.error())};
   return {std::move(*space), {}};
 }
 
-Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space,
-                                                 bool create) {
-  auto saved = create ? c.API->PravineSpaces->Create(&space) : c.API->PravineSpaces->Update(&space);
+Found<pravinerest::pvapi::PravineSpace> PutSpace(const common::Context& ctx, pravinerest::Client& c,
+                                                 const pravinerest::pvapi::PravineSpace& space, bool create) {
+  auto saved = create ? c.API->PravineSpaces->Create(ctx, &space) : c.API->PravineSpaces->Update(ctx, &space);
   if (!saved.ok()) return {std::nullopt, utils::FromErr(saved.error())};
   return {std::move(*saved), {}};
 }
 
-Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id) {
-  if (auto st = c.API->PravineSpaces->Delete(space_id); !st.ok() && !GoneAlready(st.error()))
+Diagnostics DeleteSpace(const common::Context& ctx, pravinerest::Client& c, const std::string& space_id) {
+  if (auto st = c.API->PravineSpaces->Delete(ctx, space_id); !st.ok() && !GoneAlready(st.error()))
     return utils::FromErr(st.error());
   return {};
 }
 
-Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c) {
-  auto list = c.API->PravineSpaces->List();
+Found<pravinerest::pvapi::PravineSpaces> ListSpaces(const common::Context& ctx, pravinerest::Client& c) {
+  auto list = c.API->PravineSpaces->List(ctx);
   if (!list.ok()) return {std::nullopt, Failed("unable to list spaces", list.error())};
   return {std::move(*list), {}};
 }
 
-Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name) {
-  auto role = c.API->PravineRoles->Get(name);
+Found<pravinerest::pvapi::PravineRole> GetRole(const common::Context& ctx, pravinerest::Client& c,
+                                               const std::string& name) {
+  auto role = c.API->PravineRoles->Get(ctx, name);
   if (!role.ok()) return {std::nullopt, utils::FromErr(role.error())};
   return {std::move(*role), {}};
 }
 
-Diagnostics PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role) {
-  if (auto st = c.API->PravineRoles->Put(&role); !st.ok()) return utils::FromErr(st.error());
+Diagnostics PutRole(const common::Context& ctx, pravinerest::Client& c, pravinerest::pvapi::PravineRole role) {
+  if (auto st = c.API->PravineRoles->Put(ctx, &role); !st.ok()) return utils::FromErr(st.error());
   return {};
 }
 
-Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name) {
-  if (auto st = c.API->PravineRoles->Delete(name); !st.ok() && !GoneAlready(st.error()))
+Diagnostics DeleteRole(const common::Context& ctx, pravinerest::Client& c, const std::string& name) {
+  if (auto st = c.API->PravineRoles->Delete(ctx, name); !st.ok() && !GoneAlready(st.error()))
     return utils::FromErr(st.error());
   return {};
 }
 
-Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents,
-                                                   bool overwrite, const std::string& space_id) {
-  auto answer = c.API->PravineSavedObject->Import(file_contents, overwrite, space_id);
+Found<pravinerest::pvapi::Json> ImportSavedObjects(const common::Context& ctx, pravinerest::Client& c,
+                                                   const std::string& file_contents, bool overwrite,
+                                                   const std::string& space_id) {
+  auto answer = c.API->PravineSavedObject->Import(ctx, file_contents, overwrite, space_id);
   if (!answer.ok()) return {std::nullopt, Failed("failed to import saved objects", answer.error())};
   return {std::move(*answer), {}};
 }

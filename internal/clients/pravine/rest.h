@@ -1,8 +1,8 @@
 #pragma once
 // The operations on Pravine's spaces, roles, saved objects and synthetics, over the holder's REST
-// client. Every operation returns diagnostics; a read that finds nothing returns no object and no
-// diagnostics, and a delete of what is gone already (404) succeeds. Texts that name the object take
-// the name the resource gives it.
+// client, each under the context of the call it serves. Every operation returns diagnostics; a read
+// that finds nothing returns no object and no diagnostics, and a delete of what is gone already
+// (404) succeeds. Texts that name the object take the name the resource gives it.
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,26 +24,29 @@ using Found = std::pair<std::optional<T>, Diagnostics>;
 
 // ---- spaces --------------------------------------------------------------------------------------
 
-Found<pravinerest::pvapi::PravineSpace> GetSpace(pravinerest::Client& c, const std::string& space_id);
+Found<pravinerest::pvapi::PravineSpace> GetSpace(const common::Context& ctx, pravinerest::Client& c,
+                                                 const std::string& space_id);
 // A create when `create`, else an update; the answer is the space as saved.
-Found<pravinerest::pvapi::PravineSpace> PutSpace(pravinerest::Client& c, const pravinerest::pvapi::PravineSpace& space,
-                                                 bool create);
-Diagnostics DeleteSpace(pravinerest::Client& c, const std::string& space_id);
+Found<pravinerest::pvapi::PravineSpace> PutSpace(const common::Context& ctx, pravinerest::Client& c,
+                                                 const pravinerest::pvapi::PravineSpace& space, bool create);
+Diagnostics DeleteSpace(const common::Context& ctx, pravinerest::Client& c, const std::string& space_id);
 // Every space, in Pravine's order.
-Found<pravinerest::pvapi::PravineSpaces> ListSpaces(pravinerest::Client& c);
+Found<pravinerest::pvapi::PravineSpaces> ListSpaces(const common::Context& ctx, pravinerest::Client& c);
 
 // ---- roles ---------------------------------------------------------------------------------------
 
-Found<pravinerest::pvapi::PravineRole> GetRole(pravinerest::Client& c, const std::string& name);
+Found<pravinerest::pvapi::PravineRole> GetRole(const common::Context& ctx, pravinerest::Client& c,
+                                               const std::string& name);
 // Saves the role only: the caller records it before reading it back.
-Diagnostics PutRole(pravinerest::Client& c, pravinerest::pvapi::PravineRole role);
-Diagnostics DeleteRole(pravinerest::Client& c, const std::string& name);
+Diagnostics PutRole(const common::Context& ctx, pravinerest::Client& c, pravinerest::pvapi::PravineRole role);
+Diagnostics DeleteRole(const common::Context& ctx, pravinerest::Client& c, const std::string& name);
 
 // ---- saved objects -------------------------------------------------------------------------------
 
 // An export file (newline-delimited JSON) imported into `space_id`; the answer's JSON.
-Found<pravinerest::pvapi::Json> ImportSavedObjects(pravinerest::Client& c, const std::string& file_contents,
-                                                   bool overwrite, const std::string& space_id);
+Found<pravinerest::pvapi::Json> ImportSavedObjects(const common::Context& ctx, pravinerest::Client& c,
+                                                   const std::string& file_contents, bool overwrite,
+                                                   const std::string& space_id);
 
 // ---- synthetics ----------------------------------------------------------------------------------
 

@@ -660,7 +660,7 @@ TEST(GeneratedPravineClients, BasePathWithOrWithoutTrailingSlashes) {
     auto bg = common::Context::Background();
     fake.ClearRequests();
 
-    auto status = (*h.GetPravineClient())->API->PravineStatus->Get();
+    auto status = (*h.GetPravineClient())->API->PravineStatus->Get(bg);
     EXPECT_TRUE(status.ok() && status->has_value());
     auto rule = (*h.GetAlertingClient())->GetRule(h.SetAlertingAuthContext(bg), "r", "team-a").Execute();
     auto slo = (*h.GetSloClient())->GetSloOp(h.SetSloAuthContext(bg), "team-a", "s").PvnXsrf("true").Execute();

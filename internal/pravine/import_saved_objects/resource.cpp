@@ -59,7 +59,7 @@ void ImportSavedObjectsResource::Configure(const common::Context&, const fw::res
   client_ = client;
 }
 
-void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw::tfsdk::Plan& plan,
+void ImportSavedObjectsResource::ImportObjects(const common::Context& ctx, const fw::tfsdk::Plan& plan,
                                                fw::tfsdk::State* state, fw::diag::Diagnostics* diags) {
   const auto& attrs = plan.Raw.Attributes();
   auto text = [&](const char* key) {
@@ -75,7 +75,7 @@ void ImportSavedObjectsResource::ImportObjects(const common::Context&, const fw:
   diags->Append(rd);
   if (!rest) return;
   auto [answer, ad] =
-      clients::pravine::ImportSavedObjects(*rest, text("file_contents"), flag("overwrite"), text("space_id"));
+      clients::pravine::ImportSavedObjects(ctx, *rest, text("file_contents"), flag("overwrite"), text("space_id"));
   diags->Append(ad);
   if (!answer) return;
   auto resp = ResponseModel::FromJson(*answer);

@@ -37,14 +37,14 @@ void SpacesDataSource::Configure(const common::Context&, const fw::datasource::C
   client_ = rest;
 }
 
-void SpacesDataSource::Read(const common::Context&, const fw::datasource::ReadRequest&,
+void SpacesDataSource::Read(const common::Context& ctx, const fw::datasource::ReadRequest&,
                             fw::datasource::ReadResponse* resp) {
   auto& diags = resp->Diagnostics;
   if (!client_) {
     diags.AddError(kRestClientMissing.summary, kRestClientMissing.detail);
     return;
   }
-  auto [list, ld] = clients::pravine::ListSpaces(*client_);
+  auto [list, ld] = clients::pravine::ListSpaces(ctx, *client_);
   diags.Append(ld);
   if (!list) return;
   const tft::Type& stateType = resp->State.Type.TerraformType();

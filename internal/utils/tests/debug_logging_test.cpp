@@ -349,9 +349,10 @@ TEST(DebugDump, PravineSavedObjectCallsMaskAndElideUploads) {
       R"({"type":"index-pattern","id":"FILE-ID-MARKER","attributes":{"title":"t","password":"FILE-PASS"}})";
 
   testing::internal::CaptureStderr();
-  auto imported = client->API->PravineSavedObject->Import(file + "\n", true, "ops");
+  auto imported = client->API->PravineSavedObject->Import(common::Context::Background(), file + "\n", true, "ops");
   auto created = client->API->PravineSavedObject->Create(
-      nlohmann::json{{"attributes", {{"title", "x"}, {"api_key", "ATTR-KEY-SECRET"}}}}, "dashboard", "d1", false, "");
+      common::Context::Background(), nlohmann::json{{"attributes", {{"title", "x"}, {"api_key", "ATTR-KEY-SECRET"}}}},
+      "dashboard", "d1", false, "");
   Captured log = Parse(testing::internal::GetCapturedStderr());
   ASSERT_TRUE(imported.ok()) << imported.error().message();
   ASSERT_TRUE(created.ok()) << created.error().message();
@@ -404,7 +405,7 @@ TEST(DebugDump, PravineImportAnswerCookiesMasked) {
   auto client = pravinerest::NewClient({server.URL(), "", "", "PV-API-KEY"},
                                        utils::NewDebugTransport("Pravine", std::make_shared<qt::HTTPTransport>()));
   testing::internal::CaptureStderr();
-  auto imported = client->API->PravineSavedObject->Import("{}\n", false, "");
+  auto imported = client->API->PravineSavedObject->Import(common::Context::Background(), "{}\n", false, "");
   Captured log = Parse(testing::internal::GetCapturedStderr());
   ASSERT_TRUE(imported.ok()) << imported.error().message();
   EXPECT_EQ((*imported)["access_token"], "PV-TOKEN-SECRET");  // the caller's answer is untouched

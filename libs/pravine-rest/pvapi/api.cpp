@@ -277,13 +277,6 @@ RestClient::RestClient(Settings settings, std::shared_ptr<quenmartransport::Roun
   if (!http_) http_ = quenmartransport::DefaultTransport();
 }
 
-common::Result<quenmartransport::Response> RestClient::Do(const std::string& method, const std::string& path,
-                                                          const std::string& raw_query,
-                                                          const std::optional<std::string>& body,
-                                                          const std::string& content_type) const {
-  return Do(common::Context::Background(), method, path, raw_query, body, content_type);
-}
-
 common::Result<quenmartransport::Response> RestClient::Do(const common::Context& ctx, const std::string& method,
                                                           const std::string& path, const std::string& raw_query,
                                                           const std::optional<std::string>& body,
@@ -339,9 +332,10 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
   auto spaces = std::make_shared<PravineSpacesAPI>();
   const std::string kSpaces = "/api/spaces/space";
 
-  spaces->Get = [client, kSpaces](const std::string& id) -> common::Result<std::optional<PravineSpace>> {
+  spaces->Get = [client, kSpaces](const common::Context& ctx,
+                                  const std::string& id) -> common::Result<std::optional<PravineSpace>> {
     if (id.empty()) return Refused("You must provide pravine space ID");
-    auto resp = client->Do("GET", kSpaces + "/" + EscapePathValue(id));
+    auto resp = client->Do(ctx, "GET", kSpaces + "/" + EscapePathValue(id));
     if (resp.ok() && resp->status_code == 404) return std::optional<PravineSpace>();
     resp = Checked(std::move(resp));
     if (!resp.ok()) return resp.error();
@@ -352,8 +346,8 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (auto st = Identified(s->ID, "Pravine space", "id"); !st.ok()) return st.error();
     return std::optional<PravineSpace>(std::move(*s));
   };
-  spaces->List = [client, kSpaces]() -> common::Result<PravineSpaces> {
-    auto resp = Checked(client->Do("GET", kSpaces));
+  spaces->List = [client, kSpaces](const common::Context& ctx) -> common::Result<PravineSpaces> {
+    auto resp = Checked(client->Do(ctx, "GET", kSpaces));
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
@@ -368,9 +362,9 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     }
     return out;
   };
-  auto send = [client](const std::string& method, const std::string& path,
+  auto send = [client](const common::Context& ctx, const std::string& method, const std::string& path,
                        const PravineSpace& space) -> common::Result<PravineSpace> {
-    auto resp = Checked(client->Do(method, path, "", space.ToJson().dump()));
+    auto resp = Checked(client->Do(ctx, method, path, "", space.ToJson().dump()));
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
@@ -379,25 +373,27 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (auto st = Identified(s->ID, "Pravine space", "id"); !st.ok()) return st.error();
     return s;
   };
-  spaces->Create = [send, kSpaces](const PravineSpace* space) -> common::Result<PravineSpace> {
+  spaces->Create = [send, kSpaces](const common::Context& ctx,
+                                   const PravineSpace* space) -> common::Result<PravineSpace> {
     if (!space) return Refused("You must provide pravine space object");
-    return send("POST", kSpaces, *space);
+    return send(ctx, "POST", kSpaces, *space);
   };
-  spaces->Update = [send, kSpaces](const PravineSpace* space) -> common::Result<PravineSpace> {
+  spaces->Update = [send, kSpaces](const common::Context& ctx,
+                                   const PravineSpace* space) -> common::Result<PravineSpace> {
     if (!space) return Refused("You must provide pravine space object");
-    return send("PUT", kSpaces + "/" + EscapePathValue(space->ID), *space);
+    return send(ctx, "PUT", kSpaces + "/" + EscapePathValue(space->ID), *space);
   };
-  spaces->Delete = [client, kSpaces](const std::string& id) -> common::Status {
+  spaces->Delete = [client, kSpaces](const common::Context& ctx, const std::string& id) -> common::Status {
     if (id.empty()) return Refused("You must provide pravine space ID");
-    auto resp = Checked(client->Do("DELETE", kSpaces + "/" + EscapePathValue(id)));
+    auto resp = Checked(client->Do(ctx, "DELETE", kSpaces + "/" + EscapePathValue(id)));
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();
   };
-  spaces->CopySavedObjects = [client](const PravineSpaceCopySavedObjectParameter* params,
+  spaces->CopySavedObjects = [client](const common::Context& ctx, const PravineSpaceCopySavedObjectParameter* params,
                                       const std::string& source) -> common::Status {
     if (!params) return Refused("You must provide parameter to copy existing objects on other user spaces");
     auto resp = Checked(
-        client->Do("POST", SpacePrefix(source) + "/api/spaces/_copy_saved_objects", "", params->ToJson().dump()));
+        client->Do(ctx, "POST", SpacePrefix(source) + "/api/spaces/_copy_saved_objects", "", params->ToJson().dump()));
     if (!resp.ok()) return resp.error();
     auto j = DecodeObject(resp->body, "the copy of saved objects");
     if (!j.ok()) return j.error();
@@ -416,9 +412,10 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
 
   auto roles = std::make_shared<PravineRoleAPI>();
   const std::string kRoles = "/api/security/role";
-  roles->Get = [client, kRoles](const std::string& name) -> common::Result<std::optional<PravineRole>> {
+  roles->Get = [client, kRoles](const common::Context& ctx,
+                                const std::string& name) -> common::Result<std::optional<PravineRole>> {
     if (name.empty()) return Refused("You must provide pravine role name");
-    auto resp = client->Do("GET", kRoles + "/" + EscapePathValue(name));
+    auto resp = client->Do(ctx, "GET", kRoles + "/" + EscapePathValue(name));
     if (resp.ok() && resp->status_code == 404) return std::optional<PravineRole>();
     resp = Checked(std::move(resp));
     if (!resp.ok()) return resp.error();
@@ -429,8 +426,8 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     if (auto st = Identified(r->Name, "Pravine role", "name"); !st.ok()) return st.error();
     return std::optional<PravineRole>(std::move(*r));
   };
-  roles->List = [client, kRoles]() -> common::Result<PravineRoles> {
-    auto resp = Checked(client->Do("GET", kRoles));
+  roles->List = [client, kRoles](const common::Context& ctx) -> common::Result<PravineRoles> {
+    auto resp = Checked(client->Do(ctx, "GET", kRoles));
     if (!resp.ok()) return resp.error();
     auto j = Decode(resp->body);
     if (!j.ok()) return j.error();
@@ -444,33 +441,34 @@ std::shared_ptr<API> New(std::shared_ptr<RestClient> client) {
     }
     return out;
   };
-  roles->Put = [client, kRoles](PravineRole* role) -> common::Status {
+  roles->Put = [client, kRoles](const common::Context& ctx, PravineRole* role) -> common::Status {
     if (!role) return Refused("You must provide pravine role object");
     const std::string name = role->Name;
     role->Name.clear();  // the name goes in the path only
-    auto resp = Checked(client->Do("PUT", kRoles + "/" + EscapePathValue(name),
+    auto resp = Checked(client->Do(ctx, "PUT", kRoles + "/" + EscapePathValue(name),
                                    role->CreateOnly ? "createOnly=true" : "", role->ToJson().dump()));
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();
   };
-  roles->CreateOrUpdate = [put = roles->Put,
-                           get = roles->Get](PravineRole* role) -> common::Result<std::optional<PravineRole>> {
+  roles->CreateOrUpdate = [put = roles->Put, get = roles->Get](
+                              const common::Context& ctx,
+                              PravineRole* role) -> common::Result<std::optional<PravineRole>> {
     if (!role) return Refused("You must provide pravine role object");
     const std::string name = role->Name;
-    if (auto st = put(role); !st.ok()) return st.error();
-    return get(name);
+    if (auto st = put(ctx, role); !st.ok()) return st.error();
+    return get(ctx, name);
   };
-  roles->Delete = [client, kRoles](const std::string& name) -> common::Status {
+  roles->Delete = [client, kRoles](const common::Context& ctx, const std::string& name) -> common::Status {
     if (name.empty()) return Refused("You must provide pravine role name");
-    auto resp = Checked(client->Do("DELETE", kRoles + "/" + EscapePathValue(name)));
+    auto resp = Checked(client->Do(ctx, "DELETE", kRoles + "/" + EscapePathValue(name)));
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();
   };
   api->PravineRoles = roles;
 
   auto status = std::make_shared<PravineStatusAPI>();
-  status->Get = [client]() -> common::Result<std::optional<PravineStatus>> {
-    auto resp = client->Do("GET", "/api/status");
+  status->Get = [client](const common::Context& ctx) -> common::Result<std::optional<PravineStatus>> {
+    auto resp = client->Do(ctx, "GET", "/api/status");
     if (resp.ok() && resp->status_code == 404) return std::optional<PravineStatus>();
     resp = Checked(std::move(resp));
     if (!resp.ok()) return resp.error();

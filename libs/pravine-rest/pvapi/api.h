@@ -1,7 +1,8 @@
 #pragma once
 // Pravine's REST API: the call groups, their records and the error of a refused or failed call.
 // Every call runs on one shared RestClient (base address, credentials, "pvn-xsrf" and the JSON
-// headers), sends exactly one request and never retries.
+// headers), takes the context of the Terraform call it serves, sends its requests under it and
+// never retries: a cancelled call fails with the context's error ("context canceled").
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/context.h"
 #include "libs/common/result.h"
 #include "libs/pravine-rest/pvapi/synthetics.h"
 #include "libs/quenmar-transport/http.h"
@@ -158,13 +160,9 @@ class RestClient {
   };
   RestClient(Settings settings, std::shared_ptr<quenmartransport::RoundTripper> http);
 
-  // One request to the base address followed by `path` (already escaped).
-  // `content_type` replaces the JSON type for this request (a multipart upload).
-  common::Result<quenmartransport::Response> Do(const std::string& method, const std::string& path,
-                                                const std::string& raw_query = "",
-                                                const std::optional<std::string>& body = std::nullopt,
-                                                const std::string& content_type = "") const;
-  // The same, cancelled with `ctx`.
+  // One request to the base address followed by `path` (already escaped), ended when `ctx` is: it
+  // then fails with the context's error. `content_type` replaces the JSON type for this request (a
+  // multipart upload).
   common::Result<quenmartransport::Response> Do(const common::Context& ctx, const std::string& method,
                                                 const std::string& path, const std::string& raw_query = "",
                                                 const std::optional<std::string>& body = std::nullopt,
@@ -188,73 +186,84 @@ std::string SpacePrefix(std::string_view space);
 std::string WithoutTrailingSlashes(std::string address);
 
 struct PravineSpacesAPI {
-  std::function<common::Result<std::optional<PravineSpace>>(const std::string& id)> Get;  // 404: none
+  std::function<common::Result<std::optional<PravineSpace>>(const common::Context& ctx, const std::string& id)>
+      Get;  // 404: none
   // An answer that is no array (JSON null too), or holds a space without its id, is an error.
-  std::function<common::Result<PravineSpaces>()> List;
-  std::function<common::Result<PravineSpace>(const PravineSpace* space)> Create;
-  std::function<common::Result<PravineSpace>(const PravineSpace* space)> Update;
-  std::function<common::Status(const std::string& id)> Delete;
+  std::function<common::Result<PravineSpaces>(const common::Context& ctx)> List;
+  std::function<common::Result<PravineSpace>(const common::Context& ctx, const PravineSpace* space)> Create;
+  std::function<common::Result<PravineSpace>(const common::Context& ctx, const PravineSpace* space)> Update;
+  std::function<common::Status(const common::Context& ctx, const std::string& id)> Delete;
   // Fails with code 500 naming each target space that reported no success.
-  std::function<common::Status(const PravineSpaceCopySavedObjectParameter* params, const std::string& source_space)>
+  std::function<common::Status(const common::Context& ctx, const PravineSpaceCopySavedObjectParameter* params,
+                               const std::string& source_space)>
       CopySavedObjects;
 };
 
 struct PravineRoleAPI {
-  std::function<common::Result<std::optional<PravineRole>>(const std::string& name)> Get;  // 404: none
+  std::function<common::Result<std::optional<PravineRole>>(const common::Context& ctx, const std::string& name)>
+      Get;  // 404: none
   // As the spaces' List, a role without its name being the error.
-  std::function<common::Result<PravineRoles>()> List;
+  std::function<common::Result<PravineRoles>(const common::Context& ctx)> List;
   // Saves the role. Clears the caller's `Name`.
-  std::function<common::Status(PravineRole* role)> Put;
+  std::function<common::Status(const common::Context& ctx, PravineRole* role)> Put;
   // Put, then reads it back (404 on the read: none).
-  std::function<common::Result<std::optional<PravineRole>>(PravineRole* role)> CreateOrUpdate;
-  std::function<common::Status(const std::string& name)> Delete;
+  std::function<common::Result<std::optional<PravineRole>>(const common::Context& ctx, PravineRole* role)>
+      CreateOrUpdate;
+  std::function<common::Status(const common::Context& ctx, const std::string& name)> Delete;
 };
 
 struct PravineStatusAPI {
-  std::function<common::Result<std::optional<PravineStatus>>()> Get;  // 404: none
+  std::function<common::Result<std::optional<PravineStatus>>(const common::Context& ctx)> Get;  // 404: none
 };
 
 // Saved objects of a space ("" and "default": the default space). Get and Find answer none for 404.
 struct PravineSavedObjectAPI {
-  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& id,
-                                                    const std::string& space)>
+  std::function<common::Result<std::optional<Json>>(const common::Context& ctx, const std::string& type,
+                                                    const std::string& id, const std::string& space)>
       Get;
-  std::function<common::Result<std::optional<Json>>(const std::string& type, const std::string& space,
-                                                    const OptionalFindParameters* params)>
+  std::function<common::Result<std::optional<Json>>(const common::Context& ctx, const std::string& type,
+                                                    const std::string& space, const OptionalFindParameters* params)>
       Find;
-  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id, bool overwrite,
-                                     const std::string& space)>
+  std::function<common::Result<Json>(const common::Context& ctx, const Json& data, const std::string& type,
+                                     const std::string& id, bool overwrite, const std::string& space)>
       Create;
-  std::function<common::Result<Json>(const Json& data, const std::string& type, const std::string& id,
-                                     const std::string& space)>
+  std::function<common::Result<Json>(const common::Context& ctx, const Json& data, const std::string& type,
+                                     const std::string& id, const std::string& space)>
       Update;
-  std::function<common::Status(const std::string& type, const std::string& id, const std::string& space)> Delete;
+  std::function<common::Status(const common::Context& ctx, const std::string& type, const std::string& id,
+                               const std::string& space)>
+      Delete;
   // The export file (newline-delimited JSON) sent as the multipart file part "file.ndjson".
-  std::function<common::Result<Json>(const std::string& contents, bool overwrite, const std::string& space)> Import;
-  std::function<common::Result<std::string>(const std::vector<std::string>& types,
+  std::function<common::Result<Json>(const common::Context& ctx, const std::string& contents, bool overwrite,
+                                     const std::string& space)>
+      Import;
+  std::function<common::Result<std::string>(const common::Context& ctx, const std::vector<std::string>& types,
                                             const std::vector<std::map<std::string, std::string>>& objects,
                                             bool deep_references, const std::string& space)>
       Export;
 };
 
 struct PravineDashboardAPI {
-  std::function<common::Result<std::optional<Json>>(const std::vector<std::string>& ids, const std::string& space)>
+  std::function<common::Result<std::optional<Json>>(const common::Context& ctx, const std::vector<std::string>& ids,
+                                                    const std::string& space)>
       Export;  // 404: none
-  std::function<common::Status(const Json& data, const std::vector<std::string>& exclude, bool force,
-                               const std::string& space)>
+  std::function<common::Status(const common::Context& ctx, const Json& data, const std::vector<std::string>& exclude,
+                               bool force, const std::string& space)>
       Import;
 };
 
 struct PravinePipewickPipelineAPI {
-  std::function<common::Result<std::optional<PipewickPipeline>>(const std::string& id)> Get;  // 404: none
-  std::function<common::Result<PipewickPipelines>()> List;
+  std::function<common::Result<std::optional<PipewickPipeline>>(const common::Context& ctx, const std::string& id)>
+      Get;  // 404: none
+  std::function<common::Result<PipewickPipelines>(const common::Context& ctx)> List;
   // Saves, then reads back; a read-back that finds nothing is a 404 APIError.
-  std::function<common::Result<PipewickPipeline>(const PipewickPipeline* pipeline)> CreateOrUpdate;
-  std::function<common::Status(const std::string& id)> Delete;
+  std::function<common::Result<PipewickPipeline>(const common::Context& ctx, const PipewickPipeline* pipeline)>
+      CreateOrUpdate;
+  std::function<common::Status(const common::Context& ctx, const std::string& id)> Delete;
 };
 
 struct PravineShortenURLAPI {
-  std::function<common::Result<ShortenURLResponse>(const ShortenURL* url)> Create;
+  std::function<common::Result<ShortenURLResponse>(const common::Context& ctx, const ShortenURL* url)> Create;
 };
 
 struct API {

@@ -162,13 +162,13 @@ std::string OptionalFindParameters::String() const {
 
 void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& client) {
   auto so = std::make_shared<PravineSavedObjectAPI>();
-  so->Get = [client](const std::string& type, const std::string& id,
+  so->Get = [client](const common::Context& ctx, const std::string& type, const std::string& id,
                      const std::string& space) -> common::Result<std::optional<Json>> {
     if (type.empty()) return Refused(kNoType);
     if (id.empty()) return Refused("You must provide the object ID");
-    return ReadObject(client->Do("GET", ObjectPath(space, type, id)), "saved object");
+    return ReadObject(client->Do(ctx, "GET", ObjectPath(space, type, id)), "saved object");
   };
-  so->Find = [client](const std::string& type, const std::string& space,
+  so->Find = [client](const common::Context& ctx, const std::string& type, const std::string& space,
                       const OptionalFindParameters* p) -> common::Result<std::optional<Json>> {
     if (type.empty()) return Refused(kNoType);
     std::vector<std::pair<std::string, std::string>> q = {{"type", type}};
@@ -183,31 +183,33 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
       if (p->SearchFields) q.emplace_back("search_fields", Join(*p->SearchFields));
       if (p->Fields) q.emplace_back("fields", Join(*p->Fields));
     }
-    return ReadObject(client->Do("GET", SpacePrefix(space) + kSavedObjects + "/_find", Query(q)), "saved objects");
+    return ReadObject(client->Do(ctx, "GET", SpacePrefix(space) + kSavedObjects + "/_find", Query(q)), "saved objects");
   };
-  so->Create = [client](const Json& data, const std::string& type, const std::string& id, bool overwrite,
-                        const std::string& space) -> common::Result<Json> {
+  so->Create = [client](const common::Context& ctx, const Json& data, const std::string& type, const std::string& id,
+                        bool overwrite, const std::string& space) -> common::Result<Json> {
     if (data.is_null()) return Refused(kNoData);
     if (type.empty()) return Refused(kNoType);
-    return WriteObject(
-        client->Do("POST", ObjectPath(space, type, id), overwrite ? "overwrite=true" : "overwrite=false", data.dump()),
-        "saved object");
+    return WriteObject(client->Do(ctx, "POST", ObjectPath(space, type, id),
+                                  overwrite ? "overwrite=true" : "overwrite=false", data.dump()),
+                       "saved object");
   };
-  so->Update = [client](const Json& data, const std::string& type, const std::string& id,
+  so->Update = [client](const common::Context& ctx, const Json& data, const std::string& type, const std::string& id,
                         const std::string& space) -> common::Result<Json> {
     if (data.is_null()) return Refused(kNoData);
     if (type.empty()) return Refused(kNoType);
     if (id.empty()) return Refused("You must provide the ID");
-    return WriteObject(client->Do("PUT", ObjectPath(space, type, id), "", data.dump()), "saved object");
+    return WriteObject(client->Do(ctx, "PUT", ObjectPath(space, type, id), "", data.dump()), "saved object");
   };
-  so->Delete = [client](const std::string& type, const std::string& id, const std::string& space) -> common::Status {
+  so->Delete = [client](const common::Context& ctx, const std::string& type, const std::string& id,
+                        const std::string& space) -> common::Status {
     if (type.empty()) return Refused(kNoType);
     if (id.empty()) return Refused("You must provide the id");
-    auto j = WriteObject(client->Do("DELETE", ObjectPath(space, type, id)), "the saved-object deletion");
+    auto j = WriteObject(client->Do(ctx, "DELETE", ObjectPath(space, type, id)), "the saved-object deletion");
     if (!j.ok()) return j.error();
     return common::Status::Ok();
   };
-  so->Import = [client](const std::string& contents, bool overwrite, const std::string& space) -> common::Result<Json> {
+  so->Import = [client](const common::Context& ctx, const std::string& contents, bool overwrite,
+                        const std::string& space) -> common::Result<Json> {
     if (contents.empty()) return Refused("You must provide data parameters");
     const std::string boundary = Boundary(contents);
     std::string body = "--" + boundary + "\r\n" +
@@ -215,36 +217,36 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
                        "Content-Type: application/octet-stream\r\n\r\n" +
                        contents + "\r\n--" + boundary + "--\r\n";
     return WriteObject(
-        client->Do("POST", SpacePrefix(space) + kSavedObjects + "/_import",
+        client->Do(ctx, "POST", SpacePrefix(space) + kSavedObjects + "/_import",
                    overwrite ? "overwrite=true" : "overwrite=false", body, "multipart/form-data; boundary=" + boundary),
         "the saved-object import");
   };
-  so->Export = [client](const std::vector<std::string>& types,
+  so->Export = [client](const common::Context& ctx, const std::vector<std::string>& types,
                         const std::vector<std::map<std::string, std::string>>& objects, bool deep,
                         const std::string& space) -> common::Result<std::string> {
     Json body = {{"excludeExportDetails", true}, {"includeReferencesDeep", deep}};
     if (!types.empty()) body["type"] = Texts(types);
     if (!objects.empty()) body["objects"] = objects;
-    auto resp = Checked(client->Do("POST", SpacePrefix(space) + kSavedObjects + "/_export", "", body.dump()));
+    auto resp = Checked(client->Do(ctx, "POST", SpacePrefix(space) + kSavedObjects + "/_export", "", body.dump()));
     if (!resp.ok()) return resp.error();
     return resp->body;
   };
   api.PravineSavedObject = so;
 
   auto dash = std::make_shared<PravineDashboardAPI>();
-  dash->Export = [client](const std::vector<std::string>& ids,
+  dash->Export = [client](const common::Context& ctx, const std::vector<std::string>& ids,
                           const std::string& space) -> common::Result<std::optional<Json>> {
     if (ids.empty()) return Refused("You must provide on or more dashboard ID");
     return ReadObject(
-        client->Do("GET", SpacePrefix(space) + kDashboards + "/export", Query({{"dashboard", Join(ids)}})),
+        client->Do(ctx, "GET", SpacePrefix(space) + kDashboards + "/export", Query({{"dashboard", Join(ids)}})),
         "dashboards");
   };
-  dash->Import = [client](const Json& data, const std::vector<std::string>& exclude, bool force,
-                          const std::string& space) -> common::Status {
+  dash->Import = [client](const common::Context& ctx, const Json& data, const std::vector<std::string>& exclude,
+                          bool force, const std::string& space) -> common::Status {
     if (data.is_null()) return Refused(kNoData);
     std::vector<std::pair<std::string, std::string>> q = {{"force", force ? "true" : "false"}};
     if (!exclude.empty()) q.emplace_back("exclude", Join(exclude));
-    auto j = WriteObject(client->Do("POST", SpacePrefix(space) + kDashboards + "/import", Query(q), data.dump()),
+    auto j = WriteObject(client->Do(ctx, "POST", SpacePrefix(space) + kDashboards + "/import", Query(q), data.dump()),
                          "the dashboard import");
     if (!j.ok()) return j.error();
     return common::Status::Ok();
@@ -252,9 +254,11 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
   api.PravineDashboard = dash;
 
   auto pipes = std::make_shared<PravinePipewickPipelineAPI>();
-  pipes->Get = [client](const std::string& id) -> common::Result<std::optional<PipewickPipeline>> {
+  pipes->Get = [client](const common::Context& ctx,
+                        const std::string& id) -> common::Result<std::optional<PipewickPipeline>> {
     if (id.empty()) return Refused("You must provide pipewick pipline ID");
-    auto j = ReadObject(client->Do("GET", std::string(kPipelines) + "/" + EscapePathValue(id)), "Pipewick pipeline");
+    auto j =
+        ReadObject(client->Do(ctx, "GET", std::string(kPipelines) + "/" + EscapePathValue(id)), "Pipewick pipeline");
     if (!j.ok()) return j.error();
     if (!j->has_value()) return std::optional<PipewickPipeline>();
     auto p = PipewickPipeline::FromJson(**j);
@@ -262,8 +266,8 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
     if (auto st = Identified(p->ID, "Pipewick pipeline", "id"); !st.ok()) return st.error();
     return std::optional<PipewickPipeline>(std::move(*p));
   };
-  pipes->List = [client]() -> common::Result<PipewickPipelines> {
-    auto j = WriteObject(client->Do("GET", std::string(kPipelines) + "s"), "Pipewick pipelines");
+  pipes->List = [client](const common::Context& ctx) -> common::Result<PipewickPipelines> {
+    auto j = WriteObject(client->Do(ctx, "GET", std::string(kPipelines) + "s"), "Pipewick pipelines");
     if (!j.ok()) return j.error();
     PipewickPipelines out;
     auto list = j->find("pipelines");
@@ -276,31 +280,33 @@ void detail::AddSavedObjectCalls(API& api, const std::shared_ptr<RestClient>& cl
     }
     return out;
   };
-  pipes->CreateOrUpdate = [client, get = pipes->Get](const PipewickPipeline* p) -> common::Result<PipewickPipeline> {
+  pipes->CreateOrUpdate = [client, get = pipes->Get](const common::Context& ctx,
+                                                     const PipewickPipeline* p) -> common::Result<PipewickPipeline> {
     if (!p) return Refused("You must provide the pipewick pipeline object");
     PipewickPipeline request = *p;
     request.Username.clear();  // never sent
     Json body = request.ToJson();
     body.erase("id");
-    auto resp = Checked(client->Do("PUT", std::string(kPipelines) + "/" + EscapePathValue(p->ID), "", body.dump()));
+    auto resp =
+        Checked(client->Do(ctx, "PUT", std::string(kPipelines) + "/" + EscapePathValue(p->ID), "", body.dump()));
     if (!resp.ok()) return resp.error();
-    auto back = get(p->ID);
+    auto back = get(ctx, p->ID);
     if (!back.ok()) return back.error();
     if (!back->has_value()) return APIError{404, "Pipewick pipeline " + p->ID + " not found"}.ToError();
     return std::move(**back);
   };
-  pipes->Delete = [client](const std::string& id) -> common::Status {
+  pipes->Delete = [client](const common::Context& ctx, const std::string& id) -> common::Status {
     if (id.empty()) return Refused("You must provide pipewick pipeline ID");
-    auto resp = Checked(client->Do("DELETE", std::string(kPipelines) + "/" + EscapePathValue(id)));
+    auto resp = Checked(client->Do(ctx, "DELETE", std::string(kPipelines) + "/" + EscapePathValue(id)));
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();
   };
   api.PravinePipewickPipeline = pipes;
 
   auto urls = std::make_shared<PravineShortenURLAPI>();
-  urls->Create = [client](const ShortenURL* url) -> common::Result<ShortenURLResponse> {
+  urls->Create = [client](const common::Context& ctx, const ShortenURL* url) -> common::Result<ShortenURLResponse> {
     if (!url) return Refused("You must provide shorten URL object");
-    auto j = WriteObject(client->Do("POST", "/api/short_url", "", url->ToJson().dump()), "short URL");
+    auto j = WriteObject(client->Do(ctx, "POST", "/api/short_url", "", url->ToJson().dump()), "short URL");
     if (!j.ok()) return j.error();
     return ShortenURLResponse::FromJson(*j);
   };

@@ -1,6 +1,6 @@
 #pragma once
 // Synthetic monitors and private locations. Unlike the other groups, every status from 300 up is an
-// APIError built from Pravine's error body (404 included), and each call takes a context.
+// APIError built from Pravine's error body (404 included).
 #include <functional>
 #include <memory>
 #include <optional>

@@ -22,6 +22,7 @@ struct PravineRest : ::testing::Test {
   fakepravine::Server fake{fakepravine::Options{"admin", "s3cret", "k3y", "8.12.1"}};
   std::shared_ptr<pravinerest::Client> client = pravinerest::NewClient({fake.Url(), "admin", "s3cret", ""}, nullptr);
   pravinerest::pvapi::PravineSpacesAPI& spaces = *client->API->PravineSpaces;
+  const common::Context ctx = common::Context::Background();
 
   fakepravine::Request Last() const { return fake.Requests().back(); }
 };
@@ -61,7 +62,7 @@ TEST_F(PravineRest, HeadersAndCredentials) {
   for (const auto& c : cases) {
     fake.ClearRequests();
     auto cl = pravinerest::NewClient(c.cfg, nullptr);
-    auto st = cl->API->PravineStatus->Get();
+    auto st = cl->API->PravineStatus->Get(ctx);
     auto req = Last();
     EXPECT_EQ(req.path, "/api/status") << c.name;
     EXPECT_EQ(req.Header("Authorization").empty() ? "-" : req.Header("Authorization"), c.authorization) << c.name;
@@ -89,7 +90,7 @@ TEST_F(PravineRest, HeadersAndCredentials) {
 // its own, refuses the request before anything is sent.
 TEST_F(PravineRest, KeyWithALineBreakInsideIsRefusedUnsent) {
   auto cl = pravinerest::NewClient({fake.Url(), "", "", "k3y\r\nX-Injected: yes"}, nullptr);
-  auto st = cl->API->PravineStatus->Get();
+  auto st = cl->API->PravineStatus->Get(ctx);
   ASSERT_FALSE(st.ok());
   EXPECT_EQ(st.error().message(), "Get \"" + fake.Url() +
                                       "/api/status\": invalid value for header \"Authorization\": it holds a control "
@@ -102,7 +103,7 @@ TEST_F(PravineRest, SpaceLifecycle) {
   pravinerest::pvapi::PravineSpace s;
   s.ID = "team-a";
   s.Name = "Team A";
-  auto created = spaces.Create(&s);
+  auto created = spaces.Create(ctx, &s);
   ASSERT_TRUE(created.ok()) << created.error().message();
   EXPECT_EQ(Last().method, "POST");
   EXPECT_EQ(Last().path, "/api/spaces/space");
@@ -112,7 +113,7 @@ TEST_F(PravineRest, SpaceLifecycle) {
 
   s.Description = "ours";
   s.DisabledFeatures = {"dev_tools"};
-  auto updated = spaces.Update(&s);
+  auto updated = spaces.Update(ctx, &s);
   ASSERT_TRUE(updated.ok()) << updated.error().message();
   EXPECT_EQ(Last().method, "PUT");
   EXPECT_EQ(Last().path, "/api/spaces/space/team-a");
@@ -120,24 +121,24 @@ TEST_F(PravineRest, SpaceLifecycle) {
             (nlohmann::json{
                 {"id", "team-a"}, {"name", "Team A"}, {"description", "ours"}, {"disabledFeatures", {"dev_tools"}}}));
 
-  auto got = spaces.Get("team-a");
+  auto got = spaces.Get(ctx, "team-a");
   ASSERT_TRUE(got.ok() && got->has_value());
   EXPECT_EQ((*got)->Description, "ours");
   EXPECT_EQ((*got)->DisabledFeatures, std::vector<std::string>{"dev_tools"});
 
-  auto list = spaces.List();
+  auto list = spaces.List(ctx);
   ASSERT_TRUE(list.ok());
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[0].ID, "default");
   EXPECT_TRUE((*list)[0].Reserved);
   EXPECT_EQ((*list)[1].ID, "team-a");
 
-  ASSERT_TRUE(spaces.Delete("team-a").ok());
+  ASSERT_TRUE(spaces.Delete(ctx, "team-a").ok());
   EXPECT_EQ(Last().method, "DELETE");
-  auto gone = spaces.Get("team-a");
+  auto gone = spaces.Get(ctx, "team-a");
   ASSERT_TRUE(gone.ok());
   EXPECT_FALSE(gone->has_value());  // 404 on a read: no space, no error
-  auto again = spaces.Delete("team-a");
+  auto again = spaces.Delete(ctx, "team-a");
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error().message(), "404 Not Found");
   EXPECT_EQ(pravinerest::pvapi::AsAPIError(again.error())->Code, 404);
@@ -150,27 +151,27 @@ TEST_F(PravineRest, RefusedArgumentsSendNothing) {
     EXPECT_EQ(api->Code, 600);
     EXPECT_EQ(e.message(), message);
   };
-  auto g = spaces.Get("");
+  auto g = spaces.Get(ctx, "");
   ASSERT_FALSE(g.ok());
   check(g.error(), "You must provide pravine space ID");
-  auto d = spaces.Delete("");
+  auto d = spaces.Delete(ctx, "");
   ASSERT_FALSE(d.ok());
   check(d.error(), "You must provide pravine space ID");
-  auto c = spaces.Create(nullptr);
+  auto c = spaces.Create(ctx, nullptr);
   ASSERT_FALSE(c.ok());
   check(c.error(), "You must provide pravine space object");
-  auto u = spaces.Update(nullptr);
+  auto u = spaces.Update(ctx, nullptr);
   ASSERT_FALSE(u.ok());
   check(u.error(), "You must provide pravine space object");
   EXPECT_TRUE(fake.Requests().empty());
 }
 
 TEST_F(PravineRest, PathValuesCannotMoveTheRequest) {
-  auto got = spaces.Get("a/../../api/status");
+  auto got = spaces.Get(ctx, "a/../../api/status");
   ASSERT_TRUE(got.ok());
   EXPECT_FALSE(got->has_value());  // a missing space, not the status document
   EXPECT_EQ(Last().path, "/api/spaces/space/a%2F..%2F..%2Fapi%2Fstatus");
-  auto dots = spaces.Get("..");
+  auto dots = spaces.Get(ctx, "..");
   ASSERT_TRUE(dots.ok());
   EXPECT_EQ(Last().path, "/api/spaces/space/%2E%2E");
 }
@@ -194,7 +195,7 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
   };
   for (const auto& c : cases) {
     fake.AddFault({"GET", "/api/spaces/space/x", 1, {}, c.status, c.body.empty() ? "" : c.body});
-    auto got = spaces.Get("x");
+    auto got = spaces.Get(ctx, "x");
     ASSERT_FALSE(got.ok()) << c.name;
     if (!c.message.empty())
       EXPECT_EQ(got.error().message(), c.message) << c.name;
@@ -205,17 +206,17 @@ TEST_F(PravineRest, BadAnswersAreErrors) {
   fake.AddFault({"PUT", "/api/spaces/space/x", 1, {}, 200, "{}"});
   pravinerest::pvapi::PravineSpace x;
   x.ID = x.Name = "x";
-  auto updated = spaces.Update(&x);
+  auto updated = spaces.Update(ctx, &x);
   ASSERT_FALSE(updated.ok());
   EXPECT_EQ(updated.error().message(), "cannot decode Pravine space: the answer holds no \"id\"");
   // A 404 on the status read is no status and no error.
   fake.AddFault({"GET", "/api/status", 1, {}, 404, ""});
-  auto st = client->API->PravineStatus->Get();
+  auto st = client->API->PravineStatus->Get(ctx);
   ASSERT_TRUE(st.ok());
   EXPECT_FALSE(st->has_value());
   // The transport's error passes through.
   auto dead = pravinerest::NewClient({"http://127.0.0.1:1", "", "", ""}, nullptr);
-  auto none = dead->API->PravineSpaces->List();
+  auto none = dead->API->PravineSpaces->List(ctx);
   ASSERT_FALSE(none.ok());
   EXPECT_FALSE(pravinerest::pvapi::AsAPIError(none.error()));
 }
@@ -234,18 +235,18 @@ TEST_F(PravineRest, ListAnswersThatHoldNoList) {
     return r->size();
   };
   const std::vector<Case> cases = {
-      {"spaces null", "/api/spaces/space", "null", [&] { return count(spaces.List()); },
+      {"spaces null", "/api/spaces/space", "null", [&] { return count(spaces.List(ctx)); },
        "cannot decode Pravine spaces: expected a JSON array"},
-      {"spaces object", "/api/spaces/space", "{}", [&] { return count(spaces.List()); },
+      {"spaces object", "/api/spaces/space", "{}", [&] { return count(spaces.List(ctx)); },
        "cannot decode Pravine spaces: expected a JSON array"},
-      {"space without id", "/api/spaces/space", R"([{"name":"x"}])", [&] { return count(spaces.List()); },
+      {"space without id", "/api/spaces/space", R"([{"name":"x"}])", [&] { return count(spaces.List(ctx)); },
        "cannot decode Pravine space: the answer holds no \"id\""},
-      {"no spaces", "/api/spaces/space", "[]", [&] { return count(spaces.List()); }, ""},
-      {"roles null", "/api/security/role", "null", [&] { return count(roles.List()); },
+      {"no spaces", "/api/spaces/space", "[]", [&] { return count(spaces.List(ctx)); }, ""},
+      {"roles null", "/api/security/role", "null", [&] { return count(roles.List(ctx)); },
        "cannot decode Pravine roles: expected a JSON array"},
-      {"role without name", "/api/security/role", "[{}]", [&] { return count(roles.List()); },
+      {"role without name", "/api/security/role", "[{}]", [&] { return count(roles.List(ctx)); },
        "cannot decode Pravine role: the answer holds no \"name\""},
-      {"no roles", "/api/security/role", "[]", [&] { return count(roles.List()); }, ""},
+      {"no roles", "/api/security/role", "[]", [&] { return count(roles.List(ctx)); }, ""},
   };
   for (const auto& c : cases) {
     fake.AddFault({"GET", c.path, 1, {}, 200, c.body});
@@ -274,7 +275,7 @@ TEST_F(PravineRest, RoleCalls) {
   role.Ferrisk->Indices = {{{}, {"logs-*"}, {"read"}, nullptr, R"({"match_all":{}})"}};
   role.Pravine = {{{}, {{"discover", {"read"}}}, {"default"}}};
   role.CreateOnly = true;
-  auto saved = roles.CreateOrUpdate(&role);
+  auto saved = roles.CreateOrUpdate(ctx, &role);
   ASSERT_TRUE(saved.ok()) << saved.error().message();
   EXPECT_EQ(role.Name, "");  // the caller's record loses its name
   auto puts = fake.Requests();
@@ -296,11 +297,11 @@ TEST_F(PravineRest, RoleCalls) {
   // Without CreateOnly: no query at all; with it, an existing role is refused.
   role.Name = "reader";
   role.CreateOnly = false;
-  ASSERT_TRUE(roles.CreateOrUpdate(&role).ok());
+  ASSERT_TRUE(roles.CreateOrUpdate(ctx, &role).ok());
   EXPECT_EQ(fake.Requests()[fake.Requests().size() - 2].query, "");
   role.Name = "reader";
   role.CreateOnly = true;
-  auto again = roles.CreateOrUpdate(&role);
+  auto again = roles.CreateOrUpdate(ctx, &role);
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(pravinerest::pvapi::AsAPIError(again.error())->Code, 409);
 
@@ -308,20 +309,20 @@ TEST_F(PravineRest, RoleCalls) {
   fake.AddFault({"GET", "/api/security/role/ghost", 1, {}, 404, ""});
   pravinerest::pvapi::PravineRole ghost;
   ghost.Name = "ghost";
-  auto none = roles.CreateOrUpdate(&ghost);
+  auto none = roles.CreateOrUpdate(ctx, &ghost);
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(none->has_value());
 
-  auto list = roles.List();
+  auto list = roles.List(ctx);
   ASSERT_TRUE(list.ok());
   EXPECT_EQ(list->size(), 2u);
-  ASSERT_TRUE(roles.Delete("reader").ok());
-  auto gone = roles.Get("reader");
+  ASSERT_TRUE(roles.Delete(ctx, "reader").ok());
+  auto gone = roles.Get(ctx, "reader");
   ASSERT_TRUE(gone.ok());
   EXPECT_FALSE(gone->has_value());
-  EXPECT_EQ(roles.Delete("reader").error().message(), "404 Not Found");
-  EXPECT_EQ(roles.Get("").error().message(), "You must provide pravine role name");
-  EXPECT_EQ(roles.CreateOrUpdate(nullptr).error().message(), "You must provide pravine role object");
+  EXPECT_EQ(roles.Delete(ctx, "reader").error().message(), "404 Not Found");
+  EXPECT_EQ(roles.Get(ctx, "").error().message(), "You must provide pravine role name");
+  EXPECT_EQ(roles.CreateOrUpdate(ctx, nullptr).error().message(), "You must provide pravine role object");
 }
 
 // Every read refuses nesting beyond the limit before any copy or walk of the value (100,000
@@ -329,7 +330,6 @@ TEST_F(PravineRest, RoleCalls) {
 // (JSON null, an object without its identifier) is an error rather than a blank record.
 TEST_F(PravineRest, HostileAnswersToEveryRead) {
   const auto& api = *client->API;
-  const common::Context ctx = common::Context::Background();
   struct Read {
     std::string name, method, path;
     std::function<common::Status()> call;
@@ -338,12 +338,12 @@ TEST_F(PravineRest, HostileAnswersToEveryRead) {
   auto status = [](const auto& r) { return r.ok() ? common::Status() : common::Status(r.error()); };
   const std::string deep = Nested(100000);
   const std::vector<Read> reads = {
-      {"role", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get("r")); },
+      {"role", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get(ctx, "r")); },
        R"({"name":"r","metadata":)" + deep + "}"},
-      {"role query", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get("r")); },
+      {"role query", "GET", "/api/security/role/r", [&] { return status(api.PravineRoles->Get(ctx, "r")); },
        R"({"name":"r","ferrisk":{"indices":[{"names":["a"],"privileges":["read"],"query":)" + deep + "}]}}"},
       {"Pipewick pipeline", "GET", "/api/pipewick/pipeline/p",
-       [&] { return status(api.PravinePipewickPipeline->Get("p")); }, R"({"id":"p","settings":)" + deep + "}"},
+       [&] { return status(api.PravinePipewickPipeline->Get(ctx, "p")); }, R"({"id":"p","settings":)" + deep + "}"},
       {"monitor", "GET", "/api/synthetics/monitors/m",
        [&] { return status(api.PravineSynthetics->Monitor->Get(ctx, "m", "")); },
        R"({"id":"m","type":"http","params":)" + deep + "}"},
@@ -368,7 +368,7 @@ TEST_F(PravineRest, HostileAnswersToEveryRead) {
   }
   // Within the limit the same members are read.
   fake.AddFault({"GET", "/api/security/role/r", 1, {}, 200, R"({"name":"r","metadata":)" + Nested(500) + "}"});
-  auto role = api.PravineRoles->Get("r");
+  auto role = api.PravineRoles->Get(ctx, "r");
   ASSERT_TRUE(role.ok()) << role.error().message();
   EXPECT_TRUE((*role)->Metadata.is_object());
 }

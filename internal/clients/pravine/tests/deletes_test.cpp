@@ -42,8 +42,8 @@ TEST(PravineDeletes, GoneIsDoneOtherRefusalsFail) {
        "Unable to delete slo with ID gone"},
       {"/s/team-a/api/actions/connector/gone", 404, [&] { return pv::DeleteConnector(bg, holder, "gone", "team-a"); },
        "failed to delete connector: got status [500] [500 Internal Server Error]"},
-      {"/api/spaces/space/gone", 404, [&] { return pv::DeleteSpace(*rest, "gone"); }, ""},
-      {"/api/security/role/gone", 404, [&] { return pv::DeleteRole(*rest, "gone"); }, ""},
+      {"/api/spaces/space/gone", 404, [&] { return pv::DeleteSpace(bg, *rest, "gone"); }, ""},
+      {"/api/security/role/gone", 404, [&] { return pv::DeleteRole(bg, *rest, "gone"); }, ""},
       {"/api/synthetics/private_locations/gone", 404, [&] { return pv::DeletePrivateLocation(bg, *rest, "gone"); },
        "Failed to delete private location `gone`"},
       // The bulk delete answers 200 with "deleted": false for an id it does not hold.
@@ -70,7 +70,7 @@ TEST(PravineDeletes, GoneIsDoneOtherRefusalsFail) {
   }
 
   // The server's own refusal fails too: the default space is not deleted.
-  EXPECT_TRUE(pv::DeleteSpace(*rest, "default").HasError());
+  EXPECT_TRUE(pv::DeleteSpace(bg, *rest, "default").HasError());
 }
 
 }  // namespace
