@@ -31,7 +31,7 @@ class StopCase : public ::testing::Test {
     auto p = tfharness::StartServing(resources, data_sources);
     ASSERT_TRUE(p.ok()) << p.error().message();
     process = std::move(*p);
-    tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process));
+    tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process, call_timeout));
     auto d = tf->Configure(block);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
@@ -41,9 +41,16 @@ class StopCase : public ::testing::Test {
   // a failure when it has not returned `within` after the stop (the process is killed then).
   Diags StopWhileHanging(std::function<Diags()> call, int connections = 1,
                          std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    return StopWhen(
+        std::move(call), [&] { return silent.WaitFor(connections, 1); }, within);
+  }
+
+  // The same, the stop sent once `in_flight` (which waits for the call to reach its server) is true.
+  Diags StopWhen(std::function<Diags()> call, const std::function<bool()>& in_flight,
+                 std::chrono::milliseconds within = std::chrono::seconds(2)) {
     auto running = std::async(std::launch::async, std::move(call));
-    if (!silent.WaitFor(connections, 1)) {
-      ADD_FAILURE() << "the call never reached the silent server";
+    if (!in_flight()) {
+      ADD_FAILURE() << "the call never reached its server";
       if (running.wait_for(std::chrono::seconds(5)) == std::future_status::ready) return running.get();
     }
     auto stopped = process->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request());
@@ -68,6 +75,8 @@ class StopCase : public ::testing::Test {
   std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
   std::unique_ptr<tfharness::Terraform> tf;
   std::chrono::steady_clock::time_point stopped_at;
+  // The deadline of each call Start's instance sends; a call that waits longer needs more.
+  std::chrono::milliseconds call_timeout = tfplugin::testclient::kDefaultCallTimeout;
 };
 
 // An error whose text names the cancellation.
