@@ -31,7 +31,7 @@ class StopCase : public ::testing::Test {
     auto p = tfharness::StartServing(resources, data_sources);
     ASSERT_TRUE(p.ok()) << p.error().message();
     process = std::move(*p);
-    tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process));
+    tf = std::make_unique<tfharness::Terraform>(tfharness::RemoteServer(process, call_timeout));
     auto d = tf->Configure(block);
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
@@ -41,17 +41,25 @@ class StopCase : public ::testing::Test {
   // a failure when it has not returned `within` after the stop (the process is killed then).
   Diags StopWhileHanging(std::function<Diags()> call, int connections = 1,
                          std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    return StopWhen(
+        std::move(call), [&] { return silent.Accepted() >= connections && silent.Received() > 0; }, within);
+  }
+
+  // The same, the stop sent once `in_flight` (asked every few milliseconds: has the call reached its
+  // server?) holds.
+  Diags StopWhen(std::function<Diags()> call, const std::function<bool()>& in_flight,
+                 std::chrono::milliseconds within = std::chrono::seconds(2)) {
     auto running = std::async(std::launch::async, std::move(call));
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!silent.WaitFor(connections, 1, std::chrono::milliseconds(20))) {
-      if (running.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    while (!in_flight()) {
+      if (running.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready) {
         Diags d = running.get();
-        ADD_FAILURE() << "the call returned before it reached the silent server: " << tfharness::Text(d);
+        ADD_FAILURE() << "the call returned before it reached its server: " << tfharness::Text(d);
         return d;
       }
       if (std::chrono::steady_clock::now() > give_up) {
-        ADD_FAILURE() << "the call never reached the silent server (" << silent.Accepted() << " connections, "
-                      << silent.Received() << " bytes)";
+        ADD_FAILURE() << "the call never reached its server (the silent server took " << silent.Accepted()
+                      << " connections, " << silent.Received() << " bytes)";
         break;
       }
     }
@@ -77,6 +85,8 @@ class StopCase : public ::testing::Test {
   std::shared_ptr<tfplugin::testclient::ProviderProcess> process;
   std::unique_ptr<tfharness::Terraform> tf;
   std::chrono::steady_clock::time_point stopped_at;
+  // The deadline of each call Start's instance sends; a call that waits longer needs more.
+  std::chrono::milliseconds call_timeout = tfplugin::testclient::kDefaultCallTimeout;
 };
 
 // An error whose text names the cancellation.

@@ -62,7 +62,7 @@ void AddControlRoutes(Server& s) {
     }
     return Reply::Of(200, out);
   }));
-  // {"method", "path", "status", "times", "after", "body", "hang"}: a Fault; all but "status" may be left out.
+  // {"method", "path", "status", "times", "after", "body", "delay_ms", "hang"}: a Fault (testutil/fault.h).
   s.AddRoute(Row("PUT", "/_fake/faults", {}, [](Call& c) {
     std::optional<Reply> err;
     Json body = c.Body(err, Json::object());

@@ -138,7 +138,7 @@ struct Fault {
   std::string method;
   std::string path = "*";
   int times = 1;
-  std::chrono::milliseconds delay{0};  // wait before answering (or dropping)
+  std::chrono::milliseconds delay{0};  // wait before going on (carrying out, answering, dropping)
   bool drop = false;                   // close the connection without an answer
   int status = 0;                      // answer with this status instead of the handler's answer
   std::string body;                    // its body (empty: a server-like error document)
@@ -260,8 +260,9 @@ void AddDataProcessingRoutes(Server& server);
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
 // clears the record, PUT /_fake/faults adds a fault ({"method", "path", "status", "times", "after",
-// "body", "hang"}: all but "status" optional), GET /_fake/faults answers {"held": N}, the requests
-// a hang holds, and DELETE /_fake/faults clears them.
+// "body", "delay_ms", "hang"}: all but "status" optional, and "status" too with "delay_ms", which
+// answers as the server does, late), GET /_fake/faults answers {"held": N}, the requests a hang
+// holds, and DELETE /_fake/faults clears them.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
 // Index and component templates, lifecycle policies, data streams and their lifecycles.

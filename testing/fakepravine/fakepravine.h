@@ -28,9 +28,9 @@
 // - Fault injection (status, delay, a hang, dropped connection, members left out of an answer; before the
 //   request is carried out, or after it) and a record of every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
-//   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "hang"}: all
-//   but "status" optional), GET /_fake/faults answers {"held": N}, the requests a hang holds,
-//   DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
+//   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "delay_ms",
+//   "hang"}: all but "status" optional, and "status" too with "delay_ms"), GET /_fake/faults answers {"held": N}, the
+//   requests a hang holds, DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
 //   (?space=S, default "default") answers a stored object as kept, secrets included.
 //
 // The routes live in one file per group of objects (routes.h).

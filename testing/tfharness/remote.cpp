@@ -9,11 +9,12 @@ using Stub = pb::Provider::Stub;
 
 class Remote : public tfplugin::tfprotov6::ProviderServer {
  public:
-  explicit Remote(std::shared_ptr<tfplugin::testclient::ProviderProcess> p) : p_(std::move(p)) {}
+  Remote(std::shared_ptr<tfplugin::testclient::ProviderProcess> p, std::chrono::milliseconds timeout)
+      : p_(std::move(p)), timeout_(timeout) {}
 
 #define FORWARD(Rpc, Msg)                                                                                   \
   grpc::Status Rpc(const common::Context&, const pb::Msg::Request& req, pb::Msg::Response* resp) override { \
-    return p_->Call(&Stub::Rpc, req, resp);                                                                 \
+    return p_->Call(&Stub::Rpc, req, resp, timeout_);                                                       \
   }
   FORWARD(GetProviderSchema, GetProviderSchema)
   FORWARD(ConfigureProvider, ConfigureProvider)
@@ -29,13 +30,14 @@ class Remote : public tfplugin::tfprotov6::ProviderServer {
 
  private:
   std::shared_ptr<tfplugin::testclient::ProviderProcess> p_;
+  std::chrono::milliseconds timeout_;
 };
 
 }  // namespace
 
 std::shared_ptr<tfplugin::tfprotov6::ProviderServer> RemoteServer(
-    std::shared_ptr<tfplugin::testclient::ProviderProcess> process) {
-  return std::make_shared<Remote>(std::move(process));
+    std::shared_ptr<tfplugin::testclient::ProviderProcess> process, std::chrono::milliseconds call_timeout) {
+  return std::make_shared<Remote>(std::move(process), call_timeout);
 }
 
 common::Result<std::shared_ptr<tfplugin::testclient::ProviderProcess>> StartServing(

@@ -1,6 +1,10 @@
-// API key operations. They take no request context: the call runs under the background context,
-// so cancelling the Terraform call does not cut a key's creation off halfway. Their own errors
-// carry the text as summary and leave the detail empty.
+// API key operations. They follow the call's context, but for the create's request, which outlives
+// a stop by a grace: its answer carries the key's secret, which no later read returns. Their own
+// errors carry the text as summary and leave the detail empty; the create that gives up after the
+// grace says in its detail what may be left on the engine.
+#include <chrono>
+#include <string>
+
 #include "internal/clients/ferrisk/call.h"
 #include "internal/models/security.h"
 #include "internal/utils/jsontext.h"
@@ -8,6 +12,9 @@
 namespace clients::ferrisk {
 
 namespace {
+
+// How long the create's request may wait for its answer once the call's context has ended.
+constexpr std::chrono::seconds kCreateGrace{30};
 
 // The answer of the key read.
 struct ApiKeyList {
@@ -32,12 +39,29 @@ MODELS_FIELDS(ferrisk::ApiKeyInvalidation, MODELS_FIELD("ids", Ids, kAlways));
 
 namespace clients::ferrisk {
 
-Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key) {
+Found<models::ApiKeyCreateResponse> CreateApiKey(const common::Context& ctx, clients::ApiClient& api,
+                                                 const models::ApiKey& key) {
   auto body = models::Marshal(key);
   if (!body.ok()) return {std::nullopt, utils::FromErr(body.error())};
+  // Stopped already: nothing is sent, no key is made.
+  if (ctx.Done()) return {std::nullopt, utils::Errorf(ctx.Err())};
   const std::string summary = "Unable to create apikey";
-  auto [answer, d] =
-      detail::Read(api, summary, false, [&](ferriskclient::Client& c) { return c.API.Security.CreateAPIKey(*body); });
+  auto [grace, end_grace] = common::Context::WithGrace(ctx, kCreateGrace);
+  bool cut_off = false;
+  auto [answer, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
+    auto r = c.API.Security.CreateAPIKey(*body, ferriskclient::fkapi::SecurityCreateAPIKey::WithContext(grace));
+    cut_off = !r.ok() && grace.Done();
+    return r;
+  });
+  end_grace();
+  if (cut_off) {
+    Diagnostics gone;
+    gone.AddError(summary, "The request to create the API key \"" + key.Name + "\" was cancelled (" + grace.Err() +
+                               ") after waiting " + std::to_string(kCreateGrace.count()) +
+                               "s for its answer. The key may have been made on the engine: find it there by its "
+                               "name and invalidate it.");
+    return {std::nullopt, gone};
+  }
   if (!answer) return {std::nullopt, d};
   auto parsed = models::ParseJson(*answer);
   if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};
@@ -52,7 +76,7 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const 
   return {std::move(created), Diagnostics{}};
 }
 
-Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
+Diagnostics UpdateApiKey(const common::Context& ctx, clients::ApiClient& api, models::ApiKey key,
                          const std::function<Diagnostics(nlohmann::json& body)>& clear_dropped) {
   const std::string id = key.ID;
   // Name and expiration cannot change in place: only descriptors and metadata are sent.
@@ -78,14 +102,16 @@ Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
     if (!body.ok()) return utils::FromErr(body.error());
   }
   return detail::Write(api, "Unable to update apikey", [&](ferriskclient::Client& c) {
-    return c.API.Security.UpdateAPIKey(id, ferriskclient::fkapi::SecurityUpdateAPIKey::WithBody(*body));
+    using E = ferriskclient::fkapi::SecurityUpdateAPIKey;
+    return c.API.Security.UpdateAPIKey(id, E::WithBody(*body), E::WithContext(ctx));
   });
 }
 
-Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id) {
+Found<models::ApiKeyResponse> GetApiKey(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   const std::string summary = "Unable to get an apikey.";
   auto [answer, d] = detail::Read(api, summary, true, [&](ferriskclient::Client& c) {
-    return c.API.Security.GetAPIKey(ferriskclient::fkapi::SecurityGetAPIKey::WithID(id));
+    using E = ferriskclient::fkapi::SecurityGetAPIKey;
+    return c.API.Security.GetAPIKey(E::WithID(id), E::WithContext(ctx));
   });
   if (!answer) return {std::nullopt, d};
   auto parsed = models::ParseJson(*answer);
@@ -105,12 +131,13 @@ Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::stri
   return {std::move(list.ApiKeys->front()), Diagnostics{}};
 }
 
-Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id) {
+Diagnostics DeleteApiKey(const common::Context& ctx, clients::ApiClient& api, const std::string& id) {
   ApiKeyInvalidation req{std::vector<std::string>{id}};
   auto body = models::Marshal(req);
   if (!body.ok()) return utils::FromErr(body.error());
-  return detail::Delete(api, "Unable to delete an apikey",
-                        [&](ferriskclient::Client& c) { return c.API.Security.InvalidateAPIKey(*body); });
+  return detail::Delete(api, "Unable to delete an apikey", [&](ferriskclient::Client& c) {
+    return c.API.Security.InvalidateAPIKey(*body, ferriskclient::fkapi::SecurityInvalidateAPIKey::WithContext(ctx));
+  });
 }
 
 }  // namespace clients::ferrisk

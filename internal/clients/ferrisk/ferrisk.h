@@ -185,20 +185,23 @@ Diagnostics PutRoleMapping(const common::Context& ctx, clients::ApiClient& api, 
 Found<models::RoleMapping> GetRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& api, const std::string& name);
 
-// ---- API keys (no request context) -----------------------------------------------------------------
+// ---- API keys ------------------------------------------------------------------------------------
 
 // An answer with the key's id but without its secret is an error given beside the key: it was made,
-// and the caller keeps its id.
-Found<models::ApiKeyCreateResponse> CreateApiKey(clients::ApiClient& api, const models::ApiKey& key);
+// and the caller keeps its id. Nothing is sent once `ctx` is done; a request sent waits for its
+// answer up to 30 s after `ctx` ends (the answer alone carries the secret), then fails with an error
+// that names the key, which may have been made.
+Found<models::ApiKeyCreateResponse> CreateApiKey(const common::Context& ctx, clients::ApiClient& api,
+                                                 const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as
 // {} when given empty (which clears it). `clear_dropped` adds what the configuration stopped writing:
 // the server keeps what an update does not name.
-Diagnostics UpdateApiKey(clients::ApiClient& api, models::ApiKey key,
+Diagnostics UpdateApiKey(const common::Context& ctx, clients::ApiClient& api, models::ApiKey key,
                          const std::function<Diagnostics(nlohmann::json& body)>& clear_dropped = {});
 // Exactly one key is expected in the answer.
-Found<models::ApiKeyResponse> GetApiKey(clients::ApiClient& api, const std::string& id);
+Found<models::ApiKeyResponse> GetApiKey(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 // Invalidates the key; the server keeps listing it as invalidated.
-Diagnostics DeleteApiKey(clients::ApiClient& api, const std::string& id);
+Diagnostics DeleteApiKey(const common::Context& ctx, clients::ApiClient& api, const std::string& id);
 
 // ---- data processing ----------------------------------------------------------------------------
 

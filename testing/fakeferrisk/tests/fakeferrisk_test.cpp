@@ -590,7 +590,7 @@ TEST(FakeControl, ChangesStateBehindTheClientsBack) {
 }
 
 // Faults put through the control endpoint: before the handler (nothing stored), after it (stored,
-// its answer lost), spent after `times`, standing until cleared.
+// its answer lost), spent after `times`, standing until cleared, held for a while first.
 TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   struct Step {
     std::string method, path;
@@ -599,8 +599,9 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   struct Case {
     std::string name, fault;
     std::vector<Step> steps;
-    bool stored;      // the index "i" exists at the end
-    Json first = {};  // the first answer's body; null: the server-like error document
+    bool stored;                        // the index "i" exists at the end
+    Json first = {};                    // the first answer's body; null: the server-like error document
+    std::chrono::milliseconds late{0};  // the first answer comes no sooner
   } cases[] = {
       {"before",
        R"({"method":"PUT","path":"/{x}","status":500})",
@@ -620,6 +621,25 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
        {{"PUT", "/i", 502}, {"DELETE", "/i", 502}, {"DELETE", "/_fake/faults", 200}, {"GET", "/i", 404}},
        false,
        {{"lost", true}}},
+      // "delay_ms" holds the request before the server goes on: alone, its own answer comes late.
+      {"delayed",
+       R"({"method":"PUT","path":"/i","delay_ms":300})",
+       {{"PUT", "/i", 200}, {"GET", "/i", 200}},
+       true,
+       {},
+       300ms},
+      {"delayed, then before",
+       R"({"path":"/i","delay_ms":300,"status":503})",
+       {{"PUT", "/i", 503}, {"GET", "/i", 404}},
+       false,
+       {},
+       300ms},
+      {"delayed, then after",
+       R"({"path":"/i","delay_ms":300,"status":503,"after":true})",
+       {{"PUT", "/i", 503}, {"GET", "/i", 200}},
+       true,
+       {},
+       300ms},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -631,10 +651,12 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
     ASSERT_EQ(put->status, 200) << put->body;
     for (size_t i = 0; i < c.steps.size(); ++i) {
       const Step& st = c.steps[i];
+      const auto sent = std::chrono::steady_clock::now();
       auto r = st.method == "GET" ? cli.Get(st.path) : st.method == "DELETE" ? cli.Delete(st.path) : cli.Put(st.path);
       ASSERT_TRUE(r);
       EXPECT_EQ(r->status, st.status) << i << ": " << st.method << " " << st.path << " " << r->body;
       if (i != 0) continue;
+      EXPECT_GE(std::chrono::steady_clock::now() - sent, c.late);
       Json body = Json::parse(r->body, nullptr, false);
       if (c.first.is_null()) {
         if (st.status >= 500) {
@@ -646,7 +668,7 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
       auto rec = fake.Last(st.method, st.path);
       ASSERT_TRUE(rec);
       EXPECT_EQ(rec->status, st.status);
-      EXPECT_EQ(rec->faulted, st.status >= 500);
+      EXPECT_EQ(rec->faulted, st.status >= 500 || c.late.count() > 0);
     }
     EXPECT_EQ(fake.Object(kIndex, "i").has_value(), c.stored);
   }
@@ -655,7 +677,8 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   AddControlRoutes(fake);
   httplib::Client cli(fake.Url());
   for (const char* bad : {R"({"path":"/i"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
-                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":1})", "[]"}) {
+                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":1})", R"({"delay_ms":-1})",
+                          R"({"delay_ms":"10"})", R"({"status":500,"delay_ms":1.5})", "[]"}) {
     auto r = cli.Put("/_fake/faults", bad, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;

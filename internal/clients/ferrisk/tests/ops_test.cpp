@@ -112,7 +112,7 @@ TEST_F(Ops, DeletesOfWhatIsGoneSucceedOtherRefusalsFail) {
       {"/_security/role/r", [&] { return fk::DeleteRole(ctx, *api, "r"); }, "Unable to delete role"},
       {"/_security/role_mapping/m", [&] { return fk::DeleteRoleMapping(ctx, *api, "m"); },
        "Unable to delete role mapping"},
-      {"/_security/api_key", [&] { return fk::DeleteApiKey(*api, "k"); }, "Unable to delete an apikey"},
+      {"/_security/api_key", [&] { return fk::DeleteApiKey(ctx, *api, "k"); }, "Unable to delete an apikey"},
       {"/i1", [&] { return fk::DeleteIndex(ctx, *api, "i1"); }, "Unable to delete the index: i1"},
       {"/_data_stream/ds", [&] { return fk::DeleteDataStream(ctx, *api, "ds"); }, "Unable to delete DataStream: ds"},
       {"/_data_stream/ds/_lifecycle", [&] { return fk::DeleteDataStreamLifecycle(ctx, *api, "ds", ""); },
@@ -181,10 +181,10 @@ TEST_F(Ops, SuccessesWithoutTheObjectAreErrors) {
   const Get mapping = [&] { return wrap(clients::ferrisk::GetRoleMapping(ctx, *api, "m")); };
   const Get index = [&] { return wrap(clients::ferrisk::GetIndex(ctx, *api, "logs")); };
   const Get indices = [&] { return wrap(clients::ferrisk::GetIndices(ctx, *api, "logs")); };
-  const Get key = [&] { return wrap(clients::ferrisk::GetApiKey(*api, "k")); };
+  const Get key = [&] { return wrap(clients::ferrisk::GetApiKey(ctx, *api, "k")); };
   models::ApiKey new_key;
   new_key.Name = "k";
-  const Get create_key = [&] { return wrap(clients::ferrisk::CreateApiKey(*api, new_key)); };
+  const Get create_key = [&] { return wrap(clients::ferrisk::CreateApiKey(ctx, *api, new_key)); };
   const std::string kInfo = "Unable to connect to the Ferrisk cluster";
   const std::string kIndex = "Unable to get requested index: logs";
   const std::string kNull = "The answer holds no object: it is JSON null.";
@@ -436,7 +436,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   models::ApiKeyRoleDescriptor rd;
   rd.Cluster = std::vector<std::string>{"monitor"};
   key.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{{"reader", rd}};
-  auto [created, dc] = clients::ferrisk::CreateApiKey(*api, key);
+  auto [created, dc] = clients::ferrisk::CreateApiKey(ctx, *api, key);
   ASSERT_FALSE(dc.HasError()) << dc[0].Summary;
   ASSERT_TRUE(created);
   auto put = fake.Last("PUT", "/_security/api_key");
@@ -449,7 +449,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   EXPECT_FALSE(created->Key.empty());
 
   // The read sends the id as the query value and decodes the numeric expiration.
-  auto [got, dg] = clients::ferrisk::GetApiKey(*api, created->Id);
+  auto [got, dg] = clients::ferrisk::GetApiKey(ctx, *api, created->Id);
   ASSERT_FALSE(dg.HasError()) << dg[0].Summary;
   ASSERT_TRUE(got);
   EXPECT_EQ(fake.Last("GET", "/_security/api_key")->Param("id"), created->Id);
@@ -460,7 +460,7 @@ TEST_F(Ops, ApiKeyRoundTrip) {
 
   // Update never sends the name or the expiration; with nothing else it sends {}.
   key.ID = created->Id;
-  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, key).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(ctx, *api, key).empty());
   auto upd = fake.Last("PUT", "/_security/api_key/" + created->Id);
   ASSERT_TRUE(upd);
   EXPECT_EQ(upd->JsonBody(),
@@ -469,33 +469,33 @@ TEST_F(Ops, ApiKeyRoundTrip) {
   bare.ID = created->Id;
   bare.Name = "ignored";
   bare.Expiration = "2d";
-  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, bare).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(ctx, *api, bare).empty());
   EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->body, "{}");
   // Given empty, they are sent empty: that clears them.
   bare.Metadata = Json::object();
   bare.RolesDescriptors = std::map<std::string, models::ApiKeyRoleDescriptor>{};
-  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(*api, bare).empty());
+  ASSERT_TRUE(clients::ferrisk::UpdateApiKey(ctx, *api, bare).empty());
   EXPECT_EQ(fake.Last("PUT", "/_security/api_key/" + created->Id)->JsonBody(),
             Json::parse(R"({"role_descriptors":{},"metadata":{}})"));
   EXPECT_EQ(fake.Object("api_key", created->Id)->at("metadata"), Json::object());
 
   // Delete invalidates by the one id in the body; the key is still listed.
-  ASSERT_TRUE(clients::ferrisk::DeleteApiKey(*api, created->Id).empty());
+  ASSERT_TRUE(clients::ferrisk::DeleteApiKey(ctx, *api, created->Id).empty());
   EXPECT_EQ(fake.Last("DELETE", "/_security/api_key")->JsonBody(), Json({{"ids", {created->Id}}}));
-  auto [after, da] = clients::ferrisk::GetApiKey(*api, created->Id);
+  auto [after, da] = clients::ferrisk::GetApiKey(ctx, *api, created->Id);
   ASSERT_TRUE(after);
   EXPECT_TRUE(after->Invalidated);
 }
 
 TEST_F(Ops, ApiKeyAbsenceAndErrors) {
-  auto [none, dn] = clients::ferrisk::GetApiKey(*api, "nope");
+  auto [none, dn] = clients::ferrisk::GetApiKey(ctx, *api, "nope");
   EXPECT_FALSE(none);
   EXPECT_TRUE(dn.empty());
 
   // Not exactly one key listed.
   for (const char* answer : {R"({"api_keys":[]})", R"({"api_keys":[{"id":"a"},{"id":"a"}]})"}) {
     fake.FailNext("GET", "/_security/api_key", 200, answer);
-    auto [k, d] = clients::ferrisk::GetApiKey(*api, "a");
+    auto [k, d] = clients::ferrisk::GetApiKey(ctx, *api, "a");
     EXPECT_FALSE(k);
     ExpectOneFwError(d, "Unable to find an apikey in the cluster", "Unable to find \"a\" apikey in the cluster");
   }
@@ -503,26 +503,50 @@ TEST_F(Ops, ApiKeyAbsenceAndErrors) {
   models::ApiKey key;
   key.Name = "k";
   fake.FailNext("PUT", "/_security/api_key", 404, "nf");
-  ExpectOneFwError(clients::ferrisk::CreateApiKey(*api, key).second, "Unable to create apikey", "Failed with: nf");
+  ExpectOneFwError(clients::ferrisk::CreateApiKey(ctx, *api, key).second, "Unable to create apikey", "Failed with: nf");
   fake.FailNext("GET", "/_security/api_key", 500, "x");
-  ExpectOneFwError(clients::ferrisk::GetApiKey(*api, "a").second, "Unable to get an apikey.", "Failed with: x");
+  ExpectOneFwError(clients::ferrisk::GetApiKey(ctx, *api, "a").second, "Unable to get an apikey.", "Failed with: x");
   key.ID = "a";
   fake.FailNext("PUT", "/_security/api_key/a", 400, "y");
-  ExpectOneFwError(clients::ferrisk::UpdateApiKey(*api, key), "Unable to update apikey", "Failed with: y");
+  ExpectOneFwError(clients::ferrisk::UpdateApiKey(ctx, *api, key), "Unable to update apikey", "Failed with: y");
   fake.FailNext("DELETE", "/_security/api_key", 500, "z");
-  ExpectOneFwError(clients::ferrisk::DeleteApiKey(*api, "a"), "Unable to delete an apikey", "Failed with: z");
+  ExpectOneFwError(clients::ferrisk::DeleteApiKey(ctx, *api, "a"), "Unable to delete an apikey", "Failed with: z");
 
-  ExpectOneFwError(clients::ferrisk::DeleteApiKey(*no_client, "a"), "ferrisk client not found", "");
+  ExpectOneFwError(clients::ferrisk::DeleteApiKey(ctx, *no_client, "a"), "ferrisk client not found", "");
   fake.DropNext("DELETE", "/_security/api_key", 5);
-  auto dt = clients::ferrisk::DeleteApiKey(*api, "a");
+  auto dt = clients::ferrisk::DeleteApiKey(ctx, *api, "a");
   ASSERT_EQ(dt.size(), 1u);
   EXPECT_FALSE(dt[0].Summary.empty());
   EXPECT_EQ(dt[0].Detail, "");
   fake.FailNext("PUT", "/_security/api_key", 200, "{broken");
-  auto [bad, db] = clients::ferrisk::CreateApiKey(*api, key);
+  auto [bad, db] = clients::ferrisk::CreateApiKey(ctx, *api, key);
   EXPECT_FALSE(bad);
   ASSERT_EQ(db.size(), 1u);
   EXPECT_EQ(db[0].Detail, "");
+}
+
+// Each key operation follows its context: once it is cancelled nothing reaches the server, the
+// create included (its grace is for a request already sent).
+TEST_F(Ops, ApiKeyOperationsUnderACancelledContextSendNothing) {
+  namespace fk = clients::ferrisk;
+  auto [stopped, cancel] = common::Context::WithCancel(ctx);
+  cancel();
+  models::ApiKey key;
+  key.ID = "a";
+  key.Name = "k";
+  const std::pair<const char*, std::function<fk::Diagnostics()>> cases[] = {
+      {"create", [&] { return fk::CreateApiKey(stopped, *api, key).second; }},
+      {"read", [&] { return fk::GetApiKey(stopped, *api, "a").second; }},
+      {"update", [&] { return fk::UpdateApiKey(stopped, *api, key); }},
+      {"invalidation", [&] { return fk::DeleteApiKey(stopped, *api, "a"); }},
+  };
+  for (const auto& [name, call] : cases) {
+    SCOPED_TRACE(name);
+    auto d = call();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_NE(d[0].Summary.find("context canceled"), std::string::npos) << d[0].Summary;
+  }
+  EXPECT_EQ(fake.Count("", "*"), 0u);
 }
 
 }  // namespace

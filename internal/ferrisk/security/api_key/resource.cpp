@@ -1,4 +1,5 @@
 // The API key resource's operations.
+#include "internal/clients/composite_id.h"
 #include "internal/clients/ferrisk/ferrisk.h"
 #include "internal/ferrisk/security/api_key/api_key.h"
 #include "internal/utils/clearing.h"
@@ -84,7 +85,7 @@ std::pair<ReadResult, Diagnostics> ReadKey(const common::Context& ctx, clients::
   ReadResult out;
   auto [id, d] = m.GetID();
   if (d.HasError()) return {out, d};
-  auto [key, gd] = clients::ferrisk::GetApiKey(api, id->ResourceId);
+  auto [key, gd] = clients::ferrisk::GetApiKey(ctx, api, id->ResourceId);
   d.Append(gd);
   if (d.HasError() || !key) return {out, d};
   auto [version, vd] = ServerVersion(ctx, api);
@@ -134,23 +135,22 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   auto [key, bd] = BuildApiModel(ctx, *api, plan);
   diags.Append(bd);
   if (diags.HasError()) return;
-  auto [created, cd] = clients::ferrisk::CreateApiKey(*api, key);
+  // The cluster's identity, which the identifier needs, is asked for before the key is made: the
+  // create's request alone outlives a stop, and its answer must not be lost to a later request.
+  auto [cluster, cld] = api->ClusterID(ctx);
+  if (utils::TakeErrors(cld, &diags)) return;
+  auto [created, cd] = clients::ferrisk::CreateApiKey(ctx, *api, key);
   diags.Append(cd);
+  if (created) {
+    plan.ID = types::StringValue(clients::CompositeId{*cluster, created->Id}.String());
+    plan.KeyID = types::StringValue(created->Id);
+  }
   if (diags.HasError()) {
     // Made, but answered without its secret: kept by its id beside the error, Terraform taints it
     // and the next apply replaces it with a key whose secret is known.
-    if (!created) return;
-    auto [id, idd] = api->ID(ctx, created->Id);
-    if (utils::TakeErrors(idd, &diags)) return;
-    plan.ID = types::StringValue(id->String());
-    plan.KeyID = types::StringValue(created->Id);
-    diags.Append(resp->State.Set(ctx, plan));
+    if (created) diags.Append(resp->State.Set(ctx, plan));
     return;
   }
-  auto [id, idd] = api->ID(ctx, created->Id);
-  if (utils::TakeErrors(idd, &diags)) return;
-  plan.ID = types::StringValue(id->String());
-  plan.KeyID = types::StringValue(created->Id);
   plan.Name = types::StringValue(created->Name);
   plan.APIKey = types::StringValue(created->Key);
   plan.Encoded = types::StringValue(created->EncodedKey);
@@ -219,7 +219,7 @@ void ApiKeyResource::Update(const common::Context& ctx, const fw::resource::Upda
   if (diags.HasError()) return;
   // clang 14 cannot capture a structured binding in a lambda.
   const nlohmann::json& prior_body = held;
-  diags.Append(clients::ferrisk::UpdateApiKey(*api, key, [&](nlohmann::json& body) {
+  diags.Append(clients::ferrisk::UpdateApiKey(ctx, *api, key, [&](nlohmann::json& body) {
     utils::ClearDropped(body, prior_body, kClearings);
     return Diagnostics{};
   }));
@@ -247,7 +247,7 @@ void ApiKeyResource::Delete(const common::Context& ctx, const fw::resource::Dele
   auto [id, idd] = state.GetID();
   diags.Append(idd);
   if (diags.HasError()) return;
-  diags.Append(clients::ferrisk::DeleteApiKey(*api, id->ResourceId));
+  diags.Append(clients::ferrisk::DeleteApiKey(ctx, *api, id->ResourceId));
   if (diags.HasError()) return;
   resp->State.RemoveResource(ctx);
 }
