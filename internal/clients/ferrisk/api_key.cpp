@@ -46,7 +46,10 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(const common::Context& ctx, cli
   // Stopped already: nothing is sent, no key is made.
   if (ctx.Done()) return {std::nullopt, utils::Errorf(ctx.Err())};
   const std::string summary = "Unable to create apikey";
-  auto [grace, end_grace] = common::Context::WithGrace(ctx, kCreateGrace);
+  // Named, not a structured binding: the lambda below captures it, which clang 14 refuses for a binding.
+  const auto graced = common::Context::WithGrace(ctx, kCreateGrace);
+  const common::Context& grace = graced.first;
+  const auto& end_grace = graced.second;
   bool cut_off = false;
   auto [answer, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
     auto r = c.API.Security.CreateAPIKey(*body, ferriskclient::fkapi::SecurityCreateAPIKey::WithContext(grace));

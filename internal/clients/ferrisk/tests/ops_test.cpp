@@ -529,8 +529,9 @@ TEST_F(Ops, ApiKeyAbsenceAndErrors) {
 // create included (its grace is for a request already sent).
 TEST_F(Ops, ApiKeyOperationsUnderACancelledContextSendNothing) {
   namespace fk = clients::ferrisk;
-  auto [stopped, cancel] = common::Context::WithCancel(ctx);
-  cancel();
+  const auto child = common::Context::WithCancel(ctx);
+  child.second();
+  const common::Context& stopped = child.first;
   models::ApiKey key;
   key.ID = "a";
   key.Name = "k";
