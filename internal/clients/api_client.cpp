@@ -47,7 +47,10 @@ std::string TypeName(const std::any& a) {
 
 common::Result<std::shared_ptr<ferriskclient::Client>> BuildFkClient(const config::Client& cfg) {
   if (!cfg.Ferrisk) return std::shared_ptr<ferriskclient::Client>();
-  auto client = ferriskclient::NewClient(*cfg.Ferrisk);
+  // Every call serves a Terraform call and must end with it: one made without its context fails.
+  ferriskclient::Config fk = *cfg.Ferrisk;
+  fk.RequireContext = true;
+  auto client = ferriskclient::NewClient(std::move(fk));
   if (!client.ok()) return common::Wrap("Unable to create Ferrisk client", client.error());
   return *client;
 }

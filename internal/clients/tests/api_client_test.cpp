@@ -25,6 +25,7 @@
 #include "internal/connection/connection.h"
 #include "libs/common/strings.h"
 #include "libs/common/testsupport/certs.h"
+#include "libs/ferrisk-client/client.h"
 #include "libs/openapi/testsupport/recorder.h"
 #include "libs/pravine-rest/client.h"
 #include "libs/sdk/schema/core.h"
@@ -199,6 +200,26 @@ TEST_F(HolderTest, AWaiterForTheIdentityWatchesItsOwnContext) {
     EXPECT_EQ(id, std::optional<std::string>("uuid-3")) << (diags.HasError() ? diags[0].Summary : "");
     EXPECT_EQ(cluster.hits.load(), 3);
   }
+}
+
+// The search-engine clients of the holders, the provider's and a resource's own, take no call
+// without its caller's context: nothing could stop such a call.
+TEST_F(HolderTest, SearchEngineClientsRefuseACallWithoutItsContext) {
+  FakeCluster cluster("uuid-4");
+  auto provider = ProviderHolder(cluster.Base());
+  auto [own, d] = clients::MaybeNewApiClientFromFrameworkResource(common::Context::Background(),
+                                                                  ResourceConnection(cluster.Base()), provider);
+  ASSERT_TRUE(own && !d.HasError());
+  ASSERT_NE(own, provider);
+  for (const auto& holder : {provider, own}) {
+    auto fk = holder->GetFKClient();
+    ASSERT_TRUE(fk.ok());
+    auto res = (*fk)->API.Info();
+    ASSERT_FALSE(res.ok());
+    EXPECT_EQ(res.error().message(),
+              "info: called without its caller's context (WithContext): nothing could cancel it");
+  }
+  EXPECT_EQ(cluster.hits.load(), 0);
 }
 
 TEST_F(HolderTest, PlaceholderUuidsAreRefusedEveryTime) {
