@@ -47,7 +47,10 @@ std::string TypeName(const std::any& a) {
 
 common::Result<std::shared_ptr<ferriskclient::Client>> BuildFkClient(const config::Client& cfg) {
   if (!cfg.Ferrisk) return std::shared_ptr<ferriskclient::Client>();
-  auto client = ferriskclient::NewClient(*cfg.Ferrisk);
+  // Every call serves a Terraform call and must end with it: one made without its context fails.
+  ferriskclient::Config fk = *cfg.Ferrisk;
+  fk.RequireContext = true;
+  auto client = ferriskclient::NewClient(std::move(fk));
   if (!client.ok()) return common::Wrap("Unable to create Ferrisk client", client.error());
   return *client;
 }
@@ -108,8 +111,15 @@ common::Context WithCredentials(const common::Context& ctx, const config::Pravin
 }  // namespace
 
 struct ApiClient::Identity {
-  std::mutex mu;
+  // Held across the fetch, so that one caller fetches; a waiter gives up with its own context.
+  common::ContextMutex fetching;
+  std::mutex mu;  // guards info, never held across a request
   std::shared_ptr<const models::ClusterInfo> info;
+
+  std::shared_ptr<const models::ClusterInfo> Cached() {
+    std::lock_guard<std::mutex> lock(mu);
+    return info;
+  }
 };
 
 ApiClient::ApiClient() : identity_(std::make_shared<Identity>()) {}
@@ -148,24 +158,30 @@ common::Result<std::shared_ptr<TavrinClient>> ApiClient::GetTavrinClient() const
 }
 
 std::optional<models::ClusterInfo> ApiClient::CachedClusterInfo() const {
-  std::lock_guard<std::mutex> lock(identity_->mu);
-  if (!identity_->info) return std::nullopt;
-  return *identity_->info;
+  auto info = identity_->Cached();
+  if (!info) return std::nullopt;
+  return *info;
 }
 
 // ------------------------------------------------------------------------------- cluster identity
 
 std::pair<std::optional<models::ClusterInfo>, fwdiag::Diagnostics> ApiClient::ServerInfo(const common::Context& ctx) {
-  std::lock_guard<std::mutex> lock(identity_->mu);
-  if (identity_->info) return {*identity_->info, {}};
+  if (auto info = identity_->Cached()) return {*info, {}};
   if (!ferrisk_) return {std::nullopt, Error("ferrisk client not found")};
+  common::ContextLock fetching(identity_->fetching, ctx);
+  if (!fetching) return {std::nullopt, Error(ctx.Err())};
+  // Fetched by the caller this one waited for, unless that fetch failed or was cancelled.
+  if (auto info = identity_->Cached()) return {*info, {}};
   auto res = ferrisk_->API.Info(ferriskclient::fkapi::Info::WithContext(ctx));
   if (!res.ok()) return {std::nullopt, Error(res.error().message())};
   auto diags = utils::CheckError(*res, "Unable to connect to the Ferrisk cluster");
   if (diags.HasError()) return {std::nullopt, diags};
   models::ClusterInfo info;
   if (auto st = models::Unmarshal(res->Body, info); !st.ok()) return {std::nullopt, Error(st.error().message())};
-  identity_->info = std::make_shared<const models::ClusterInfo>(info);
+  {
+    std::lock_guard<std::mutex> lock(identity_->mu);
+    identity_->info = std::make_shared<const models::ClusterInfo>(info);
+  }
   return {std::move(info), fwdiag::Diagnostics{}};
 }
 

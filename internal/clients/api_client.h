@@ -105,8 +105,9 @@ class ApiClient {
   // One cluster's identity (none before the first successful fetch) under its own lock.
   struct Identity;
 
-  // Fetched under the lock, held across the request: concurrent callers wait and find the value.
-  // A failure stores nothing.
+  // Fetched by one caller at a time: concurrent callers wait and find the value, or give up with
+  // their own context's error when it ends first. A failure (a cancelled fetch among them) stores
+  // nothing, and the next caller fetches.
   std::pair<std::optional<models::ClusterInfo>, framework::diag::Diagnostics> ServerInfo(const common::Context& ctx);
   std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromFerrisk(const common::Context& ctx);
   std::pair<std::optional<Version>, framework::diag::Diagnostics> VersionFromPravine(const common::Context& ctx);

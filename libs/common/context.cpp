@@ -203,4 +203,45 @@ void Context::RemoveCallback(uint64_t id) const {
   v.erase(std::remove_if(v.begin(), v.end(), [&](auto& e) { return e.first == id; }), v.end());
 }
 
+struct ContextMutex::State {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool held = false;
+};
+
+ContextMutex::ContextMutex() : state_(std::make_shared<State>()) {}
+
+bool ContextMutex::Lock(const Context& ctx) {
+  std::shared_ptr<State> s = state_;
+  // Taking the state's lock in the callback orders the wake-up after the waiter's check of Done:
+  // a cancellation between the check and the wait is not lost.
+  const uint64_t cb = ctx.OnCancel([s] {
+    std::lock_guard<std::mutex> l(s->mu);
+    s->cv.notify_all();
+  });
+  bool got = false;
+  {
+    std::unique_lock<std::mutex> l(s->mu);
+    auto ready = [&] { return ctx.Done() || !s->held; };
+    // A deadline fires no callback: the wait ends at it.
+    if (auto deadline = ctx.Deadline())
+      s->cv.wait_until(l, *deadline, ready);
+    else
+      s->cv.wait(l, ready);
+    got = !ctx.Done() && !s->held;
+    if (got) s->held = true;
+  }
+  ctx.RemoveCallback(cb);
+  return got;
+}
+
+void ContextMutex::Unlock() {
+  {
+    std::lock_guard<std::mutex> l(state_->mu);
+    state_->held = false;
+  }
+  // Every waiter looks again: one takes the mutex, those whose contexts are done leave.
+  state_->cv.notify_all();
+}
+
 }  // namespace common

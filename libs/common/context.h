@@ -74,4 +74,36 @@ class Context {
   std::shared_ptr<const Entry> values_;
 };
 
+// A mutex whose waiters watch their own contexts: a call queued behind another call's request
+// gives up with its own stop or deadline instead of waiting for that request to end.
+class ContextMutex {
+ public:
+  ContextMutex();
+  // Waits until the mutex is held (true) or `ctx` is done (false, ctx.Err() says why); a context
+  // that is done already never takes it.
+  [[nodiscard]] bool Lock(const Context& ctx);
+  void Unlock();
+
+ private:
+  struct State;
+  // Shared with the cancellation callbacks of the waiters, which may run after a waiter has left.
+  std::shared_ptr<State> state_;
+};
+
+// Holds a ContextMutex for a scope when Lock succeeded; false when the context ended the wait.
+class ContextLock {
+ public:
+  ContextLock(ContextMutex& mu, const Context& ctx) : mu_(mu), held_(mu.Lock(ctx)) {}
+  ~ContextLock() {
+    if (held_) mu_.Unlock();
+  }
+  ContextLock(const ContextLock&) = delete;
+  ContextLock& operator=(const ContextLock&) = delete;
+  explicit operator bool() const { return held_; }
+
+ private:
+  ContextMutex& mu_;
+  const bool held_;
+};
+
 }  // namespace common

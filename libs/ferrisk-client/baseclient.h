@@ -30,6 +30,8 @@ struct Config : quenmartransport::Settings {
   bool DiscoverNodesOnStart = false;
   bool EnableCompatibilityMode = false;
   bool DisableMetaHeader = false;
+  // Every endpoint call of the client must carry its caller's context (fkapi::ContextRequired).
+  bool RequireContext = false;
 };
 
 class BaseClient : public quenmartransport::Interface, public quenmartransport::Instrumented {

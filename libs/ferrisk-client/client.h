@@ -7,11 +7,16 @@
 
 namespace ferriskclient {
 
-class Client : public BaseClient {
+class Client : public BaseClient, public fkapi::ContextRequired {
  public:
   using BaseClient::BaseClient;
   // Every endpoint, sending through this client's Perform.
   fkapi::API API;
+  bool RequiresContext() const override { return require_context_; }
+
+ private:
+  friend common::Result<std::shared_ptr<Client>> NewClient(Config cfg);
+  bool require_context_ = false;
 };
 
 // Builds the transport and the client root, then binds the endpoint table to the client.

@@ -678,6 +678,12 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
     curl_easy_setopt(e, CURLOPT_SHARE, impl_->share);
     if (CookieJar) curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // A cancelled exchange leaves a name lookup that is still running to finish on its own thread:
+    // libcurl's threaded resolver would otherwise wait for the lookup (for as long as a name server
+    // that never answers keeps it) before the cancellation returns.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+#endif
     // Each exchange names its proxy (or none): libcurl's own reading of the environment never applies.
     curl_easy_setopt(e, CURLOPT_NOPROXY, "");
     // Bodies come raw: the decoder below undoes gzip, and only when this side asked for it.

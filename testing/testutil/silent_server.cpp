@@ -94,4 +94,19 @@ void SilentServer::Loop() {
   conns_.clear();
 }
 
+CancelledAfter::CancelledAfter(std::chrono::milliseconds after) : ctx_(common::Context::Background()) {
+  auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
+  ctx_ = ctx;
+  cancel_ = cancel;
+  thread_ = std::thread([ctx = ctx_, cancel = cancel_, after] {
+    ctx.WaitFor(after);
+    cancel();
+  });
+}
+
+CancelledAfter::~CancelledAfter() {
+  cancel_();
+  thread_.join();
+}
+
 }  // namespace testutil

@@ -5,10 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "libs/common/context.h"
 
 namespace testutil {
 
@@ -40,6 +43,23 @@ class SilentServer {
   int accepted_ = 0;
   size_t received_ = 0;
   std::thread loop_;
+};
+
+// A context a thread of its own cancels `after` from now, as Terraform's Ctrl-C would cancel the
+// call of one that waits on a silent server.
+class CancelledAfter {
+ public:
+  explicit CancelledAfter(std::chrono::milliseconds after = std::chrono::milliseconds(100));
+  ~CancelledAfter();  // cancels at once if it has not yet
+  CancelledAfter(const CancelledAfter&) = delete;
+  CancelledAfter& operator=(const CancelledAfter&) = delete;
+
+  const common::Context& ctx() const { return ctx_; }
+
+ private:
+  common::Context ctx_;
+  std::function<void()> cancel_;
+  std::thread thread_;
 };
 
 }  // namespace testutil

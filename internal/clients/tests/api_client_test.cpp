@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -24,11 +25,13 @@
 #include "internal/connection/connection.h"
 #include "libs/common/strings.h"
 #include "libs/common/testsupport/certs.h"
+#include "libs/ferrisk-client/client.h"
 #include "libs/openapi/testsupport/recorder.h"
 #include "libs/pravine-rest/client.h"
 #include "libs/sdk/schema/core.h"
 #include "testing/fakeferrisk/fakeferrisk.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/testutil/silent_server.h"
 
 namespace {
 
@@ -158,6 +161,65 @@ TEST_F(HolderTest, FailuresAreNotCached) {
   EXPECT_EQ(second, std::optional<std::string>("uuid-2"));
   EXPECT_TRUE(d2.empty());
   EXPECT_EQ(cluster.hits.load(), 2);
+}
+
+// A caller waiting for another caller's fetch of the identity watches its own context; a fetch its
+// caller's context ends stores nothing, and the caller after it fetches.
+TEST_F(HolderTest, AWaiterForTheIdentityWatchesItsOwnContext) {
+  FakeCluster cluster("uuid-3");
+  cluster.delay = 1s;
+  auto holder = ProviderHolder(cluster.Base());
+  auto until_hits = [&](int n) {
+    for (int i = 0; i < 5000 && cluster.hits.load() < n; ++i) std::this_thread::sleep_for(1ms);
+    return cluster.hits.load() >= n;
+  };
+  {
+    auto fetcher = std::async(std::launch::async, [&] { return holder->ClusterID(common::Context::Background()); });
+    ASSERT_TRUE(until_hits(1));
+    testutil::CancelledAfter stop;
+    auto [id, diags] = holder->ClusterID(stop.ctx());
+    EXPECT_FALSE(id);
+    ASSERT_TRUE(diags.HasError());
+    EXPECT_EQ(diags[0].Summary, "context canceled");
+    EXPECT_EQ(fetcher.wait_for(0s), std::future_status::timeout) << "the waiter waited for the fetch";
+    // The fetch it left goes on, and its value lands for every later caller.
+    EXPECT_EQ(fetcher.get().first, std::optional<std::string>("uuid-3"));
+    EXPECT_EQ(holder->ClusterID(common::Context::Background()).first, std::optional<std::string>("uuid-3"));
+    EXPECT_EQ(cluster.hits.load(), 1);
+  }
+  {
+    auto other = ProviderHolder(cluster.Base());
+    testutil::CancelledAfter stop;
+    auto fetcher = std::async(std::launch::async, [&] { return other->ClusterID(stop.ctx()); });
+    ASSERT_TRUE(until_hits(2));
+    auto [id, diags] = other->ClusterID(common::Context::Background());
+    auto [cancelled, cd] = fetcher.get();
+    EXPECT_FALSE(cancelled);
+    ASSERT_TRUE(cd.HasError());
+    EXPECT_NE(cd[0].Summary.find("context canceled"), std::string::npos) << cd[0].Summary;
+    EXPECT_EQ(id, std::optional<std::string>("uuid-3")) << (diags.HasError() ? diags[0].Summary : "");
+    EXPECT_EQ(cluster.hits.load(), 3);
+  }
+}
+
+// The search-engine clients of the holders, the provider's and a resource's own, take no call
+// without its caller's context: nothing could stop such a call.
+TEST_F(HolderTest, SearchEngineClientsRefuseACallWithoutItsContext) {
+  FakeCluster cluster("uuid-4");
+  auto provider = ProviderHolder(cluster.Base());
+  auto [own, d] = clients::MaybeNewApiClientFromFrameworkResource(common::Context::Background(),
+                                                                  ResourceConnection(cluster.Base()), provider);
+  ASSERT_TRUE(own && !d.HasError());
+  ASSERT_NE(own, provider);
+  for (const auto& holder : {provider, own}) {
+    auto fk = holder->GetFKClient();
+    ASSERT_TRUE(fk.ok());
+    auto res = (*fk)->API.Info();
+    ASSERT_FALSE(res.ok());
+    EXPECT_EQ(res.error().message(),
+              "info: called without its caller's context (WithContext): nothing could cancel it");
+  }
+  EXPECT_EQ(cluster.hits.load(), 0);
 }
 
 TEST_F(HolderTest, PlaceholderUuidsAreRefusedEveryTime) {

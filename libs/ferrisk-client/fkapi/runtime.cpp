@@ -189,7 +189,7 @@ std::string FormEscape(std::string_view v) {
 
 Call::Call(const std::optional<common::Context>& ctx, std::shared_ptr<Instrumentation> instrument,
            std::string_view name, Escape escape)
-    : instrument_(std::move(instrument)), name_(name), escape_(escape), ctx_(ctx) {
+    : instrument_(std::move(instrument)), name_(name), escape_(escape), ctx_(ctx), ctx_given_(ctx.has_value()) {
   if (instrument_) {
     start_ctx_ = instrument_->Start(ctx ? *ctx : common::Context::Background(), name_);
     ctx_ = start_ctx_;
@@ -266,6 +266,10 @@ void Call::Common(bool pretty, bool human, bool error_trace, const std::vector<s
 
 common::Result<Response> Call::Send(std::string_view method, Transport& transport,
                                     const quenmartransport::Header& header, const Bytes* body) {
+  if (!ctx_given_) {
+    if (auto* required = dynamic_cast<const ContextRequired*>(&transport); required && required->RequiresContext())
+      return Fail(std::string(name_) + ": called without its caller's context (WithContext): nothing could cancel it");
+  }
   auto url = quenmartransport::URL::Parse(url_);
   if (!url.ok()) {
     if (instrument_) instrument_->RecordError(*ctx_, url.error());

@@ -24,6 +24,15 @@ using Transport = quenmartransport::Interface;
 using Instrumented = quenmartransport::Instrumented;
 using Instrumentation = quenmartransport::Instrumentation;
 
+// A transport whose endpoint calls must each carry their caller's context (WithContext). A call
+// without one would run under the background context, which nothing cancels: it fails instead,
+// before anything is sent, so that the first test making it finds it.
+class ContextRequired {
+ public:
+  virtual ~ContextRequired() = default;
+  virtual bool RequiresContext() const = 0;
+};
+
 // A request body; absent means none.
 using Bytes = std::optional<std::string>;
 // Durations are counts of nanoseconds; zero means "not set".
@@ -172,6 +181,7 @@ class Call {
   std::string_view name_;
   Escape escape_;
   std::optional<common::Context> ctx_;  // the working context
+  bool ctx_given_;                      // by the caller, not made up by the instrumentation
   common::Context start_ctx_ = common::Context::Background();
   std::string url_;
   std::vector<std::pair<std::string, std::string>> query_;

@@ -54,3 +54,40 @@ TEST(Client, ApiKeyWithALineBreakIsRefusedUnsentAndOnce) {
   EXPECT_EQ(metrics->Failures, 1) << "attempts";
   for (const auto& c : metrics->Connections) EXPECT_FALSE(c.IsDead) << c.URL;
 }
+
+// A client that requires its callers' contexts refuses a call made without one before anything is
+// sent; with one, or from a client that does not require it, the call goes out.
+TEST(Client, ACallWithoutItsContextIsRefusedWhereContextsAreRequired) {
+  const std::string answer = "HTTP/1.1 200 OK\r\nX-Quenmar-Product: Ferrisk\r\nContent-Length: 2\r\n\r\n{}";
+  testsupport::RawServer server(answer);
+  struct Case {
+    const char* name;
+    bool required, with_context, sent;
+  } cases[] = {
+      {"required, without", true, false, false},
+      {"required, with", true, true, true},
+      {"not required, without", false, false, true},
+  };
+  size_t connections = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fc::Config cfg;
+    cfg.Addresses = {server.Base()};
+    cfg.RequireContext = c.required;
+    auto client = fc::NewClient(cfg);
+    ASSERT_TRUE(client.ok()) << client.error().message();
+    using E = fc::fkapi::SecurityGetAPIKey;
+    auto res = c.with_context ? client.value()->API.Security.GetAPIKey(E::WithID("k1"),
+                                                                       E::WithContext(common::Context::Background()))
+                              : client.value()->API.Security.GetAPIKey(E::WithID("k1"));
+    if (c.sent) {
+      EXPECT_TRUE(res.ok()) << res.error().message();
+      ++connections;
+    } else {
+      ASSERT_FALSE(res.ok());
+      EXPECT_EQ(res.error().message(),
+                "security.get_api_key: called without its caller's context (WithContext): nothing could cancel it");
+    }
+    EXPECT_EQ(server.Connections(), connections);
+  }
+}

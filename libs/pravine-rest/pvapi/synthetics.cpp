@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 
 #include "libs/openapi/json.h"
 #include "libs/pravine-rest/pvapi/api.h"
@@ -15,9 +14,10 @@ namespace {
 using OJson = nlohmann::ordered_json;
 
 // Creating or deleting private locations concurrently makes Pravine rewrite the agent policies of
-// several locations at once; one at a time per process, whatever the client.
-std::mutex& PrivateLocationMutex() {
-  static std::mutex mu;
+// several locations at once; one at a time per process, whatever the client. A call waiting for
+// its turn ends with its own context, whatever the request ahead of it waits on.
+common::ContextMutex& PrivateLocationMutex() {
+  static common::ContextMutex mu;
   return mu;
 }
 
@@ -505,8 +505,10 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
     if (auto st = detail::Identified(l->Id, "private location", "id"); !st.ok()) return st.error();
     return l;
   };
-  locations->Create = [client, decodeLocation](const common::Context& ctx, const PrivateLocationConfig& config) {
-    std::lock_guard<std::mutex> lock(PrivateLocationMutex());
+  locations->Create = [client, decodeLocation](const common::Context& ctx,
+                                               const PrivateLocationConfig& config) -> common::Result<PrivateLocation> {
+    common::ContextLock turn(PrivateLocationMutex(), ctx);
+    if (!turn) return common::Error(ctx.Err());
     return decodeLocation(
         client->Do(ctx, "POST", BasePath("", "/private_locations"), "", EncodeRequest(PrivateLocationRequest(config))));
   };
@@ -516,7 +518,8 @@ std::shared_ptr<PravineSyntheticsAPI> NewSyntheticsAPI(std::shared_ptr<RestClien
     return decodeLocation(client->Do(ctx, "GET", BasePathWithId("", "/private_locations", id)));
   };
   locations->Delete = [client](const common::Context& ctx, const std::string& id) -> common::Status {
-    std::lock_guard<std::mutex> lock(PrivateLocationMutex());
+    common::ContextLock turn(PrivateLocationMutex(), ctx);
+    if (!turn) return common::Error(ctx.Err());
     auto resp = HandlePravineError(client->Do(ctx, "DELETE", BasePathWithId("", "/private_locations", id)));
     if (!resp.ok()) return resp.error();
     return common::Status::Ok();

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "libs/pravine-rest/client.h"
 #include "testing/fakepravine/fakepravine.h"
+#include "testing/testutil/silent_server.h"
 
 namespace {
 
@@ -223,6 +226,43 @@ TEST_F(Synthetics, PrivateLocationCreatesAndDeletesOneAtATime) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(counting->max.load(), 1);
   EXPECT_TRUE(fake.Ids(fakepravine::kPrivateLocation, "").empty());
+}
+
+// A call waiting for its turn ends with its own context while the call ahead of it still waits on a
+// server that never answers.
+TEST_F(Synthetics, PrivateLocationTurnsEndWithTheWaitersContext) {
+  testutil::SilentServer silent;
+  auto hung = pravinerest::NewClient({silent.Url(), "admin", "s3cret", ""}, nullptr);
+  auto& group = *hung->API->PravineSynthetics->PrivateLocation;
+  const pravinerest::pvapi::PrivateLocationConfig cfg{"dc-1", "policy-1", {}, std::nullopt};
+  // Declared before the context that ends the call ahead: on every way out, that call is cancelled
+  // first, and a waiter that did not watch its context then gets its turn and ends.
+  std::vector<std::future<common::Status>> calls;
+  testutil::CancelledAfter first(std::chrono::seconds(60));
+  calls.push_back(std::async(std::launch::async, [&]() -> common::Status {
+    auto r = group.Create(first.ctx(), cfg);
+    return r.ok() ? common::Status::Ok() : common::Status(r.error());
+  }));
+  ASSERT_TRUE(silent.WaitFor(1));  // connected: it holds the turn
+  const std::pair<const char*, std::function<common::Status(const common::Context&)>> waiters[] = {
+      {"create",
+       [&](const common::Context& ctx) -> common::Status {
+         auto r = group.Create(ctx, cfg);
+         return r.ok() ? common::Status::Ok() : common::Status(r.error());
+       }},
+      {"delete", [&](const common::Context& ctx) { return group.Delete(ctx, "loc-1"); }},
+  };
+  for (const auto& [name, call] : waiters) {
+    SCOPED_TRACE(name);
+    auto stop = std::make_shared<testutil::CancelledAfter>();
+    calls.push_back(std::async(std::launch::async, [stop, call = call] { return call(stop->ctx()); }));
+    ASSERT_EQ(calls.back().wait_for(std::chrono::seconds(2)), std::future_status::ready)
+        << "it waited for the call ahead";
+    common::Status st = calls.back().get();
+    ASSERT_FALSE(st.ok());
+    EXPECT_EQ(st.error().message(), "context canceled");
+  }
+  EXPECT_EQ(silent.Accepted(), 1) << "a waiter sent its request";
 }
 
 TEST_F(Synthetics, PrivateLocationRecords) {

@@ -8,6 +8,7 @@
 #include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 #include "libs/quenmar-transport/transport.h"
+#include "testing/testutil/silent_server.h"
 
 namespace qt = quenmartransport;
 using testsupport::LocalServer;
@@ -366,6 +367,40 @@ TEST(Perform, CancellationEndsInFlightRequestAndBackoff) {
     release = true;
   }
   cv.notify_all();
+}
+
+// A request its caller cancels says nothing about the node it waits on: it is not sent to another
+// node and puts no node aside, whatever it was waiting for (an answer, or a body's upload).
+TEST(Perform, ACancelledRequestIsNotRetriedAndPutsNoNodeAside) {
+  testutil::SilentServer first, second;
+  qt::Config cfg;
+  cfg.URLs = {U(first.Url()), U(second.Url())};
+  cfg.EnableMetrics = true;
+  cfg.RetryOnStatus = {502, 503, 504};
+  auto client = MakeClient(cfg);
+  ASSERT_EQ(client->MaxRetries(), 3);
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"GET", std::nullopt}, {"POST", std::string(8 << 20, 'x')},  // more than the sockets take before the server reads
+  };
+  int sent = 0;
+  for (const auto& [method, body] : cases) {
+    SCOPED_TRACE(method);
+    testutil::CancelledAfter stop;
+    auto r = Req(method, "/_search", body);
+    r.ctx = stop.ctx();
+    auto res = client->Perform(r);
+    ASSERT_FALSE(res.ok());
+    EXPECT_NE(res.error().message().find("context canceled"), std::string::npos) << res.error().message();
+    ++sent;
+    EXPECT_EQ(first.Accepted() + second.Accepted(), sent) << "sent again after the cancellation";
+  }
+  EXPECT_EQ(client->URLs().size(), 2u);
+  auto metrics = client->Metrics();
+  ASSERT_TRUE(metrics.ok()) << metrics.error().message();
+  for (const auto& c : metrics->Connections) {
+    EXPECT_FALSE(c.IsDead) << c.URL;
+    EXPECT_EQ(c.Failures, 0) << c.URL;
+  }
 }
 
 TEST(Perform, KeepAliveReusesConnectionsUnderConcurrency) {
