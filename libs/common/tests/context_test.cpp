@@ -47,12 +47,14 @@ TEST(ContextGrace, EndsTheGraceAfterTheParentIsCancelled) {
   for (bool before : {false, true}) {
     SCOPED_TRACE(before ? "parent cancelled before" : "parent cancelled after");
     auto [root, cancel_root] = Context::WithCancel(Context::Background().WithValue(Key{"k"}, 7));
+    // The grace starts at the later of the parent's end and the child's making: no sooner than this.
+    auto stopped = Clock::now();
     if (before) cancel_root();
     auto [ctx, cancel] = Context::WithGrace(root, 300ms);
     auto [inner, cancel_inner] = Context::WithCancel(ctx);
     std::atomic<bool> called{false};
     ctx.OnCancel([&] { called = true; });
-    const auto stopped = Clock::now();
+    if (!before) stopped = Clock::now();
     cancel_root();
     EXPECT_TRUE(root.Done());
     EXPECT_FALSE(ctx.Done());
