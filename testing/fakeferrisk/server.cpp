@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/testutil/held_requests.h"
 #include "testing/testutil/url.h"
 
 namespace fakeferrisk {
@@ -436,10 +437,7 @@ struct Server::Impl {
   };
   std::mutex faults_mu;
   std::vector<ActiveFault> faults;
-  // The clearings so far (changed under faults_mu): a hang ends at the next. `held` counts the
-  // requests hangs hold (under stop_mu, which they wait with).
-  std::atomic<unsigned> clears{0};
-  size_t held = 0;
+  testutil::HeldRequests held;  // Clearings() and Cleared() under faults_mu
 
   mutable std::mutex records_mu;
   std::vector<Request> records;
@@ -464,7 +462,7 @@ struct Server::Impl {
   // The fault for `r`, and the clearings up to it.
   std::optional<Fault> TakeFault(const Request& r, unsigned* cleared) {
     std::lock_guard<std::mutex> lock(faults_mu);
-    *cleared = clears.load();
+    *cleared = held.Clearings();
     for (auto it = faults.begin(); it != faults.end(); ++it) {
       if (!it->fault.method.empty() && !IEquals(it->fault.method, r.method)) continue;
       if (!PathMatches(it->fault.path, r.path)) continue;
@@ -479,15 +477,6 @@ struct Server::Impl {
   bool Wait(std::chrono::milliseconds d) {
     std::unique_lock<std::mutex> lock(stop_mu);
     return !stop_cv.wait_for(lock, d, [this] { return stopping; });
-  }
-
-  // Until the faults are cleared after the `cleared`th clearing; false when the server stops first.
-  bool Hold(unsigned cleared) {
-    std::unique_lock<std::mutex> lock(stop_mu);
-    ++held;
-    stop_cv.wait(lock, [&] { return stopping || clears.load() != cleared; });
-    --held;
-    return !stopping;
   }
 
   static void Drop(const httplib::Request& hreq) {
@@ -650,7 +639,7 @@ struct Server::Impl {
     unsigned cleared = 0;
     if (auto f = TakeFault(r, &cleared)) {
       // The record is complete before the client can see the outcome.
-      if ((f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !Hold(cleared))) {
+      if ((f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !held.Hold(cleared))) {
         Finish(rec, 0, true);
         Drop(hreq);
         return;
@@ -744,6 +733,7 @@ void Server::Stop() {
     I.stopping = true;
   }
   I.stop_cv.notify_all();
+  I.held.Stop();
   if (I.conns) I.conns->stopping = true;
   I.http->stop();
   // Idle keep-alive connections would hold the workers until their timeout: end them now.
@@ -879,17 +869,11 @@ void Server::ClearFaults() {
   {
     std::lock_guard<std::mutex> lock(I.faults_mu);
     I.faults.clear();
-    ++I.clears;
+    I.held.Cleared();
   }
-  // Under the lock a hang waits with: it sees the count change, or is waiting for this.
-  { std::lock_guard<std::mutex> lock(I.stop_mu); }
-  I.stop_cv.notify_all();
 }
 
-size_t Server::Held() const {
-  std::lock_guard<std::mutex> lock(impl_->stop_mu);
-  return impl_->held;
-}
+size_t Server::Held() const { return impl_->held.Count(); }
 
 void Server::SetProductHeader(std::optional<std::string> value) {
   std::lock_guard<std::mutex> lock(impl_->config_mu);

@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <memory>
 #include <stdexcept>
 #include <thread>
 
 #include "testing/fakepravine/routes.h"
 #include "testing/testutil/fault.h"
+#include "testing/testutil/held_requests.h"
 #include "testing/testutil/url.h"
 
 namespace fakepravine {
@@ -95,21 +95,7 @@ struct Server::Impl {
   State st;
   std::vector<Fault> faults;
   std::vector<Request> requests;
-  // The clearings of the faults so far (a hang ends at the next), the requests hangs hold, and
-  // whether the server stops (which ends them too); all under `mu`.
-  std::condition_variable released;
-  unsigned clears = 0;
-  size_t held = 0;
-  bool stopping = false;
-
-  // Until the faults are cleared after the `cleared`th clearing; false when the server stops first.
-  bool Hold(unsigned cleared) {
-    std::unique_lock<std::mutex> lock(mu);
-    ++held;
-    released.wait(lock, [&] { return stopping || clears != cleared; });
-    --held;
-    return !stopping;
-  }
+  testutil::HeldRequests held;  // Clearings() and Cleared() under `mu`
 
   bool Authorized(const httplib::Request& req) const {
     std::string auth = req.get_header_value("Authorization");
@@ -156,11 +142,10 @@ struct Server::Impl {
     }
     if (path != "/_fake/faults") return NotFound();
     std::lock_guard<std::mutex> lock(mu);
-    if (req.method == "GET") return {200, {{"held", held}}};
+    if (req.method == "GET") return {200, {{"held", held.Count()}}};
     if (req.method == "DELETE") {
       faults.clear();
-      ++clears;
-      released.notify_all();
+      held.Cleared();
       return {200, {{"acknowledged", true}}};
     }
     if (req.method != "PUT") return NotFound();
@@ -236,7 +221,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     unsigned cleared = 0;
     {
       std::lock_guard<std::mutex> lock(impl->mu);
-      cleared = impl->clears;
+      cleared = impl->held.Clearings();
       for (auto it = impl->faults.begin(); it != impl->faults.end(); ++it) {
         if (!it->method.empty() && it->method != req.method) continue;
         if (it->pattern ? !testutil::PathMatches(it->path, rec.path) : rec.path.find(it->path) == std::string::npos)
@@ -247,7 +232,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
       }
     }
     if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-    const bool stopped = fault && fault->hang && !impl->Hold(cleared);
+    const bool stopped = fault && fault->hang && !impl->held.Hold(cleared);
     std::optional<Answer> done;
     if (fault && fault->after && !stopped) done = impl->Carry(req, rec);  // Pravine acts; only its answer is lost
     if (fault && (fault->drop || stopped)) {
@@ -301,11 +286,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
 Server::~Server() { Stop(); }
 
 void Server::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(impl_->mu);
-    impl_->stopping = true;
-  }
-  impl_->released.notify_all();
+  impl_->held.Stop();
   impl_->http->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
