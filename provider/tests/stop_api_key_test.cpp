@@ -56,7 +56,7 @@ TEST_F(ApiKeyStop, ReadUpdateAndInvalidationEndWithTheStop) {
     SCOPED_TRACE(c.name);
     Start(FerriskAt(silent.Url()), {kType});
     Instance k = key;
-    Diags d = StopWhileHanging([&] { return c.call(k); }, silent.Accepted() + 1);
+    Diags d = StopWhileHanging([&] { return c.call(k); });
     ExpectCancelled(d);
     EXPECT_EQ(k.state, key.state) << "the state keeps the key as it was";
   }

@@ -36,13 +36,15 @@ class StopCase : public ::testing::Test {
     ASSERT_FALSE(tfharness::HasError(d)) << tfharness::Text(d);
   }
 
-  // Runs `call` on a thread of its own; once the silent server holds `connections` connections and
-  // has received a request, sends StopProvider as Terraform does on Ctrl-C. The call's diagnostics;
-  // a failure when it has not returned `within` after the stop (the process is killed then).
-  Diags StopWhileHanging(std::function<Diags()> call, int connections = 1,
-                         std::chrono::milliseconds within = std::chrono::seconds(2)) {
+  // Runs `call` on a thread of its own; once the silent server has taken a connection and a request
+  // more than before the call, sends StopProvider as Terraform does on Ctrl-C. The call's
+  // diagnostics; a failure when it has not returned `within` after the stop (the process is killed
+  // then).
+  Diags StopWhileHanging(std::function<Diags()> call, std::chrono::milliseconds within = std::chrono::seconds(2)) {
+    const int connections = silent.Accepted();
+    const size_t bytes = silent.Received();
     return StopWhen(
-        std::move(call), [&] { return silent.Accepted() >= connections && silent.Received() > 0; }, within);
+        std::move(call), [&] { return silent.Accepted() > connections && silent.Received() > bytes; }, within);
   }
 
   // The same, the stop sent once `in_flight` (asked every few milliseconds: has the call reached its

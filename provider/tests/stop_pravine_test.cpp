@@ -50,8 +50,7 @@ TEST_F(StopPravine, CreatesEndWithTheStop) {
     SCOPED_TRACE(c.type);
     Start(PravineAt(silent.Url()), {c.type});
     Instance inst{c.type, {}, ""};
-    const int before = silent.Accepted();
-    Diags d = StopWhileHanging([&] { return tf->Apply(inst, &c.config); }, before + 1);
+    Diags d = StopWhileHanging([&] { return tf->Apply(inst, &c.config); });
     ExpectCancelled(d);
     EXPECT_TRUE(inst.state.IsNull()) << "nothing was confirmed by the server";
   }
@@ -87,8 +86,7 @@ TEST_F(StopPravine, DataSourceReadsEndWithTheStop) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
     Start(PravineAt(silent.Url()), {}, {c.type});
-    const int before = silent.Accepted();
-    Diags d = StopWhileHanging([&] { return tf->ReadData(c.type, c.config).second; }, before + 1);
+    Diags d = StopWhileHanging([&] { return tf->ReadData(c.type, c.config).second; });
     ExpectCancelled(d);
   }
 }
