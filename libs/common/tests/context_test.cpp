@@ -51,9 +51,11 @@ TEST(ContextGrace, EndsTheGraceAfterTheParentIsCancelled) {
     auto stopped = Clock::now();
     if (before) cancel_root();
     auto [ctx, cancel] = Context::WithGrace(root, 300ms);
-    auto [inner, cancel_inner] = Context::WithCancel(ctx);
+    // Callbacks run in the order they were added, and the child's end is one of them: added first,
+    // this one has run by the time a waiter on the child wakes.
     std::atomic<bool> called{false};
     ctx.OnCancel([&] { called = true; });
+    auto [inner, cancel_inner] = Context::WithCancel(ctx);
     if (!before) stopped = Clock::now();
     cancel_root();
     EXPECT_TRUE(root.Done());
