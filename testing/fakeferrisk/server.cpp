@@ -865,12 +865,9 @@ void Server::DropNext(const std::string& method, const std::string& path, int ti
 }
 
 void Server::ClearFaults() {
-  auto& I = *impl_;
-  {
-    std::lock_guard<std::mutex> lock(I.faults_mu);
-    I.faults.clear();
-    I.held.Cleared();
-  }
+  std::lock_guard<std::mutex> lock(impl_->faults_mu);
+  impl_->faults.clear();
+  impl_->held.Cleared();
 }
 
 size_t Server::Held() const { return impl_->held.Count(); }

@@ -2,7 +2,6 @@
 // A server that takes connections and never answers: a hung load balancer, a stalled TLS handshake
 // or CONNECT, a product restarting behind a proxy. What a client sends is read and dropped, so that a
 // request body never blocks the sender on a full window.
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 
 #include "libs/pravine-rest/client.h"
 #include "testing/testutil/silent_server.h"
@@ -99,11 +98,9 @@ TEST(PravineRestCancel, EveryCallGroupEndsWithItsContext) {
     // ignores its context, and the test fails rather than hangs.
     testutil::SilentServer silent;
     auto client = pravinerest::NewClient({silent.Url(), "admin", "s3cret", ""}, nullptr);
-    auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
-    running = std::async(std::launch::async, [&c, client, ctx = ctx] { return c.call(*client->API, ctx); });
-    std::this_thread::sleep_for(100ms);
-    cancel();
-    if (running.wait_for(900ms) != std::future_status::ready) {
+    testutil::CancelledAfter stop(100ms);
+    running = std::async(std::launch::async, [&c, client, ctx = stop.ctx()] { return c.call(*client->API, ctx); });
+    if (running.wait_for(1s) != std::future_status::ready) {
       ADD_FAILURE() << "the call did not return within a second";
       continue;
     }

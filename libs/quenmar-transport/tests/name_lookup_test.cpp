@@ -20,9 +20,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "libs/quenmar-transport/roundtrip.h"
+#include "testing/testutil/silent_server.h"
 
 extern char** environ;
 
@@ -81,19 +81,14 @@ bool EnterHungResolver() {
 int RunHungLookup() {
   if (!EnterHungResolver()) return kUnavailable;
   auto transport = qt::DefaultTransport();
-  auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
-  std::thread canceller([cancel = cancel] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    cancel();
-  });
+  const auto start = std::chrono::steady_clock::now();
+  testutil::CancelledAfter stop(std::chrono::milliseconds(200));
   qt::Request req;
   req.method = "GET";
   req.url = qt::URL::Parse("http://hung.example.test:9200/").value();
-  req.ctx = ctx;
-  const auto start = std::chrono::steady_clock::now();
+  req.ctx = stop.ctx();
   auto res = transport->RoundTrip(req);
   const auto took = std::chrono::steady_clock::now() - start;
-  canceller.join();
   const std::string what = res.ok() ? "an answer" : res.error().message();
   std::fprintf(stderr, "after %lld ms: %s\n",
                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()),
