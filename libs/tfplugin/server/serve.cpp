@@ -28,7 +28,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -190,17 +192,48 @@ class CallPool {
 constexpr size_t kCallThreads = 16;
 
 // ---- the shared state of one running server.
+//
+// Two stops end the provider's work. StopProvider (Terraform's Ctrl-C) ends every call at once but
+// the changes in flight, which keep their contexts for a grace from the stop: Terraform waits for
+// them and records what they return, so a change the server has made reaches the state. The end of
+// Terraform (SIGTERM, the controller's Shutdown, Terraform gone) ends everything at once.
 class Runtime final : public StreamSet {
  public:
   Runtime() : pool_(kCallThreads) {
-    auto [ctx, cancel] = common::Context::WithCancel(common::Context::Background());
-    root_ = ctx;
-    cancel_root_ = cancel;
+    std::tie(root_, cancel_root_) = common::Context::WithCancel(common::Context::Background());
+    std::tie(stop_, cancel_stop_) = common::Context::WithCancel(root_);
+    std::tie(changes_, cancel_changes_) = common::Context::WithCancel(root_);
   }
 
   const common::Context& root() const { return root_; }
-  void CancelRoot() { cancel_root_(); }
   CallPool& pool() { return pool_; }
+  void SetChangeGrace(std::chrono::milliseconds grace) { change_grace_ = grace; }
+
+  // The parent of a call's context: a change started before StopProvider may outlive it by the
+  // grace; everything else, and a change started after it, ends with it.
+  const common::Context& ParentOf(bool change) const {
+    return change && !stopped_.load(std::memory_order_acquire) ? changes_ : stop_;
+  }
+
+  // StopProvider: ends every call but the changes in flight now, and these once the grace is over.
+  void StopProvider() {
+    if (stopped_.exchange(true, std::memory_order_acq_rel)) return;
+    const auto grace = change_grace_;
+    Log().Debug("stop requested: cancelling the provider calls in flight but the changes, which may go on",
+                {{"grace_ms", static_cast<int64_t>(grace.count())}});
+    cancel_stop_();
+    // The wait ends early with the root, which cancels the changes itself.
+    auto wait = [root = root_, cancel = cancel_changes_, grace] {
+      if (root.WaitFor(grace)) return;
+      Log().Debug("the stop's grace is over: cancelling the changes still in flight");
+      cancel();
+    };
+    try {
+      std::thread(wait).detach();
+    } catch (const std::system_error&) {
+      cancel_changes_();  // no thread to wait with: no grace
+    }
+  }
 
   void RequestStop(std::string reason) {
     {
@@ -217,7 +250,8 @@ class Runtime final : public StreamSet {
     return stop_reason_;
   }
 
-  // Ends the long-lived streams, on the polling thread, and the provider's in-flight work.
+  // Ends the long-lived streams, on the polling thread, and the provider's in-flight work, changes
+  // in their grace included.
   void BeginStop(Poller* poller) {
     // Streams that start from here on end at once.
     stopping_.store(true, std::memory_order_release);
@@ -265,6 +299,12 @@ class Runtime final : public StreamSet {
 
   common::Context root_ = common::Context::Background();
   std::function<void()> cancel_root_;
+  common::Context stop_ = common::Context::Background();
+  std::function<void()> cancel_stop_;
+  common::Context changes_ = common::Context::Background();
+  std::function<void()> cancel_changes_;
+  std::atomic<bool> stopped_{false};
+  std::chrono::milliseconds change_grace_ = kChangeGrace;
   CallPool pool_;
 };
 
@@ -359,12 +399,13 @@ class ProviderService {
     rt_->CallEnded();
   }
 
-  // A cancelled gRPC call cancels its context.
+  // A cancelled gRPC call cancels its context. A change (`change`) started before StopProvider
+  // goes on after it for the grace.
   template <class Call, class Req, class Resp>
-  void Pooled(Call* call, const char* rpc, Method<Req, Resp> method) {
+  void Pooled(Call* call, const char* rpc, Method<Req, Resp> method, bool change = false) {
     tfprotov6::ProviderServer* provider = p_.load(std::memory_order_acquire);
     if (provider == nullptr) return call->Finish(NotReady());
-    auto [ctx, cancel] = CallContext(call->context(), rt_->root());
+    auto [ctx, cancel] = CallContext(call->context(), rt_->ParentOf(change));
     call->OnCancel(cancel);
     rt_->CallStarted();
     Runtime* rt = rt_;
@@ -380,7 +421,7 @@ class ProviderService {
   void Start(Poller* poller) {
 #define ORVALIS_INLINE(Name)                           \
   ServeUnary(poller, &service_, &Async::Request##Name, \
-             [this](auto* call) { Inline(call, #Name, &tfprotov6::ProviderServer::Name, rt_->root()); });
+             [this](auto* call) { Inline(call, #Name, &tfprotov6::ProviderServer::Name, rt_->ParentOf(false)); });
 #define ORVALIS_POOLED(Name)                           \
   ServeUnary(poller, &service_, &Async::Request##Name, \
              [this](auto* call) { Pooled(call, #Name, &tfprotov6::ProviderServer::Name); });
@@ -400,7 +441,9 @@ class ProviderService {
     // These talk to the products' APIs, or may.
     ORVALIS_POOLED(ConfigureProvider)
     ORVALIS_POOLED(ReadResource)
-    ORVALIS_POOLED(ApplyResourceChange)
+    ServeUnary(poller, &service_, &Async::RequestApplyResourceChange, [this](auto* call) {
+      Pooled(call, "ApplyResourceChange", &tfprotov6::ProviderServer::ApplyResourceChange, true);
+    });
     ORVALIS_POOLED(ImportResourceState)
     ORVALIS_POOLED(MoveResourceState)
     ORVALIS_POOLED(ReadDataSource)
@@ -410,10 +453,10 @@ class ProviderService {
     ORVALIS_POOLED(CallFunction)
 #undef ORVALIS_POOLED
 #undef ORVALIS_INLINE
-    // Cancels every call's ctx (now and later) before the provider hears of it.
+    // Cancels the calls' contexts (now and later, the changes' after the grace) before the provider
+    // hears of it.
     ServeUnary(poller, &service_, &Async::RequestStopProvider, [this](auto* call) {
-      Log().Debug("stop requested: cancelling in-flight provider calls");
-      rt_->CancelRoot();
+      rt_->StopProvider();
       Inline(call, "StopProvider", &tfprotov6::ProviderServer::StopProvider, common::Context::Background());
     });
   }
@@ -882,6 +925,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     if (auto st = Start(client_cert, client_cert.empty() ? nullptr : &*prep.cert, l.get()); !st) return st;
   }
   Runtime& rt = l->rt;
+  rt.SetChangeGrace(opts.change_grace);
   const std::string& network = l->network;
   const std::string& address = l->address;
   const std::string& cert_der = l->cert_der;

@@ -1,6 +1,7 @@
 #pragma once
 // The plugin side of Terraform's plugin handshake and the gRPC server around one protocol-6
 // provider server.
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,18 @@ inline constexpr int kCoreProtocolVersion = 1;
 // Terraform's own limit for messages in either direction.
 inline constexpr int kMaxMessageBytes = 256 << 20;
 
+// How long an ApplyResourceChange in flight at StopProvider goes on after it: an index create asks
+// the engine to answer within as long.
+inline constexpr std::chrono::seconds kChangeGrace{30};
+
 struct ServeOptions {
   // Managed-debug mode: no cookie check, no handshake line; plaintext on a unix socket; prints the
   // TF_REATTACH_PROVIDERS value and serves until SIGINT or SIGTERM.
   bool debug = false;
+  // StopProvider cancels every call at once but the ApplyResourceChange calls in flight, whose
+  // contexts end this long after it. The end of Terraform (SIGTERM, the controller's Shutdown, the
+  // parent or the pipes gone) ends them at once.
+  std::chrono::milliseconds change_grace = kChangeGrace;
 };
 
 // Performs the handshake and serves `factory()`'s server until Terraform shuts the plugin down

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <future>
 #include <string>
 #include <thread>
@@ -88,6 +89,85 @@ TEST(Serve, StopProviderCancelsInFlightAndLaterCalls) {
   ASSERT_TRUE(later.ok()) << later.error().message();
   EXPECT_EQ(later->diagnostics(0).summary(), "context canceled");
   EXPECT_TRUE(p->Shutdown().ok());
+}
+
+using ApplyFuture = std::future<common::Result<tfplugin6::ApplyResourceChange::Response>>;
+
+// An apply of the test plugin that takes `ms` milliseconds unless its ctx ends first.
+ApplyFuture StartApply(const ProviderProcess& p, long ms) {
+  tfplugin6::ApplyResourceChange::Request req;
+  req.set_type_name(std::to_string(ms));
+  return std::async(std::launch::async,
+                    [&p, req] { return p.Invoke(&tfplugin6::Provider::Stub::ApplyResourceChange, req, 60s); });
+}
+
+std::string Outcome(ApplyFuture& f) {
+  auto got = f.get();
+  if (!got.ok()) return got.error().message();
+  return got->diagnostics_size() == 1 ? got->diagnostics(0).summary() : "?";
+}
+
+StartOptions WithGrace(std::chrono::milliseconds grace) {
+  StartOptions o = TestPlugin();
+  o.env.push_back({"TESTPLUGIN_CHANGE_GRACE_MS", std::to_string(grace.count())});
+  return o;
+}
+
+// Terraform's Ctrl-C: the changes in flight go on for the grace, from the stop; reads and every
+// call started after the stop end at once.
+TEST(Serve, StopProviderLetsChangesInFlightGoOnForTheGrace) {
+  auto p = StartTestPlugin(WithGrace(1500ms));
+  ASSERT_TRUE(p);
+  std::vector<ReadFuture> reads = StartSlowReads(*p, 2, 2);
+  ApplyFuture quick = StartApply(*p, 700);
+  ApplyFuture slow = StartApply(*p, 20000);
+  for (auto until = std::chrono::steady_clock::now() + 10s;
+       Count(p->Stderr(), "apply started") < 2 && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_EQ(Count(p->Stderr(), "apply started"), 2u) << p->Stderr();
+
+  const auto stopped = std::chrono::steady_clock::now();
+  auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
+  ASSERT_TRUE(stop.ok()) << stop.error().message();
+  ExpectAllCancelled(&reads);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1s) << "reads end at once";
+  ApplyFuture later = StartApply(*p, 20000);
+  EXPECT_EQ(Outcome(later), "context canceled") << "a change started after the stop";
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1s);
+
+  EXPECT_EQ(Outcome(quick), "finished") << "a change that ends within the grace returns as it would have";
+  EXPECT_EQ(Outcome(slow), "context canceled");
+  const auto waited = std::chrono::steady_clock::now() - stopped;
+  EXPECT_GE(waited, 1400ms);
+  EXPECT_LT(waited, 5s);
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+// The end of Terraform cuts the grace short: every change ends at once and the process exits.
+TEST(Serve, TheEndOfTerraformEndsChangesInTheirGrace) {
+  for (const char* end : {"SIGTERM", "Shutdown"}) {
+    SCOPED_TRACE(end);
+    auto p = StartTestPlugin(WithGrace(60s));
+    ASSERT_TRUE(p);
+    ApplyFuture apply = StartApply(*p, 50000);
+    ASSERT_TRUE(p->WaitForStderr("apply started", 5s));
+    auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
+    ASSERT_TRUE(stop.ok()) << stop.error().message();
+    EXPECT_EQ(apply.wait_for(300ms), std::future_status::timeout) << "the change goes on after the stop";
+    const auto ended = std::chrono::steady_clock::now();
+    if (std::string(end) == "SIGTERM") {
+      p->Signal(SIGTERM);
+      EXPECT_TRUE(p->WaitExit(5s).has_value()) << "the provider exits";
+    } else {
+      EXPECT_TRUE(p->Shutdown(5s).ok());
+    }
+    ASSERT_EQ(apply.wait_for(5s), std::future_status::ready);
+    const std::string outcome = Outcome(apply);
+    // Answered as cancelled, or cut off by the exit.
+    EXPECT_NE(outcome, "finished");
+    EXPECT_LT(std::chrono::steady_clock::now() - ended, 5s);
+  }
 }
 
 TEST(Serve, WaitingCallsDoNotHoldUpOthersAndAllAnswerAfterAStop) {

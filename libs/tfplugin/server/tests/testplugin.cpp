@@ -1,5 +1,7 @@
 // A plugin for the server's own tests: its provider blocks, throws and measures on request.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -26,6 +28,15 @@ class TestProvider final : public tfprotov6::ProviderServer {
     resp->add_diagnostics()->set_summary(ctx.Err().empty() ? "not cancelled" : ctx.Err());
     return grpc::Status::OK;
   }
+  // A change that takes as long as its type name says (milliseconds), or until its ctx ends; says
+  // how it ended.
+  grpc::Status ApplyResourceChange(const common::Context& ctx, const ::tfplugin6::ApplyResourceChange::Request& req,
+                                   ::tfplugin6::ApplyResourceChange::Response* resp) override {
+    tflog::Warn(ctx, "apply started", {{"type", req.type_name()}});
+    ctx.WaitFor(std::chrono::milliseconds(std::atoll(req.type_name().c_str())));
+    resp->add_diagnostics()->set_summary(ctx.Err().empty() ? "finished" : ctx.Err());
+    return grpc::Status::OK;
+  }
   grpc::Status PlanResourceChange(const common::Context&, const ::tfplugin6::PlanResourceChange::Request&,
                                   ::tfplugin6::PlanResourceChange::Response*) override {
     throw std::runtime_error("planner exploded");
@@ -47,6 +58,8 @@ class TestProvider final : public tfprotov6::ProviderServer {
 int main(int argc, char** argv) {
   server::ServeOptions opts;
   opts.debug = argc > 1 && std::string(argv[1]) == "-debug";
+  if (const char* grace = std::getenv("TESTPLUGIN_CHANGE_GRACE_MS"))
+    opts.change_grace = std::chrono::milliseconds(std::atoll(grace));
   auto st = server::Serve(
       "registry.terraform.io/quenmar/orvalis", [] { return std::make_shared<TestProvider>(); }, opts);
   std::fprintf(stderr, "serve: %s\n", st.ok() ? "returned" : st.error().message().c_str());
