@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "libs/common/strings.h"
+#include "libs/common/unanswered.h"
 #include "libs/quenmar-transport/ca_search.h"
 
 namespace quenmartransport {
@@ -916,6 +917,10 @@ common::Result<Response> HTTPTransport::RoundTrip(Request& req) {
   impl_->Give(slot, MaxIdleHandles);
 
   if (cancelled) {
+    // Sent and cut off: a request that changes something may have been carried out.
+    if (ex.attempts > 0 && !ex.replayable) {
+      if (auto record = common::UnansweredOf(req.ctx)) record->Add(req.method + " " + req.url.Redacted());
+    }
     return fail(req.ctx.Err().empty() ? "context canceled" : req.ctx.Err()).WithKind("context");
   }
   if (mismatch) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "libs/common/unanswered.h"
 #include "libs/quenmar-transport/gzip.h"
 #include "libs/quenmar-transport/tests/testsupport.h"
 #include "libs/quenmar-transport/transport.h"
@@ -387,13 +388,31 @@ TEST(Perform, ACancelledRequestIsNotRetriedAndPutsNoNodeAside) {
     SCOPED_TRACE(method);
     testutil::CancelledAfter stop;
     auto r = Req(method, "/_search", body);
-    r.ctx = stop.ctx();
+    auto unanswered = std::make_shared<common::Unanswered>();
+    r.ctx = common::WithUnanswered(stop.ctx(), unanswered);
     auto res = client->Perform(r);
     ASSERT_FALSE(res.ok());
     EXPECT_NE(res.error().message().find("context canceled"), std::string::npos) << res.error().message();
     ++sent;
     EXPECT_EQ(first.Accepted() + second.Accepted(), sent) << "sent again after the cancellation";
+    // Only a request that may have changed something is recorded as cut off.
+    const auto cut_off = unanswered->Requests();
+    if (std::string(method) == "GET") {
+      EXPECT_TRUE(cut_off.empty());
+    } else {
+      ASSERT_EQ(cut_off.size(), 1u);
+      EXPECT_EQ(cut_off[0].rfind("POST http://127.0.0.1:", 0), 0u) << cut_off[0];
+      EXPECT_NE(cut_off[0].find("/_search"), std::string::npos) << cut_off[0];
+    }
   }
+  // Nothing sent, nothing recorded.
+  auto done = std::make_shared<common::Unanswered>();
+  auto [ended, end] = common::Context::WithCancel(common::Context::Background());
+  end();
+  auto r = Req("POST", "/_search", std::string("{}"));
+  r.ctx = common::WithUnanswered(ended, done);
+  EXPECT_FALSE(client->Perform(r).ok());
+  EXPECT_TRUE(done->Empty());
   EXPECT_EQ(client->URLs().size(), 2u);
   auto metrics = client->Metrics();
   ASSERT_TRUE(metrics.ok()) << metrics.error().message();
