@@ -4,6 +4,7 @@
 #include "libs/sdk/schema/grpc_provider.h"
 #include "libs/tfplugin/mux/mux.h"
 #include "libs/tfplugin/tf5to6/tf5to6.h"
+#include "provider/unanswered_creates.h"
 
 namespace provider {
 
@@ -20,7 +21,7 @@ common::Result<tfplugin::tfprotov6::ProviderServerFactory> ProtoV6ProviderServer
 
   auto mux = tfplugin::mux::NewMuxServer(ctx, {newer, older});
   if (!mux) return common::Wrap("initialize mux server", mux.error());
-  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server = *mux;
+  std::shared_ptr<tfplugin::tfprotov6::ProviderServer> server = WithUnansweredCreateAdvice(*mux);
   return tfplugin::tfprotov6::ProviderServerFactory([server] { return server; });
 }
 

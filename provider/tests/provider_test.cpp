@@ -6,7 +6,10 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "internal/clients/api_client.h"
+#include "provider/unanswered_creates.h"
 
 namespace {
 
@@ -194,6 +197,85 @@ TEST(ProviderTest, ConfigureHandsTheHolderToResourcesAndDataSources) {
   EXPECT_EQ(clients::ConvertProviderData(resp.DataSourceData).first, holder);
   EXPECT_EQ(holder->GetFKClient().error().message(), "ferrisk client not found");
   EXPECT_EQ(holder->version(), "0.11.14");
+}
+
+// A planned value in Terraform's msgpack form (objects as maps, texts as texts).
+std::string Planned(const nlohmann::json& value) {
+  std::vector<uint8_t> bytes = nlohmann::json::to_msgpack(value);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Every text attribute of `block`, single nested objects included, holding "<name>-value".
+nlohmann::json EveryText(const google::protobuf::RepeatedPtrField<tfplugin6::Schema::Attribute>& attributes) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& a : attributes) {
+    if (a.type() == "\"string\"") out[a.name()] = a.name() + "-value";
+    if (a.has_nested_type() && a.nested_type().nesting() == tfplugin6::Schema::Object::SINGLE)
+      out[a.name()] = EveryText(a.nested_type().attributes());
+  }
+  return out;
+}
+
+// A create whose request went unanswered: every resource type gets advice that names its object
+// from an attribute its schema has.
+TEST(ProviderTest, EveryCreateCutOffNamesItsObject) {
+  auto ctx = common::Context::Background();
+  auto factory = provider::ProtoV6ProviderServerFactory(ctx, "0.11.14");
+  ASSERT_TRUE(factory.ok()) << factory.error().message();
+  auto server = (*factory)();
+  tfplugin6::GetProviderSchema::Response schema;
+  ASSERT_TRUE(server->GetProviderSchema(ctx, {}, &schema).ok());
+  ASSERT_EQ(schema.resource_schemas_size(), static_cast<int>(kNewerResources.size() + kOlderResources.size()));
+  for (const auto& [type, s] : schema.resource_schemas()) {
+    auto advice = provider::UnansweredCreateAdvice(type, Planned(EveryText(s.block().attributes())),
+                                                   {"POST http://127.0.0.1:1/x"}, "context canceled");
+    ASSERT_TRUE(advice) << type;
+    EXPECT_NE(advice->detail.find("\"POST http://127.0.0.1:1/x\" was sent"), std::string::npos) << advice->detail;
+    EXPECT_NE(advice->detail.find("(context canceled)"), std::string::npos) << advice->detail;
+    if (type == "orvalis_pravine_import_saved_objects") continue;  // a file, not a named object
+    // The cluster's settings are one object, always of that name.
+    const std::string named = type == "orvalis_ferrisk_cluster_settings" ? "\"cluster-settings\"" : "-value\"";
+    EXPECT_NE(advice->summary.find(named + " was cut off"), std::string::npos) << type << ": " << advice->summary;
+  }
+  EXPECT_FALSE(provider::UnansweredCreateAdvice("other_index", Planned({{"name", "x"}}), {"PUT u"}, ""));
+}
+
+TEST(ProviderTest, CreateCutOffSaysHowToAdoptTheObject) {
+  using nlohmann::json;
+  const struct {
+    const char* type;
+    json planned;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"orvalis_ferrisk_index",
+       {{"name", "app-logs"}},
+       {"orvalis_ferrisk_index \"app-logs\" was cut off", "identifier \"<cluster_uuid>/app-logs\""}},
+      // The identifier Pravine makes: found by its name, or the next apply makes another.
+      {"orvalis_pravine_action_connector",
+       {{"name", "oncall"}, {"space_id", "ops"}, {"connector_id", nullptr}},
+       {"\"oncall\" was cut off", "among the connectors of the Pravine space \"ops\" by its name \"oncall\"",
+        "\"ops/<connector id>\"", "the next apply makes another"}},
+      {"orvalis_pravine_action_connector",
+       {{"name", "oncall"}, {"connector_id", "hook-1"}},
+       {"\"hook-1\" was cut off", "identifier \"default/hook-1\""}},
+      {"orvalis_pravine_data_view",
+       {{"data_view", {{"title", "logs-*"}}}},
+       {"\"logs-*\" was cut off", "among the data views of the Pravine space \"default\""}},
+      {"orvalis_pravine_synthetics_private_location",
+       {{"label", "dc-1"}},
+       {"among Pravine's synthetics private locations by its label \"dc-1\""}},
+      {"orvalis_tavrin_agent_policy", {{"name", "hosts"}}, {"among Tavrin's agent policies by its name \"hosts\""}},
+      {"orvalis_pravine_space", {{"space_id", "team-a"}, {"name", "Team A"}}, {"identifier \"team-a\""}},
+      {"orvalis_ferrisk_security_api_key",
+       {{"name", "ci key"}},
+       {"\"ci key\" was cut off", "find it there by its name and invalidate it"}},
+  };
+  for (const auto& c : cases) {
+    auto advice = provider::UnansweredCreateAdvice(c.type, Planned(c.planned), {"POST u"}, "context canceled");
+    ASSERT_TRUE(advice) << c.type;
+    const std::string text = advice->summary + "\n" + advice->detail;
+    for (const auto& s : c.says) EXPECT_NE(text.find(s), std::string::npos) << s << " in " << text;
+  }
 }
 
 }  // namespace
