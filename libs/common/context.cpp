@@ -1,8 +1,6 @@
 #include "libs/common/context.h"
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 namespace common {
 
@@ -39,42 +37,13 @@ Context Context::Background() {
 
 namespace {
 
-// Cancels `s` with `why` once `grace` has passed, unless it is done before. The wait is a thread of
-// its own, since a callback must not block; a cancellation of `s` wakes it, so it ends with the
-// context.
-void CancelAfter(const std::shared_ptr<Context::State>& s, Context::Clock::duration grace, const std::string& why) {
-  {
-    std::lock_guard<std::mutex> l(s->mu);
-    if (s->cancelled) return;
-  }
-  const auto until = Context::Clock::now() + grace;
-  try {
-    std::thread([s, until, why] {
-      {
-        std::unique_lock<std::mutex> l(s->mu);
-        const auto end = s->deadline && *s->deadline < until ? *s->deadline : until;
-        s->cv.wait_until(l, end, [&] { return s->cancelled; });
-        // Past its deadline the context is done already, with that error.
-        if (s->cancelled || s->PastDeadline()) return;
-      }
-      s->Cancel(why);
-    }).detach();
-  } catch (const std::system_error&) {
-    s->Cancel(why);  // no thread to wait with: no grace
-  }
-}
-
-// A child of `parent`: with `grace`, the parent's end starts the grace instead of ending the child.
+// A child of `parent`, ended with it.
 std::pair<std::shared_ptr<Context::State>, std::function<void()>> MakeChild(
-    const std::shared_ptr<Context::State>& parent, std::optional<Context::Clock::time_point> deadline,
-    std::optional<Context::Clock::duration> grace) {
+    const std::shared_ptr<Context::State>& parent, std::optional<Context::Clock::time_point> deadline) {
   auto s = std::make_shared<Context::State>();
   s->parent = parent;
   s->deadline = deadline;
-  if (parent->deadline) {
-    const auto inherited = grace ? *parent->deadline + *grace : *parent->deadline;
-    if (!s->deadline || inherited < *s->deadline) s->deadline = inherited;
-  }
+  if (parent->deadline && (!s->deadline || *parent->deadline < *s->deadline)) s->deadline = parent->deadline;
   std::weak_ptr<Context::State> weak = s;
   std::string parent_err;
   {
@@ -83,25 +52,14 @@ std::pair<std::shared_ptr<Context::State>, std::function<void()>> MakeChild(
       parent_err = parent->err;
     } else {
       s->parent_cb = parent->next_id++;
-      parent->callbacks.emplace_back(s->parent_cb, [weak, grace] {
+      parent->callbacks.emplace_back(s->parent_cb, [weak] {
         auto p = weak.lock();
         if (!p) return;
-        const std::string why = p->parent ? p->parent->err : "context canceled";
-        if (grace) {
-          CancelAfter(p, *grace, why);
-        } else {
-          p->Cancel(why);
-        }
+        p->Cancel(p->parent ? p->parent->err : "context canceled");
       });
     }
   }
-  if (!parent_err.empty()) {
-    if (grace) {
-      CancelAfter(s, *grace, parent_err);
-    } else {
-      s->Cancel(parent_err);
-    }
-  }
+  if (!parent_err.empty()) s->Cancel(parent_err);
   std::function<void()> cancel = [weak] {
     auto p = weak.lock();
     if (!p) return;
@@ -118,24 +76,19 @@ std::pair<std::shared_ptr<Context::State>, std::function<void()>> MakeChild(
 }  // namespace
 
 std::pair<Context, std::function<void()>> Context::Child(const Context& parent,
-                                                         std::optional<Clock::time_point> deadline,
-                                                         std::optional<Clock::duration> grace) {
-  auto [state, cancel] = MakeChild(parent.state_, deadline, grace);
+                                                         std::optional<Clock::time_point> deadline) {
+  auto [state, cancel] = MakeChild(parent.state_, deadline);
   Context child(std::move(state));
   child.values_ = parent.values_;
   return {std::move(child), std::move(cancel)};
 }
 
 std::pair<Context, std::function<void()>> Context::WithCancel(const Context& parent) {
-  return Child(parent, std::nullopt, std::nullopt);
+  return Child(parent, std::nullopt);
 }
 
 std::pair<Context, std::function<void()>> Context::WithDeadline(const Context& parent, Clock::time_point deadline) {
-  return Child(parent, deadline, std::nullopt);
-}
-
-std::pair<Context, std::function<void()>> Context::WithGrace(const Context& parent, Clock::duration grace) {
-  return Child(parent, std::nullopt, grace);
+  return Child(parent, deadline);
 }
 
 struct Context::Entry {

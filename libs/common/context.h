@@ -1,6 +1,6 @@
 #pragma once
 // Cancellation and deadlines carried through a call, in the spirit of a request context:
-// Terraform's StopProvider cancels the provider's root context, which ends in-flight HTTP requests.
+// Terraform's StopProvider cancels the contexts of the provider's calls, which ends their HTTP requests.
 #include <any>
 #include <atomic>
 #include <chrono>
@@ -28,11 +28,6 @@ class Context {
   // A child whose deadline is the earlier of the parent's and `deadline`.
   static std::pair<Context, std::function<void()>> WithDeadline(const Context& parent, Clock::time_point deadline);
   static std::pair<Context, std::function<void()>> WithTimeout(const Context& parent, Clock::duration timeout);
-  // A child that outlives its parent by `grace`: done `grace` after the parent is (cancelled, or past
-  // its deadline), or at once when its own cancel function runs. For a request whose answer must not
-  // be lost to a stop. When the grace runs out it is cancelled with the parent's error. Call the
-  // cancel function when the work is over: it also ends the wait for the grace.
-  static std::pair<Context, std::function<void()>> WithGrace(const Context& parent, Clock::duration grace);
 
   // True once cancelled or past the deadline.
   bool Done() const;
@@ -66,8 +61,7 @@ class Context {
  private:
   explicit Context(std::shared_ptr<State> s) : state_(std::move(s)) {}
   static std::pair<Context, std::function<void()>> Child(const Context& parent,
-                                                         std::optional<Clock::time_point> deadline,
-                                                         std::optional<Clock::duration> grace);
+                                                         std::optional<Clock::time_point> deadline);
   Context WithEntry(const std::type_info& type, const std::string& text, std::any value) const;
   const std::any* FindEntry(const std::type_info& type, const std::string& text) const;
   std::shared_ptr<State> state_;

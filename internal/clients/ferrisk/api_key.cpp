@@ -1,8 +1,5 @@
-// API key operations. They follow the call's context, but for the create's request, which outlives
-// a stop by a grace: its answer carries the key's secret, which no later read returns. Their own
-// errors carry the text as summary and leave the detail empty; the create that gives up after the
-// grace says in its detail what may be left on the engine.
-#include <chrono>
+// API key operations, under the call's context. Their own errors carry the text as summary and
+// leave the detail empty.
 #include <string>
 
 #include "internal/clients/ferrisk/call.h"
@@ -12,9 +9,6 @@
 namespace clients::ferrisk {
 
 namespace {
-
-// How long the create's request may wait for its answer once the call's context has ended.
-constexpr std::chrono::seconds kCreateGrace{30};
 
 // The answer of the key read.
 struct ApiKeyList {
@@ -46,25 +40,9 @@ Found<models::ApiKeyCreateResponse> CreateApiKey(const common::Context& ctx, cli
   // Stopped already: nothing is sent, no key is made.
   if (ctx.Done()) return {std::nullopt, utils::Errorf(ctx.Err())};
   const std::string summary = "Unable to create apikey";
-  // Named, not a structured binding: the lambda below captures it, which clang 14 refuses for a binding.
-  const auto graced = common::Context::WithGrace(ctx, kCreateGrace);
-  const common::Context& grace = graced.first;
-  const auto& end_grace = graced.second;
-  bool cut_off = false;
   auto [answer, d] = detail::Read(api, summary, false, [&](ferriskclient::Client& c) {
-    auto r = c.API.Security.CreateAPIKey(*body, ferriskclient::fkapi::SecurityCreateAPIKey::WithContext(grace));
-    cut_off = !r.ok() && grace.Done();
-    return r;
+    return c.API.Security.CreateAPIKey(*body, ferriskclient::fkapi::SecurityCreateAPIKey::WithContext(ctx));
   });
-  end_grace();
-  if (cut_off) {
-    Diagnostics gone;
-    gone.AddError(summary, "The request to create the API key \"" + key.Name + "\" was cancelled (" + grace.Err() +
-                               ") after waiting " + std::to_string(kCreateGrace.count()) +
-                               "s for its answer. The key may have been made on the engine: find it there by its "
-                               "name and invalidate it.");
-    return {std::nullopt, gone};
-  }
   if (!answer) return {std::nullopt, d};
   auto parsed = models::ParseJson(*answer);
   if (!parsed.ok()) return {std::nullopt, utils::FromErr(parsed.error())};

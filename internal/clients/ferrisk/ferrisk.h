@@ -188,9 +188,7 @@ Diagnostics DeleteRoleMapping(const common::Context& ctx, clients::ApiClient& ap
 // ---- API keys ------------------------------------------------------------------------------------
 
 // An answer with the key's id but without its secret is an error given beside the key: it was made,
-// and the caller keeps its id. Nothing is sent once `ctx` is done; a request sent waits for its
-// answer up to 30 s after `ctx` ends (the answer alone carries the secret), then fails with an error
-// that names the key, which may have been made.
+// and the caller keeps its id. Nothing is sent once `ctx` is done.
 Found<models::ApiKeyCreateResponse> CreateApiKey(const common::Context& ctx, clients::ApiClient& api,
                                                  const models::ApiKey& key);
 // Sends only the role descriptors and the metadata to the key's ID: each left out when absent, sent as

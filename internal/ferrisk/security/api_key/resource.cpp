@@ -136,7 +136,7 @@ void ApiKeyResource::Create(const common::Context& ctx, const fw::resource::Crea
   diags.Append(bd);
   if (diags.HasError()) return;
   // The cluster's identity, which the identifier needs, is asked for before the key is made: the
-  // create's request alone outlives a stop, and its answer must not be lost to a later request.
+  // answer, which alone carries the secret, must not be lost to a later request that fails.
   auto [cluster, cld] = api->ClusterID(ctx);
   if (utils::TakeErrors(cld, &diags)) return;
   auto [created, cd] = clients::ferrisk::CreateApiKey(ctx, *api, key);
