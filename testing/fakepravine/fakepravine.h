@@ -31,7 +31,9 @@
 //   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "delay_ms",
 //   "hang"}: all but "status" optional, and "status" too with "delay_ms"), GET /_fake/faults answers {"held": N}, the
 //   requests a hang holds, DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
-//   (?space=S, default "default") answers a stored object as kept, secrets included.
+//   (?space=S, default "default") answers a stored object as kept, secrets included, and
+//   GET /_fake/objects/{kind} (?space=S) the ids of that kind there; GET /_fake/requests (?method=M&path=P,
+//   a pattern) answers the record, each request's method, path, query, status and body, and DELETE clears it.
 //
 // The routes live in one file per group of objects (routes.h).
 //
@@ -86,7 +88,7 @@ struct Request {
   std::string query;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // of a multipart form: each part's disposition line and contents
-  int status = 0;    // 0 when the connection was dropped
+  int status = 0;    // 0 when the connection was dropped; -1 while pending
 
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
 };
@@ -148,6 +150,7 @@ class Server {
   std::vector<std::string> Ids(const std::string& kind, const std::string& space) const;
 
   void AddFault(Fault fault);
+  // Each request as it arrived, in order.
   std::vector<Request> Requests() const;
   void ClearRequests();
 
