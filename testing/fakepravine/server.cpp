@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -232,6 +233,8 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->http = std::make_unique<httplib::Server>();
   }
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
+  // Writing to a connection the client closed (a late answer) must fail, not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string& base = impl_->st.opts.base_path;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
@@ -278,10 +281,15 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
         break;
       }
     }
-    if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-    const bool stopped = fault && fault->hang && !impl->held.Hold(cleared);
+    const bool late = fault && fault->after;
+    bool stopped = fault && !late && fault->delay.count() > 0 && !impl->held.Sleep(fault->delay);
+    stopped = stopped || (fault && fault->hang && !impl->held.Hold(cleared));
     std::optional<Answer> done;
-    if (fault && fault->after && !stopped) done = impl->Carry(req, rec);  // Pravine acts; only its answer is lost
+    // Pravine acts at once; its answer is lost, or comes late. A client gone meanwhile gets nothing.
+    if (late && !stopped) {
+      done = impl->Carry(req, rec);
+      stopped = fault->delay.count() > 0 && !impl->held.Sleep(fault->delay);
+    }
     if (fault && (fault->drop || stopped)) {
       // Finished first: the client may look at the record as soon as it sees the connection end.
       impl->Finish(at, 0);
@@ -373,6 +381,17 @@ void Server::ClearRequests() {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->requests.clear();
   ++impl_->requests_cleared;
+}
+void Server::AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay,
+                        int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.pattern = true;
+  f.delay = delay;
+  f.after = true;
+  f.times = times;
+  AddFault(std::move(f));
 }
 
 }  // namespace fakepravine
