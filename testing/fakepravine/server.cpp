@@ -235,6 +235,8 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
   // Writing to a connection the client closed (a late answer) must fail, not end the test process.
   std::signal(SIGPIPE, SIG_IGN);
+  // httplib serves a connection on one thread: as many as parallel clients keep open, late answers held.
+  impl_->http->new_task_queue = [] { return new httplib::ThreadPool(64); };
   std::string& base = impl_->st.opts.base_path;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
