@@ -662,18 +662,23 @@ class Case {
     return held;
   }
 
-  // Ctrl-C at a terminal once the fakes hold more requests than `before`: SIGINT to the process
-  // group Terraform leads (it and the providers it started). Terraform must end within 20 s.
-  void InterruptWhenHeld(pid_t terraform, long before) {
+  // Ctrl-C at a terminal once `ready()`: SIGINT to the process group Terraform leads (it and the
+  // providers it started). Terraform must end within 50 s: the changes in flight may finish first,
+  // and one a fake never answers is cut off 30 s after the signal.
+  void InterruptWhen(pid_t terraform, const std::function<bool()>& ready, const std::string& awaited) {
     using Clock = std::chrono::steady_clock;
-    for (auto until = Clock::now() + std::chrono::seconds(60); HeldRequests() <= before; usleep(100000)) {
-      if (Ended(terraform)) Fail("terraform ended before a fake held a request");
-      if (Clock::now() >= until) Fail("no fake held a request within 60 s");
+    for (auto until = Clock::now() + std::chrono::seconds(60); !ready(); usleep(50000)) {
+      if (Ended(terraform)) Fail("terraform ended before " + awaited);
+      if (Clock::now() >= until) Fail("not within 60 s: " + awaited);
     }
     kill(-terraform, SIGINT);
-    for (auto until = Clock::now() + std::chrono::seconds(20); !Ended(terraform); usleep(50000)) {
-      if (Clock::now() >= until) Fail("terraform still ran 20 s after the interrupt");
+    const auto sent = Clock::now();
+    for (auto until = sent + std::chrono::seconds(50); !Ended(terraform); usleep(50000)) {
+      if (Clock::now() >= until) Fail("terraform still ran 50 s after the interrupt");
     }
+    // Told, not checked: how long the changes in flight took to end.
+    std::cout << "interrupt: terraform ended " << std::chrono::duration<double>(Clock::now() - sent).count()
+              << " s after the signal" << std::endl;
   }
 
   void Execute() {
@@ -742,8 +747,8 @@ class Case {
         std::vector<std::string> args = {a[0], "-no-color"};
         if (a[0] != "plan") args.push_back("-auto-approve");
         args.insert(args.end(), a.begin() + 1, a.end());
-        const long before = HeldRequests();
-        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhenHeld(pid, before); });
+        auto held = [this, before = HeldRequests()] { return HeldRequests() > before; };
+        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, held, "a fake held a request"); });
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);
