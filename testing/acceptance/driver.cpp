@@ -120,6 +120,13 @@ struct Exit {
   std::string output;
 };
 
+// A count written in a case.
+long Number(const std::string& text) {
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    Fail("not a count: " + text);
+  return std::stol(text);
+}
+
 // Whether the child has ended, leaving it to be waited for.
 bool Ended(pid_t pid) {
   siginfo_t info{};
@@ -662,6 +669,22 @@ class Case {
     return held;
   }
 
+  // How many requests METHOD PATTERN (a pattern of the whole path) the case's fakes received so far.
+  long ReceivedRequests(const std::string& method, const std::string& pattern) {
+    long received = 0;
+    const std::string query = "/_fake/requests?method=" + httplib::detail::encode_query_param(method) +
+                              "&path=" + httplib::detail::encode_query_param(pattern);
+    for (auto [fake, target] :
+         {std::pair{fake_, Target::kFake}, {fake2_, Target::kFake2}, {pravine_, Target::kPravine}}) {
+      if (!fake) continue;
+      auto [status, body] = Http("GET", query, "", target);
+      Json list = Json::parse(body, nullptr, false);
+      if (status != 200 || !list.is_array()) Fail("cannot read the fake's requests: " + body);
+      received += static_cast<long>(list.size());
+    }
+    return received;
+  }
+
   // Ctrl-C at a terminal once `ready()`: SIGINT to the process group Terraform leads (it and the
   // providers it started). Terraform must end within 50 s: the changes in flight may finish first,
   // and one a fake never answers is cut off 30 s after the signal.
@@ -740,15 +763,32 @@ class Case {
       } else if (op == "destroy_fails") {
         MustFail({"destroy", "-no-color", "-auto-approve"}, arg);
       } else if (op == "interrupt") {
-        // interrupt apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of the command's requests.
+        // interrupt [--when METHOD PATTERN COUNT] apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of
+        // the command's requests, or once the fakes received COUNT requests METHOD PATTERN from it.
         auto a = Words(arg, 100);
+        std::vector<std::string> when;
+        if (!a.empty() && a[0] == "--when") {
+          if (a.size() < 4) Fail("interrupt --when needs METHOD PATTERN COUNT: " + line);
+          when.assign(a.begin() + 1, a.begin() + 4);
+          a.erase(a.begin(), a.begin() + 4);
+        }
         if (a.empty() || (a[0] != "apply" && a[0] != "destroy" && a[0] != "plan"))
           Fail("interrupt needs apply, destroy or plan: " + line);
         std::vector<std::string> args = {a[0], "-no-color"};
         if (a[0] != "plan") args.push_back("-auto-approve");
         args.insert(args.end(), a.begin() + 1, a.end());
-        auto held = [this, before = HeldRequests()] { return HeldRequests() > before; };
-        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, held, "a fake held a request"); });
+        std::function<bool()> ready;
+        std::string awaited;
+        if (when.empty()) {
+          ready = [this, before = HeldRequests()] { return HeldRequests() > before; };
+          awaited = "a fake held a request";
+        } else {
+          ready = [this, when, want = ReceivedRequests(when[0], when[1]) + Number(when[2])] {
+            return ReceivedRequests(when[0], when[1]) >= want;
+          };
+          awaited = "the fakes received " + when[2] + " requests " + when[0] + " " + when[1];
+        }
+        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, ready, awaited); });
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);
