@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -704,6 +705,39 @@ class Case {
               << " s after the signal" << std::endl;
   }
 
+  // The objects of `kind` the fake `name` ("fake", "fake2" or "pravine") holds, in Pravine's space `space`.
+  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind, const std::string& space) {
+    if (name != "fake" && name != "fake2" && name != "pravine")
+      Fail("not a fake: " + name + " (fake, fake2 or pravine)");
+    const Target target = name == "fake" ? Target::kFake : name == "fake2" ? Target::kFake2 : Target::kPravine;
+    if (!space.empty() && target != Target::kPravine) Fail("--space is for the fake Pravine only");
+    std::string path = "/_fake/objects/" + kind;
+    if (target == Target::kPravine) path += "?space=" + httplib::detail::encode_query_param(space);
+    auto [status, body] = Http("GET", path, "", target);
+    Json list = Json::parse(body, nullptr, false);
+    if (status != 200 || !list.is_array()) Fail("cannot list the fake's " + kind + " objects: " + body);
+    std::vector<std::string> out;
+    for (const auto& v : list) out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+    return out;
+  }
+
+  // FAKE KIND X [--space S]: the fake's objects, and the words FAKE KIND X.
+  std::pair<std::vector<std::string>, std::vector<std::string>> FakeObjectsOf(const std::string& op,
+                                                                              const std::string& arg) {
+    auto a = Words(arg, 100);
+    std::string space;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != "--space") continue;
+      if (i + 1 >= a.size()) Fail(op + ": --space needs a space");
+      space = a[i + 1];
+      a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
+      break;
+    }
+    if (a.size() != 3) Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S]: " + arg);
+    if (space.empty() && a[0] == "pravine") space = "default";
+    return {FakeObjects(a[0], a[1], space), a};
+  }
+
   void Execute() {
     std::ifstream in(file_);
     if (!in) Fail("cannot read " + file_.string());
@@ -789,6 +823,44 @@ class Case {
           awaited = "the fakes received " + when[2] + " requests " + when[0] + " " + when[1];
         }
         MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, ready, awaited); });
+      } else if (op == "state_matches_fake") {
+        // state_matches_fake FAKE KIND TYPE [--space S]: as many KIND objects on the fake as TYPE instances in state.
+        auto [objects, words] = FakeObjectsOf(op, arg);
+        const std::string& type = words[2];
+        Json show = ShowState();
+        std::vector<std::string> ids, instances;
+        if (show.contains("values") && show["values"]["root_module"].contains("resources")) {
+          for (const auto& r : show["values"]["root_module"]["resources"]) {
+            if (r.value("type", "") != type || r.value("mode", "") != "managed") continue;
+            const Json id = r.contains("values") ? r["values"].value("id", Json()) : Json();
+            ids.push_back(id.is_string() ? id.get<std::string>() : id.dump());
+            instances.push_back(r.value("address", "") + " (" + ids.back() + ")");
+          }
+        }
+        if (objects.size() != instances.size()) {
+          // An object no state id names (equal, or its last part after "/").
+          std::string unclaimed;
+          for (const auto& o : objects) {
+            bool claimed = std::any_of(ids.begin(), ids.end(),
+                                       [&](const std::string& id) { return id == o || id.ends_with("/" + o); });
+            if (!claimed) unclaimed += " " + o;
+          }
+          std::string in_state, on_fake;
+          for (const auto& i : instances) in_state += "\n  " + i;
+          for (const auto& o : objects) on_fake += " " + o;
+          Fail("the state holds " + std::to_string(instances.size()) + " " + type + ", the fake " +
+               std::to_string(objects.size()) + " " + words[1] + "\nin state:" + in_state + "\non the fake:" + on_fake +
+               "\nin no state id:" + (unclaimed.empty() ? " none" : unclaimed));
+        }
+      } else if (op == "fake_count") {
+        // fake_count FAKE KIND N [--space S]: the fake holds exactly N objects of KIND.
+        auto [objects, words] = FakeObjectsOf(op, arg);
+        if (static_cast<long>(objects.size()) != Number(words[2])) {
+          std::string names;
+          for (const auto& o : objects) names += " " + o;
+          Fail("the fake holds " + std::to_string(objects.size()) + " " + words[1] + ", want " + words[2] + ":" +
+               names);
+        }
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);
