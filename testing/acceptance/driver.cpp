@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +120,13 @@ struct Exit {
   int code = -1;
   std::string output;
 };
+
+// A count written in a case.
+long Number(const std::string& text) {
+  if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), ::isdigit))
+    Fail("not a count: " + text);
+  return std::stol(text);
+}
 
 // Whether the child has ended, leaving it to be waited for.
 bool Ended(pid_t pid) {
@@ -662,18 +670,72 @@ class Case {
     return held;
   }
 
-  // Ctrl-C at a terminal once the fakes hold more requests than `before`: SIGINT to the process
-  // group Terraform leads (it and the providers it started). Terraform must end within 20 s.
-  void InterruptWhenHeld(pid_t terraform, long before) {
+  // How many requests METHOD PATTERN (a pattern of the whole path) the case's fakes received so far.
+  long ReceivedRequests(const std::string& method, const std::string& pattern) {
+    long received = 0;
+    const std::string query = "/_fake/requests?method=" + httplib::detail::encode_query_param(method) +
+                              "&path=" + httplib::detail::encode_query_param(pattern);
+    for (auto [fake, target] :
+         {std::pair{fake_, Target::kFake}, {fake2_, Target::kFake2}, {pravine_, Target::kPravine}}) {
+      if (!fake) continue;
+      auto [status, body] = Http("GET", query, "", target);
+      Json list = Json::parse(body, nullptr, false);
+      if (status != 200 || !list.is_array()) Fail("cannot read the fake's requests: " + body);
+      received += static_cast<long>(list.size());
+    }
+    return received;
+  }
+
+  // Ctrl-C at a terminal once `ready()`: SIGINT to the process group Terraform leads (it and the
+  // providers it started). Terraform must end within 50 s: the changes in flight may finish first,
+  // and one a fake never answers is cut off 30 s after the signal.
+  void InterruptWhen(pid_t terraform, const std::function<bool()>& ready, const std::string& awaited) {
     using Clock = std::chrono::steady_clock;
-    for (auto until = Clock::now() + std::chrono::seconds(60); HeldRequests() <= before; usleep(100000)) {
-      if (Ended(terraform)) Fail("terraform ended before a fake held a request");
-      if (Clock::now() >= until) Fail("no fake held a request within 60 s");
+    for (auto until = Clock::now() + std::chrono::seconds(60); !ready(); usleep(50000)) {
+      if (Ended(terraform)) Fail("terraform ended before " + awaited);
+      if (Clock::now() >= until) Fail("not within 60 s: " + awaited);
     }
     kill(-terraform, SIGINT);
-    for (auto until = Clock::now() + std::chrono::seconds(20); !Ended(terraform); usleep(50000)) {
-      if (Clock::now() >= until) Fail("terraform still ran 20 s after the interrupt");
+    const auto sent = Clock::now();
+    for (auto until = sent + std::chrono::seconds(50); !Ended(terraform); usleep(50000)) {
+      if (Clock::now() >= until) Fail("terraform still ran 50 s after the interrupt");
     }
+    // Told, not checked: how long the changes in flight took to end.
+    std::cout << "interrupt: terraform ended " << std::chrono::duration<double>(Clock::now() - sent).count()
+              << " s after the signal" << std::endl;
+  }
+
+  // The objects of `kind` the fake `name` ("fake", "fake2" or "pravine") holds, in Pravine's space `space`.
+  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind, const std::string& space) {
+    if (name != "fake" && name != "fake2" && name != "pravine")
+      Fail("not a fake: " + name + " (fake, fake2 or pravine)");
+    const Target target = name == "fake" ? Target::kFake : name == "fake2" ? Target::kFake2 : Target::kPravine;
+    if (!space.empty() && target != Target::kPravine) Fail("--space is for the fake Pravine only");
+    std::string path = "/_fake/objects/" + kind;
+    if (target == Target::kPravine) path += "?space=" + httplib::detail::encode_query_param(space);
+    auto [status, body] = Http("GET", path, "", target);
+    Json list = Json::parse(body, nullptr, false);
+    if (status != 200 || !list.is_array()) Fail("cannot list the fake's " + kind + " objects: " + body);
+    std::vector<std::string> out;
+    for (const auto& v : list) out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+    return out;
+  }
+
+  // FAKE KIND X [--space S]: the fake's objects, and the words FAKE KIND X.
+  std::pair<std::vector<std::string>, std::vector<std::string>> FakeObjectsOf(const std::string& op,
+                                                                              const std::string& arg) {
+    auto a = Words(arg, 100);
+    std::string space;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i] != "--space") continue;
+      if (i + 1 >= a.size()) Fail(op + ": --space needs a space");
+      space = a[i + 1];
+      a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
+      break;
+    }
+    if (a.size() != 3) Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S]: " + arg);
+    if (space.empty() && a[0] == "pravine") space = "default";
+    return {FakeObjects(a[0], a[1], space), a};
   }
 
   void Execute() {
@@ -735,15 +797,70 @@ class Case {
       } else if (op == "destroy_fails") {
         MustFail({"destroy", "-no-color", "-auto-approve"}, arg);
       } else if (op == "interrupt") {
-        // interrupt apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of the command's requests.
+        // interrupt [--when METHOD PATTERN COUNT] apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of
+        // the command's requests, or once the fakes received COUNT requests METHOD PATTERN from it.
         auto a = Words(arg, 100);
+        std::vector<std::string> when;
+        if (!a.empty() && a[0] == "--when") {
+          if (a.size() < 4) Fail("interrupt --when needs METHOD PATTERN COUNT: " + line);
+          when.assign(a.begin() + 1, a.begin() + 4);
+          a.erase(a.begin(), a.begin() + 4);
+        }
         if (a.empty() || (a[0] != "apply" && a[0] != "destroy" && a[0] != "plan"))
           Fail("interrupt needs apply, destroy or plan: " + line);
         std::vector<std::string> args = {a[0], "-no-color"};
         if (a[0] != "plan") args.push_back("-auto-approve");
         args.insert(args.end(), a.begin() + 1, a.end());
-        const long before = HeldRequests();
-        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhenHeld(pid, before); });
+        std::function<bool()> ready;
+        std::string awaited;
+        if (when.empty()) {
+          ready = [this, before = HeldRequests()] { return HeldRequests() > before; };
+          awaited = "a fake held a request";
+        } else {
+          ready = [this, when, want = ReceivedRequests(when[0], when[1]) + Number(when[2])] {
+            return ReceivedRequests(when[0], when[1]) >= want;
+          };
+          awaited = "the fakes received " + when[2] + " requests " + when[0] + " " + when[1];
+        }
+        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, ready, awaited); });
+      } else if (op == "state_matches_fake") {
+        // state_matches_fake FAKE KIND TYPE [--space S]: as many KIND objects on the fake as TYPE instances in state.
+        auto [objects, words] = FakeObjectsOf(op, arg);
+        const std::string& type = words[2];
+        Json show = ShowState();
+        std::vector<std::string> ids, instances;
+        if (show.contains("values") && show["values"]["root_module"].contains("resources")) {
+          for (const auto& r : show["values"]["root_module"]["resources"]) {
+            if (r.value("type", "") != type || r.value("mode", "") != "managed") continue;
+            const Json id = r.contains("values") ? r["values"].value("id", Json()) : Json();
+            ids.push_back(id.is_string() ? id.get<std::string>() : id.dump());
+            instances.push_back(r.value("address", "") + " (" + ids.back() + ")");
+          }
+        }
+        if (objects.size() != instances.size()) {
+          // An object no state id names (equal, or its last part after "/").
+          std::string unclaimed;
+          for (const auto& o : objects) {
+            bool claimed = std::any_of(ids.begin(), ids.end(),
+                                       [&](const std::string& id) { return id == o || id.ends_with("/" + o); });
+            if (!claimed) unclaimed += " " + o;
+          }
+          std::string in_state, on_fake;
+          for (const auto& i : instances) in_state += "\n  " + i;
+          for (const auto& o : objects) on_fake += " " + o;
+          Fail("the state holds " + std::to_string(instances.size()) + " " + type + ", the fake " +
+               std::to_string(objects.size()) + " " + words[1] + "\nin state:" + in_state + "\non the fake:" + on_fake +
+               "\nin no state id:" + (unclaimed.empty() ? " none" : unclaimed));
+        }
+      } else if (op == "fake_count") {
+        // fake_count FAKE KIND N [--space S]: the fake holds exactly N objects of KIND.
+        auto [objects, words] = FakeObjectsOf(op, arg);
+        if (static_cast<long>(objects.size()) != Number(words[2])) {
+          std::string names;
+          for (const auto& o : objects) names += " " + o;
+          Fail("the fake holds " + std::to_string(objects.size()) + " " + words[1] + ", want " + words[2] + ":" +
+               names);
+        }
       } else if (op == "state" || op == "state_absent") {
         // state ADDRESS PATH JSON | state_absent ADDRESS
         auto a = Words(arg, 3);

@@ -138,19 +138,20 @@ struct Fault {
   std::string method;
   std::string path = "*";
   int times = 1;
-  std::chrono::milliseconds delay{0};  // wait before going on (carrying out, answering, dropping)
-  bool drop = false;                   // close the connection without an answer
-  int status = 0;                      // answer with this status instead of the handler's answer
-  std::string body;                    // its body (empty: a server-like error document)
-  bool product_header = true;          // false: this answer lacks the product header
+  // Wait before going on (carrying out, answering, dropping); with `after`, once carried out.
+  std::chrono::milliseconds delay{0};
+  bool drop = false;           // close the connection without an answer
+  int status = 0;              // answer with this status instead of the handler's answer
+  std::string body;            // its body (empty: a server-like error document)
+  bool product_header = true;  // false: this answer lacks the product header
   // With no status: the request is carried out, then these members (JSON pointers, "/api_key") are
   // left out of its answer: the server did its work, its answer is short.
   std::vector<std::string> omit = {};
   // With a status (or drop): the request is carried out first, then its answer is replaced: the
-  // server acted, its answer was lost.
+  // server acted, its answer was lost. With a delay: carried out at once, answered late.
   bool after = false;
-  // Holds the request (after the delay) until the faults are cleared, then goes on as the rest
-  // says; a server that stops meanwhile drops it. A server that never answers.
+  // Holds the request (after the delay, when not `after`) until the faults are cleared, then goes on
+  // as the rest says; a server that stops meanwhile drops it. A server that never answers.
   bool hang = false;
 };
 
@@ -208,6 +209,9 @@ class Server {
   void AddFault(Fault fault);
   void FailNext(const std::string& method, const std::string& path, int status, std::string body = "", int times = 1);
   void DelayNext(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
+  // A slow server: the request is carried out at once (the state changes), its own answer sent
+  // `delay` later.
+  void AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
   void DropNext(const std::string& method, const std::string& path, int times = 1);
   // Also releases the requests a hang holds.
   void ClearFaults();
@@ -261,8 +265,8 @@ void AddDataProcessingRoutes(Server& server);
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
 // clears the record, PUT /_fake/faults adds a fault ({"method", "path", "status", "times", "after",
 // "body", "delay_ms", "hang"}: all but "status" optional, and "status" too with "delay_ms", which
-// answers as the server does, late), GET /_fake/faults answers {"held": N}, the requests a hang
-// holds, and DELETE /_fake/faults clears them.
+// answers as the server does, late; with "after" the server acts first, then waits), GET
+// /_fake/faults answers {"held": N}, the requests a hang holds, and DELETE /_fake/faults clears them.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
 // Index and component templates, lifecycle policies, data streams and their lifecycles.

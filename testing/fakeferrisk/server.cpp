@@ -639,14 +639,15 @@ struct Server::Impl {
     unsigned cleared = 0;
     if (auto f = TakeFault(r, &cleared)) {
       // The record is complete before the client can see the outcome.
-      if ((f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !held.Hold(cleared))) {
+      if ((!f->after && f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !held.Hold(cleared))) {
         Finish(rec, 0, true);
         Drop(hreq);
         return;
       }
       std::optional<Reply> done;
-      if (f->after) done = Answer(r);  // the server acts; only its answer is lost
-      if (f->drop) {
+      // The server acts at once; its answer is lost, or comes late. A client gone meanwhile gets nothing.
+      if (f->after) done = Answer(r);
+      if (f->drop || (f->after && f->delay.count() > 0 && !Wait(f->delay))) {
         Finish(rec, 0, true);
         Drop(hreq);
         return;
@@ -851,6 +852,17 @@ void Server::DelayNext(const std::string& method, const std::string& path, std::
   f.method = method;
   f.path = path;
   f.delay = delay;
+  f.times = times;
+  AddFault(std::move(f));
+}
+
+void Server::AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay,
+                        int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.delay = delay;
+  f.after = true;
   f.times = times;
   AddFault(std::move(f));
 }

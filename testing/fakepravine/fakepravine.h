@@ -29,9 +29,12 @@
 //   request is carried out, or after it) and a record of every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
 //   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "delay_ms",
-//   "hang"}: all but "status" optional, and "status" too with "delay_ms"), GET /_fake/faults answers {"held": N}, the
+//   "hang"}: all but "status" optional, and "status" too with "delay_ms"; with "after" Pravine acts first,
+//   then waits), GET /_fake/faults answers {"held": N}, the
 //   requests a hang holds, DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
-//   (?space=S, default "default") answers a stored object as kept, secrets included.
+//   (?space=S, default "default") answers a stored object as kept, secrets included, and
+//   GET /_fake/objects/{kind} (?space=S) the ids of that kind there; GET /_fake/requests (?method=M&path=P,
+//   a pattern) answers the record, each request's method, path, query, status and body, and DELETE clears it.
 //
 // The routes live in one file per group of objects (routes.h).
 //
@@ -86,7 +89,7 @@ struct Request {
   std::string query;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // of a multipart form: each part's disposition line and contents
-  int status = 0;    // 0 when the connection was dropped
+  int status = 0;    // 0 when the connection was dropped; -1 while pending
 
   std::string Header(const std::string& name) const;  // case-insensitive; "" when absent
 };
@@ -106,12 +109,12 @@ struct Fault {
   // "/item/namespace") are left out of what is sent: the server did its work, its answer is short.
   std::vector<std::string> omit = {};
   // With a status (or drop): the request is carried out first, then its answer is replaced: Pravine
-  // acted, its answer was lost.
+  // acted, its answer was lost. With a delay: carried out at once, answered late.
   bool after = false;
   // `path` is a pattern of the whole path: "*" any text, "{x}" one segment.
   bool pattern = false;
-  // Holds the request (after the delay) until the faults are cleared, then goes on as the rest
-  // says; a server that stops meanwhile drops it. A server that never answers.
+  // Holds the request (after the delay, when not `after`) until the faults are cleared, then goes on
+  // as the rest says; a server that stops meanwhile drops it. A server that never answers.
   bool hang = false;
 };
 
@@ -148,6 +151,11 @@ class Server {
   std::vector<std::string> Ids(const std::string& kind, const std::string& space) const;
 
   void AddFault(Fault fault);
+  // A slow Pravine: the next `times` requests (0: until cleared) that match `method` ("" = any) and the
+  // pattern `path` (of the whole path: "*" any text, "{x}" one segment) are carried out at once (the
+  // state changes), their own answers sent `delay` later.
+  void AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
+  // Each request as it arrived, in order.
   std::vector<Request> Requests() const;
   void ClearRequests();
 

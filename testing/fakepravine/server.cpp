@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -95,7 +96,20 @@ struct Server::Impl {
   State st;
   std::vector<Fault> faults;
   std::vector<Request> requests;
-  testutil::HeldRequests held;  // Clearings() and Cleared() under `mu`
+  unsigned requests_cleared = 0;  // so that a request finishing after a clearing leaves the record alone
+  testutil::HeldRequests held;    // Clearings() and Cleared() under `mu`
+
+  // Recorded as it arrives, pending; Finish gives it the status answered.
+  std::pair<size_t, unsigned> Record(Request rec) {
+    std::lock_guard<std::mutex> lock(mu);
+    rec.status = -1;
+    requests.push_back(std::move(rec));
+    return {requests.size() - 1, requests_cleared};
+  }
+  void Finish(std::pair<size_t, unsigned> at, int status) {
+    std::lock_guard<std::mutex> lock(mu);
+    if (at.second == requests_cleared && at.first < requests.size()) requests[at.first].status = status;
+  }
 
   bool Authorized(const httplib::Request& req) const {
     std::string auth = req.get_header_value("Authorization");
@@ -132,14 +146,22 @@ struct Server::Impl {
   // The test's own endpoints under "/_fake/".
   Answer Control(const httplib::Request& req) {
     std::string path = req.path;
+    const std::string space = req.has_param("space") ? req.get_param_value("space") : "default";
     if (auto seg = Segments(path); seg.size() == 4 && seg[1] == "objects" && req.method == "GET") {
       // A stored object as kept, what Pravine never answers (a connector's secrets) included.
-      const std::string space = req.has_param("space") ? req.get_param_value("space") : "default";
       std::lock_guard<std::mutex> lock(mu);
       auto it = st.objects.find({seg[2], space, seg[3]});
       if (it == st.objects.end()) return NotFound();
       return {200, it->second};
     }
+    if (auto seg = Segments(path); seg.size() == 3 && seg[1] == "objects" && req.method == "GET") {
+      Json ids = Json::array();
+      std::lock_guard<std::mutex> lock(mu);
+      for (const auto& [k, v] : st.objects)
+        if (std::get<0>(k) == seg[2] && std::get<1>(k) == space) ids.push_back(std::get<2>(k));
+      return {200, ids};
+    }
+    if (path == "/_fake/requests") return ControlRequests(req);
     if (path != "/_fake/faults") return NotFound();
     std::lock_guard<std::mutex> lock(mu);
     if (req.method == "GET") return {200, {{"held", held.Count()}}};
@@ -157,6 +179,31 @@ struct Server::Impl {
     f.pattern = true;
     faults.push_back(std::move(f));
     return {200, {{"acknowledged", true}}};
+  }
+
+  // GET: the record, optionally only ?method= and ?path= (a pattern of the whole path, as sent), each
+  // with its body (as JSON where it is JSON); DELETE clears it.
+  Answer ControlRequests(const httplib::Request& req) {
+    std::lock_guard<std::mutex> lock(mu);
+    if (req.method == "DELETE") {
+      requests.clear();
+      ++requests_cleared;
+      return {200, {{"acknowledged", true}}};
+    }
+    if (req.method != "GET") return NotFound();
+    const std::string method = req.get_param_value("method");
+    const std::string pattern = req.has_param("path") ? req.get_param_value("path") : "*";
+    Json out = Json::array();
+    for (const auto& r : requests) {
+      if ((!method.empty() && r.method != method) || !testutil::PathMatches(pattern, r.path)) continue;
+      Json entry = {{"method", r.method}, {"path", r.path}, {"query", r.query}, {"status", r.status}};
+      if (!r.body.empty()) {
+        Json body = Json::parse(r.body, nullptr, false);
+        entry["body"] = body.is_discarded() ? Json(r.body) : body;
+      }
+      out.push_back(std::move(entry));
+    }
+    return {200, out};
   }
 
   // The path after the space prefix, through the route groups in turn.
@@ -186,6 +233,10 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->http = std::make_unique<httplib::Server>();
   }
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
+  // Writing to a connection the client closed (a late answer) must fail, not end the test process.
+  std::signal(SIGPIPE, SIG_IGN);
+  // httplib serves a connection on one thread: as many as parallel clients keep open, late answers held.
+  impl_->http->new_task_queue = [] { return new httplib::ThreadPool(64); };
   std::string& base = impl_->st.opts.base_path;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
@@ -217,6 +268,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
       return;
     }
 
+    const auto at = impl->Record(rec);
     std::optional<Fault> fault;
     unsigned cleared = 0;
     {
@@ -231,16 +283,18 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
         break;
       }
     }
-    if (fault && fault->delay.count() > 0) std::this_thread::sleep_for(fault->delay);
-    const bool stopped = fault && fault->hang && !impl->held.Hold(cleared);
+    const bool late = fault && fault->after;
+    bool stopped = fault && !late && fault->delay.count() > 0 && !impl->held.Sleep(fault->delay);
+    stopped = stopped || (fault && fault->hang && !impl->held.Hold(cleared));
     std::optional<Answer> done;
-    if (fault && fault->after && !stopped) done = impl->Carry(req, rec);  // Pravine acts; only its answer is lost
+    // Pravine acts at once; its answer is lost, or comes late. A client gone meanwhile gets nothing.
+    if (late && !stopped) {
+      done = impl->Carry(req, rec);
+      stopped = fault->delay.count() > 0 && !impl->held.Sleep(fault->delay);
+    }
     if (fault && (fault->drop || stopped)) {
-      // Recorded first: the client may look at the record as soon as it sees the connection end.
-      {
-        std::lock_guard<std::mutex> lock(impl->mu);
-        impl->requests.push_back(std::move(rec));
-      }
+      // Finished first: the client may look at the record as soon as it sees the connection end.
+      impl->Finish(at, 0);
       DropConnection(impl->port, req.remote_port);
       return;
     }
@@ -268,9 +322,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     if (!answer.body.is_null()) res.set_content(answer.body.dump(), "application/json; charset=utf-8");
     if (!raw.empty())
       res.set_content(raw, answer.content_type.empty() ? "text/plain; charset=utf-8" : answer.content_type.c_str());
-    rec.status = answer.status;
-    std::lock_guard<std::mutex> lock(impl->mu);
-    impl->requests.push_back(std::move(rec));
+    impl->Finish(at, answer.status);
   };
   for (const char* pattern : {R"(/.*)"}) {
     impl_->http->Get(pattern, handler);
@@ -330,6 +382,18 @@ std::vector<Request> Server::Requests() const {
 void Server::ClearRequests() {
   std::lock_guard<std::mutex> lock(impl_->mu);
   impl_->requests.clear();
+  ++impl_->requests_cleared;
+}
+void Server::AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay,
+                        int times) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.pattern = true;
+  f.delay = delay;
+  f.after = true;
+  f.times = times;
+  AddFault(std::move(f));
 }
 
 }  // namespace fakepravine

@@ -12,7 +12,9 @@ namespace testutil {
 // all but the status optional (any method, any path, once, the fake's own error document, before the
 // request is carried out, at once, not held). "delay_ms" makes the server wait that long before it goes
 // on; with it the status may be left out too, and the request is then answered as the server does,
-// late. "hang": true holds the request until the faults are cleared, then goes on as the rest says.
+// late; with "after": true the server carries the request out first and waits before it answers (a slow
+// server: the object is made at once, the answer comes late). "hang": true holds the request until the
+// faults are cleared, then goes on as the rest says.
 // Answers what is wrong with the description, "" when `f` now holds it.
 template <class Fault>
 std::string FaultFromJson(const nlohmann::json& in, Fault& f) {

@@ -3,6 +3,7 @@
 // after it took its fault, or until the fake stops. A fake reads Clearings() and calls Cleared()
 // under the lock that guards its faults, so that a clearing between taking a fault and holding the
 // request is never missed.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -23,6 +24,11 @@ class HeldRequests {
     cv_.wait(l, [&] { return stopping_ || clears_ != cleared; });
     --held_;
     return !stopping_;
+  }
+  // Waits `d` (a delayed answer); false when the fake stops first.
+  bool Sleep(std::chrono::milliseconds d) {
+    std::unique_lock<std::mutex> l(mu_);
+    return !cv_.wait_for(l, d, [&] { return stopping_; });
   }
   // The faults were cleared: every request held goes on.
   void Cleared() {

@@ -686,6 +686,25 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   EXPECT_EQ(cli.Put("/i")->status, 200);
 }
 
+// A slow server: the index is made at once and answered late, with the server's own answer; a
+// client that gave up meanwhile gets nothing, and the fake goes on serving.
+TEST(FakeControl, AnswerLateCarriesOutFirst) {
+  Server fake;
+  fake.AnswerLate("PUT", "/{x}", 1s, 2);
+  {
+    httplib::Client gone(fake.Url());
+    gone.set_read_timeout(0, 100000);
+    EXPECT_FALSE(gone.Put("/i"));
+  }
+  EXPECT_TRUE(fake.Object(kIndex, "i")) << "made before the answer";
+  httplib::Client cli(fake.Url());
+  cli.set_read_timeout(30, 0);
+  auto late = cli.Put("/j");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->status, 200);
+  EXPECT_EQ(Json::parse(late->body)["index"], "j");
+}
+
 // A hang holds its request unanswered and not carried out, while others are served, until the
 // faults are cleared; then the fault answers.
 TEST(FakeControl, HangHoldsTheRequestUntilTheFaultsAreCleared) {

@@ -359,6 +359,27 @@ TEST(FakePravineControl, FaultsBeforeAndAfterTheRequest) {
   EXPECT_TRUE(fake.Requests().empty());
 }
 
+// A slow Pravine: the space is made at once and answered late, with Pravine's own answer; a
+// client that gave up meanwhile gets nothing, and the fake goes on serving.
+TEST(FakePravineControl, AnswerLateCarriesOutFirst) {
+  using fakepravine::Json;
+  const httplib::Headers h = {{"Authorization", "Basic YWRtaW46czNjcmV0"}, {"pvn-xsrf", "true"}};
+  fakepravine::Server fake;
+  fake.AnswerLate("POST", "*/space", std::chrono::seconds(1), 2);
+  {
+    httplib::Client gone(fake.Url());
+    gone.set_read_timeout(0, 100000);
+    EXPECT_FALSE(gone.Post("/api/spaces/space", h, R"({"id":"t","name":"T"})", "application/json"));
+  }
+  EXPECT_TRUE(fake.Object(fakepravine::kSpace, "", "t")) << "made before the answer";
+  httplib::Client cli(fake.Url());
+  cli.set_read_timeout(30, 0);
+  auto late = cli.Post("/api/spaces/space", h, R"({"id":"u","name":"U"})", "application/json");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(late->status, 200);
+  EXPECT_EQ(Json::parse(late->body)["id"], "u");
+}
+
 // A hang holds its request unanswered and not carried out, while others are served, until the
 // faults are cleared (then the fault answers) or the server stops (then the connection ends).
 TEST(FakePravineControl, HangHoldsTheRequestUntilClearedOrStopped) {
