@@ -36,6 +36,7 @@ struct Adoption {
   std::array<std::string_view, 2> names;
   bool server_made = false;  // the server always makes the identifier
   std::string_view advice = {};
+  std::string_view fixed_name = {};  // the name of a type with one object only
 };
 
 // clang-format off
@@ -50,7 +51,7 @@ constexpr Adoption kAdoptions[] = {
     {"ferrisk_security_role", Home::kEngine, "role", "", "", {"name"}},
     {"ferrisk_security_role_mapping", Home::kEngine, "role mapping", "", "", {"name"}},
     {"ferrisk_script", Home::kEngine, "script", "", "", {"script_id"}},
-    {"ferrisk_cluster_settings", Home::kEngine, "cluster settings", "", "", {}},
+    {"ferrisk_cluster_settings", Home::kEngine, "cluster settings", "", "", {}, false, {}, "cluster-settings"},
     {"ferrisk_snapshot_repository", Home::kEngine, "snapshot repository", "", "", {"name"}},
     {"ferrisk_snapshot_lifecycle", Home::kEngine, "snapshot lifecycle policy", "", "", {"name"}},
     {"ferrisk_ingest_pipeline", Home::kEngine, "ingest pipeline", "", "", {"name"}},
@@ -123,17 +124,23 @@ std::optional<Advice> UnansweredCreateAdvice(std::string_view type_name, std::st
   if (type_name.substr(0, prefix.size()) != prefix) return std::nullopt;
   const Adoption* a = nullptr;
   for (const Adoption& e : kAdoptions) {
-    if (e.type == type_name.substr(prefix.size())) a = &e;
+    if (e.type == type_name.substr(prefix.size())) {
+      a = &e;
+      break;
+    }
   }
   if (a == nullptr) return std::nullopt;
 
-  std::string id, name, space = "default";
+  std::string id, name(a->fixed_name), space = "default";
+  std::string_view named_by;  // the attribute the name came from, its last part
   try {
     msgpack::object_handle oh = msgpack::unpack(planned.data(), planned.size());
     const msgpack::object& plan = oh.get();
     if (!a->id.empty()) id = TextAt(plan, a->id);
     for (std::string_view attr : a->names) {
-      if (!attr.empty() && name.empty()) name = TextAt(plan, attr);
+      if (attr.empty() || !name.empty()) continue;
+      name = TextAt(plan, attr);
+      named_by = attr.substr(attr.rfind('.') + 1);
     }
     if (a->home == Home::kSpace) {
       if (std::string s = TextAt(plan, "space_id"); !s.empty()) space = s;
@@ -141,13 +148,12 @@ std::optional<Advice> UnansweredCreateAdvice(std::string_view type_name, std::st
   } catch (const std::exception&) {
     // A plan we cannot read still gets the advice, only without the object's names.
   }
-  if (a->type == "ferrisk_cluster_settings") name = "cluster-settings";
-  // The identifier Terraform imports by, when the configuration gives it.
+  // Where the configuration gives no identifier of a type that has one, the server makes it.
   const bool server_made = a->server_made || (!a->id.empty() && id.empty());
-  const std::string own = a->id.empty() ? name : id;
+  // The object's identifier where the configuration gives it, else its name.
+  const std::string label = id.empty() ? name : id;
 
   Advice out;
-  const std::string label = own.empty() ? name : own;
   out.summary =
       "The create of " + std::string(type_name) + (label.empty() ? "" : " " + common::Quote(label)) + " was cut off";
   out.detail = Requests(requests) + " did not come before the provider stopped waiting (" +
@@ -174,16 +180,15 @@ std::optional<Advice> UnansweredCreateAdvice(std::string_view type_name, std::st
       if (!server_made) {
         out.detail += "The " + noun + " may have been made in " + product +
                       " without being recorded in the state: adopt it with an import of the identifier " +
-                      common::Quote(space_part + own) + import + ".";
+                      common::Quote(space_part + label) + import + ".";
         break;
       }
       std::string where = a->home == Home::kSpace
                               ? "among the " + std::string(a->plural) + " of the Pravine space " + common::Quote(space)
                               : "among " + product + "'s " + std::string(a->plural);
-      const std::string by = a->names[0] == "label" ? "label" : "name";
       out.detail += "The " + noun + " may have been made in " + product + ", with an identifier " + product +
                     " chose, without being recorded in the state: find it " + where +
-                    (name.empty() ? "" : " by its " + by + " " + common::Quote(name)) +
+                    (name.empty() ? "" : " by its " + std::string(named_by) + " " + common::Quote(name)) +
                     " and adopt it with an import of the identifier " +
                     common::Quote(space_part + "<" + noun + " id>") + import +
                     ", or delete it there; otherwise the next apply makes another.";

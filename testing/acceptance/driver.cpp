@@ -655,35 +655,36 @@ class Case {
     return {r->status, r->body};
   }
 
-  // The requests the case's fakes hold now (faults with "hang").
-  long HeldRequests() {
-    long held = 0;
+  // The sum over the case's fakes of what `count` reads in each one's answer to GET `path`.
+  long SumOverFakes(const std::string& path, const std::function<std::optional<long>(const Json&)>& count) {
+    long sum = 0;
     for (auto [fake, target] :
          {std::pair{fake_, Target::kFake}, {fake2_, Target::kFake2}, {pravine_, Target::kPravine}}) {
       if (!fake) continue;
-      auto [status, body] = Http("GET", "/_fake/faults", "", target);
-      Json j = Json::parse(body, nullptr, false);
-      if (status != 200 || !j.is_object() || !j["held"].is_number_integer())
-        Fail("cannot read the fake's faults: " + body);
-      held += j["held"].get<long>();
+      auto [status, body] = Http("GET", path, "", target);
+      std::optional<long> n = status == 200 ? count(Json::parse(body, nullptr, false)) : std::nullopt;
+      if (!n) Fail("cannot read the fake's " + path + ": " + body);
+      sum += *n;
     }
-    return held;
+    return sum;
+  }
+
+  // The requests the case's fakes hold now (faults with "hang").
+  long HeldRequests() {
+    return SumOverFakes("/_fake/faults", [](const Json& j) -> std::optional<long> {
+      if (!j.is_object() || !j["held"].is_number_integer()) return std::nullopt;
+      return j["held"].get<long>();
+    });
   }
 
   // How many requests METHOD PATTERN (a pattern of the whole path) the case's fakes received so far.
   long ReceivedRequests(const std::string& method, const std::string& pattern) {
-    long received = 0;
     const std::string query = "/_fake/requests?method=" + httplib::detail::encode_query_param(method) +
                               "&path=" + httplib::detail::encode_query_param(pattern);
-    for (auto [fake, target] :
-         {std::pair{fake_, Target::kFake}, {fake2_, Target::kFake2}, {pravine_, Target::kPravine}}) {
-      if (!fake) continue;
-      auto [status, body] = Http("GET", query, "", target);
-      Json list = Json::parse(body, nullptr, false);
-      if (status != 200 || !list.is_array()) Fail("cannot read the fake's requests: " + body);
-      received += static_cast<long>(list.size());
-    }
-    return received;
+    return SumOverFakes(query, [](const Json& list) -> std::optional<long> {
+      if (!list.is_array()) return std::nullopt;
+      return static_cast<long>(list.size());
+    });
   }
 
   // Ctrl-C at a terminal once `ready()`: SIGINT to the process group Terraform leads (it and the
