@@ -1,13 +1,18 @@
-// Percent-decoding as the fakes read paths, and a child started with its output in a file.
+// Percent-decoding as the fakes read paths, a child started with its output in a file, and the
+// meeting point of requests held until a group waits together.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "testing/testutil/gathering.h"
 #include "testing/testutil/process.h"
 #include "testing/testutil/url.h"
 
@@ -84,6 +89,34 @@ TEST_F(SpawnTest, SignalAndMissingProgram) {
   ASSERT_EQ(testutil::Spawn({.argv = {"/bin/sh", "-c", "kill -KILL $$"}, .out = dir_ / "out.txt"}, &pid), 0);
   EXPECT_EQ(testutil::Wait(pid), 128 + 9);
   EXPECT_EQ(testutil::Spawn({.argv = {(dir_ / "no-such-program").string()}, .out = dir_ / "out.txt"}, &pid), ENOENT);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Groups go on whole; one short of a group gives up at its deadline and leaves the count right for
+// the next group.
+TEST(Gathering, GroupsGoOnTogetherAndStragglersGiveUp) {
+  testutil::Gathering g(3);
+  std::vector<std::thread> ts;
+  std::atomic<int> through{0};
+  for (int i = 0; i < 6; ++i) ts.emplace_back([&] { through += g.Arrive(10s) ? 1 : 0; });
+  for (auto& t : ts) t.join();
+  EXPECT_EQ(through.load(), 6);
+  EXPECT_EQ(g.Groups(), 2u);
+
+  EXPECT_FALSE(g.Arrive(50ms));
+  EXPECT_EQ(g.Waiting(), 0u);
+  EXPECT_EQ(g.GaveUp(), 1u);
+
+  std::thread late([&] { EXPECT_FALSE(g.Arrive(10s)); });
+  while (g.Waiting() == 0) std::this_thread::sleep_for(1ms);
+  g.Stop();
+  late.join();
+  EXPECT_EQ(g.GaveUp(), 2u);
 }
 
 }  // namespace

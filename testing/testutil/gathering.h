@@ -1,0 +1,67 @@
+#pragma once
+// A meeting point for requests a test server holds until `size` of them wait together: proof that a
+// client put that many on the wire at once. Each group of `size` goes on together; a request still
+// alone when its deadline passes gives up (the server then answers it with an error), and so does
+// every waiter when the server stops.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <mutex>
+
+namespace testutil {
+
+class Gathering {
+ public:
+  explicit Gathering(size_t size) : size_(size) {}
+
+  // Waits until `size` requests (this one among them) have arrived since the last group went, at
+  // most `deadline`; true when the group is complete.
+  bool Arrive(std::chrono::milliseconds deadline) {
+    std::unique_lock<std::mutex> l(mu_);
+    const unsigned group = groups_;
+    if (++waiting_ >= size_) {
+      waiting_ = 0;
+      ++groups_;
+      cv_.notify_all();
+      return true;
+    }
+    if (cv_.wait_for(l, deadline, [&] { return stopping_ || groups_ != group; }) && groups_ != group) return true;
+    // Gave up: no longer counted among those waiting for this group.
+    if (groups_ == group) --waiting_;
+    ++gave_up_;
+    return false;
+  }
+  // Every waiter gives up at once.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> l(mu_);
+      stopping_ = true;
+    }
+    cv_.notify_all();
+  }
+  size_t size() const { return size_; }
+  // How many wait now, how many groups went on, and how many gave up.
+  size_t Waiting() const {
+    std::lock_guard<std::mutex> l(mu_);
+    return waiting_;
+  }
+  unsigned Groups() const {
+    std::lock_guard<std::mutex> l(mu_);
+    return groups_;
+  }
+  unsigned GaveUp() const {
+    std::lock_guard<std::mutex> l(mu_);
+    return gave_up_;
+  }
+
+ private:
+  const size_t size_;
+  mutable std::mutex mu_;
+  std::condition_variable cv_;
+  size_t waiting_ = 0;
+  unsigned groups_ = 0;
+  unsigned gave_up_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace testutil
