@@ -1,7 +1,9 @@
 // The fake search engine as a process of its own, for tests that drive other processes (the
 // Terraform CLI) against it. It listens on a free loopback port (HTTPS with --tls-cert and
 // --tls-key), prints its URL on the first stdout line, writes the port to --port-file when given,
-// and runs until SIGTERM or SIGINT, or until the process that started it ends.
+// and runs until SIGTERM or SIGINT, or until the process that started it ends. --threads N serves N
+// connections at once (each holds a worker while it is open, delayed answers included).
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -12,7 +14,7 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: fakeferrisk [--port-file PATH] [--cluster-uuid UUID] [--version X.Y.Z]\n"
-               "       [--tls-cert FILE --tls-key FILE]\n";
+               "       [--tls-cert FILE --tls-key FILE] [--threads N]\n";
   return 2;
 }
 
@@ -34,6 +36,9 @@ int main(int argc, char** argv) {
       opts.cert_file = argv[++i];
     } else if (a == "--tls-key") {
       opts.key_file = argv[++i];
+    } else if (a == "--threads") {
+      opts.threads = std::atoi(argv[++i]);
+      if (opts.threads <= 0) return Usage();
     } else {
       return Usage();
     }
