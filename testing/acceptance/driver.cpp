@@ -713,13 +713,13 @@ class Case {
   }
 
   // The objects of `kind` the fake `name` ("fake", "fake2" or "pravine") holds, in Pravine's space `space`.
-  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind, const std::string& space) {
+  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind,
+                                       const std::optional<std::string>& space) {
     if (name != "fake" && name != "fake2" && name != "pravine")
       Fail("not a fake: " + name + " (fake, fake2 or pravine)");
     const Target target = name == "fake" ? Target::kFake : name == "fake2" ? Target::kFake2 : Target::kPravine;
-    if (!space.empty() && target != Target::kPravine) Fail("--space is for the fake Pravine only");
     std::string path = "/_fake/objects/" + kind;
-    if (target == Target::kPravine) path += "?space=" + httplib::detail::encode_query_param(space);
+    if (space) path += "?space=" + httplib::detail::encode_query_param(*space);
     auto [status, body] = Http("GET", path, "", target);
     Json list = Json::parse(body, nullptr, false);
     if (status != 200 || !list.is_array()) Fail("cannot list the fake's " + kind + " objects: " + body);
@@ -728,21 +728,35 @@ class Case {
     return out;
   }
 
-  // FAKE KIND X [--space S]: the fake's objects, and the words FAKE KIND X.
+  // FAKE KIND X [--space S] [--except ID]...: the fake's objects but those named, and the words FAKE KIND X.
+  // `--space ""` names the fake Pravine's objects outside any space (spaces, roles, Tavrin's objects).
   std::pair<std::vector<std::string>, std::vector<std::string>> FakeObjectsOf(const std::string& op,
                                                                               const std::string& arg) {
     auto a = Words(arg, 100);
-    std::string space;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != "--space") continue;
-      if (i + 1 >= a.size()) Fail(op + ": --space needs a space");
-      space = a[i + 1];
+    std::optional<std::string> space;
+    std::set<std::string> except;
+    for (size_t i = 0; i < a.size();) {
+      if (a[i] != "--space" && a[i] != "--except") {
+        ++i;
+        continue;
+      }
+      if (i + 1 >= a.size()) Fail(op + ": " + a[i] + " needs a value");
+      if (a[i] == "--space") {
+        space = a[i + 1] == "\"\"" ? "" : a[i + 1];
+      } else {
+        except.insert(a[i + 1]);
+      }
       a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
-      break;
     }
-    if (a.size() != 3) Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S]: " + arg);
-    if (space.empty() && a[0] == "pravine") space = "default";
-    return {FakeObjects(a[0], a[1], space), a};
+    if (a.size() != 3)
+      Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S] [--except ID]: " + arg);
+    if (!space && a[0] == "pravine") space = "default";
+    if (space && a[0] != "pravine") Fail("--space is for the fake Pravine only");
+    std::vector<std::string> objects;
+    for (auto& o : FakeObjects(a[0], a[1], space)) {
+      if (!except.count(o)) objects.push_back(std::move(o));
+    }
+    return {objects, a};
   }
 
   void Execute() {
@@ -841,7 +855,8 @@ class Case {
         }
         MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, so_far, want, awaited, within); });
       } else if (op == "state_matches_fake") {
-        // state_matches_fake FAKE KIND TYPE [--space S]: as many KIND objects on the fake as TYPE instances in state.
+        // state_matches_fake FAKE KIND TYPE [--space S] [--except ID]: as many KIND objects on the fake (but
+        // those named) as TYPE instances in state.
         auto [objects, words] = FakeObjectsOf(op, arg);
         const std::string& type = words[2];
         Json show = ShowState();
@@ -870,7 +885,8 @@ class Case {
                "\nin no state id:" + (unclaimed.empty() ? " none" : unclaimed));
         }
       } else if (op == "fake_count") {
-        // fake_count FAKE KIND N [--space S]: the fake holds exactly N objects of KIND.
+        // fake_count FAKE KIND N [--space S] [--except ID]: the fake holds exactly N objects of KIND (but those
+        // named).
         auto [objects, words] = FakeObjectsOf(op, arg);
         if (static_cast<long>(objects.size()) != Number(words[2])) {
           std::string names;
