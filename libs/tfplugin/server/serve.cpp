@@ -22,7 +22,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -40,6 +39,7 @@
 #include "libs/tfplugin/proto/health.grpc.pb.h"
 #include "libs/tfplugin/proto/tfplugin6.grpc.pb.h"
 #include "libs/tfplugin/server/async_calls.h"
+#include "libs/tfplugin/server/call_pool.h"
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/tflog/tflog.h"
 #include "libs/tfplugin/tfprotov6/convert.h"
@@ -132,65 +132,6 @@ std::string WaitForTerraformGone(pid_t parent) {
   }
 }
 
-// ---- calls that may wait on the network run here, never on the polling thread. Threads start
-// on demand up to `max` and then stay for the next call; beyond that calls queue.
-class CallPool {
- public:
-  explicit CallPool(size_t max) : max_(max) {}
-  ~CallPool() {
-    {
-      std::lock_guard<std::mutex> l(mu_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    for (auto& t : threads_) t.join();
-  }
-  CallPool(const CallPool&) = delete;
-  CallPool& operator=(const CallPool&) = delete;
-
-  void Run(std::function<void()> job) {
-    {
-      std::lock_guard<std::mutex> l(mu_);
-      jobs_.push_back(std::move(job));
-      if (jobs_.size() > idle_ && threads_.size() < max_) {
-        threads_.emplace_back([this] { Work(); });
-        return;
-      }
-    }
-    cv_.notify_one();
-  }
-
- private:
-  void Work() {
-    pthread_setname_np(pthread_self(), "provider-call");
-    std::unique_lock<std::mutex> l(mu_);
-    for (;;) {
-      ++idle_;
-      cv_.wait(l, [&] { return stop_ || !jobs_.empty(); });
-      --idle_;
-      if (jobs_.empty()) return;
-      std::function<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
-      l.unlock();
-      job();
-      job = nullptr;
-      l.lock();
-    }
-  }
-
-  const size_t max_;
-  std::mutex mu_;
-  std::condition_variable cv_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> threads_;
-  size_t idle_ = 0;
-  bool stop_ = false;
-};
-
-// Terraform runs up to ten calls at a time unless told otherwise; a few more leave room for the
-// occasional overlap of a finishing and a starting batch.
-constexpr size_t kCallThreads = 16;
-
 // ---- the shared state of one running server.
 //
 // Two stops end the provider's work. StopProvider (Terraform's Ctrl-C) ends every call at once but
@@ -199,15 +140,19 @@ constexpr size_t kCallThreads = 16;
 // Terraform (SIGTERM, the controller's Shutdown, Terraform gone) ends everything at once.
 class Runtime final : public StreamSet {
  public:
-  Runtime() : pool_(kCallThreads) {
+  Runtime() {
     std::tie(root_, cancel_root_) = common::Context::WithCancel(common::Context::Background());
     std::tie(stop_, cancel_stop_) = common::Context::WithCancel(root_);
     std::tie(changes_, cancel_changes_) = common::Context::WithCancel(root_);
   }
 
   const common::Context& root() const { return root_; }
-  CallPool& pool() { return pool_; }
-  void SetChangeGrace(std::chrono::milliseconds grace) { change_grace_ = grace; }
+  CallPool& pool() { return *pool_; }
+  // Before the first call.
+  void Configure(const ServeOptions& opts) {
+    change_grace_ = opts.change_grace;
+    pool_ = std::make_unique<CallPool>(CallPoolOptions{.reserve = opts.call_reserve, .idle = opts.call_idle});
+  }
 
   // The parent of a call's context: a change started before StopProvider may outlive it by the
   // grace; everything else, and a change started after it, ends with it.
@@ -305,7 +250,7 @@ class Runtime final : public StreamSet {
   std::function<void()> cancel_changes_;
   std::atomic<bool> stopped_{false};
   std::chrono::milliseconds change_grace_ = kChangeGrace;
-  CallPool pool_;
+  std::unique_ptr<CallPool> pool_;
 };
 
 // A call's own context: the parent's, with the client's deadline when it set one.
@@ -925,7 +870,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     if (auto st = Start(client_cert, client_cert.empty() ? nullptr : &*prep.cert, l.get()); !st) return st;
   }
   Runtime& rt = l->rt;
-  rt.SetChangeGrace(opts.change_grace);
+  rt.Configure(opts);
   const std::string& network = l->network;
   const std::string& address = l->address;
   const std::string& cert_der = l->cert_der;

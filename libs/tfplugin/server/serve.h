@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "libs/common/result.h"
+#include "libs/tfplugin/server/call_pool.h"
 #include "libs/tfplugin/tfprotov6/server.h"
 
 namespace tfplugin::server {
@@ -29,6 +30,10 @@ struct ServeOptions {
   // contexts end this long after it. The end of Terraform (SIGTERM, the controller's Shutdown, the
   // parent or the pipes gone) ends them at once.
   std::chrono::milliseconds change_grace = kChangeGrace;
+  // Every call that may wait on the network starts at once on a thread of its own; of the threads
+  // left without work, `call_reserve` stay and the others end after `call_idle`.
+  size_t call_reserve = kCallReserve;
+  std::chrono::milliseconds call_idle = kCallIdle;
 };
 
 // Performs the handshake and serves `factory()`'s server until Terraform shuts the plugin down

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <string>
 #include <thread>
@@ -15,6 +17,7 @@ namespace tfplugin::server {
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 using testclient::ProviderProcess;
 using testclient::StartOptions;
 
@@ -173,11 +176,9 @@ TEST(Serve, TheEndOfTerraformEndsChangesInTheirGrace) {
 TEST(Serve, WaitingCallsDoNotHoldUpOthersAndAllAnswerAfterAStop) {
   auto p = StartTestPlugin();
   ASSERT_TRUE(p);
-  // More waiting calls than a user's -parallelism would usually allow.
   constexpr int kReads = 24;
-  std::vector<ReadFuture> reads = StartSlowReads(*p, kReads, 10);
-  // Terraform's ten at a time all run at once.
-  ASSERT_GE(Count(p->Stderr(), "read started"), 10u) << p->Stderr();
+  std::vector<ReadFuture> reads = StartSlowReads(*p, kReads, kReads);
+  ASSERT_EQ(Count(p->Stderr(), "read started"), static_cast<size_t>(kReads)) << p->Stderr();
 
   // Calls that only compute still answer at once while those wait.
   tfplugin6::ValidateResourceConfig::Request validate;
@@ -188,11 +189,69 @@ TEST(Serve, WaitingCallsDoNotHoldUpOthersAndAllAnswerAfterAStop) {
   EXPECT_TRUE(p->GetProviderSchema().ok());
   EXPECT_TRUE(p->CheckHealth().ok());
 
-  // Those that had to queue start after the stop, cancelled, and answer too.
   auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
   ASSERT_TRUE(stop.ok()) << stop.error().message();
   ExpectAllCancelled(&reads);
-  EXPECT_EQ(Count(p->Stderr(), "read started"), static_cast<size_t>(kReads));
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+// The threads of process `pid` that run provider calls, and all its threads.
+size_t CallThreads(pid_t pid, size_t* all = nullptr) {
+  size_t calls = 0, n = 0;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    ++n;
+    if (name == "provider-call") ++calls;
+  }
+  if (all != nullptr) *all = n;
+  return calls;
+}
+
+// However many calls Terraform has in flight (`-parallelism`), each starts at once: these return
+// only once all of them have started. After a burst the threads beyond the idle reserve end.
+TEST(Serve, EveryCallStartsAtOnceAndIdleThreadsEndAfterABurst) {
+  constexpr size_t kReserve = 4;
+  constexpr auto kIdle = 1000ms;
+  StartOptions o = TestPlugin();
+  o.env.push_back({"TESTPLUGIN_CALL_RESERVE", std::to_string(kReserve)});
+  o.env.push_back({"TESTPLUGIN_CALL_IDLE_MS", std::to_string(kIdle.count())});
+  auto p = StartTestPlugin(std::move(o));
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->GetProviderSchema().ok());
+  size_t threads_before = 0;
+  CallThreads(p->pid(), &threads_before);
+
+  for (int n : {64, 256}) {
+    SCOPED_TRACE(n);
+    tfplugin6::ReadDataSource::Request req;
+    req.set_type_name(std::to_string(n));
+    std::vector<std::future<common::Result<tfplugin6::ReadDataSource::Response>>> calls;
+    for (int i = 0; i < n; ++i) {
+      calls.push_back(std::async(
+          std::launch::async, [&p, req] { return p->Invoke(&tfplugin6::Provider::Stub::ReadDataSource, req, 60s); }));
+    }
+    int gathered = 0;
+    for (auto& c : calls) {
+      auto got = c.get();
+      ASSERT_TRUE(got.ok()) << got.error().message();
+      ASSERT_EQ(got->diagnostics_size(), 1);
+      gathered += got->diagnostics(0).summary() == "gathered";
+    }
+    EXPECT_EQ(gathered, n) << "calls that waited for a thread";
+    EXPECT_GE(CallThreads(p->pid()), kReserve);
+
+    // At rest again: the reserve, and about the threads the process had before.
+    size_t threads = 0;
+    for (auto until = std::chrono::steady_clock::now() + kIdle + 10s;
+         CallThreads(p->pid(), &threads) > kReserve && std::chrono::steady_clock::now() < until;) {
+      std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_LE(CallThreads(p->pid(), &threads), kReserve);
+    EXPECT_LE(threads, threads_before + kReserve);
+  }
   EXPECT_TRUE(p->Shutdown().ok());
 }
 

@@ -8,16 +8,77 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "libs/tfplugin/server/call_pool.h"
 #include "libs/tfplugin/server/certs.h"
 #include "libs/tfplugin/server/serve.h"
 #include "libs/tfplugin/testclient/testclient.h"
 
 namespace tfplugin::server {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Waits until `done` holds, at most 10 s.
+template <class F>
+bool Eventually(F done) {
+  for (auto until = std::chrono::steady_clock::now() + 10s; !done(); std::this_thread::sleep_for(1ms)) {
+    if (std::chrono::steady_clock::now() > until) return false;
+  }
+  return true;
+}
+
+// Where no thread can be made, calls wait for the threads there are: none is dropped, and once
+// threads can be made again every call starts at once.
+TEST(CallPool, CallsWaitForAThreadWhereNoneCanBeMade) {
+  std::atomic<bool> refuse{true};
+  std::atomic<int> started{0};
+  CallPool pool({.reserve = 1, .idle = 100ms, .start_thread = [&](std::function<void()> work) {
+                   if (refuse && started > 0) return false;
+                   ++started;
+                   std::thread(std::move(work)).detach();
+                   return true;
+                 }});
+  ASSERT_EQ(pool.Threads(), 1u);
+
+  std::promise<void> release;
+  std::shared_future<void> go = release.get_future().share();
+  std::atomic<int> running{0}, finished{0};
+  for (int i = 0; i < 8; ++i) {
+    pool.Run([&, go] {
+      ++running;
+      go.wait();
+      ++finished;
+    });
+  }
+  ASSERT_TRUE(Eventually([&] { return running == 1; }));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(running.load(), 1) << "the only thread runs one call at a time";
+  release.set_value();
+  ASSERT_TRUE(Eventually([&] { return finished == 8; }));
+
+  refuse = false;
+  std::promise<void> release2;
+  std::shared_future<void> go2 = release2.get_future().share();
+  running = 0;
+  for (int i = 0; i < 32; ++i) {
+    pool.Run([&, go2] {
+      ++running;
+      go2.wait();
+    });
+  }
+  ASSERT_TRUE(Eventually([&] { return running == 32; }));
+  release2.set_value();
+  // Those beyond the reserve end once idle.
+  EXPECT_TRUE(Eventually([&] { return pool.Threads() == 1; })) << pool.Threads();
+}
 
 TEST(Base64NoPad, RoundTripsEveryRemainderWithoutPadding) {
   const std::string data = std::string("\x00\xff\x10 certificate\x80", 17);
