@@ -687,14 +687,20 @@ class Case {
     });
   }
 
-  // Ctrl-C at a terminal once `ready()`: SIGINT to the process group Terraform leads (it and the
-  // providers it started). Terraform must end within 50 s: the changes in flight may finish first,
-  // and one a fake never answers is cut off 30 s after the signal.
-  void InterruptWhen(pid_t terraform, const std::function<bool()>& ready, const std::string& awaited) {
+  // Ctrl-C at a terminal once `so_far()` reaches `want`, which it must within `within` of the
+  // command's start: SIGINT to the process group Terraform leads (it and the providers it started).
+  // Terraform must end within 50 s: the changes in flight may finish first, and one a fake never
+  // answers is cut off 30 s after the signal.
+  void InterruptWhen(pid_t terraform, const std::function<long()>& so_far, long want, const std::string& awaited,
+                     std::chrono::seconds within) {
     using Clock = std::chrono::steady_clock;
-    for (auto until = Clock::now() + std::chrono::seconds(60); !ready(); usleep(50000)) {
-      if (Ended(terraform)) Fail("terraform ended before " + awaited);
-      if (Clock::now() >= until) Fail("not within 60 s: " + awaited);
+    for (auto until = Clock::now() + within;; usleep(50000)) {
+      const long seen = so_far();
+      if (seen >= want) break;
+      if (Ended(terraform)) Fail("terraform ended before " + awaited + " (" + std::to_string(seen) + " so far)");
+      if (Clock::now() >= until)
+        Fail("not within " + std::to_string(within.count()) + " s: " + awaited + " (" + std::to_string(seen) +
+             " so far)");
     }
     kill(-terraform, SIGINT);
     const auto sent = Clock::now();
@@ -707,13 +713,13 @@ class Case {
   }
 
   // The objects of `kind` the fake `name` ("fake", "fake2" or "pravine") holds, in Pravine's space `space`.
-  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind, const std::string& space) {
+  std::vector<std::string> FakeObjects(const std::string& name, const std::string& kind,
+                                       const std::optional<std::string>& space) {
     if (name != "fake" && name != "fake2" && name != "pravine")
       Fail("not a fake: " + name + " (fake, fake2 or pravine)");
     const Target target = name == "fake" ? Target::kFake : name == "fake2" ? Target::kFake2 : Target::kPravine;
-    if (!space.empty() && target != Target::kPravine) Fail("--space is for the fake Pravine only");
     std::string path = "/_fake/objects/" + kind;
-    if (target == Target::kPravine) path += "?space=" + httplib::detail::encode_query_param(space);
+    if (space) path += "?space=" + httplib::detail::encode_query_param(*space);
     auto [status, body] = Http("GET", path, "", target);
     Json list = Json::parse(body, nullptr, false);
     if (status != 200 || !list.is_array()) Fail("cannot list the fake's " + kind + " objects: " + body);
@@ -722,21 +728,35 @@ class Case {
     return out;
   }
 
-  // FAKE KIND X [--space S]: the fake's objects, and the words FAKE KIND X.
+  // FAKE KIND X [--space S] [--except ID]...: the fake's objects but those named, and the words FAKE KIND X.
+  // `--space ""` names the fake Pravine's objects outside any space (spaces, roles, Tavrin's objects).
   std::pair<std::vector<std::string>, std::vector<std::string>> FakeObjectsOf(const std::string& op,
                                                                               const std::string& arg) {
     auto a = Words(arg, 100);
-    std::string space;
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i] != "--space") continue;
-      if (i + 1 >= a.size()) Fail(op + ": --space needs a space");
-      space = a[i + 1];
+    std::optional<std::string> space;
+    std::set<std::string> except;
+    for (size_t i = 0; i < a.size();) {
+      if (a[i] != "--space" && a[i] != "--except") {
+        ++i;
+        continue;
+      }
+      if (i + 1 >= a.size()) Fail(op + ": " + a[i] + " needs a value");
+      if (a[i] == "--space") {
+        space = a[i + 1] == "\"\"" ? "" : a[i + 1];
+      } else {
+        except.insert(a[i + 1]);
+      }
       a.erase(a.begin() + static_cast<long>(i), a.begin() + static_cast<long>(i) + 2);
-      break;
     }
-    if (a.size() != 3) Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S]: " + arg);
-    if (space.empty() && a[0] == "pravine") space = "default";
-    return {FakeObjects(a[0], a[1], space), a};
+    if (a.size() != 3)
+      Fail(op + " needs FAKE KIND " + (op == "fake_count" ? "N" : "TYPE") + " [--space S] [--except ID]: " + arg);
+    if (!space && a[0] == "pravine") space = "default";
+    if (space && a[0] != "pravine") Fail("--space is for the fake Pravine only");
+    std::vector<std::string> objects;
+    for (auto& o : FakeObjects(a[0], a[1], space)) {
+      if (!except.count(o)) objects.push_back(std::move(o));
+    }
+    return {objects, a};
   }
 
   void Execute() {
@@ -798,34 +818,45 @@ class Case {
       } else if (op == "destroy_fails") {
         MustFail({"destroy", "-no-color", "-auto-approve"}, arg);
       } else if (op == "interrupt") {
-        // interrupt [--when METHOD PATTERN COUNT] apply|destroy|plan [ARGS]: Ctrl-C while a fake holds one of
-        // the command's requests, or once the fakes received COUNT requests METHOD PATTERN from it.
+        // interrupt [--when METHOD PATTERN COUNT] [--within SECONDS] apply|destroy|plan [ARGS]: Ctrl-C while a
+        // fake holds one of the command's requests, or once the fakes received COUNT requests METHOD PATTERN
+        // from it; either within SECONDS (default 60) of the command's start, else the step fails.
         auto a = Words(arg, 100);
         std::vector<std::string> when;
-        if (!a.empty() && a[0] == "--when") {
-          if (a.size() < 4) Fail("interrupt --when needs METHOD PATTERN COUNT: " + line);
-          when.assign(a.begin() + 1, a.begin() + 4);
-          a.erase(a.begin(), a.begin() + 4);
+        std::chrono::seconds within(60);
+        while (!a.empty() && (a[0] == "--when" || a[0] == "--within")) {
+          if (a[0] == "--when") {
+            if (a.size() < 4) Fail("interrupt --when needs METHOD PATTERN COUNT: " + line);
+            when.assign(a.begin() + 1, a.begin() + 4);
+            a.erase(a.begin(), a.begin() + 4);
+          } else {
+            if (a.size() < 2) Fail("interrupt --within needs SECONDS: " + line);
+            within = std::chrono::seconds(Number(a[1]));
+            a.erase(a.begin(), a.begin() + 2);
+          }
         }
         if (a.empty() || (a[0] != "apply" && a[0] != "destroy" && a[0] != "plan"))
           Fail("interrupt needs apply, destroy or plan: " + line);
         std::vector<std::string> args = {a[0], "-no-color"};
         if (a[0] != "plan") args.push_back("-auto-approve");
         args.insert(args.end(), a.begin() + 1, a.end());
-        std::function<bool()> ready;
+        std::function<long()> so_far;
+        long want = 1;
         std::string awaited;
         if (when.empty()) {
-          ready = [this, before = HeldRequests()] { return HeldRequests() > before; };
+          so_far = [this, before = HeldRequests()] { return HeldRequests() - before; };
           awaited = "a fake held a request";
         } else {
-          ready = [this, when, want = ReceivedRequests(when[0], when[1]) + Number(when[2])] {
-            return ReceivedRequests(when[0], when[1]) >= want;
+          so_far = [this, when, before = ReceivedRequests(when[0], when[1])] {
+            return ReceivedRequests(when[0], when[1]) - before;
           };
+          want = Number(when[2]);
           awaited = "the fakes received " + when[2] + " requests " + when[0] + " " + when[1];
         }
-        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, ready, awaited); });
+        MustFail(args, "Interrupt received", [&](pid_t pid) { InterruptWhen(pid, so_far, want, awaited, within); });
       } else if (op == "state_matches_fake") {
-        // state_matches_fake FAKE KIND TYPE [--space S]: as many KIND objects on the fake as TYPE instances in state.
+        // state_matches_fake FAKE KIND TYPE [--space S] [--except ID]: as many KIND objects on the fake (but
+        // those named) as TYPE instances in state.
         auto [objects, words] = FakeObjectsOf(op, arg);
         const std::string& type = words[2];
         Json show = ShowState();
@@ -854,7 +885,8 @@ class Case {
                "\nin no state id:" + (unclaimed.empty() ? " none" : unclaimed));
         }
       } else if (op == "fake_count") {
-        // fake_count FAKE KIND N [--space S]: the fake holds exactly N objects of KIND.
+        // fake_count FAKE KIND N [--space S] [--except ID]: the fake holds exactly N objects of KIND (but those
+        // named).
         auto [objects, words] = FakeObjectsOf(op, arg);
         if (static_cast<long>(objects.size()) != Number(words[2])) {
           std::string names;

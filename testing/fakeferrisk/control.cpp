@@ -62,7 +62,8 @@ void AddControlRoutes(Server& s) {
     }
     return Reply::Of(200, out);
   }));
-  // {"method", "path", "status", "times", "after", "body", "delay_ms", "hang"}: a Fault (testutil/fault.h).
+  // {"method", "path", "status", "times", "after", "body", "delay_ms", "hang", "gather", "gather_ms"}: a
+  // Fault (testutil/fault.h).
   s.AddRoute(Row("PUT", "/_fake/faults", {}, [](Call& c) {
     std::optional<Reply> err;
     Json body = c.Body(err, Json::object());
@@ -73,7 +74,9 @@ void AddControlRoutes(Server& s) {
     c.server.AddFault(std::move(f));
     return Reply::Of(200, {{"acknowledged", true}});
   }));
-  s.AddRoute(Row("GET", "/_fake/faults", {}, [](Call& c) { return Reply::Of(200, {{"held", c.server.Held()}}); }));
+  s.AddRoute(Row("GET", "/_fake/faults", {}, [](Call& c) {
+    return Reply::Of(200, {{"held", c.server.Held()}, {"gathering", c.server.Gathering()}});
+  }));
   s.AddRoute(Row("DELETE", "/_fake/faults", {}, [](Call& c) {
     c.server.ClearFaults();
     return Reply::Of(200, {{"acknowledged", true}});

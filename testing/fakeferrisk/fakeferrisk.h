@@ -153,6 +153,12 @@ struct Fault {
   // Holds the request (after the delay, when not `after`) until the faults are cleared, then goes on
   // as the rest says; a server that stops meanwhile drops it. A server that never answers.
   bool hang = false;
+  // Holds each request first until this many wait together, then that group goes on as the rest says
+  // (with no status: carried out and answered): proof that a client sent that many at once. One still
+  // waiting after `gather_deadline`, or when the faults are cleared or the server stops, is answered 503
+  // and not carried out. 0: not gathered.
+  size_t gather = 0;
+  std::chrono::milliseconds gather_deadline{20000};
 };
 
 struct Options {
@@ -161,7 +167,9 @@ struct Options {
   std::string key_file;
   // With HTTPS: client certificates signed by this CA are required.
   std::string client_ca_file;
-  int threads = 64;  // one per open connection: httplib serves a connection on one thread
+  // One per open connection (httplib serves a connection on one thread): as many as parallel clients
+  // keep open, gathered and late answers held.
+  int threads = 256;
 };
 
 class Server {
@@ -213,10 +221,15 @@ class Server {
   // `delay` later.
   void AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
   void DropNext(const std::string& method, const std::string& path, int times = 1);
-  // Also releases the requests a hang holds.
+  // The next `times` matching requests (0: until cleared) meet in groups of `n`: each is held until `n`
+  // wait together, then carried out and answered; one still alone after `deadline` is answered 503.
+  void GatherNext(const std::string& method, const std::string& path, size_t n, int times,
+                  std::chrono::milliseconds deadline = std::chrono::seconds(20));
+  // Also releases the requests a hang holds, and fails those a gather holds.
   void ClearFaults();
-  // How many requests a hang holds now.
+  // How many requests a hang holds now, and how many wait in a gather.
   size_t Held() const;
+  size_t Gathering() const;
   // The product header's value on every answer; nullopt leaves the header out.
   void SetProductHeader(std::optional<std::string> value);
   // Requests whose Authorization header is not exactly this value are refused with 401, as a secured
@@ -264,9 +277,10 @@ void AddDataProcessingRoutes(Server& server);
 // /_fake/objects/{kind}/{name} on stored documents, GET /_fake/objects/{kind} lists names,
 // PUT /_fake/authorization sets the required credentials, GET/DELETE /_fake/requests reads or
 // clears the record, PUT /_fake/faults adds a fault ({"method", "path", "status", "times", "after",
-// "body", "delay_ms", "hang"}: all but "status" optional, and "status" too with "delay_ms", which
-// answers as the server does, late; with "after" the server acts first, then waits), GET
-// /_fake/faults answers {"held": N}, the requests a hang holds, and DELETE /_fake/faults clears them.
+// "body", "delay_ms", "hang", "gather", "gather_ms"}: all but "status" optional, and "status" too with
+// "delay_ms" or "gather", which answer as the server does, late; with "after" the server acts first,
+// then waits), GET /_fake/faults answers {"held": N, "gathering": G}, the requests a hang holds and
+// those waiting in a gather, and DELETE /_fake/faults clears them.
 void AddControlRoutes(Server& server);
 bool IsControlPath(std::string_view path);
 // Index and component templates, lifecycle policies, data streams and their lifecycles.

@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/testutil/gathering.h"
 #include "testing/testutil/held_requests.h"
 #include "testing/testutil/url.h"
 
@@ -433,11 +434,14 @@ struct Server::Impl {
 
   struct ActiveFault {
     Fault fault;
-    int left;  // 0: unlimited
+    int left;                                        // 0: unlimited
+    std::shared_ptr<testutil::Gathering> gathering;  // with `gather`: where its requests meet
   };
   std::mutex faults_mu;
   std::vector<ActiveFault> faults;
   testutil::HeldRequests held;  // Clearings() and Cleared() under faults_mu
+  // Every gather since the last clearing, those of faults used up included: their requests still wait.
+  std::vector<std::shared_ptr<testutil::Gathering>> gatherings;  // under faults_mu
 
   mutable std::mutex records_mu;
   std::vector<Request> records;
@@ -459,14 +463,15 @@ struct Server::Impl {
     }
   }
 
-  // The fault for `r`, and the clearings up to it.
-  std::optional<Fault> TakeFault(const Request& r, unsigned* cleared) {
+  // The fault for `r`, its gather, and the clearings up to it.
+  std::optional<Fault> TakeFault(const Request& r, unsigned* cleared, std::shared_ptr<testutil::Gathering>* gathering) {
     std::lock_guard<std::mutex> lock(faults_mu);
     *cleared = held.Clearings();
     for (auto it = faults.begin(); it != faults.end(); ++it) {
       if (!it->fault.method.empty() && !IEquals(it->fault.method, r.method)) continue;
       if (!PathMatches(it->fault.path, r.path)) continue;
       Fault f = it->fault;
+      *gathering = it->gathering;
       if (it->left > 0 && --it->left == 0) faults.erase(it);
       return f;
     }
@@ -637,7 +642,16 @@ struct Server::Impl {
     size_t rec = Record(r);
 
     unsigned cleared = 0;
-    if (auto f = TakeFault(r, &cleared)) {
+    std::shared_ptr<testutil::Gathering> gathering;
+    if (auto f = TakeFault(r, &cleared, &gathering)) {
+      // A group that never completes: the server gives up on the request, having done nothing.
+      if (gathering && !gathering->Arrive(f->gather_deadline)) {
+        Reply rep = ErrorReply(503, "fault_injected_exception",
+                               "injected fault: fewer than " + std::to_string(f->gather) + " requests waited together");
+        Write(hreq, hres, rep, f->product_header);
+        Finish(rec, rep.status, true);
+        return;
+      }
       // The record is complete before the client can see the outcome.
       if ((!f->after && f->delay.count() > 0 && !Wait(f->delay)) || (f->hang && !held.Hold(cleared))) {
         Finish(rec, 0, true);
@@ -691,7 +705,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
     I.http = std::make_unique<PlainServer>(I.conns);
   }
   if (!I.http->is_valid()) throw std::runtime_error("fakeferrisk: cannot set up the server (certificate or key)");
-  int threads = I.opts.threads > 0 ? I.opts.threads : 64;
+  int threads = I.opts.threads > 0 ? I.opts.threads : 256;
   I.http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   I.http->set_keep_alive_max_count(100000);
   I.http->set_keep_alive_timeout(30);
@@ -735,6 +749,10 @@ void Server::Stop() {
   }
   I.stop_cv.notify_all();
   I.held.Stop();
+  {
+    std::lock_guard<std::mutex> lock(I.faults_mu);
+    for (auto& g : I.gatherings) g->Stop();
+  }
   if (I.conns) I.conns->stopping = true;
   I.http->stop();
   // Idle keep-alive connections would hold the workers until their timeout: end them now.
@@ -834,7 +852,9 @@ std::vector<std::string> Server::Names(const std::string& kind) const {
 void Server::AddFault(Fault fault) {
   std::lock_guard<std::mutex> lock(impl_->faults_mu);
   int left = fault.times;
-  impl_->faults.push_back({std::move(fault), left});
+  std::shared_ptr<testutil::Gathering> gathering;
+  if (fault.gather > 0) impl_->gatherings.push_back(gathering = std::make_shared<testutil::Gathering>(fault.gather));
+  impl_->faults.push_back({std::move(fault), left, std::move(gathering)});
 }
 
 void Server::FailNext(const std::string& method, const std::string& path, int status, std::string body, int times) {
@@ -876,13 +896,33 @@ void Server::DropNext(const std::string& method, const std::string& path, int ti
   AddFault(std::move(f));
 }
 
+void Server::GatherNext(const std::string& method, const std::string& path, size_t n, int times,
+                        std::chrono::milliseconds deadline) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.gather = n;
+  f.gather_deadline = deadline;
+  f.times = times;
+  AddFault(std::move(f));
+}
+
 void Server::ClearFaults() {
   std::lock_guard<std::mutex> lock(impl_->faults_mu);
   impl_->faults.clear();
   impl_->held.Cleared();
+  for (auto& g : impl_->gatherings) g->Stop();
+  impl_->gatherings.clear();
 }
 
 size_t Server::Held() const { return impl_->held.Count(); }
+
+size_t Server::Gathering() const {
+  std::lock_guard<std::mutex> lock(impl_->faults_mu);
+  size_t n = 0;
+  for (const auto& g : impl_->gatherings) n += g->Waiting();
+  return n;
+}
 
 void Server::SetProductHeader(std::optional<std::string> value) {
   std::lock_guard<std::mutex> lock(impl_->config_mu);

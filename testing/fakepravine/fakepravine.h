@@ -25,13 +25,15 @@
 // - Served under a base path when one is given (Options::base_path, "/dashboards"): every API path
 //   lies under it, and a request outside it (the bare "/api/status" included) is 404, as Pravine
 //   behind a base path answers. The control endpoints stay at the root.
-// - Fault injection (status, delay, a hang, dropped connection, members left out of an answer; before the
-//   request is carried out, or after it) and a record of every request.
+// - Fault injection (status, delay, a hang, a gather of requests sent together, dropped connection,
+//   members left out of an answer; before the request is carried out, or after it) and a record of
+//   every request.
 // - Control endpoints, without credentials, faults or record: PUT /_fake/faults adds a fault
 //   ({"method", "path" (a pattern, default "*"), "status", "times", "after", "body", "delay_ms",
-//   "hang"}: all but "status" optional, and "status" too with "delay_ms"; with "after" Pravine acts first,
-//   then waits), GET /_fake/faults answers {"held": N}, the
-//   requests a hang holds, DELETE /_fake/faults clears them and releases those; GET /_fake/objects/{kind}/{id}
+//   "hang", "gather", "gather_ms"}: all but "status" optional, and "status" too with "delay_ms" or
+//   "gather"; with "after" Pravine acts first, then waits), GET /_fake/faults answers
+//   {"held": N, "gathering": G}, the requests a hang holds and those waiting in a gather,
+//   DELETE /_fake/faults clears them, releasing the held and failing the gathered; GET /_fake/objects/{kind}/{id}
 //   (?space=S, default "default") answers a stored object as kept, secrets included, and
 //   GET /_fake/objects/{kind} (?space=S) the ids of that kind there; GET /_fake/requests (?method=M&path=P,
 //   a pattern) answers the record, each request's method, path, query, status and body, and DELETE clears it.
@@ -116,6 +118,12 @@ struct Fault {
   // Holds the request (after the delay, when not `after`) until the faults are cleared, then goes on
   // as the rest says; a server that stops meanwhile drops it. A server that never answers.
   bool hang = false;
+  // Holds each request first until this many wait together, then that group goes on as the rest says
+  // (with no status: carried out and answered): proof that a client sent that many at once. One still
+  // waiting after `gather_deadline`, or when the faults are cleared or the server stops, is answered 503
+  // and not carried out. 0: not gathered.
+  size_t gather = 0;
+  std::chrono::milliseconds gather_deadline{20000};
 };
 
 struct Options {
@@ -155,6 +163,12 @@ class Server {
   // pattern `path` (of the whole path: "*" any text, "{x}" one segment) are carried out at once (the
   // state changes), their own answers sent `delay` later.
   void AnswerLate(const std::string& method, const std::string& path, std::chrono::milliseconds delay, int times = 1);
+  // The next `times` such requests (0: until cleared) meet in groups of `n`: each is held until `n` wait
+  // together, then carried out and answered; one still alone after `deadline` is answered 503.
+  void GatherNext(const std::string& method, const std::string& path, size_t n, int times,
+                  std::chrono::milliseconds deadline = std::chrono::seconds(20));
+  // How many requests wait in a gather now.
+  size_t Gathering() const;
   // Each request as it arrived, in order.
   std::vector<Request> Requests() const;
   void ClearRequests();

@@ -15,6 +15,7 @@
 
 #include "testing/fakepravine/routes.h"
 #include "testing/testutil/fault.h"
+#include "testing/testutil/gathering.h"
 #include "testing/testutil/held_requests.h"
 #include "testing/testutil/url.h"
 
@@ -69,6 +70,15 @@ void DropConnection(int local_port, int peer_port) {
   closedir(dir);
 }
 
+// httplib listens with a backlog of 5: clients connecting together would see dropped SYNs and a
+// second's retransmission. Linux lets a listening socket raise its backlog.
+template <class Base>
+class Listening : public Base {
+ public:
+  using Base::Base;
+  void RaiseBacklog() { ::listen(this->svr_sock_, 1024); }
+};
+
 // Leaves the members the pointers name out of an answer; pointers to nothing change nothing.
 void OmitMembers(Json& body, const std::vector<std::string>& pointers) {
   for (const auto& p : pointers) {
@@ -94,7 +104,13 @@ struct Server::Impl {
   int port = 0;
   mutable std::mutex mu;
   State st;
-  std::vector<Fault> faults;
+  struct ActiveFault {
+    Fault fault;
+    std::shared_ptr<testutil::Gathering> gathering;  // with `gather`: where its requests meet
+  };
+  std::vector<ActiveFault> faults;
+  // Every gather since the last clearing, those of faults used up included: their requests still wait.
+  std::vector<std::shared_ptr<testutil::Gathering>> gatherings;  // under `mu`
   std::vector<Request> requests;
   unsigned requests_cleared = 0;  // so that a request finishing after a clearing leaves the record alone
   testutil::HeldRequests held;    // Clearings() and Cleared() under `mu`
@@ -164,10 +180,12 @@ struct Server::Impl {
     if (path == "/_fake/requests") return ControlRequests(req);
     if (path != "/_fake/faults") return NotFound();
     std::lock_guard<std::mutex> lock(mu);
-    if (req.method == "GET") return {200, {{"held", held.Count()}}};
+    if (req.method == "GET") return {200, {{"held", held.Count()}, {"gathering", GatheringLocked()}}};
     if (req.method == "DELETE") {
       faults.clear();
       held.Cleared();
+      for (auto& g : gatherings) g->Stop();
+      gatherings.clear();
       return {200, {{"acknowledged", true}}};
     }
     if (req.method != "PUT") return NotFound();
@@ -177,8 +195,19 @@ struct Server::Impl {
         !problem.empty())
       return {400, ErrorBody(400, problem)};
     f.pattern = true;
-    faults.push_back(std::move(f));
+    AddLocked(std::move(f));
     return {200, {{"acknowledged", true}}};
+  }
+
+  void AddLocked(Fault f) {
+    std::shared_ptr<testutil::Gathering> gathering;
+    if (f.gather > 0) gatherings.push_back(gathering = std::make_shared<testutil::Gathering>(f.gather));
+    faults.push_back({std::move(f), std::move(gathering)});
+  }
+  size_t GatheringLocked() const {
+    size_t n = 0;
+    for (const auto& g : gatherings) n += g->Waiting();
+    return n;
   }
 
   // GET: the record, optionally only ?method= and ?path= (a pattern of the whole path, as sent), each
@@ -227,16 +256,17 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->st.opts = std::move(options);
   const Options& o = impl_->st.opts;
   if (!o.cert_file.empty() && !o.key_file.empty()) {
-    impl_->http = std::make_unique<httplib::SSLServer>(o.cert_file.c_str(), o.key_file.c_str());
+    impl_->http = std::make_unique<Listening<httplib::SSLServer>>(o.cert_file.c_str(), o.key_file.c_str());
     impl_->https = true;
   } else {
-    impl_->http = std::make_unique<httplib::Server>();
+    impl_->http = std::make_unique<Listening<httplib::Server>>();
   }
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
   // Writing to a connection the client closed (a late answer) must fail, not end the test process.
   std::signal(SIGPIPE, SIG_IGN);
-  // httplib serves a connection on one thread: as many as parallel clients keep open, late answers held.
-  impl_->http->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  // httplib serves a connection on one thread: as many as parallel clients keep open, gathered and late
+  // answers held.
+  impl_->http->new_task_queue = [] { return new httplib::ThreadPool(256); };
   std::string& base = impl_->st.opts.base_path;
   while (!base.empty() && base.back() == '/') base.pop_back();
   if (!base.empty() && base.front() != '/') base.insert(base.begin(), '/');
@@ -270,18 +300,30 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
 
     const auto at = impl->Record(rec);
     std::optional<Fault> fault;
+    std::shared_ptr<testutil::Gathering> gathering;
     unsigned cleared = 0;
     {
       std::lock_guard<std::mutex> lock(impl->mu);
       cleared = impl->held.Clearings();
       for (auto it = impl->faults.begin(); it != impl->faults.end(); ++it) {
-        if (!it->method.empty() && it->method != req.method) continue;
-        if (it->pattern ? !testutil::PathMatches(it->path, rec.path) : rec.path.find(it->path) == std::string::npos)
-          continue;
-        fault = *it;
-        if (it->times > 0 && --it->times == 0) impl->faults.erase(it);
+        const Fault& f = it->fault;
+        if (!f.method.empty() && f.method != req.method) continue;
+        if (f.pattern ? !testutil::PathMatches(f.path, rec.path) : rec.path.find(f.path) == std::string::npos) continue;
+        fault = f;
+        gathering = it->gathering;
+        if (it->fault.times > 0 && --it->fault.times == 0) impl->faults.erase(it);
         break;
       }
+    }
+    // A group that never completes: Pravine gives up on the request, having done nothing.
+    if (gathering && !gathering->Arrive(fault->gather_deadline)) {
+      res.status = 503;
+      res.set_content(
+          ErrorBody(503, "injected fault: fewer than " + std::to_string(fault->gather) + " requests waited together")
+              .dump(),
+          "application/json; charset=utf-8");
+      impl->Finish(at, 503);
+      return;
     }
     const bool late = fault && fault->after;
     bool stopped = fault && !late && fault->delay.count() > 0 && !impl->held.Sleep(fault->delay);
@@ -331,6 +373,12 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->http->Delete(pattern, handler);
   }
   impl_->port = impl_->http->bind_to_any_port("127.0.0.1");
+  if (impl_->port <= 0) throw std::runtime_error("fakepravine: cannot bind 127.0.0.1");
+  if (impl_->https) {
+    static_cast<Listening<httplib::SSLServer>*>(impl_->http.get())->RaiseBacklog();
+  } else {
+    static_cast<Listening<httplib::Server>*>(impl_->http.get())->RaiseBacklog();
+  }
   impl_->thread = std::thread([impl] { impl->http->listen_after_bind(); });
   while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -339,6 +387,10 @@ Server::~Server() { Stop(); }
 
 void Server::Stop() {
   impl_->held.Stop();
+  {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (auto& g : impl_->gatherings) g->Stop();
+  }
   impl_->http->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
 }
@@ -373,7 +425,7 @@ std::vector<std::string> Server::Ids(const std::string& kind, const std::string&
 }
 void Server::AddFault(Fault fault) {
   std::lock_guard<std::mutex> lock(impl_->mu);
-  impl_->faults.push_back(std::move(fault));
+  impl_->AddLocked(std::move(fault));
 }
 std::vector<Request> Server::Requests() const {
   std::lock_guard<std::mutex> lock(impl_->mu);
@@ -394,6 +446,22 @@ void Server::AnswerLate(const std::string& method, const std::string& path, std:
   f.after = true;
   f.times = times;
   AddFault(std::move(f));
+}
+
+void Server::GatherNext(const std::string& method, const std::string& path, size_t n, int times,
+                        std::chrono::milliseconds deadline) {
+  Fault f;
+  f.method = method;
+  f.path = path;
+  f.pattern = true;
+  f.gather = n;
+  f.gather_deadline = deadline;
+  f.times = times;
+  AddFault(std::move(f));
+}
+size_t Server::Gathering() const {
+  std::lock_guard<std::mutex> lock(impl_->mu);
+  return impl_->GatheringLocked();
 }
 
 }  // namespace fakepravine

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "libs/common/testsupport/certs.h"
@@ -512,15 +513,19 @@ TEST(FakeServerStop, StopsPromptlyWithIdleAndPendingClients) {
   hang.status = 503;
   hang.hang = true;
   fake->AddFault(hang);
+  fake->GatherNext("GET", "/gathered", 2, 0);
   std::vector<std::thread> pending;
-  for (const char* path : {"/slow", "/hung"}) {
+  for (const char* path : {"/slow", "/hung", "/gathered"}) {
     pending.emplace_back([url, path] {
       httplib::Client c(url);
       c.set_read_timeout(30, 0);
-      EXPECT_FALSE(c.Get(path)) << path;
+      auto r = c.Get(path);
+      // A gathered request fails: its 503 may still get out before the connection ends.
+      EXPECT_TRUE(!r || (std::string(path) == "/gathered" && r->status == 503)) << path;
     });
   }
-  while (fake->Count("GET", "/slow") == 0 || fake->Held() == 0) std::this_thread::sleep_for(1ms);
+  while (fake->Count("GET", "/slow") == 0 || fake->Held() == 0 || fake->Gathering() == 0)
+    std::this_thread::sleep_for(1ms);
   auto t0 = std::chrono::steady_clock::now();
   fake.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - t0, 3s);
@@ -676,9 +681,10 @@ TEST(FakeControl, FaultsBeforeAndAfterTheHandler) {
   Server fake;
   AddControlRoutes(fake);
   httplib::Client cli(fake.Url());
-  for (const char* bad : {R"({"path":"/i"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
-                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":1})", R"({"delay_ms":-1})",
-                          R"({"delay_ms":"10"})", R"({"status":500,"delay_ms":1.5})", "[]"}) {
+  for (const char* bad :
+       {R"({"path":"/i"})", R"({"status":"500"})", R"({"status":500,"times":-1})", R"({"status":500,"after":"yes"})",
+        R"({"status":500,"hang":1})", R"({"delay_ms":-1})", R"({"delay_ms":"10"})", R"({"status":500,"delay_ms":1.5})",
+        R"({"gather":0})", R"({"gather":"3"})", R"({"gather_ms":100})", R"({"gather":2,"gather_ms":-1})", "[]"}) {
     auto r = cli.Put("/_fake/faults", bad, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;
@@ -715,7 +721,7 @@ TEST(FakeControl, HangHoldsTheRequestUntilTheFaultsAreCleared) {
   ASSERT_EQ(cli.Put("/_fake/faults", R"({"method":"PUT","path":"/{x}","status":503,"hang":true})", "application/json")
                 ->status,
             200);
-  EXPECT_EQ(held(), Json({{"held", 0}}));
+  EXPECT_EQ(held(), Json({{"held", 0}, {"gathering", 0}}));
   int status = -1;
   std::thread client([&, url = fake.Url()] {
     httplib::Client c(url);
@@ -724,7 +730,7 @@ TEST(FakeControl, HangHoldsTheRequestUntilTheFaultsAreCleared) {
     status = r ? r->status : 0;
   });
   for (int i = 0; i < 5000 && held()["held"] != 1; ++i) std::this_thread::sleep_for(1ms);
-  EXPECT_EQ(held(), Json({{"held", 1}}));
+  EXPECT_EQ(held(), Json({{"held", 1}, {"gathering", 0}}));
   EXPECT_EQ(fake.Last("PUT", "/i")->status, -1) << "pending";
   EXPECT_EQ(cli.Put("/j")->status, 200) << "the fault was spent on the held request";
   EXPECT_FALSE(fake.Object(kIndex, "i"));
@@ -732,8 +738,65 @@ TEST(FakeControl, HangHoldsTheRequestUntilTheFaultsAreCleared) {
   EXPECT_EQ(cli.Delete("/_fake/faults")->status, 200);
   client.join();
   EXPECT_EQ(status, 503);
-  EXPECT_EQ(held(), Json({{"held", 0}}));
+  EXPECT_EQ(held(), Json({{"held", 0}, {"gathering", 0}}));
   EXPECT_FALSE(fake.Object(kIndex, "i"));
+}
+
+// A gather holds each request, not carried out, until its group is complete, then serves the whole
+// group; once its times are spent, requests are served at once. A request alone past the deadline, or
+// waiting when the faults are cleared, is answered 503 and not carried out.
+TEST(FakeControl, GatherServesGroupsAndFailsStragglers) {
+  Server fake;
+  AddControlRoutes(fake);
+  httplib::Client cli(fake.Url());
+  auto fault = [&](const char* json) {
+    auto r = cli.Put("/_fake/faults", json, "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200) << r->body;
+  };
+  // A PUT on a thread of its own: the status answered.
+  auto put = [url = fake.Url()](const std::string& name) {
+    return std::async(std::launch::async, [url, name] {
+      httplib::Client c(url);
+      c.set_read_timeout(30, 0);
+      auto r = c.Put("/" + name);
+      return r ? r->status : 0;
+    });
+  };
+  auto gathering = [&](size_t n) {
+    for (int i = 0; i < 5000 && fake.Gathering() != n; ++i) std::this_thread::sleep_for(1ms);
+    return fake.Gathering();
+  };
+
+  fault(R"({"method":"PUT","path":"/{x}","gather":3,"times":3})");
+  auto a = put("a"), b = put("b");
+  ASSERT_EQ(gathering(2), 2u);
+  EXPECT_EQ(cli.Get("/")->status, 200) << "others are served meanwhile";
+  EXPECT_FALSE(fake.Object(kIndex, "a")) << "not carried out while its group gathers";
+  auto c = put("c");
+  for (auto* f : {&a, &b, &c}) EXPECT_EQ(f->get(), 200);
+  for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(fake.Object(kIndex, name)) << name;
+  EXPECT_EQ(cli.Put("/d")->status, 200) << "the gather's times are spent";
+
+  fault(R"({"method":"PUT","path":"/{x}","gather":2,"gather_ms":200})");
+  const auto sent = std::chrono::steady_clock::now();
+  auto alone = cli.Put("/e");
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->status, 503);
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 200ms);
+  EXPECT_EQ(Json::parse(alone->body)["error"]["type"], "fault_injected_exception");
+  EXPECT_FALSE(fake.Object(kIndex, "e"));
+  EXPECT_EQ(fake.Last("PUT", "/e")->status, 503);
+
+  fault(R"({"method":"PUT","path":"/{x}","gather":2,"times":0})");
+  auto f = put("f");
+  ASSERT_EQ(gathering(1), 1u);
+  EXPECT_EQ(Json::parse(cli.Get("/_fake/faults")->body), Json({{"held", 0}, {"gathering", 1}}));
+  EXPECT_EQ(cli.Delete("/_fake/faults")->status, 200);
+  ASSERT_EQ(f.wait_for(10s), std::future_status::ready) << "released by the clearing, not its 20 s deadline";
+  EXPECT_EQ(f.get(), 503);
+  EXPECT_FALSE(fake.Object(kIndex, "f"));
+  EXPECT_EQ(fake.Gathering(), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -350,8 +351,9 @@ TEST(FakePravineControl, FaultsBeforeAndAfterTheRequest) {
 
   fakepravine::Server fake;
   httplib::Client cli(fake.Url());
-  for (const char* bad : {R"({"path":"*"})", R"({"status":"500"})", R"({"status":500,"times":-1})",
-                          R"({"status":500,"after":"yes"})", R"({"status":500,"hang":"yes"})", "[]", "{"}) {
+  for (const char* bad :
+       {R"({"path":"*"})", R"({"status":"500"})", R"({"status":500,"times":-1})", R"({"status":500,"after":"yes"})",
+        R"({"status":500,"hang":"yes"})", R"({"gather":-2})", R"({"gather_ms":10})", "[]", "{"}) {
     auto r = cli.Put("/_fake/faults", bad, "application/json");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->status, 400) << bad;
@@ -402,14 +404,14 @@ TEST(FakePravineControl, HangHoldsTheRequestUntilClearedOrStopped) {
       status = r ? r->status : 0;
     });
     for (int i = 0; i < 5000 && held()["held"] != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(held(), Json({{"held", 1}}));
+    EXPECT_EQ(held(), Json({{"held", 1}, {"gathering", 0}}));
     EXPECT_EQ(cli.Get("/api/spaces/space/default", h)->status, 200) << "others are served meanwhile";
     EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "t"));
     if (clear) {
       EXPECT_EQ(cli.Delete("/_fake/faults")->status, 200);
       client.join();
       EXPECT_EQ(status, 503);
-      EXPECT_EQ(held(), Json({{"held", 0}}));
+      EXPECT_EQ(held(), Json({{"held", 0}, {"gathering", 0}}));
       EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "t"));
     } else {
       fake.reset();
@@ -417,6 +419,56 @@ TEST(FakePravineControl, HangHoldsTheRequestUntilClearedOrStopped) {
       EXPECT_EQ(status, 0);
     }
   }
+}
+
+// A gather holds each request, not carried out, until its group is complete, then serves the whole
+// group; a request alone past the deadline is answered 503 and not carried out, and one waiting when
+// the server stops fails.
+TEST(FakePravineControl, GatherServesGroupsAndFailsStragglers) {
+  using fakepravine::Json;
+  const httplib::Headers h = {{"Authorization", "Basic YWRtaW46czNjcmV0"}, {"pvn-xsrf", "true"}};
+  auto fake = std::make_unique<fakepravine::Server>();
+  auto post = [&h, url = fake->Url()](const std::string& id) {
+    return std::async(std::launch::async, [&h, url, id] {
+      httplib::Client c(url);
+      c.set_read_timeout(30, 0);
+      auto r = c.Post("/api/spaces/space", h, Json({{"id", id}, {"name", id}}).dump(), "application/json");
+      return r ? r->status : 0;
+    });
+  };
+  auto gathering = [&](size_t n) {
+    for (int i = 0; i < 5000 && fake->Gathering() != n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return fake->Gathering();
+  };
+  httplib::Client cli(fake->Url());
+  ASSERT_EQ(cli.Put("/_fake/faults", R"({"method":"POST","path":"*/space","gather":2,"times":2})", "application/json")
+                ->status,
+            200);
+  auto t = post("t");
+  ASSERT_EQ(gathering(1), 1u);
+  EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "t")) << "not carried out while its group gathers";
+  auto u = post("u");
+  EXPECT_EQ(t.get(), 200);
+  EXPECT_EQ(u.get(), 200);
+  EXPECT_TRUE(fake->Object(fakepravine::kSpace, "", "t"));
+  EXPECT_TRUE(fake->Object(fakepravine::kSpace, "", "u"));
+
+  fake->GatherNext("POST", "*/space", 2, 1, std::chrono::milliseconds(200));
+  auto alone = cli.Post("/api/spaces/space", h, R"({"id":"v","name":"V"})", "application/json");
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->status, 503);
+  EXPECT_EQ(Json::parse(alone->body)["error"], "Service Unavailable");
+  EXPECT_FALSE(fake->Object(fakepravine::kSpace, "", "v"));
+  EXPECT_EQ(fake->Requests().back().status, 503);
+
+  fake->GatherNext("POST", "*/space", 2, 0);
+  auto w = post("w");
+  ASSERT_EQ(gathering(1), 1u);
+  const auto stopping = std::chrono::steady_clock::now();
+  fake.reset();
+  const int status = w.get();
+  EXPECT_TRUE(status == 0 || status == 503) << status;
+  EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(3));
 }
 
 // Under a base path the API answers only there; the control endpoints stay at the root.
