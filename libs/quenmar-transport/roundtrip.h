@@ -51,6 +51,9 @@ inline constexpr const char* kInvalidHeaderKind = "invalid_header";
 // Answers whose (decompressed) body would exceed this are refused with an error naming the limit.
 inline constexpr size_t kMaxResponseBodyBytes = size_t{256} << 20;
 
+// The idle handles a transport keeps unless told otherwise.
+inline constexpr size_t kDefaultMaxIdleHandles = 64;
+
 class HTTPTransport : public RoundTripper {
  public:
   HTTPTransport();
@@ -69,8 +72,9 @@ class HTTPTransport : public RoundTripper {
   std::string CertificateFingerprint;
   std::chrono::milliseconds ConnectTimeout{30000};
   std::chrono::seconds IdleConnTimeout{90};
-  // Idle easy handles (each with its own keep-alive connections) kept for reuse.
-  size_t MaxIdleHandles = 64;
+  // Idle easy handles (each with its own keep-alive connections) kept for reuse. Only what stays
+  // idle is bounded: every exchange in flight has a handle of its own.
+  size_t MaxIdleHandles = kDefaultMaxIdleHandles;
   // Largest response body accepted, counted after decompression.
   size_t MaxResponseBodyBytes = kMaxResponseBodyBytes;
   // Keeps the cookies servers set (in memory, by domain and path) and sends them back on every handle.

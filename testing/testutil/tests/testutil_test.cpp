@@ -1,6 +1,7 @@
 // Percent-decoding as the fakes read paths, a child started with its output in a file, and the
-// meeting point of requests held until a group waits together.
+// meeting point of requests held until a group waits together, with the server built on it.
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <stdlib.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "testing/testutil/gathering.h"
+#include "testing/testutil/gathering_server.h"
 #include "testing/testutil/process.h"
 #include "testing/testutil/url.h"
 
@@ -117,6 +119,42 @@ TEST(Gathering, GroupsGoOnTogetherAndStragglersGiveUp) {
   g.Stop();
   late.join();
   EXPECT_EQ(g.GaveUp(), 2u);
+}
+
+// The server answers a whole group, counts its connections and the ones still open on the client
+// side; a request left alone fails at its deadline and every request after it fails at once.
+TEST(GatheringServer, AnswersAGroupTogetherThenRefusesOnceOneGaveUp) {
+  testutil::GatheringServer srv(
+      3,
+      [](const testutil::HeldRequest& r) {
+        return testutil::HeldAnswer{200, R"({"path":")" + r.path + R"("})"};
+      },
+      200ms);
+  std::vector<std::unique_ptr<httplib::Client>> clients;
+  for (int i = 0; i < 3; ++i) {
+    clients.push_back(std::make_unique<httplib::Client>("127.0.0.1", srv.Port()));
+    clients.back()->set_keep_alive(i == 0);
+  }
+  auto failures = testutil::CallFromThreads(3, [&](size_t i) -> std::string {
+    auto res = clients[i]->Get("/x");
+    if (!res) return "no answer";
+    return res->status == 200 && res->body == R"({"path":"/x"})" ? "" : std::to_string(res->status) + " " + res->body;
+  });
+  EXPECT_TRUE(failures.empty()) << failures[0];
+  EXPECT_EQ(srv.gathering().Groups(), 1u);
+  EXPECT_EQ(srv.Connections(), 3u);
+  EXPECT_EQ(srv.OpenClientConnections(), 1u) << "only the keep-alive client holds its connection";
+  clients.clear();
+  EXPECT_EQ(srv.OpenClientConnections(), 0u);
+
+  httplib::Client late("127.0.0.1", srv.Port());
+  for (int i = 0; i < 2; ++i) {
+    auto res = late.Get("/x");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 503);
+  }
+  EXPECT_EQ(srv.gathering().GaveUp(), 1u) << "the second was refused without waiting";
+  EXPECT_EQ(srv.Requests(), 5u);
 }
 
 }  // namespace
