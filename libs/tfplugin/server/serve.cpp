@@ -6,6 +6,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +17,7 @@
 #include <grpcpp/grpcpp.h>
 #include <grpcpp/security/server_credentials.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -631,6 +633,21 @@ void AcceptInto(int fd, grpc::experimental::ExternalConnectionAcceptor* acceptor
   }
 }
 
+// Every call in flight holds its own connections (each about three descriptors with libcurl's
+// wake-up pair): a few hundred calls pass the usual soft limit of 1024 long before the hard one.
+void RaiseOpenFileLimit() {
+  rlimit lim{};
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur >= lim.rlim_max) return;
+  const rlim_t was = lim.rlim_cur;
+  // Without a hard limit the kernel's own ceiling (fs.nr_open, 2^20 unless changed) is the most it takes.
+  for (rlim_t want : {lim.rlim_max, std::min<rlim_t>(lim.rlim_max, rlim_t{1} << 20)}) {
+    lim.rlim_cur = want;
+    if (::setrlimit(RLIMIT_NOFILE, &lim) == 0) return;
+  }
+  Log().Debug("cannot raise the open file limit",
+              {{"soft", static_cast<int64_t>(was)}, {"error", std::strerror(errno)}});
+}
+
 void InstallSignals(bool debug) {
   if (::pipe2(g_signal_pipe, O_CLOEXEC) != 0) return;
   struct sigaction sa {};
@@ -835,6 +852,7 @@ common::Status Serve(const std::string& registry_address, tfprotov6::ProviderSer
     }
   }
   ::signal(SIGPIPE, SIG_IGN);
+  RaiseOpenFileLimit();
   InstallSignals(opts.debug);
   PrepareStartup(opts.debug);  // a no-op when main started it already
 

@@ -1,12 +1,15 @@
 // The server against a test plugin whose provider blocks until its ctx ends.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,6 +195,30 @@ TEST(Serve, WaitingCallsDoNotHoldUpOthersAndAllAnswerAfterAStop) {
   auto stop = p->Invoke(&tfplugin6::Provider::Stub::StopProvider, tfplugin6::StopProvider::Request(), 10s);
   ASSERT_TRUE(stop.ok()) << stop.error().message();
   ExpectAllCancelled(&reads);
+  EXPECT_TRUE(p->Shutdown().ok());
+}
+
+// A few hundred calls in flight need more descriptors than the usual soft limit of 1024: the
+// provider takes what the hard limit allows.
+TEST(Serve, RaisesTheOpenFileLimitToTheHardLimit) {
+  rlimit mine{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &mine), 0);
+  if (mine.rlim_max <= 256) GTEST_SKIP() << "hard limit of open files too low to tell";
+  rlimit low = mine;
+  low.rlim_cur = 256;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  auto p = StartTestPlugin();  // inherits the lowered limit
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &mine), 0);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->GetProviderSchema().ok());
+  std::ifstream limits("/proc/" + std::to_string(p->pid()) + "/limits");
+  std::string line, soft, hard;
+  while (std::getline(limits, line)) {
+    if (line.rfind("Max open files", 0) != 0) continue;
+    std::istringstream(line.substr(std::strlen("Max open files"))) >> soft >> hard;
+  }
+  EXPECT_EQ(soft, hard);
+  EXPECT_NE(soft, "256");
   EXPECT_TRUE(p->Shutdown().ok());
 }
 
