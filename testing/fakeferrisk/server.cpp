@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "testing/fakeferrisk/fakeferrisk.h"
+#include "testing/testutil/backlog.h"
 #include "testing/testutil/gathering.h"
 #include "testing/testutil/held_requests.h"
 #include "testing/testutil/url.h"
@@ -205,7 +206,7 @@ class FdStream : public httplib::Stream {
 
 // Plain HTTP with the fake's own connection loop: it knows each connection's socket (for drops) and
 // ends idle keep-alive connections as soon as the fake stops.
-class PlainServer : public httplib::Server {
+class PlainServer : public testutil::Backlogged<httplib::Server> {
  public:
   struct Connections {
     std::mutex mu;
@@ -213,7 +214,6 @@ class PlainServer : public httplib::Server {
     std::atomic<bool> stopping{false};
   };
   explicit PlainServer(std::shared_ptr<Connections> conns) : conns_(std::move(conns)) {}
-  int ListenFd() const { return svr_sock_; }
 
   // Shuts every open connection down; their workers then close them.
   void ShutdownConnections() {
@@ -263,11 +263,7 @@ class PlainServer : public httplib::Server {
   std::shared_ptr<Connections> conns_;
 };
 
-class TlsServer : public httplib::SSLServer {
- public:
-  using httplib::SSLServer::SSLServer;
-  int ListenFd() const { return svr_sock_; }
-};
+using TlsServer = testutil::Backlogged<httplib::SSLServer>;
 
 Json DefaultClusterInfo() {
   return {
@@ -439,9 +435,8 @@ struct Server::Impl {
   };
   std::mutex faults_mu;
   std::vector<ActiveFault> faults;
-  testutil::HeldRequests held;  // Clearings() and Cleared() under faults_mu
-  // Every gather since the last clearing, those of faults used up included: their requests still wait.
-  std::vector<std::shared_ptr<testutil::Gathering>> gatherings;  // under faults_mu
+  testutil::HeldRequests held;      // Clearings() and Cleared() under faults_mu
+  testutil::Gatherings gatherings;  // under faults_mu
 
   mutable std::mutex records_mu;
   std::vector<Request> records;
@@ -646,8 +641,7 @@ struct Server::Impl {
     if (auto f = TakeFault(r, &cleared, &gathering)) {
       // A group that never completes: the server gives up on the request, having done nothing.
       if (gathering && !gathering->Arrive(f->gather_deadline)) {
-        Reply rep = ErrorReply(503, "fault_injected_exception",
-                               "injected fault: fewer than " + std::to_string(f->gather) + " requests waited together");
+        Reply rep = ErrorReply(503, "fault_injected_exception", testutil::GatherFailure(f->gather));
         Write(hreq, hres, rep, f->product_header);
         Finish(rec, rep.status, true);
         return;
@@ -729,11 +723,11 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>(*this, std::move(
 
   I.port = I.http->bind_to_any_port("127.0.0.1");
   if (I.port <= 0) throw std::runtime_error("fakeferrisk: cannot bind 127.0.0.1");
-  // httplib listens with a backlog of 5: clients connecting together would see dropped SYNs and a
-  // second's retransmission. Linux lets a listening socket raise its backlog.
-  int lfd =
-      I.conns ? static_cast<PlainServer*>(I.http.get())->ListenFd() : static_cast<TlsServer*>(I.http.get())->ListenFd();
-  ::listen(lfd, 1024);
+  if (I.conns) {
+    static_cast<PlainServer*>(I.http.get())->RaiseBacklog();
+  } else {
+    static_cast<TlsServer*>(I.http.get())->RaiseBacklog();
+  }
   I.thread = std::thread([this] { impl_->http->listen_after_bind(); });
   while (!I.http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -751,7 +745,7 @@ void Server::Stop() {
   I.held.Stop();
   {
     std::lock_guard<std::mutex> lock(I.faults_mu);
-    for (auto& g : I.gatherings) g->Stop();
+    I.gatherings.Stop();
   }
   if (I.conns) I.conns->stopping = true;
   I.http->stop();
@@ -852,8 +846,7 @@ std::vector<std::string> Server::Names(const std::string& kind) const {
 void Server::AddFault(Fault fault) {
   std::lock_guard<std::mutex> lock(impl_->faults_mu);
   int left = fault.times;
-  std::shared_ptr<testutil::Gathering> gathering;
-  if (fault.gather > 0) impl_->gatherings.push_back(gathering = std::make_shared<testutil::Gathering>(fault.gather));
+  auto gathering = impl_->gatherings.Add(fault.gather);
   impl_->faults.push_back({std::move(fault), left, std::move(gathering)});
 }
 
@@ -911,17 +904,14 @@ void Server::ClearFaults() {
   std::lock_guard<std::mutex> lock(impl_->faults_mu);
   impl_->faults.clear();
   impl_->held.Cleared();
-  for (auto& g : impl_->gatherings) g->Stop();
-  impl_->gatherings.clear();
+  impl_->gatherings.Clear();
 }
 
 size_t Server::Held() const { return impl_->held.Count(); }
 
 size_t Server::Gathering() const {
   std::lock_guard<std::mutex> lock(impl_->faults_mu);
-  size_t n = 0;
-  for (const auto& g : impl_->gatherings) n += g->Waiting();
-  return n;
+  return impl_->gatherings.Waiting();
 }
 
 void Server::SetProductHeader(std::optional<std::string> value) {

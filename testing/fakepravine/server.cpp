@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "testing/fakepravine/routes.h"
+#include "testing/testutil/backlog.h"
 #include "testing/testutil/fault.h"
 #include "testing/testutil/gathering.h"
 #include "testing/testutil/held_requests.h"
@@ -70,15 +71,6 @@ void DropConnection(int local_port, int peer_port) {
   closedir(dir);
 }
 
-// httplib listens with a backlog of 5: clients connecting together would see dropped SYNs and a
-// second's retransmission. Linux lets a listening socket raise its backlog.
-template <class Base>
-class Listening : public Base {
- public:
-  using Base::Base;
-  void RaiseBacklog() { ::listen(this->svr_sock_, 1024); }
-};
-
 // Leaves the members the pointers name out of an answer; pointers to nothing change nothing.
 void OmitMembers(Json& body, const std::vector<std::string>& pointers) {
   for (const auto& p : pointers) {
@@ -109,8 +101,7 @@ struct Server::Impl {
     std::shared_ptr<testutil::Gathering> gathering;  // with `gather`: where its requests meet
   };
   std::vector<ActiveFault> faults;
-  // Every gather since the last clearing, those of faults used up included: their requests still wait.
-  std::vector<std::shared_ptr<testutil::Gathering>> gatherings;  // under `mu`
+  testutil::Gatherings gatherings;  // under `mu`
   std::vector<Request> requests;
   unsigned requests_cleared = 0;  // so that a request finishing after a clearing leaves the record alone
   testutil::HeldRequests held;    // Clearings() and Cleared() under `mu`
@@ -180,12 +171,11 @@ struct Server::Impl {
     if (path == "/_fake/requests") return ControlRequests(req);
     if (path != "/_fake/faults") return NotFound();
     std::lock_guard<std::mutex> lock(mu);
-    if (req.method == "GET") return {200, {{"held", held.Count()}, {"gathering", GatheringLocked()}}};
+    if (req.method == "GET") return {200, {{"held", held.Count()}, {"gathering", gatherings.Waiting()}}};
     if (req.method == "DELETE") {
       faults.clear();
       held.Cleared();
-      for (auto& g : gatherings) g->Stop();
-      gatherings.clear();
+      gatherings.Clear();
       return {200, {{"acknowledged", true}}};
     }
     if (req.method != "PUT") return NotFound();
@@ -200,14 +190,8 @@ struct Server::Impl {
   }
 
   void AddLocked(Fault f) {
-    std::shared_ptr<testutil::Gathering> gathering;
-    if (f.gather > 0) gatherings.push_back(gathering = std::make_shared<testutil::Gathering>(f.gather));
+    auto gathering = gatherings.Add(f.gather);
     faults.push_back({std::move(f), std::move(gathering)});
-  }
-  size_t GatheringLocked() const {
-    size_t n = 0;
-    for (const auto& g : gatherings) n += g->Waiting();
-    return n;
   }
 
   // GET: the record, optionally only ?method= and ?path= (a pattern of the whole path, as sent), each
@@ -256,10 +240,10 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->st.opts = std::move(options);
   const Options& o = impl_->st.opts;
   if (!o.cert_file.empty() && !o.key_file.empty()) {
-    impl_->http = std::make_unique<Listening<httplib::SSLServer>>(o.cert_file.c_str(), o.key_file.c_str());
+    impl_->http = std::make_unique<testutil::Backlogged<httplib::SSLServer>>(o.cert_file.c_str(), o.key_file.c_str());
     impl_->https = true;
   } else {
-    impl_->http = std::make_unique<Listening<httplib::Server>>();
+    impl_->http = std::make_unique<testutil::Backlogged<httplib::Server>>();
   }
   if (!impl_->http->is_valid()) throw std::runtime_error("fakepravine: cannot set up the server (certificate or key)");
   // Writing to a connection the client closed (a late answer) must fail, not end the test process.
@@ -318,10 +302,7 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
     // A group that never completes: Pravine gives up on the request, having done nothing.
     if (gathering && !gathering->Arrive(fault->gather_deadline)) {
       res.status = 503;
-      res.set_content(
-          ErrorBody(503, "injected fault: fewer than " + std::to_string(fault->gather) + " requests waited together")
-              .dump(),
-          "application/json; charset=utf-8");
+      res.set_content(ErrorBody(503, testutil::GatherFailure(fault->gather)).dump(), "application/json; charset=utf-8");
       impl->Finish(at, 503);
       return;
     }
@@ -375,9 +356,9 @@ Server::Server(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->port = impl_->http->bind_to_any_port("127.0.0.1");
   if (impl_->port <= 0) throw std::runtime_error("fakepravine: cannot bind 127.0.0.1");
   if (impl_->https) {
-    static_cast<Listening<httplib::SSLServer>*>(impl_->http.get())->RaiseBacklog();
+    static_cast<testutil::Backlogged<httplib::SSLServer>*>(impl_->http.get())->RaiseBacklog();
   } else {
-    static_cast<Listening<httplib::Server>*>(impl_->http.get())->RaiseBacklog();
+    static_cast<testutil::Backlogged<httplib::Server>*>(impl_->http.get())->RaiseBacklog();
   }
   impl_->thread = std::thread([impl] { impl->http->listen_after_bind(); });
   while (!impl_->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -389,7 +370,7 @@ void Server::Stop() {
   impl_->held.Stop();
   {
     std::lock_guard<std::mutex> lock(impl_->mu);
-    for (auto& g : impl_->gatherings) g->Stop();
+    impl_->gatherings.Stop();
   }
   impl_->http->stop();
   if (impl_->thread.joinable()) impl_->thread.join();
@@ -461,7 +442,7 @@ void Server::GatherNext(const std::string& method, const std::string& path, size
 }
 size_t Server::Gathering() const {
   std::lock_guard<std::mutex> lock(impl_->mu);
-  return impl_->GatheringLocked();
+  return impl_->gatherings.Waiting();
 }
 
 }  // namespace fakepravine

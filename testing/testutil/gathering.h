@@ -6,7 +6,10 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace testutil {
 
@@ -62,6 +65,41 @@ class Gathering {
   unsigned groups_ = 0;
   unsigned gave_up_ = 0;
   bool stopping_ = false;
+};
+
+// What a fake answers (with 503) a request that gave up waiting for its group of `size`.
+inline std::string GatherFailure(size_t size) {
+  return "injected fault: fewer than " + std::to_string(size) + " requests waited together";
+}
+
+// The gatherings of a fake's faults since the last clearing, those of faults used up included:
+// their requests may still wait. Unlocked: the fake guards it as it guards its faults.
+class Gatherings {
+ public:
+  // Where the requests of a fault gathering `size` meet; null for none.
+  std::shared_ptr<Gathering> Add(size_t size) {
+    if (size == 0) return nullptr;
+    all_.push_back(std::make_shared<Gathering>(size));
+    return all_.back();
+  }
+  // The fake stops: every waiter gives up.
+  void Stop() {
+    for (auto& g : all_) g->Stop();
+  }
+  // The faults are cleared: every waiter gives up, and the gatherings are forgotten.
+  void Clear() {
+    Stop();
+    all_.clear();
+  }
+  // How many requests wait now.
+  size_t Waiting() const {
+    size_t n = 0;
+    for (const auto& g : all_) n += g->Waiting();
+    return n;
+  }
+
+ private:
+  std::vector<std::shared_ptr<Gathering>> all_;
 };
 
 }  // namespace testutil

@@ -13,13 +13,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "testing/testutil/backlog.h"
+
 namespace testutil {
 namespace {
-
-class Listener : public httplib::Server {
- public:
-  int ListenFd() const { return svr_sock_; }
-};
 
 // Established TCP connections from 127.0.0.1 to 127.0.0.1:`port` whose client ends are on one of
 // `client_ports`: a listening port is taken again while connections accepted on it before stay, so
@@ -66,8 +63,7 @@ struct GatheringServer::Impl {
     // Once one request gave up, the client has shown it sends fewer at once: the rest fail at once.
     if (gathering.GaveUp() > 0 || !gathering.Arrive(deadline)) {
       res.status = 503;
-      res.set_content(R"({"error":"fewer than )" + std::to_string(gathering.size()) + R"( requests waited together"})",
-                      "application/json");
+      res.set_content(R"({"error":")" + GatherFailure(gathering.size()) + R"("})", "application/json");
       return;
     }
     HeldAnswer out = answer(HeldRequest{req.method, req.path, req.body});
@@ -79,7 +75,7 @@ struct GatheringServer::Impl {
   Gathering gathering;
   const Answer answer;
   const std::chrono::milliseconds deadline;
-  Listener http;
+  Backlogged<httplib::Server> http;
   int port = 0;
   std::thread thread;
   mutable std::mutex mu;
@@ -109,9 +105,7 @@ GatheringServer::GatheringServer(size_t size, Answer answer, std::chrono::millis
   I.http.Patch(".*", handler);
   I.port = I.http.bind_to_any_port("127.0.0.1");
   if (I.port <= 0) throw std::runtime_error("gathering server: cannot bind 127.0.0.1");
-  // httplib listens with a backlog of 5: a burst of connections would see dropped SYNs and a
-  // second's retransmission each.
-  ::listen(I.http.ListenFd(), 1024);
+  I.http.RaiseBacklog();
   I.thread = std::thread([this] { impl_->http.listen_after_bind(); });
   while (!I.http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
